@@ -1,0 +1,23 @@
+# Two entry points: `make run` starts Kelvra on its embedded local backend,
+# `make test` builds everything and runs every test.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+.PHONY: run test setup build
+
+setup:
+	@bash scripts/setup
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: setup $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/bin/kelvra
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

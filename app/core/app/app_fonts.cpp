@@ -1,0 +1,35 @@
+#include "core/app/app_fonts.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFontDatabase>
+
+namespace kelvra {
+
+QStringList registerPackedFonts(const QString &dataFolder)
+{
+    QStringList families;
+    const QDir dir(dataFolder + QStringLiteral("/fonts"));
+    const auto files = dir.entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath());
+        if (id < 0) {
+            qDebug().noquote() << "⚠️ font not loaded:" << file.fileName();
+            continue;
+        }
+        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!families.contains(family))
+                families << family;
+        }
+    }
+    if (families.contains(QLatin1String(kAppFontFamily))) {
+        QFont font(QString::fromLatin1(kAppFontFamily));
+        font.setPixelSize(14);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QApplication::setFont(font);
+    }
+    return families;
+}
+
+} // namespace kelvra

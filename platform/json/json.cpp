@@ -1,0 +1,121 @@
+#include "platform/json/json.h"
+
+#include <cmath>
+
+namespace kelvra {
+
+std::optional<Json> parseJson(const QByteArray &bytes)
+{
+    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Json> parseJson(const QString &text)
+{
+    return parseJson(text.toUtf8());
+}
+
+QByteArray toJsonBytes(const Json &value)
+{
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString toJsonText(const Json &value)
+{
+    return QString::fromUtf8(toJsonBytes(value));
+}
+
+namespace {
+const Json *member(const Json &object, std::string_view key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+} // namespace
+
+std::optional<qint64> optInt(const Json &object, std::string_view key)
+{
+    const Json *v = member(object, key);
+    if (!v)
+        return std::nullopt;
+    if (v->is_number_integer())
+        return v->get<qint64>();
+    if (v->is_number_float()) {
+        const double d = v->get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e15)
+            return static_cast<qint64>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> optDouble(const Json &object, std::string_view key)
+{
+    const Json *v = member(object, key);
+    if (!v || !v->is_number())
+        return std::nullopt;
+    return v->get<double>();
+}
+
+std::optional<QString> optString(const Json &object, std::string_view key)
+{
+    const Json *v = member(object, key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return QString::fromStdString(v->get_ref<const std::string &>());
+}
+
+std::optional<bool> optBool(const Json &object, std::string_view key)
+{
+    const Json *v = member(object, key);
+    if (!v || !v->is_boolean())
+        return std::nullopt;
+    return v->get<bool>();
+}
+
+qint64 readInt(const Json &object, std::string_view key, qint64 fallback)
+{
+    return optInt(object, key).value_or(fallback);
+}
+
+double readDouble(const Json &object, std::string_view key, double fallback)
+{
+    return optDouble(object, key).value_or(fallback);
+}
+
+QString readString(const Json &object, std::string_view key, const QString &fallback)
+{
+    return optString(object, key).value_or(fallback);
+}
+
+bool readBool(const Json &object, std::string_view key, bool fallback)
+{
+    return optBool(object, key).value_or(fallback);
+}
+
+Json readArray(const Json &object, std::string_view key)
+{
+    const Json *v = member(object, key);
+    return v && v->is_array() ? *v : Json::array();
+}
+
+Json readObject(const Json &object, std::string_view key)
+{
+    const Json *v = member(object, key);
+    return v && v->is_object() ? *v : Json::object();
+}
+
+QStringList readStringList(const Json &object, std::string_view key)
+{
+    QStringList out;
+    for (const Json &item : readArray(object, key)) {
+        if (item.is_string())
+            out << QString::fromStdString(item.get_ref<const std::string &>());
+    }
+    return out;
+}
+
+} // namespace kelvra

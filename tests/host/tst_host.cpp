@@ -1,0 +1,120 @@
+#include "host/entry_arguments.h"
+#include "host/host_window.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvra::host;
+
+class TestHost : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void collectsArgumentsInPlace_data();
+    void collectsArgumentsInPlace();
+    void toUtf8_data();
+    void toUtf8();
+    void opensTheWindowOnTheRealDataFolder();
+    void exitsWithOneWhenDataIsUnusable_data();
+    void exitsWithOneWhenDataIsUnusable();
+};
+
+void TestHost::collectsArgumentsInPlace_data()
+{
+    QTest::addColumn<QList<QByteArray>>("argv");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("program only") << QList<QByteArray>{"kelvra"} << QStringList{};
+    QTest::newRow("word, spaced text, empty")
+        << QList<QByteArray>{"kelvra", "abrir", "texto com espaço", ""}
+        << QStringList{"abrir", "texto com espaço", ""};
+    QTest::newRow("invalid utf-8 keeps its place")
+        << QList<QByteArray>{"kelvra", "a", "\xff\xfe", "b"} << QStringList{"a", "", "b"};
+}
+
+void TestHost::collectsArgumentsInPlace()
+{
+    QFETCH(QList<QByteArray>, argv);
+    QFETCH(QStringList, expected);
+    std::vector<const char *> raw;
+    for (const QByteArray &a : argv)
+        raw.push_back(a.constData());
+    QCOMPARE(collectEntryArguments(int(raw.size()), raw.data()), expected);
+}
+
+void TestHost::toUtf8_data()
+{
+    QTest::addColumn<std::u16string>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("ascii") << std::u16string(u"abc") << QByteArray("abc");
+    QTest::newRow("accents and emoji") << std::u16string(u"ação 🚀") << QString::fromUtf16(u"ação 🚀").toUtf8();
+    QTest::newRow("empty") << std::u16string() << QByteArray();
+    QTest::newRow("unpaired high surrogate") << std::u16string(u"a\xD83D" u"b") << QByteArray();
+    QTest::newRow("lone low surrogate") << std::u16string(u"\xDE80") << QByteArray();
+    QTest::newRow("cut at 32767 units") << std::u16string(40000, u'x') << QByteArray(32767, 'x');
+}
+
+void TestHost::toUtf8()
+{
+    QFETCH(std::u16string, text);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(kelvra::host::toUtf8(text.c_str()), expected);
+    QCOMPARE(kelvra::host::toUtf8(nullptr), QByteArray());
+}
+
+void TestHost::opensTheWindowOnTheRealDataFolder()
+{
+    EngineProject project = EngineProject::fromFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR "/.."), QStringLiteral("data"));
+    project.entryArguments = {QStringLiteral("x")};
+    HostWindow window(project);
+    QVERIFY2(window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720}), qPrintable(window.errorString()));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kelvra"));
+    QCOMPARE(window.size(), QSize(1280, 720));
+    // The application's root is mounted and painted dark.
+    const QImage shot = window.grab().toImage();
+    QCOMPARE(shot.pixelColor(640, 360), QColor::fromRgba(0xFF1A1A1A));
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Poppins"));
+}
+
+void TestHost::exitsWithOneWhenDataIsUnusable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no data folder") << "none" << "data folder not found";
+    QTest::newRow("no library") << "empty" << "application library not found";
+    QTest::newRow("damaged library") << "garbage" << "application library not loadable";
+}
+
+void TestHost::exitsWithOneWhenDataIsUnusable()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(KELVRA_HOST_BINARY), dir.filePath("kelvra")));
+    QFile::setPermissions(dir.filePath("kelvra"), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    if (damage != QLatin1String("none"))
+        QVERIFY(QDir(dir.path()).mkdir("data"));
+    if (damage == QLatin1String("garbage")) {
+        QFile lib(dir.filePath("data/app.so"));
+        QVERIFY(lib.open(QIODevice::WriteOnly));
+        lib.write("not a library");
+    }
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    host.setProcessEnvironment(env);
+    host.start(dir.filePath("kelvra"), {});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 1);
+    // The reason is one line of its own, whatever Qt itself logs before it.
+    const QList<QByteArray> lines = host.readAllStandardError().trimmed().split('\n');
+    const QByteArray last = lines.last();
+    QVERIFY2(last.startsWith(QByteArray("kelvra: ").append(reason.toUtf8())), last.constData());
+    QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("kelvra:"); }), 1);
+}
+
+QTEST_MAIN(TestHost)
+#include "tst_host.moc"

@@ -1,0 +1,145 @@
+#include "platform/async/async.h"
+#include "platform/async/clock.h"
+#include "platform/async/single_flight.h"
+#include "support/coro_test.h"
+
+#include <QCoroTimer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace kelvra;
+
+namespace {
+QCoro::Task<int> delayed(int value, std::chrono::milliseconds delay, QStringList *log = nullptr)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await timer;
+    if (log)
+        *log << QString::number(value);
+    if (value < 0)
+        throw std::runtime_error("negative " + std::to_string(value));
+    co_return value;
+}
+
+QCoro::Task<> step(int value, std::chrono::milliseconds delay, QStringList *log)
+{
+    co_await delayed(value, delay, log);
+}
+} // namespace
+
+class TestAsync : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void whenAllSettledWaitsForAllThenRaisesFirst();
+    void withTimeout_data();
+    void withTimeout();
+    void singleFlightSharesOneRequestPerKey();
+    void singleFlightSharesErrorsAndAllowsRetry();
+    void fireAndForgetSwallowsErrors();
+    void clockIsInjectable();
+};
+
+void TestAsync::whenAllSettledWaitsForAllThenRaisesFirst()
+{
+    QStringList log;
+    std::vector<QCoro::Task<>> tasks;
+    tasks.push_back(step(1, 30ms, &log));
+    tasks.push_back(step(-2, 5ms, &log));
+    tasks.push_back(step(-3, 1ms, &log));
+    tasks.push_back(step(4, 20ms, &log));
+    test::EventLoopChecker loop;
+    auto r = test::runTask(whenAllSettled(std::move(tasks)));
+    QVERIFY(r.finished());
+    QVERIFY(r.failed());
+    // Every task ran to its end before the wait failed, and the error is the first in list order.
+    QCOMPARE(log.size(), 4);
+    QCOMPARE(r.error(), QStringLiteral("negative -2"));
+    QVERIFY(loop.ticks() > 0);
+}
+
+void TestAsync::withTimeout_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<QString>("expected"); // value, or the error text
+    QTest::newRow("finishes in time") << 7 << 5 << 500 << "7";
+    QTest::newRow("too slow") << 7 << 400 << 20 << "operation timed out";
+    QTest::newRow("fails in time") << -1 << 5 << 500 << "negative -1";
+    QTest::newRow("already done") << 3 << 0 << 1 << "3";
+}
+
+void TestAsync::withTimeout()
+{
+    QFETCH(int, value);
+    QFETCH(int, delayMs);
+    QFETCH(int, limitMs);
+    QFETCH(QString, expected);
+    auto r = test::runTask(kelvra::withTimeout(delayed(value, std::chrono::milliseconds(delayMs)),
+                                               std::chrono::milliseconds(limitMs)));
+    QVERIFY(r.finished());
+    QCOMPARE(r.failed() ? r.error() : QString::number(r.value()), expected);
+}
+
+void TestAsync::singleFlightSharesOneRequestPerKey()
+{
+    SingleFlight<int> flights;
+    int started = 0;
+    auto factory = [&started]() -> QCoro::Task<int> {
+        ++started;
+        return delayed(started * 10, 20ms);
+    };
+    auto a = test::runTask(flights.run(QStringLiteral("k"), factory), 0);
+    auto b = test::runTask(flights.run(QStringLiteral("k"), factory), 0);
+    auto c = test::runTask(flights.run(QStringLiteral("other"), factory), 0);
+    QCOMPARE(started, 2);
+    QVERIFY(flights.isRunning(QStringLiteral("k")));
+    QTRY_VERIFY(a.finished() && b.finished() && c.finished());
+    QCOMPARE(a.value(), 10);
+    QCOMPARE(b.value(), 10);
+    QCOMPARE(c.value(), 20);
+    QCOMPARE(flights.runningCount(), 0);
+    // A finished key starts afresh.
+    KELVRA_AWAIT(d, flights.run(QStringLiteral("k"), factory));
+    QCOMPARE(d.value(), 30);
+}
+
+void TestAsync::singleFlightSharesErrorsAndAllowsRetry()
+{
+    SingleFlight<int> flights;
+    int value = -5;
+    auto factory = [&value] { return delayed(value, 5ms); };
+    auto a = test::runTask(flights.run(QStringLiteral("k"), factory), 0);
+    auto b = test::runTask(flights.run(QStringLiteral("k"), factory), 0);
+    QTRY_VERIFY(a.finished() && b.finished());
+    QVERIFY(a.failed() && b.failed());
+    value = 5;
+    KELVRA_AWAIT(c, flights.run(QStringLiteral("k"), factory));
+    QCOMPARE(c.value(), 5);
+}
+
+void TestAsync::fireAndForgetSwallowsErrors()
+{
+    QStringList log;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("forgotten failed: negative -9"));
+    fireAndForget(step(-9, 1ms, &log), "forgotten");
+    QTRY_COMPARE(log, QStringList{QStringLiteral("-9")});
+}
+
+void TestAsync::clockIsInjectable()
+{
+    const QDateTime fixed = QDateTime(QDate(2026, 3, 1), QTime(2, 59, 59), Qt::UTC);
+    {
+        ScopedFixedClock clock(fixed);
+        QCOMPARE(Clock::now(), fixed);
+        clock.advance(1500ms);
+        QCOMPARE(Clock::nowMs(), fixed.toMSecsSinceEpoch() + 1500);
+    }
+    QVERIFY(!Clock::isFixed());
+    QVERIFY(qAbs(Clock::nowMs() - QDateTime::currentMSecsSinceEpoch()) < 1000);
+}
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "tst_async.moc"
