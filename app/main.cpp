@@ -2,19 +2,39 @@
 
 #include "app_entry.h"
 #include "core/app/app_fonts.h"
-#include "core/app/my_app.h"
+#include "core/app/startup.h"
+#include "core/app/startup_failure_view.h"
+#include "platform/async/async.h"
 
+#include <QDebug>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+namespace {
+
+QCoro::Task<> start(QPointer<QWidget> view)
+{
+    try {
+        co_await kelvra::runStartup(kelvra::defaultStartupSteps(view));
+    } catch (...) {
+        qDebug().noquote() << "❌ start-up failed:" << kelvra::describeError(std::current_exception());
+        if (view) {
+            auto *layout = view->layout() ? view->layout() : new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(new kelvra::StartupFailureView(view));
+        }
+    }
+}
+
+} // namespace
 
 extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
 {
     if (!entry || !entry->view)
         return 1;
     kelvra::registerPackedFonts(entry->dataFolder);
-
-    auto *layout = new QVBoxLayout(entry->view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new kelvra::MyApp(entry->view));
+    // The sequence awaits its four parallel tasks; the host's event loop drives it.
+    kelvra::fireAndForget(start(entry->view), "start-up");
     return 0;
 }

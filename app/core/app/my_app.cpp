@@ -1,23 +1,101 @@
 #include "core/app/my_app.h"
 
+#include "core/services/account_status_service.h"
+#include "core/services/maintenance_service.h"
+#include "core/theme/app_theme.h"
+#include "core/user/age_unlock_overlay.h"
+#include "core/user/user_profile_service.h"
+#include "core/widgets/level_up_overlay.h"
+#include "features/pages/liga/league_service.h"
+#include "features/screens/maintenance/maintenance_countdown_banner.h"
+#include "features/screens/timer/ranking/ranking_service.h"
+#include "features/screens/timer/services/timer_sync_service.h"
+#include "features/user/achievements/achievement_unlock_overlay.h"
+#include "platform/async/async.h"
+
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace kelvra {
 
-namespace {
-constexpr QRgb kBackground = 0xFF1A1A1A;
+RootHooks RootHooks::defaults()
+{
+    RootHooks h;
+    h.addNumbersChangedListener = [](std::function<void(const UserProfile &)> listener) {
+        UserProfileService::instance().addNumbersChangedListener(std::move(listener));
+    };
+    h.clearRankingCache = [] { return RankingService::clearCache(); };
+    h.clearLeagueCache = [] { return LeagueService::clearCache(); };
+    h.retryPendingUploads = []() -> QCoro::Task<> {
+        TimerSyncService sync(std::make_shared<TimerCacheService>(), std::make_shared<TimerSupabaseService>());
+        co_await sync.retryPendingUploads();
+    };
+    h.refreshMaintenance = [] { return MaintenanceService::instance().refresh(); };
+    h.refreshAccountStatus = [] { return AccountStatusService::instance().refresh(); };
+    h.profileResumed = [] { return UserProfileService::instance().onAppResumed(); };
+    h.buildPage = [] { return nullptr; };
+    return h;
 }
 
-MyApp::MyApp(QWidget *parent) : QWidget(parent)
+MyApp::MyApp(RootHooks hooks, QWidget *parent)
+    : QWidget(parent), m_hooks(std::move(hooks)), m_lastState(QGuiApplication::applicationState())
 {
     setAccessibleName(QStringLiteral("Kelvra"));
-    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // 1. Lifecycle observer.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MyApp::onApplicationStateChanged);
+
+    // 2. The user's numbers moved: rankings and leagues are stale. The root lives as long
+    // as the process, so the listener needs no context guard.
+    auto clearRanking = m_hooks.clearRankingCache;
+    auto clearLeague = m_hooks.clearLeagueCache;
+    m_hooks.addNumbersChangedListener([clearRanking, clearLeague](const UserProfile &) {
+        fireAndForget(clearRanking(), "RankingService.clearCache");
+        fireAndForget(clearLeague(), "LeagueService.clearCache");
+    });
+
+    // 3. Uploads left over from an earlier run.
+    fireAndForget(m_hooks.retryPendingUploads(), "retryPendingUploads");
+
+    // Outermost first: maintenance banner, age unlock, level-up, achievement toasts, page.
+    auto *page = new AchievementUnlockOverlay(m_hooks.buildPage());
+    auto *levelUp = new LevelUpOverlay(page);
+    auto *age = new AgeUnlockOverlay(levelUp);
+    m_overlays = new MaintenanceCountdownBanner(age, this);
+}
+
+void MyApp::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    // The first activation is the start itself, not a return to the foreground.
+    const bool resumed = state == Qt::ApplicationActive && m_lastState != Qt::ApplicationActive && m_seenActive;
+    if (state == Qt::ApplicationActive)
+        m_seenActive = true;
+    m_lastState = state;
+    if (resumed)
+        didChangeAppLifecycleState(state);
+}
+
+void MyApp::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        return;
+    fireAndForget(m_hooks.refreshMaintenance(), "MaintenanceService.refresh");
+    fireAndForget(m_hooks.refreshAccountStatus(), "AccountStatusService.refresh");
+    fireAndForget(m_hooks.profileResumed(), "UserProfileService.onAppResumed");
+    fireAndForget(m_hooks.retryPendingUploads(), "retryPendingUploads");
 }
 
 void MyApp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(kBackground));
+    p.fillRect(rect(), QColor::fromRgba(AppPalette::page));
+}
+
+void MyApp::resizeEvent(QResizeEvent *)
+{
+    if (m_overlays)
+        m_overlays->setGeometry(rect());
 }
 
 } // namespace kelvra

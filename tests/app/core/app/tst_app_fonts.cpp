@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QTest>
+#include "support/multi_test.h"
 
 class TestAppFonts : public QObject {
     Q_OBJECT
@@ -59,5 +60,5 @@ void TestAppFonts::iconFontsHoldTheGlyphsInUse()
     QVERIFY(raw.supportsCharacter(char32_t(codePoint)));
 }
 
-QTEST_MAIN(TestAppFonts)
 #include "tst_app_fonts.moc"
+KELVRA_TEST_CLASS(TestAppFonts)

@@ -1,0 +1,75 @@
+#include "core/app/startup.h"
+
+#include "core/app/my_app.h"
+#include "core/motion/app_motion.h"
+#include "core/router/app_router.h"
+#include "core/services/notification_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/audio_helper.h"
+#include "core/utils/licenses.h"
+#include "platform/async/async.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace kelvra {
+
+StartupSteps defaultStartupSteps(QWidget *view)
+{
+    QPointer<QWidget> target = view;
+    StartupSteps s;
+    s.ensureToolkit = [] {
+        if (!qApp)
+            throw std::runtime_error("the interface toolkit is not running");
+        AppMotion::readSystemSetting();
+    };
+    s.registerLicenses = [] { registerThirdPartyLicenses(); };
+    s.applySystemColours = [] { SystemUI::applyDark(); };
+    s.decodeConfig = [] { return decodeBackendConfig(); };
+    s.dateFormatting = []() -> QCoro::Task<> {
+        // Qt carries the date symbols of every locale; choosing the default is all there is.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        co_return;
+    };
+    s.notifications = [] { return NotificationService::init(navigatorKey()); };
+    s.backendClient = [](BackendConfig config) { return SupabaseBackend::initialize(std::move(config)); };
+    s.boxStore = []() -> QCoro::Task<> { co_return; };
+    s.audioBackEnd = [] { AudioHelper::initBackEnd(); };
+    s.audioWarmUp = [] { return AudioHelper::warmUp(); };
+    s.routerOptions = [] {};
+    s.mountRoot = [target] {
+        if (!target)
+            throw std::runtime_error("the window went away during start-up");
+        auto *layout = target->layout() ? target->layout() : new QVBoxLayout(target);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new MyApp(RootHooks::defaults(), target));
+    };
+    return s;
+}
+
+QCoro::Task<> runStartup(StartupSteps steps)
+{
+    steps.ensureToolkit();
+    steps.registerLicenses();
+    steps.applySystemColours();
+    BackendConfig config = steps.decodeConfig();
+
+    std::vector<QCoro::Task<>> tasks;
+    tasks.push_back(steps.dateFormatting());
+    tasks.push_back(steps.notifications());
+    tasks.push_back(steps.backendClient(std::move(config)));
+    tasks.push_back(steps.boxStore());
+    co_await whenAllSettled(std::move(tasks));
+
+    steps.audioBackEnd();
+    fireAndForget(steps.audioWarmUp(), "AudioHelper.warmUp");
+    steps.routerOptions();
+    steps.mountRoot();
+}
+
+} // namespace kelvra

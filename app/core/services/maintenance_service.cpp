@@ -1,0 +1,16 @@
+#include "core/services/maintenance_service.h"
+
+namespace kelvra {
+
+MaintenanceService &MaintenanceService::instance()
+{
+    static MaintenanceService service;
+    return service;
+}
+
+QCoro::Task<> MaintenanceService::refresh(bool, bool)
+{
+    co_return;
+}
+
+} // namespace kelvra

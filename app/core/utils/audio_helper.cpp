@@ -1,0 +1,12 @@
+#include "core/utils/audio_helper.h"
+
+namespace kelvra {
+
+void AudioHelper::initBackEnd() {}
+
+QCoro::Task<> AudioHelper::warmUp()
+{
+    co_return;
+}
+
+} // namespace kelvra

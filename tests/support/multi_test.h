@@ -1,0 +1,59 @@
+#pragma once
+// Several QtTest classes in one executable: each file registers its class with
+// KELVRA_TEST_CLASS, and KELVRA_MULTI_TEST_MAIN runs them all (a failing class makes the
+// exit code non-zero). Arguments after the program name select a class by name.
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kelvra::test {
+
+struct TestClassEntry {
+    const char *name;
+    std::function<std::unique_ptr<QObject>()> make;
+};
+
+inline std::vector<TestClassEntry> &testClasses()
+{
+    static std::vector<TestClassEntry> classes;
+    return classes;
+}
+
+struct TestClassRegistrar {
+    TestClassRegistrar(const char *name, std::function<std::unique_ptr<QObject>()> make)
+    {
+        testClasses().push_back({name, std::move(make)});
+    }
+};
+
+inline int runAllTestClasses(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // "-class Name" runs one class; any other arguments go to QtTest.
+    QStringList args = QCoreApplication::arguments();
+    QString only;
+    if (const int i = int(args.indexOf(QStringLiteral("-class"))); i >= 0 && i + 1 < args.size()) {
+        only = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    int failed = 0;
+    for (const auto &entry : testClasses()) {
+        if (!only.isEmpty() && only != QLatin1String(entry.name))
+            continue;
+        auto object = entry.make();
+        failed += QTest::qExec(object.get(), args) != 0;
+    }
+    return failed;
+}
+
+} // namespace kelvra::test
+
+#define KELVRA_TEST_CLASS(Class)                                                                  \
+    static ::kelvra::test::TestClassRegistrar kelvraRegistrar_##Class(                            \
+        #Class, [] { return std::unique_ptr<QObject>(new Class); });
+
+#define KELVRA_MULTI_TEST_MAIN                                                                    \
+    int main(int argc, char **argv) { return ::kelvra::test::runAllTestClasses(argc, argv); }
