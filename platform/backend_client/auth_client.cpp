@@ -39,6 +39,52 @@ const char *otpTypeName(AuthClient::OtpType type)
     return "email";
 }
 
+// Plain helpers for the coroutines below: GCC 12 mis-destroys class temporaries of a
+// conditional expression inside a coroutine, so none is written there.
+QByteArray bearerFor(const QString &token, const QString &fallbackKey)
+{
+    return "Bearer " + (token.isEmpty() ? fallbackKey : token).toUtf8();
+}
+
+Json objectOrEmpty(const Json &value)
+{
+    return value.is_object() ? value : Json::object();
+}
+
+QByteArray blobOrEmpty(const Json &blob)
+{
+    return blob.empty() ? QByteArray() : toJsonBytes(blob);
+}
+
+Json parsedObject(const std::optional<QByteArray> &bytes)
+{
+    return bytes ? parseJson(*bytes).value_or(Json::object()) : Json::object();
+}
+
+std::optional<Json> loadPublicPart(const std::shared_ptr<SessionPersistence> &persistence)
+{
+    if (!persistence)
+        return std::nullopt;
+    return persistence->load();
+}
+
+Json userObjectOf(const Json &reply)
+{
+    return reply.contains("user") ? readObject(reply, "user") : reply;
+}
+
+QString firstNonEmpty(const QString &a, const QString &b)
+{
+    return a.isEmpty() ? b : a;
+}
+
+std::optional<AuthClient::Event> unlessQuiet(bool quiet, AuthClient::Event event)
+{
+    if (quiet)
+        return std::nullopt;
+    return event;
+}
+
 AuthError sessionMissing()
 {
     return AuthError(QStringLiteral("Auth session missing"), 0, QStringLiteral("session_missing"));
@@ -56,6 +102,7 @@ AuthClient::AuthClient(AuthClientConfig config, QObject *parent)
     , m_config(std::move(config))
 {
     m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { fireAndForget(doTimedRefresh(), "token refresh"); });
 }
 
@@ -82,7 +129,7 @@ QCoro::Task<HttpResponse> AuthClient::call(QByteArray method, QString path, Quer
     request.method = method;
     request.url = UrlEncoding::join(m_config.projectUrl, QStringLiteral("/auth/v1/") + path, query);
     request.setHeader("apikey", m_config.publishableKey.toUtf8());
-    request.setHeader("Authorization", "Bearer " + (bearer.isEmpty() ? m_config.publishableKey : bearer).toUtf8());
+    request.setHeader("Authorization", bearerFor(bearer, m_config.publishableKey));
     request.setHeader("Accept", "application/json");
     if (!body.is_null()) {
         request.body = toJsonBytes(body);
@@ -182,7 +229,7 @@ QCoro::Task<> AuthClient::persist()
         if (m_session)
             publicPart = m_session->publicPart();
         try {
-            co_await writeStores(blob.empty() ? QByteArray() : toJsonBytes(blob), std::move(publicPart));
+            co_await writeStores(blobOrEmpty(blob), std::move(publicPart));
         } catch (const std::exception &e) {
             qDebug().noquote() << "❌ Could not store the session:" << e.what();
         }
@@ -254,8 +301,8 @@ QCoro::Task<> AuthClient::doRecover()
     }
     if (!self)
         co_return;
-    const std::optional<Json> publicPart = persistence ? persistence->load() : std::nullopt;
-    const Json secretJson = blob ? parseJson(*blob).value_or(Json::object()) : Json::object();
+    const std::optional<Json> publicPart = loadPublicPart(persistence);
+    const Json secretJson = parsedObject(blob);
 
     const Json pkce = readObject(secretJson, "pkce");
     if (!m_pkce && !readString(pkce, "verifier").isEmpty()) {
@@ -331,7 +378,7 @@ QCoro::Task<AuthSession> AuthClient::doRefresh(bool quiet)
         const AuthError error = AuthError::fromResponse(response);
         if (RefreshSchedule::isRejection(response.status)) {
             qDebug() << "❌ The refresh token was refused; the session ends";
-            co_await endSession(quiet ? std::nullopt : std::optional(Event::signedOut), false);
+            co_await endSession(unlessQuiet(quiet, Event::signedOut), false);
         }
         throw error;
     }
@@ -339,7 +386,7 @@ QCoro::Task<AuthSession> AuthClient::doRefresh(bool quiet)
     if (!session)
         throw AuthError(QStringLiteral("The auth service answered without a session"), response.status,
                         QStringLiteral("unexpected_response"));
-    co_await setSession(*session, quiet ? std::nullopt : std::optional(Event::tokenRefreshed));
+    co_await setSession(*session, unlessQuiet(quiet, Event::tokenRefreshed));
     co_return *session;
 }
 
@@ -386,7 +433,9 @@ QCoro::Task<QString> AuthClient::freshAccessToken()
         if (!self)
             co_return QString();
     }
-    co_return m_session ? m_session->accessToken : QString();
+    if (!m_session)
+        co_return QString();
+    co_return m_session->accessToken;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -400,7 +449,7 @@ QCoro::Task<AuthResponse> AuthClient::signUp(QString email, QString password, Js
         query.append({QStringLiteral("redirect_to"), redirectTo});
     const Json body{{"email", email},
                     {"password", password},
-                    {"data", data.is_object() ? data : Json::object()},
+                    {"data", objectOrEmpty(data)},
                     {"code_challenge", pkce.challenge},
                     {"code_challenge_method", Pkce::method()}};
     const Json reply = co_await callJson("POST", QStringLiteral("signup"), query, body);
@@ -411,7 +460,7 @@ QCoro::Task<AuthResponse> AuthClient::signUp(QString email, QString password, Js
         co_return response;
     }
     // Confirmation pending: the link in the e-mail brings a code for this verifier.
-    response.user = AuthUser::fromJson(reply.contains("user") ? readObject(reply, "user") : reply);
+    response.user = AuthUser::fromJson(userObjectOf(reply));
     co_await rememberPkce(pkce.pending);
     co_return response;
 }
@@ -481,7 +530,7 @@ QCoro::Task<AuthSession> AuthClient::handleCallbackUrl(QUrl url)
     const QString description = value(QStringLiteral("error_description"));
     if (!error.isEmpty() || !description.isEmpty()) {
         const QString code = value(QStringLiteral("error_code"));
-        throw AuthError(description.isEmpty() ? error : description, 0, code.isEmpty() ? error : code);
+        throw AuthError(firstNonEmpty(description, error), 0, firstNonEmpty(code, error));
     }
     const bool recovery = value(QStringLiteral("type")) == QLatin1String("recovery");
     const QString code = value(QStringLiteral("code"));
@@ -510,7 +559,7 @@ QCoro::Task<> AuthClient::signInWithOtp(QString email, bool shouldCreateUser, QS
         query.append({QStringLiteral("redirect_to"), redirectTo});
     const Json body{{"email", email},
                     {"create_user", shouldCreateUser},
-                    {"data", data.is_object() ? data : Json::object()},
+                    {"data", objectOrEmpty(data)},
                     {"code_challenge", pkce.challenge},
                     {"code_challenge_method", Pkce::method()}};
     co_await callJson("POST", QStringLiteral("otp"), query, body);
@@ -580,8 +629,9 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope)
     co_await endSession(Event::signedOut, true);
     if (!session || !self)
         co_return;
-    const QString scopeName = scope == SignOutScope::global ? QStringLiteral("global") : QStringLiteral("local");
-    const QueryItems query{{QStringLiteral("scope"), scopeName}};
+    QueryItems query{{QStringLiteral("scope"), QStringLiteral("local")}};
+    if (scope == SignOutScope::global)
+        query.first().second = QStringLiteral("global");
     const HttpResponse response = co_await call("POST", QStringLiteral("logout"), query, Json(), session->accessToken);
     if (response.isTransportFailure()) {
         qDebug() << "⚠️ Signed out here; the server could not be told";

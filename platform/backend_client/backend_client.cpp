@@ -23,6 +23,16 @@ std::optional<qint64> countFromContentRange(const QByteArray &header)
     return ok ? std::optional(total) : std::nullopt;
 }
 
+QByteArray bearerFor(const QString &token, const QString &fallbackKey)
+{
+    return "Bearer " + (token.isEmpty() ? fallbackKey : token).toUtf8();
+}
+
+QByteArray paramsBody(const Json &params)
+{
+    return toJsonBytes(params.is_null() ? Json::object() : params);
+}
+
 BackendError shapeError(qsizetype rows, int status)
 {
     return BackendError(QStringLiteral("PGRST116"),
@@ -75,7 +85,7 @@ QCoro::Task<HttpResponse> BackendClient::sendData(HttpRequest request)
     if (!self)
         co_return HttpResponse::transportFailure(TransportFailure::Network, QStringLiteral("client gone"), request.url);
     request.setHeader("apikey", m_publishableKey.toUtf8());
-    request.setHeader("Authorization", "Bearer " + (token.isEmpty() ? m_publishableKey : token).toUtf8());
+    request.setHeader("Authorization", bearerFor(token, m_publishableKey));
     if (request.header("Accept").isEmpty())
         request.setHeader("Accept", "application/json");
     if (!request.body.isEmpty() && request.header("Content-Type").isEmpty())
@@ -129,7 +139,7 @@ QCoro::Task<Json> BackendClient::rpc(QString name, Json params, std::chrono::mil
     HttpRequest request;
     request.method = QByteArrayLiteral("POST");
     request.url = UrlEncoding::join(m_projectUrl, QStringLiteral("/rest/v1/rpc/") + name);
-    request.body = toJsonBytes(params.is_null() ? Json::object() : params);
+    request.body = paramsBody(params);
     request.setHeader("Content-Type", "application/json");
     request.timeout = timeout;
     const HttpResponse response = co_await sendData(std::move(request));
