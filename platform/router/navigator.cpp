@@ -1,0 +1,252 @@
+#include "platform/router/navigator.h"
+
+#include "platform/router/route_entry.h"
+#include "platform/router/route_slot.h"
+#include "platform/router/router.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSet>
+
+namespace kelvra {
+
+using detail::RouteSlot;
+
+Navigator::Navigator(Router *router, QWidget *parent) : QWidget(parent), m_router(router)
+{
+    setFocusPolicy(Qt::NoFocus);
+    if (m_router)
+        m_router->attachNavigator(this);
+}
+
+Navigator::~Navigator()
+{
+    if (m_router)
+        m_router->detachNavigator(this);
+}
+
+bool Navigator::isTransitioning() const
+{
+    return m_entering || m_exiting;
+}
+
+void Navigator::routerGone()
+{
+    m_router = nullptr;
+    m_entering = nullptr;
+    m_exiting = nullptr;
+    const auto children = findChildren<RouteSlot *>(Qt::FindDirectChildrenOnly);
+    for (RouteSlot *slot : children)
+        discard(slot);
+    m_slots.clear();
+    m_underlay.clear();
+}
+
+RouteSlot *Navigator::topSlot() const
+{
+    if (!m_router || m_router->entries().empty())
+        return nullptr;
+    return m_slots.value(m_router->entries().back()->id);
+}
+
+void Navigator::discard(RouteSlot *slot)
+{
+    if (!slot)
+        return;
+    // The slot may be torn down from inside one of its page's own handlers (a button
+    // that pops), so it goes on the next turn.
+    slot->hide();
+    slot->deleteLater();
+}
+
+void Navigator::finishTransitions()
+{
+    if (m_entering)
+        m_entering->finishAnimation();
+    if (m_exiting)
+        m_exiting->finishAnimation();
+}
+
+void Navigator::apply(const detail::StackChange &change)
+{
+    if (!m_router)
+        return;
+    finishTransitions();
+
+    QSet<RouteSlot *> wasVisible;
+    for (RouteSlot *slot : std::as_const(m_slots)) {
+        if (!slot->isHidden())
+            wasVisible.insert(slot);
+    }
+    const bool canAnimate = isVisible() && !size().isEmpty();
+    const bool enter = canAnimate && change.enterId != 0 && !wasVisible.isEmpty();
+    const bool exit = canAnimate && change.exitId != 0;
+
+    for (const auto &gone : change.removed) {
+        RouteSlot *slot = m_slots.take(gone.id);
+        if (!slot) {
+            if (gone.widget)
+                gone.widget->deleteLater();
+            continue;
+        }
+        if (exit && gone.id == change.exitId && wasVisible.contains(slot))
+            m_exiting = slot;
+        else if (enter && wasVisible.contains(slot))
+            m_underlay.append(slot);
+        else
+            discard(slot);
+    }
+    for (const auto &old : change.replaced) {
+        if (old.widget) {
+            old.widget->hide();
+            old.widget->deleteLater();
+        }
+    }
+
+    const auto &entries = m_router->entries();
+    for (const auto &entry : entries) {
+        RouteSlot *slot = m_slots.value(entry->id);
+        if (!slot) {
+            slot = new RouteSlot(entry->id, this);
+            slot->setGeometry(rect());
+            if (entry->modal)
+                slot->setModal(entry->modalRoute);
+            connect(slot, &RouteSlot::animationFinished, this, [this, slot] { slotFinished(slot); });
+            const quint64 id = entry->id;
+            connect(slot, &RouteSlot::barrierTapped, this, [this, id] {
+                if (m_router && !m_router->entries().empty() && m_router->entries().back()->id == id)
+                    m_router->maybePop();
+            });
+            m_slots.insert(entry->id, slot);
+        }
+        slot->setTransition(entry->transition);
+        slot->setContent(entry->widget);
+        slot->raise();
+    }
+    RouteSlot *top = topSlot();
+    for (const auto &under : std::as_const(m_underlay)) {
+        if (under && top)
+            under->stackUnder(top);
+    }
+    if (m_exiting)
+        m_exiting->raise();
+
+    if (enter && top && top->id() == change.enterId) {
+        top->show();
+        if (top->animate(TransitionDirection::Forward))
+            m_entering = top;
+    }
+    if (m_exiting && !m_exiting->animate(TransitionDirection::Reverse)) {
+        discard(m_exiting);
+        m_exiting = nullptr;
+    }
+    if (!m_entering) {
+        for (const auto &under : std::as_const(m_underlay))
+            discard(under);
+        m_underlay.clear();
+    }
+    updateVisibility();
+    updateFocus();
+}
+
+void Navigator::slotFinished(RouteSlot *slot)
+{
+    if (slot == m_exiting) {
+        m_exiting = nullptr;
+        discard(slot);
+    }
+    if (slot == m_entering) {
+        m_entering = nullptr;
+        for (const auto &under : std::as_const(m_underlay))
+            discard(under);
+        m_underlay.clear();
+    }
+    updateVisibility();
+    updateFocus();
+    Q_EMIT transitionFinished();
+}
+
+// Visible: the top entry and, while it is a modal route, everything down to the page
+// under it; while a page enters, also what it enters over.
+void Navigator::updateVisibility()
+{
+    if (!m_router)
+        return;
+    const auto &entries = m_router->entries();
+    const qsizetype count = qsizetype(entries.size());
+    qsizetype first = count;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        first = i;
+        if (!entries[size_t(i)]->modal)
+            break;
+    }
+    if (m_entering && count > 0 && m_entering->id() == entries.back()->id && !entries.back()->modal) {
+        for (qsizetype i = count - 2; i >= 0; --i) {
+            first = i;
+            if (!entries[size_t(i)]->modal)
+                break;
+        }
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        if (RouteSlot *slot = m_slots.value(entries[size_t(i)]->id))
+            slot->setVisible(i >= first);
+    }
+    for (const auto &under : std::as_const(m_underlay)) {
+        if (under)
+            under->show();
+    }
+    if (m_exiting)
+        m_exiting->show();
+}
+
+void Navigator::updateFocus()
+{
+    RouteSlot *top = topSlot();
+    if (!top || top->isAnimating())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    // Only focus that is ours (or none) moves with the stack.
+    if (focus && !isAncestorOf(focus) && focus != this)
+        return;
+    if (focus && top->isAncestorOf(focus))
+        return;
+    QWidget *content = top->content();
+    if (top->isModal() && content && content->focusPolicy() != Qt::NoFocus)
+        content->setFocus(Qt::OtherFocusReason);
+    else
+        top->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::resizeEvent(QResizeEvent *)
+{
+    finishTransitions();
+    for (RouteSlot *slot : std::as_const(m_slots))
+        slot->setGeometry(rect());
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    RouteSlot *top = topSlot();
+    const bool back = event->key() == Qt::Key_Back ||
+                      (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && top &&
+                       top->isModal());
+    if (!back || !m_router) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    m_router->maybePop();
+}
+
+void Navigator::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::BackButton || !m_router) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_router->maybePop();
+}
+
+} // namespace kelvra

@@ -1,0 +1,57 @@
+#pragma once
+// The widget that shows a router's stack: the top page, with the page below kept alive
+// (hidden) for back; modal routes over the page below them; page transitions. It turns
+// the back key, the mouse back button and, on a modal route, Escape into back requests.
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace kelvra {
+
+class Router;
+namespace detail {
+class RouteSlot;
+struct StackChange;
+} // namespace detail
+
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit Navigator(Router *router, QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    [[nodiscard]] Router *router() const { return m_router.data(); }
+    [[nodiscard]] bool isTransitioning() const;
+
+Q_SIGNALS:
+    void transitionFinished();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    friend class Router;
+
+    void apply(const detail::StackChange &change);
+    void routerGone();
+    void finishTransitions();
+    void slotFinished(detail::RouteSlot *slot);
+    void updateVisibility();
+    void updateFocus();
+    void discard(detail::RouteSlot *slot);
+    detail::RouteSlot *topSlot() const;
+
+    QPointer<Router> m_router;
+    QHash<quint64, detail::RouteSlot *> m_slots;
+    // Pages removed by a go stay visible under the page that enters in their place
+    // until its entrance ends.
+    QList<QPointer<detail::RouteSlot>> m_underlay;
+    QPointer<detail::RouteSlot> m_entering;
+    QPointer<detail::RouteSlot> m_exiting;
+};
+
+} // namespace kelvra

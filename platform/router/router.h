@@ -1,0 +1,147 @@
+#pragma once
+// The path router: a route table with redirects, a stack of pages and modal routes
+// built from it, and the navigation verbs. A Navigator widget shows the stack; the
+// router works without one too (pages are then built but not shown).
+
+#include "platform/router/modal_route.h"
+#include "platform/router/page_transition.h"
+#include "platform/router/refresh_listenable.h"
+#include "platform/router/route.h"
+#include "platform/router/route_table.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace kelvra {
+
+class Navigator;
+namespace detail {
+struct PushCompletion;
+struct RouteEntry;
+struct StackChange;
+} // namespace detail
+
+// Where to go instead of a location no route can show (no match, too many redirects,
+// a redirect loop); the empty text keeps the stack as it is.
+using UnmatchedHandler = std::function<QString(const RouteState &failed)>;
+
+struct RouterConfig {
+    std::vector<Route> routes = {};
+    RedirectFn redirect = {};
+    UnmatchedHandler onUnmatched = {};
+    // Not owned; each of its notifications re-runs the redirects (see refresh()).
+    RefreshListenable *refresh = nullptr;
+    // Navigated to on construction; empty: start with no page.
+    QString initialLocation = QStringLiteral("/");
+    // For routes without their own; null: a short fade.
+    PageTransitionPtr defaultTransition = {};
+};
+
+class Router : public QObject {
+    Q_OBJECT
+public:
+    explicit Router(RouterConfig config, QObject *parent = nullptr);
+    ~Router() override;
+
+    [[nodiscard]] const RouteTable &table() const { return m_table; }
+    [[nodiscard]] Resolution resolve(const QString &location, const QVariant &extra = {}) const
+    {
+        return m_table.resolve(location, extra);
+    }
+
+    // Replaces the stack with the page of every matched level that has one (a nested
+    // location gets its parents below it). Pages whose key is unchanged are kept;
+    // everything else on the stack, pushed pages and modal routes included, is removed
+    // and its push completes with a null result.
+    void go(const QString &location, const QVariant &extra = {});
+
+    // Opens the deepest matched page of location on top. Completes with the value given
+    // to pop() when that page is popped, or a null QVariant when it leaves another way
+    // (go, a redirect on refresh, the router's end) or when location cannot be shown.
+    QCoro::Task<QVariant> push(const QString &location, const QVariant &extra = {});
+    QCoro::Task<QVariant> pushModal(ModalRoute route);
+
+    // Pops the top entry with result, whatever its pop scopes say. On the last page it
+    // does nothing.
+    void pop(const QVariant &result = {});
+    // A back request: refused when a pop scope of the top entry refuses or the top is a
+    // modal route that is not dismissible; otherwise pops when there is something below.
+    // Returns whether it popped (false too when it had to wait for a navigation in
+    // progress, after which it runs).
+    bool maybePop();
+    [[nodiscard]] bool canPop() const;
+
+    // Re-runs the redirects for every page on the stack, bottom first; the first one
+    // that would now go elsewhere sends the router there (as go()). A stack that still
+    // resolves to itself is left untouched.
+    void refresh();
+
+    // The location reported for the stack: the base location of the last go (or the
+    // page below a popped nested level), or with locationFollowsPushes() the location of
+    // the top pushed page. Modal routes never change it.
+    [[nodiscard]] QString location() const;
+    // The state of the top page (not of a modal route).
+    [[nodiscard]] RouteState currentState() const;
+    [[nodiscard]] int depth() const { return int(m_entries.size()); }
+    // The top entry's widget (a page or a modal route's content), and the top page's.
+    [[nodiscard]] QWidget *topWidget() const;
+    [[nodiscard]] QWidget *currentPage() const;
+
+    // Process-wide option, read on every report: pushed pages update the location.
+    static void setLocationFollowsPushes(bool follows);
+    [[nodiscard]] static bool locationFollowsPushes();
+
+    // The router of the navigator that shows widget, or null.
+    [[nodiscard]] static Router *of(const QWidget *widget);
+
+Q_SIGNALS:
+    void locationChanged(const QString &location);
+    // After every change of the stack (including pages kept with a new state).
+    void stackChanged();
+
+private:
+    friend class Navigator;
+    using EntryPtr = std::shared_ptr<detail::RouteEntry>;
+
+    void runOrQueue(std::function<void()> op);
+    void doGo(const QString &location, const QVariant &extra);
+    void doPush(const QString &location, const QVariant &extra, std::shared_ptr<detail::PushCompletion> completion);
+    void doPushModal(ModalRoute route, std::shared_ptr<detail::PushCompletion> completion);
+    void doPop(const QVariant &result);
+    bool doMaybePop();
+    void doRefresh();
+
+    // A failed resolution handed to the unmatched handler; ok() when its answer resolves.
+    Resolution recover(const Resolution &failed);
+    void applyPages(const Resolution &resolution);
+    QWidget *buildPage(const Route *route, const RouteState &state);
+    PageTransitionPtr transitionFor(const Route *route) const;
+    void commit(const detail::StackChange &change);
+    void reportLocation();
+
+    void attachNavigator(Navigator *navigator);
+    void detachNavigator(Navigator *navigator);
+    [[nodiscard]] const std::vector<EntryPtr> &entries() const { return m_entries; }
+
+    static QCoro::Task<QVariant> awaitCompletion(std::shared_ptr<detail::PushCompletion> completion);
+
+    RouteTable m_table;
+    UnmatchedHandler m_onUnmatched;
+    PageTransitionPtr m_defaultTransition;
+    std::vector<EntryPtr> m_entries;
+    quint64 m_nextId = 1;
+    int m_busy = 0;
+    std::deque<std::function<void()>> m_pending;
+    QPointer<Navigator> m_navigator;
+    QString m_reportedLocation;
+};
+
+} // namespace kelvra
