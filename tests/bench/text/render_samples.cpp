@@ -1,0 +1,96 @@
+// Renders a sheet of formulas (and a Markdown sample) to PNG files for looking at them:
+//   text_samples <output folder>
+#include "platform/text/math_fonts.h"
+#include "platform/text/math_formula.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+using namespace kelvra;
+
+namespace {
+
+const char *const kFormulas[] = {
+    R"(x^2 + y^2 = r^2)",
+    R"(\frac{a+b}{c-d} \cdot \dfrac{1}{2} \tfrac{3}{4})",
+    R"(x = \frac{-b \pm \sqrt{b^2 - 4ac}}{2a})",
+    R"(\sqrt[3]{x+1} + \sqrt{\frac{a}{b}})",
+    R"(\sum_{i=1}^{n} i = \frac{n(n+1)}{2})",
+    R"(\int_0^1 x^2\,dx = \frac{1}{3} \quad \oint_C f\,dz)",
+    R"(\lim_{x \to 0} \frac{\sin x}{x} = 1)",
+    R"(\prod_{k=1}^{\infty} \left(1 + \frac{1}{k^2}\right))",
+    R"(\left[ \frac{a}{b} \right] \left\{ x \middle| x > 0 \right\} \left| \frac{1}{2} \right|)",
+    R"(\vec{v} \hat{x} \bar{y} \dot{a} \ddot{b} \tilde{n} \overline{AB} \underline{cd})",
+    R"(\text{H}_2\text{SO}_4 \quad H_2O \quad 25\,^\circ\text{C} \quad 10\,\mathrm{m/s^2})",
+    R"(\mathbb{R} \mathbb{N} \mathcal{L} \mathbf{F} = m\mathbf{a} \quad \operatorname{mdc}(a,b))",
+    R"(\begin{pmatrix} a & b \\ c & d \end{pmatrix} \begin{bmatrix} 1 & 0 & 0 \\ 0 & 1 & 0 \\ 0 & 0 & 1 \end{bmatrix} \begin{vmatrix} x & y \\ z & w \end{vmatrix})",
+    R"(f(x) = \begin{cases} x^2, & \text{se } x \geq 0 \\ -x, & \text{se } x < 0 \end{cases})",
+    R"(a \leq b \geq c \neq d \approx e \equiv f \in A \subset B \to \infty \Rightarrow \partial \nabla)",
+    R"(\alpha \beta \gamma \delta \epsilon \theta \lambda \mu \pi \sigma \phi \omega \Gamma \Delta \Omega)",
+    R"(\sin^2 x + \cos^2 x = 1 \quad \log_2 8 = 3 \quad \ln e = 1)",
+    R"(\begin{aligned} a &= b + c \\ &= d \end{aligned})",
+    R"(\left( \frac{\frac{a}{b}}{\frac{c}{d}} \right) \Bigg( \bigg( \Big( \big( x \big) \Big) \bigg) \Bigg))",
+    R"(x \xrightarrow[abaixo]{acima} y \quad \overrightarrow{AB} \quad \overbrace{a+b+c}^{3} \quad \underbrace{x+y}_{2})",
+    R"(\binom{n}{k} = \frac{n!}{k!(n-k)!} \quad 2^{10} = 1024 \quad e^{i\pi} + 1 = 0)",
+    R"(\sqrt{\sqrt{\sqrt{\frac{\frac{1}{2}}{\frac{3}{4}}}}} \quad \left( \begin{matrix} a \\ b \\ c \\ d \\ e \end{matrix} \right))",
+};
+
+void drawSheet(const QString &path, MathStyle style, qreal size, qreal dpr)
+{
+    const int width = 1100;
+    QList<MathFormula> formulas;
+    qreal height = 20;
+    for (const char *src : kFormulas) {
+        formulas.append(MathFormula::typeset(QString::fromUtf8(src), style, size, QColor(0x1c, 0x1c, 0x2e)));
+        height += std::max<qreal>(formulas.back().height(), size) + 24;
+    }
+    QImage img(QSize(width, int(height)) * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    qreal y = 20;
+    for (const MathFormula &f : formulas) {
+        const qreal baseline = y + f.ascent();
+        p.setPen(QColor(255, 160, 160));
+        p.drawLine(QPointF(10, baseline), QPointF(30 + f.width(), baseline));
+        p.setPen(QColor(190, 210, 255));
+        p.drawRect(QRectF(20, y, f.width(), f.height()));
+        if (f.isValid())
+            f.paint(p, QPointF(20, baseline));
+        else {
+            p.setPen(Qt::red);
+            p.drawText(QPointF(20, baseline), f.source() + QStringLiteral("  → ") + f.errorMessage());
+        }
+        y += std::max<qreal>(f.height(), size) + 24;
+    }
+    p.end();
+    img.save(path);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    QDir().mkpath(out);
+    if (argc > 3 && QByteArray(argv[2]) == "--big") {
+        // One formula drawn large, for a close look.
+        const MathFormula f = MathFormula::typeset(QString::fromUtf8(argv[3]), MathStyle::Display, 64);
+        QImage img(QSize(int(f.width()) + 40, int(f.height()) + 40), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setPen(QColor(255, 160, 160));
+        p.drawLine(QPointF(0, 20 + f.ascent()), QPointF(img.width(), 20 + f.ascent()));
+        f.paint(p, QPointF(20, 20 + f.ascent()));
+        p.end();
+        img.save(out + QStringLiteral("/big.png"));
+        return f.isValid() ? 0 : 1;
+    }
+    drawSheet(out + QStringLiteral("/formulas_display.png"), MathStyle::Display, 24, 1.0);
+    drawSheet(out + QStringLiteral("/formulas_text.png"), MathStyle::Text, 18, 1.8);
+    return 0;
+}
