@@ -1,11 +1,14 @@
 // Renders a sheet of formulas (and a Markdown sample) to PNG files for looking at them:
 //   text_samples <output folder>
+#include "platform/text/markdown_view.h"
 #include "platform/text/math_fonts.h"
 #include "platform/text/math_formula.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 using namespace kelvra;
@@ -69,12 +72,87 @@ void drawSheet(const QString &path, MathStyle style, qreal size, qreal dpr)
     img.save(path);
 }
 
+const char *const kMarkdown = R"md(# Questão 12 — Cinemática
+
+Um carro parte do repouso com aceleração constante $a = 2\,\mathrm{m/s^2}$. Após $t$ segundos,
+sua velocidade é $v = at$ e a distância percorrida é $d = \frac{1}{2}at^2$. Preços como R$ 5,00 e R$10 ficam como texto.
+
+$$x = \frac{-b \pm \sqrt{b^2 - 4ac}}{2a}$$
+
+## Alternativas
+
+1. **Primeira**: $\sum_{i=1}^{n} i = \frac{n(n+1)}{2}$
+2. *Segunda*, com `código` e ~~riscado~~
+3. Terceira, com um [link seguro](https://kelvra.app) e um [link perigoso](javascript:alert(1))
+   - item aninhado com $\sqrt{2}$
+   - outro item
+
+> Citação: a água ($\text{H}_2\text{O}$) ferve a $100\,^\circ\text{C}$
+> ao nível do mar.
+
+| Grandeza | Símbolo | Unidade |
+|:---------|:-------:|--------:|
+| Força | $F$ | N |
+| Energia | $E = mc^2$ | J |
+
+```
+int main() { return 0; } // $não é fórmula$
+```
+
+<b>HTML fica como texto</b> & entidades: &lt;tag&gt; &copy;
+
+---
+
+Fórmula inválida: $\frac{1}{$ e comando desconhecido $\foo{x}$.
+
+![figura](figuras/a.png)
+)md";
+
+void drawMarkdown(const QString &path, qreal dpr, bool dark)
+{
+    MarkdownView view;
+    MarkdownStyle style = MarkdownStyle::standard(16, dark ? QColor(Qt::white) : QColor(0x1c, 0x1c, 0x2e));
+    const QStringList families = {QStringLiteral("Poppins"), QStringLiteral("DejaVu Sans")};
+    style.paragraph.families = families;
+    for (auto &h : style.headings)
+        h.families = families;
+    style.paragraph.lineHeight = 1.62;
+    style.linkColor = dark ? QColor(0xab, 0x68, 0xc4) : QColor(0x6a, 0x1b, 0x9a);
+    style.linkHoverColor = QColor(0xec, 0xc8, 0x55);
+    style.quoteBackground = QColor(0xab, 0x68, 0xc4, 20);
+    style.quoteBarColor = QColor(0xab, 0x68, 0xc4);
+    style.bulletColor = QColor(0xec, 0xc8, 0x55);
+    style.codeColor = style.linkColor;
+    style.tableHeadBackground = dark ? QColor(255, 255, 255, 16) : QColor(0, 0, 0, 10);
+    view.setMarkdownStyle(style);
+    MarkdownRenderOptions options;
+    options.softBreaksAsLineBreaks = true;
+    view.setRenderOptions(options);
+    view.setImageBuilder([](const QString &url, const QString &alt, QWidget *parent) -> QWidget * {
+        auto *label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QStringLiteral("[imagem: ") + alt + QStringLiteral(" — ") + url + QLatin1Char(']'));
+        label->setStyleSheet(QStringLiteral("border: 1px solid #888; padding: 20px;"));
+        return label;
+    });
+    view.setMarkdown(QString::fromUtf8(kMarkdown));
+    const int width = 560;
+    view.resize(width, view.heightForWidth(width));
+    QImage img(view.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(dark ? QColor(0x12, 0x12, 0x1e) : QColor(Qt::white));
+    view.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    img.save(path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    for (const QString &f : QDir(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")).entryList({QStringLiteral("Poppins*.ttf")}))
+        QFontDatabase::addApplicationFont(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts/") + f);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QDir().mkpath(out);
     if (argc > 3 && QByteArray(argv[2]) == "--big") {
@@ -92,5 +170,7 @@ int main(int argc, char **argv)
     }
     drawSheet(out + QStringLiteral("/formulas_display.png"), MathStyle::Display, 24, 1.0);
     drawSheet(out + QStringLiteral("/formulas_text.png"), MathStyle::Text, 18, 1.8);
+    drawMarkdown(out + QStringLiteral("/markdown_light.png"), 1.0, false);
+    drawMarkdown(out + QStringLiteral("/markdown_dark.png"), 1.8, true);
     return 0;
 }
