@@ -1,0 +1,33 @@
+#include "platform/ui/fonts.h"
+
+#include "platform/ui/tokens.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFontDatabase>
+#include <QSet>
+
+namespace kelvra::ui {
+
+bool loadKitFonts(const QString &fontsDir)
+{
+    static QSet<QString> loaded;
+    const QString key = QDir(fontsDir).absolutePath();
+    if (!loaded.contains(key)) {
+        const QDir dir(key);
+        const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            if (QFontDatabase::addApplicationFont(dir.filePath(file)) < 0)
+                qDebug() << "⚠️ fonts: cannot load" << file;
+        }
+        loaded.insert(key);
+    }
+    const QStringList families = QFontDatabase::families();
+    const bool text = families.contains(QLatin1String(FontFamily));
+    const bool icons = families.contains(QLatin1String(IconFontFamily));
+    if (!text || !icons)
+        qDebug() << "❌ fonts: missing" << (text ? "" : FontFamily) << (icons ? "" : IconFontFamily) << "in" << key;
+    return text && icons;
+}
+
+} // namespace kelvra::ui

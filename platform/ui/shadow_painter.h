@@ -1,0 +1,21 @@
+#pragma once
+// Soft drop shadows under rounded shapes. The blurred image is made once per shape size,
+// shadow and pixel ratio and then reused, so a paintEvent only draws a cached image.
+
+#include "platform/ui/tokens.h"
+
+#include <QMarginsF>
+#include <QRectF>
+
+class QPainter;
+
+namespace kelvra::ui {
+
+// Draws the shadow of the rounded rectangle `shape` (not the shape itself).
+void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const ShadowSpec &shadow);
+
+// How far a shadow reaches beyond its shape on each side: widgets that draw their own
+// shadow grow their geometry by this much.
+[[nodiscard]] QMarginsF shadowMargins(const ShadowSpec &shadow);
+
+} // namespace kelvra::ui

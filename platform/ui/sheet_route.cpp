@@ -1,0 +1,91 @@
+#include "platform/ui/sheet_route.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace kelvra::ui {
+
+SheetRoute::SheetRoute(QWidget *anchor, QWidget *content, const SheetOptions &options)
+    : ModalRoute(anchor, content, options.barrierColor, options.dismissible, options.barrierLabel), m_options(options)
+{
+}
+
+SheetRoute *SheetRoute::show(QWidget *anchor, QWidget *content, const SheetOptions &options, Animated animated)
+{
+    auto *route = new SheetRoute(anchor, content, options);
+    route->present(animated);
+    return route;
+}
+
+qreal SheetRoute::rise() const
+{
+    return m_options.curve.valueForProgress(m_progress.value());
+}
+
+void SheetRoute::changed()
+{
+    setBarrierLevel(m_progress.value());
+    layoutContent();
+}
+
+void SheetRoute::layoutContent()
+{
+    QWidget *c = content();
+    if (!c)
+        return;
+    int width = std::min(this->width(), c->maximumWidth());
+    if (m_options.maxWidth > 0)
+        width = std::min(width, m_options.maxWidth);
+    const int height = contentHeightFor(width, int(this->height() * m_options.maxHeightFraction));
+    const qreal top = this->height() - height * rise() + m_drag.value();
+    c->setGeometry((this->width() - width) / 2, int(std::round(top)), width, height);
+}
+
+void SheetRoute::playEnter(Animated animated)
+{
+    m_progress.start([this] { changed(); }, 0, 1, m_options.enterDuration,
+                     {.easing = QEasingCurve::Linear, .animated = animated});
+}
+
+void SheetRoute::playExit(Animated animated)
+{
+    const auto length = std::chrono::milliseconds(qRound64(double(m_options.exitDuration.count()) * m_progress.value()));
+    m_progress.start([this] { changed(); }, m_progress.value(), 0, length,
+                     {.easing = QEasingCurve::Linear, .animated = animated, .onFinished = [this] { exitDone(); }});
+}
+
+bool SheetRoute::contentPress(QMouseEvent *event)
+{
+    if (!m_options.draggable || event->button() != Qt::LeftButton)
+        return false;
+    m_drag.stop();
+    m_pressY = m_lastY = event->globalPosition().y();
+    m_lastTime = event->timestamp();
+    m_dragAtPress = m_drag.value();
+    m_velocity = 0;
+    return true;
+}
+
+void SheetRoute::contentMove(QMouseEvent *event)
+{
+    const qreal y = event->globalPosition().y();
+    const quint64 t = event->timestamp();
+    if (t > m_lastTime)
+        m_velocity = (y - m_lastY) * 1000.0 / double(t - m_lastTime);
+    m_lastY = y;
+    m_lastTime = t;
+    m_drag.jumpTo(std::max<qreal>(0, m_dragAtPress + y - m_pressY));
+    layoutContent();
+}
+
+void SheetRoute::contentRelease(QMouseEvent *)
+{
+    const qreal height = content() ? content()->height() : 0;
+    if (m_velocity >= m_options.flingVelocity || (height > 0 && m_drag.value() >= height * m_options.dragDismissFraction)) {
+        close({}, Animated::Yes);
+        return;
+    }
+    m_drag.animateTo([this] { layoutContent(); }, 0, m_options.exitDuration);
+}
+
+} // namespace kelvra::ui

@@ -1,0 +1,59 @@
+#pragma once
+// A bottom sheet: the content anchored at the bottom centre over a barrier, rising from
+// below the window and sinking back when it closes. A draggable sheet follows the
+// pointer down and closes when let go far enough or flung.
+
+#include "platform/ui/modal_route.h"
+#include "platform/ui/tokens.h"
+
+#include <QEasingCurve>
+
+namespace kelvra::ui {
+
+struct SheetOptions {
+    QColor barrierColor = color::Shadow.withAlpha(0.54);
+    bool dismissible = true;              // barrier tap and Escape close with an empty result
+    bool draggable = true;                // dragging down closes it
+    QString barrierLabel{};
+    int maxWidth = 0;                     // 0 = the window's width
+    qreal maxHeightFraction = 1;          // of the window's height
+    std::chrono::milliseconds enterDuration = duration::SheetEnter;
+    std::chrono::milliseconds exitDuration = duration::SheetExit;
+    QEasingCurve curve{QEasingCurve::OutCubic}; // applied to the rise; the exit mirrors it
+    qreal dragDismissFraction = 0.5;      // of the sheet's height, dragged down to close
+    qreal flingVelocity = 700;            // px/s downwards that close it at once
+};
+
+class SheetRoute : public ModalRoute {
+    Q_OBJECT
+public:
+    static SheetRoute *show(QWidget *anchor, QWidget *content, const SheetOptions &options = {},
+                            Animated animated = Animated::Yes);
+
+    [[nodiscard]] const SheetOptions &options() const { return m_options; }
+    // How far the sheet has risen: 0 below the window, 1 fully up.
+    [[nodiscard]] qreal rise() const;
+
+protected:
+    void layoutContent() override;
+    void playEnter(Animated animated) override;
+    void playExit(Animated animated) override;
+    bool contentPress(QMouseEvent *event) override;
+    void contentMove(QMouseEvent *event) override;
+    void contentRelease(QMouseEvent *event) override;
+
+private:
+    SheetRoute(QWidget *anchor, QWidget *content, const SheetOptions &options);
+    void changed();
+
+    SheetOptions m_options;
+    ValueAnimation m_progress{0}; // linear; the curve shapes it in rise()
+    ValueAnimation m_drag{0};     // pixels pulled down
+    qreal m_pressY = 0;
+    qreal m_dragAtPress = 0;
+    qreal m_lastY = 0;
+    quint64 m_lastTime = 0;
+    qreal m_velocity = 0;
+};
+
+} // namespace kelvra::ui

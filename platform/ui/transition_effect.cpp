@@ -1,0 +1,63 @@
+#include "platform/ui/transition_effect.h"
+
+#include <QPainter>
+
+namespace kelvra::ui {
+
+void TransitionEffect::setState(qreal opacity, QPointF offset, qreal scale, QPointF origin)
+{
+    opacity = qBound(0.0, opacity, 1.0);
+    if (qFuzzyCompare(opacity, m_opacity) && offset == m_offset && qFuzzyCompare(scale, m_scale) && origin == m_origin)
+        return;
+    const bool geometryChanged = offset != m_offset || !qFuzzyCompare(scale, m_scale) || origin != m_origin;
+    m_opacity = opacity;
+    m_offset = offset;
+    m_scale = scale;
+    m_origin = origin;
+    if (geometryChanged)
+        updateBoundingRect();
+    update();
+}
+
+bool TransitionEffect::isIdentity() const
+{
+    return qFuzzyCompare(m_opacity, 1.0) && m_offset.isNull() && qFuzzyCompare(m_scale, 1.0);
+}
+
+QTransform TransitionEffect::transformFor(const QRectF &rect) const
+{
+    const QPointF pivot(rect.left() + rect.width() * m_origin.x(), rect.top() + rect.height() * m_origin.y());
+    QTransform t;
+    t.translate(m_offset.x() + pivot.x(), m_offset.y() + pivot.y());
+    t.scale(m_scale, m_scale);
+    t.translate(-pivot.x(), -pivot.y());
+    return t;
+}
+
+QRectF TransitionEffect::boundingRectFor(const QRectF &rect) const
+{
+    // The old place is kept in the rect so that leaving it repaints what was there.
+    return rect.united(transformFor(rect).mapRect(rect));
+}
+
+void TransitionEffect::draw(QPainter *painter)
+{
+    if (isIdentity()) {
+        drawSource(painter);
+        return;
+    }
+    if (m_opacity <= 0)
+        return;
+    QPoint origin;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
+    if (pixmap.isNull())
+        return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * m_opacity);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setTransform(transformFor(sourceBoundingRect(Qt::LogicalCoordinates)), true);
+    painter->drawPixmap(origin, pixmap);
+    painter->restore();
+}
+
+} // namespace kelvra::ui
