@@ -6,10 +6,10 @@ void PendingDeepLink::save(const QString &location)
 {
     if (m_location)
         return;
-    if (location == QLatin1String("/"))
+    if (location.startsWith(QLatin1String("/auth")))
         return;
-    for (const char *entry : {"/auth", "/onboarding", "/reset-password", "/presentation"}) {
-        if (location.startsWith(QLatin1String(entry)))
+    for (const char *entry : {"/", "/onboarding", "/reset-password", "/presentation"}) {
+        if (location == QLatin1String(entry))
             return;
     }
     m_location = location;

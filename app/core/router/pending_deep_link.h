@@ -9,7 +9,8 @@ namespace kelvra {
 
 class PendingDeepLink {
 public:
-    // Keeps only the first; ignores "/" and the sign-in, onboarding, reset and presentation pages.
+    // Keeps only the first; ignores everything under "/auth" and exactly "/", "/onboarding",
+    // "/reset-password" and "/presentation".
     void save(const QString &location);
     [[nodiscard]] std::optional<QString> consume();
     [[nodiscard]] const std::optional<QString> &peek() const { return m_location; }

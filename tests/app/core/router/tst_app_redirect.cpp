@@ -76,6 +76,8 @@ void TestAppRedirect::decides_data()
     QTest::newRow("5 room link remembered") << "" << "/simulations/room/r1" << "" << "/" << "/simulations/room/r1";
     QTest::newRow("5 second link ignored") << "" << "/timer" << "/questions" << "/" << "/questions";
     QTest::newRow("5 auth not remembered") << "" << "/auth/signup" << "" << "/" << "";
+    QTest::newRow("5 onboarding exactly not remembered") << "" << "/onboarding" << "" << "/" << "";
+    QTest::newRow("5 below onboarding remembered") << "" << "/onboarding/x" << "" << "/" << "/onboarding/x";
     // 6. Password recovery, signed in or not.
     QTest::newRow("6 recovery signed in") << "rec," + ready << "/hoje" << "" << "/reset-password" << "";
     QTest::newRow("6 recovery signed out") << "init,rec" << "/timer" << "" << "/reset-password" << "";
