@@ -2,6 +2,25 @@
 // The local backend started in-process: the same HTTP protocols as the hosted backend
 // and the maker's services, on a loopback port. Tests start one per test case or suite;
 // the host starts one for the embedded default.
+//
+// Paths under baseUrl() (what a build configuration points at):
+//   /auth/v1/...                           the hosted backend's auth (GoTrue protocol)
+//   /rest/v1/<table>, /rest/v1/rpc/<name>  tables and remote procedures (PostgREST)
+//   /edge                                  edge data service: /status, /olympiads,
+//                                          /calendar?year=, /simulations/preview?code=
+//   /downloads                             download service: /manifest.json, /files/<name>
+//   /storage/v1/object/public/figures      figure files: /<name>
+//   /__test/...                            test controls (testControls only):
+//       PUT/DELETE latency {"ms", "path"?}          added latency (path: exact, or prefix*)
+//       POST/DELETE failures {"path", "method"?, "count", "status", "body"?}
+//       GET/DELETE outbox[?email=]                  mail that would have been sent
+//       GET/PUT clock {"now"} | {"advance_ms"} | {"reset": true}
+//       PUT/DELETE edge/status {document}           the status document served
+//       PUT/DELETE downloads/manifest {fields}      fields of the Windows entry
+// Every /auth/v1 and /rest/v1 request carries the publishable key in "apikey", except
+// the browser's GET authorize, consent, callback and verify. Mail links point at
+// /auth/v1/verify, which redirects to "redirect_to" with "code" (PKCE) or the session in
+// the fragment, plus "type" (signup, recovery, magiclink).
 
 #include <QObject>
 #include <QString>
@@ -10,12 +29,23 @@
 
 namespace kelvra::backend {
 
+class ApiCatalogue;
+
 struct LocalBackendOptions {
     quint16 port = 0;                         // 0: a free port
     QString dataFile = QStringLiteral(":memory:");
     bool testControls = false;                // enables the /__test/ control routes
     int accessTokenLifetimeSec = 3600;
+    int passwordIterations = 210000;          // PBKDF2 rounds for new password hashes
+    bool autoConfirm = true;                  // sign-ups need no confirmation mail
+    bool signupEnabled = true;
+    qint64 maxBodyBytes = 1 << 20;            // larger request bodies get 413
 };
+
+// The base paths of the maker's services, relative to baseUrl().
+inline constexpr char kEdgeBasePath[] = "/edge";
+inline constexpr char kDownloadsBasePath[] = "/downloads";
+inline constexpr char kFiguresBasePath[] = "/storage/v1/object/public/figures";
 
 class LocalBackend : public QObject {
     Q_OBJECT
@@ -33,7 +63,18 @@ public:
     [[nodiscard]] QString publishableKey() const; // the "apikey" clients send
     [[nodiscard]] QString errorString() const;
 
+    // The tables, procedures and seed steps served. Tests may declare more before
+    // start(); the subsystems' own come from local_backend/rpc/.
+    [[nodiscard]] ApiCatalogue &catalogue();
+
+    // The service addresses for a build configuration.
+    [[nodiscard]] QUrl edgeUrl() const { return serviceUrl(kEdgeBasePath); }
+    [[nodiscard]] QUrl downloadsUrl() const { return serviceUrl(kDownloadsBasePath); }
+    [[nodiscard]] QUrl figuresUrl() const { return serviceUrl(kFiguresBasePath); }
+
 private:
+    [[nodiscard]] QUrl serviceUrl(const char *path) const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

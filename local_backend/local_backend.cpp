@@ -1,0 +1,218 @@
+#include "local_backend/local_backend.h"
+
+#include "rpc/rpc_modules.h"
+#include "server/access_keys.h"
+#include "server/api_catalogue.h"
+#include "server/auth_service.h"
+#include "server/backend_schema.h"
+#include "server/database.h"
+#include "server/http_server.h"
+#include "server/mail_outbox.h"
+#include "server/password_hasher.h"
+#include "server/rest_query.h"
+#include "server/rest_service.h"
+#include "server/server_clock.h"
+#include "server/test_controls.h"
+#include "services/edge_service.h"
+#include "services/file_services.h"
+#include "services/seed_files.h"
+
+#include <QDebug>
+
+namespace kelvra::backend {
+
+namespace {
+
+// The part of path after prefix, when path is prefix itself or lies below it.
+std::optional<QString> below(const QString &path, QLatin1String prefix)
+{
+    if (path == prefix)
+        return QString();
+    if (path.startsWith(prefix) && path.size() > prefix.size() && path[prefix.size()] == QLatin1Char('/'))
+        return path.mid(prefix.size() + 1);
+    return std::nullopt;
+}
+
+HttpResponse restAuthRefusal(AccessKeys::BearerState state)
+{
+    if (state == AccessKeys::BearerState::Expired)
+        return HttpResponse::json(401, restErrorBody(QStringLiteral("PGRST303"), QStringLiteral("JWT expired")));
+    return HttpResponse::json(401, restErrorBody(QStringLiteral("PGRST301"), QStringLiteral("JWSError JWSInvalidSignature")));
+}
+
+} // namespace
+
+struct LocalBackend::Impl {
+    explicit Impl(LocalBackendOptions o)
+        : options(std::move(o)), hasher(options.passwordIterations), outbox(db),
+          edge(db, clock, catalogue),
+          controls(clock, outbox, {[this](std::optional<Json> d) { edge.setStatusOverride(std::move(d)); },
+                                   [this](std::optional<Json> e) { downloads.setEntryOverride(std::move(e)); }})
+    {
+        registerAllModules(catalogue);
+    }
+
+    LocalBackendOptions options;
+    Database db;
+    ServerClock clock;
+    AccessKeys keys;
+    ApiCatalogue catalogue;
+    PasswordHasher hasher;
+    MailOutbox outbox;
+    EdgeService edge;
+    DownloadService downloads;
+    TestControls controls;
+    std::unique_ptr<AuthService> auth;
+    std::unique_ptr<RestService> rest;
+    HttpServer server;
+    QUrl base;
+    QString error;
+
+    HttpResponse dispatch(const HttpRequest &request)
+    {
+        const QString &path = request.path;
+        if (const auto sub = below(path, QLatin1String("/__test"))) {
+            if (!options.testControls)
+                return serviceError(404, QStringLiteral("Recurso não encontrado."));
+            return controls.handle(request, *sub);
+        }
+        HttpResponse response = route(request);
+        if (options.testControls) {
+            if (auto injected = controls.takeFailure(request))
+                response = std::move(*injected);
+            response.delayMs = controls.latencyFor(request);
+        }
+        return response;
+    }
+
+    HttpResponse route(const HttpRequest &request)
+    {
+        const QString &path = request.path;
+        if (const auto sub = below(path, QLatin1String("/auth/v1"))) {
+            if (!AuthService::isOpenRoute(request.method, *sub)) {
+                const auto state = keys.checkApiKey(request, clock.now());
+                if (state != AccessKeys::KeyState::Valid)
+                    return AccessKeys::apiKeyRefusal(state);
+            }
+            return auth->handle(request, *sub);
+        }
+        if (const auto sub = below(path, QLatin1String("/rest/v1"))) {
+            const auto state = keys.checkApiKey(request, clock.now());
+            if (state != AccessKeys::KeyState::Valid)
+                return AccessKeys::apiKeyRefusal(state);
+            const auto bearer = keys.bearer(request, clock.now());
+            if (bearer.state == AccessKeys::BearerState::Invalid || bearer.state == AccessKeys::BearerState::Expired)
+                return restAuthRefusal(bearer.state);
+            return rest->handle(request, bearer.caller, *sub);
+        }
+        if (const auto sub = below(path, QLatin1String(kEdgeBasePath)))
+            return edge.handle(request, *sub);
+        if (const auto sub = below(path, QLatin1String(kDownloadsBasePath)))
+            return downloads.handle(request, *sub);
+        if (const auto sub = below(path, QLatin1String(kFiguresBasePath)))
+            return FigureService::handle(request, *sub);
+        return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});
+    }
+};
+
+LocalBackend::LocalBackend(LocalBackendOptions options, QObject *parent)
+    : QObject(parent), d(std::make_unique<Impl>(std::move(options)))
+{
+}
+
+LocalBackend::~LocalBackend()
+{
+    stop();
+}
+
+ApiCatalogue &LocalBackend::catalogue()
+{
+    return d->catalogue;
+}
+
+bool LocalBackend::start()
+{
+    stop();
+    d->error.clear();
+    QString error;
+    if (!d->db.open(d->options.dataFile, &error) || !d->db.migrate(backendMigrations(), &error)) {
+        d->error = error;
+        d->db.close();
+        return false;
+    }
+    try {
+        d->db.transaction([&] {
+            d->keys.load(d->db, d->clock.now());
+            d->catalogue.applySchema(d->db);
+        });
+        d->catalogue.applySeeds(d->db, d->clock.now());
+    } catch (const DatabaseError &e) {
+        d->error = QStringLiteral("cannot prepare the database: %1").arg(e.message());
+        d->db.close();
+        return false;
+    }
+
+    AuthSettings settings;
+    settings.autoConfirm = d->options.autoConfirm;
+    settings.signupEnabled = d->options.signupEnabled;
+    settings.accessTokenLifetimeSec = d->options.accessTokenLifetimeSec;
+    settings.googleAccounts = seed::json(QStringLiteral("google_accounts.json")).value("accounts", Json::array());
+    d->auth = std::make_unique<AuthService>(d->db, d->clock, d->keys, d->hasher, d->outbox, settings);
+    d->rest = std::make_unique<RestService>(d->db, d->catalogue, d->clock);
+
+    d->server.setHandler([impl = d.get()](const HttpRequest &r) { return impl->dispatch(r); });
+    const qint64 maxBody = d->options.maxBodyBytes;
+    d->server.setBodyLimit([maxBody](const HttpRequest &) { return maxBody; });
+    d->server.setRefusal([](const HttpRequest &head, int status, const QString &reason) { return areaError(head.path, status, reason); });
+    if (!d->server.listen(d->options.port)) {
+        d->error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(d->options.port).arg(d->server.errorString());
+        d->auth.reset();
+        d->rest.reset();
+        d->db.close();
+        return false;
+    }
+    d->base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->server.port()));
+    d->auth->setBaseUrl(d->base);
+    d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
+    return true;
+}
+
+void LocalBackend::stop()
+{
+    d->server.close();
+    d->auth.reset();
+    d->rest.reset();
+    d->db.close();
+    d->base = QUrl();
+}
+
+QUrl LocalBackend::baseUrl() const
+{
+    return d->base;
+}
+
+quint16 LocalBackend::port() const
+{
+    return d->server.isListening() ? d->server.port() : 0;
+}
+
+QString LocalBackend::publishableKey() const
+{
+    return d->keys.publishableKey();
+}
+
+QString LocalBackend::errorString() const
+{
+    return d->error;
+}
+
+QUrl LocalBackend::serviceUrl(const char *path) const
+{
+    if (d->base.isEmpty())
+        return {};
+    QUrl u = d->base;
+    u.setPath(QString::fromLatin1(path));
+    return u;
+}
+
+} // namespace kelvra::backend

@@ -1,0 +1,11 @@
+#include "rpc/rpc_modules.h"
+
+namespace kelvra::backend {
+
+void registerAllModules(ApiCatalogue &catalogue)
+{
+    registerSystemRpc(catalogue);
+    registerSessionServicesRpc(catalogue);
+}
+
+} // namespace kelvra::backend

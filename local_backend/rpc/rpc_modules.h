@@ -1,0 +1,14 @@
+#pragma once
+// Each subsystem registers its tables, procedures and seed steps from its own file
+// here; registerAllModules calls every one of them once per backend.
+
+namespace kelvra::backend {
+
+class ApiCatalogue;
+
+void registerSystemRpc(ApiCatalogue &catalogue);
+void registerSessionServicesRpc(ApiCatalogue &catalogue);
+
+void registerAllModules(ApiCatalogue &catalogue);
+
+} // namespace kelvra::backend

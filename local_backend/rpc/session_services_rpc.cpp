@@ -1,0 +1,55 @@
+// Session, storage and platform services: the olympiad catalogue table (read by the
+// study list) and its seed, which the edge service's catalogue serves too.
+
+#include "rpc/rpc_modules.h"
+#include "server/api_catalogue.h"
+#include "server/server_clock.h"
+#include "services/seed_files.h"
+
+namespace kelvra::backend {
+
+void registerSessionServicesRpc(ApiCatalogue &catalogue)
+{
+    TableSpec olympiads;
+    olympiads.name = QStringLiteral("olympiads");
+    olympiads.columns = {
+        col::text(QStringLiteral("id")).notNull().autoFill(AutoValue::Uuid),
+        col::text(QStringLiteral("slug")).notNull(),
+        col::text(QStringLiteral("name")).notNull(),
+        col::text(QStringLiteral("short_name")).notNull(),
+        col::text(QStringLiteral("area")),
+        col::text(QStringLiteral("description_md")),
+        col::text(QStringLiteral("official_url")),
+        col::boolean(QStringLiteral("active")).notNull().byDefault(true),
+        col::boolean(QStringLiteral("is_free")).notNull().byDefault(false),
+        col::boolean(QStringLiteral("insc_aluno")).notNull().byDefault(false),
+        col::boolean(QStringLiteral("insc_escola")).notNull().byDefault(true),
+        col::boolean(QStringLiteral("has_questions")).notNull().byDefault(false),
+        col::timestamp(QStringLiteral("created_at")).autoFill(AutoValue::Now),
+        col::timestamp(QStringLiteral("updated_at")).autoFill(AutoValue::Now),
+    };
+    olympiads.primaryKey = {QStringLiteral("id")};
+    olympiads.uniqueKeys = {{QStringLiteral("slug")}};
+    olympiads.policy = TablePolicy::publicRead();
+    catalogue.addTable(olympiads);
+
+    catalogue.addSeed({QStringLiteral("olympiads"), 1, [](Database &db, const QDateTime &) {
+        const Json list = seed::json(QStringLiteral("olympiads.json")).value("olympiads", Json::array());
+        for (const Json &o : list) {
+            auto flag = [&](const char *key, bool fallback) { return QVariant(readBool(o, key, fallback)); };
+            auto textOrNull = [&](const char *key) {
+                const auto v = optString(o, key);
+                return v ? QVariant(*v) : QVariant();
+            };
+            db.exec(QStringLiteral("INSERT INTO olympiads(id, slug, name, short_name, area, description_md, official_url, active, is_free, "
+                                   "insc_aluno, insc_escola, has_questions, created_at, updated_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+                                   "ON CONFLICT(id) DO NOTHING"),
+                    {readString(o, "id"), readString(o, "slug"), readString(o, "name"), readString(o, "short_name"), textOrNull("area"),
+                     textOrNull("description_md"), textOrNull("official_url"), flag("active", true), flag("is_free", false),
+                     flag("insc_aluno", false), flag("insc_escola", true), flag("has_questions", false),
+                     timestampText(parseTimestamp(readString(o, "created_at"))), timestampText(parseTimestamp(readString(o, "updated_at")))});
+        }
+    }});
+}
+
+} // namespace kelvra::backend

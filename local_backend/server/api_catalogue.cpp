@@ -1,0 +1,152 @@
+#include "server/api_catalogue.h"
+
+#include <QDebug>
+
+namespace kelvra::backend {
+
+namespace {
+QString sqlType(ColumnType t)
+{
+    switch (t) {
+    case ColumnType::Integer:
+    case ColumnType::Boolean:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Real:
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+QString columnList(const QStringList &cols)
+{
+    QStringList q;
+    for (const QString &c : cols)
+        q << quoteIdent(c);
+    return q.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString quoteIdent(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+const ColumnSpec *TableSpec::column(const QString &name) const
+{
+    for (const ColumnSpec &c : columns) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+bool TableSpec::isUniqueKey(const QStringList &cols) const
+{
+    auto sameSet = [](QStringList a, QStringList b) {
+        a.sort();
+        b.sort();
+        return a == b;
+    };
+    if (!primaryKey.isEmpty() && sameSet(primaryKey, cols))
+        return true;
+    for (const QStringList &u : uniqueKeys) {
+        if (sameSet(u, cols))
+            return true;
+    }
+    return false;
+}
+
+RpcError::RpcError(QString message, QString code, int status, Json details, Json hint)
+    : std::runtime_error(message.toStdString()), m_message(std::move(message)), m_code(std::move(code)),
+      m_status(status), m_details(std::move(details)), m_hint(std::move(hint))
+{
+}
+
+QString RpcCall::requireUser() const
+{
+    if (!caller.isSignedIn())
+        throw RpcError(QStringLiteral("permission denied for function %1").arg(name), QStringLiteral("42501"), 401);
+    return caller.userId;
+}
+
+void ApiCatalogue::addTable(TableSpec table)
+{
+    const QString name = table.name;
+    if (auto it = m_tableIndex.find(name); it != m_tableIndex.end()) {
+        m_tables[*it] = std::move(table);
+        return;
+    }
+    m_tableIndex.insert(name, m_tables.size());
+    m_tables.push_back(std::move(table));
+}
+
+void ApiCatalogue::addProcedure(const QString &name, std::vector<RpcParam> params, RpcHandler handler)
+{
+    ProcedureSpec spec{name, std::move(params), std::move(handler)};
+    if (auto it = m_procedureIndex.find(name); it != m_procedureIndex.end()) {
+        m_procedures[*it] = std::move(spec);
+        return;
+    }
+    m_procedureIndex.insert(name, m_procedures.size());
+    m_procedures.push_back(std::move(spec));
+}
+
+void ApiCatalogue::addSeed(SeedStep step)
+{
+    m_seeds.push_back(std::move(step));
+}
+
+const TableSpec *ApiCatalogue::table(const QString &name) const
+{
+    const auto it = m_tableIndex.find(name);
+    return it == m_tableIndex.end() ? nullptr : &m_tables[*it];
+}
+
+const ProcedureSpec *ApiCatalogue::procedure(const QString &name) const
+{
+    const auto it = m_procedureIndex.find(name);
+    return it == m_procedureIndex.end() ? nullptr : &m_procedures[*it];
+}
+
+void ApiCatalogue::applySchema(Database &db) const
+{
+    for (const TableSpec &t : m_tables) {
+        if (!db.tableExists(t.name)) {
+            QStringList defs;
+            for (const ColumnSpec &c : t.columns)
+                defs << quoteIdent(c.name) + QLatin1Char(' ') + sqlType(c.type) + (c.nullable ? QString() : QStringLiteral(" NOT NULL"));
+            if (!t.primaryKey.isEmpty())
+                defs << QStringLiteral("PRIMARY KEY (%1)").arg(columnList(t.primaryKey));
+            for (const QStringList &u : t.uniqueKeys)
+                defs << QStringLiteral("UNIQUE (%1)").arg(columnList(u));
+            db.execScript(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(t.name), defs.join(QStringLiteral(", "))));
+            continue;
+        }
+        // A newer declaration may add columns; they arrive nullable in older files.
+        const QStringList existing = db.columnsOf(t.name);
+        for (const ColumnSpec &c : t.columns) {
+            if (!existing.contains(c.name))
+                db.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdent(t.name), quoteIdent(c.name), sqlType(c.type)));
+        }
+    }
+}
+
+void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
+{
+    for (const SeedStep &s : m_seeds) {
+        const QString key = QStringLiteral("seed:") + s.name;
+        const int done = db.setting(key).value_or(QStringLiteral("0")).toInt();
+        if (done >= s.version)
+            continue;
+        db.transaction([&] {
+            s.load(db, now);
+            db.setSetting(key, QString::number(s.version));
+        });
+        qDebug() << "✅ backend: seed data loaded:" << s.name;
+    }
+}
+
+} // namespace kelvra::backend

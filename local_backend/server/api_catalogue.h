@@ -1,0 +1,176 @@
+#pragma once
+// What the backend serves beyond auth: the REST tables with their columns and access
+// rules, the remote procedures, and the seed data steps. Each subsystem fills it from
+// its own file under rpc/ (see rpc/rpc_modules.h).
+
+#include "platform/json/json.h"
+#include "server/database.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace kelvra::backend {
+
+enum class ColumnType { Text, Integer, Real, Boolean, Json, Timestamp };
+
+// A value the backend fills in when a new row leaves the column out.
+enum class AutoValue { None, Uuid, Now, CallerId };
+
+struct ColumnSpec {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    bool nullable = true;
+    AutoValue autoValue = AutoValue::None;
+    Json defaultValue = nullptr; // used when there is no auto value; null: NULL
+
+    [[nodiscard]] ColumnSpec notNull() const { ColumnSpec c = *this; c.nullable = false; return c; }
+    [[nodiscard]] ColumnSpec byDefault(Json value) const { ColumnSpec c = *this; c.defaultValue = std::move(value); return c; }
+    [[nodiscard]] ColumnSpec autoFill(AutoValue v) const { ColumnSpec c = *this; c.autoValue = v; return c; }
+};
+
+namespace col {
+[[nodiscard]] inline ColumnSpec text(const QString &n) { return {n, ColumnType::Text}; }
+[[nodiscard]] inline ColumnSpec integer(const QString &n) { return {n, ColumnType::Integer}; }
+[[nodiscard]] inline ColumnSpec real(const QString &n) { return {n, ColumnType::Real}; }
+[[nodiscard]] inline ColumnSpec boolean(const QString &n) { return {n, ColumnType::Boolean}; }
+[[nodiscard]] inline ColumnSpec json(const QString &n) { return {n, ColumnType::Json}; }
+[[nodiscard]] inline ColumnSpec timestamp(const QString &n) { return {n, ColumnType::Timestamp}; }
+} // namespace col
+
+// Who may do an operation on a table, as a row-level policy would say it.
+enum class Access {
+    None,    // nobody through REST (procedures may still write)
+    Public,  // anyone with the publishable key
+    Own,     // signed-in callers, on the rows whose owner column is their user id
+};
+
+struct TablePolicy {
+    Access select = Access::None;
+    Access insert = Access::None;
+    Access update = Access::None;
+    Access remove = Access::None;
+
+    [[nodiscard]] static TablePolicy ownRows() { return {Access::Own, Access::Own, Access::Own, Access::Own}; }
+    [[nodiscard]] static TablePolicy publicRead() { return {Access::Public, Access::None, Access::None, Access::None}; }
+    [[nodiscard]] static TablePolicy ownReadOnly() { return {Access::Own, Access::None, Access::None, Access::None}; }
+    [[nodiscard]] static TablePolicy closed() { return {}; }
+};
+
+struct TableSpec {
+    QString name;
+    std::vector<ColumnSpec> columns;
+    QStringList primaryKey;
+    std::vector<QStringList> uniqueKeys;
+    TablePolicy policy;
+    QString ownerColumn = QStringLiteral("user_id"); // for Access::Own
+
+    [[nodiscard]] const ColumnSpec *column(const QString &name) const;
+    // Whether cols (in any order) are the primary key or one of the unique keys.
+    [[nodiscard]] bool isUniqueKey(const QStringList &cols) const;
+};
+
+// The identity a request acts as: the signed-in user, or nobody (the publishable key).
+struct Caller {
+    QString role = QStringLiteral("anon"); // "anon" or "authenticated"
+    QString userId;                        // the token's "sub"; empty for anon
+    QString sessionId;
+    QString email;
+    Json claims = Json::object();
+
+    [[nodiscard]] bool isSignedIn() const { return !userId.isEmpty(); }
+};
+
+// A refusal from a remote procedure, sent in PostgREST's error form. The default is a
+// business refusal: HTTP 400 with code "P0001" and the message as its text.
+class RpcError : public std::runtime_error {
+public:
+    explicit RpcError(QString message, QString code = QStringLiteral("P0001"), int status = 400,
+                      Json details = nullptr, Json hint = nullptr);
+    [[nodiscard]] const QString &message() const { return m_message; }
+    [[nodiscard]] const QString &code() const { return m_code; }
+    [[nodiscard]] int status() const { return m_status; }
+    [[nodiscard]] const Json &details() const { return m_details; }
+    [[nodiscard]] const Json &hint() const { return m_hint; }
+
+private:
+    QString m_message;
+    QString m_code;
+    int m_status;
+    Json m_details;
+    Json m_hint;
+};
+
+struct RpcCall {
+    QString name;
+    Json params;      // always an object
+    Caller caller;
+    Database &db;
+    QDateTime now;    // the server clock, UTC
+
+    // The caller's user id; an anonymous call is refused as PostgREST refuses a function
+    // that the anonymous role may not execute (401, "42501").
+    [[nodiscard]] QString requireUser() const;
+};
+
+// The reply of a procedure: its JSON value, sent with 200; a null value answers 204,
+// as a function returning void does.
+using RpcHandler = std::function<Json(RpcCall &)>;
+
+struct RpcParam {
+    QString name;
+    bool required = true;
+};
+
+struct ProcedureSpec {
+    QString name;
+    std::vector<RpcParam> params; // the named parameters it accepts
+    RpcHandler handler;
+};
+
+struct SeedStep {
+    QString name;
+    int version = 1;                  // raising it runs the step again on the next start
+    std::function<void(Database &, const QDateTime &now)> load;
+};
+
+class ApiCatalogue {
+public:
+    void addTable(TableSpec table);
+    void addProcedure(const QString &name, std::vector<RpcParam> params, RpcHandler handler);
+    void addSeed(SeedStep step);
+
+    // The edge data service's "/simulations/preview": the room for an invitation code,
+    // or nothing (404). Set by the subsystem that owns rooms.
+    using RoomPreview = std::function<std::optional<Json>(Database &, const QString &code)>;
+    void setRoomPreview(RoomPreview preview) { m_roomPreview = std::move(preview); }
+    [[nodiscard]] const RoomPreview &roomPreview() const { return m_roomPreview; }
+
+    [[nodiscard]] const TableSpec *table(const QString &name) const;
+    [[nodiscard]] const ProcedureSpec *procedure(const QString &name) const;
+    [[nodiscard]] const std::vector<TableSpec> &tables() const { return m_tables; }
+    [[nodiscard]] const std::vector<SeedStep> &seeds() const { return m_seeds; }
+
+    // Creates each declared table that is missing and adds declared columns that an
+    // older file lacks; then runs the seed steps not yet run at their version.
+    void applySchema(Database &db) const;
+    void applySeeds(Database &db, const QDateTime &now) const;
+
+private:
+    std::vector<TableSpec> m_tables;
+    std::vector<ProcedureSpec> m_procedures;
+    QHash<QString, size_t> m_tableIndex;
+    QHash<QString, size_t> m_procedureIndex;
+    std::vector<SeedStep> m_seeds;
+    RoomPreview m_roomPreview;
+};
+
+// Quotes an identifier that comes from a declaration, never from a request.
+[[nodiscard]] QString quoteIdent(const QString &name);
+
+} // namespace kelvra::backend

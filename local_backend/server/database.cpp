@@ -1,0 +1,339 @@
+#include "server/database.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace kelvra::backend {
+
+namespace {
+
+QString constraintKind(int extended)
+{
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE: return QStringLiteral("unique");
+    case SQLITE_CONSTRAINT_PRIMARYKEY: return QStringLiteral("primarykey");
+    case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("notnull");
+    case SQLITE_CONSTRAINT_CHECK: return QStringLiteral("check");
+    case SQLITE_CONSTRAINT_FOREIGNKEY: return QStringLiteral("foreignkey");
+    default: return QStringLiteral("other");
+    }
+}
+
+[[noreturn]] void fail(sqlite3 *db, const QString &context)
+{
+    const int extended = sqlite3_extended_errcode(db);
+    const int primary = extended & 0xff;
+    const QString text = context + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+    throw DatabaseError(text, primary, primary == SQLITE_CONSTRAINT ? constraintKind(extended) : QString());
+}
+
+// Unicode-aware lower case, so case-insensitive matching also folds "É" to "é".
+void unicodeLower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray lower = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
+    sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
+}
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+            fail(db, QStringLiteral("prepare"));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(const SqlArgs &args)
+    {
+        for (int i = 0; i < int(args.size()); ++i) {
+            const QVariant &v = args[size_t(i)];
+            const int slot = i + 1;
+            int rc = SQLITE_OK;
+            if (v.isNull() || !v.isValid()) {
+                rc = sqlite3_bind_null(m_stmt, slot);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int(m_stmt, slot, v.toBool() ? 1 : 0);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Long:
+                case QMetaType::ULong:
+                    rc = sqlite3_bind_int64(m_stmt, slot, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(m_stmt, slot, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(m_stmt, slot, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(m_stmt, slot, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                fail(m_db, QStringLiteral("bind"));
+        }
+    }
+
+    // True while a row is available.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        fail(m_db, QStringLiteral("step"));
+    }
+
+    Json row() const
+    {
+        Json obj = Json::object();
+        const int n = sqlite3_column_count(m_stmt);
+        for (int c = 0; c < n; ++c) {
+            const std::string name = sqlite3_column_name(m_stmt, c);
+            switch (sqlite3_column_type(m_stmt, c)) {
+            case SQLITE_INTEGER:
+                obj[name] = qint64(sqlite3_column_int64(m_stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                obj[name] = sqlite3_column_double(m_stmt, c);
+                break;
+            case SQLITE_TEXT:
+                obj[name] = std::string(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
+                                        size_t(sqlite3_column_bytes(m_stmt, c)));
+                break;
+            case SQLITE_BLOB: {
+                const QByteArray b(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+                obj[name] = b.toBase64().toStdString();
+                break;
+            }
+            default:
+                obj[name] = nullptr;
+            }
+        }
+        return obj;
+    }
+
+    QVariant first() const
+    {
+        switch (sqlite3_column_type(m_stmt, 0)) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, 0)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, 0));
+        case SQLITE_TEXT: return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, 0)),
+                                                            sqlite3_column_bytes(m_stmt, 0)));
+        case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, 0)),
+                                                     sqlite3_column_bytes(m_stmt, 0)));
+        default: return {};
+        }
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace
+
+DatabaseError::DatabaseError(const QString &message, int code, QString constraint)
+    : std::runtime_error(message.toStdString()), m_code(code), m_constraint(std::move(constraint))
+{
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::open(const QString &file, QString *error)
+{
+    close();
+    const QByteArray path = file.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("cannot open the database %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_create_function(m_db, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower, nullptr, nullptr);
+    try {
+        // LIKE is case-sensitive as in Postgres; ILIKE folds case itself.
+        execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON;"));
+        if (file != QLatin1String(":memory:"))
+            execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
+        // A file that is not a database fails here rather than on the first request.
+        (void)scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DatabaseError &e) {
+        if (error)
+            *error = QStringLiteral("cannot use the database %1: %2").arg(file, e.message());
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_depth = 0;
+}
+
+bool Database::migrate(const std::vector<Migration> &migrations, QString *error)
+{
+    try {
+        const qint64 current = scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
+        for (const Migration &m : migrations) {
+            if (m.version <= current)
+                continue;
+            transaction([&] {
+                execScript(QString::fromUtf8(m.sql));
+                execScript(QStringLiteral("PRAGMA user_version = %1").arg(m.version));
+            });
+        }
+    } catch (const DatabaseError &e) {
+        if (error)
+            *error = QStringLiteral("schema migration failed: %1").arg(e.message());
+        return false;
+    }
+    return true;
+}
+
+void Database::execScript(const QString &sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : "error");
+        sqlite3_free(message);
+        const int extended = sqlite3_extended_errcode(m_db);
+        throw DatabaseError(QStringLiteral("exec: ") + text, extended & 0xff);
+    }
+}
+
+qint64 Database::exec(const QString &sql, const SqlArgs &args)
+{
+    Statement st(m_db, sql);
+    st.bind(args);
+    while (st.step()) {
+    }
+    return sqlite3_changes64(m_db);
+}
+
+Json Database::rows(const QString &sql, const SqlArgs &args)
+{
+    Statement st(m_db, sql);
+    st.bind(args);
+    Json out = Json::array();
+    while (st.step())
+        out.push_back(st.row());
+    return out;
+}
+
+std::optional<Json> Database::one(const QString &sql, const SqlArgs &args)
+{
+    Statement st(m_db, sql);
+    st.bind(args);
+    if (!st.step())
+        return std::nullopt;
+    Json row = st.row();
+    while (st.step()) {
+    }
+    return row;
+}
+
+QVariant Database::scalar(const QString &sql, const SqlArgs &args)
+{
+    Statement st(m_db, sql);
+    st.bind(args);
+    if (!st.step())
+        return {};
+    QVariant v = st.first();
+    while (st.step()) {
+    }
+    return v;
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool Database::tableExists(const QString &name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name}).toLongLong() > 0;
+}
+
+QStringList Database::columnsOf(const QString &table)
+{
+    QStringList out;
+    const Json info = rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    for (const Json &r : info)
+        out << QString::fromStdString(r["name"].get<std::string>());
+    return out;
+}
+
+std::optional<QString> Database::setting(const QString &key)
+{
+    const QVariant v = scalar(QStringLiteral("SELECT value FROM backend_settings WHERE key = ?"), {key});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+void Database::setSetting(const QString &key, const QString &value)
+{
+    exec(QStringLiteral("INSERT INTO backend_settings(key, value) VALUES(?, ?) "
+                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
+         {key, value});
+}
+
+void Database::transaction(const std::function<void()> &body)
+{
+    // The outer level is a real transaction; inner levels are savepoints, so a nested
+    // failure that the caller catches undoes only its own writes.
+    const bool outer = m_depth == 0;
+    const QString savepoint = QStringLiteral("sp_%1").arg(m_depth);
+    execScript(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
+    ++m_depth;
+    try {
+        body();
+    } catch (...) {
+        --m_depth;
+        const QByteArray undo = outer ? QByteArray("ROLLBACK")
+                                      : ("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).toUtf8();
+        char *ignored = nullptr;
+        sqlite3_exec(m_db, undo.constData(), nullptr, nullptr, &ignored);
+        sqlite3_free(ignored);
+        throw;
+    }
+    --m_depth;
+    execScript(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
+}
+
+} // namespace kelvra::backend

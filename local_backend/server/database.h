@@ -1,0 +1,84 @@
+#pragma once
+// The backend's SQLite file (or an in-memory database), used directly through the C
+// interface: statements with bound values only, never SQL built from request text.
+// Rows come back as JSON objects keyed by column name, with SQLite's own types
+// (INTEGER as JSON integers, REAL as reals, TEXT as strings, NULL as null).
+
+#include "platform/json/json.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace kelvra::backend {
+
+// A failed statement. `constraint` names the kind of constraint that refused a write
+// ("unique", "notnull", "check", "foreignkey", "primarykey"), empty otherwise.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString &message, int code, QString constraint = {});
+    [[nodiscard]] int code() const { return m_code; }
+    [[nodiscard]] const QString &constraint() const { return m_constraint; }
+    [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+    QString m_constraint;
+};
+
+// One bound value. Booleans are stored as 0/1, JSON values as their text.
+using SqlValue = QVariant;
+using SqlArgs = std::vector<SqlValue>;
+
+struct Migration {
+    int version;
+    const char *sql; // one or more statements
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens (creating) the file, or ":memory:". False with the reason on failure.
+    bool open(const QString &file, QString *error);
+    void close();
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+
+    // Runs the migrations above the stored schema version, each in its own transaction.
+    bool migrate(const std::vector<Migration> &migrations, QString *error);
+
+    // Every statement throws DatabaseError on failure.
+    void execScript(const QString &sql);
+    qint64 exec(const QString &sql, const SqlArgs &args = {}); // rows changed
+    [[nodiscard]] Json rows(const QString &sql, const SqlArgs &args = {}); // array of objects
+    [[nodiscard]] std::optional<Json> one(const QString &sql, const SqlArgs &args = {});
+    [[nodiscard]] QVariant scalar(const QString &sql, const SqlArgs &args = {});
+    [[nodiscard]] qint64 lastInsertId() const;
+
+    [[nodiscard]] bool tableExists(const QString &name);
+    [[nodiscard]] QStringList columnsOf(const QString &table);
+
+    // Small key-value store of the backend itself (signing secret, seed versions).
+    [[nodiscard]] std::optional<QString> setting(const QString &key);
+    void setSetting(const QString &key, const QString &value);
+
+    // Runs body inside a transaction: committed when it returns, rolled back when it
+    // throws (the exception goes on). Nested calls join the outer transaction.
+    void transaction(const std::function<void()> &body);
+
+    [[nodiscard]] sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    int m_depth = 0;
+};
+
+} // namespace kelvra::backend

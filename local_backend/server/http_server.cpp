@@ -1,0 +1,224 @@
+#include "server/http_server.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace kelvra::backend {
+
+// One accepted socket. Requests are parsed from a growing buffer and answered one at a
+// time, so a pipelining client gets its replies in order even when one is held back.
+class HttpConnection : public QObject {
+public:
+    HttpConnection(HttpServer *server, QTcpSocket *socket)
+        : QObject(server), m_server(server), m_socket(socket)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    }
+
+private:
+    enum class Parse { NeedMore, Ready, Refused };
+
+    void onReadyRead()
+    {
+        if (m_closing)
+            return;
+        m_buffer.append(m_socket->readAll());
+        processBuffer();
+    }
+
+    void processBuffer()
+    {
+        while (!m_busy && !m_closing) {
+            const Parse state = parseNext();
+            if (state != Parse::Ready)
+                return;
+            HttpRequest request = std::move(m_request);
+            m_request = {};
+            m_headDone = false;
+            HttpResponse response;
+            try {
+                response = m_server->m_handler ? m_server->m_handler(request) : HttpResponse::empty(404);
+            } catch (const std::exception &e) {
+                qDebug() << "❌ backend: a handler failed:" << e.what();
+                response = refusal(request, 500, QStringLiteral("Internal server error"));
+            }
+            const bool keepAlive = wantsKeepAlive(request) && !response.closeConnection;
+            if (response.delayMs > 0) {
+                m_busy = true;
+                const bool head = request.isHead();
+                QTimer::singleShot(response.delayMs, this, [this, response, keepAlive, head] {
+                    m_busy = false;
+                    send(response, keepAlive, head);
+                    processBuffer();
+                });
+                return;
+            }
+            send(response, keepAlive, request.isHead());
+        }
+    }
+
+    // Reads the head and then the body of the next request from the buffer.
+    Parse parseNext()
+    {
+        if (!m_headDone) {
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (m_buffer.size() > HttpServer::kMaxHeadBytes)
+                    return refuse(431, QStringLiteral("Request head too large"));
+                return Parse::NeedMore;
+            }
+            if (end > HttpServer::kMaxHeadBytes)
+                return refuse(431, QStringLiteral("Request head too large"));
+            const QByteArray head = m_buffer.left(end);
+            m_buffer.remove(0, end + 4);
+            if (!parseHead(head))
+                return refuse(400, QStringLiteral("Malformed request"));
+            m_headDone = true;
+            if (!m_request.header("transfer-encoding").isEmpty())
+                return refuse(411, QStringLiteral("A Content-Length is required"));
+            const QList<QByteArray> lengths = m_request.headerValues("content-length");
+            m_bodyLength = 0;
+            if (!lengths.isEmpty()) {
+                bool ok = false;
+                m_bodyLength = lengths.first().trimmed().toLongLong(&ok);
+                for (const QByteArray &l : lengths)
+                    ok = ok && l.trimmed() == lengths.first().trimmed();
+                if (!ok || m_bodyLength < 0)
+                    return refuse(400, QStringLiteral("Invalid Content-Length"));
+            }
+            const qint64 limit = m_server->m_bodyLimit ? m_server->m_bodyLimit(m_request) : (1 << 20);
+            if (m_bodyLength > limit)
+                return refuse(413, QStringLiteral("Request body too large"));
+        }
+        if (m_buffer.size() < m_bodyLength)
+            return Parse::NeedMore;
+        m_request.body = m_buffer.left(m_bodyLength);
+        m_buffer.remove(0, m_bodyLength);
+        return Parse::Ready;
+    }
+
+    bool parseHead(const QByteArray &head)
+    {
+        const QList<QByteArray> lines = head.split('\n');
+        if (lines.isEmpty())
+            return false;
+        const QList<QByteArray> parts = lines.first().trimmed().split(' ');
+        if (parts.size() != 3 || parts[0].isEmpty() || !parts[1].startsWith('/'))
+            return false;
+        if (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0")
+            return false;
+        m_request.method = parts[0];
+        m_request.target = parts[1];
+        m_http10 = parts[2] == "HTTP/1.0";
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                return false;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            if (name.contains(' ') || name.isEmpty())
+                return false;
+            m_request.headers.append({name, line.mid(colon + 1).trimmed()});
+        }
+        const qsizetype q = m_request.target.indexOf('?');
+        const QByteArray rawPath = q < 0 ? m_request.target : m_request.target.left(q);
+        m_request.path = QUrl::fromPercentEncoding(rawPath);
+        if (q >= 0)
+            m_request.query = QUrlQuery(QString::fromUtf8(m_request.target.mid(q + 1)));
+        m_request.peerPort = m_socket->peerPort();
+        return true;
+    }
+
+    [[nodiscard]] bool wantsKeepAlive(const HttpRequest &request) const
+    {
+        const QByteArray connection = request.header("connection").toLower();
+        if (m_http10)
+            return connection.contains("keep-alive");
+        return !connection.contains("close");
+    }
+
+    HttpResponse refusal(const HttpRequest &request, int status, const QString &reason) const
+    {
+        if (m_server->m_refusal)
+            return m_server->m_refusal(request, status, reason);
+        return serviceError(status, reason);
+    }
+
+    // A request that cannot be read to its end: answer and close, since the rest of the
+    // stream can no longer be framed.
+    Parse refuse(int status, const QString &reason)
+    {
+        HttpResponse response = refusal(m_request, status, reason);
+        send(response, false, false);
+        m_buffer.clear();
+        return Parse::Refused;
+    }
+
+    void send(const HttpResponse &response, bool keepAlive, bool headOnly)
+    {
+        if (!m_socket || m_closing)
+            return;
+        QByteArray out;
+        out.reserve(256 + response.body.size());
+        out += "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        for (const auto &h : response.headers)
+            out += h.first + ": " + h.second + "\r\n";
+        const bool bodyless = response.status == 204 || response.status == 304 || response.status < 200;
+        if (!bodyless)
+            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        if (!headOnly && !bodyless)
+            out += response.body;
+        m_socket->write(out);
+        if (!keepAlive) {
+            m_closing = true;
+            m_socket->disconnectFromHost();
+        }
+    }
+
+    HttpServer *m_server;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_buffer;
+    HttpRequest m_request;
+    qint64 m_bodyLength = 0;
+    bool m_headDone = false;
+    bool m_http10 = false;
+    bool m_busy = false;
+    bool m_closing = false;
+};
+
+HttpServer::HttpServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+void HttpServer::close()
+{
+    m_server.close();
+    for (HttpConnection *c : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
+        delete c;
+}
+
+void HttpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        ++m_accepted;
+        new HttpConnection(this, socket);
+    }
+}
+
+} // namespace kelvra::backend

@@ -1,0 +1,52 @@
+#pragma once
+// A small HTTP/1.1 server on the IPv4 loopback: persistent connections, pipelined
+// requests answered in order, bodies by Content-Length under a cap. Handlers run on the
+// thread of the server and answer synchronously; a reply may ask to be held back.
+
+#include "server/http_message.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <functional>
+
+namespace kelvra::backend {
+
+class HttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest &)>;
+    // The largest body accepted for a request whose head (no body yet) is given.
+    using BodyLimit = std::function<qint64(const HttpRequest &head)>;
+    // The reply to a request refused before its handler ran (too large, unreadable).
+    using Refusal = std::function<HttpResponse(const HttpRequest &head, int status, const QString &reason)>;
+
+    static constexpr qint64 kMaxHeadBytes = 64 * 1024;
+
+    explicit HttpServer(QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    bool listen(quint16 port);
+    void close();
+    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    [[nodiscard]] QString errorString() const { return m_server.errorString(); }
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    void setBodyLimit(BodyLimit limit) { m_bodyLimit = std::move(limit); }
+    void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
+
+    [[nodiscard]] int acceptedConnections() const { return m_accepted; }
+
+private:
+    friend class HttpConnection;
+    void onNewConnection();
+
+    QTcpServer m_server;
+    Handler m_handler;
+    BodyLimit m_bodyLimit;
+    Refusal m_refusal;
+    int m_accepted = 0;
+};
+
+} // namespace kelvra::backend

@@ -1,0 +1,32 @@
+#pragma once
+// No mail leaves this backend: every message it would send is kept in the outbox,
+// which tests read through the test controls.
+
+#include "server/database.h"
+
+#include <QDateTime>
+
+namespace kelvra::backend {
+
+struct OutgoingMail {
+    QString to;
+    QString kind;     // "signup", "recovery", "magiclink"
+    QString subject;
+    QString body;
+    QString link;     // the link the message carries, if any
+    QString code;     // the one-time code it carries, if any
+};
+
+class MailOutbox {
+public:
+    explicit MailOutbox(Database &db) : m_db(db) {}
+    void send(const OutgoingMail &mail, const QDateTime &now);
+    // Newest last; only the messages to that address when one is given.
+    [[nodiscard]] Json messages(const QString &email = {}) const;
+    void clear();
+
+private:
+    Database &m_db;
+};
+
+} // namespace kelvra::backend

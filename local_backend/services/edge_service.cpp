@@ -1,0 +1,169 @@
+#include "services/edge_service.h"
+
+#include "services/seed_files.h"
+
+#include <QUuid>
+
+namespace kelvra::backend {
+
+namespace {
+
+bool acceptsJson(const HttpRequest &request)
+{
+    const QByteArray accept = request.header("accept").toLower();
+    if (accept.isEmpty())
+        return true;
+    for (const QByteArray &part : accept.split(',')) {
+        const QByteArray type = part.split(';').first().trimmed();
+        if (type == "application/json" || type == "application/*" || type == "*/*")
+            return true;
+    }
+    return false;
+}
+
+// The olympiad row in the catalogue's full form and key order.
+Json olympiadDocument(const Json &row)
+{
+    Json o = Json::object();
+    for (const char *key : {"id", "slug", "name", "short_name", "area", "description_md", "official_url"})
+        o[key] = row.contains(key) ? row[key] : Json(nullptr);
+    for (const char *key : {"active", "is_free", "insc_aluno", "insc_escola", "has_questions"})
+        o[key] = row.contains(key) && row[key].is_number() ? Json(row[key].get<qint64>() != 0) : Json(nullptr);
+    for (const char *key : {"created_at", "updated_at"})
+        o[key] = row.contains(key) ? row[key] : Json(nullptr);
+    return o;
+}
+
+} // namespace
+
+EdgeService::EdgeService(Database &db, const ServerClock &clock, const ApiCatalogue &catalogue)
+    : m_db(db), m_clock(clock), m_catalogue(catalogue), m_statusSeed(seed::json(QStringLiteral("status.json"))),
+      m_calendarSeed(seed::json(QStringLiteral("calendar.json")))
+{
+}
+
+HttpResponse EdgeService::handle(const HttpRequest &request, const QString &subPath)
+{
+    const QByteArray origin = request.header("origin");
+    auto withCors = [&](HttpResponse r) {
+        // Browsers of the maker's web application read these replies too.
+        if (!origin.isEmpty()) {
+            r.setHeader("Access-Control-Allow-Origin", origin);
+            r.setHeader("Vary", "Origin");
+        }
+        r.setHeader("Cache-Control", "no-cache");
+        return r;
+    };
+    if (request.method == "OPTIONS") {
+        HttpResponse r = HttpResponse::empty(204);
+        r.setHeader("Access-Control-Allow-Methods", "GET, OPTIONS");
+        r.setHeader("Access-Control-Allow-Headers", "Accept, Cache-Control, Content-Type");
+        r.setHeader("Access-Control-Max-Age", "600");
+        return withCors(r);
+    }
+    if (request.method != "GET" && request.method != "HEAD")
+        return withCors(serviceError(405, QStringLiteral("Método não permitido.")));
+    if (!acceptsJson(request))
+        return withCors(serviceError(406, QStringLiteral("Este serviço responde apenas em JSON.")));
+    try {
+        if (subPath == QLatin1String("status"))
+            return withCors(status());
+        if (subPath == QLatin1String("olympiads"))
+            return withCors(olympiads());
+        if (subPath == QLatin1String("calendar"))
+            return withCors(calendar(request));
+        if (subPath == QLatin1String("simulations/preview"))
+            return withCors(preview(request));
+    } catch (const DatabaseError &) {
+        return withCors(serviceError(500, QStringLiteral("Erro interno do servidor.")));
+    }
+    return withCors(serviceError(404, QStringLiteral("Recurso não encontrado.")));
+}
+
+HttpResponse EdgeService::status()
+{
+    Json doc = m_statusOverride.value_or(m_statusSeed);
+    if (!doc.is_object())
+        doc = Json::object();
+    Json out{{"v", 1}, {"now", isoUtc(m_clock.now())}};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "v" && it.key() != "now")
+            out[it.key()] = it.value();
+    }
+    if (doc.contains("v"))
+        out["v"] = doc["v"];
+    return HttpResponse::json(200, out);
+}
+
+HttpResponse EdgeService::olympiads()
+{
+    Json list = Json::array();
+    if (m_db.tableExists(QStringLiteral("olympiads"))) {
+        for (const Json &row : m_db.rows(QStringLiteral("SELECT * FROM olympiads ORDER BY name")))
+            list.push_back(olympiadDocument(row));
+    }
+    return HttpResponse::json(200, list);
+}
+
+HttpResponse EdgeService::calendar(const HttpRequest &request)
+{
+    bool ok = false;
+    const int year = request.queryValue(QStringLiteral("year")).toInt(&ok);
+    if (!ok || year < 2000 || year > 2100)
+        return serviceError(400, QStringLiteral("Informe um ano válido."));
+    // The calendar repeats every year: the seed holds month-day dates.
+    QHash<QString, Json> olympiads;
+    if (m_db.tableExists(QStringLiteral("olympiads"))) {
+        for (const Json &row : m_db.rows(QStringLiteral("SELECT id, name, short_name, slug, area FROM olympiads")))
+            olympiads.insert(readString(row, "slug"), row);
+    }
+    static const QUuid ns = QUuid::fromString(QStringLiteral("{6f1f6c52-2c57-4d51-9d4a-1f0f4c3a9b10}"));
+    const QString y = QString::number(year);
+    Json events = Json::array();
+    int index = 0;
+    const Json templates = m_calendarSeed.value("events", Json::array());
+    for (const Json &t : templates) {
+        ++index;
+        const QString slug = readString(t, "olympiad");
+        const auto o = olympiads.constFind(slug);
+        if (o == olympiads.constEnd())
+            continue;
+        const QString id = QUuid::createUuidV5(ns, QStringLiteral("%1:%2:%3").arg(slug, y).arg(index)).toString(QUuid::WithoutBraces);
+        const QString created = QStringLiteral("%1-12-01T12:00:00.000Z").arg(year - 1);
+        Json e{{"id", id},
+               {"olympiad_id", (*o)["id"]},
+               {"olympiads", Json{{"id", (*o)["id"]}, {"name", (*o)["name"]}, {"short_name", (*o)["short_name"]},
+                                  {"slug", (*o)["slug"]}, {"area", (*o)["area"]}}},
+               {"year", year},
+               {"type", t.value("type", Json("outro"))},
+               {"stage", t.value("stage", Json(nullptr))},
+               {"title", t.value("title", Json(""))},
+               {"description", t.value("description", Json(nullptr))},
+               {"start_date", QString(y + QLatin1Char('-') + readString(t, "start"))},
+               {"end_date", QString(y + QLatin1Char('-') + readString(t, "end", readString(t, "start")))},
+               {"all_day", t.value("all_day", Json(true))},
+               {"official_url", t.value("official_url", Json(nullptr))},
+               {"is_active", true},
+               {"is_free", t.value("is_free", Json(false))},
+               {"is_national", t.value("is_national", Json(true))},
+               {"insc_aluno", t.value("insc_aluno", Json(false))},
+               {"created_at", created},
+               {"updated_at", created}};
+        events.push_back(e);
+    }
+    return HttpResponse::json(200, events);
+}
+
+HttpResponse EdgeService::preview(const HttpRequest &request)
+{
+    const QString code = request.queryValue(QStringLiteral("code")).trimmed();
+    if (code.isEmpty())
+        return serviceError(400, QStringLiteral("Informe o código do convite."));
+    if (const auto &lookup = m_catalogue.roomPreview()) {
+        if (auto room = lookup(m_db, code))
+            return HttpResponse::json(200, Json{{"success", true}, {"room", *room}});
+    }
+    return HttpResponse::json(404, Json{{"success", false}, {"error", "Sala não encontrada."}});
+}
+
+} // namespace kelvra::backend

@@ -1,0 +1,37 @@
+#pragma once
+// The maker's edge data service: public JSON that is the same for every user (service
+// status, olympiad catalogue, calendar, room preview by invitation code).
+
+#include "server/api_catalogue.h"
+#include "server/http_message.h"
+#include "server/server_clock.h"
+
+#include <optional>
+
+namespace kelvra::backend {
+
+class EdgeService {
+public:
+    EdgeService(Database &db, const ServerClock &clock, const ApiCatalogue &catalogue);
+
+    // subPath: the part after the service's base path, without the leading "/".
+    [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &subPath);
+
+    // A status document served instead of the seed one (its "now" is the server's).
+    void setStatusOverride(std::optional<Json> document) { m_statusOverride = std::move(document); }
+
+private:
+    HttpResponse status();
+    HttpResponse olympiads();
+    HttpResponse calendar(const HttpRequest &request);
+    HttpResponse preview(const HttpRequest &request);
+
+    Database &m_db;
+    const ServerClock &m_clock;
+    const ApiCatalogue &m_catalogue;
+    Json m_statusSeed;
+    Json m_calendarSeed;
+    std::optional<Json> m_statusOverride;
+};
+
+} // namespace kelvra::backend

@@ -1,0 +1,71 @@
+#include "platform/backend_client/network_http_transport.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThreadStorage>
+#include <QTimer>
+
+namespace kelvra::backend_client {
+
+NetworkHttpTransport::NetworkHttpTransport(std::chrono::milliseconds defaultTimeout)
+    : m_defaultTimeout(defaultTimeout)
+{
+}
+
+QNetworkAccessManager *NetworkHttpTransport::managerForCurrentThread()
+{
+    static QThreadStorage<QNetworkAccessManager *> managers;
+    if (!managers.hasLocalData())
+        managers.setLocalData(new QNetworkAccessManager());
+    return managers.localData();
+}
+
+QCoro::Task<HttpResponse> NetworkHttpTransport::send(HttpRequest request)
+{
+    QNetworkRequest req(request.url);
+    for (const auto &[name, value] : std::as_const(request.headers))
+        req.setRawHeader(name, value);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+
+    QNetworkAccessManager *manager = managerForCurrentThread();
+    QPointer<QNetworkReply> reply = request.body.isEmpty() && request.method == "GET"
+        ? manager->get(req)
+        : manager->sendCustomRequest(req, request.method, request.body);
+
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        if (reply)
+            reply->abort();
+    });
+    deadline.start(request.timeout.count() > 0 ? request.timeout : m_defaultTimeout);
+
+    if (!reply->isFinished())
+        co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    deadline.stop();
+
+    HttpResponse response;
+    response.url = request.url;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        response.failure = TransportFailure::Timeout;
+        response.failureText = QStringLiteral("request timed out");
+    } else if (!status.isValid()) {
+        response.failure = TransportFailure::Network;
+        response.failureText = reply->errorString();
+    } else {
+        response.status = status.toInt();
+        for (const auto &pair : reply->rawHeaderPairs())
+            response.headers.append({pair.first, pair.second});
+        response.body = reply->readAll();
+    }
+    reply->deleteLater();
+    co_return response;
+}
+
+} // namespace kelvra::backend_client

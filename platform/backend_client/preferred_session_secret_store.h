@@ -1,0 +1,38 @@
+#pragma once
+// A secret store that uses the preferred one (the OS credential store) while it works and
+// the fallback one (the owner-only file) from the first time it turns out unavailable.
+// While the preferred store works, the fallback holds nothing: a secret found there is
+// moved over and the file is removed.
+
+#include "platform/backend_client/session_secret_store.h"
+
+#include <memory>
+
+namespace kelvra::backend_client {
+
+class PreferredSessionSecretStore : public SessionSecretStore {
+public:
+    PreferredSessionSecretStore(std::unique_ptr<SessionSecretStore> preferred,
+                                std::unique_ptr<SessionSecretStore> fallback);
+
+    QCoro::Task<std::optional<QByteArray>> load() override;
+    QCoro::Task<> save(QByteArray secret) override;
+    QCoro::Task<> clear() override;
+
+    // True once the preferred store proved unavailable in this run.
+    [[nodiscard]] bool usesFallback() const { return m_useFallback; }
+
+    // The store for this machine: the credential store under service/key, falling back to
+    // fallbackFile.
+    [[nodiscard]] static std::unique_ptr<PreferredSessionSecretStore>
+    forThisMachine(const QString &service, const QString &key, const QString &fallbackFile);
+
+private:
+    void switchToFallback(const std::exception &why);
+
+    std::unique_ptr<SessionSecretStore> m_preferred;
+    std::unique_ptr<SessionSecretStore> m_fallback;
+    bool m_useFallback = false;
+};
+
+} // namespace kelvra::backend_client

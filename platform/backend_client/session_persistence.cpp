@@ -1,0 +1,40 @@
+#include "platform/backend_client/session_persistence.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kelvra::backend_client {
+
+JsonFileSessionPersistence::JsonFileSessionPersistence(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+std::optional<Json> JsonFileSessionPersistence::load()
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    auto value = parseJson(file.readAll());
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return value;
+}
+
+void JsonFileSessionPersistence::save(const Json &value)
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(toJsonBytes(value)) < 0 || !file.commit())
+        qDebug() << "❌ Could not save the session file";
+}
+
+void JsonFileSessionPersistence::clear()
+{
+    QFile::remove(m_filePath);
+}
+
+} // namespace kelvra::backend_client
