@@ -348,10 +348,16 @@ QCoro::Task<> AuthClient::doRecover()
 
 QCoro::Task<AuthSession> AuthClient::refreshSession()
 {
-    return m_refreshFlight.run(kRefreshKey, [this] { return doRefresh(false); });
+    QPointer<AuthClient> self(this);
+    co_await m_refreshFlight.run(kRefreshKey, [this] { return doRefresh(false); });
+    if (!self)
+        throw clientGone();
+    if (!m_session)
+        throw sessionMissing();
+    co_return AuthSession(*m_session);
 }
 
-QCoro::Task<AuthSession> AuthClient::doRefresh(bool quiet)
+QCoro::Task<bool> AuthClient::doRefresh(bool quiet)
 {
     if (!m_session)
         throw sessionMissing();
@@ -367,7 +373,7 @@ QCoro::Task<AuthSession> AuthClient::doRefresh(bool quiet)
     if (generation != m_generation) {
         // Signed out or in again meanwhile: this answer belongs to a session that is gone.
         if (m_session)
-            co_return *m_session;
+            co_return true;
         throw sessionMissing();
     }
     if (response.isTransportFailure()) {
@@ -387,7 +393,7 @@ QCoro::Task<AuthSession> AuthClient::doRefresh(bool quiet)
         throw AuthError(QStringLiteral("The auth service answered without a session"), response.status,
                         QStringLiteral("unexpected_response"));
     co_await setSession(*session, unlessQuiet(quiet, Event::tokenRefreshed));
-    co_return *session;
+    co_return true;
 }
 
 QCoro::Task<> AuthClient::doTimedRefresh()
@@ -435,7 +441,8 @@ QCoro::Task<QString> AuthClient::freshAccessToken()
     }
     if (!m_session)
         co_return QString();
-    co_return m_session->accessToken;
+    // A copy: QCoro's co_return moves from a non-const lvalue, which would empty the session.
+    co_return QString(m_session->accessToken);
 }
 
 // ---------------------------------------------------------------------------------------

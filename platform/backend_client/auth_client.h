@@ -113,7 +113,7 @@ private:
     QCoro::Task<HttpResponse> call(QByteArray method, QString path, QueryItems query, Json body, QString bearer);
     QCoro::Task<Json> callJson(QByteArray method, QString path, QueryItems query, Json body, QString bearer = {});
     QCoro::Task<AuthSession> adoptTokenReply(Json reply, Event event);
-    QCoro::Task<AuthSession> doRefresh(bool quiet);
+    QCoro::Task<bool> doRefresh(bool quiet);
     QCoro::Task<AuthSession> doExchange(QString authCode, bool recoveryHint);
     QCoro::Task<> doRecover();
     QCoro::Task<> doTimedRefresh();
@@ -133,7 +133,9 @@ private:
 
     QTimer m_refreshTimer;
     int m_refreshAttempt = 0;
-    SingleFlight<AuthSession> m_refreshFlight;
+    // Shares only a flag: a shared value would be moved out to the first waiter, since
+    // QCoro's co_return moves from lvalues; each waiter copies the session itself.
+    SingleFlight<bool> m_refreshFlight;
 
     bool m_recovered = false;
     bool m_recovering = false;

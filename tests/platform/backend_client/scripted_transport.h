@@ -5,7 +5,9 @@
 #include "platform/backend_client/http_transport.h"
 #include "platform/json/json.h"
 
+#include <QCoroTimer>
 #include <QList>
+#include <QTimer>
 #include <functional>
 
 namespace kelvra::test {
@@ -24,6 +26,12 @@ public:
     QCoro::Task<backend_client::HttpResponse> send(backend_client::HttpRequest request) override
     {
         requests.append(request);
+        if (delayMs > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(delayMs);
+            co_await timer;
+        }
         co_return answer(request);
     }
 
@@ -44,6 +52,7 @@ public:
     }
 
     QList<backend_client::HttpRequest> requests;
+    int delayMs = 0; // > 0: answers after this long, as a network would
 
 private:
     Handler m_handler;

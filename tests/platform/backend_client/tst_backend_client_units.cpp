@@ -528,14 +528,41 @@ void TestBackendClientUnits::dataCallsCarryAFreshUserToken()
     QCOMPARE(h.transport->requests.last().header("Authorization"), QByteArray("Bearer a1"));
     QCOMPARE(pathAndQuery(h.transport->requests.last()), QStringLiteral("/rest/v1/rpc/me_account_status"));
     QCOMPARE(h.transport->requests.last().body, QByteArray("{}"));
+    // Handing the token to one call leaves it in the session for the next.
+    KELVRA_AWAIT(again, h.client->from(QStringLiteral("t")).select().execute());
+    QCOMPARE(h.transport->requests.last().header("Authorization"), QByteArray("Bearer a1"));
+    QCOMPARE(h.auth()->currentSession()->accessToken, QStringLiteral("a1"));
 
     // Past expiry the call waits for a renewal and goes out with the new token.
     clock.advance(3600s);
     KELVRA_AWAIT(second, h.client->rpc(QStringLiteral("me_account_status")));
-    QCOMPARE(h.transport->requests.size(), 4);
-    QCOMPARE(h.transport->requests.at(2).body, QByteArray(R"({"refresh_token":"r1"})"));
+    QCOMPARE(h.transport->requests.size(), 5);
+    QCOMPARE(h.transport->requests.at(3).body, QByteArray(R"({"refresh_token":"r1"})"));
     QCOMPARE(h.transport->requests.last().header("Authorization"), QByteArray("Bearer a2"));
     QCOMPARE(h.transport->requests.last().header("apikey"), kKey.toUtf8());
+}
+
+void TestBackendClientUnits::concurrentRenewalsShareOneRequest()
+{
+    Harness h(false);
+    int refreshes = 0;
+    h.transport->setHandler([&refreshes](const HttpRequest &request) {
+        if (request.url.query().contains(QLatin1String("password")))
+            return ScriptedTransport::reply(200, tokenReply("a1", "r1"));
+        ++refreshes;
+        return ScriptedTransport::reply(200, tokenReply("a2", "r2"));
+    });
+    h.transport->delayMs = 20;
+    KELVRA_AWAIT(signIn, h.auth()->signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("pw")));
+    // A rotating refresh token may be spent once: callers arriving together share one renewal.
+    auto a = test::runTask(h.auth()->refreshSession(), 0);
+    auto b = test::runTask(h.auth()->refreshSession(), 0);
+    QTRY_VERIFY(a.finished() && b.finished());
+    QVERIFY(!a.failed() && !b.failed());
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(a.value().refreshToken, QStringLiteral("r2"));
+    QCOMPARE(b.value().refreshToken, QStringLiteral("r2"));
+    QCOMPARE(h.auth()->currentSession()->accessToken, QStringLiteral("a2"));
 }
 
 void TestBackendClientUnits::callbackUrls_data()

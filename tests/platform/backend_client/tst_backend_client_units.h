@@ -20,6 +20,7 @@ private Q_SLOTS:
     void timedRefreshOutcomes_data();
     void timedRefreshOutcomes();
     void dataCallsCarryAFreshUserToken();
+    void concurrentRenewalsShareOneRequest();
     void callbackUrls_data();
     void callbackUrls();
     void fileSecretStoreIsOwnerOnly();
