@@ -194,8 +194,10 @@ QList<MathGlyphInfo> MathFormula::glyphs() const
             continue;
         const MathGlyph g = store.glyph(it.face, it.cp);
         const qreal s = it.scale * fs;
-        out.append({it.cp, QRectF(QPointF(it.x * fs + g.left * s, it.y * fs - g.height * s),
-                                  QPointF(it.x * fs + g.right * s, it.y * fs + g.depth * s))});
+        out.append({it.cp,
+                    QRectF(QPointF(it.x * fs + g.left * s, it.y * fs - g.height * s),
+                           QPointF(it.x * fs + g.right * s, it.y * fs + g.depth * s)),
+                    QPointF(it.x * fs, it.y * fs)});
     }
     return out;
 }

@@ -22,6 +22,7 @@ enum class MathStyle : quint8 { Display, Text };
 struct MathGlyphInfo {
     char32_t codepoint = 0;
     QRectF rect;
+    QPointF origin;  // pen position on the glyph's own baseline
 };
 
 class MathFormula {

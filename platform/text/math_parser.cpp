@@ -160,6 +160,8 @@ public:
         if (t.type == Tok::Command) {
             if (t.name == QLatin1String("hline") || t.name == QLatin1String("hdashline"))
                 fail(commandText(t.name) + QStringLiteral(" fora de uma tabela."), t.start);
+            if (t.name == QLatin1String("right") || t.name == QLatin1String("middle"))
+                fail(commandText(t.name) + QStringLiteral(" sem \\left correspondente."), t.start);
             fail(commandText(t.name) + QStringLiteral(" sem o par correspondente."), t.start);
         }
         return list;
