@@ -437,6 +437,8 @@ void Router::applyPages(const Resolution &resolution)
         next.push_back(std::move(entry));
     }
 
+    if (next.empty())
+        return;
     bool oldTopRemoved = false;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (claimed[i])

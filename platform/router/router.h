@@ -99,7 +99,9 @@ public:
     static void setLocationFollowsPushes(bool follows);
     [[nodiscard]] static bool locationFollowsPushes();
 
-    // The router of the navigator that shows widget, or null.
+    // The router of the navigator that shows widget; null while a page is still being
+    // built (it is not on the navigator yet) and once it has left the stack, so a page
+    // that has gone can no longer navigate.
     [[nodiscard]] static Router *of(const QWidget *widget);
 
 Q_SIGNALS:

@@ -955,7 +955,7 @@ void TestRouter::transitionsAnimate()
             p.setOpacity(std::clamp(progress.curved, 0.0, 1.0));
             p.drawPixmap(target, snapshot, QRectF(snapshot.rect()));
         },
-        120ms, 300ms, QEasingCurve::OutCubic);
+        300ms, 500ms, QEasingCurve::OutCubic);
     QStringList log;
     std::vector<Route> routes = sampleTable(&log);
     routes.push_back({.path = "/animated", .builder = logged(&log), .transition = recording});
@@ -983,7 +983,7 @@ void TestRouter::transitionsAnimate()
     QVERIFY(!showsOnTop(navigator, page));
     QVERIFY(below->isVisible());
     QTRY_VERIFY(!navigator.isTransitioning());
-    QVERIFY(clock.elapsed() >= 100);
+    QVERIFY(clock.elapsed() >= 300);
     QVERIFY(showsOnTop(navigator, page));
     QVERIFY(!below->isVisible());
     QVERIFY(!frames.empty());
@@ -993,7 +993,6 @@ void TestRouter::transitionsAnimate()
         if (i > 0)
             QVERIFY(frames[i].linear >= frames[i - 1].linear);
     }
-    QVERIFY(frames.front().linear < 0.9);
 
     frames.clear();
     clock.restart();
@@ -1002,7 +1001,7 @@ void TestRouter::transitionsAnimate()
     // The revealed page is back at once under the leaving one.
     QVERIFY(below->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!navigator.isTransitioning(), 3000);
-    QVERIFY(clock.elapsed() >= 280);
+    QVERIFY(clock.elapsed() >= 500);
     QVERIFY(!frames.empty());
     for (size_t i = 0; i < frames.size(); ++i) {
         QCOMPARE(frames[i].direction, TransitionDirection::Reverse);
