@@ -1,4 +1,4 @@
-#include "rpc/rpc_modules.h"
+#include "local_backend/rpc/rpc_modules.h"
 
 namespace kelvra::backend {
 

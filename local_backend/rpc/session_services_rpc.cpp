@@ -1,10 +1,10 @@
 // Session, storage and platform services: the olympiad catalogue table (read by the
 // study list) and its seed, which the edge service's catalogue serves too.
 
-#include "rpc/rpc_modules.h"
-#include "server/api_catalogue.h"
-#include "server/server_clock.h"
-#include "services/seed_files.h"
+#include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/server_clock.h"
+#include "local_backend/services/seed_files.h"
 
 namespace kelvra::backend {
 

@@ -1,8 +1,8 @@
 // The backend's own procedures.
 
-#include "rpc/rpc_modules.h"
-#include "server/api_catalogue.h"
-#include "server/server_clock.h"
+#include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/server_clock.h"
 
 namespace kelvra::backend {
 

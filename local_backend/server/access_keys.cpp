@@ -1,6 +1,6 @@
-#include "server/access_keys.h"
+#include "local_backend/server/access_keys.h"
 
-#include "server/jwt.h"
+#include "local_backend/server/jwt.h"
 
 #include <QRandomGenerator>
 
@@ -34,6 +34,8 @@ AccessKeys::KeyState AccessKeys::checkApiKey(const HttpRequest &request, const Q
         key = request.queryValue(QStringLiteral("apikey")).toUtf8();
     if (key.isEmpty())
         return KeyState::Missing;
+    if (key == m_publishableKey.toLatin1())
+        return KeyState::Valid;
     const auto verified = jwt::verify(key, m_secret, now);
     if (!verified || readString(*verified.claims, "role") != QLatin1String("anon"))
         return KeyState::Invalid;
@@ -60,6 +62,10 @@ AccessKeys::Bearer AccessKeys::bearer(const HttpRequest &request, const QDateTim
         return out;
     }
     const QByteArray token = header.mid(7).trimmed();
+    if (token == m_publishableKey.toLatin1()) {
+        out.state = BearerState::Anonymous;
+        return out;
+    }
     const auto verified = jwt::verify(token, m_secret, now);
     if (!verified) {
         out.state = verified.failure == jwt::Failure::Expired ? BearerState::Expired : BearerState::Invalid;

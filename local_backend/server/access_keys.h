@@ -2,9 +2,9 @@
 // The signing secret of a data file and what is signed with it: the publishable key
 // (role "anon") and the callers' access tokens.
 
-#include "server/api_catalogue.h"
-#include "server/database.h"
-#include "server/http_message.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
+#include "local_backend/server/http_message.h"
 
 #include <QByteArray>
 #include <QDateTime>

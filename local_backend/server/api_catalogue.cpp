@@ -1,4 +1,4 @@
-#include "server/api_catalogue.h"
+#include "local_backend/server/api_catalogue.h"
 
 #include <QDebug>
 

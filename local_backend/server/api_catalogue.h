@@ -4,7 +4,7 @@
 // its own file under rpc/ (see rpc/rpc_modules.h).
 
 #include "platform/json/json.h"
-#include "server/database.h"
+#include "local_backend/server/database.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "server/auth_service.h"
+#include "local_backend/server/auth_service.h"
 
-#include "server/jwt.h"
+#include "local_backend/server/jwt.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

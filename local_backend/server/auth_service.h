@@ -5,11 +5,11 @@
 // outbox), the current user, and sign-out.
 
 #include "platform/json/json.h"
-#include "server/access_keys.h"
-#include "server/http_message.h"
-#include "server/mail_outbox.h"
-#include "server/password_hasher.h"
-#include "server/server_clock.h"
+#include "local_backend/server/access_keys.h"
+#include "local_backend/server/http_message.h"
+#include "local_backend/server/mail_outbox.h"
+#include "local_backend/server/password_hasher.h"
+#include "local_backend/server/server_clock.h"
 
 #include <QUrl>
 

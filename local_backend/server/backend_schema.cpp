@@ -1,4 +1,4 @@
-#include "server/backend_schema.h"
+#include "local_backend/server/backend_schema.h"
 
 namespace kelvra::backend {
 

@@ -2,7 +2,7 @@
 // The backend's own tables (settings, accounts, sessions, tokens, outbox), created and
 // migrated at start. Declared REST tables are created from their declarations instead.
 
-#include "server/database.h"
+#include "local_backend/server/database.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "server/database.h"
+#include "local_backend/server/database.h"
 
 #include <QDateTime>
 #include <sqlite3.h>

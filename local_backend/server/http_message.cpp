@@ -1,4 +1,4 @@
-#include "server/http_message.h"
+#include "local_backend/server/http_message.h"
 
 namespace kelvra::backend {
 

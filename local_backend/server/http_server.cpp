@@ -1,4 +1,4 @@
-#include "server/http_server.h"
+#include "local_backend/server/http_server.h"
 
 #include <QDebug>
 #include <QTcpSocket>
@@ -25,7 +25,9 @@ private:
     {
         if (m_closing)
             return;
-        m_buffer.append(m_socket->readAll());
+        const QByteArray bytes = m_socket->readAll();
+        m_server->m_bytesReceived += bytes.size();
+        m_buffer.append(bytes);
         processBuffer();
     }
 
@@ -217,6 +219,8 @@ void HttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         ++m_accepted;
+        // Replies go out in one write; waiting to coalesce them only adds latency.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         new HttpConnection(this, socket);
     }
 }

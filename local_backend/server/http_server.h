@@ -3,7 +3,7 @@
 // requests answered in order, bodies by Content-Length under a cap. Handlers run on the
 // thread of the server and answer synchronously; a reply may ask to be held back.
 
-#include "server/http_message.h"
+#include "local_backend/server/http_message.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,6 +37,7 @@ public:
     void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
 
     [[nodiscard]] int acceptedConnections() const { return m_accepted; }
+    [[nodiscard]] qint64 bytesReceived() const { return m_bytesReceived; }
 
 private:
     friend class HttpConnection;
@@ -47,6 +48,7 @@ private:
     BodyLimit m_bodyLimit;
     Refusal m_refusal;
     int m_accepted = 0;
+    qint64 m_bytesReceived = 0;
 };
 
 } // namespace kelvra::backend

@@ -1,4 +1,4 @@
-#include "server/jwt.h"
+#include "local_backend/server/jwt.h"
 
 #include <QMessageAuthenticationCode>
 

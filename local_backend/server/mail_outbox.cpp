@@ -1,6 +1,6 @@
-#include "server/mail_outbox.h"
+#include "local_backend/server/mail_outbox.h"
 
-#include "server/server_clock.h"
+#include "local_backend/server/server_clock.h"
 
 namespace kelvra::backend {
 

@@ -2,7 +2,7 @@
 // No mail leaves this backend: every message it would send is kept in the outbox,
 // which tests read through the test controls.
 
-#include "server/database.h"
+#include "local_backend/server/database.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "server/password_hasher.h"
+#include "local_backend/server/password_hasher.h"
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>

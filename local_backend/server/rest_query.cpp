@@ -1,6 +1,6 @@
-#include "server/rest_query.h"
+#include "local_backend/server/rest_query.h"
 
-#include "server/server_clock.h"
+#include "local_backend/server/server_clock.h"
 
 #include <QHash>
 

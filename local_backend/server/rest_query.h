@@ -3,8 +3,8 @@
 // logic trees, ordering and paging, turned into SQL fragments whose identifiers come
 // only from the table's declaration and whose values are all bound.
 
-#include "server/api_catalogue.h"
-#include "server/http_message.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/http_message.h"
 
 #include <QList>
 #include <QPair>

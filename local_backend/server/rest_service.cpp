@@ -1,6 +1,6 @@
-#include "server/rest_service.h"
+#include "local_backend/server/rest_service.h"
 
-#include "server/rest_query.h"
+#include "local_backend/server/rest_query.h"
 
 #include <QDebug>
 #include <QUuid>

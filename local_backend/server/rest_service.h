@@ -3,9 +3,9 @@
 // procedures, in PostgREST's protocol. Every operation acts as the caller: a table's
 // policy decides what it may see and change.
 
-#include "server/api_catalogue.h"
-#include "server/http_message.h"
-#include "server/server_clock.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/http_message.h"
+#include "local_backend/server/server_clock.h"
 
 namespace kelvra::backend {
 

@@ -1,4 +1,4 @@
-#include "server/server_clock.h"
+#include "local_backend/server/server_clock.h"
 
 #include "platform/async/clock.h"
 

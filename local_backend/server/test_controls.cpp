@@ -1,7 +1,7 @@
-#include "server/test_controls.h"
+#include "local_backend/server/test_controls.h"
 
-#include "server/auth_service.h"
-#include "server/rest_query.h"
+#include "local_backend/server/auth_service.h"
+#include "local_backend/server/rest_query.h"
 
 namespace kelvra::backend {
 

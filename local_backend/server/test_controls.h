@@ -3,9 +3,9 @@
 // controls: added latency, failing the next calls of a route, the mail outbox, the
 // server clock, and the documents of the maker's services.
 
-#include "server/http_message.h"
-#include "server/mail_outbox.h"
-#include "server/server_clock.h"
+#include "local_backend/server/http_message.h"
+#include "local_backend/server/mail_outbox.h"
+#include "local_backend/server/server_clock.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "services/edge_service.h"
+#include "local_backend/services/edge_service.h"
 
-#include "services/seed_files.h"
+#include "local_backend/services/seed_files.h"
 
 #include <QUuid>
 

@@ -2,9 +2,9 @@
 // The maker's edge data service: public JSON that is the same for every user (service
 // status, olympiad catalogue, calendar, room preview by invitation code).
 
-#include "server/api_catalogue.h"
-#include "server/http_message.h"
-#include "server/server_clock.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/http_message.h"
+#include "local_backend/server/server_clock.h"
 
 #include <optional>
 

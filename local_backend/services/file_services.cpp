@@ -1,6 +1,6 @@
-#include "services/file_services.h"
+#include "local_backend/services/file_services.h"
 
-#include "services/seed_files.h"
+#include "local_backend/services/seed_files.h"
 
 #include <QCryptographicHash>
 

@@ -3,7 +3,7 @@
 // the public figure files that question content links to.
 
 #include "platform/json/json.h"
-#include "server/http_message.h"
+#include "local_backend/server/http_message.h"
 
 #include <QUrl>
 #include <optional>

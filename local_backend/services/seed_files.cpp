@@ -1,4 +1,4 @@
-#include "services/seed_files.h"
+#include "local_backend/services/seed_files.h"
 
 #include <QDebug>
 #include <QDir>

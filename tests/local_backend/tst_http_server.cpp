@@ -1,0 +1,287 @@
+// The loopback HTTP server: framing, persistent connections, pipelining and refusals,
+// over raw sockets where the client library would hide them; and the kelvra-backend
+// program.
+
+#include "backend_fixture.h"
+#include "local_backend/server/http_server.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvra;
+using namespace kelvra::backend;
+
+namespace {
+
+struct RawResponse {
+    int status = 0;
+    QByteArray head;
+    QByteArray body;
+};
+
+// A socket client driven by the event loop (the server runs on the same thread).
+class RawClient {
+public:
+    bool connectTo(quint16 port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    void write(const QByteArray &bytes)
+    {
+        m_socket.write(bytes);
+        m_socket.flush();
+    }
+    // Waits for n complete responses (fewer when the server closes first).
+    QList<RawResponse> read(int n)
+    {
+        QList<RawResponse> out;
+        (void)QTest::qWaitFor([&] {
+            m_buffer += m_socket.readAll();
+            parse(out);
+            return out.size() >= n || m_socket.state() == QAbstractSocket::UnconnectedState;
+        }, 5000);
+        m_buffer += m_socket.readAll();
+        parse(out);
+        return out;
+    }
+    // Everything received and not parsed as a response.
+    QByteArray rest()
+    {
+        m_buffer += m_socket.readAll();
+        return m_buffer;
+    }
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    }
+
+private:
+    void parse(QList<RawResponse> &out)
+    {
+        while (true) {
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            RawResponse r;
+            r.head = m_buffer.left(end);
+            r.status = r.head.mid(9, 3).toInt();
+            qint64 length = 0;
+            static const QRegularExpression re(QStringLiteral("\r\ncontent-length: *(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+            const auto m = re.match(QString::fromLatin1(r.head));
+            if (m.hasMatch())
+                length = m.captured(1).toLongLong();
+            if (m_buffer.size() < end + 4 + length)
+                return;
+            r.body = m_buffer.mid(end + 4, length);
+            m_buffer.remove(0, end + 4 + length);
+            out << r;
+        }
+    }
+
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+// Answers with what it saw, so a test can tell that framing was right.
+HttpResponse echo(const HttpRequest &r)
+{
+    if (r.path == QLatin1String("/throw"))
+        throw std::runtime_error("handler failure");
+    HttpResponse resp = HttpResponse::json(200, Json{{"method", r.method.toStdString()},
+                                                      {"path", r.path},
+                                                      {"q", r.queryValue(QStringLiteral("q"))},
+                                                      {"body", QString::fromUtf8(r.body)}});
+    if (r.path == QLatin1String("/slow"))
+        resp.delayMs = 60;
+    return resp;
+}
+
+QByteArray get(const QByteArray &path, const QByteArray &extra = {})
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "\r\n";
+}
+
+} // namespace
+
+class TestHttpServer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pipelinedRequestsAreAnsweredInOrderOnOneConnection();
+    void bodyArrivingInPiecesIsReadWhole();
+    void refusalsCloseTheConnectionAndTheServerGoesOn_data();
+    void refusalsCloseTheConnectionAndTheServerGoesOn();
+    void clientLibraryReusesTheConnection();
+    void headAnswersWithoutBody();
+    void programPrintsItsAddressAndServes();
+    void programRefusesBadArguments_data();
+    void programRefusesBadArguments();
+
+private:
+    std::unique_ptr<HttpServer> m_server;
+};
+
+void TestHttpServer::init()
+{
+    m_server = std::make_unique<HttpServer>();
+    m_server->setHandler(&echo);
+    m_server->setBodyLimit([](const HttpRequest &) { return qint64(1024); });
+    QVERIFY(m_server->listen(0));
+}
+
+void TestHttpServer::cleanup()
+{
+    m_server.reset();
+}
+
+void TestHttpServer::pipelinedRequestsAreAnsweredInOrderOnOneConnection()
+{
+    RawClient c;
+    QVERIFY(c.connectTo(m_server->port()));
+    // The first reply is held back: the others must still come after it.
+    c.write(get("/slow") + get("/throw") + "POST /b?q=caf%C3%A9 HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + get("/c"));
+    const QList<RawResponse> replies = c.read(4);
+    QCOMPARE(replies.size(), 4);
+    QCOMPARE(readString(*parseJson(replies[0].body), "path"), QStringLiteral("/slow"));
+    QCOMPARE(replies[1].status, 500);
+    const Json third = *parseJson(replies[2].body);
+    QCOMPARE(readString(third, "method"), QStringLiteral("POST"));
+    QCOMPARE(readString(third, "q"), QStringLiteral("café"));
+    QCOMPARE(readString(third, "body"), QStringLiteral("hello"));
+    QCOMPARE(readString(*parseJson(replies[3].body), "path"), QStringLiteral("/c"));
+    QCOMPARE(m_server->acceptedConnections(), 1);
+}
+
+void TestHttpServer::bodyArrivingInPiecesIsReadWhole()
+{
+    RawClient c;
+    QVERIFY(c.connectTo(m_server->port()));
+    const QByteArray first = "PUT /x HTTP/1.1\r\nContent-Length: 10\r\n\r\n01234";
+    c.write(first);
+    // The server has read the partial request before the rest is sent.
+    QTRY_COMPARE(m_server->bytesReceived(), qint64(first.size()));
+    c.write("56789");
+    const QList<RawResponse> replies = c.read(1);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(readString(*parseJson(replies[0].body), "body"), QStringLiteral("0123456789"));
+}
+
+void TestHttpServer::refusalsCloseTheConnectionAndTheServerGoesOn_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::newRow("not http") << QByteArray("HELLO\r\n\r\n") << 400;
+    QTest::newRow("unknown version") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 400;
+    QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nbroken\r\n\r\n") << 400;
+    QTest::newRow("body over the cap") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 5000\r\n\r\nabc") << 413;
+    QTest::newRow("conflicting lengths") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd") << 400;
+    QTest::newRow("negative length") << QByteArray("POST / HTTP/1.1\r\nContent-Length: -3\r\n\r\n") << 400;
+    QTest::newRow("chunked body") << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n") << 411;
+    QTest::newRow("head too large") << QByteArray("GET / HTTP/1.1\r\nX-Big: " + QByteArray(70 * 1024, 'a') + "\r\n\r\n") << 431;
+}
+
+void TestHttpServer::refusalsCloseTheConnectionAndTheServerGoesOn()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    RawClient bad;
+    QVERIFY(bad.connectTo(m_server->port()));
+    bad.write(request);
+    const QList<RawResponse> replies = bad.read(1);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies[0].status, status);
+    QVERIFY(bad.waitClosed());
+    RawClient good;
+    QVERIFY(good.connectTo(m_server->port()));
+    good.write(get("/after"));
+    const QList<RawResponse> after = good.read(1);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].status, 200);
+}
+
+void TestHttpServer::clientLibraryReusesTheConnection()
+{
+    test::BackendClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port())), QStringLiteral("k"));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(client.get(QStringLiteral("/n%1").arg(i)).status, 200);
+    QCOMPARE(m_server->acceptedConnections(), 1);
+    // A client that asks to close gets its reply, then the connection ends.
+    RawClient c;
+    QVERIFY(c.connectTo(m_server->port()));
+    c.write(get("/bye", "Connection: close\r\n"));
+    QCOMPARE(c.read(1).size(), 1);
+    QVERIFY(c.waitClosed());
+}
+
+void TestHttpServer::headAnswersWithoutBody()
+{
+    RawClient c;
+    QVERIFY(c.connectTo(m_server->port()));
+    c.write("HEAD /h HTTP/1.1\r\nConnection: close\r\n\r\n");
+    QVERIFY(c.waitClosed());
+    const QByteArray all = c.rest();
+    // The length of the body a GET would get, and no body.
+    QVERIFY2(all.contains("Content-Length: ") && !all.contains("Content-Length: 0"), all.constData());
+    QVERIFY(all.endsWith("\r\n\r\n"));
+    QCOMPARE(all.count("HTTP/1.1"), 1);
+}
+
+void TestHttpServer::programPrintsItsAddressAndServes()
+{
+    QTemporaryDir dir;
+    QProcess program;
+    program.start(QStringLiteral(KELVRA_BACKEND_BINARY),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dir.filePath(QStringLiteral("b.sqlite3")),
+                   QStringLiteral("--password-iterations"), QStringLiteral("2")});
+    QVERIFY(program.waitForStarted(10000));
+    QVERIFY(QTest::qWaitFor([&] { return program.canReadLine(); }, 20000));
+    const QString line = QString::fromUtf8(program.readLine());
+    static const QRegularExpression re(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
+    const auto m = re.match(line);
+    QVERIFY2(m.hasMatch(), qPrintable(line));
+    test::BackendClient client(QUrl(QStringLiteral("http://127.0.0.1:") + m.captured(1)), {});
+    const test::Reply status = client.get(QStringLiteral("/edge/status"));
+    QCOMPARE(status.status, 200);
+    QCOMPARE(readInt(status.json(), "v"), 1);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("b.sqlite3"))));
+    program.kill();
+    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(!program.canReadLine());
+}
+
+void TestHttpServer::programRefusesBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("port not a number") << QStringList{QStringLiteral("--port"), QStringLiteral("x")} << "--port must be a number";
+    QTest::newRow("port too large") << QStringList{QStringLiteral("--port"), QStringLiteral("70000")} << "--port must be a number";
+    QTest::newRow("data file in a missing folder")
+        << QStringList{QStringLiteral("--data"), QStringLiteral("/nonexistent-folder/x/b.sqlite3")} << "cannot open the database";
+}
+
+void TestHttpServer::programRefusesBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QProcess program;
+    program.start(QStringLiteral(KELVRA_BACKEND_BINARY), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    const QByteArray err = program.readAllStandardError();
+    QVERIFY2(err.contains(("kelvra-backend: " + reason).toUtf8()), err.constData());
+}
+
+namespace kelvra::test {
+std::unique_ptr<QObject> makeHttpServerTests()
+{
+    return std::make_unique<TestHttpServer>();
+}
+} // namespace kelvra::test
+
+#include "tst_http_server.moc"

@@ -1,0 +1,44 @@
+// One executable for the local backend's tests: each suite runs in turn.
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QStringList>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kelvra::test {
+std::unique_ptr<QObject> makeHttpServerTests();
+std::unique_ptr<QObject> makeAuthTests();
+std::unique_ptr<QObject> makeRestTests();
+std::unique_ptr<QObject> makeServiceTests();
+} // namespace kelvra::test
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    using namespace kelvra::test;
+    std::vector<std::unique_ptr<QObject>> suites;
+    suites.push_back(makeHttpServerTests());
+    suites.push_back(makeAuthTests());
+    suites.push_back(makeRestTests());
+    suites.push_back(makeServiceTests());
+    // Test functions named on the command line run in the suites that have them.
+    QStringList wanted;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (!arg.startsWith(QLatin1Char('-')) && (i == 1 || QString::fromLocal8Bit(argv[i - 1]) != QLatin1String("-o")))
+            wanted << arg.section(QLatin1Char(':'), 0, 0);
+    }
+    int failed = 0;
+    for (const auto &suite : suites) {
+        const QMetaObject *meta = suite->metaObject();
+        const bool has = wanted.isEmpty() || std::any_of(wanted.begin(), wanted.end(), [&](const QString &name) {
+            return meta->indexOfMethod((name + QStringLiteral("()")).toLatin1().constData()) >= 0;
+        });
+        if (has)
+            failed += QTest::qExec(suite.get(), argc, argv) != 0 ? 1 : 0;
+    }
+    return failed == 0 ? 0 : 1;
+}
