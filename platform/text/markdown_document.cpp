@@ -31,10 +31,17 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+// Longest formula looked for; bounds the scan for a closing delimiter that never comes.
+constexpr qsizetype kMaxFormula = 20000;
+constexpr qsizetype kMaxInlineFormula = 4000;
+// Deepest nesting of quotes and lists kept; deeper containers fold into the last one.
+constexpr size_t kMaxDepth = 32;
+
 // Finds "close" from position from, skipping escaped characters; -1 when absent.
 qsizetype findClosing(const QString &s, qsizetype from, QStringView close, bool stopAtBlankLine)
 {
-    for (qsizetype j = from; j + close.size() <= s.size(); ++j) {
+    const qsizetype last = std::min(s.size(), from + kMaxFormula);
+    for (qsizetype j = from; j + close.size() <= last; ++j) {
         if (stopAtBlankLine && s.at(j) == u'\n') {
             qsizetype k = j + 1;
             while (k < s.size() && (s.at(k) == u' ' || s.at(k) == u'\t'))
@@ -155,7 +162,8 @@ Protected protectMath(const QString &input)
             const qsizetype run = k - i;
             qsizetype j = k;
             qsizetype close = -1;
-            while (j < n) {
+            const qsizetype limit = std::min(n, k + kMaxFormula);
+            while (j < limit) {
                 if (in.at(j) == u'`') {
                     qsizetype m = j;
                     while (m < n && in.at(m) == u'`')
@@ -194,7 +202,8 @@ Protected protectMath(const QString &input)
             if (i + 1 < n && !isBlank(in.at(i + 1)) && !currency) {
                 qsizetype j = i + 1;
                 qsizetype close = -1;
-                while (j < n && in.at(j) != u'\n') {
+                const qsizetype limit = std::min(n, i + 1 + kMaxInlineFormula);
+                while (j < limit && in.at(j) != u'\n') {
                     if (in.at(j) == u'\\') {
                         j += 2;
                         continue;
@@ -334,6 +343,12 @@ private:
     {
         if (type == MD_BLOCK_DOC)
             return 0;
+        const bool container = type == MD_BLOCK_QUOTE || type == MD_BLOCK_UL || type == MD_BLOCK_OL
+                               || type == MD_BLOCK_LI;
+        if (container && (m_folded > 0 || m_stack.size() >= kMaxDepth)) {
+            ++m_folded;
+            return 0;
+        }
         closeImplicit();
         MarkdownBlock b;
         switch (type) {
@@ -409,6 +424,12 @@ private:
 
     int leaveBlock(MD_BLOCKTYPE type, void *)
     {
+        const bool container = type == MD_BLOCK_QUOTE || type == MD_BLOCK_UL || type == MD_BLOCK_OL
+                               || type == MD_BLOCK_LI;
+        if (container && m_folded > 0) {
+            --m_folded;
+            return 0;
+        }
         switch (type) {
         case MD_BLOCK_DOC:
             while (!m_stack.empty())
@@ -637,6 +658,7 @@ private:
     std::optional<MarkdownTableCell> m_cell;
     std::vector<int> m_links;
     bool m_inHead = false;
+    int m_folded = 0;
     int m_em = 0;
     int m_strong = 0;
     int m_code = 0;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -75,23 +74,34 @@ bool MathFontStore::loadFile(const QString &path)
     const auto face = faceForFile(QFileInfo(path).completeBaseName());
     if (!face || m_faces[int(*face)].loaded)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "⚠️ math font unreadable:" << QFileInfo(path).fileName();
-        return false;
-    }
+    // Through the font database rather than from bytes: a face the database knows by
+    // its file is one the PDF writer can embed, instead of drawing its glyphs as outlines.
     Face &f = m_faces[int(*face)];
-    f.data = file.readAll();
-    QRawFont raw(f.data, 1000, QFont::PreferNoHinting);
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    QRawFont raw;
+    if (!families.isEmpty()) {
+        const QString base = QFileInfo(path).completeBaseName();
+        QString style = base.mid(base.indexOf(u'-') + 1);
+        style.replace(QLatin1String("BoldItalic"), QLatin1String("Bold Italic"));
+        QFont font(families.first());
+        font.setStyleName(style);
+        font.setPixelSize(1000);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        raw = QRawFont::fromFont(font);
+        if (raw.familyName() != families.first() || raw.styleName() != style)
+            raw = QRawFont();
+    }
+    if (!raw.isValid())
+        raw = QRawFont(path, 1000, QFont::PreferNoHinting);
     if (!raw.isValid()) {
         qDebug() << "⚠️ math font invalid:" << QFileInfo(path).fileName();
-        f.data.clear();
         return false;
     }
     raw.setPixelSize(raw.unitsPerEm());
     f.metrics = raw;
     f.loaded = true;
-    QFontDatabase::addApplicationFontFromData(f.data);
     return true;
 }
 

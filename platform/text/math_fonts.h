@@ -76,7 +76,6 @@ private:
     QRawFont &metricsFont(MathFace face);
 
     struct Face {
-        QByteArray data;
         QRawFont metrics;  // at its units per em, unhinted
         QHash<char32_t, MathGlyph> glyphs;
         bool loaded = false;

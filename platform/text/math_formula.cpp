@@ -170,10 +170,16 @@ void MathFormula::paint(QPainter &painter, const QPointF &origin, const QColor &
         const QColor c = shape.ownColor ? QColor::fromRgba(shape.color) : color;
         if (shape.path.isEmpty()) {
             QRectF r = shape.rect;
-            if (r.height() < minRule)
-                r.setTop(r.center().y() - minRule / 2), r.setHeight(minRule);
-            if (r.width() < minRule)
-                r.setLeft(r.center().x() - minRule / 2), r.setWidth(minRule);
+            if (r.height() < minRule) {
+                const qreal centre = r.center().y();
+                r.setTop(centre - minRule / 2);
+                r.setHeight(minRule);
+            }
+            if (r.width() < minRule) {
+                const qreal centre = r.center().x();
+                r.setLeft(centre - minRule / 2);
+                r.setWidth(minRule);
+            }
             painter.fillRect(r, c);
         } else {
             painter.fillPath(shape.path, c);

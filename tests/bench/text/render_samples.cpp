@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfWriter>
 
 using namespace kelvra;
 
@@ -145,6 +146,24 @@ void drawMarkdown(const QString &path, qreal dpr, bool dark)
     img.save(path);
 }
 
+// The formula sheet and the Markdown sample on one PDF page, drawn as vectors.
+void drawPdf(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    QPainter p(&writer);
+    p.scale(300.0 / 96, 300.0 / 96);
+    qreal y = 10;
+    for (const char *src : kFormulas) {
+        const MathFormula f = MathFormula::typeset(QString::fromUtf8(src), MathStyle::Display, 14);
+        if (y + f.height() > 1000)
+            break;
+        f.paint(p, QPointF(0, y + f.ascent()));
+        y += f.height() + 10;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,5 +191,6 @@ int main(int argc, char **argv)
     drawSheet(out + QStringLiteral("/formulas_text.png"), MathStyle::Text, 18, 1.8);
     drawMarkdown(out + QStringLiteral("/markdown_light.png"), 1.0, false);
     drawMarkdown(out + QStringLiteral("/markdown_dark.png"), 1.8, true);
+    drawPdf(out + QStringLiteral("/formulas.pdf"));
     return 0;
 }

@@ -155,6 +155,7 @@ private Q_SLOTS:
     void onlySafeLinkTargetsBecomeLinks();
     void htmlIsShownAsText_data();
     void htmlIsShownAsText();
+    void hostileInputStaysBounded();
     void flowGrowsAroundTallFormulas();
     void flowWrapsAndShrinksFormulas();
     void viewHeightFollowsWidthInAScrollArea();
@@ -302,6 +303,37 @@ void TestMarkdown::htmlIsShownAsText()
     MarkdownView view;
     view.setMarkdown(markdown);
     QCOMPARE(view.plainText(), text);
+}
+
+void TestMarkdown::hostileInputStaysBounded()
+{
+    auto depth = [](const std::vector<MarkdownBlock> &blocks) {
+        std::function<int(const std::vector<MarkdownBlock> &)> d = [&](const std::vector<MarkdownBlock> &bs) {
+            int best = 0;
+            for (const MarkdownBlock &b : bs)
+                best = std::max(best, 1 + d(b.children));
+            return best;
+        };
+        return d(blocks);
+    };
+    // Thousands of nested quotes or lists fold into a bounded tree that keeps the text.
+    const MarkdownDocument quotes = MarkdownDocument::parse(QString(3000, u'>') + QStringLiteral(" fundo"));
+    QVERIFY(depth(quotes.blocks) <= 40);
+    QVERIFY(quotes.plainText().contains(QStringLiteral("fundo")));
+    QString lists;
+    for (int i = 0; i < 400; ++i)
+        lists += QString(i * 2, u' ') + QStringLiteral("- item\n");
+    const MarkdownDocument nested = MarkdownDocument::parse(lists);
+    QVERIFY(depth(nested.blocks) <= 40);
+    QCOMPARE(nested.plainText().count(QStringLiteral("item")), 400);
+    // Delimiters that never close stay text.
+    const MarkdownDocument dollars = MarkdownDocument::parse(QStringLiteral("$a ").repeated(20000));
+    QCOMPARE(dollars.plainText().size(), 3 * 20000 - 1);
+    const MarkdownDocument ticks = MarkdownDocument::parse(QStringLiteral("`` a ").repeated(20000));
+    QVERIFY(!ticks.blocks.empty());
+    MarkdownView view;
+    view.setMarkdown(QString(3000, u'>') + QStringLiteral(" fundo"));
+    QVERIFY(view.heightForWidth(300) > 0);
 }
 
 void TestMarkdown::flowGrowsAroundTallFormulas()

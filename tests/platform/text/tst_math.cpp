@@ -674,8 +674,10 @@ void TestMath::paintsVectorGlyphsIntoPdf()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
-    // Vector output: nothing in the page is a raster image.
+    // Vector output: nothing in the page is a raster image, and the faces are embedded
+    // (text, not outlines).
     QVERIFY(!bytes.contains("/Subtype /Image"));
+    QVERIFY(bytes.contains("/FontFile2"));
     // Rasterise the page and find the formula's ink where it was drawn.
     QProcess proc;
     proc.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
