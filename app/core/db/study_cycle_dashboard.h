@@ -1,0 +1,163 @@
+#pragma once
+// The study-cycle dashboard reply and the locally kept snapshot of it (box
+// "study_cycle_dashboard"). Days, week starts, the range start, today, pace target
+// dates and the streak's last day are calendar dates: they are stepped by days, never
+// by 24-hour steps, so daylight-saving changes cannot move a key off its day.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kelvra {
+
+struct DashTotals {
+    qint64 investedSeconds = 0;
+    qint64 targetSeconds = 0;
+    qint64 manualSeconds = 0;
+    qint64 sessionsCount = 0;
+    qint64 blocksPlanned = 0;
+    qint64 blocksDone = 0;
+    qint64 blocksSkipped = 0;
+    qint64 topicsCompleted = 0;
+    bool operator==(const DashTotals &) const = default;
+};
+
+struct DashSummary {
+    DashTotals totals;
+    DashTotals prev;
+    qint64 weeksCount = 0;
+    qint64 activeDays = 0;
+    qint64 xp = 0;
+    std::optional<double> adherence;
+    bool operator==(const DashSummary &) const = default;
+};
+
+struct DashWeek {
+    QDate weekStart;
+    bool isCurrent = false;
+    qint64 targetSeconds = 0;
+    qint64 investedSeconds = 0;
+    qint64 manualSeconds = 0;
+    qint64 sessionsCount = 0;
+    qint64 blocksPlanned = 0;
+    qint64 blocksDone = 0;
+    qint64 blocksSkipped = 0;
+    qint64 topicsTotal = 0;
+    qint64 topicsCompleted = 0;
+    bool operator==(const DashWeek &) const = default;
+};
+
+struct DashDay {
+    QDate day;
+    qint64 investedSeconds = 0;
+    qint64 manualSeconds = 0;
+    qint64 sessionsCount = 0;
+    qint64 blocksDone = 0;
+    qint64 blocksSkipped = 0;
+    bool operator==(const DashDay &) const = default;
+};
+
+struct DashWeekday {
+    qint64 weekday = 0; // 0 Sunday to 6 Saturday
+    qint64 investedSeconds = 0;
+    qint64 activeDays = 0;
+    bool operator==(const DashWeekday &) const = default;
+};
+
+struct DashGroup {
+    QString groupId;
+    QString label;
+    QString colorHex;
+    QString iconName;
+    bool isActive = false;
+    qint64 investedSeconds = 0;
+    qint64 targetSeconds = 0;
+    qint64 blocksDone = 0;
+    qint64 blocksPlanned = 0;
+    bool operator==(const DashGroup &) const = default;
+};
+
+struct DashSubject {
+    QString subjectId;
+    QString name;
+    QString groupLabel;
+    qint64 investedSeconds = 0;
+    qint64 targetSeconds = 0;
+    qint64 topicsTotal = 0;
+    qint64 topicsCompleted = 0;
+    bool operator==(const DashSubject &) const = default;
+};
+
+struct DashIntent {
+    QString intent;
+    qint64 seconds = 0;
+    bool operator==(const DashIntent &) const = default;
+};
+
+struct DashTopic {
+    QString topicId;
+    QString name;
+    QString subjectName;
+    QString groupLabel;
+    QString groupColorHex;
+    qint64 investedSeconds = 0;
+    qint64 targetSeconds = 0;
+    qint64 sessionsCount = 0;
+    bool neverStudied = false;
+    std::optional<QDateTime> lastStudiedAt;
+    bool operator==(const DashTopic &) const = default;
+};
+
+struct DashPace {
+    QString groupId;
+    QString label;
+    QString colorHex;
+    QDate targetDate;
+    qint64 daysUntil = 0;
+    qint64 weeksLeft = 0;
+    qint64 topicsTotal = 0;
+    qint64 topicsNever = 0;
+    double coverageRatio = 0.0;
+    qint64 currentWeekSeconds = 0;
+    bool operator==(const DashPace &) const = default;
+};
+
+struct DashStreak {
+    qint64 current = 0;
+    qint64 longest = 0;
+    std::optional<QDate> lastDay;
+    bool operator==(const DashStreak &) const = default;
+};
+
+struct StudyCycleDashboard {
+    qint64 weeksRequested = 0;
+    QDate weekStart;
+    QDate rangeFrom;
+    QDate today;
+    std::optional<QString> groupId; // none: all groups
+    QDateTime generatedAt;
+    DashSummary summary;
+    std::vector<DashWeek> weeks;
+    std::vector<DashDay> days;
+    std::vector<DashWeekday> weekday;
+    std::vector<DashGroup> groups;
+    std::vector<DashSubject> subjects;
+    std::vector<DashIntent> intents;
+    std::vector<DashTopic> top;
+    std::vector<DashTopic> neglected;
+    std::vector<DashPace> pace;
+    DashStreak streak;
+    bool operator==(const StudyCycleDashboard &) const = default;
+};
+
+struct StudyCycleDashboardSnapshot {
+    static constexpr int kSchema = 1;
+    int schema = kSchema;
+    QDateTime savedAt;
+    std::optional<StudyCycleDashboard> dashboard;
+    bool operator==(const StudyCycleDashboardSnapshot &) const = default;
+};
+
+} // namespace kelvra
