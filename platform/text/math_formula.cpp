@@ -72,8 +72,11 @@ MathFormula MathFormula::typeset(const QString &source, MathStyle style, qreal f
     if (auto *hit = cache.object(key)) {
         f.m_layout = *hit;
     } else {
+        const bool fontsReady = MathFontStore::instance().ready();
         f.m_layout = buildLayout(source, style);
-        cache.insert(key, new std::shared_ptr<const Layout>(f.m_layout));
+        // Without the faces nothing is cached, so formulas typeset once they are loaded.
+        if (fontsReady)
+            cache.insert(key, new std::shared_ptr<const Layout>(f.m_layout));
     }
     f.m_error = f.m_layout->error;
     return f;

@@ -1034,7 +1034,6 @@ private:
         data->right = spec.right;
         if (spec.columnsArg)
             parseColumns(columns, *data, at);
-        ++m_arrayDepth;
         std::vector<NodeList> row;
         int rules = 0;
         while (true) {
@@ -1080,7 +1079,6 @@ private:
             data->rows.push_back(std::move(row));
             break;
         }
-        --m_arrayDepth;
         // A trailing \\ leaves an empty last row.
         if (data->rows.size() > 1 && data->rows.back().size() == 1 && data->rows.back().front().empty()) {
             data->rows.pop_back();
@@ -1325,7 +1323,6 @@ private:
     int m_pos = 0;
     int m_depth = 0;
     int m_dollarDepth = 0;
-    int m_arrayDepth = 0;
     Variant m_variant = Variant::Normal;
 
     friend struct DepthGuard;

@@ -176,7 +176,8 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
     if (argc > 3 && QByteArray(argv[2]) == "--big") {
         // One formula drawn large, for a close look.
-        const MathFormula f = MathFormula::typeset(QString::fromUtf8(argv[3]), MathStyle::Display, 64);
+        const MathStyle style = argc > 4 && QByteArray(argv[4]) == "text" ? MathStyle::Text : MathStyle::Display;
+        const MathFormula f = MathFormula::typeset(QString::fromUtf8(argv[3]), style, 64);
         QImage img(QSize(int(f.width()) + 40, int(f.height()) + 40), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::white);
         QPainter p(&img);

@@ -2,6 +2,7 @@
 #include "platform/text/markdown_view.h"
 #include "platform/text/math_fonts.h"
 #include "platform/text/text_flow.h"
+#include "platform/text/text_flow_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void hostileInputStaysBounded();
     void flowGrowsAroundTallFormulas();
     void flowWrapsAndShrinksFormulas();
+    void middleAlignmentCentresFormulasOnTheLine();
     void viewHeightFollowsWidthInAScrollArea();
     void clickingALinkReportsItsTarget();
     void selectionCopiesTextWithFormulaSources();
@@ -392,6 +394,43 @@ void TestMarkdown::flowWrapsAndShrinksFormulas()
     QCOMPARE(wide.lineCount(), 1);
     QVERIFY(h <= std::max(f.height(), 30.0));
     QVERIFY(wide.naturalWidth() >= f.width() - 1);
+}
+
+void TestMarkdown::middleAlignmentCentresFormulasOnTheLine()
+{
+    const TextRunStyle style = runStyle(16);
+    // Tall above its baseline and nothing below it.
+    const MathFormula tall = MathFormula::typeset(QStringLiteral("A^{B^{C^{D^{E}}}}"), MathStyle::Display, 24);
+    QVERIFY(tall.ascent() > 3 * tall.descent());
+    auto build = [&](FormulaAlignment alignment) {
+        TextFlow flow;
+        flow.setFormulaAlignment(alignment);
+        flow.addText(QStringLiteral("vetor "), style);
+        flow.addFormula(tall, QStringLiteral("$v$"), style, style);
+        flow.layout(400);
+        return flow;
+    };
+    const QFontMetricsF fm(style.font);
+    // Distance from the text's middle to the line's top and to its bottom.
+    auto imbalance = [&](const TextFlow &flow) {
+        const qreal textMiddle = flow.firstBaseline() - (fm.ascent() - fm.descent()) / 2;
+        return std::abs((flow.height() - textMiddle) - textMiddle);
+    };
+    TextFlow baseline = build(FormulaAlignment::Baseline);
+    TextFlow middle = build(FormulaAlignment::Middle);
+    QVERIFY(baseline.height() >= tall.height());
+    QVERIFY(middle.height() >= tall.height());
+    // Centred: the formula reaches as far above the text's middle as below it.
+    QVERIFY(imbalance(middle) < 2.0);
+    QVERIFY(imbalance(baseline) > 10.0);
+
+    TextFlowView view;
+    TextFlow flow;
+    for (int i = 0; i < 12; ++i)
+        flow.addText(QStringLiteral("texto longo "), style);
+    view.setFlow(std::move(flow));
+    QVERIFY(view.heightForWidth(100) > view.heightForWidth(400));
+    QCOMPARE(view.accessibleName(), QStringLiteral("texto longo ").repeated(12));
 }
 
 void TestMarkdown::viewHeightFollowsWidthInAScrollArea()
