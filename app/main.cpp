@@ -2,6 +2,7 @@
 
 #include "app_entry.h"
 #include "core/app/app_fonts.h"
+#include "core/app/app_paths.h"
 #include "core/app/startup.h"
 #include "core/app/startup_failure_view.h"
 #include "platform/async/async.h"
@@ -33,6 +34,7 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
 {
     if (!entry || !entry->view)
         return 1;
+    kelvra::AppPaths::setDataFolder(entry->dataFolder);
     kelvra::registerPackedFonts(entry->dataFolder);
     // The sequence awaits its four parallel tasks; the host's event loop drives it.
     kelvra::fireAndForget(start(entry->view), "start-up");

@@ -1,5 +1,6 @@
 #include "core/app/my_app.h"
 
+#include "core/router/app_router.h"
 #include "core/services/account_status_service.h"
 #include "core/services/maintenance_service.h"
 #include "core/theme/app_theme.h"
@@ -12,6 +13,8 @@
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
 #include "platform/async/async.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,7 +36,12 @@ RootHooks RootHooks::defaults()
     h.refreshMaintenance = [] { return MaintenanceService::instance().refresh(); };
     h.refreshAccountStatus = [] { return AccountStatusService::instance().refresh(); };
     h.profileResumed = [] { return UserProfileService::instance().onAppResumed(); };
-    h.buildPage = [] { return nullptr; };
+    h.buildPage = []() -> QWidget * {
+        // The first read of the router here also creates the session guard.
+        auto *navigator = new Navigator(&appRouter());
+        navigatorKey().attach(navigator);
+        return navigator;
+    };
     return h;
 }
 

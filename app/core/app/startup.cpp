@@ -9,6 +9,7 @@
 #include "core/utils/audio_helper.h"
 #include "core/utils/licenses.h"
 #include "platform/async/async.h"
+#include "platform/router/router.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -41,7 +42,8 @@ StartupSteps defaultStartupSteps(QWidget *view)
     s.boxStore = []() -> QCoro::Task<> { co_return; };
     s.audioBackEnd = [] { AudioHelper::initBackEnd(); };
     s.audioWarmUp = [] { return AudioHelper::warmUp(); };
-    s.routerOptions = [] {};
+    // Pushed pages also update the reported location.
+    s.routerOptions = [] { Router::setLocationFollowsPushes(true); };
     s.mountRoot = [target] {
         if (!target)
             throw std::runtime_error("the window went away during start-up");

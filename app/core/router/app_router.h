@@ -26,4 +26,22 @@ private:
 [[nodiscard]] NavigatorKey &navigatorKey();
 [[nodiscard]] bool navigatorKeyExists();
 
+class AuthGuardProvider;
+class Router;
+struct RedirectInputs;
+
+// The session guard, created (and started) on first use.
+[[nodiscard]] AuthGuardProvider &authGuardProvider();
+[[nodiscard]] bool authGuardProviderExists();
+// The router, created on first use with the route table, the global redirect, the
+// handler for unmatched locations and the refresh sources; first location "/".
+[[nodiscard]] Router &appRouter();
+[[nodiscard]] bool appRouterExists();
+// What the global redirect reads, taken now from the guard and the service gates.
+[[nodiscard]] RedirectInputs currentRedirectInputs();
+// Where an unmatched location goes.
+[[nodiscard]] QString unmatchedLocation();
+// Drops the router and the guard (tests, between cases).
+void resetAppRouterForTests();
+
 } // namespace kelvra

@@ -12,6 +12,8 @@ class AccountStatusService : public QObject {
 public:
     static AccountStatusService &instance();
     QCoro::Task<> refresh(bool force = false);
+    // An active suspension at the service's clock.
+    [[nodiscard]] bool isSuspended() const { return false; }
 
 Q_SIGNALS:
     void changed();

@@ -13,4 +13,10 @@ QCoro::Task<> MaintenanceService::refresh(bool, bool)
     co_return;
 }
 
+QCoro::Task<> MaintenanceService::initializeOnSplash()
+{
+    Q_EMIT changed();
+    co_return;
+}
+
 } // namespace kelvra

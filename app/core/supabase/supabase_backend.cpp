@@ -1,20 +1,48 @@
 #include "core/supabase/supabase_backend.h"
 
+#include "core/services/suspension_aware_http_client.h"
+#include "platform/async/async.h"
+#include "platform/backend_client/network_http_transport.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <stdexcept>
+
 namespace kelvra {
 
 namespace {
 std::optional<BackendConfig> g_config;
-}
+std::unique_ptr<backend_client::BackendClient> g_client;
+} // namespace
 
 QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
 {
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataDir);
+    co_await initialize(std::move(config), backend_client::BackendClientOptions::persistentIn(dataDir));
+}
+
+QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::BackendClientOptions options)
+{
+    auto transport = std::make_shared<SuspensionAwareHttpClient>(std::make_shared<backend_client::NetworkHttpTransport>());
+    g_client = std::make_unique<backend_client::BackendClient>(config.projectUrl, config.publishableKey,
+                                                               std::move(transport), std::move(options));
     g_config = std::move(config);
+    // Recovery runs in the background; the session guard awaits it before its first read.
+    fireAndForget(g_client->auth()->recoverSession(), "session recovery");
     co_return;
 }
 
 bool SupabaseBackend::isInitialized()
 {
-    return g_config.has_value();
+    return g_client != nullptr;
+}
+
+backend_client::BackendClient &SupabaseBackend::client()
+{
+    if (!g_client)
+        throw std::logic_error("the backend client is used before start-up created it");
+    return *g_client;
 }
 
 const BackendConfig &SupabaseBackend::config()
@@ -25,6 +53,7 @@ const BackendConfig &SupabaseBackend::config()
 
 void SupabaseBackend::resetForTests()
 {
+    g_client.reset();
     g_config.reset();
 }
 

@@ -3,6 +3,7 @@
 // configuration and reached by every service through here.
 
 #include "core/app/backend_config.h"
+#include "platform/backend_client/backend_client.h"
 
 #include <QCoroTask>
 #include <optional>
@@ -11,10 +12,14 @@ namespace kelvra {
 
 class SupabaseBackend {
 public:
-    // Creates the client (suspension-aware transport, persisted session recovered in the
-    // background). Calling it again replaces the client.
+    // Creates the client over the suspension-aware transport, with the session persisted
+    // in the application's data folder and recovered in the background. Calling it again
+    // replaces the client. Options: tests give a temporary folder or an in-memory session.
     static QCoro::Task<> initialize(BackendConfig config);
+    static QCoro::Task<> initialize(BackendConfig config, backend_client::BackendClientOptions options);
     [[nodiscard]] static bool isInitialized();
+    // The client; only valid after initialize.
+    [[nodiscard]] static backend_client::BackendClient &client();
     [[nodiscard]] static const BackendConfig &config();
     static void resetForTests();
 };

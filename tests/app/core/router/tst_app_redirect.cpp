@@ -1,5 +1,7 @@
 #include "core/router/app_redirect.h"
 
+#include "support/multi_test.h"
+
 #include <QTest>
 
 using namespace kelvra;
@@ -133,5 +135,5 @@ void TestAppRedirect::onlyTheFirstDeepLinkIsKept()
     QCOMPARE(appRedirect("/auth", in, pending).value_or(QString()), QStringLiteral("/hoje"));
 }
 
-QTEST_MAIN(TestAppRedirect)
 #include "tst_app_redirect.moc"
+KELVRA_TEST_CLASS(TestAppRedirect)

@@ -1,0 +1,30 @@
+#pragma once
+// The route table: every path of the application in its matching order, the arguments
+// each screen takes from the request, and the route-level redirects.
+
+#include "platform/router/route.h"
+
+#include <QString>
+#include <vector>
+
+namespace kelvra {
+
+inline constexpr const char kMainShellKey[] = "main-shell";
+
+[[nodiscard]] std::vector<Route> appRoutes();
+
+// Arguments of the simulation configuration link.
+struct SimulationConfigArgs {
+    bool solo = false;
+    QString type = QStringLiteral("olympiad"); // "olympiad" or "enem"
+    QString mode = QStringLiteral("classic");  // classic, lightning, duel or official
+    QString rivalId, rivalName;                // empty when missing
+};
+[[nodiscard]] SimulationConfigArgs simulationConfigArgs(const RouteState &state);
+
+// "/home?tab=N" → the tab path.
+[[nodiscard]] QString homeTabLocation(const QString &tab);
+// The dashboard range in weeks: 4, 12, 26 or 52; anything else is 12.
+[[nodiscard]] int dashboardRangeWeeks(const QString &range);
+
+} // namespace kelvra

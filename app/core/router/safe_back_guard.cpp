@@ -1,0 +1,39 @@
+#include "core/router/safe_back_guard.h"
+
+#include "platform/router/pop_scope.h"
+#include "platform/router/router.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace kelvra {
+
+SafeBackGuard::SafeBackGuard(QWidget *child, QString fallbackLocation, QWidget *parent)
+    : QWidget(parent), m_child(child), m_fallback(std::move(fallbackLocation)), m_scope(new PopScope(this))
+{
+    m_child->setParent(this);
+    // Asked at each back request, so a push onto this page is seen without a rebuild.
+    m_scope->setCanPop([this] {
+        const Router *router = Router::of(this);
+        return router && router->canPop();
+    });
+    connect(m_scope, &PopScope::popInvoked, this, [this](bool didPop) {
+        if (didPop)
+            return;
+        // After the back callback: navigation never changes during it. A guard gone by
+        // then, or one whose page left the stack, does nothing.
+        QTimer::singleShot(0, this, [guard = QPointer<SafeBackGuard>(this)] {
+            if (!guard)
+                return;
+            if (Router *router = Router::of(guard))
+                router->go(guard->m_fallback);
+        });
+    });
+}
+
+void SafeBackGuard::resizeEvent(QResizeEvent *)
+{
+    m_child->setGeometry(rect());
+}
+
+} // namespace kelvra

@@ -1,0 +1,33 @@
+#pragma once
+// Back on a page with nothing below it (a deep link, a redirect, a go) navigates to a
+// fallback location instead of doing nothing.
+
+#include <QString>
+#include <QWidget>
+
+namespace kelvra {
+
+class PopScope;
+
+class SafeBackGuard : public QWidget {
+    Q_OBJECT
+public:
+    SafeBackGuard(QWidget *child, QString fallbackLocation = QStringLiteral("/hoje"), QWidget *parent = nullptr);
+    [[nodiscard]] QWidget *child() const { return m_child; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_child;
+    QString m_fallback;
+    PopScope *m_scope;
+};
+
+// The page factory's wrapper: every route that the table marks as guarded uses it.
+[[nodiscard]] inline QWidget *guarded(QWidget *page)
+{
+    return new SafeBackGuard(page);
+}
+
+} // namespace kelvra

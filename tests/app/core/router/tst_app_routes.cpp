@@ -1,0 +1,170 @@
+#include "core/router/app_router.h"
+#include "core/router/app_routes.h"
+#include "core/router/placeholder_screen.h"
+#include "core/router/safe_back_guard.h"
+#include "core/supabase/auth_guard_provider.h"
+#include "core/user/user_profile_service.h"
+#include "platform/router/navigator.h"
+#include "platform/router/route_table.h"
+#include "platform/router/router.h"
+#include "support/multi_test.h"
+
+#include <QTest>
+
+using namespace kelvra;
+
+namespace {
+// The page a location builds, unwrapped from its guard: its screen name and arguments.
+struct Built {
+    QString screen;
+    QStringList args;
+    bool guarded = false;
+    QString finalLocation;
+};
+
+Built build(const QString &location, const QVariant &extra = {})
+{
+    static const RouteTable table(appRoutes());
+    const Resolution res = table.resolve(location, extra);
+    Built b;
+    b.finalLocation = res.location;
+    if (!res.ok() || !res.matches.back().route->builder)
+        return b;
+    std::unique_ptr<QWidget> page(res.matches.back().route->builder(res.matches.back().state));
+    QWidget *inner = page.get();
+    if (auto *guard = qobject_cast<SafeBackGuard *>(inner)) {
+        b.guarded = true;
+        inner = guard->child();
+    }
+    if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
+        b.screen = placeholder->title();
+        b.args = placeholder->arguments();
+    } else if (inner) {
+        b.screen = QString::fromLatin1(inner->metaObject()->className()).section("::", -1);
+    }
+    return b;
+}
+} // namespace
+
+class TestAppRoutes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { resetAppRouterForTests(); }
+    void everyRouteResolves_data();
+    void everyRouteResolves();
+    void tabsShareOneShellPage();
+    void backWithNothingBelowGoesHome();
+    void unmatchedLocationsFollowTheGuard();
+};
+
+void TestAppRoutes::everyRouteResolves_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("finalLocation");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("firstArg");
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("splash") << "/" << "/" << "SplashScreen" << "" << false;
+    QTest::newRow("maintenance feature") << "/manutencao/timer" << "/manutencao/timer" << "MaintenanceScreen" << "recurso: timer" << false;
+    QTest::newRow("maintenance unknown key") << "/manutencao/xyz" << "/manutencao/xyz" << "MaintenanceScreen" << "recurso: todos" << false;
+    QTest::newRow("guardian invite") << "/responsavel/convite?t=abc" << "/responsavel/convite?t=abc" << "GuardianInviteScreen" << "" << false;
+    QTest::newRow("sign-up") << "/auth/signup" << "/auth/signup" << "AuthPage" << "modo: signup" << false;
+    QTest::newRow("home tab 1 is today") << "/home?tab=1" << "/hoje" << "MainNavigationScreen" << "aba: 0" << false;
+    QTest::newRow("home tab 3") << "/home?tab=3" << "/eu" << "MainNavigationScreen" << "aba: 3" << false;
+    QTest::newRow("home no tab") << "/home" << "/hoje" << "MainNavigationScreen" << "aba: 0" << false;
+    QTest::newRow("old dashboard") << "/dashboard" << "/hoje" << "MainNavigationScreen" << "aba: 0" << false;
+    QTest::newRow("trails") << "/trails" << "/praticar" << "MainNavigationScreen" << "aba: 1" << false;
+    QTest::newRow("ranking") << "/ranking" << "/liga" << "MainNavigationScreen" << "aba: 2" << false;
+    QTest::newRow("calendar") << "/calendario-olimpico" << "/calendario-olimpico" << "CalendarScreen" << "" << true;
+    QTest::newRow("timer history") << "/timer/history" << "/timer/history" << "HistoryScreen" << "" << true;
+    QTest::newRow("cycle dashboard 26") << "/ciclo-de-estudos/dashboard?range=26" << "/ciclo-de-estudos/dashboard?range=26"
+                                        << "StudyCycleDashboardScreen" << "semanas: 26" << true;
+    QTest::newRow("cycle dashboard 5 → 12") << "/ciclo-de-estudos/dashboard?range=5" << "/ciclo-de-estudos/dashboard?range=5"
+                                           << "StudyCycleDashboardScreen" << "semanas: 12" << true;
+    QTest::newRow("cycle group") << "/ciclo-de-estudos/g1" << "/ciclo-de-estudos/g1" << "StudyGroupDetailScreen" << "grupo: g1" << true;
+    QTest::newRow("question") << "/questions/q-7" << "/questions/q-7" << "QuestionDetailScreen" << "questão: q-7" << true;
+    QTest::newRow("enem integer id") << "/enem/12" << "/enem/12" << "EnemDetailScreen" << "id: 12" << true;
+    QTest::newRow("enem non-integer id") << "/enem/abc" << "/enem/abc" << "QuestionsScreen" << "aba: enem" << true;
+    QTest::newRow("config weekly enem solo=1") << "/simulations/config?mode=weekly&type=enem&solo=1"
+                                               << "/simulations/config?mode=weekly&type=enem&solo=1"
+                                               << "SimulationConfigScreen" << "solo: não" << true;
+    QTest::newRow("answer key") << "/simulations/results/r9/gabarito" << "/simulations/results/r9/gabarito"
+                                << "SimulationAnswerKeyScreen" << "sala: r9" << true;
+    QTest::newRow("exam unguarded") << "/simulations/exam/r9" << "/simulations/exam/r9" << "SimulationExamScreen" << "sala: r9" << false;
+    QTest::newRow("history room") << "/simulations/history/r2" << "/simulations/history/r2" << "SimulationHistoryScreen" << "sala: r2" << true;
+    QTest::newRow("join") << "/simulations/join/ABC123" << "/simulations/join/ABC123" << "JoinRoomScreen" << "código: ABC123" << false;
+    QTest::newRow("olympiad") << "/olimpiadas/obmep" << "/olimpiadas/obmep" << "OlympiadDetailScreen" << "olimpíada: obmep" << true;
+    QTest::newRow("profile self without username") << "/profile/_" << "/eu" << "MainNavigationScreen" << "aba: 3" << false;
+    QTest::newRow("profile followers") << "/profile/ana/seguidores" << "/profile/ana/seguidores" << "FollowListScreen" << "usuário: ana" << true;
+    QTest::newRow("update profile unguarded") << "/config/update-profile" << "/config/update-profile" << "ProfileUpdateScreen" << "" << false;
+}
+
+void TestAppRoutes::everyRouteResolves()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, finalLocation);
+    QFETCH(QString, screen);
+    QFETCH(QString, firstArg);
+    QFETCH(bool, guarded);
+    const Built b = build(location);
+    QCOMPARE(b.finalLocation, finalLocation);
+    QCOMPARE(b.screen, screen);
+    QCOMPARE(b.args.value(0), firstArg);
+    QCOMPARE(b.guarded, guarded);
+}
+
+void TestAppRoutes::tabsShareOneShellPage()
+{
+    AuthGuardProvider &guard = authGuardProvider();
+    UserProfile p;
+    p.onboardingCompleted = true;
+    guard.setStateForTests({.isInitialized = true, .isLoggedIn = true, .profile = p, .ageBracket = AgeBracket::adult});
+    Router &router = appRouter();
+    Navigator nav(&router);
+    nav.resize(390, 844);
+    router.go("/hoje");
+    QTRY_COMPARE(router.location(), QStringLiteral("/hoje"));
+    QWidget *shell = Router::of(&nav) ? nav.findChild<PlaceholderScreen *>() : nullptr;
+    QVERIFY(shell);
+    const QPointer<QWidget> first = shell;
+    router.go("/liga");
+    QTRY_COMPARE(router.location(), QStringLiteral("/liga"));
+    QVERIFY(first);
+    QCOMPARE(first->property("tabIndex").toInt(), 2);
+}
+
+void TestAppRoutes::backWithNothingBelowGoesHome()
+{
+    AuthGuardProvider &guard = authGuardProvider();
+    UserProfile p;
+    p.onboardingCompleted = true;
+    guard.setStateForTests({.isInitialized = true, .isLoggedIn = true, .profile = p, .ageBracket = AgeBracket::adult});
+    Router &router = appRouter();
+    Navigator nav(&router);
+    nav.resize(390, 844);
+    nav.show();
+    // Opened directly: back goes to the home tab instead of doing nothing.
+    router.go("/achievements");
+    QTRY_COMPARE(router.location(), QStringLiteral("/achievements"));
+    QVERIFY(!router.maybePop());
+    QTRY_COMPARE(router.location(), QStringLiteral("/hoje"));
+    // Pushed on top of the shell: back pops normally.
+    Router::setLocationFollowsPushes(true);
+    auto pushed = router.push("/achievements");
+    QTRY_COMPARE(router.location(), QStringLiteral("/achievements"));
+    QVERIFY(router.maybePop());
+    QTRY_COMPARE(router.location(), QStringLiteral("/hoje"));
+}
+
+void TestAppRoutes::unmatchedLocationsFollowTheGuard()
+{
+    AuthGuardProvider &guard = authGuardProvider();
+    QCOMPARE(unmatchedLocation(), QStringLiteral("/"));
+    guard.savePendingDeepLink("/timer");
+    guard.setStateForTests({.isInitialized = true, .isLoggedIn = false, .presentationSeen = true, .profile = std::nullopt});
+    QCOMPARE(unmatchedLocation(), QStringLiteral("/auth"));
+    QVERIFY(!guard.pendingDeepLink());
+}
+
+#include "tst_app_routes.moc"
+KELVRA_TEST_CLASS(TestAppRoutes)
