@@ -714,6 +714,38 @@ void TestBackendClientUnits::preferredSecretStoreFallsBackAndMovesOver()
     }
 }
 
+void TestBackendClientUnits::defaultStorageKeepsTokensOutOfThePlainFile()
+{
+    // The application's wiring, on whatever this machine offers: the credential store, or
+    // (headless) the owner-only file next to the plain one.
+    QTemporaryDir dir;
+    auto transport = std::make_shared<ScriptedTransport>(
+        [](const HttpRequest &) { return ScriptedTransport::reply(200, tokenReply("access-a1", "refresh-r1")); });
+    {
+        BackendClient client(kProject, kKey, transport, BackendClientOptions::persistentIn(dir.path()));
+        KELVRA_AWAIT(signIn, client.auth()->signInWithPassword(QStringLiteral("ana@example.com"), QStringLiteral("pw")));
+    }
+    QFile plain(dir.filePath(QStringLiteral("session.json")));
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    const QByteArray plainBytes = plain.readAll();
+    QVERIFY(plainBytes.contains("u-1"));
+    QVERIFY(!plainBytes.contains("access-a1"));
+    QVERIFY(!plainBytes.contains("refresh-r1"));
+    const QString secretFile = dir.filePath(QStringLiteral("session.secret"));
+    if (QFile::exists(secretFile)) {
+        QCOMPARE(QFile(secretFile).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // A restart finds the session again, wherever its secret went.
+    BackendClient restarted(kProject, kKey, transport, BackendClientOptions::persistentIn(dir.path()));
+    KELVRA_AWAIT(recovered, restarted.auth()->recoverSession());
+    QVERIFY(restarted.auth()->currentSession());
+    QCOMPARE(restarted.auth()->currentUser()->id, QStringLiteral("u-1"));
+    KELVRA_AWAIT(signOut, restarted.auth()->signOut());
+    QVERIFY(!QFile::exists(secretFile));
+    QVERIFY(!QFile::exists(plain.fileName()));
+}
+
 void TestBackendClientUnits::keychainAnswersOrGivesUpQuickly()
 {
     // Whatever this machine offers, the store answers within its deadline: a missing
