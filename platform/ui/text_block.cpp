@@ -43,8 +43,27 @@ qreal TextBlock::layout(qreal width)
     if (m_layout && qFuzzyCompare(width + 1, m_width + 1))
         return m_height;
     m_width = width;
-    QString text = m_text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_elided = false;
+    const QString text = QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    build(text);
+    if (m_maxLines > 0 && m_layout->lineCount() > m_maxLines) {
+        // The last allowed line takes the rest of the text, cut to the width with an ellipsis.
+        const int cut = m_layout->lineAt(m_maxLines - 1).textStart();
+        const QString rest = QString(text.mid(cut)).replace(QChar::LineSeparator, QLatin1Char(' '));
+        build(text.left(cut) + QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, width));
+        m_elided = true;
+    }
+    m_lines = m_maxLines > 0 ? std::min(m_maxLines, m_layout->lineCount()) : m_layout->lineCount();
+    m_naturalWidth = 0;
+    for (int i = 0; i < m_lines; ++i)
+        m_naturalWidth = std::max(m_naturalWidth, m_layout->lineAt(i).naturalTextWidth());
+    m_naturalWidth = std::min(m_naturalWidth, std::max<qreal>(0, width));
+    m_height = m_lines * m_lineBox;
+    return m_height;
+}
+
+void TextBlock::build(const QString &text)
+{
     m_layout = std::make_unique<QTextLayout>(text, m_font);
     QTextOption option(m_alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -52,49 +71,16 @@ qreal TextBlock::layout(qreal width)
     m_layout->setTextOption(option);
     const QFontMetricsF metrics(m_font);
     const qreal natural = metrics.ascent() + metrics.descent();
-    const qreal lineBox = m_style.lineHeight > 0 ? m_style.px * m_style.lineHeight : natural;
+    m_lineBox = m_style.lineHeight > 0 ? m_style.px * m_style.lineHeight : natural;
     qreal y = 0;
-    m_naturalWidth = 0;
-    int count = 0;
     m_layout->beginLayout();
-    for (;;) {
-        QTextLine line = m_layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max<qreal>(0, width));
-        ++count;
-        if (m_maxLines > 0 && count == m_maxLines && line.textStart() + line.textLength() < text.size()) {
-            // Last allowed line: the rest of the text, elided to the width.
-            const QString rest = metrics.elidedText(text.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' ')),
-                                                    Qt::ElideRight, width);
-            m_layout->endLayout();
-            text = text.left(line.textStart()) + rest;
-            m_layout = std::make_unique<QTextLayout>(text, m_font);
-            m_layout->setTextOption(option);
-            m_layout->beginLayout();
-            y = 0;
-            m_naturalWidth = 0;
-            for (int i = 0; i < count; ++i) {
-                QTextLine again = m_layout->createLine();
-                if (!again.isValid())
-                    break;
-                again.setLineWidth(std::max<qreal>(0, width));
-                if (i == count - 1)
-                    again.setNumColumns(int(rest.size()));
-                again.setPosition(QPointF(0, y + (lineBox - again.ascent() - again.descent()) / 2));
-                m_naturalWidth = std::max(m_naturalWidth, again.naturalTextWidth());
-                y += lineBox;
-            }
-            break;
-        }
-        line.setPosition(QPointF(0, y + (lineBox - line.ascent() - line.descent()) / 2));
-        m_naturalWidth = std::max(m_naturalWidth, line.naturalTextWidth());
-        y += lineBox;
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(std::max<qreal>(0, m_width));
+        // The half-leading goes above and below: the glyphs sit centred in the line box.
+        line.setPosition(QPointF(0, y + (m_lineBox - line.ascent() - line.descent()) / 2));
+        y += m_lineBox;
     }
     m_layout->endLayout();
-    m_height = y;
-    m_naturalWidth = std::min(m_naturalWidth, std::max<qreal>(0, width));
-    return m_height;
 }
 
 void TextBlock::paint(QPainter &painter, QPointF topLeft, const QColor &color) const
@@ -103,7 +89,9 @@ void TextBlock::paint(QPainter &painter, QPointF topLeft, const QColor &color) c
         return;
     painter.save();
     painter.setPen(color);
-    m_layout->draw(&painter, topLeft);
+    painter.setFont(m_font);
+    for (int i = 0; i < m_lines; ++i)
+        m_layout->lineAt(i).draw(&painter, topLeft);
     painter.restore();
 }
 

@@ -29,6 +29,9 @@ public:
     [[nodiscard]] qreal height() const { return m_height; }
     // The width of the widest line; at most the laid-out width.
     [[nodiscard]] qreal naturalWidth() const { return m_naturalWidth; }
+    [[nodiscard]] int lineCount() const { return m_lines; }
+    // Whether the line limit cut the text (the last line ends with an ellipsis).
+    [[nodiscard]] bool elided() const { return m_elided; }
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const QFont &font() const { return m_font; }
 
@@ -36,6 +39,7 @@ public:
 
 private:
     void invalidate() { m_width = -1; }
+    void build(const QString &text);
 
     QString m_text;
     TextStyle m_style;
@@ -45,6 +49,9 @@ private:
     qreal m_width = -1;
     qreal m_height = 0;
     qreal m_naturalWidth = 0;
+    qreal m_lineBox = 0;
+    int m_lines = 0;
+    bool m_elided = false;
     std::unique_ptr<QTextLayout> m_layout;
 };
 

@@ -80,6 +80,7 @@ struct ToastStyle {
     QEasingCurve exitCurve{QEasingCurve::InCubic};
     std::chrono::milliseconds swipeOut = duration::SheetExit;
     double swipeDismissFraction = 0.35;    // of the card's width, to let go and dismiss
+    bool dismissOnTap = true;              // a tap on the card (not its action) dismisses it
 };
 
 } // namespace kelvra::ui

@@ -287,7 +287,7 @@ void ToastCard::mouseReleaseEvent(QMouseEvent *event)
         return QWidget::mouseReleaseEvent(event);
     m_pressed = false;
     if (!m_dragging) {
-        if (!m_moved && rect().contains(event->position().toPoint()))
+        if (m_style.dismissOnTap && !m_moved && rect().contains(event->position().toPoint()))
             Q_EMIT dismissRequested(ToastDismissReason::Tap);
         return;
     }

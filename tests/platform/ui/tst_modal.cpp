@@ -123,9 +123,11 @@ void TestModal::resultArrives()
     QTRY_VERIFY(route->hasFocus());
 
     auto outcome = std::make_shared<kelvra::detail::Outcome<QVariant>>();
-    const auto await = [&] { kelvra::fireAndForget(kelvra::detail::settleInto(route->result(), outcome)); };
+    const auto await = [route, outcome] { kelvra::fireAndForget(kelvra::detail::settleInto(route->result(), outcome)); };
     if (awaitFirst)
         await();
+    else // once closed, while the route is still there: the result is already known
+        QObject::connect(route, &ModalRoute::finished, route, await);
 
     const QPoint onCard = card->mapTo(window, QPoint(card->width() / 2, 10));
     if (input == QLatin1String("button"))
@@ -149,8 +151,6 @@ void TestModal::resultArrives()
             QCOMPARE(card->geometry().bottom(), window->height() - 1); // back in place
         test::click(window, test::centreIn(window, ok));
     }
-    if (!awaitFirst)
-        await();
     QTRY_VERIFY(outcome->done);
     QVERIFY(!outcome->error);
     QCOMPARE(*outcome->value, expected);

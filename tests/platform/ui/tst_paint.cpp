@@ -6,6 +6,7 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/motion.h"
+#include "platform/ui/text_block.h"
 #include "platform/ui/tinted_svg.h"
 #include "platform/ui/tinted_svg_view.h"
 #include "platform/ui/toast_card.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void iconGlyphIsCentredInItsColour();
     void selfPaintedWidgetsAnnounceWhatTheyShow_data();
     void selfPaintedWidgetsAnnounceWhatTheyShow();
+    void textBlockWrapsAndLimitsLines_data();
+    void textBlockWrapsAndLimitsLines();
 };
 
 void TestPaint::tintedSvgTakesTheColour_data()
@@ -219,6 +222,59 @@ void TestPaint::selfPaintedWidgetsAnnounceWhatTheyShow()
     QCOMPARE(int(a11y->role()), role);
     QCOMPARE(a11y->text(QAccessible::Name), name);
     QCOMPARE(a11y->text(QAccessible::Description), description);
+}
+
+void TestPaint::textBlockWrapsAndLimitsLines_data()
+{
+    const QString longText = QStringLiteral("Você respondeu dez questões seguidas sem errar e ganhou uma medalha nova.");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("lineHeight");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("expectedLines"); // -1: more than two
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("one short line") << QStringLiteral("Salvo") << 300.0 << 1.4 << 0 << 1 << false;
+    QTest::newRow("long text wraps") << longText << 120.0 << 1.4 << 0 << -1 << false;
+    QTest::newRow("line limit cuts with an ellipsis") << longText << 120.0 << 1.3 << 2 << 2 << true;
+    QTest::newRow("limit not reached") << QStringLiteral("Salvo") << 300.0 << 1.3 << 2 << 1 << false;
+    QTest::newRow("line breaks kept") << QStringLiteral("um\ndois\ntrês") << 300.0 << 1.5 << 0 << 3 << false;
+    QTest::newRow("font's own line box") << longText << 120.0 << 0.0 << 0 << -1 << false;
+}
+
+void TestPaint::textBlockWrapsAndLimitsLines()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, width);
+    QFETCH(qreal, lineHeight);
+    QFETCH(int, maxLines);
+    QFETCH(int, expectedLines);
+    QFETCH(bool, elided);
+
+    const TextStyle style{13.5, FontWeight::Regular, 0, lineHeight};
+    TextBlock block(text, style);
+    block.setMaxLines(maxLines);
+    const qreal height = block.layout(width);
+    if (expectedLines < 0)
+        QVERIFY(block.lineCount() > 2);
+    else
+        QCOMPARE(block.lineCount(), expectedLines);
+    QCOMPARE(block.elided(), elided);
+    const QFontMetricsF metrics(block.font());
+    const qreal lineBox = lineHeight > 0 ? style.px * lineHeight : metrics.ascent() + metrics.descent();
+    QCOMPARE(height, block.lineCount() * lineBox);
+    QVERIFY(block.naturalWidth() <= width);
+
+    // What is drawn stays inside the block's box.
+    QImage image(QSize(int(width) + 20, int(height) + 40), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        block.paint(p, QPointF(10, 20), Qt::white);
+    }
+    const QRect ink = inkBox(image);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.left() >= 10 && ink.right() <= 10 + width + 1 && ink.top() >= 20 - 3 && ink.bottom() <= 20 + height + 3,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
 }
 
 KELVRA_TEST_CLASS(TestPaint)
