@@ -36,7 +36,7 @@ struct LocalBackendOptions {
     QString dataFile = QStringLiteral(":memory:");
     bool testControls = false;                // enables the /__test/ control routes
     int accessTokenLifetimeSec = 3600;
-    int passwordIterations = 210000;          // PBKDF2 rounds for new password hashes
+    int passwordIterations = 310000;          // PBKDF2 rounds for new password hashes (tests: a few)
     bool autoConfirm = true;                  // sign-ups need no confirmation mail
     bool signupEnabled = true;
     qint64 maxBodyBytes = 1 << 20;            // larger request bodies get 413

@@ -65,7 +65,9 @@ HttpResponse HttpResponse::json(int status, const Json &body, const QByteArray &
     HttpResponse r;
     r.status = status;
     r.body = toJsonBytes(body);
-    r.setHeader("Content-Type", contentType.isEmpty() ? QByteArray("application/json; charset=utf-8") : contentType);
+    // JSON is UTF-8 by definition and its media type has no charset parameter; a short
+    // head also saves the client library a read per byte.
+    r.setHeader("Content-Type", contentType.isEmpty() ? QByteArray("application/json") : contentType);
     return r;
 }
 

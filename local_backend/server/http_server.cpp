@@ -175,7 +175,13 @@ private:
         const bool bodyless = response.status == 204 || response.status == 304 || response.status < 200;
         if (!bodyless)
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        // Persistent is the default of HTTP/1.1; only the exceptions are said. Short heads
+        // matter: the client library reads a reply's head a byte at a time.
+        if (!keepAlive)
+            out += "Connection: close\r\n";
+        else if (m_http10)
+            out += "Connection: keep-alive\r\n";
+        out += "\r\n";
         if (!headOnly && !bodyless)
             out += response.body;
         m_socket->write(out);

@@ -4,6 +4,8 @@
 
 #include "backend_fixture.h"
 #include "local_backend/server/http_server.h"
+#include "local_backend/threaded_local_backend.h"
+#include "support/coro_test.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void refusalsCloseTheConnectionAndTheServerGoesOn();
     void clientLibraryReusesTheConnection();
     void headAnswersWithoutBody();
+    void backendOnItsOwnThreadKeepsTheCallerResponsive();
     void programPrintsItsAddressAndServes();
     void programRefusesBadArguments_data();
     void programRefusesBadArguments();
@@ -229,6 +232,26 @@ void TestHttpServer::headAnswersWithoutBody()
     QVERIFY2(all.contains("Content-Length: ") && !all.contains("Content-Length: 0"), all.constData());
     QVERIFY(all.endsWith("\r\n\r\n"));
     QCOMPARE(all.count("HTTP/1.1"), 1);
+}
+
+void TestHttpServer::backendOnItsOwnThreadKeepsTheCallerResponsive()
+{
+    LocalBackendOptions options;
+    options.passwordIterations = 50000; // slow enough to show whose loop waits
+    ThreadedLocalBackend backend(options);
+    QVERIFY2(backend.start(), qPrintable(backend.errorString()));
+    test::BackendClient client(backend.baseUrl(), backend.publishableKey());
+    test::EventLoopChecker loop;
+    const test::Reply r = client.post(QStringLiteral("/auth/v1/signup"), Json{{"email", "ana@exemplo.com"}, {"password", "segredo123"}});
+    QCOMPARE(r.status, 200);
+    // The hashing ran on the backend's thread while this loop kept turning.
+    QVERIFY2(loop.ticks() >= 3, qPrintable(QString::number(loop.ticks())));
+    QCOMPARE(client.post(QStringLiteral("/auth/v1/token?grant_type=password"), Json{{"email", "ana@exemplo.com"}, {"password", "segredo123"}}).status, 200);
+    LocalBackendOptions samePort;
+    samePort.port = quint16(backend.baseUrl().port());
+    ThreadedLocalBackend taken(samePort);
+    QVERIFY(!taken.start());
+    QVERIFY(taken.errorString().contains(QStringLiteral("cannot listen")));
 }
 
 void TestHttpServer::programPrintsItsAddressAndServes()

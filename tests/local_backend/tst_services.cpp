@@ -171,8 +171,8 @@ void TestServices::figuresByName_data()
     QTest::addColumn<QByteArray>("magic");
     QTest::newRow("png") << "triangulo.png" << 200 << QByteArray("image/png") << QByteArray("\x89PNG");
     QTest::newRow("jpeg") << "circuito.jpg" << 200 << QByteArray("image/jpeg") << QByteArray("\xFF\xD8\xFF");
-    QTest::newRow("missing") << "nada.png" << 404 << QByteArray("application/json; charset=utf-8") << QByteArray("{");
-    QTest::newRow("escape attempt") << "..%2F..%2Fmanifest.json" << 404 << QByteArray("application/json; charset=utf-8") << QByteArray("{");
+    QTest::newRow("missing") << "nada.png" << 404 << QByteArray("application/json") << QByteArray("{");
+    QTest::newRow("escape attempt") << "..%2F..%2Fmanifest.json" << 404 << QByteArray("application/json") << QByteArray("{");
 }
 
 void TestServices::figuresByName()

@@ -10,7 +10,9 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <algorithm>
+#include <functional>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -90,8 +92,99 @@ void BM_TableRead(benchmark::State &state)
     measure(state, QStringLiteral("/rest/v1/olympiads?select=id,slug,name&active=eq.true&has_questions=eq.true&order=name.asc"), "GET", {});
 }
 
+// Calls with several in flight (the client library opens up to six connections per
+// host): the rate the backend sustains when callers overlap, as the app's start-up does.
+void BM_RemoteProcedureOverlapping(benchmark::State &state)
+{
+    Backend b;
+    if (!b.ok) {
+        state.SkipWithError("the local backend did not start");
+        return;
+    }
+    QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl(b.backend->baseUrl().toString() + QStringLiteral("/rest/v1/rpc/fn_server_time")));
+    request.setRawHeader("apikey", b.backend->publishableKey().toLatin1());
+    request.setRawHeader("Authorization", "Bearer " + b.backend->publishableKey().toLatin1());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const int inFlight = int(state.range(0));
+    constexpr int kBatch = 120;
+    qint64 calls = 0;
+    bool failed = false;
+    QElapsedTimer total;
+    total.start();
+    for (auto _ : state) {
+        QEventLoop loop;
+        int started = 0;
+        int done = 0;
+        std::function<void()> startOne = [&] {
+            ++started;
+            QNetworkReply *reply = nam.post(request, QByteArray("{}"));
+            QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+                failed = failed || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200;
+                reply->deleteLater();
+                if (++done == kBatch)
+                    loop.quit();
+                else if (started < kBatch)
+                    startOne();
+            });
+        };
+        for (int i = 0; i < inFlight; ++i)
+            startOne();
+        loop.exec();
+        calls += kBatch;
+    }
+    if (failed)
+        state.SkipWithError("a call failed");
+    state.counters["calls_per_s"] = double(calls) / (double(total.nsecsElapsed()) / 1e9);
+}
+
+// The same procedure from a bare socket: the server's own share of a round trip.
+void BM_RemoteProcedureRawSocket(benchmark::State &state)
+{
+    Backend b;
+    if (!b.ok) {
+        state.SkipWithError("the local backend did not start");
+        return;
+    }
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, b.backend->port());
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QByteArray key = b.backend->publishableKey().toLatin1();
+    const QByteArray request = "POST /rest/v1/rpc/fn_server_time HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + key
+                               + "\r\nAuthorization: Bearer " + key + "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    QEventLoop loop;
+    QByteArray buffer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        buffer += socket.readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const qsizetype at = buffer.indexOf("Content-Length: ");
+        const qint64 length = buffer.mid(at + 16, buffer.indexOf("\r\n", at) - at - 16).toLongLong();
+        if (buffer.size() >= end + 4 + length) {
+            buffer.clear();
+            loop.quit();
+        }
+    });
+    std::vector<double> micros;
+    QElapsedTimer total;
+    total.start();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        socket.write(request);
+        loop.exec();
+        micros.push_back(double(t.nsecsElapsed()) / 1000.0);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["calls_per_s"] = double(micros.size()) / (double(total.nsecsElapsed()) / 1e9);
+}
+
 } // namespace
 
+BENCHMARK(BM_RemoteProcedureRawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_RemoteProcedureOverlapping)->Arg(6)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedure)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_TableRead)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

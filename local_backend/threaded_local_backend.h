@@ -1,0 +1,35 @@
+#pragma once
+// A LocalBackend on a thread of its own: its work (slow password hashing, storage)
+// never holds up the caller's event loop, which is what the host needs for the window.
+
+#include "local_backend/local_backend.h"
+
+#include <QThread>
+
+namespace kelvra::backend {
+
+class ThreadedLocalBackend {
+public:
+    explicit ThreadedLocalBackend(LocalBackendOptions options = {});
+    ~ThreadedLocalBackend(); // stops the backend and joins its thread
+    ThreadedLocalBackend(const ThreadedLocalBackend &) = delete;
+    ThreadedLocalBackend &operator=(const ThreadedLocalBackend &) = delete;
+
+    // Starts the thread and the backend on it; returns once it listens or has failed.
+    bool start();
+
+    [[nodiscard]] QUrl baseUrl() const { return m_baseUrl; }
+    [[nodiscard]] QString publishableKey() const { return m_key; }
+    [[nodiscard]] QString errorString() const { return m_error; }
+
+private:
+    LocalBackendOptions m_options;
+    QThread m_thread;
+    QObject *m_context = nullptr;   // lives on m_thread
+    LocalBackend *m_backend = nullptr; // created, used and deleted on m_thread
+    QUrl m_baseUrl;
+    QString m_key;
+    QString m_error;
+};
+
+} // namespace kelvra::backend
