@@ -148,8 +148,13 @@ void MathFormula::paint(QPainter &painter, const QPointF &origin, const QColor &
                 positions.append(QPointF(items[j].x * fs, items[j].y * fs));
                 ++j;
             }
+            const QRawFont font = store.paintFont(it.face, it.scale * fs);
+            if (!font.isValid()) {
+                i = j;
+                continue;
+            }
             PaintCache::Run run;
-            run.run.setRawFont(store.paintFont(it.face, it.scale * fs));
+            run.run.setRawFont(font);
             run.run.setGlyphIndexes(indexes);
             run.run.setPositions(positions);
             run.ownColor = it.ownColor;

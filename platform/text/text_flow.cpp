@@ -39,6 +39,10 @@ void TextFlow::appendRun(const QString &text, const TextRunStyle &style, int obj
 {
     if (text.isEmpty())
         return;
+    m_layout.reset();
+    m_formatsDirty = true;
+    m_natural = m_minimum = -1;
+    m_width = -1;
     Run run;
     run.start = int(m_text.size());
     run.length = int(text.size());
@@ -53,16 +57,11 @@ void TextFlow::appendRun(const QString &text, const TextRunStyle &style, int obj
             && m_text.back() != kLineBreak && text.front() != kLineBreak) {
             last.length += run.length;
             m_text += text;
-            m_layout.reset();
-            m_formatsDirty = true;
             return;
         }
     }
     m_text += text;
     m_runs.push_back(std::move(run));
-    m_layout.reset();
-    m_formatsDirty = true;
-    m_natural = m_minimum = -1;
 }
 
 void TextFlow::breakAfterDisplay(const TextRunStyle &style)
@@ -215,6 +214,12 @@ void TextFlow::applyFormats(qreal width)
     }
     if (!changed)
         return;
+    m_layout->setFormats(buildFormats(false));
+    m_formatsDirty = false;
+}
+
+QList<QTextLayout::FormatRange> TextFlow::buildFormats(bool fullSize) const
+{
     QList<QTextLayout::FormatRange> formats;
     formats.reserve(qsizetype(m_runs.size()));
     for (const Run &run : m_runs) {
@@ -223,17 +228,17 @@ void TextFlow::applyFormats(qreal width)
         range.length = run.length;
         range.format = formatFor(run.style);
         if (run.object >= 0) {
-            const Object &o = m_objects[run.object];
+            const Object &o = m_objects[size_t(run.object)];
             QFont font = run.style.font;
-            font.setLetterSpacing(QFont::AbsoluteSpacing, o.formula.width() * o.scale - o.advance);
+            const qreal scale = fullSize ? 1.0 : o.scale;
+            font.setLetterSpacing(QFont::AbsoluteSpacing, o.formula.width() * scale - o.advance);
             font.setKerning(false);
             range.format.setFont(font, QTextCharFormat::FontPropertiesAll);
             range.format.setForeground(Qt::transparent);
         }
         formats.append(range);
     }
-    m_layout->setFormats(formats);
-    m_formatsDirty = false;
+    return formats;
 }
 
 qreal TextFlow::layout(qreal width)
@@ -316,18 +321,14 @@ qreal TextFlow::width() const
     return m_width;
 }
 
-qreal TextFlow::naturalWidth()
+qreal TextFlow::probeWidest(QTextOption::WrapMode mode, qreal lineWidth) const
 {
-    if (m_natural >= 0)
-        return m_natural;
     QTextLayout probe(m_text);
     if (!m_runs.empty())
         probe.setFont(m_runs.front().style.font);
-    const qreal savedWidth = m_width;
-    applyFormats(-1);
-    probe.setFormats(m_layout->formats());
+    probe.setFormats(buildFormats(true));
     QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
+    option.setWrapMode(mode);
     probe.setTextOption(option);
     probe.beginLayout();
     qreal widest = 0;
@@ -335,41 +336,25 @@ qreal TextFlow::naturalWidth()
         QTextLine line = probe.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(1e7);
+        line.setLineWidth(lineWidth);
         widest = std::max(widest, line.naturalTextWidth());
     }
     probe.endLayout();
-    m_natural = widest;
-    if (savedWidth >= 0)
-        m_width = -1;
+    return widest;
+}
+
+qreal TextFlow::naturalWidth()
+{
+    if (m_natural < 0)
+        m_natural = probeWidest(QTextOption::ManualWrap, 1e7);
     return m_natural;
 }
 
 qreal TextFlow::minimumWidth()
 {
-    if (m_minimum >= 0)
-        return m_minimum;
-    // The widest word: lay out at a tiny width where every break opportunity is taken.
-    QTextLayout probe(m_text);
-    if (!m_runs.empty())
-        probe.setFont(m_runs.front().style.font);
-    applyFormats(-1);
-    probe.setFormats(m_layout->formats());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    probe.setTextOption(option);
-    probe.beginLayout();
-    qreal widest = 0;
-    while (true) {
-        QTextLine line = probe.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(1);
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    probe.endLayout();
-    m_minimum = widest;
-    m_width = -1;
+    // The widest word: every break opportunity taken.
+    if (m_minimum < 0)
+        m_minimum = probeWidest(QTextOption::WordWrap, 1);
     return m_minimum;
 }
 

@@ -115,6 +115,8 @@ private:
     void appendRun(const QString &text, const TextRunStyle &style, int object);
     void breakAfterDisplay(const TextRunStyle &style);
     void applyFormats(qreal width);
+    [[nodiscard]] QList<QTextLayout::FormatRange> buildFormats(bool fullSize) const;
+    [[nodiscard]] qreal probeWidest(QTextOption::WrapMode mode, qreal lineWidth) const;
     const Object *objectAt(int position) const;
 
     QString m_text;

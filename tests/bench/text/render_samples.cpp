@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -109,7 +110,7 @@ Fórmula inválida: $\frac{1}{$ e comando desconhecido $\foo{x}$.
 ![figura](figuras/a.png)
 )md";
 
-void drawMarkdown(const QString &path, qreal dpr, bool dark)
+void drawMarkdown(const QString &path, qreal dpr, bool dark, bool interact = false)
 {
     MarkdownView view;
     MarkdownStyle style = MarkdownStyle::standard(16, dark ? QColor(Qt::white) : QColor(0x1c, 0x1c, 0x2e));
@@ -139,6 +140,19 @@ void drawMarkdown(const QString &path, qreal dpr, bool dark)
     view.setMarkdown(QString::fromUtf8(kMarkdown));
     const int width = 560;
     view.resize(width, view.heightForWidth(width));
+    if (interact) {
+        // A drag across the first paragraphs and the pointer over the first link.
+        auto send = [&view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), view.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(&view, &e);
+        };
+        send(QEvent::MouseButtonPress, QPoint(200, 70), Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(300, 160), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(300, 160), Qt::LeftButton, Qt::NoButton);
+        const QList<QRectF> link = view.linkRects(0);
+        if (!link.isEmpty())
+            send(QEvent::MouseMove, link.first().center().toPoint(), Qt::NoButton, Qt::NoButton);
+    }
     QImage img(view.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     img.fill(dark ? QColor(0x12, 0x12, 0x1e) : QColor(Qt::white));
@@ -192,6 +206,7 @@ int main(int argc, char **argv)
     drawSheet(out + QStringLiteral("/formulas_text.png"), MathStyle::Text, 18, 1.8);
     drawMarkdown(out + QStringLiteral("/markdown_light.png"), 1.0, false);
     drawMarkdown(out + QStringLiteral("/markdown_dark.png"), 1.8, true);
+    drawMarkdown(out + QStringLiteral("/markdown_interaction.png"), 1.0, false, true);
     drawPdf(out + QStringLiteral("/formulas.pdf"));
     return 0;
 }

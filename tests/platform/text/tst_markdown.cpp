@@ -393,7 +393,11 @@ void TestMarkdown::flowWrapsAndShrinksFormulas()
     const qreal h = wide.layout(f.width() / 2);
     QCOMPARE(wide.lineCount(), 1);
     QVERIFY(h <= std::max(f.height(), 30.0));
+    QVERIFY(std::abs(wide.characterRect(0).width() - f.width() / 2) < 1.0);
+    // Measuring the natural width leaves the laid-out lines as they were.
     QVERIFY(wide.naturalWidth() >= f.width() - 1);
+    QVERIFY(std::abs(wide.characterRect(0).width() - f.width() / 2) < 1.0);
+    QCOMPARE(wide.layout(f.width() / 2), h);
 }
 
 void TestMarkdown::middleAlignmentCentresFormulasOnTheLine()
