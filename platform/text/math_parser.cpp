@@ -94,7 +94,7 @@ std::optional<float> namedSpace(QStringView name)
     return *it;
 }
 
-struct EnvSpec {
+struct EnvironmentInfo {
     ArrayKind kind;
     char32_t left = 0;
     char32_t right = 0;
@@ -104,9 +104,9 @@ struct EnvSpec {
     bool countArg = false;  // alignedat{n}
 };
 
-std::optional<EnvSpec> environment(const QString &name)
+std::optional<EnvironmentInfo> environment(const QString &name)
 {
-    static const QHash<QString, EnvSpec> envs = {
+    static const QHash<QString, EnvironmentInfo> envs = {
         {QStringLiteral("matrix"), {ArrayKind::Matrix}},
         {QStringLiteral("pmatrix"), {ArrayKind::Matrix, '(', ')'}},
         {QStringLiteral("bmatrix"), {ArrayKind::Matrix, '[', ']'}},
@@ -964,10 +964,10 @@ private:
     Node environmentAtom(const Token &t)
     {
         const QString name = parseEnvName(t.start);
-        const auto spec = environment(name);
-        if (!spec)
+        const auto env = environment(name);
+        if (!env)
             fail(QStringLiteral("Ambiente desconhecido: ") + name, t.start);
-        if (spec->plain) {
+        if (env->plain) {
             Node g;
             g.kind = NodeKind::Group;
             g.body = parseRowsOrList(true);
@@ -975,11 +975,11 @@ private:
             return g;
         }
         QString columns;
-        if (spec->columnsArg)
+        if (env->columnsArg)
             columns = rawGroup(t.start);
-        if (spec->countArg)
+        if (env->countArg)
             rawGroup(t.start);
-        return arrayRows(spec->kind, *spec, t.start, name, columns);
+        return arrayRows(env->kind, *env, t.start, name, columns);
     }
 
     void expectEnd(const QString &name, int at)
@@ -994,11 +994,11 @@ private:
                  t.start);
     }
 
-    void parseColumns(const QString &spec, ArrayData &data, int at)
+    void parseColumns(const QString &layout, ArrayData &data, int at)
     {
         bool ruleBefore = false;
         data.columnRules.clear();
-        for (const QChar ch : spec) {
+        for (const QChar ch : layout) {
             switch (ch.unicode()) {
             case 'l':
             case 'c':
@@ -1024,15 +1024,15 @@ private:
             fail(QStringLiteral("Tabela sem colunas."), at);
     }
 
-    Node arrayRows(ArrayKind kind, const EnvSpec &spec, int at, const QString &envName,
+    Node arrayRows(ArrayKind kind, const EnvironmentInfo &env, int at, const QString &envName,
                    const QString &columns = {})
     {
         auto data = std::make_shared<ArrayData>();
         data->kind = kind;
-        data->display = spec.display;
-        data->left = spec.left;
-        data->right = spec.right;
-        if (spec.columnsArg)
+        data->display = env.display;
+        data->left = env.left;
+        data->right = env.right;
+        if (env.columnsArg)
             parseColumns(columns, *data, at);
         std::vector<NodeList> row;
         int rules = 0;
@@ -1093,7 +1093,7 @@ private:
             for (const auto &r : data->rows)
                 widest = std::max(widest, r.size());
             if (widest > data->columns.size())
-                fail(QStringLiteral("Linha com mais colunas que a especificação da tabela."), at);
+                fail(QStringLiteral("Linha com mais colunas que o formato da tabela."), at);
         }
         Node n;
         n.kind = NodeKind::Array;
@@ -1271,15 +1271,15 @@ private:
             if (m_pos < int(m_src.size()))
                 ++m_pos;
         }
-        QString spec = rawGroup(at).trimmed();
-        if (model.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0 && !spec.startsWith(QLatin1Char('#')))
-            spec.prepend(QLatin1Char('#'));
+        QString name = rawGroup(at).trimmed();
+        if (model.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0 && !name.startsWith(QLatin1Char('#')))
+            name.prepend(QLatin1Char('#'));
         static const QRegularExpression bareHex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-        if (bareHex.match(spec).hasMatch())
-            spec.prepend(QLatin1Char('#'));
-        QColor color = QColor::fromString(spec);
+        if (bareHex.match(name).hasMatch())
+            name.prepend(QLatin1Char('#'));
+        QColor color = QColor::fromString(name);
         if (!color.isValid())
-            fail(QStringLiteral("Cor desconhecida: ") + spec, at);
+            fail(QStringLiteral("Cor desconhecida: ") + name, at);
         return color.rgba();
     }
 
