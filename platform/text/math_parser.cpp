@@ -678,6 +678,26 @@ private:
             f.second = parseArgument(commandText(name));
             return f;
         }
+        static const QHash<QString, AtomClass> classes = {
+            {QStringLiteral("mathord"), AtomClass::Ord},     {QStringLiteral("mathbin"), AtomClass::Bin},
+            {QStringLiteral("mathrel"), AtomClass::Rel},     {QStringLiteral("mathopen"), AtomClass::Open},
+            {QStringLiteral("mathclose"), AtomClass::Close}, {QStringLiteral("mathpunct"), AtomClass::Punct},
+            {QStringLiteral("mathinner"), AtomClass::Inner},
+        };
+        if (auto it = classes.constFind(name); it != classes.constEnd()) {
+            Node g;
+            g.kind = NodeKind::Group;
+            g.cls = *it;
+            g.body = parseArgument(commandText(name));
+            return g;
+        }
+        if (name == QLatin1String("mathop")) {
+            Node n;
+            n.kind = NodeKind::OpName;
+            n.cls = AtomClass::Op;
+            n.body = parseArgument(commandText(name));
+            return n;
+        }
         if (name == QLatin1String("sqrt")) {
             Node r;
             r.kind = NodeKind::Radical;

@@ -155,6 +155,7 @@ void TestMath::supportedFormulasUseRealGlyphs_data()
         R"(\text{área}, \text{não}, \text{função}, \text{ação}, \text{é})",
         R"(x \bmod 3 \quad a \equiv b \pmod{n})",
         R"(a \\ b)",
+        R"(\mathop{\mathrm{Res}}_{z=0} f \mathrel{:=} g \mathbin{\#} h)",
     };
     for (const char *f : formulas)
         QTest::newRow(f) << QString::fromUtf8(f);
