@@ -28,8 +28,12 @@ public:
             co_await qCoro(&flight->notifier, &AsyncNotifier::finished);
         if (flight->error)
             std::rethrow_exception(flight->error);
-        if constexpr (!std::is_void_v<T>)
-            co_return *flight->value;
+        // A copy for each waiter: QCoro moves from what is returned, which would empty the
+        // shared value for every waiter after the first.
+        if constexpr (!std::is_void_v<T>) {
+            T copy = *flight->value;
+            co_return copy;
+        }
     }
 
     [[nodiscard]] bool isRunning(const QString &key) const { return m_inFlight.contains(key); }

@@ -1,7 +1,9 @@
 #include "core/app/startup.h"
 
 #include "core/app/my_app.h"
+#include "core/db/hive_db.h"
 #include "core/motion/app_motion.h"
+#include "core/services/cache_service.h"
 #include "core/router/app_router.h"
 #include "core/services/notification_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -39,7 +41,10 @@ StartupSteps defaultStartupSteps(QWidget *view)
     };
     s.notifications = [] { return NotificationService::init(navigatorKey()); };
     s.backendClient = [](BackendConfig config) { return SupabaseBackend::initialize(std::move(config)); };
-    s.boxStore = []() -> QCoro::Task<> { co_return; };
+    s.boxStore = []() -> QCoro::Task<> {
+        co_await HiveDB::instance().init();
+        co_await CacheService::warmUp();
+    };
     s.audioBackEnd = [] { AudioHelper::initBackEnd(); };
     s.audioWarmUp = [] { return AudioHelper::warmUp(); };
     // Pushed pages also update the reported location.

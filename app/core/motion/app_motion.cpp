@@ -1,5 +1,8 @@
 #include "core/motion/app_motion.h"
 
+#include "platform/router/page_transition.h"
+#include "platform/ui/motion.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -39,6 +42,9 @@ void AppMotion::readSystemSetting()
 void AppMotion::setReduced(bool reduced)
 {
     g_reduced = reduced;
+    // The kit's animations and the page transitions follow the same switch.
+    ui::Motion::setReduced(reduced);
+    PageTransition::setReducedMotion(reduced);
 }
 
 } // namespace kelvra

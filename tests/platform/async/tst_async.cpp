@@ -36,6 +36,7 @@ private Q_SLOTS:
     void withTimeout_data();
     void withTimeout();
     void singleFlightSharesOneRequestPerKey();
+    void singleFlightGivesEveryWaiterTheWholeValue();
     void singleFlightSharesErrorsAndAllowsRetry();
     void fireAndForgetSwallowsErrors();
     void clockIsInjectable();
@@ -104,6 +105,21 @@ void TestAsync::singleFlightSharesOneRequestPerKey()
     // A finished key starts afresh.
     KELVRA_AWAIT(d, flights.run(QStringLiteral("k"), factory));
     QCOMPARE(d.value(), 30);
+}
+
+void TestAsync::singleFlightGivesEveryWaiterTheWholeValue()
+{
+    SingleFlight<QString> flights;
+    auto factory = []() -> QCoro::Task<QString> {
+        co_await delayed(1, 5ms);
+        co_return QStringLiteral("perfil completo");
+    };
+    std::vector<test::TaskResult<QString>> waiters;
+    for (int i = 0; i < 3; ++i)
+        waiters.push_back(test::runTask(flights.run(QStringLiteral("k"), factory), 0));
+    QTRY_VERIFY(std::all_of(waiters.begin(), waiters.end(), [](const auto &w) { return w.finished(); }));
+    for (const auto &w : waiters)
+        QCOMPARE(w.value(), QStringLiteral("perfil completo"));
 }
 
 void TestAsync::singleFlightSharesErrorsAndAllowsRetry()
