@@ -1,4 +1,6 @@
+#include "core/motion/app_entrance.h"
 #include "core/motion/app_motion.h"
+#include "platform/ui/entrance_effect.h"
 #include "core/motion/debug_unlock.h"
 #include "platform/async/clock.h"
 
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void debugUnlockCountsQuickTaps();
     void tapsOnTheWrappedTileCountOnce();
     void reducedMotionZeroesDurations();
+    void entranceStaggersAndHonoursReducedMotion();
 };
 
 void TestMotion::debugUnlockCountsQuickTaps_data()
@@ -75,6 +78,33 @@ void TestMotion::reducedMotionZeroesDurations()
     QCOMPARE(AppMotion::duration(420ms), 0ms);
     AppMotion::setReduced(false);
     QCOMPARE(AppMotion::duration(420ms), 420ms);
+}
+
+void TestMotion::entranceStaggersAndHonoursReducedMotion()
+{
+    QCOMPARE(AppEntrance(new QWidget, 8).delayMs(), 480);
+    QCOMPARE(AppEntrance(new QWidget, 20).delayMs(), 480); // no longer than position 8
+    QCOMPARE(AppEntrance(new QWidget, -3).delayMs(), 0);
+
+    for (const bool reduced : {true, false}) {
+        AppMotion::setReduced(reduced);
+        QWidget host;
+        auto *card = new QLabel(QStringLiteral("cartão"));
+        auto *entry = new AppEntrance(card, 8, &host);
+        entry->resize(200, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto *effect = ui::EntranceEffect::of(card);
+        QVERIFY(effect);
+        if (reduced) {
+            QCOMPARE(effect->progress(), 1.0); // shown at once
+        } else {
+            QCOMPARE(effect->opacity(), 0.0);   // waits out its delay first
+            QTRY_COMPARE_WITH_TIMEOUT(effect->progress(), 1.0, 5000);
+            QCOMPARE(effect->offset(), QPointF(0, 0));
+        }
+    }
+    AppMotion::setReduced(false);
 }
 
 QTEST_MAIN(TestMotion)
