@@ -33,6 +33,33 @@ std::optional<QString> below(const QString &path, QLatin1String prefix)
     return std::nullopt;
 }
 
+// JSON nested deeper than anything real: refused before it is parsed, since writing it
+// back out (a json column, user metadata) recurses once per level.
+constexpr int kMaxJsonDepth = 512;
+
+bool nestedTooDeeply(const QByteArray &body)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 HttpResponse restAuthRefusal(AccessKeys::BearerState state)
 {
     if (state == AccessKeys::BearerState::Expired)
@@ -76,7 +103,8 @@ struct LocalBackend::Impl {
                 return serviceError(404, QStringLiteral("Recurso não encontrado."));
             return controls.handle(request, *sub);
         }
-        HttpResponse response = route(request);
+        HttpResponse response = nestedTooDeeply(request.body) ? areaError(path, 400, QStringLiteral("JSON nested too deeply"))
+                                                              : route(request);
         if (options.testControls) {
             if (auto injected = controls.takeFailure(request))
                 response = std::move(*injected);

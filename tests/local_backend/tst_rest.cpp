@@ -202,6 +202,9 @@ void TestRest::badRequestsAreRefusedAndChangeNothing_data()
     QTest::newRow("keys differ in a batch") << QByteArray("POST") << "notes" << QByteArray(R"([{"title":"a"},{"title":"b","score":1}])") << none << 400 << "PGRST102";
     QTest::newRow("second row bad in a batch") << QByteArray("POST") << "notes" << QByteArray(R"([{"title":"ok"},{"title":null}])") << none << 400 << "23502";
     QTest::newRow("malformed json") << QByteArray("POST") << "notes" << QByteArray("{bad") << none << 400 << "PGRST102";
+    QTest::newRow("json nested without end") << QByteArray("POST") << "notes"
+                                             << (QByteArray(R"({"title":"x","meta":)") + QByteArray(300000, '[') + QByteArray(300000, ']') + "}")
+                                             << none << 400 << "PGRST000";
     QTest::newRow("array of numbers") << QByteArray("POST") << "notes" << QByteArray("[1,2]") << none << 400 << "PGRST102";
     QTest::newRow("duplicate key") << QByteArray("POST") << "notes" << QByteArray(R"({"title":"Alfa"})") << none << 409 << "23505";
     QTest::newRow("upsert on a column that is not unique") << QByteArray("POST") << "notes?on_conflict=score" << QByteArray(R"({"title":"Alfa","score":1})")
