@@ -86,7 +86,7 @@ QString unmatchedLocation()
     AuthGuardProvider &guard = authGuardProvider();
     if (!guard.isInitialized())
         return QStringLiteral("/");
-    guard.consumePendingDeepLink(); // discarded: the initial route decides
+    (void)guard.consumePendingDeepLink(); // discarded: the initial route decides
     return guard.getInitialRoute();
 }
 
