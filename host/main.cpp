@@ -3,15 +3,41 @@
 #include "host/engine_project.h"
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
+#include "kelvra/build_config.h"
+#include "local_backend/threaded_local_backend.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
     QApplication::setOrganizationName(QStringLiteral("Kelvra"));
+
+    // A build without a hosted backend runs on its own: the local backend, on a thread
+    // of its own so that its work never holds up the window, with its data kept in the
+    // user's application data folder.
+    std::unique_ptr<kelvra::backend::ThreadedLocalBackend> localBackend;
+    if (kelvra::build::kBackendUrlB64[0] == '\0') {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+            std::fprintf(stderr, "kelvra: local backend: cannot create the data folder %s\n", qUtf8Printable(folder));
+            return 1;
+        }
+        kelvra::backend::LocalBackendOptions options;
+        options.dataFile = QDir(folder).filePath(QStringLiteral("local_backend.sqlite3"));
+        localBackend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
+        if (!localBackend->start()) {
+            std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
+            return 1;
+        }
+        qApp->setProperty("kelvraLocalBackendUrl", localBackend->baseUrl().toString());
+        qApp->setProperty("kelvraLocalBackendKey", localBackend->publishableKey());
+    }
 
     using namespace kelvra::host;
     EngineProject project = EngineProject::fromFolder(QCoreApplication::applicationDirPath(), QStringLiteral("data"));

@@ -1,6 +1,7 @@
 #include "local_backend/server/database.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <sqlite3.h>
 
 namespace kelvra::backend {
@@ -177,6 +178,10 @@ bool Database::open(const QString &file, QString *error)
         m_db = nullptr;
         return false;
     }
+    // The file holds password hashes and the token signing secret: its owner alone may
+    // read it (SQLite gives its journal files the same permissions).
+    if (file != QLatin1String(":memory:"))
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_function(m_db, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower, nullptr, nullptr);

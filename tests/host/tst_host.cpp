@@ -18,6 +18,8 @@ private Q_SLOTS:
     void opensTheWindowOnTheRealDataFolder();
     void exitsWithOneWhenDataIsUnusable_data();
     void exitsWithOneWhenDataIsUnusable();
+    void startsTheLocalBackendBeforeTheWindow_data();
+    void startsTheLocalBackendBeforeTheWindow();
 };
 
 void TestHost::collectsArgumentsInPlace_data()
@@ -104,6 +106,7 @@ void TestHost::exitsWithOneWhenDataIsUnusable()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_DATA_HOME", dir.filePath("share"));
     host.setProcessEnvironment(env);
     host.start(dir.filePath("kelvra"), {});
     QVERIFY(host.waitForFinished(30000));
@@ -114,6 +117,53 @@ void TestHost::exitsWithOneWhenDataIsUnusable()
     const QByteArray last = lines.last();
     QVERIFY2(last.startsWith(QByteArray("kelvra: ").append(reason.toUtf8())), last.constData());
     QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("kelvra:"); }), 1);
+}
+
+void TestHost::startsTheLocalBackendBeforeTheWindow_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("data folder blocked by a file") << "folder" << "local backend: cannot create the data folder";
+    QTest::newRow("data file is a folder") << "file" << "local backend: cannot open the database";
+    // The backend started: the run goes on to the window, which fails on the empty data.
+    QTest::newRow("backend started") << "none" << "application library not found";
+}
+
+void TestHost::startsTheLocalBackendBeforeTheWindow()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(KELVRA_HOST_BINARY), dir.filePath("kelvra")));
+    QFile::setPermissions(dir.filePath("kelvra"), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    const QString share = dir.filePath("share");
+    const QString appData = share + "/Kelvra/Kelvra";
+    if (damage == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(share));
+        QFile blocker(share + "/Kelvra");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (damage == QLatin1String("file")) {
+        QVERIFY(QDir().mkpath(appData + "/local_backend.sqlite3"));
+    }
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_DATA_HOME", share);
+    host.setProcessEnvironment(env);
+    host.start(dir.filePath("kelvra"), {});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitCode(), 1);
+    const QList<QByteArray> lines = host.readAllStandardError().trimmed().split('\n');
+    QVERIFY2(lines.last().startsWith(QByteArray("kelvra: ").append(reason.toUtf8())), lines.last().constData());
+    QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("kelvra:"); }), 1);
+    if (damage == QLatin1String("none")) {
+        // The backend's data is a real SQLite file in the user's application data folder.
+        QFile data(appData + "/local_backend.sqlite3");
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.read(16), QByteArray("SQLite format 3\0", 16));
+    }
 }
 
 QTEST_MAIN(TestHost)

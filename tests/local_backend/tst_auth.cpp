@@ -491,6 +491,8 @@ void TestAuth::accountsAndKeysPersistInTheDataFile()
     QCOMPARE(second.backend->publishableKey(), key);
     QCOMPARE(second.client->post(QStringLiteral("/auth/v1/token?grant_type=password"), Json{{"email", "ana@exemplo.com"}, {"password", "segredo123"}}).status, 200);
     QCOMPARE(second.client->post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), Json{{"refresh_token", refresh}}).status, 200);
+    // Password hashes and the signing secret are readable by their owner alone.
+    QCOMPARE(QFile::permissions(options.dataFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     // The seed was loaded once, not again.
     QCOMPARE(qsizetype(second.client->get(QStringLiteral("/rest/v1/olympiads?select=id")).json().size()), olympiads);
     QVERIFY(olympiads >= 8);
