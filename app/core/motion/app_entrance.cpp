@@ -22,14 +22,14 @@ void AppEntrance::showEvent(QShowEvent *)
     if (m_started)
         return;
     m_started = true;
-    ui::EntranceSpec spec;
-    spec.duration = std::chrono::milliseconds(kDurationMs);
-    spec.delay = std::chrono::milliseconds(delayMs());
-    spec.curve = QEasingCurve::OutCubic;
-    spec.fadeFrom = 0;
-    spec.slideFrom = QPointF(0, kRise);
+    ui::EntranceSpec entrance;
+    entrance.duration = std::chrono::milliseconds(kDurationMs);
+    entrance.delay = std::chrono::milliseconds(delayMs());
+    entrance.curve = QEasingCurve::OutCubic;
+    entrance.fadeFrom = 0;
+    entrance.slideFrom = QPointF(0, kRise);
     // The effect is a child of the entry's child: removed before its delay ends, it never starts.
-    ui::EntranceEffect::play(m_child, spec, AppMotion::isReduced() ? ui::Animated::No : ui::Animated::Yes);
+    ui::EntranceEffect::play(m_child, entrance, AppMotion::isReduced() ? ui::Animated::No : ui::Animated::Yes);
 }
 
 void AppEntrance::resizeEvent(QResizeEvent *)
