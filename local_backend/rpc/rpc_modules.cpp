@@ -6,6 +6,9 @@ void registerAllModules(ApiCatalogue &catalogue)
 {
     registerSystemRpc(catalogue);
     registerSessionServicesRpc(catalogue);
+    registerUserCoreRpc(catalogue);
+    registerAchievementsRpc(catalogue);
+    registerModerationRpc(catalogue);
 }
 
 } // namespace kelvra::backend

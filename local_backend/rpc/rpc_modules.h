@@ -8,6 +8,9 @@ class ApiCatalogue;
 
 void registerSystemRpc(ApiCatalogue &catalogue);
 void registerSessionServicesRpc(ApiCatalogue &catalogue);
+void registerUserCoreRpc(ApiCatalogue &catalogue);
+void registerAchievementsRpc(ApiCatalogue &catalogue);
+void registerModerationRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -8,8 +8,31 @@
 
 namespace kelvra::backend {
 
+namespace {
+constexpr char kDeleteConfirmation[] = "OFKHJXL DVSBQ NUZWO";
+} // namespace
+
 void registerSessionServicesRpc(ApiCatalogue &catalogue)
 {
+    // Deletes the caller and everything the caller owns: every declared table's rows
+    // under its owner column, then the account (its sessions and tokens cascade). Only
+    // auth.uid() can be deleted; the phrase guards against a stray call, not an attacker.
+    catalogue.addProcedure(QStringLiteral("fn_delete_own_account"), {{QStringLiteral("p_confirmation")}},
+                           [&catalogue](RpcCall &call) -> Json {
+        const QString uid = call.requireUser();
+        if (readString(call.params, "p_confirmation") != QLatin1String(kDeleteConfirmation))
+            throw RpcError(QStringLiteral("invalid_confirmation"));
+        call.db.transaction([&] {
+            for (const TableSpec &table : catalogue.tables()) {
+                if (table.column(table.ownerColumn))
+                    call.db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdent(table.name), quoteIdent(table.ownerColumn)),
+                                 {uid});
+            }
+            call.db.exec(QStringLiteral("DELETE FROM auth_users WHERE id = ?"), {uid});
+        });
+        return Json{{"success", true}};
+    });
+
     TableSpec olympiads;
     olympiads.name = QStringLiteral("olympiads");
     olympiads.columns = {

@@ -18,6 +18,25 @@ QString sqlType(ColumnType t)
     }
 }
 
+// The declared default as an SQL literal, so rows written by procedures and triggers get
+// the same defaults as REST inserts. Values come from declarations only, never requests.
+QString defaultClause(const ColumnSpec &c)
+{
+    const Json &v = c.defaultValue;
+    if (c.autoValue != AutoValue::None || v.is_null())
+        return {};
+    QString literal;
+    if (v.is_boolean())
+        literal = v.get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
+    else if (v.is_number())
+        literal = QString::fromStdString(v.dump());
+    else {
+        QString text = v.is_string() ? v.get<QString>() : QString::fromStdString(v.dump());
+        literal = QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+    return QStringLiteral(" DEFAULT ") + literal;
+}
+
 QString columnList(const QStringList &cols)
 {
     QStringList q;
@@ -117,7 +136,8 @@ void ApiCatalogue::applySchema(Database &db) const
         if (!db.tableExists(t.name)) {
             QStringList defs;
             for (const ColumnSpec &c : t.columns)
-                defs << quoteIdent(c.name) + QLatin1Char(' ') + sqlType(c.type) + (c.nullable ? QString() : QStringLiteral(" NOT NULL"));
+                defs << quoteIdent(c.name) + QLatin1Char(' ') + sqlType(c.type) + (c.nullable ? QString() : QStringLiteral(" NOT NULL"))
+                        + defaultClause(c);
             if (!t.primaryKey.isEmpty())
                 defs << QStringLiteral("PRIMARY KEY (%1)").arg(columnList(t.primaryKey));
             for (const QStringList &u : t.uniqueKeys)

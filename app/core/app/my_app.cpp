@@ -4,8 +4,8 @@
 #include "core/services/account_status_service.h"
 #include "core/services/maintenance_service.h"
 #include "core/theme/app_theme.h"
-#include "core/user/age_unlock_overlay.h"
-#include "core/user/user_profile_service.h"
+#include "core/user/age/age_unlock_overlay.h"
+#include "core/user/services/user_profile_service.h"
 #include "core/widgets/level_up_overlay.h"
 #include "features/pages/liga/league_service.h"
 #include "features/screens/maintenance/maintenance_countdown_banner.h"
@@ -24,8 +24,8 @@ namespace kelvra {
 RootHooks RootHooks::defaults()
 {
     RootHooks h;
-    h.addNumbersChangedListener = [](std::function<void(const UserProfile &)> listener) {
-        UserProfileService::instance().addNumbersChangedListener(std::move(listener));
+    h.addNumbersChangedHook = [](std::function<void(const UserProfile &)> listener) {
+        UserProfileService::instance().addNumbersChangedHook(std::move(listener));
     };
     h.clearRankingCache = [] { return RankingService::clearCache(); };
     h.clearLeagueCache = [] { return LeagueService::clearCache(); };
@@ -58,7 +58,7 @@ MyApp::MyApp(RootHooks hooks, QWidget *parent)
     // as the process, so the listener needs no context guard.
     auto clearRanking = m_hooks.clearRankingCache;
     auto clearLeague = m_hooks.clearLeagueCache;
-    m_hooks.addNumbersChangedListener([clearRanking, clearLeague](const UserProfile &) {
+    m_hooks.addNumbersChangedHook([clearRanking, clearLeague](const UserProfile &) {
         fireAndForget(clearRanking(), "RankingService.clearCache");
         fireAndForget(clearLeague(), "LeagueService.clearCache");
     });

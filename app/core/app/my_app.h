@@ -4,7 +4,7 @@
 // timer uploads, and refreshes the service gates when the application returns to the
 // foreground.
 
-#include "core/user/user_profile.h"
+#include "core/user/models/user_profile.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -15,7 +15,7 @@ namespace kelvra {
 
 // What the root starts; the defaults call the real services, tests record the calls.
 struct RootHooks {
-    std::function<void(std::function<void(const UserProfile &)>)> addNumbersChangedListener;
+    std::function<void(std::function<void(const UserProfile &)>)> addNumbersChangedHook;
     std::function<QCoro::Task<>()> clearRankingCache;
     std::function<QCoro::Task<>()> clearLeagueCache;
     std::function<QCoro::Task<>()> retryPendingUploads; // on a new TimerSyncService each time

@@ -5,7 +5,7 @@
 
 #include "core/router/pending_deep_link.h"
 #include "core/services/maintenance_feature.h"
-#include "core/user/age_bracket.h"
+#include "core/user/age/age_bracket.h"
 
 #include <QString>
 #include <functional>

@@ -36,8 +36,8 @@ bool navigatorKeyExists()
 #include "core/services/account_status_service.h"
 #include "core/services/maintenance_service.h"
 #include "core/supabase/auth_guard_provider.h"
-#include "core/user/guardian_status_service.h"
-#include "core/user/usage_tracker.h"
+#include "core/user/guardian/guardian_status_service.h"
+#include "core/user/guardian/usage_tracker.h"
 #include "platform/router/refresh_listenable.h"
 #include "platform/router/router.h"
 

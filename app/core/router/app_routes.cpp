@@ -4,8 +4,9 @@
 #include "core/router/placeholder_screen.h"
 #include "core/router/safe_back_guard.h"
 #include "core/services/maintenance_feature.h"
-#include "core/user/user_profile_service.h"
+#include "core/user/services/user_profile_service.h"
 #include "features/screens/splash/splash_screen.h"
+#include "features/user/auth/auth_page.h"
 
 #include <QVariantMap>
 
@@ -119,7 +120,7 @@ std::vector<Route> appRoutes()
         return QStringList{QStringLiteral("recurso: ") + (f ? maintenanceFeatureKey(*f) : QStringLiteral("todos"))};
     };
     const auto profileSelf = [](const RouteState &) -> std::optional<QString> {
-        const auto &profile = UserProfileService::instance().profile();
+        const auto &profile = UserProfileService::instance().cachedProfile();
         if (profile && !profile->username.isEmpty())
             return QStringLiteral("/profile/") + profile->username;
         return QStringLiteral("/eu");
@@ -142,8 +143,8 @@ std::vector<Route> appRoutes()
                     {.path = "convite", .builder = bare("GuardianInviteScreen")}}},
         {.path = "/conta-suspensa", .builder = bare("AccountSuspendedScreen")},
         {.path = "/onboarding", .builder = bare("OnboardingScreen")},
-        {.path = "/auth", .builder = bare("AuthPage", [](const RouteState &) { return QStringList{"modo: login"}; })},
-        {.path = "/auth/signup", .builder = bare("AuthPage", [](const RouteState &) { return QStringList{"modo: signup"}; })},
+        {.path = "/auth", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::login); }},
+        {.path = "/auth/signup", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::signup); }},
         {.path = "/reset-password", .builder = bare("ResetPasswordScreen")},
         tab("/hoje", 0), tab("/praticar", 1), tab("/liga", 2), tab("/eu", 3), tab("/debug", 4),
         {.path = "/home", .redirect = [](const RouteState &s) {

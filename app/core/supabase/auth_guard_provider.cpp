@@ -1,10 +1,346 @@
 #include "core/supabase/auth_guard_provider.h"
 
+#include "core/db/app_storage.h"
+#include "core/db/hive_db.h"
+#include "core/services/account_status_service.h"
+#include "core/services/cache_service.h"
+#include "core/supabase/account_data_resets.h"
+#include "core/supabase/auth_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/user/age/age_notifier.h"
+#include "core/user/age/age_service.h"
+#include "core/user/guardian/guardian_status_service.h"
+#include "core/user/guardian/usage_tracker.h"
+#include "core/user/services/user_profile_service.h"
+#include "core/user/streak/streak_service.h"
+#include "features/user/achievements/achievement_service.h"
+#include "platform/async/clock.h"
+
+#include <QCoroSignal>
+#include <QDebug>
+#include <QPointer>
+
 namespace kelvra {
 
-AuthGuardProvider::AuthGuardProvider(QObject *parent) : QObject(parent) {}
+using backend_client::AuthSession;
+using backend_client::AuthUser;
 
-AuthGuardProvider::~AuthGuardProvider() = default;
+namespace {
+
+bool stillSignedInAs(const QString &uid)
+{
+    return SupabaseBackend::currentUserId() == uid;
+}
+
+template <typename T>
+QCoro::Task<> ignoringErrors(QCoro::Task<T> task, const char *label)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️" << label << "failed:" << e.what();
+    } catch (...) {
+        qDebug() << "⚠️" << label << "failed";
+    }
+}
+
+// The account status, waited for at most kStatusWait; running out is no error.
+QCoro::Task<> refreshAccountStatusBriefly()
+{
+    try {
+        co_await withTimeout(AccountStatusService::instance().refresh(true),
+                             std::chrono::milliseconds(AuthGuardProvider::kStatusWait));
+    } catch (const TimeoutError &) {
+        qDebug() << "⚠️ account status did not answer in time; going on with the last one";
+    }
+}
+
+QCoro::Task<> loadProfileInto(std::shared_ptr<std::optional<UserProfile>> out)
+{
+    *out = co_await UserProfileService::instance().getProfile();
+}
+
+QCoro::Task<> syncAgeSafely()
+{
+    (void)co_await AgeService::instance().syncOnStartup();
+}
+
+} // namespace
+
+AuthGuardProvider::AuthGuardProvider(QObject *parent) : QObject(parent)
+{
+    if (!SupabaseBackend::isInitialized())
+        return;
+    m_auth = std::make_unique<AuthService>(SupabaseBackend::client());
+    fireAndForget(initialize(), "session guard start-up");
+    listenToAuthChanges();
+    connect(&AccountStatusService::instance(), &AccountStatusService::changed, this,
+            &AuthGuardProvider::onAccountStatusChanged);
+    connect(&GuardianStatusService::instance(), &GuardianStatusService::changed, this,
+            &AuthGuardProvider::onGuardianStatusChanged);
+}
+
+AuthGuardProvider::~AuthGuardProvider()
+{
+    disconnect(m_authSubscription);
+}
+
+void AuthGuardProvider::listenToAuthChanges()
+{
+    disconnect(m_authSubscription);
+    m_authSubscription = connect(m_auth->authStateChanges(), &backend_client::AuthClient::authStateChanged, this,
+                                 [this](Event event, const AuthSession &session) {
+                                     fireAndForget(handleAuthEvent(event, session), "auth event");
+                                 });
+}
+
+bool AuthGuardProvider::isGuardianUser(const std::optional<AuthUser> &user)
+{
+    return user && readString(user->appMetadata, "account_kind") == QLatin1String("guardian");
+}
+
+bool AuthGuardProvider::isGuardianAccount() const
+{
+    if (m_guardianOverride)
+        return *m_guardianOverride;
+    return m_auth && isGuardianUser(m_auth->currentUser());
+}
+
+AgeBracket AuthGuardProvider::ageBracket() const
+{
+    return m_ageOverride.value_or(AgeNotifier::instance().value());
+}
+
+QCoro::Task<> AuthGuardProvider::initialize()
+{
+    QPointer<AuthGuardProvider> self = this;
+    co_await SupabaseBackend::client().auth()->recoverSession();
+    if (!self)
+        co_return;
+    m_presentationSeen = AppStorage::settings().getBool(QStringLiteral("presentation_seen")).value_or(false);
+
+    try {
+        const auto user = m_auth->currentUser();
+        m_isLoggedIn = user.has_value();
+        m_lastUserId = user ? user->id : QString();
+        if (user && isGuardianUser(user)) {
+            co_await CacheService::ensureOwner(user->id);
+        } else if (user) {
+            co_await CacheService::ensureOwner(user->id);
+            co_await refreshAccountStatusBriefly();
+            if (!self)
+                co_return;
+            m_isSuspended = AccountStatusService::instance().isSuspended();
+            if (m_isSuspended) {
+                try {
+                    m_profile = co_await UserProfileService::instance().getProfile();
+                } catch (...) {
+                    m_profile.reset();
+                }
+            } else {
+                fireAndForget(ignoringErrors(StreakService::instance().initializeOnSplash(), "streak warm-up"),
+                              "session warm-up");
+                auto profile = std::make_shared<std::optional<UserProfile>>();
+                std::vector<QCoro::Task<>> together;
+                together.push_back(loadProfileInto(profile));
+                together.push_back(ignoringErrors(syncAgeSafely(), "age sync"));
+                together.push_back(ignoringErrors(GuardianStatusService::instance().refresh(true), "guardian status"));
+                co_await whenAllSettled(std::move(together));
+                if (!self)
+                    co_return;
+                m_profile = *profile;
+            }
+        }
+    } catch (const std::exception &e) {
+        qDebug() << "❌ session start-up check failed; signed out:" << e.what();
+        if (!self)
+            co_return;
+        m_isLoggedIn = false;
+        m_profile.reset();
+    }
+    if (!self)
+        co_return;
+    m_isInitialized = true;
+    m_initDone = true;
+    Q_EMIT m_initNotifier.finished();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AuthGuardProvider::waitUntilInitialized()
+{
+    QPointer<AuthGuardProvider> self = this;
+    while (self && !m_initDone)
+        co_await qCoro(&m_initNotifier, &AsyncNotifier::finished);
+}
+
+QCoro::Task<> AuthGuardProvider::handleAuthEvent(Event event, AuthSession session)
+{
+    QPointer<AuthGuardProvider> self = this;
+    if (event == Event::passwordRecovery) {
+        m_isLoggedIn = true;
+        m_isPasswordRecovery = true;
+        Q_EMIT changed();
+        co_return;
+    }
+    co_await waitUntilInitialized();
+    if (!self)
+        co_return;
+    const bool was = m_isLoggedIn;
+    const auto user = m_auth->currentUser();
+    const bool now = user.has_value();
+    const bool signInEdge = now && !was;
+    if (!signInEdge)
+        m_isLoggedIn = now;
+    try {
+        if (signInEdge) {
+            co_await prepareSignIn(user->id, isGuardianUser(user));
+            // Signed out while being prepared: that event saw no sign-in to end, so the
+            // loaded account data goes now.
+            if (self && !m_isLoggedIn && !m_auth->currentUser())
+                co_await signedOutEdge(user->id);
+        }
+        else if (!now && was)
+            co_await signedOutEdge(session.user.id);
+    } catch (const std::exception &e) {
+        // The sign-in still reaches the router: a failing step must not strand the user.
+        qDebug() << "⚠️ preparing the session failed part-way:" << e.what();
+    }
+    if (self)
+        Q_EMIT changed();
+}
+
+QCoro::Task<> AuthGuardProvider::prepareSignIn(QString uid, bool guardian)
+{
+    QPointer<AuthGuardProvider> self = this;
+    m_signedInThisRun = true;
+    m_lastUserId = uid;
+    co_await CacheService::ensureOwner(uid);
+    if (!self)
+        co_return;
+    if (guardian) {
+        m_profile.reset();
+        m_isLoggedIn = stillSignedInAs(uid);
+        co_return;
+    }
+    co_await refreshAccountStatusBriefly();
+    if (!self)
+        co_return;
+    m_isSuspended = AccountStatusService::instance().isSuspended();
+    if (m_isSuspended) {
+        m_isLoggedIn = stillSignedInAs(uid);
+        co_return;
+    }
+    std::optional<UserProfile> profile;
+    bool forcedFailed = false;
+    try {
+        profile = co_await UserProfileService::instance().getProfile(true);
+    } catch (...) {
+        forcedFailed = true;
+    }
+    if (forcedFailed) {
+        try {
+            profile = co_await UserProfileService::instance().getProfile();
+        } catch (...) {
+        }
+    }
+    if (!self)
+        co_return;
+    m_profile = profile;
+    m_isLoggedIn = stillSignedInAs(uid);
+    co_await ignoringErrors(StreakService::instance().initializeOnSplash(), "streak");
+    co_await ignoringErrors(AchievementService::instance().hydratePendingNotifications(), "achievement notices");
+    co_await ignoringErrors(syncAgeSafely(), "age sync");
+    co_await GuardianStatusService::instance().refresh(true);
+}
+
+QCoro::Task<> AuthGuardProvider::signedOutEdge(QString sessionUid)
+{
+    QPointer<AuthGuardProvider> self = this;
+    const QString uid = !m_lastUserId.isEmpty() ? m_lastUserId : sessionUid;
+    m_lastUserId.clear();
+    if (!uid.isEmpty())
+        co_await AccountDataResets::runSignedOutResets(uid);
+    AccountStatusService::instance().clear();
+    if (!self)
+        co_return;
+    m_isSuspended = false;
+    co_await CacheService::wipeAll();
+    co_await HiveDB::instance().wipeAccountData();
+    if (!self)
+        co_return;
+    m_profile.reset();
+    m_pending.clear();
+    m_isPasswordRecovery = false;
+}
+
+QCoro::Task<> AuthGuardProvider::refresh()
+{
+    if (!m_auth)
+        co_return;
+    QPointer<AuthGuardProvider> self = this;
+    m_isLoggedIn = m_auth->isLoggedIn();
+    if (m_isLoggedIn && isGuardianAccount()) {
+        m_profile.reset();
+    } else if (m_isLoggedIn) {
+        auto profile = co_await UserProfileService::instance().refresh();
+        if (!self)
+            co_return;
+        m_profile = profile;
+        co_await ignoringErrors(syncAgeSafely(), "age sync");
+        co_await GuardianStatusService::instance().refresh(true);
+    } else {
+        m_profile.reset();
+    }
+    if (self)
+        Q_EMIT changed();
+}
+
+QCoro::Task<> AuthGuardProvider::markOnboardingComplete()
+{
+    QPointer<AuthGuardProvider> self = this;
+    co_await UserProfileService::instance().markOnboardingComplete();
+    if (!self)
+        co_return;
+    if (m_profile) {
+        m_profile = m_profile->copyWith({.onboardingCompleted = true,
+                                         .onboardingCompletedAt = Clock::now().toLocalTime()});
+    }
+    Q_EMIT changed();
+}
+
+void AuthGuardProvider::clearPasswordRecovery()
+{
+    if (!m_isPasswordRecovery)
+        return;
+    m_isPasswordRecovery = false;
+    Q_EMIT changed();
+}
+
+void AuthGuardProvider::onAccountStatusChanged()
+{
+    const bool suspended = AccountStatusService::instance().isSuspended();
+    if (suspended == m_isSuspended)
+        return;
+    m_isSuspended = suspended;
+    if (!suspended && m_isLoggedIn)
+        fireAndForget(reloadAfterSuspension(), "reload after suspension");
+}
+
+QCoro::Task<> AuthGuardProvider::reloadAfterSuspension()
+{
+    try {
+        co_await refresh();
+        (void)co_await StreakService::instance().initializeOnSplash();
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ reload after the suspension ended failed:" << e.what();
+    }
+}
+
+void AuthGuardProvider::onGuardianStatusChanged()
+{
+    UsageTracker::instance().sync();
+    m_lastRemindersAllowed = GuardianStatusService::instance().remindersAllowed();
+}
 
 QString AuthGuardProvider::getInitialRoute()
 {
@@ -12,7 +348,7 @@ QString AuthGuardProvider::getInitialRoute()
         return QStringLiteral("/reset-password");
     if (!m_isLoggedIn)
         return m_presentationSeen ? QStringLiteral("/auth") : QStringLiteral("/presentation");
-    if (m_isGuardianAccount) {
+    if (isGuardianAccount()) {
         const auto link = m_pending.consume();
         return link && link->startsWith(QLatin1String("/responsavel")) ? *link : QStringLiteral("/responsavel");
     }
@@ -24,12 +360,13 @@ QString AuthGuardProvider::getInitialRoute()
 void AuthGuardProvider::setStateForTests(const State &state)
 {
     m_isInitialized = state.isInitialized;
+    m_initDone = state.isInitialized;
     m_isLoggedIn = state.isLoggedIn;
     m_isPasswordRecovery = state.isPasswordRecovery;
     m_presentationSeen = state.presentationSeen;
     m_profile = state.profile;
-    m_isGuardianAccount = state.isGuardianAccount;
-    m_ageBracket = state.ageBracket;
+    m_guardianOverride = state.isGuardianAccount;
+    m_ageOverride = state.ageBracket;
     Q_EMIT changed();
 }
 

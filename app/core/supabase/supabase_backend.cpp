@@ -51,6 +51,19 @@ const BackendConfig &SupabaseBackend::config()
     return g_config ? *g_config : none;
 }
 
+std::optional<backend_client::AuthUser> SupabaseBackend::currentUser()
+{
+    if (!g_client)
+        return std::nullopt;
+    return g_client->auth()->currentUser();
+}
+
+QString SupabaseBackend::currentUserId()
+{
+    const auto user = currentUser();
+    return user ? user->id : QString();
+}
+
 void SupabaseBackend::resetForTests()
 {
     g_client.reset();

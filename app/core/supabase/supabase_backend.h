@@ -21,6 +21,9 @@ public:
     // The client; only valid after initialize.
     [[nodiscard]] static backend_client::BackendClient &client();
     [[nodiscard]] static const BackendConfig &config();
+    // The signed-in user of the client's session; none before start-up or without a session.
+    [[nodiscard]] static std::optional<backend_client::AuthUser> currentUser();
+    [[nodiscard]] static QString currentUserId();
     static void resetForTests();
 };
 

@@ -4,6 +4,8 @@
 #include "core/services/account_status_service.h"
 #include "core/services/maintenance_service.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/user/streak/streak_service.h"
+#include "features/user/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
 #include <QCoroSignal>
@@ -20,8 +22,8 @@ SplashService::Deps SplashService::Deps::defaults()
     d.fullyDown = [] { return MaintenanceService::instance().isFullyDown(); };
     d.suspended = [] { return AccountStatusService::instance().isSuspended(); };
     d.isGuardianUser = [] { return authGuardProvider().isGuardianAccount(); };
-    d.streakOnSplash = []() -> QCoro::Task<> { co_return; };
-    d.hydrateAchievementNotices = []() -> QCoro::Task<> { co_return; };
+    d.streakOnSplash = []() -> QCoro::Task<> { (void)co_await StreakService::instance().initializeOnSplash(); };
+    d.hydrateAchievementNotices = [] { return AchievementService::instance().hydratePendingNotifications(); };
     return d;
 }
 

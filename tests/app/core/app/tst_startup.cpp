@@ -145,7 +145,7 @@ struct RootLog {
             };
         };
         RootHooks h;
-        h.addNumbersChangedListener = [this](std::function<void(const UserProfile &)> l) { listener = std::move(l); };
+        h.addNumbersChangedHook = [this](std::function<void(const UserProfile &)> l) { listener = std::move(l); };
         h.clearRankingCache = call(QStringLiteral("ranking"));
         h.clearLeagueCache = call(QStringLiteral("league"));
         h.retryPendingUploads = call(QStringLiteral("uploads"));

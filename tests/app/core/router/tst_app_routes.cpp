@@ -3,7 +3,7 @@
 #include "core/router/placeholder_screen.h"
 #include "core/router/safe_back_guard.h"
 #include "core/supabase/auth_guard_provider.h"
-#include "core/user/user_profile_service.h"
+#include "core/user/services/user_profile_service.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -68,7 +68,7 @@ void TestAppRoutes::everyRouteResolves_data()
     QTest::newRow("maintenance feature") << "/manutencao/timer" << "/manutencao/timer" << "MaintenanceScreen" << "recurso: timer" << false;
     QTest::newRow("maintenance unknown key") << "/manutencao/xyz" << "/manutencao/xyz" << "MaintenanceScreen" << "recurso: todos" << false;
     QTest::newRow("guardian invite") << "/responsavel/convite?t=abc" << "/responsavel/convite?t=abc" << "GuardianInviteScreen" << "" << false;
-    QTest::newRow("sign-up") << "/auth/signup" << "/auth/signup" << "AuthPage" << "modo: signup" << false;
+    QTest::newRow("sign-up") << "/auth/signup" << "/auth/signup" << "AuthPage" << "" << false;
     QTest::newRow("home tab 1 is today") << "/home?tab=1" << "/hoje" << "MainNavigationScreen" << "aba: 0" << false;
     QTest::newRow("home tab 3") << "/home?tab=3" << "/eu" << "MainNavigationScreen" << "aba: 3" << false;
     QTest::newRow("home no tab") << "/home" << "/hoje" << "MainNavigationScreen" << "aba: 0" << false;

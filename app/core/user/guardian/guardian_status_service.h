@@ -1,0 +1,48 @@
+#pragma once
+// A minor's guardian link and controls, read from "me_guardian_status". A status is
+// served for 120 s; one fetch at a time, shared by every caller. Reads never throw: the
+// last good status stays.
+
+#include "core/user/guardian/teen_guardian_status.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class GuardianStatusService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds kFreshFor{120};
+    static GuardianStatusService &instance();
+
+    QCoro::Task<std::optional<TeenGuardianStatus>> refresh(bool force = false);
+    [[nodiscard]] const std::optional<TeenGuardianStatus> &status() const { return m_status; }
+    // The status's controls; without a status, the locked default for a student under 16.
+    [[nodiscard]] std::optional<MinorControls> controls() const;
+    [[nodiscard]] bool aiAllowed() const { return allowed(&MinorControls::ai); }
+    [[nodiscard]] bool remindersAllowed() const { return allowed(&MinorControls::reminders); }
+    [[nodiscard]] bool rankingsAllowed() const { return allowed(&MinorControls::rankings); }
+    [[nodiscard]] bool profileDetailsAllowed() const { return allowed(&MinorControls::profileDetails); }
+    [[nodiscard]] bool supervised() const { return m_status && m_status->link.has_value(); }
+    [[nodiscard]] std::optional<QString> guardianName() const;
+    void clear();
+
+Q_SIGNALS:
+    void changed();
+    void fetchFinished();
+
+private:
+    [[nodiscard]] bool allowed(bool MinorControls::*control) const;
+    QCoro::Task<> runFetch(QString uid, std::shared_ptr<bool> running);
+
+    std::optional<TeenGuardianStatus> m_status;
+    QString m_statusUser;
+    QDateTime m_fetchedAt;
+    std::shared_ptr<bool> m_fetching;
+};
+
+} // namespace kelvra

@@ -1,0 +1,192 @@
+#include "core/user/services/user_profile_service.h"
+
+#include "core/db/app_storage.h"
+#include "core/supabase/account_data_resets.h"
+#include "core/supabase/supabase_backend.h"
+#include "platform/async/async.h"
+#include "platform/async/clock.h"
+
+#include <QCoroSignal>
+#include <QDebug>
+
+using kelvra::backend_client::QueryResult;
+
+namespace kelvra {
+
+namespace {
+const bool kResetRegistered = AccountDataResets::addSignedOutReset(
+    SignedOutStep::profile, "UserProfileService", [](QString uid) -> QCoro::Task<> {
+        UserProfileService::instance().clearCacheFor(uid);
+        co_return;
+    });
+} // namespace
+
+UserProfileService &UserProfileService::instance()
+{
+    static UserProfileService service;
+    return service;
+}
+
+QString UserProfileService::currentUserId()
+{
+    return SupabaseBackend::currentUserId();
+}
+
+QCoro::Task<std::optional<UserProfile>> UserProfileService::getProfile(bool forceRefresh)
+{
+    if (!forceRefresh) {
+        if (m_profile && m_profile->isCacheValid()) {
+            if (!m_profile->isFresh())
+                fireAndForget(revalidate(), "profile revalidation");
+            std::optional<UserProfile> copy = m_profile;
+            co_return copy;
+        }
+        const QString uid = currentUserId();
+        if (auto disk = loadDiskCopy(uid); disk && disk->isCacheValid()) {
+            m_profile = disk;
+            if (!disk->isFresh())
+                fireAndForget(revalidate(), "profile revalidation");
+            co_return disk;
+        }
+    }
+    co_return co_await fetch();
+}
+
+QCoro::Task<> UserProfileService::revalidate()
+{
+    if (m_revalidating) {
+        const auto flag = m_revalidating;
+        while (*flag)
+            co_await qCoro(this, &UserProfileService::revalidated);
+        co_return;
+    }
+    const auto flag = std::make_shared<bool>(true);
+    m_revalidating = flag;
+    (void)co_await fetch();
+    *flag = false;
+    if (m_revalidating == flag)
+        m_revalidating.reset();
+    Q_EMIT revalidated();
+}
+
+QCoro::Task<> UserProfileService::onAppResumed()
+{
+    if (currentUserId().isEmpty())
+        co_return;
+    co_await revalidate();
+}
+
+QCoro::Task<std::optional<UserProfile>> UserProfileService::fetch()
+{
+    const QString uid = currentUserId();
+    if (uid.isEmpty())
+        co_return std::nullopt;
+    try {
+        auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
+        query.select(QStringLiteral("*, avatar_config")).eq(QStringLiteral("user_id"), uid).maybeSingle();
+        const QueryResult result = co_await query.execute();
+        if (result.data.is_null())
+            co_return std::nullopt;
+        Json row = result.data;
+        row["_cached_at"] = Clock::now().toLocalTime().toString(Qt::ISODateWithMs);
+        auto fresh = UserProfile::fromJson(row);
+        if (!fresh)
+            throw std::runtime_error("the profile row has a field of the wrong type");
+        if (uid != currentUserId()) // the account changed while the fetch ran
+            co_return std::nullopt;
+        adopt(*fresh);
+        co_return fresh;
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ profile fetch failed; using the stored copy:" << e.what();
+    }
+    co_return loadDiskCopy(uid);
+}
+
+void UserProfileService::adopt(const UserProfile &fresh)
+{
+    const std::optional<UserProfile> before = m_profile;
+    if (before) {
+        if (auto up = LevelUtils::checkLevelUp(before->xp, fresh.xp))
+            m_pendingLevelUp = up;
+    }
+    m_profile = fresh;
+    writeDiskCopy(fresh);
+    bool notify = false;
+    if (before && !before->sameGameNumbers(fresh)) {
+        const auto hooks = m_hooks;
+        for (const auto &hook : hooks) {
+            try {
+                hook(fresh);
+            } catch (...) {
+                qDebug() << "⚠️ a numbers-changed hook failed; skipped";
+            }
+        }
+        notify = true;
+    }
+    if (notify || m_pendingLevelUp)
+        Q_EMIT changed();
+}
+
+std::optional<UserProfile> UserProfileService::loadDiskCopy(const QString &uid)
+{
+    if (uid.isEmpty())
+        return std::nullopt;
+    const auto text = AppStorage::settings().getString(QLatin1String(kStoreKeyPrefix) + uid);
+    if (!text)
+        return std::nullopt;
+    const auto json = parseJson(*text);
+    if (!json)
+        return std::nullopt;
+    return UserProfile::fromJson(*json);
+}
+
+void UserProfileService::writeDiskCopy(const UserProfile &profile)
+{
+    if (!profile.userId.isEmpty())
+        AppStorage::settings().setString(QLatin1String(kStoreKeyPrefix) + profile.userId, toJsonText(profile.toJson()));
+}
+
+void UserProfileService::addNumbersChangedHook(NumbersChangedHook hook)
+{
+    m_hooks.push_back(std::move(hook));
+}
+
+std::optional<LevelUpInfo> UserProfileService::consumeLevelUp()
+{
+    return std::exchange(m_pendingLevelUp, std::nullopt);
+}
+
+void UserProfileService::updateStreakInMemory(int streak)
+{
+    if (!m_profile || m_profile->currentStreak == streak)
+        return;
+    m_profile = m_profile->copyWith({.currentStreak = streak});
+    const auto hooks = m_hooks;
+    for (const auto &hook : hooks) {
+        try {
+            hook(*m_profile);
+        } catch (...) {
+            qDebug() << "⚠️ a numbers-changed hook failed; skipped";
+        }
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> UserProfileService::markOnboardingComplete()
+{
+    if (!m_profile)
+        co_return;
+    const QDateTime at = m_profile->onboardingCompletedAt.isValid() ? m_profile->onboardingCompletedAt
+                                                                    : Clock::now().toLocalTime();
+    m_profile = m_profile->copyWith({.onboardingCompleted = true, .onboardingCompletedAt = at});
+    writeDiskCopy(*m_profile);
+}
+
+void UserProfileService::clearCacheFor(const QString &uid)
+{
+    m_profile.reset();
+    if (!uid.isEmpty())
+        AppStorage::settings().remove(QLatin1String(kStoreKeyPrefix) + uid);
+}
+
+} // namespace kelvra

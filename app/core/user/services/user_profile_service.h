@@ -1,0 +1,61 @@
+#pragma once
+// The signed-in user's profile: memory, then the settings store ("profile_v2_<id>"), then
+// the "user_profiles" row, with stale-while-revalidate (fresh for 120 s, served for 24 h).
+// A fetch that raises the level leaves a pending level-up; a fetch that moves the game
+// numbers runs the numbers-changed hooks. Nothing here throws to its caller.
+
+#include "core/user/models/user_profile.h"
+#include "core/utils/level_utils.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kelvra {
+
+class UserProfileService : public QObject {
+    Q_OBJECT
+public:
+    using NumbersChangedHook = std::function<void(const UserProfile &)>;
+    static constexpr char kStoreKeyPrefix[] = "profile_v2_";
+
+    static UserProfileService &instance();
+
+    QCoro::Task<std::optional<UserProfile>> getProfile(bool forceRefresh = false);
+    QCoro::Task<std::optional<UserProfile>> refresh() { return getProfile(true); }
+    // One background refetch at a time; concurrent callers share it.
+    QCoro::Task<> revalidate();
+    QCoro::Task<> onAppResumed();
+    [[nodiscard]] const std::optional<UserProfile> &cachedProfile() const { return m_profile; }
+
+    void addNumbersChangedHook(NumbersChangedHook hook);
+    [[nodiscard]] std::optional<LevelUpInfo> consumeLevelUp();
+    void updateStreakInMemory(int streak);
+    // Local only; the backend row is written by the onboarding completion itself.
+    QCoro::Task<> markOnboardingComplete();
+    // Drops the memory copy and the signed-in user's stored copy.
+    void clearCache() { clearCacheFor(currentUserId()); }
+    void clearCacheFor(const QString &uid);
+
+Q_SIGNALS:
+    void changed();
+    void revalidated(); // a background revalidation ended
+
+private:
+    UserProfileService() = default;
+    [[nodiscard]] static QString currentUserId();
+    [[nodiscard]] static std::optional<UserProfile> loadDiskCopy(const QString &uid);
+    static void writeDiskCopy(const UserProfile &profile);
+    QCoro::Task<std::optional<UserProfile>> fetch();
+    void adopt(const UserProfile &fresh);
+
+    std::optional<UserProfile> m_profile;
+    std::vector<NumbersChangedHook> m_hooks;
+    std::optional<LevelUpInfo> m_pendingLevelUp;
+    std::shared_ptr<bool> m_revalidating; // set while a revalidation runs
+};
+
+} // namespace kelvra

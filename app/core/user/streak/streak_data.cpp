@@ -1,0 +1,55 @@
+#include "core/user/streak/streak_data.h"
+
+#include "core/utils/study_day.h"
+
+namespace kelvra {
+
+namespace {
+std::optional<QDateTime> time(const Json &o, const char *key)
+{
+    const auto text = optString(o, key);
+    if (!text)
+        return std::nullopt;
+    QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (!t.isValid()) {
+        const QDate d = QDate::fromString(*text, Qt::ISODate);
+        if (!d.isValid())
+            return std::nullopt;
+        t = d.startOfDay();
+    }
+    return t;
+}
+} // namespace
+
+std::optional<StreakData> StreakData::fromJson(const Json &o)
+{
+    if (!o.is_object() || !o.contains("current_streak") || !o["current_streak"].is_number_integer())
+        return std::nullopt;
+    const auto last = time(o, "last_activity_date");
+    const auto fetched = time(o, "fetched_at");
+    if (!last || !fetched)
+        return std::nullopt;
+    return StreakData{static_cast<int>(o["current_streak"].get<qint64>()), *last, *fetched};
+}
+
+Json StreakData::toJson() const
+{
+    return Json{{"current_streak", currentStreak},
+                {"last_activity_date", lastActivityDate.toString(Qt::ISODateWithMs)},
+                {"fetched_at", fetchedAt.toString(Qt::ISODateWithMs)}};
+}
+
+StreakStatus StreakData::status() const
+{
+    if (currentStreak <= 0)
+        return StreakStatus::desativado;
+    const QDate day = lastActivityDate.date();
+    const QDate today = StudyDay::today();
+    if (day == today)
+        return StreakStatus::ativo;
+    if (day == today.addDays(-1))
+        return StreakStatus::inativo;
+    return StreakStatus::desativado;
+}
+
+} // namespace kelvra

@@ -1,0 +1,28 @@
+#pragma once
+// A user's daily streak as last known: the count, the day of the last counted activity
+// and when the value was obtained. Only the calendar date of the activity matters.
+
+#include "platform/json/json.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace kelvra {
+
+enum class StreakStatus { ativo, inativo, desativado };
+
+struct StreakData {
+    int currentStreak = 0;
+    QDateTime lastActivityDate;
+    QDateTime fetchedAt;
+
+    // Needs all three keys: an integer and two parsable times.
+    [[nodiscard]] static std::optional<StreakData> fromJson(const Json &object);
+    [[nodiscard]] Json toJson() const;
+
+    // Alive today, alive since yesterday, or broken (against the study day).
+    [[nodiscard]] StreakStatus status() const;
+    [[nodiscard]] int displayStreak() const { return status() == StreakStatus::desativado ? 0 : currentStreak; }
+};
+
+} // namespace kelvra

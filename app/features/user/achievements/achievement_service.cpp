@@ -1,0 +1,68 @@
+#include "features/user/achievements/achievement_service.h"
+
+#include "core/supabase/account_data_resets.h"
+#include "core/supabase/supabase_backend.h"
+#include "features/user/achievements/achievement_notifier.h"
+
+#include <QDebug>
+#include <stdexcept>
+
+namespace kelvra {
+
+namespace {
+const bool kResetRegistered = AccountDataResets::addSignedOutReset(
+    SignedOutStep::achievements, "AchievementService",
+    [](QString uid) { return AchievementService::instance().clearCache(uid); });
+} // namespace
+
+AchievementService &AchievementService::instance()
+{
+    static AchievementService service;
+    return service;
+}
+
+QCoro::Task<std::vector<Json>> AchievementService::load()
+{
+    const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_achievements_with_progress"));
+    if (!reply.is_array())
+        throw std::runtime_error("the achievements reply is not a list");
+    co_return std::vector<Json>(reply.begin(), reply.end());
+}
+
+QCoro::Task<std::vector<Json>> AchievementService::fetchWithProgress(bool)
+{
+    if (SupabaseBackend::currentUserId().isEmpty())
+        co_return {};
+    try {
+        co_return co_await load();
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ achievements load failed:" << e.what();
+    }
+    co_return {};
+}
+
+QCoro::Task<> AchievementService::hydratePendingNotifications(bool forceRefresh)
+{
+    if (SupabaseBackend::currentUserId().isEmpty())
+        co_return;
+    if (m_hydrated && !forceRefresh)
+        co_return;
+    const std::vector<Json> all = co_await load();
+    std::vector<Json> pending;
+    for (const Json &a : all) {
+        if (readBool(a, "is_unlocked") && !readBool(a, "notification_shown"))
+            pending.push_back(a);
+    }
+    if (!pending.empty())
+        AchievementNotifier::instance().push(pending);
+    m_hydrated = true;
+}
+
+QCoro::Task<> AchievementService::clearCache(QString)
+{
+    m_hydrated = false;
+    AchievementNotifier::instance().clear();
+    co_return;
+}
+
+} // namespace kelvra

@@ -1,0 +1,28 @@
+#pragma once
+// The student's achievements as the backend counts them. This form loads the catalogue
+// with progress ("get_achievements_with_progress") and queues the unlocked ones never
+// announced, once per sign-in; triggers and caches come with the achievements feature.
+
+#include "platform/json/json.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <vector>
+
+namespace kelvra {
+
+class AchievementService {
+public:
+    static AchievementService &instance();
+    // Never fails; empty when signed out or on any error.
+    QCoro::Task<std::vector<Json>> fetchWithProgress(bool forceRefresh = false);
+    // Raises when the load fails (callers start it and ignore errors).
+    QCoro::Task<> hydratePendingNotifications(bool forceRefresh = false);
+    QCoro::Task<> clearCache(QString uid);
+
+private:
+    QCoro::Task<std::vector<Json>> load();
+    bool m_hydrated = false;
+};
+
+} // namespace kelvra

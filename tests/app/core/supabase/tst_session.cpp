@@ -1,0 +1,360 @@
+// Sign-up, sign-in, sign-out and account deletion end to end: the real services, the
+// router and the session guard against the local backend over loopback, with the stores
+// in a temporary folder.
+
+#include "core/db/app_storage.h"
+#include "core/db/hive_db.h"
+#include "core/router/app_router.h"
+#include "core/services/account_status_service.h"
+#include "core/services/cache_service.h"
+#include "core/supabase/account_data_resets.h"
+#include "core/supabase/auth_guard_provider.h"
+#include "core/supabase/auth_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/user/services/user_profile_service.h"
+#include "core/user/streak/streak_notifier.h"
+#include "local_backend/local_backend.h"
+#include "platform/backend_client/backend_error.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
+#include "support/coro_test.h"
+#include "support/multi_test.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvra;
+using namespace std::chrono_literals;
+using backend::LocalBackend;
+using backend::LocalBackendOptions;
+using kelvra::test::runTask;
+
+namespace {
+constexpr char kPassword[] = "senha-forte-42";
+
+QString email(const char *name)
+{
+    return QStringLiteral("%1@kelvra.test").arg(QLatin1String(name));
+}
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void signUpLandsOnOnboarding();
+    void signInLandsOnTodayOrThePendingLink_data();
+    void signInLandsOnTodayOrThePendingLink();
+    void signOutWipesAccountDataButKeepsInstallationFlags();
+    void signOutOfflineStillEndsTheSession();
+    void anotherUserSeesNothingOfTheFirst();
+    void failuresGivePortugueseMessages_data();
+    void failuresGivePortugueseMessages();
+    void deletingTheAccountRemovesItsRows();
+    void restoredSessionWithUnfinishedOnboardingKeepsTheLink();
+
+private:
+    QString signUp(const QString &address);
+    bool signIn(const QString &address);
+    bool signOut();
+    bool completeOnboarding(const QString &name);
+    void showRouterAt(const QString &location);
+    [[nodiscard]] QString location() const { return appRouter().location(); }
+    [[nodiscard]] AuthGuardProvider &guard() const { return authGuardProvider(); }
+
+    std::unique_ptr<LocalBackend> m_backend;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Navigator> m_nav;
+    QStringList m_users;
+};
+
+void TestSession::init()
+{
+    LocalBackendOptions options;
+    options.testControls = true;
+    options.passwordIterations = 1000; // fast hashing; the hash itself is not under test
+    m_backend = std::make_unique<LocalBackend>(options);
+    QVERIFY2(m_backend->start(), qPrintable(m_backend->errorString()));
+
+    m_dir = std::make_unique<QTemporaryDir>();
+    AppStorage::configure(m_dir->path());
+    KELVRA_AWAIT(hive, HiveDB::instance().init());
+    AppStorage::settings().setBool(QStringLiteral("presentation_seen"), true);
+
+    backend_client::BackendClientOptions clientOptions; // the session in memory only
+    clientOptions.requestTimeout = 5s;
+    KELVRA_AWAIT(client, SupabaseBackend::initialize({m_backend->baseUrl(), m_backend->publishableKey()}, clientOptions));
+    QTRY_VERIFY(guard().isInitialized());
+}
+
+void TestSession::cleanup()
+{
+    m_nav.reset();
+    // Per-user services are process-wide: give the next case a clean slate, as a sign-out would.
+    for (const QString &uid : std::as_const(m_users))
+        (void)runTask(AccountDataResets::runSignedOutResets(uid));
+    m_users.clear();
+    AccountStatusService::instance().clear();
+    resetAppRouterForTests();
+    SupabaseBackend::resetForTests();
+    AppStorage::shutdown();
+    m_backend.reset();
+    m_dir.reset();
+}
+
+QString TestSession::signUp(const QString &address)
+{
+    AuthService auth;
+    auto r = runTask(auth.signUp(address, QString::fromLatin1(kPassword)));
+    if (!r.finished() || r.failed() || !r.value().user)
+        return {};
+    m_users << r.value().user->id;
+    return r.value().user->id;
+}
+
+bool TestSession::signIn(const QString &address)
+{
+    AuthService auth;
+    auto r = runTask(auth.loginWithEmail(address, QString::fromLatin1(kPassword)));
+    if (!r.finished() || r.failed())
+        return false;
+    m_users << r.value().user.id;
+    return true;
+}
+
+bool TestSession::signOut()
+{
+    AuthService auth;
+    auto r = runTask(auth.signOut());
+    return r.finished() && !r.failed();
+}
+
+// Onboarding writes the student's row on the backend; the guard learns it on refresh.
+bool TestSession::completeOnboarding(const QString &name)
+{
+    auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
+    query.update(Json{{"onboarding_completed", true}, {"name", name}})
+        .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId());
+    auto r = runTask(query.execute());
+    if (!r.finished() || r.failed())
+        return false;
+    auto refreshed = runTask(guard().refresh());
+    return refreshed.finished() && !refreshed.failed();
+}
+
+void TestSession::showRouterAt(const QString &where)
+{
+    m_nav = std::make_unique<Navigator>(&appRouter());
+    m_nav->resize(390, 844);
+    appRouter().go(where);
+}
+
+void TestSession::signUpLandsOnOnboarding()
+{
+    showRouterAt(QStringLiteral("/auth"));
+    QTRY_COMPARE(location(), QStringLiteral("/auth"));
+    const QString uid = signUp(QStringLiteral("  ") + email("ana") + QStringLiteral(" ")); // spaces are trimmed
+    QVERIFY(!uid.isEmpty());
+    QTRY_COMPARE(location(), QStringLiteral("/onboarding"));
+    QVERIFY(guard().isLoggedIn());
+    QVERIFY(guard().signedInThisRun());
+    QVERIFY2(guard().profile().has_value(), "sign-up creates the profile row");
+    QCOMPARE(guard().profile()->userId, uid);
+    QVERIFY(!guard().profile()->onboardingCompleted);
+    QCOMPARE(SupabaseBackend::currentUser()->email, email("ana"));
+}
+
+void TestSession::signInLandsOnTodayOrThePendingLink_data()
+{
+    QTest::addColumn<QString>("openedWhileSignedOut");
+    QTest::addColumn<QString>("landing");
+    QTest::newRow("no link") << "/auth" << "/hoje";
+    QTest::newRow("question link") << "/questions/q-7" << "/questions/q-7";
+    QTest::newRow("sign-in pages are no link") << "/auth/signup" << "/hoje";
+}
+
+void TestSession::signInLandsOnTodayOrThePendingLink()
+{
+    QFETCH(QString, openedWhileSignedOut);
+    QFETCH(QString, landing);
+    QVERIFY(!signUp(email("bia")).isEmpty());
+    QTRY_VERIFY(guard().isLoggedIn());
+    QVERIFY(completeOnboarding(QStringLiteral("Bia")));
+    QVERIFY(signOut());
+    QTRY_VERIFY(!guard().isLoggedIn());
+
+    showRouterAt(openedWhileSignedOut);
+    QTRY_VERIFY(location().startsWith(QLatin1String("/auth")));
+    QVERIFY(signIn(email("bia")));
+    QTRY_COMPARE(location(), landing);
+    QCOMPARE(guard().profile()->name, QStringLiteral("Bia"));
+    QVERIFY(!guard().pendingDeepLink().has_value());
+}
+
+void TestSession::signOutWipesAccountDataButKeepsInstallationFlags()
+{
+    const QString uid = signUp(email("caio"));
+    QTRY_VERIFY(guard().isLoggedIn());
+    QVERIFY(completeOnboarding(QStringLiteral("Caio")));
+    showRouterAt(QStringLiteral("/hoje"));
+    QTRY_COMPARE(location(), QStringLiteral("/hoje"));
+
+    // What the account left on this device, and what belongs to the installation.
+    SettingsStore &settings = AppStorage::settings();
+    QVERIFY(settings.contains(QLatin1String(UserProfileService::kStoreKeyPrefix) + uid));
+    settings.setString(QStringLiteral("sim_stats_enem"), QStringLiteral("{}"));
+    settings.setBool(QStringLiteral("ftour_sim_submit"), true);
+    settings.setBool(QStringLiteral("notif_permission_requested_v1"), true);
+    KELVRA_AWAIT(cached, CacheService().set(QStringLiteral("home_insights"), Json{{"n", 1}}));
+    HiveDB::instance().state().put(QStringLiteral("running"), BoxValue(QStringLiteral("timer")));
+
+    QVERIFY(signOut());
+    QTRY_COMPARE(location(), QStringLiteral("/auth"));
+    QVERIFY(!guard().isLoggedIn());
+    QVERIFY(!guard().profile().has_value());
+    QVERIFY(!UserProfileService::instance().cachedProfile().has_value());
+    QVERIFY(!StreakNotifier::instance().value().has_value());
+
+    QStringList kept = settings.keys();
+    kept.sort();
+    QCOMPARE(kept, (QStringList{QStringLiteral("ftour_sim_submit"), QStringLiteral("notif_permission_requested_v1"),
+                                QStringLiteral("presentation_seen")}));
+    KELVRA_AWAIT(keys, CacheService().getAllKeys());
+    QVERIFY(keys.value().isEmpty());
+    QCOMPARE(HiveDB::instance().state().count(), 0);
+}
+
+void TestSession::signOutOfflineStillEndsTheSession()
+{
+    QVERIFY(!signUp(email("davi")).isEmpty());
+    QTRY_VERIFY(guard().isLoggedIn());
+    showRouterAt(QStringLiteral("/onboarding"));
+    QTRY_COMPARE(location(), QStringLiteral("/onboarding"));
+
+    m_backend->stop();
+    AuthService auth;
+    auto r = runTask(auth.signOut());
+    QVERIFY(r.failed());
+    QCOMPARE(AuthService::getErrorMessage(r.outcome->error), QStringLiteral("Erro de conexão. Verifique sua internet"));
+    QTRY_COMPARE(location(), QStringLiteral("/auth"));
+    QVERIFY(!guard().isLoggedIn());
+    QVERIFY(!SupabaseBackend::currentUser().has_value());
+    QCOMPARE(AppStorage::settings().keys(), QStringList{QStringLiteral("presentation_seen")});
+}
+
+void TestSession::anotherUserSeesNothingOfTheFirst()
+{
+    const QString first = signUp(email("eva"));
+    QTRY_VERIFY(guard().isLoggedIn());
+    QVERIFY(completeOnboarding(QStringLiteral("Eva")));
+    KELVRA_AWAIT(cached, CacheService().set(QStringLiteral("home_insights"), Json{{"owner", "eva"}}));
+    QVERIFY(signOut());
+    QTRY_VERIFY(!guard().isLoggedIn());
+
+    const QString second = signUp(email("fabio"));
+    QTRY_VERIFY(guard().isLoggedIn());
+    QVERIFY(second != first);
+    QCOMPARE(guard().profile()->userId, second);
+    QVERIFY(guard().profile()->name.isEmpty());
+    QCOMPARE(UserProfileService::instance().cachedProfile()->userId, second);
+    KELVRA_AWAIT(insights, CacheService().get(QStringLiteral("home_insights"), [](const Json &j) { return j; }, 1h));
+    QVERIFY(!insights.value().has_value());
+    for (const QString &key : AppStorage::settings().keys())
+        QVERIFY2(!key.contains(first), qPrintable(key));
+}
+
+void TestSession::failuresGivePortugueseMessages_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("wrong password") << "wrong-password" << "E-mail ou senha incorretos";
+    QTest::newRow("unknown e-mail") << "unknown-email" << "E-mail ou senha incorretos";
+    QTest::newRow("weak password") << "weak-password" << "Senha fraca. Use ao menos 6 caracteres e misture letras e números";
+    QTest::newRow("e-mail taken") << "taken-email" << "Este e-mail já está cadastrado";
+    QTest::newRow("offline") << "offline" << "Erro de conexão. Verifique sua internet";
+}
+
+void TestSession::failuresGivePortugueseMessages()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+    QVERIFY(!signUp(email("gil")).isEmpty());
+    QVERIFY(signOut());
+    QTRY_VERIFY(!guard().isLoggedIn());
+
+    AuthService auth;
+    std::exception_ptr error;
+    const auto failureOf = [&](auto task) {
+        auto r = runTask(std::move(task));
+        QVERIFY(r.finished());
+        error = r.outcome->error;
+    };
+    if (action == QLatin1String("wrong-password"))
+        failureOf(auth.loginWithEmail(email("gil"), QStringLiteral("outra-senha-1")));
+    else if (action == QLatin1String("unknown-email"))
+        failureOf(auth.loginWithEmail(email("ninguem"), QString::fromLatin1(kPassword)));
+    else if (action == QLatin1String("weak-password"))
+        failureOf(auth.signUp(email("hugo"), QStringLiteral("abc")));
+    else if (action == QLatin1String("taken-email"))
+        failureOf(auth.signUp(email("gil"), QString::fromLatin1(kPassword)));
+    else {
+        m_backend->stop();
+        failureOf(auth.loginWithEmail(email("gil"), QString::fromLatin1(kPassword)));
+    }
+    QVERIFY2(error, "the call was expected to fail");
+    QCOMPARE(AuthService::getErrorMessage(error), expected);
+    QVERIFY(!guard().isLoggedIn());
+}
+
+void TestSession::deletingTheAccountRemovesItsRows()
+{
+    const QString uid = signUp(email("iara"));
+    QTRY_VERIFY(guard().isLoggedIn());
+    QVERIFY(completeOnboarding(QStringLiteral("Iara")));
+
+    // A stray call without the phrase deletes nothing, here or there.
+    auto stray = runTask(SupabaseBackend::client().rpc(QStringLiteral("fn_delete_own_account"),
+                                                      Json{{"p_confirmation", "sim"}}));
+    QVERIFY(stray.failed());
+    QVERIFY(guard().isLoggedIn());
+    QVERIFY(AppStorage::settings().contains(QLatin1String(UserProfileService::kStoreKeyPrefix) + uid));
+
+    showRouterAt(QStringLiteral("/hoje"));
+    QTRY_COMPARE(location(), QStringLiteral("/hoje"));
+    AuthService auth;
+    KELVRA_AWAIT(deleted, auth.deleteOwnAccount());
+    QTRY_COMPARE(location(), QStringLiteral("/auth"));
+    QVERIFY(!AppStorage::settings().contains(QLatin1String(UserProfileService::kStoreKeyPrefix) + uid));
+
+    auto again = runTask(auth.loginWithEmail(email("iara"), QString::fromLatin1(kPassword)));
+    QVERIFY(again.failed());
+    QCOMPARE(AuthService::getErrorMessage(again.outcome->error), QStringLiteral("E-mail ou senha incorretos"));
+
+    // The address is free again, and nothing of the old account comes back with it.
+    const QString reborn = signUp(email("iara"));
+    QVERIFY(!reborn.isEmpty());
+    QVERIFY(reborn != uid);
+    QTRY_VERIFY(guard().isLoggedIn());
+    QVERIFY(guard().profile().has_value());
+    QVERIFY(guard().profile()->name.isEmpty());
+    QVERIFY(!guard().profile()->onboardingCompleted);
+}
+
+void TestSession::restoredSessionWithUnfinishedOnboardingKeepsTheLink()
+{
+    QVERIFY(!signUp(email("joao")).isEmpty());
+    QTRY_VERIFY(guard().isLoggedIn());
+
+    // A new run over the same session: the start-up check restores it.
+    resetAppRouterForTests();
+    guard().savePendingDeepLink(QStringLiteral("/questions/q-3"));
+    QTRY_VERIFY(guard().isInitialized());
+    QVERIFY(guard().isLoggedIn());
+    QVERIFY(!guard().signedInThisRun());
+    QCOMPARE(guard().getInitialRoute(), QStringLiteral("/onboarding"));
+    QCOMPARE(guard().pendingDeepLink(), std::optional<QString>(QStringLiteral("/questions/q-3")));
+}
+
+KELVRA_TEST_CLASS(TestSession)
+#include "tst_session.moc"
