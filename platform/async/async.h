@@ -4,6 +4,7 @@
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -65,6 +66,34 @@ QCoro::Task<> settleInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out)
     Q_EMIT out->notifier.finished();
 }
 } // namespace detail
+
+// Waits for one emission of sender's signal, for at most limit when one is given; true
+// when the signal came. Use this instead of qCoro(sender, signal) for senders that live
+// longer than the wait: QCoro queues its resumption on the sender itself, so a second
+// emission (or the time-out) in the same turn reaches a wait that has already ended. Here
+// the wait has its own receiver, which takes any late delivery with it.
+template<typename Sender, typename Signal>
+QCoro::Task<bool> waitForSignal(Sender *sender, Signal signal, std::optional<std::chrono::milliseconds> limit = std::nullopt)
+{
+    if (!sender)
+        co_return false;
+    auto receiver = std::make_unique<AsyncNotifier>();
+    auto fired = std::make_shared<bool>(false);
+    auto ended = std::make_shared<bool>(false);
+    AsyncNotifier *r = receiver.get();
+    const auto end = [r, ended] {
+        if (!*ended) {
+            *ended = true;
+            Q_EMIT r->finished();
+        }
+    };
+    QObject::connect(sender, signal, r, [end, fired] { *fired = true; end(); });
+    QObject::connect(sender, &QObject::destroyed, r, end);
+    if (limit)
+        QTimer::singleShot(*limit, r, end);
+    co_await qCoro(r, &AsyncNotifier::finished);
+    co_return *fired;
+}
 
 // Awaits task for at most limit; raises TimeoutError when the limit passes first. The
 // task itself goes on to its end in the background (a QCoro task cannot be cancelled).

@@ -212,7 +212,7 @@ QCoro::Task<> AuthClient::persist()
     // write runs waits for the round that includes its change.
     if (m_persisting) {
         m_persistAgain = true;
-        co_await qCoro(&m_persistDone, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&m_persistDone, &AsyncNotifier::finished);
         co_return;
     }
     m_persisting = true;
@@ -266,7 +266,7 @@ QCoro::Task<> AuthClient::recoverSession()
     if (m_recovered)
         co_return;
     if (m_recovering) {
-        co_await qCoro(&m_recoveryDone, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&m_recoveryDone, &AsyncNotifier::finished);
         co_return;
     }
     m_recovering = true;

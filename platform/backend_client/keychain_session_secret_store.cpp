@@ -33,7 +33,7 @@ QCoro::Task<std::shared_ptr<JobOutcome>> runJob(QKeychain::Job *job, std::chrono
     job->setInsecureFallback(false); // never a clear-text QSettings copy
     job->start();
     if (!outcome->done)
-        co_await qCoro(static_cast<AsyncNotifier *>(outcome.get()), &AsyncNotifier::finished, deadline);
+        (void)co_await waitForSignal(static_cast<AsyncNotifier *>(outcome.get()), &AsyncNotifier::finished, deadline);
     if (!outcome->done)
         throw SecretStoreError("the credential store did not answer in time", true);
     co_return outcome;

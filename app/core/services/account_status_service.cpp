@@ -27,7 +27,7 @@ QCoro::Task<> AccountStatusService::refresh(bool force)
     }
     const auto running = m_fetching;
     while (*running)
-        co_await qCoro(this, &AccountStatusService::fetchFinished);
+        (void)co_await waitForSignal(this, &AccountStatusService::fetchFinished);
 }
 
 QCoro::Task<> AccountStatusService::runFetch(std::shared_ptr<bool> running)

@@ -170,7 +170,7 @@ QCoro::Task<> AuthGuardProvider::waitUntilInitialized()
 {
     QPointer<AuthGuardProvider> self = this;
     while (self && !m_initDone)
-        co_await qCoro(&m_initNotifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&m_initNotifier, &AsyncNotifier::finished);
 }
 
 QCoro::Task<> AuthGuardProvider::handleAuthEvent(Event event, AuthSession session)

@@ -5,6 +5,7 @@
 
 #include <QCoroTimer>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 using namespace kelvra;
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void singleFlightSharesErrorsAndAllowsRetry();
     void fireAndForgetSwallowsErrors();
     void clockIsInjectable();
+    void waitForSignalSurvivesLateDeliveries_data();
+    void waitForSignalSurvivesLateDeliveries();
 };
 
 void TestAsync::whenAllSettledWaitsForAllThenRaisesFirst()
@@ -158,4 +161,51 @@ void TestAsync::clockIsInjectable()
 }
 
 QTEST_GUILESS_MAIN(TestAsync)
+void TestAsync::waitForSignalSurvivesLateDeliveries_data()
+{
+    QTest::addColumn<int>("emissions");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("deleteSender");
+    QTest::addColumn<bool>("fired");
+    QTest::newRow("one emission") << 1 << -1 << false << true;
+    QTest::newRow("two emissions in one turn") << 2 << -1 << false << true;
+    QTest::newRow("emission and time-out in one turn") << 1 << 1 << false << true;
+    QTest::newRow("time-out") << 0 << 5 << false << false;
+    QTest::newRow("sender gone") << 0 << -1 << true << false;
+}
+
+// A long-lived sender may emit again, or the time-out may pass, before the waiting
+// coroutine is resumed; the loops below keep waiting on the same sender, as the services
+// do, and must see one result per wait and nothing afterwards.
+void TestAsync::waitForSignalSurvivesLateDeliveries()
+{
+    QFETCH(int, emissions);
+    QFETCH(int, limitMs);
+    QFETCH(bool, deleteSender);
+    QFETCH(bool, fired);
+    auto *sender = new AsyncNotifier;
+    const std::optional<std::chrono::milliseconds> limit =
+        limitMs < 0 ? std::nullopt : std::optional(std::chrono::milliseconds(limitMs));
+    for (int round = 0; round < 3; ++round) {
+        auto outcome = std::make_shared<detail::Outcome<bool>>();
+        fireAndForget(detail::settleInto<bool>(waitForSignal(sender, &AsyncNotifier::finished, limit), outcome));
+        QVERIFY(!outcome->done);
+        for (int i = 0; i < emissions; ++i)
+            Q_EMIT sender->finished();
+        if (deleteSender) {
+            delete sender;
+            sender = nullptr;
+        }
+        if (limitMs == 1)
+            QThread::msleep(3); // the time-out falls due in the same turn as the emission
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(!outcome->error);
+        QCOMPARE(*outcome->value, fired);
+        if (!sender)
+            break;
+    }
+    QCoreApplication::processEvents(); // late deliveries, if any, land here
+    delete sender;
+}
+
 #include "tst_async.moc"

@@ -44,7 +44,7 @@ QCoro::Task<std::optional<TeenGuardianStatus>> GuardianStatusService::refresh(bo
         }
         const auto running = m_fetching;
         while (*running)
-            co_await qCoro(this, &GuardianStatusService::fetchFinished);
+            (void)co_await waitForSignal(this, &GuardianStatusService::fetchFinished);
         if (SupabaseBackend::currentUserId() != uid)
             co_return std::nullopt;
     }

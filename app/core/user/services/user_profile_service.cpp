@@ -57,7 +57,7 @@ QCoro::Task<> UserProfileService::revalidate()
     if (m_revalidating) {
         const auto flag = m_revalidating;
         while (*flag)
-            co_await qCoro(this, &UserProfileService::revalidated);
+            (void)co_await waitForSignal(this, &UserProfileService::revalidated);
         co_return;
     }
     const auto flag = std::make_shared<bool>(true);

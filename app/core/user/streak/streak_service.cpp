@@ -59,7 +59,7 @@ QCoro::Task<std::optional<StreakData>> StreakService::initializeOnSplash()
     }
     const auto load = m_startupLoad;
     while (!load->done)
-        co_await qCoro(this, &StreakService::startupLoadFinished);
+        (void)co_await waitForSignal(this, &StreakService::startupLoadFinished);
     if (load->error)
         std::rethrow_exception(load->error);
     std::optional<StreakData> copy = load->value;

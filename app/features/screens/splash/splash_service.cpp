@@ -52,7 +52,7 @@ QCoro::Task<QString> SplashService::initialize()
         const qint64 left = d.guardTimeout.count() - waited.elapsed();
         if (left <= 0)
             break;
-        co_await qCoro(guard.data(), &AuthGuardProvider::changed, std::chrono::milliseconds(left));
+        (void)co_await waitForSignal(guard.data(), &AuthGuardProvider::changed, std::chrono::milliseconds(left));
     }
     // 3. The maintenance status bounds itself.
     if (!maintenance->done)
