@@ -63,7 +63,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void press(const DialogAction &action);
+    QCoro::Task<> doPress(DialogAction action);
+    void closeWith(const QVariant &result);
+
     QPointer<CustomDialogCard> m_card;
+    bool m_started = false;
+    bool m_busy = false;    // an action's callback is running: further presses wait for it
+    bool m_closing = false;
 };
 
 } // namespace kelvra
