@@ -357,9 +357,11 @@ int CustomDialog::heightForWidth(int width) const
 
 QSize CustomDialog::sizeHint() const
 {
-    // As wide as the form cap of the window, the card's shadow around it.
+    // As wide as the form cap, inside the dialog's side insets; the card's shadow around it.
     const QMarginsF m = CustomDialogCard::margins();
-    const int width = int(std::ceil(Responsive(this).maxFormWidth() + m.left() + m.right()));
+    const Responsive r(this);
+    const double card = std::max(0.0, std::min(r.maxFormWidth(), r.width() - 2 * ui::space::Px40));
+    const int width = int(std::ceil(card + m.left() + m.right()));
     return {width, heightForWidth(width)};
 }
 

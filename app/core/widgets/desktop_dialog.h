@@ -55,7 +55,7 @@ public:
     [[nodiscard]] const DesktopDialogPalette &dialogPalette() const { return m_options.palette; }
     [[nodiscard]] const DesktopDialogOptions &options() const { return m_options; }
     [[nodiscard]] bool hasFooter() const { return m_footer != nullptr; }
-    [[nodiscard]] DesktopDialogHeader *header() const { return m_header; }
+    [[nodiscard]] DesktopDialogHeader *header() const;
     // The height cap for the current window: min(maxHeight, 0.88 × window height).
     [[nodiscard]] int heightCap() const;
 

@@ -2,6 +2,8 @@
 // The header row of a desktop dialog: the accent icon box, title and subtitle, an
 // optional trailing view and the close button ("Fechar (Esc)").
 
+#include "platform/ui/text_block.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +39,11 @@ private:
     QString m_subtitle;
     QPointer<QWidget> m_trailing;
     QPointer<DesktopDialogCloseButton> m_close;
+    // Laid out for the current width in resizeEvent; paint only draws them.
+    ui::TextBlock m_titleBlock;
+    ui::TextBlock m_subtitleBlock;
+    QPointF m_textOrigin;
+    qreal m_rowHeight = 0;
 };
 
 } // namespace kelvra

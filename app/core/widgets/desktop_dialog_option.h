@@ -4,6 +4,7 @@
 // disabled option is drawn faded and ignores taps.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/text_block.h"
 
 #include <QColor>
 #include <QPointer>
@@ -33,7 +34,7 @@ public:
     [[nodiscard]] bool isSelected() const { return m_spec.selected; }
     // Whether the check mark is drawn (selected and no trailing view).
     [[nodiscard]] bool showsCheck() const { return m_spec.selected && !m_trailing; }
-    // The border and background as drawn once the running change has settled.
+    // The border and background the option settles on (a change animates towards them).
     [[nodiscard]] QColor borderColor() const;
     [[nodiscard]] QColor backgroundColor() const;
 
@@ -48,9 +49,11 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setHovered(bool hovered);
+    [[nodiscard]] qreal textWidthFor(int width) const;
     [[nodiscard]] QColor targetBorder() const;
     [[nodiscard]] QColor targetBackground() const;
 
@@ -60,6 +63,9 @@ private:
     bool m_pressed = false;
     QColor m_fromBorder, m_fromBackground;
     ui::ValueAnimation m_change{1}; // 0 → 1 from the previous colours to the current ones
+    ui::TextBlock m_titleBlock;
+    ui::TextBlock m_subtitleBlock;
+    QPointF m_textOrigin;
 };
 
 } // namespace kelvra
