@@ -6,6 +6,7 @@
 // the window's width as it is resized.
 
 #include "core/widgets/desktop_app_bar_action.h"
+#include "platform/ui/text_block.h"
 #include "platform/ui/tokens.h"
 
 #include <QColor>
@@ -19,6 +20,7 @@
 namespace kelvra {
 
 class AppBarIconButton;
+class AppBarShadow;
 class DesktopFeatureButton;
 
 struct AppBarTitleStyle {
@@ -80,14 +82,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void rebuild();
     void layoutCompact();
     void layoutFeature();
     void watchWindow();
+    void followShadow();
     [[nodiscard]] bool wantsFeatureBar() const;
     [[nodiscard]] QColor resolvedBackground() const;
     [[nodiscard]] QColor resolvedIconColor() const;
@@ -100,8 +105,13 @@ private:
     QPointer<AppBarIconButton> m_back;
     QPointer<DesktopFeatureButton> m_desktopBack;
     QPointer<AppBarIconButton> m_ai;
-    QPointer<QWidget> m_title;                 // the title view, or the painted title's holder
+    QPointer<AppBarShadow> m_shadow;
     QList<QPointer<DesktopFeatureButton>> m_desktopButtons;
+    // Laid out in rebuild(); paint only draws.
+    ui::TextBlock m_titleBlock;
+    QRect m_titleRect;
+    QRect m_featureIconRect;
+    int m_ruleX = -1;
 };
 
 } // namespace kelvra
