@@ -2,18 +2,22 @@
 
 #include "host/engine_project.h"
 #include "host/entry_arguments.h"
+#include "host/first_frame_probe.h"
 #include "host/host_window.h"
 #include "kelvra/build_config.h"
 #include "local_backend/threaded_local_backend.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
     QApplication::setOrganizationName(QStringLiteral("Kelvra"));
@@ -44,6 +48,8 @@ int main(int argc, char **argv)
     project.entryArguments = collectEntryArguments(argc, argv);
 
     HostWindow window(project);
+    if (FirstFrameProbe::requested())
+        FirstFrameProbe::install(&window, sinceStart);
     if (!window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720})) {
         std::fprintf(stderr, "kelvra: %s\n", qUtf8Printable(window.errorString()));
         return 1;

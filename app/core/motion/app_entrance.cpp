@@ -6,9 +6,9 @@
 namespace kelvra {
 
 AppEntrance::AppEntrance(QWidget *child, int index, QWidget *parent)
-    : QWidget(parent), m_child(child), m_index(index)
+    : SingleChildHost(parent), m_index(index)
 {
-    m_child->setParent(this);
+    setChild(child);
 }
 
 int AppEntrance::delayMs() const
@@ -19,7 +19,7 @@ int AppEntrance::delayMs() const
 void AppEntrance::showEvent(QShowEvent *)
 {
     // Once per view: a list that scrolls an item back into sight does not replay it.
-    if (m_started)
+    if (m_started || !child())
         return;
     m_started = true;
     ui::EntranceSpec entrance;
@@ -29,17 +29,12 @@ void AppEntrance::showEvent(QShowEvent *)
     entrance.fadeFrom = 0;
     entrance.slideFrom = QPointF(0, kRise);
     // The effect is a child of the entry's child: removed before its delay ends, it never starts.
-    ui::EntranceEffect::play(m_child, entrance, AppMotion::isReduced() ? ui::Animated::No : ui::Animated::Yes);
-}
-
-void AppEntrance::resizeEvent(QResizeEvent *)
-{
-    m_child->setGeometry(rect());
+    ui::EntranceEffect::play(child(), entrance, AppMotion::isReduced() ? ui::Animated::No : ui::Animated::Yes);
 }
 
 QSize AppEntrance::sizeHint() const
 {
-    return m_child->sizeHint();
+    return child() ? child()->sizeHint() : QSize();
 }
 
 } // namespace kelvra

@@ -2,11 +2,11 @@
 // The standard entrance of list items and cards: a 420 ms fade with a 16 px rise,
 // staggered by position (60 ms each, at most 8 positions).
 
-#include <QWidget>
+#include "core/widgets/single_child_host.h"
 
 namespace kelvra {
 
-class AppEntrance : public QWidget {
+class AppEntrance : public SingleChildHost {
     Q_OBJECT
 public:
     static constexpr int kDurationMs = 420;
@@ -15,16 +15,13 @@ public:
     static constexpr int kRise = 16;
 
     AppEntrance(QWidget *child, int index, QWidget *parent = nullptr);
-    [[nodiscard]] QWidget *child() const { return m_child; }
     [[nodiscard]] int delayMs() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     [[nodiscard]] QSize sizeHint() const override;
 
 private:
-    QWidget *m_child;
     int m_index;
     bool m_started = false;
 };

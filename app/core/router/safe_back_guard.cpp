@@ -9,9 +9,9 @@
 namespace kelvra {
 
 SafeBackGuard::SafeBackGuard(QWidget *child, QString fallbackLocation, QWidget *parent)
-    : QWidget(parent), m_child(child), m_fallback(std::move(fallbackLocation)), m_scope(new PopScope(this))
+    : SingleChildHost(parent), m_fallback(std::move(fallbackLocation)), m_scope(new PopScope(this))
 {
-    m_child->setParent(this);
+    setChild(child);
     // Asked at each back request, so a push onto this page is seen without a rebuild.
     m_scope->setCanPop([this] {
         const Router *router = Router::of(this);
@@ -29,11 +29,6 @@ SafeBackGuard::SafeBackGuard(QWidget *child, QString fallbackLocation, QWidget *
                 router->go(guard->m_fallback);
         });
     });
-}
-
-void SafeBackGuard::resizeEvent(QResizeEvent *)
-{
-    m_child->setGeometry(rect());
 }
 
 } // namespace kelvra

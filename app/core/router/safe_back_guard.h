@@ -2,24 +2,20 @@
 // Back on a page with nothing below it (a deep link, a redirect, a go) navigates to a
 // fallback location instead of doing nothing.
 
+#include "core/widgets/single_child_host.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace kelvra {
 
 class PopScope;
 
-class SafeBackGuard : public QWidget {
+class SafeBackGuard : public SingleChildHost {
     Q_OBJECT
 public:
     SafeBackGuard(QWidget *child, QString fallbackLocation = QStringLiteral("/hoje"), QWidget *parent = nullptr);
-    [[nodiscard]] QWidget *child() const { return m_child; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *m_child;
     QString m_fallback;
     PopScope *m_scope;
 };

@@ -109,26 +109,33 @@ QWidget *Responsive::gap(double w, double h) const
 }
 
 CenteredBox::CenteredBox(QWidget *child, std::function<double()> maxWidth, QWidget *parent)
-    : QWidget(parent), m_child(child), m_maxWidth(std::move(maxWidth))
+    : SingleChildHost(parent), m_maxWidth(std::move(maxWidth))
 {
-    m_child->setParent(this);
+    setChild(child);
+}
+
+int CenteredBox::childWidth(int boxWidth) const
+{
+    return m_maxWidth ? qMin(boxWidth, int(m_maxWidth())) : boxWidth;
 }
 
 QSize CenteredBox::sizeHint() const
 {
-    return m_child->sizeHint();
+    return child() ? child()->sizeHint() : QSize();
 }
 
 int CenteredBox::heightForWidth(int w) const
 {
-    const int cw = m_maxWidth ? qMin(w, int(m_maxWidth())) : w;
-    return m_child->hasHeightForWidth() ? m_child->heightForWidth(cw) : m_child->sizeHint().height();
+    const QWidget *c = child();
+    if (!c)
+        return 0;
+    return c->hasHeightForWidth() ? c->heightForWidth(childWidth(w)) : c->sizeHint().height();
 }
 
-void CenteredBox::resizeEvent(QResizeEvent *)
+QRect CenteredBox::childGeometry() const
 {
-    const int cw = m_maxWidth ? qMin(width(), int(m_maxWidth())) : width();
-    m_child->setGeometry((width() - cw) / 2, 0, cw, height());
+    const int cw = childWidth(width());
+    return {(width() - cw) / 2, 0, cw, height()};
 }
 
 } // namespace kelvra

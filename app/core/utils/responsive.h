@@ -3,6 +3,8 @@
 // from a phone-width column to a desktop window by a few fixed factors. It reads the
 // window width on every call and stores nothing, so it follows resizes.
 
+#include "core/widgets/single_child_host.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
@@ -55,7 +57,7 @@ private:
 }
 
 // Centres one child horizontally, capping its width; it takes the child's height.
-class CenteredBox : public QWidget {
+class CenteredBox : public SingleChildHost {
     Q_OBJECT
 public:
     CenteredBox(QWidget *child, std::function<double()> maxWidth, QWidget *parent = nullptr);
@@ -66,10 +68,11 @@ public:
     [[nodiscard]] int heightForWidth(int w) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    [[nodiscard]] QRect childGeometry() const override;
 
 private:
-    QWidget *m_child;
+    [[nodiscard]] int childWidth(int boxWidth) const;
+
     std::function<double()> m_maxWidth;
 };
 

@@ -13,16 +13,18 @@ void SingleChildHost::setChild(QWidget *child)
         m_child->deleteLater();
     if (!child)
         child = new QWidget; // the empty box
+    const bool hiddenOnPurpose = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
     child->setParent(this);
-    child->setGeometry(rect());
-    child->show();
+    child->setGeometry(childGeometry());
+    if (!hiddenOnPurpose)
+        child->show();
     m_child = child;
 }
 
 void SingleChildHost::resizeEvent(QResizeEvent *)
 {
     if (m_child)
-        m_child->setGeometry(rect());
+        m_child->setGeometry(childGeometry());
 }
 
 } // namespace kelvra

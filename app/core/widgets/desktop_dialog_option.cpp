@@ -1,0 +1,207 @@
+#include "core/widgets/desktop_dialog_option.h"
+
+#include "core/widgets/desktop_dialog_palette.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/icon_glyph.h"
+#include "platform/ui/tokens.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+constexpr int kPadH = 14;
+constexpr int kPadV = 12;
+constexpr qreal kIconSize = 18;
+constexpr int kIconGap = 12;
+constexpr int kSubtitleGap = 2;
+constexpr int kTrailingGap = 10;
+constexpr qreal kCheckSize = 16;
+constexpr double kSelectedFill = 0.12;
+constexpr double kActiveBorder = 0.6;
+constexpr double kDisabledOpacity = 0.45;
+constexpr char32_t kCheckIcon = 0xE06C; // check
+
+const ui::TextStyle kTitleStyle{14, ui::FontWeight::SemiBold};
+const ui::TextStyle kSubtitleStyle{12, ui::FontWeight::Regular, 0, 1.35};
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return ui::blend(a, b, t);
+}
+} // namespace
+
+DesktopDialogOption::DesktopDialogOption(DesktopDialogOptionSpec spec, QWidget *parent)
+    : QWidget(parent), m_spec(std::move(spec)), m_trailing(m_spec.trailing)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setCursor(m_spec.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_spec.enabled ? Qt::StrongFocus : Qt::NoFocus);
+    ui::setAccessibleRole(this, QAccessible::ListItem);
+    setAccessibleName(m_spec.title);
+    setAccessibleDescription(m_spec.subtitle);
+    ui::setAccessibleSelected(this, m_spec.selected);
+    if (m_trailing) {
+        m_trailing->setParent(this);
+        if (!m_spec.enabled) {
+            auto *fade = new QGraphicsOpacityEffect(m_trailing);
+            fade->setOpacity(kDisabledOpacity);
+            m_trailing->setGraphicsEffect(fade);
+        }
+    }
+    m_titleBlock = ui::TextBlock(m_spec.title, kTitleStyle);
+    m_subtitleBlock = ui::TextBlock(m_spec.subtitle, kSubtitleStyle);
+    m_fromBorder = targetBorder();
+    m_fromBackground = targetBackground();
+}
+
+DesktopDialogOption::~DesktopDialogOption() = default;
+
+QColor DesktopDialogOption::targetBackground() const
+{
+    const DesktopDialogPalette palette = DesktopDialogPalette::of(this);
+    if (m_spec.selected)
+        return ui::Rgba{m_spec.accent.rgba()}.withAlpha(kSelectedFill).color();
+    return m_hovered ? palette.optionHoverBackground : palette.optionBackground;
+}
+
+QColor DesktopDialogOption::targetBorder() const
+{
+    if (m_spec.selected || (m_hovered && m_spec.enabled))
+        return ui::Rgba{m_spec.accent.rgba()}.withAlpha(kActiveBorder).color();
+    return DesktopDialogPalette::of(this).divider;
+}
+
+QColor DesktopDialogOption::borderColor() const
+{
+    return targetBorder();
+}
+
+QColor DesktopDialogOption::backgroundColor() const
+{
+    return targetBackground();
+}
+
+void DesktopDialogOption::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    // The change starts from the colours drawn right now.
+    const double t = m_change.value();
+    m_fromBorder = mix(m_fromBorder, targetBorder(), t);
+    m_fromBackground = mix(m_fromBackground, targetBackground(), t);
+    m_hovered = hovered;
+    m_change.start([this] { update(); }, 0, 1, ui::duration::Hover, {.easing = QEasingCurve::InOutQuad});
+}
+
+void DesktopDialogOption::enterEvent(QEnterEvent *)
+{
+    setHovered(true);
+}
+
+void DesktopDialogOption::leaveEvent(QEvent *)
+{
+    setHovered(false);
+}
+
+void DesktopDialogOption::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = m_spec.enabled && event->button() == Qt::LeftButton;
+}
+
+void DesktopDialogOption::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tap = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
+    if (tap && m_spec.enabled && m_spec.onTap)
+        m_spec.onTap();
+}
+
+void DesktopDialogOption::keyPressEvent(QKeyEvent *event)
+{
+    const bool activate = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (activate && m_spec.enabled && m_spec.onTap) {
+        m_spec.onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+/*
+    ╭──────────────────────────────────────────────────────────╮
+    │ 14 [icon] 12 title                        10 [trailing] 14│  or the check mark
+    │              2 subtitle                                   │  when selected
+    ╰──────────────────────────────────────────────────────────╯
+*/
+qreal DesktopDialogOption::textWidthFor(int width) const
+{
+    qreal right = kPadH;
+    if (m_trailing)
+        right += kTrailingGap + m_trailing->sizeHint().width();
+    else if (m_spec.selected)
+        right += kTrailingGap + kCheckSize;
+    return std::max<qreal>(0, width - kPadH - kIconSize - kIconGap - right);
+}
+
+int DesktopDialogOption::heightForWidth(int width) const
+{
+    const qreal textWidth = textWidthFor(width);
+    ui::TextBlock title(m_spec.title, kTitleStyle);
+    qreal text = title.layout(textWidth);
+    if (!m_spec.subtitle.isEmpty()) {
+        ui::TextBlock subtitle(m_spec.subtitle, kSubtitleStyle);
+        text += kSubtitleGap + subtitle.layout(textWidth);
+    }
+    const qreal row = std::max<qreal>({text, kIconSize, m_trailing ? qreal(m_trailing->sizeHint().height()) : 0.0});
+    return int(std::ceil(row + 2 * kPadV));
+}
+
+QSize DesktopDialogOption::sizeHint() const
+{
+    return {360, heightForWidth(360)};
+}
+
+void DesktopDialogOption::resizeEvent(QResizeEvent *)
+{
+    const qreal textWidth = textWidthFor(width());
+    const qreal title = m_titleBlock.layout(textWidth);
+    const qreal text = title + (m_spec.subtitle.isEmpty() ? 0 : kSubtitleGap + m_subtitleBlock.layout(textWidth));
+    m_textOrigin = QPointF(kPadH + kIconSize + kIconGap, (height() - text) / 2);
+    if (m_trailing) {
+        const QSize hint = m_trailing->sizeHint();
+        m_trailing->setGeometry(width() - kPadH - hint.width(), (height() - hint.height()) / 2, hint.width(), hint.height());
+    }
+}
+
+void DesktopDialogOption::paintEvent(QPaintEvent *)
+{
+    const DesktopDialogPalette palette = DesktopDialogPalette::of(this);
+    const double t = m_change.value();
+    const QColor background = mix(m_fromBackground, targetBackground(), t);
+    const QColor border = mix(m_fromBorder, targetBorder(), t);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!m_spec.enabled)
+        p.setOpacity(kDisabledOpacity);
+    const QRectF box = QRectF(rect());
+    const qreal half = ui::space::Hairline / 2.0;
+    p.setPen(QPen(border, ui::space::Hairline));
+    p.setBrush(background);
+    p.drawRoundedRect(box.adjusted(half, half, -half, -half), ui::radius::Card - half, ui::radius::Card - half);
+
+    const qreal cy = box.center().y();
+    ui::IconGlyph{m_spec.icon, kIconSize, m_spec.accent}.paint(p, QRectF(kPadH, cy - kIconSize / 2, kIconSize, kIconSize));
+    m_titleBlock.paint(p, m_textOrigin, palette.titleText);
+    if (!m_spec.subtitle.isEmpty())
+        m_subtitleBlock.paint(p, m_textOrigin + QPointF(0, m_titleBlock.height() + kSubtitleGap), palette.mutedText);
+    if (showsCheck()) {
+        const QRectF check(box.right() - kPadH - kCheckSize, cy - kCheckSize / 2, kCheckSize, kCheckSize);
+        ui::IconGlyph{kCheckIcon, kCheckSize, m_spec.accent}.paint(p, check);
+    }
+}
+
+} // namespace kelvra

@@ -1,0 +1,43 @@
+#pragma once
+// Shared pieces of the kit widgets' tests: the packed fonts, a shown window of a given
+// width, and clicks through the window system's own hit testing.
+
+#include "platform/ui/fonts.h"
+
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+namespace kelvra::test {
+
+inline void loadKitFonts()
+{
+    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+}
+
+inline std::unique_ptr<QWidget> shownWindow(QSize size)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(size);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    return window;
+}
+
+inline QPoint centreIn(QWidget *window, const QWidget *w)
+{
+    return w->mapTo(window, w->rect().center());
+}
+
+inline void clickAt(QWidget *window, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+inline void click(QWidget *window, const QWidget *w)
+{
+    clickAt(window, centreIn(window, w));
+}
+
+} // namespace kelvra::test
