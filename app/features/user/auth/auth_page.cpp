@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -55,9 +56,10 @@ AuthPage::AuthPage(AuthMode mode, QWidget *parent)
 
     const bool login = mode == AuthMode::login;
     auto *card = new QWidget;
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     card->setObjectName(QStringLiteral("AuthCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setFixedWidth(kCardWidth);
+    card->setMaximumWidth(kCardWidth);
 
     auto *title = new QLabel(login ? QStringLiteral("Entrar") : QStringLiteral("Criar conta"));
     title->setObjectName(QStringLiteral("AuthTitle"));
@@ -96,8 +98,13 @@ AuthPage::AuthPage(AuthMode mode, QWidget *parent)
     column->addWidget(m_switch, 0, Qt::AlignHCenter);
 
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 100); // as wide as it may be, up to its cap, centred
+    row->addStretch(1);
     outer->addStretch();
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addLayout(row);
     outer->addStretch();
 
     const auto submit = [this] { m_controller->submit(m_email->text(), m_password->text()); };

@@ -2,7 +2,6 @@
 // router and the session guard against the local backend over loopback, with the stores
 // in a temporary folder.
 
-#include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/router/app_router.h"
 #include "core/services/account_status_service.h"
@@ -13,28 +12,26 @@
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_notifier.h"
-#include "local_backend/local_backend.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/coro_test.h"
+#include "support/local_session.h"
 #include "support/multi_test.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvra;
 using namespace std::chrono_literals;
-using backend::LocalBackend;
-using backend::LocalBackendOptions;
+using kelvra::test::LocalSession;
 using kelvra::test::runTask;
 
 namespace {
-constexpr char kPassword[] = "senha-forte-42";
+constexpr const char *kPassword = LocalSession::kPassword;
 
 QString email(const char *name)
 {
-    return QStringLiteral("%1@kelvra.test").arg(QLatin1String(name));
+    return LocalSession::email(name);
 }
 } // namespace
 
@@ -63,71 +60,35 @@ private:
     [[nodiscard]] QString location() const { return appRouter().location(); }
     [[nodiscard]] AuthGuardProvider &guard() const { return authGuardProvider(); }
 
-    std::unique_ptr<LocalBackend> m_backend;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    LocalSession m_session;
     std::unique_ptr<Navigator> m_nav;
-    QStringList m_users;
 };
 
 void TestSession::init()
 {
-    LocalBackendOptions options;
-    options.testControls = true;
-    options.passwordIterations = 1000; // fast hashing; the hash itself is not under test
-    m_backend = std::make_unique<LocalBackend>(options);
-    QVERIFY2(m_backend->start(), qPrintable(m_backend->errorString()));
-
-    m_dir = std::make_unique<QTemporaryDir>();
-    AppStorage::configure(m_dir->path());
-    KELVRA_AWAIT(hive, HiveDB::instance().init());
-    AppStorage::settings().setBool(QStringLiteral("presentation_seen"), true);
-
-    backend_client::BackendClientOptions clientOptions; // the session in memory only
-    clientOptions.requestTimeout = 5s;
-    KELVRA_AWAIT(client, SupabaseBackend::initialize({m_backend->baseUrl(), m_backend->publishableKey()}, clientOptions));
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QTRY_VERIFY(guard().isInitialized());
 }
 
 void TestSession::cleanup()
 {
     m_nav.reset();
-    // Per-user services are process-wide: give the next case a clean slate, as a sign-out would.
-    for (const QString &uid : std::as_const(m_users))
-        (void)runTask(AccountDataResets::runSignedOutResets(uid));
-    m_users.clear();
-    AccountStatusService::instance().clear();
-    resetAppRouterForTests();
-    SupabaseBackend::resetForTests();
-    AppStorage::shutdown();
-    m_backend.reset();
-    m_dir.reset();
+    m_session.stop();
 }
 
 QString TestSession::signUp(const QString &address)
 {
-    AuthService auth;
-    auto r = runTask(auth.signUp(address, QString::fromLatin1(kPassword)));
-    if (!r.finished() || r.failed() || !r.value().user)
-        return {};
-    m_users << r.value().user->id;
-    return r.value().user->id;
+    return m_session.signUp(address);
 }
 
 bool TestSession::signIn(const QString &address)
 {
-    AuthService auth;
-    auto r = runTask(auth.loginWithEmail(address, QString::fromLatin1(kPassword)));
-    if (!r.finished() || r.failed())
-        return false;
-    m_users << r.value().user.id;
-    return true;
+    return m_session.signIn(address);
 }
 
 bool TestSession::signOut()
 {
-    AuthService auth;
-    auto r = runTask(auth.signOut());
-    return r.finished() && !r.failed();
+    return m_session.signOut();
 }
 
 // Onboarding writes the student's row on the backend; the guard learns it on refresh.
@@ -232,7 +193,7 @@ void TestSession::signOutOfflineStillEndsTheSession()
     showRouterAt(QStringLiteral("/onboarding"));
     QTRY_COMPARE(location(), QStringLiteral("/onboarding"));
 
-    m_backend->stop();
+    m_session.backend().stop();
     AuthService auth;
     auto r = runTask(auth.signOut());
     QVERIFY(r.failed());
@@ -299,7 +260,7 @@ void TestSession::failuresGivePortugueseMessages()
     else if (action == QLatin1String("taken-email"))
         failureOf(auth.signUp(email("gil"), QString::fromLatin1(kPassword)));
     else {
-        m_backend->stop();
+        m_session.backend().stop();
         failureOf(auth.loginWithEmail(email("gil"), QString::fromLatin1(kPassword)));
     }
     QVERIFY2(error, "the call was expected to fail");

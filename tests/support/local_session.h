@@ -1,0 +1,110 @@
+#pragma once
+// A test case's whole session world: a local backend on loopback, the application's
+// stores in a temporary folder, the application's backend client over it, and a fresh
+// session guard. Per-user services are process-wide, so teardown resets them the way a
+// sign-out does. Link the test with app and kelvra_local_backend.
+
+#include "core/db/app_storage.h"
+#include "core/db/hive_db.h"
+#include "core/router/app_router.h"
+#include "core/services/account_status_service.h"
+#include "core/supabase/account_data_resets.h"
+#include "core/supabase/auth_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "local_backend/local_backend.h"
+#include "support/coro_test.h"
+
+#include <QTemporaryDir>
+
+namespace kelvra::test {
+
+class LocalSession {
+public:
+    static constexpr char kPassword[] = "senha-forte-42";
+
+    // False (with a reason in error()) when the backend or the stores cannot start.
+    bool start()
+    {
+        backend::LocalBackendOptions options;
+        options.testControls = true;
+        options.passwordIterations = 1000; // fast hashing; the hash itself is not under test
+        m_backend = std::make_unique<backend::LocalBackend>(options);
+        if (!m_backend->start())
+            return fail(m_backend->errorString());
+        m_dir = std::make_unique<QTemporaryDir>();
+        AppStorage::configure(m_dir->path());
+        if (auto hive = runTask(HiveDB::instance().init()); !hive.finished() || hive.failed())
+            return fail(QStringLiteral("box store: ") + hive.error());
+        AppStorage::settings().setBool(QStringLiteral("presentation_seen"), true);
+        backend_client::BackendClientOptions clientOptions; // the session in memory only
+        clientOptions.requestTimeout = std::chrono::seconds(5);
+        auto client = runTask(SupabaseBackend::initialize({m_backend->baseUrl(), m_backend->publishableKey()}, clientOptions));
+        if (!client.finished() || client.failed())
+            return fail(QStringLiteral("client: ") + client.error());
+        (void)authGuardProvider();
+        return true;
+    }
+
+    void stop()
+    {
+        for (const QString &uid : std::as_const(m_users))
+            (void)runTask(AccountDataResets::runSignedOutResets(uid));
+        m_users.clear();
+        AccountStatusService::instance().clear();
+        resetAppRouterForTests();
+        SupabaseBackend::resetForTests();
+        AppStorage::shutdown();
+        m_backend.reset();
+        m_dir.reset();
+    }
+
+    [[nodiscard]] backend::LocalBackend &backend() const { return *m_backend; }
+    [[nodiscard]] const QString &error() const { return m_error; }
+
+    static QString email(const char *name) { return QStringLiteral("%1@kelvra.test").arg(QLatin1String(name)); }
+
+    // The new account's id, or empty when the sign-up failed.
+    QString signUp(const QString &address)
+    {
+        AuthService auth;
+        auto r = runTask(auth.signUp(address, QString::fromLatin1(kPassword)));
+        if (!r.finished() || r.failed() || !r.value().user)
+            return {};
+        remember(r.value().user->id);
+        return r.value().user->id;
+    }
+
+    bool signIn(const QString &address)
+    {
+        AuthService auth;
+        auto r = runTask(auth.loginWithEmail(address, QString::fromLatin1(kPassword)));
+        if (!r.finished() || r.failed())
+            return false;
+        remember(r.value().user.id);
+        return true;
+    }
+
+    bool signOut()
+    {
+        AuthService auth;
+        auto r = runTask(auth.signOut());
+        return r.finished() && !r.failed();
+    }
+
+    // Users whose per-user state teardown must clear (accounts made outside signUp).
+    void remember(const QString &uid) { m_users << uid; }
+
+private:
+    bool fail(const QString &why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    std::unique_ptr<backend::LocalBackend> m_backend;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_users;
+    QString m_error;
+};
+
+} // namespace kelvra::test
