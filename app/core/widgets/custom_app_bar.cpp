@@ -146,8 +146,15 @@ CustomAppBar::~CustomAppBar()
 
 int CustomAppBar::preferredHeight() const
 {
-    const int bottom = m_options.bottom ? m_options.bottom->sizeHint().height() : 0;
+    const int bottom = bottomHeight();
     return bottom + (m_options.featureIcon ? kFeatureHeight : kCompactHeight);
+}
+
+int CustomAppBar::bottomHeight() const
+{
+    if (!m_options.bottom)
+        return 0;
+    return std::max({m_options.bottom->sizeHint().height(), m_options.bottom->minimumHeight(), 0});
 }
 
 QSize CustomAppBar::sizeHint() const
@@ -301,7 +308,7 @@ void CustomAppBar::rebuild()
     else
         layoutCompact();
     if (m_options.bottom) {
-        const int h = m_options.bottom->sizeHint().height();
+        const int h = bottomHeight();
         m_options.bottom->setGeometry(0, height() - h, width(), h);
     }
     followShadow();

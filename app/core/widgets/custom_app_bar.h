@@ -93,6 +93,7 @@ private:
     void layoutFeature();
     void watchWindow();
     void followShadow();
+    [[nodiscard]] int bottomHeight() const;
     [[nodiscard]] bool wantsFeatureBar() const;
     [[nodiscard]] QColor resolvedBackground() const;
     [[nodiscard]] QColor resolvedIconColor() const;
