@@ -5,7 +5,9 @@
 #include "core/router/safe_back_guard.h"
 #include "core/services/maintenance_feature.h"
 #include "core/user/services/user_profile_service.h"
+#include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/splash/splash_screen.h"
+#include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
 
 #include <QVariantMap>
@@ -44,16 +46,10 @@ Route tab(const char *path, int index)
     Route r;
     r.path = QString::fromLatin1(path);
     r.pageKey = QString::fromLatin1(kMainShellKey);
-    r.builder = [index](const RouteState &) -> QWidget * {
-        auto *shell = new PlaceholderScreen(QStringLiteral("MainNavigationScreen"),
-                                            {QStringLiteral("aba: %1").arg(index)});
-        shell->setProperty("tabIndex", index);
-        return shell;
-    };
+    r.builder = [index](const RouteState &) -> QWidget * { return new MainNavigationScreen(index); };
     r.update = [index](QWidget *page, const RouteState &) {
-        page->setProperty("tabIndex", index);
-        page->setAccessibleDescription(QStringLiteral("aba: %1").arg(index));
-        page->update();
+        if (auto *shell = qobject_cast<MainNavigationScreen *>(page))
+            shell->setTabIndex(index);
     };
     return r;
 }
@@ -134,7 +130,7 @@ std::vector<Route> appRoutes()
         {.path = "/presentation", .builder = bare("PresentationScreen")},
         {.path = "/manutencao", .builder = bare("MaintenanceScreen", maintenance),
          .routes = {{.path = ":feature", .builder = bare("MaintenanceScreen", maintenance)}}},
-        {.path = "/tempo-esgotado", .builder = bare("TimeUpScreen")},
+        {.path = "/tempo-esgotado", .builder = [](const RouteState &) -> QWidget * { return new TimeUpScreen; }},
         {.path = "/responsavel",
          .builder = bare("GuardianHomeScreen", [](const RouteState &s) {
              return s.extra.typeId() == QMetaType::QString ? QStringList{s.extra.toString()} : QStringList{};

@@ -4,6 +4,7 @@
 #include "core/router/safe_back_guard.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/services/user_profile_service.h"
+#include "features/pages/home/main_navigation_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -36,7 +37,10 @@ Built build(const QString &location, const QVariant &extra = {})
         b.guarded = true;
         inner = guard->child();
     }
-    if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
+    if (auto *shell = qobject_cast<MainNavigationScreen *>(inner)) {
+        b.screen = QStringLiteral("MainNavigationScreen");
+        b.args = {QStringLiteral("aba: %1").arg(shell->currentIndex())};
+    } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->title();
         b.args = placeholder->arguments();
     } else if (inner) {
@@ -124,13 +128,13 @@ void TestAppRoutes::tabsShareOneShellPage()
     nav.resize(390, 844);
     router.go("/hoje");
     QTRY_COMPARE(router.location(), QStringLiteral("/hoje"));
-    QWidget *shell = Router::of(&nav) ? nav.findChild<PlaceholderScreen *>() : nullptr;
+    auto *shell = nav.findChild<MainNavigationScreen *>();
     QVERIFY(shell);
-    const QPointer<QWidget> first = shell;
+    const QPointer<MainNavigationScreen> first = shell;
     router.go("/liga");
     QTRY_COMPARE(router.location(), QStringLiteral("/liga"));
     QVERIFY(first);
-    QCOMPARE(first->property("tabIndex").toInt(), 2);
+    QCOMPARE(first->currentIndex(), 2);
 }
 
 void TestAppRoutes::backWithNothingBelowGoesHome()

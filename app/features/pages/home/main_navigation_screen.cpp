@@ -1,0 +1,248 @@
+#include "features/pages/home/main_navigation_screen.h"
+
+#include "core/motion/app_motion.h"
+#include "core/motion/debug_unlock.h"
+#include "core/router/placeholder_screen.h"
+#include "core/user/services/user_profile_service.h"
+#include "core/widgets/custom_app_bar.h"
+#include "features/pages/home/adaptive_navigation.h"
+#include "features/pages/home/entry_dialog_chain.h"
+#include "features/pages/home/home_routes.h"
+#include "features/pages/home/widgets/command_palette.h"
+#include "features/pages/home/widgets/glyph_button.h"
+#include "platform/async/async.h"
+#include "platform/ui/entrance_effect.h"
+#include "platform/ui/tokens.h"
+
+#include <QEvent>
+#include <QShortcut>
+
+namespace kelvra {
+
+namespace {
+constexpr char32_t kSettingsGlyph = 0xE154;
+constexpr char32_t kEditGlyph = 0xE1F9; // pencil: the outlined edit icon
+constexpr int kActionGap = 4;
+
+MainNavigationScreen::TabFactory g_tabFactory;
+
+QWidget *placeholderTab(int index)
+{
+    static const std::array<const char *, MainNavigationScreen::kTabCount> names{
+        "TodayScreen", "PracticeScreen", "LigaScreen", "ProfileScreen", "DebugScreen"};
+    return new PlaceholderScreen(QString::fromLatin1(names.at(std::size_t(index))), {});
+}
+
+// The tab area: every mounted page fills it; only the current one is visible, the others
+// stay hidden with their state.
+class TabArea : public QWidget {
+public:
+    explicit TabArea(std::function<void()> onResize, QWidget *parent = nullptr)
+        : QWidget(parent), m_onResize(std::move(onResize))
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_onResize(); }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+// An app bar action followed by its 4 px gap.
+class GapAfter : public QWidget {
+public:
+    explicit GapAfter(QWidget *child)
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        child->setParent(this);
+        child->move(0, 0);
+        setFixedSize(child->width() + kActionGap, child->height());
+    }
+    [[nodiscard]] QSize sizeHint() const override { return size(); }
+};
+} // namespace
+
+MainNavigationScreen::MainNavigationScreen(int tabIndex, QWidget *parent)
+    : QWidget(parent), m_current(clampIndex(tabIndex))
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Início"));
+    m_area = new TabArea([this] { layoutTabs(); });
+    m_navigation = new AdaptiveNavigation(m_area, m_current, [this](int index) { onDestinationSelected(index); }, this);
+    connect(m_navigation, &AdaptiveNavigation::formChanged, this, &MainNavigationScreen::refreshAppBar);
+    makeCurrent(m_current);
+    refreshAppBar();
+
+    const auto shortcut = [this](const QKeySequence &keys, std::function<void()> action) {
+        auto *s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        s->setAutoRepeat(true);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { openPalette(); });
+    shortcut(QKeySequence(Qt::META | Qt::Key_K), [this] { openPalette(); });
+    for (int i = 0; i <= kProfileTab; ++i)
+        shortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), [this, i] { onDestinationSelected(i); });
+
+    connect(&UserProfileService::instance(), &UserProfileService::changed, this,
+            &MainNavigationScreen::refreshEditButton);
+    m_chain = new EntryDialogChain(this, [this] { return m_current; });
+    m_chain->start();
+}
+
+MainNavigationScreen::~MainNavigationScreen() = default;
+
+CustomAppBar *MainNavigationScreen::profileAppBar() const
+{
+    return m_profileBar;
+}
+
+int MainNavigationScreen::highestAllowedIndex()
+{
+    return DebugUnlock::instance().unlocked() ? kDebugTab : kProfileTab;
+}
+
+int MainNavigationScreen::clampIndex(int index)
+{
+    return std::clamp(index, 0, highestAllowedIndex());
+}
+
+void MainNavigationScreen::setTabFactoryForTests(TabFactory factory)
+{
+    g_tabFactory = std::move(factory);
+}
+
+QWidget *MainNavigationScreen::tabPage(int index) const
+{
+    if (index < 0 || index >= kTabCount)
+        return nullptr;
+    return m_tabs.at(std::size_t(index));
+}
+
+void MainNavigationScreen::setTabIndex(int index)
+{
+    const int clamped = clampIndex(index);
+    if (clamped == m_current)
+        return;
+    makeCurrent(clamped);
+    playFade();
+    m_chain->start();
+}
+
+void MainNavigationScreen::onDestinationSelected(int index)
+{
+    if (index == m_current || index < 0 || index >= kTabCount)
+        return;
+    makeCurrent(index);
+    playFade();
+    // Desktop systems have no selection haptic; the feedback is the change itself.
+    goFrom(this, homeTabPath(index));
+    m_chain->start();
+}
+
+void MainNavigationScreen::makeCurrent(int index)
+{
+    m_current = index;
+    auto &slot = m_tabs.at(std::size_t(index));
+    if (!slot) {
+        QWidget *page = g_tabFactory ? g_tabFactory(index) : placeholderTab(index);
+        page->setParent(m_area);
+        slot = page;
+    }
+    for (int i = 0; i < kTabCount; ++i) {
+        QWidget *page = m_tabs.at(std::size_t(i));
+        if (!page)
+            continue;
+        page->setProperty(kTabActiveProperty, i == index);
+        page->setVisible(i == index);
+    }
+    layoutTabs();
+    m_navigation->setCurrentIndex(index);
+    refreshAppBar();
+}
+
+void MainNavigationScreen::layoutTabs()
+{
+    for (const QPointer<QWidget> &page : m_tabs) {
+        if (page)
+            page->setGeometry(m_area->rect());
+    }
+}
+
+void MainNavigationScreen::playFade()
+{
+    if (AppMotion::isReduced()) {
+        if (ui::EntranceEffect *fade = ui::EntranceEffect::of(m_area))
+            fade->finish();
+        return;
+    }
+    ui::EntranceEffect::play(m_area, {.duration = kFade, .curve = QEasingCurve::Linear, .fadeFrom = 0});
+}
+
+void MainNavigationScreen::openPalette()
+{
+    fireAndForget(CommandPalette::show(this), "command palette");
+}
+
+void MainNavigationScreen::refreshAppBar()
+{
+    const bool phone = m_navigation->form() == AdaptiveNavigation::Form::Phone;
+    if (phone && m_current == kProfileTab)
+        m_navigation->setAppBar(m_profileBar ? m_profileBar.data() : buildAppBar());
+    else
+        m_navigation->setAppBar(nullptr);
+}
+
+CustomAppBar *MainNavigationScreen::buildAppBar()
+{
+    auto *settings = new GlyphButton(kSettingsGlyph, QStringLiteral("Configurações"), GlyphButton::appBarStyle());
+    settings->setOnTap([this] { pushFrom(this, QString::fromLatin1(kConfigLocation)); });
+    auto *edit = new GlyphButton(kEditGlyph, QStringLiteral("Editar perfil"), GlyphButton::appBarStyle());
+    edit->setOnTap([this] {
+        const auto &profile = UserProfileService::instance().cachedProfile();
+        if (profile && !profile->username.isEmpty())
+            pushFrom(this, QStringLiteral("/profile/") + profile->username + QStringLiteral("/edit"));
+    });
+    m_editButton = edit;
+
+    CustomAppBarOptions options;
+    options.title = QStringLiteral("Você");
+    options.showBack = false;
+    options.showAiButton = false;
+    options.titlePadding = QMargins();
+    options.bottomBorder = true;
+    options.titleStyle = [](const QWidget *) {
+        return AppBarTitleStyle{.text = ui::TextStyle{22, ui::FontWeight::ExtraBold, -0.3}, .color = Qt::white};
+    };
+    options.actions = {new GapAfter(settings), new GapAfter(edit)};
+    m_profileBar = new CustomAppBar(std::move(options));
+    refreshEditButton();
+    return m_profileBar;
+}
+
+void MainNavigationScreen::refreshEditButton()
+{
+    if (!m_editButton)
+        return;
+    const auto &profile = UserProfileService::instance().cachedProfile();
+    m_editButton->setEnabled(profile && !profile->username.isEmpty());
+}
+
+void MainNavigationScreen::resizeEvent(QResizeEvent *)
+{
+    m_navigation->setGeometry(rect());
+}
+
+void MainNavigationScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace kelvra

@@ -1,0 +1,29 @@
+#include "features/pages/home/sign_out_action.h"
+
+#include "core/supabase/auth_service.h"
+#include "core/widgets/app_message.h"
+
+#include <QDebug>
+
+namespace kelvra {
+
+QCoro::Task<> signOutTellingFailure(std::shared_ptr<AuthService> auth, QPointer<QWidget> toastWindow)
+{
+    std::exception_ptr failure;
+    try {
+        if (!auth)
+            auth = std::make_shared<AuthService>();
+        co_await auth->signOut();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    const QString message = AuthService::getErrorMessage(failure);
+    qDebug() << "❌ sign-out failed:" << message;
+    if (toastWindow)
+        AppMessage::error(toastWindow, message);
+    std::rethrow_exception(failure);
+}
+
+} // namespace kelvra

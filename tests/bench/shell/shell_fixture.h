@@ -1,0 +1,32 @@
+#pragma once
+// A signed-in student as the shell shows one, without a backend: the guard's state, an
+// adult age bracket, a three-day streak alive today, the packed fonts and assets.
+
+#include "core/app/app_paths.h"
+#include "core/router/app_router.h"
+#include "core/supabase/auth_guard_provider.h"
+#include "core/user/age/age_notifier.h"
+#include "core/user/streak/streak_notifier.h"
+#include "platform/async/clock.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/motion.h"
+
+namespace kelvra::bench {
+
+inline void prepareShellWorld()
+{
+    ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    UserProfile p;
+    p.userId = QStringLiteral("u-1");
+    p.name = QStringLiteral("Ana Souza");
+    p.username = QStringLiteral("ana");
+    p.onboardingCompleted = true;
+    authGuardProvider().setStateForTests(
+        {.isInitialized = true, .isLoggedIn = true, .profile = p, .ageBracket = AgeBracket::adult});
+    AgeNotifier::instance().update(AgeBracket::adult);
+    StreakNotifier::instance().setValue(StreakData{.currentStreak = 3, .lastActivityDate = Clock::now(),
+                                                   .fetchedAt = Clock::now()});
+}
+
+} // namespace kelvra::bench
