@@ -9,6 +9,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerUserCoreRpc(catalogue);
     registerAchievementsRpc(catalogue);
     registerModerationRpc(catalogue);
+    registerOnboardingRpc(catalogue);
 }
 
 } // namespace kelvra::backend

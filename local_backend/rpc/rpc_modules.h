@@ -11,6 +11,7 @@ void registerSessionServicesRpc(ApiCatalogue &catalogue);
 void registerUserCoreRpc(ApiCatalogue &catalogue);
 void registerAchievementsRpc(ApiCatalogue &catalogue);
 void registerModerationRpc(ApiCatalogue &catalogue);
+void registerOnboardingRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -9,6 +9,7 @@
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
+#include "features/user/onboarding/onboarding_screen.h"
 
 #include <QVariantMap>
 
@@ -138,7 +139,7 @@ std::vector<Route> appRoutes()
          .routes = {{.path = "entrar", .builder = bare("GuardianVerifyScreen")},
                     {.path = "convite", .builder = bare("GuardianInviteScreen")}}},
         {.path = "/conta-suspensa", .builder = bare("AccountSuspendedScreen")},
-        {.path = "/onboarding", .builder = bare("OnboardingScreen")},
+        {.path = "/onboarding", .builder = [](const RouteState &) -> QWidget * { return new OnboardingScreen; }},
         {.path = "/auth", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::login); }},
         {.path = "/auth/signup", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::signup); }},
         {.path = "/reset-password", .builder = bare("ResetPasswordScreen")},

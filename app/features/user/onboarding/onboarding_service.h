@@ -1,0 +1,38 @@
+#pragma once
+// Sends the onboarding answers to "complete_onboarding"; the backend checks them and keeps
+// them in the profile with the onboarding counted as completed.
+
+#include "platform/json/json.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace kelvra {
+
+// A refusal of the answers, with the texts the preparing-profile screen shows.
+class OnboardingException : public std::runtime_error {
+public:
+    explicit OnboardingException(QString code);
+    [[nodiscard]] const QString &code() const { return m_code; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString message() const;
+    // The onboarding page whose answer the code concerns; none when no page can fix it.
+    [[nodiscard]] std::optional<int> fixableAtStep() const;
+
+private:
+    QString m_code;
+};
+
+class OnboardingService {
+public:
+    // answers: "name", "username", "birth_month", "birth_year", "state", "state_code",
+    // "selected_olympics" (ids), "experience", "main_goals", "daily_time", "bio".
+    // Raises OnboardingException for a refusal or a missing session; other failures as
+    // they come.
+    QCoro::Task<> completeOnboarding(Json answers);
+    [[nodiscard]] static Json parametersFor(const Json &answers);
+};
+
+} // namespace kelvra
