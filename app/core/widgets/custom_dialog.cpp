@@ -54,12 +54,13 @@ QMargins roundedOut(const QMarginsF &m)
     return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())), int(std::ceil(m.bottom()))};
 }
 
-// The route keeps the card (not its shadow) 40 × 24 from the window's edges.
+// The route keeps the card (not its shadow) 40 × 24 from the window's edges; the
+// insets may be negative, the shadow then fading out beyond the window.
 QMargins routeInsets()
 {
     const QMargins shadow = roundedOut(cardMargins());
-    return {std::max(0, ui::space::Px40 - shadow.left()), std::max(0, ui::space::Px24 - shadow.top()),
-            std::max(0, ui::space::Px40 - shadow.right()), std::max(0, ui::space::Px24 - shadow.bottom())};
+    return {ui::space::Px40 - shadow.left(), ui::space::Px24 - shadow.top(),
+            ui::space::Px40 - shadow.right(), ui::space::Px24 - shadow.bottom()};
 }
 
 } // namespace

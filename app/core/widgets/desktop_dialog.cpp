@@ -29,12 +29,13 @@ QMargins shadowBox()
     return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())), int(std::ceil(m.bottom()))};
 }
 
-// The box keeps 32 × 24 from the window's edges; its shadow may reach into that.
+// The box keeps 32 × 24 from the window's edges; its shadow may reach into that and
+// beyond the window (negative insets).
 QMargins routeInsets()
 {
     const QMargins s = shadowBox();
-    return {std::max(0, ui::space::Px32 - s.left()), std::max(0, ui::space::Px24 - s.top()),
-            std::max(0, ui::space::Px32 - s.right()), std::max(0, ui::space::Px24 - s.bottom())};
+    return {ui::space::Px32 - s.left(), ui::space::Px24 - s.top(),
+            ui::space::Px32 - s.right(), ui::space::Px24 - s.bottom()};
 }
 
 // The body with its padding around it.

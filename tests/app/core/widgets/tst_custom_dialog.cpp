@@ -1,3 +1,4 @@
+#include "core/utils/responsive.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "platform/ui/animation.h"
@@ -102,10 +103,11 @@ void TestCustomDialog::buttonsSideBySideOrStacked_data()
     QTest::addColumn<QString>("primary");
     QTest::addColumn<bool>("destructiveSecondary");
     QTest::addColumn<bool>("inRow");
-    QTest::newRow("short labels on a phone") << 400 << "Cancelar" << "Sair" << false << true;
+    QTest::addColumn<int>("cardWidth"); // the form cap, inside 40 px from each side
+    QTest::newRow("short labels on a phone") << 400 << "Cancelar" << "Sair" << false << true << 320;
     QTest::newRow("long labels on a narrow phone")
-        << 340 << "Continuar estudando agora" << "Encerrar a sessão de foco" << false << false;
-    QTest::newRow("destructive secondary on a desktop") << 1280 << "Excluir" << "Manter" << true << true;
+        << 340 << "Continuar estudando agora" << "Encerrar a sessão de foco" << false << false << 260;
+    QTest::newRow("destructive secondary on a desktop") << 1280 << "Excluir" << "Manter" << true << true << 500;
 }
 
 void TestCustomDialog::buttonsSideBySideOrStacked()
@@ -115,6 +117,7 @@ void TestCustomDialog::buttonsSideBySideOrStacked()
     QFETCH(QString, primary);
     QFETCH(bool, destructiveSecondary);
     QFETCH(bool, inRow);
+    QFETCH(int, cardWidth);
     ui::ScopedReducedMotion motion;
     auto window = test::shownWindow({windowWidth, 800});
     auto task = CustomDialog::show(window.get(), kLogOut, {.label = primary}, QStringLiteral("Tem certeza?"),
@@ -133,9 +136,12 @@ void TestCustomDialog::buttonsSideBySideOrStacked()
         QVERIFY(p.bottom() < s.top()); // primary on top
         QCOMPARE(p.width(), s.width());
     }
-    // The card never passes the window's width minus the dialog's side insets.
-    const QRect card = dialog->geometry();
-    QVERIFY(card.width() <= windowWidth);
+    // The buttons span the centred card's width less its scaled padding.
+    const double pad = 24 * Responsive::forWidth(windowWidth).space(1);
+    const double left = (windowWidth - cardWidth) / 2.0 + pad;
+    const QRect span = p.united(s).translated(dialog->primaryButton()->parentWidget()->mapTo(window.get(), QPoint()));
+    QVERIFY2(qAbs(span.left() - left) <= 1.5, qPrintable(QString::number(span.left())));
+    QVERIFY2(qAbs(span.right() + 1 - (windowWidth - left)) <= 1.5, qPrintable(QString::number(span.right())));
     QCOMPARE(dialog->secondaryButton()->look(),
              destructiveSecondary ? CustomDialogButton::Look::Destructive : CustomDialogButton::Look::Outlined);
     QCOMPARE(dialog->primaryButton()->look(), CustomDialogButton::Look::Filled);
