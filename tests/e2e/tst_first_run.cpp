@@ -1,0 +1,101 @@
+// A new student's first run, the way a person does it: create the account on the sign-in
+// page, fill the first profile, arrive in the home shell, sign out, and sign in again.
+
+#include "core/app/app_fonts.h"
+#include "core/app/app_paths.h"
+#include "core/router/app_router.h"
+#include "core/supabase/auth_guard_provider.h"
+#include "features/pages/home/main_navigation_screen.h"
+#include "features/user/auth/auth_page.h"
+#include "features/user/onboarding/onboarding_screen.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
+#include "support/local_session.h"
+#include "support/snapshot.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kelvra;
+using kelvra::test::LocalSession;
+
+namespace {
+
+// The page of type T on screen once its entrance has ended.
+template <typename T>
+T *shown(QWidget *root)
+{
+    for (T *page : root->findChildren<T *>()) {
+        if (page->isVisible() && page->mapTo(root, QPoint(0, 0)) == QPoint(0, 0))
+            return page;
+    }
+    return nullptr;
+}
+
+void type(QWidget *page, const QStringList &values)
+{
+    const auto fields = page->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        fields[i]->setText(values[i]);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestFirstRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The application's own fonts and pictures, as the start-up sequence loads them.
+        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    }
+    void init() { QVERIFY2(m_session.start(), qPrintable(m_session.error())); }
+    void cleanup()
+    {
+        m_nav.reset();
+        m_session.stop();
+    }
+    void fromSignUpToTheHomeShellAndBack();
+
+private:
+    LocalSession m_session;
+    std::unique_ptr<Navigator> m_nav;
+};
+
+void TestFirstRun::fromSignUpToTheHomeShellAndBack()
+{
+    m_nav = std::make_unique<Navigator>(&appRouter());
+    m_nav->resize(1440, 900);
+    m_nav->show();
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/auth"), 15000); // through the splash
+
+    QTRY_VERIFY(shown<AuthPage>(m_nav.get()));
+    QTest::mouseClick(shown<AuthPage>(m_nav.get())->findChild<QPushButton *>(QStringLiteral("AuthSwitch")), Qt::LeftButton);
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth/signup"));
+    QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::signup);
+    type(shown<AuthPage>(m_nav.get()), {LocalSession::email("olga"), QString::fromLatin1(LocalSession::kPassword)});
+
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+    m_session.remember(SupabaseBackend::currentUserId());
+    QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()));
+    type(shown<OnboardingScreen>(m_nav.get()),
+         {QStringLiteral("Olga Dias"), QStringLiteral("olga"), QStringLiteral("3"), QStringLiteral("2008")});
+
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));
+    QTest::qWait(600); // let the shell's own entrance settle for the picture
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-home-1440"));
+
+    QVERIFY(m_session.signOut());
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
+    QVERIFY(m_session.signIn(LocalSession::email("olga")));
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QCOMPARE(authGuardProvider().profile()->name, QStringLiteral("Olga Dias"));
+}
+
+QTEST_MAIN(TestFirstRun)
+#include "tst_first_run.moc"
