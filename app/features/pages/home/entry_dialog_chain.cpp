@@ -11,7 +11,7 @@
 #include "features/screens/ai/widgets/ai_unlock_dialog.h"
 #include "platform/async/async.h"
 
-#include <QCoroTimer>
+#include <QTimer>
 #include <QDebug>
 #include <QWidget>
 
@@ -77,7 +77,14 @@ QCoro::Task<> EntryDialogChain::run()
 QCoro::Task<> EntryDialogChain::steps()
 {
     const QPointer<EntryDialogChain> self(this);
-    co_await QCoro::sleepFor(kDelay);
+    {
+        // Precise: a coarse timer may fire a few milliseconds early.
+        QTimer delay;
+        delay.setSingleShot(true);
+        delay.setTimerType(Qt::PreciseTimer);
+        delay.start(kDelay);
+        (void)co_await waitForSignal(&delay, &QTimer::timeout);
+    }
     // Everything after an await re-checks that the shell (and with it this chain) lives.
     const auto gone = [&] { return !self || !m_context; };
     for (const EntryDialogSteps::Step *step : {&m_steps.maintenanceNotice, &m_steps.accountWarning, &m_steps.accountReturned}) {

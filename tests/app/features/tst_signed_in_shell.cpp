@@ -1,0 +1,186 @@
+// The shell and the time-up page with a real session on the local backend: signing out
+// from the rail's confirmation (confirmed, cancelled, dismissed, failing) and from the
+// time-up page, and "Conferir de novo" leaving once the limit no longer blocks.
+
+#include "core/supabase/auth_guard_provider.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/user/guardian/usage_tracker.h"
+#include "core/widgets/custom_dialog.h"
+#include "core/widgets/custom_dialog_button.h"
+#include "features/pages/home/custom_navigation_rail.h"
+#include "features/pages/home/desktop_layout.h"
+#include "features/pages/home/adaptive_navigation.h"
+#include "features/pages/home/entry_dialog_chain.h"
+#include "features/pages/home/tap_target.h"
+#include "features/pages/home/widgets/glyph_button.h"
+#include "features/pages/home/widgets/rail_user_section.h"
+#include "features/screens/time_up/time_up_screen.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
+#include "platform/ui/motion.h"
+#include "platform/ui/toast_card.h"
+#include "platform/ui/toast_presenter.h"
+#include "shell_test_support.h"
+#include "support/local_session.h"
+#include "support/multi_test.h"
+
+using namespace kelvra;
+using test::LocalSession;
+
+namespace {
+// The error toasts that came on screen in a window.
+struct ErrorToasts {
+    explicit ErrorToasts(QWidget *window) : presenter(ui::ToastPresenter::of(window))
+    {
+        QObject::connect(presenter, &ui::ToastPresenter::shown, presenter, [this](quint64 id) {
+            if (ui::ToastCard *card = presenter->card(id); card && card->toast().kind == ui::ToastKind::Error)
+                messages << card->toast().message;
+        });
+    }
+    QPointer<ui::ToastPresenter> presenter;
+    QStringList messages;
+};
+} // namespace
+
+class TestSignedInShell : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::loadShellAssets(); }
+    void init()
+    {
+        m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+        QTRY_VERIFY(authGuardProvider().isInitialized());
+        QVERIFY(!m_session.signUp(LocalSession::email("ana")).isEmpty());
+        QTRY_VERIFY(authGuardProvider().isLoggedIn());
+        QVERIFY(completeOnboarding());
+    }
+    void cleanup()
+    {
+        m_nav.reset();
+        UsageTracker::instance().reset();
+        m_session.stop();
+        test::resetShellWorld();
+        m_motion.reset();
+    }
+
+    void railSignOutConfirmation_data();
+    void railSignOutConfirmation();
+    void timeUpSignOut_data();
+    void timeUpSignOut();
+    void checkAgainLeavesOnceTheLimitNoLongerBlocks();
+
+private:
+    bool completeOnboarding()
+    {
+        auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
+        query.update(Json{{"onboarding_completed", true}, {"name", "Ana"}, {"username", "ana"}})
+            .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId());
+        auto r = test::runTask(query.execute());
+        if (!r.finished() || r.failed())
+            return false;
+        auto refreshed = test::runTask(authGuardProvider().refresh());
+        return refreshed.finished() && !refreshed.failed();
+    }
+    void showAt(const QString &location, QSize size)
+    {
+        m_nav = std::make_unique<Navigator>(&appRouter());
+        m_nav->resize(size);
+        test::showAndWait(m_nav.get());
+        appRouter().go(location);
+    }
+
+    std::unique_ptr<test::ScopedAppReducedMotion> m_motion;
+    LocalSession m_session;
+    std::unique_ptr<Navigator> m_nav;
+};
+
+void TestSignedInShell::railSignOutConfirmation_data()
+{
+    QTest::addColumn<QString>("answer"); // "Sair", "Cancelar", "escape"
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("confirmed") << "Sair" << false << "/auth" << QStringList{};
+    QTest::newRow("cancelled") << "Cancelar" << false << "/hoje" << QStringList{};
+    QTest::newRow("dismissed with Escape") << "escape" << false << "/hoje" << QStringList{};
+    // Ended here though the server could not be told: the error is shown, the session is over.
+    QTest::newRow("server unreachable") << "Sair" << true << "/auth"
+                                        << QStringList{"Erro de conexão. Verifique sua internet"};
+}
+
+void TestSignedInShell::railSignOutConfirmation()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, offline);
+    QFETCH(QString, location);
+    QFETCH(QStringList, errors);
+    showAt(QStringLiteral("/hoje"), {1440, 900});
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    auto *shell = m_nav->findChild<MainNavigationScreen *>();
+    QVERIFY(shell);
+    ErrorToasts toasts(m_nav.get());
+    RailUserSection *user = shell->findChild<RailUserSection *>();
+    QVERIFY(user);
+    QCOMPARE(user->nameShown(), QStringLiteral("Ana"));
+    test::clickWidget(user->signOutButton());
+    QTRY_VERIFY(m_nav->findChild<CustomDialog *>());
+    auto *dialog = m_nav->findChild<CustomDialog *>();
+    QCOMPARE(dialog->primaryButton()->accessibleName(), QStringLiteral("Sair"));
+    QCOMPARE(dialog->secondaryButton()->accessibleName(), QStringLiteral("Cancelar"));
+    if (offline)
+        m_session.backend().stop();
+    if (answer == QLatin1String("escape"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        test::clickWidget(answer == QLatin1String("Sair") ? static_cast<QWidget *>(dialog->primaryButton())
+                                                          : static_cast<QWidget *>(dialog->secondaryButton()));
+    QTRY_COMPARE(appRouter().location(), location);
+    QCOMPARE(authGuardProvider().isLoggedIn(), location == QLatin1String("/hoje"));
+    QTRY_COMPARE(toasts.messages, errors);
+    if (location == QLatin1String("/hoje"))
+        QTRY_VERIFY(!m_nav->findChild<CustomDialog *>());
+}
+
+void TestSignedInShell::timeUpSignOut_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("signed out") << false << QStringList{};
+    QTest::newRow("server unreachable") << true << QStringList{"Erro de conexão. Verifique sua internet"};
+}
+
+void TestSignedInShell::timeUpSignOut()
+{
+    QFETCH(bool, offline);
+    QFETCH(QStringList, errors);
+    UsageTracker::instance().setBlocked(true);
+    showAt(QStringLiteral("/hoje"), {390, 844});
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/tempo-esgotado"));
+    QTRY_VERIFY(m_nav->findChild<TimeUpScreen *>());
+    auto *page = m_nav->findChild<TimeUpScreen *>();
+    ErrorToasts toasts(m_nav.get());
+    if (offline)
+        m_session.backend().stop();
+    test::clickWidget(page->signOutButton());
+    QTRY_VERIFY(appRouter().location().startsWith(QLatin1String("/auth")));
+    QVERIFY(!authGuardProvider().isLoggedIn());
+    QTRY_COMPARE(toasts.messages, errors);
+}
+
+void TestSignedInShell::checkAgainLeavesOnceTheLimitNoLongerBlocks()
+{
+    UsageTracker::instance().setBlocked(true);
+    showAt(QStringLiteral("/hoje"), {390, 844});
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/tempo-esgotado"));
+    QTRY_VERIFY(m_nav->findChild<TimeUpScreen *>());
+    auto *page = m_nav->findChild<TimeUpScreen *>();
+    // This account has no guardian link: the fresh status no longer blocks.
+    test::clickWidget(page->checkAgainButton());
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QVERIFY(!UsageTracker::instance().blocked());
+    QVERIFY(m_nav->findChild<MainNavigationScreen *>());
+}
+
+#include "tst_signed_in_shell.moc"
+KELVRA_TEST_CLASS(TestSignedInShell)
