@@ -12,7 +12,6 @@
 #include "features/pages/home/widgets/rail_tile.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
-#include "platform/ui/entrance_effect.h"
 #include "platform/ui/motion.h"
 #include "shell_test_support.h"
 #include "support/multi_test.h"
@@ -247,18 +246,15 @@ void TestMainNavigation::tabChangesFadeUnlessMotionIsReduced()
     test::ManualAnimationClock clock;
     test::clickWidget(destinations(shell).at(1));
     QCOMPARE(shell->currentIndex(), 1);
-    ui::EntranceEffect *fade = ui::EntranceEffect::of(shell->tabArea());
     if (reduced) {
-        QVERIFY(!fade || !fade->running());
+        QCOMPARE(shell->fadeOpacity(), 1.0);
         return;
     }
-    QVERIFY(fade);
-    QCOMPARE(fade->opacity(), 0.0);
+    QCOMPARE(shell->fadeOpacity(), 0.0);
     clock.advance(80);
-    QVERIFY2(std::abs(fade->opacity() - 0.5) < 0.05, qPrintable(QString::number(fade->opacity())));
+    QVERIFY2(std::abs(shell->fadeOpacity() - 0.5) < 0.05, qPrintable(QString::number(shell->fadeOpacity())));
     clock.advance(80);
-    QCOMPARE(fade->opacity(), 1.0);
-    QVERIFY(!fade->running());
+    QCOMPARE(shell->fadeOpacity(), 1.0);
 }
 
 #include "tst_main_navigation.moc"

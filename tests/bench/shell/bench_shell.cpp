@@ -1,9 +1,13 @@
 // Times tab switches of the home shell from the click to the painted frame:
 //   bench_shell [rounds] [width height]   (defaults: 200 rounds, 1440 × 900)
-// Each round clicks the next destination and waits until the window has painted the new
-// tab; prints the median, the 90th percentile and the worst time. Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise. A bounded loop, not a CTest test.
+// Each round clicks the next destination and records two moments: the end of the first
+// frame the window paints after the click (new selection, the tab area at the start of
+// its fade), and the first frame that draws the new tab's page (the fade's first step
+// above zero opacity, or the page at once with reduced motion). Prints the median, the
+// 90th percentile and the worst time of each. Runs offscreen unless QT_QPA_PLATFORM
+// says otherwise. A bounded loop, not a CTest test.
 
+#include "core/motion/app_motion.h"
 #include "core/router/placeholder_screen.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/custom_bottom_nav_bar.h"
@@ -11,6 +15,8 @@
 #include "features/pages/home/desktop_layout.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/pages/home/widgets/bottom_nav_slot.h"
+#include "features/pages/home/widgets/circle_button.h"
+#include "features/pages/home/widgets/compact_destination_stack.h"
 #include "features/pages/home/widgets/rail_tile.h"
 #include "shell_fixture.h"
 
@@ -18,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -43,6 +50,38 @@ private:
     const QElapsedTimer *m_clock;
 };
 
+// Notes the end of the first frame painted after it was armed: a zero timer started from
+// inside a paint event runs once the whole frame is done.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget *window, const QElapsedTimer *clock) : m_window(window), m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    void arm()
+    {
+        m_armed = true;
+        frameDoneAt = 0;
+    }
+    qint64 frameDoneAt = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_armed && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window) {
+            m_armed = false;
+            QTimer::singleShot(0, this, [this] { frameDoneAt = m_clock->nsecsElapsed(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    const QElapsedTimer *m_clock;
+    bool m_armed = false;
+};
+
 QList<QWidget *> destinations(MainNavigationScreen *shell)
 {
     QList<QWidget *> out;
@@ -54,6 +93,9 @@ QList<QWidget *> destinations(MainNavigationScreen *shell)
         if (rail->isExpanded()) {
             for (auto *tile : rail->destinationTiles())
                 out << tile;
+        } else {
+            for (auto *button : rail->destinationStack()->buttons())
+                out << button;
         }
     }
     return out;
@@ -68,6 +110,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
     const QSize size = argc > 3 ? QSize(atoi(argv[2]), atoi(argv[3])) : QSize(1440, 900);
     bench::prepareShellWorld();
+    if (qEnvironmentVariableIsSet("KELVRA_REDUCED_MOTION"))
+        AppMotion::setReduced(true);
 
     QElapsedTimer clock;
     clock.start();
@@ -86,24 +130,36 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    FrameWatch frames(&window, &clock);
     std::vector<double> ms;
+    std::vector<double> frameMs;
     ms.reserve(std::size_t(rounds));
     for (int i = 0; i < rounds; ++i) {
         const int tab = (i + 1) % 4;
         QWidget *target = destinations(shell).at(tab);
         const qint64 before = clock.nsecsElapsed();
         paintedAt = 0;
+        frames.arm();
         QTest::mouseClick(target, Qt::LeftButton);
         // The frame is painted when the new tab's page has drawn itself.
         if (!QTest::qWaitFor([&] { return paintedAt > before; }, 2000)) {
             std::printf("round %d: no frame\n", i);
             return 1;
         }
+        (void)QTest::qWaitFor([&] { return frames.frameDoneAt > 0; }, 2000);
         ms.push_back(double(paintedAt - before) / 1e6);
+        frameMs.push_back(double(frames.frameDoneAt - before) / 1e6);
+        // Let the fade end before the next round, as a user's next click would.
+        QTest::qWait(200);
     }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms.at(std::min(ms.size() - 1, std::size_t(q * double(ms.size())))); };
-    std::printf("tab switch, click to painted frame, %d rounds at %dx%d: median %.2f ms, p90 %.2f ms, worst %.2f ms\n",
-                rounds, size.width(), size.height(), at(0.5), at(0.9), ms.back());
+    const auto report = [&](const char *what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const auto at = [&](double q) { return v.at(std::min(v.size() - 1, std::size_t(q * double(v.size())))); };
+        std::printf("%s, %d rounds at %dx%d%s: median %.2f ms, p90 %.2f ms, worst %.2f ms\n", what, rounds,
+                    size.width(), size.height(), ui::Motion::reduced() ? " (reduced motion)" : "", at(0.5), at(0.9),
+                    v.back());
+    };
+    report("click to first painted frame", frameMs);
+    report("click to the new tab drawn", ms);
     return 0;
 }

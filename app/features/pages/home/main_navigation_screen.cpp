@@ -11,10 +11,10 @@
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/home/widgets/glyph_button.h"
 #include "platform/async/async.h"
-#include "platform/ui/entrance_effect.h"
 #include "platform/ui/tokens.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QShortcut>
 
 namespace kelvra {
@@ -50,6 +50,30 @@ private:
     std::function<void()> m_onResize;
 };
 
+// The tab area drawn at the fade's opacity, over the page background it lies on: a veil
+// of that background, (1 − opacity) strong, above the pages. Unlike a graphics effect
+// it leaves the pages painting straight to the window, so a frame costs what the page
+// costs.
+class FadeVeil : public QWidget {
+public:
+    FadeVeil(const ui::ValueAnimation *fade, QWidget *parent) : QWidget(parent), m_fade(fade)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), ui::color::PageBackground.withAlpha(1 - m_fade->value()).color());
+    }
+
+private:
+    const ui::ValueAnimation *m_fade;
+};
+
 // An app bar action followed by its 4 px gap.
 class GapAfter : public QWidget {
 public:
@@ -71,6 +95,7 @@ MainNavigationScreen::MainNavigationScreen(int tabIndex, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Início"));
     m_area = new TabArea([this] { layoutTabs(); });
+    m_veil = new FadeVeil(&m_fade, m_area);
     m_navigation = new AdaptiveNavigation(m_area, m_current, [this](int index) { onDestinationSelected(index); }, this);
     connect(m_navigation, &AdaptiveNavigation::formChanged, this, &MainNavigationScreen::refreshAppBar);
     makeCurrent(m_current);
@@ -170,16 +195,20 @@ void MainNavigationScreen::layoutTabs()
         if (page)
             page->setGeometry(m_area->rect());
     }
+    m_veil->setGeometry(m_area->rect());
 }
 
 void MainNavigationScreen::playFade()
 {
     if (AppMotion::isReduced()) {
-        if (ui::EntranceEffect *fade = ui::EntranceEffect::of(m_area))
-            fade->finish();
+        m_fade.jumpTo(1);
+        m_veil->hide();
         return;
     }
-    ui::EntranceEffect::play(m_area, {.duration = kFade, .curve = QEasingCurve::Linear, .fadeFrom = 0});
+    m_veil->show();
+    m_veil->raise();
+    m_fade.start([this] { m_veil->update(); }, 0, 1, kFade,
+                 {.easing = QEasingCurve::Linear, .onFinished = [this] { m_veil->hide(); }});
 }
 
 void MainNavigationScreen::openPalette()

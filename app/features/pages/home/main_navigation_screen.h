@@ -5,6 +5,8 @@
 // every change; Alt+1..4 pick tabs and Ctrl+K opens the command palette; the navigation
 // frame comes from AdaptiveNavigation, and the entry dialogs run after each arrival.
 
+#include "platform/ui/animation.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -49,6 +51,8 @@ public:
     // The "Você" tab's bar of the phone frame; null until first needed.
     [[nodiscard]] CustomAppBar *profileAppBar() const;
     [[nodiscard]] EntryDialogChain *entryDialogs() const { return m_chain; }
+    // The tab area's opacity: 1 at rest, 0 → 1 over 160 ms after a tab change.
+    [[nodiscard]] double fadeOpacity() const { return m_fade.value(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,6 +71,8 @@ private:
     int m_current;
     std::array<QPointer<QWidget>, kTabCount> m_tabs{};
     QWidget *m_area;
+    QWidget *m_veil;
+    ui::ValueAnimation m_fade{1};
     AdaptiveNavigation *m_navigation;
     QPointer<CustomAppBar> m_profileBar;
     QPointer<QWidget> m_editButton;
