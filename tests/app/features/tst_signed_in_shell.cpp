@@ -14,6 +14,11 @@
 #include "features/pages/home/tap_target.h"
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/home/widgets/rail_user_section.h"
+#include "features/pages/home/widgets/streak_card.h"
+#include "core/db/app_storage.h"
+#include "core/user/streak/streak_service.h"
+#include "platform/async/clock.h"
+#include "platform/json/json.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -69,6 +74,9 @@ private Q_SLOTS:
     void timeUpSignOut_data();
     void timeUpSignOut();
     void checkAgainLeavesOnceTheLimitNoLongerBlocks();
+    void entriesOpenTheirRoutes_data();
+    void entriesOpenTheirRoutes();
+    void railWarmsTheStreakUpFromTheStoredCopy();
 
 private:
     bool completeOnboarding()
@@ -138,8 +146,8 @@ void TestSignedInShell::railSignOutConfirmation()
     QTRY_COMPARE(appRouter().location(), location);
     QCOMPARE(authGuardProvider().isLoggedIn(), location == QLatin1String("/hoje"));
     QTRY_COMPARE(toasts.messages, errors);
-    if (location == QLatin1String("/hoje"))
-        QTRY_VERIFY(!m_nav->findChild<CustomDialog *>());
+    // Signed out here even when the server was not told: nothing is left to confirm.
+    QTRY_VERIFY(!m_nav->findChild<CustomDialog *>());
 }
 
 void TestSignedInShell::timeUpSignOut_data()
@@ -180,6 +188,62 @@ void TestSignedInShell::checkAgainLeavesOnceTheLimitNoLongerBlocks()
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QVERIFY(!UsageTracker::instance().blocked());
     QVERIFY(m_nav->findChild<MainNavigationScreen *>());
+}
+
+void TestSignedInShell::entriesOpenTheirRoutes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("entry");  // accessible name of the control
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("phone bar: settings") << 390 << "/eu" << "Configurações" << "/config";
+    QTest::newRow("phone bar: edit profile") << 390 << "/eu" << "Editar perfil" << "/profile/ana/edit";
+    QTest::newRow("expanded rail: settings") << 1440 << "/hoje" << "Configurações" << "/config";
+    QTest::newRow("expanded rail: AI") << 1440 << "/hoje" << "Kelvra AI" << "/ai-chat";
+    QTest::newRow("compact rail: AI") << 1024 << "/liga" << "Kelvra AI" << "/ai-chat";
+    QTest::newRow("compact rail: avatar") << 1024 << "/liga" << "Ana · @ana" << "/config";
+}
+
+void TestSignedInShell::entriesOpenTheirRoutes()
+{
+    QFETCH(int, width);
+    QFETCH(QString, from);
+    QFETCH(QString, entry);
+    QFETCH(QString, opened);
+    AgeNotifier::instance().update(AgeBracket::adult); // the AI entry is open to adults
+    Router::setLocationFollowsPushes(true);
+    showAt(from, {width, 900});
+    QTRY_COMPARE(appRouter().location(), from);
+    auto *shell = m_nav->findChild<MainNavigationScreen *>();
+    QVERIFY(shell);
+    TapTarget *target = nullptr;
+    QTRY_VERIFY([&] {
+        for (TapTarget *t : shell->findChildren<TapTarget *>()) {
+            if (t->accessibleName() == entry && t->isVisible())
+                target = t;
+        }
+        return target != nullptr;
+    }());
+    QTRY_VERIFY(target->isEnabled());
+    test::clickWidget(target);
+    QTRY_COMPARE(appRouter().location(), opened);
+    // Pushed on top: the shell stays below it.
+    QVERIFY(appRouter().canPop());
+    Router::setLocationFollowsPushes(false);
+}
+
+void TestSignedInShell::railWarmsTheStreakUpFromTheStoredCopy()
+{
+    // Nothing in memory: only the copy the device keeps.
+    QVERIFY(test::runTask(StreakService::instance().clearCache()).finished());
+    StreakNotifier::instance().setValue(std::nullopt);
+    const QString uid = SupabaseBackend::currentUserId();
+    AppStorage::settings().setString(QStringLiteral("streak_v3_") + uid,
+                                     toJsonText(StreakData{2, Clock::now(), Clock::now()}.toJson()));
+    showAt(QStringLiteral("/hoje"), {1440, 900});
+    QTRY_VERIFY(m_nav->findChild<StreakCard *>());
+    QTRY_COMPARE(m_nav->findChild<StreakCard *>()->subtitleShown(), QStringLiteral("2 dias de ofensiva"));
+    QCOMPARE(StreakNotifier::instance().value()->currentStreak, 2);
 }
 
 #include "tst_signed_in_shell.moc"

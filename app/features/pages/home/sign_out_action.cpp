@@ -1,6 +1,7 @@
 #include "features/pages/home/sign_out_action.h"
 
 #include "core/supabase/auth_service.h"
+#include "core/supabase/supabase_backend.h"
 #include "core/widgets/app_message.h"
 
 #include <QDebug>
@@ -23,7 +24,10 @@ QCoro::Task<> signOutTellingFailure(std::shared_ptr<AuthService> auth, QPointer<
     qDebug() << "❌ sign-out failed:" << message;
     if (toastWindow)
         AppMessage::error(toastWindow, message);
-    std::rethrow_exception(failure);
+    // Asked of the application's client: by now the service's own client may be gone
+    // with a session that was replaced.
+    if (SupabaseBackend::isInitialized() && SupabaseBackend::currentUser())
+        std::rethrow_exception(failure);
 }
 
 } // namespace kelvra
