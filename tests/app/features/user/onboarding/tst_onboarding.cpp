@@ -143,9 +143,10 @@ void TestOnboarding::theFormRefusesThenLandsOnToday()
 
     fill(QStringLiteral("Nina Souza"), QStringLiteral("Nina_S"), QStringLiteral("5"), QStringLiteral("2009"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
     QVERIFY(profile && profile->onboardingCompleted);
-    QCOMPARE(profile->name, QStringLiteral("Nina Souza"));
+    QTRY_COMPARE(authGuardProvider().profile()->name, QStringLiteral("Nina Souza"));
     QCOMPARE(profile->username, QStringLiteral("nina_s"));
     QCOMPARE(profile->birthYear, std::optional<int>(2009));
 }
