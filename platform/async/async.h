@@ -3,6 +3,7 @@
 
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QDebug>
 #include <QObject>
 #include <QTimer>
 #include <QString>
@@ -36,6 +37,18 @@ Q_SIGNALS:
 // Runs a started task to its end without anyone awaiting it; an error is caught and
 // logged under the given label, never propagated.
 void fireAndForget(QCoro::Task<> task, const char *label = "task");
+
+// Awaits task and logs its error under label instead of raising it: for steps whose
+// failure must not stop the caller.
+template<typename T>
+QCoro::Task<> ignoringErrors(QCoro::Task<T> task, const char *label = "task")
+{
+    try {
+        co_await task;
+    } catch (...) {
+        qDebug() << "⚠️" << label << "failed:" << describeError(std::current_exception());
+    }
+}
 
 // Waits until every task has finished, then rethrows the first error in list order.
 QCoro::Task<> whenAllSettled(std::vector<QCoro::Task<>> tasks);

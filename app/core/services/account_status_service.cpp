@@ -4,7 +4,6 @@
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 
 namespace kelvra {
@@ -19,18 +18,14 @@ QCoro::Task<> AccountStatusService::refresh(bool force)
 {
     if (SupabaseBackend::currentUserId().isEmpty())
         co_return;
-    if (m_loaded && !force && !m_fetching)
+    const QString key = QStringLiteral("status");
+    if (m_loaded && !force && !m_fetch.isRunning(key))
         co_return;
-    if (!m_fetching) {
-        m_fetching = std::make_shared<bool>(true);
-        fireAndForget(runFetch(m_fetching), "account status");
-    }
-    const auto running = m_fetching;
-    while (*running)
-        (void)co_await waitForSignal(this, &AccountStatusService::fetchFinished);
+    SingleFlight<void>::Factory start = [this] { return fetch(); };
+    co_await m_fetch.run(key, start);
 }
 
-QCoro::Task<> AccountStatusService::runFetch(std::shared_ptr<bool> running)
+QCoro::Task<> AccountStatusService::fetch()
 {
     try {
         const qint64 t0 = Clock::nowMs();
@@ -62,10 +57,6 @@ QCoro::Task<> AccountStatusService::runFetch(std::shared_ptr<bool> running)
     } catch (const std::exception &e) {
         qDebug() << "⚠️ account status fetch failed; keeping the last one:" << e.what();
     }
-    *running = false;
-    if (m_fetching == running)
-        m_fetching.reset();
-    Q_EMIT fetchFinished();
 }
 
 bool AccountStatusService::isSuspended() const

@@ -3,10 +3,11 @@
 // suspension is active now. This form reads the suspension case; warnings, appeals and
 // the return notice come with the moderation screens. One request at a time.
 
+#include "platform/async/single_flight.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
-#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -31,15 +32,14 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void fetchFinished();
 
 private:
-    QCoro::Task<> runFetch(std::shared_ptr<bool> running);
+    QCoro::Task<> fetch();
 
     bool m_loaded = false;
     std::optional<AccountSuspension> m_case;
     qint64 m_serverSkewMs = 0; // server clock minus ours, from the reply's "now"
-    std::shared_ptr<bool> m_fetching;
+    SingleFlight<void> m_fetch;
 };
 
 } // namespace kelvra

@@ -1,6 +1,7 @@
 #include "core/supabase/account_data_resets.h"
 
-#include <QDebug>
+#include "platform/async/async.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <vector>
@@ -63,29 +64,15 @@ bool AccountDataResets::addLocalWipe(LocalWipeStep step, const char *name, Local
 QCoro::Task<> AccountDataResets::runSignedOutResets(QString uid)
 {
     const auto steps = signedOutList(); // a copy: a step may not change the list under us
-    for (const auto &step : steps) {
-        try {
-            co_await step.fn(uid);
-        } catch (const std::exception &e) {
-            qDebug() << "⚠️ sign-out reset failed:" << step.name << e.what();
-        } catch (...) {
-            qDebug() << "⚠️ sign-out reset failed:" << step.name;
-        }
-    }
+    for (const auto &step : steps)
+        co_await ignoringErrors(step.fn(uid), step.name);
 }
 
 QCoro::Task<> AccountDataResets::runLocalWipes()
 {
     const auto steps = localWipeList();
-    for (const auto &step : steps) {
-        try {
-            co_await step.fn();
-        } catch (const std::exception &e) {
-            qDebug() << "⚠️ local wipe failed:" << step.name << e.what();
-        } catch (...) {
-            qDebug() << "⚠️ local wipe failed:" << step.name;
-        }
-    }
+    for (const auto &step : steps)
+        co_await ignoringErrors(step.fn(), step.name);
 }
 
 QStringList AccountDataResets::signedOutNames()

@@ -32,18 +32,6 @@ bool stillSignedInAs(const QString &uid)
     return SupabaseBackend::currentUserId() == uid;
 }
 
-template <typename T>
-QCoro::Task<> ignoringErrors(QCoro::Task<T> task, const char *label)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &e) {
-        qDebug() << "⚠️" << label << "failed:" << e.what();
-    } catch (...) {
-        qDebug() << "⚠️" << label << "failed";
-    }
-}
-
 // The account status, waited for at most kStatusWait; running out is no error.
 QCoro::Task<> refreshAccountStatusBriefly()
 {
@@ -336,10 +324,10 @@ QCoro::Task<> AuthGuardProvider::reloadAfterSuspension()
     }
 }
 
+// Rescheduling reminders on a change of their permission joins here with the reminders.
 void AuthGuardProvider::onGuardianStatusChanged()
 {
     UsageTracker::instance().sync();
-    m_lastRemindersAllowed = GuardianStatusService::instance().remindersAllowed();
 }
 
 QString AuthGuardProvider::getInitialRoute()

@@ -94,7 +94,6 @@ private:
     QString m_lastUserId;
     bool m_signedInThisRun = false;
     bool m_isSuspended = false;
-    std::optional<bool> m_lastRemindersAllowed;
 
     bool m_initDone = false;
     AsyncNotifier m_initNotifier;

@@ -35,27 +35,27 @@ QColor mix(const QColor &a, const QColor &b, double t)
 }
 } // namespace
 
-DesktopDialogOption::DesktopDialogOption(DesktopDialogOptionSpec spec, QWidget *parent)
-    : QWidget(parent), m_spec(std::move(spec)), m_trailing(m_spec.trailing)
+DesktopDialogOption::DesktopDialogOption(DesktopDialogOptionConfig config, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config)), m_trailing(m_config.trailing)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    setCursor(m_spec.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFocusPolicy(m_spec.enabled ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(m_config.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_config.enabled ? Qt::StrongFocus : Qt::NoFocus);
     ui::setAccessibleRole(this, QAccessible::ListItem);
-    setAccessibleName(m_spec.title);
-    setAccessibleDescription(m_spec.subtitle);
-    ui::setAccessibleSelected(this, m_spec.selected);
+    setAccessibleName(m_config.title);
+    setAccessibleDescription(m_config.subtitle);
+    ui::setAccessibleSelected(this, m_config.selected);
     if (m_trailing) {
         m_trailing->setParent(this);
-        if (!m_spec.enabled) {
+        if (!m_config.enabled) {
             auto *fade = new QGraphicsOpacityEffect(m_trailing);
             fade->setOpacity(kDisabledOpacity);
             m_trailing->setGraphicsEffect(fade);
         }
     }
-    m_titleBlock = ui::TextBlock(m_spec.title, kTitleStyle);
-    m_subtitleBlock = ui::TextBlock(m_spec.subtitle, kSubtitleStyle);
+    m_titleBlock = ui::TextBlock(m_config.title, kTitleStyle);
+    m_subtitleBlock = ui::TextBlock(m_config.subtitle, kSubtitleStyle);
     m_fromBorder = targetBorder();
     m_fromBackground = targetBackground();
 }
@@ -65,15 +65,15 @@ DesktopDialogOption::~DesktopDialogOption() = default;
 QColor DesktopDialogOption::targetBackground() const
 {
     const DesktopDialogPalette palette = DesktopDialogPalette::of(this);
-    if (m_spec.selected)
-        return ui::Rgba{m_spec.accent.rgba()}.withAlpha(kSelectedFill).color();
+    if (m_config.selected)
+        return ui::Rgba{m_config.accent.rgba()}.withAlpha(kSelectedFill).color();
     return m_hovered ? palette.optionHoverBackground : palette.optionBackground;
 }
 
 QColor DesktopDialogOption::targetBorder() const
 {
-    if (m_spec.selected || (m_hovered && m_spec.enabled))
-        return ui::Rgba{m_spec.accent.rgba()}.withAlpha(kActiveBorder).color();
+    if (m_config.selected || (m_hovered && m_config.enabled))
+        return ui::Rgba{m_config.accent.rgba()}.withAlpha(kActiveBorder).color();
     return DesktopDialogPalette::of(this).divider;
 }
 
@@ -111,21 +111,21 @@ void DesktopDialogOption::leaveEvent(QEvent *)
 
 void DesktopDialogOption::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = m_spec.enabled && event->button() == Qt::LeftButton;
+    m_pressed = m_config.enabled && event->button() == Qt::LeftButton;
 }
 
 void DesktopDialogOption::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool tap = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
-    if (tap && m_spec.enabled && m_spec.onTap)
-        m_spec.onTap();
+    if (tap && m_config.enabled && m_config.onTap)
+        m_config.onTap();
 }
 
 void DesktopDialogOption::keyPressEvent(QKeyEvent *event)
 {
     const bool activate = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (activate && m_spec.enabled && m_spec.onTap) {
-        m_spec.onTap();
+    if (activate && m_config.enabled && m_config.onTap) {
+        m_config.onTap();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -142,7 +142,7 @@ qreal DesktopDialogOption::textWidthFor(int width) const
     qreal right = kPadH;
     if (m_trailing)
         right += kTrailingGap + m_trailing->sizeHint().width();
-    else if (m_spec.selected)
+    else if (m_config.selected)
         right += kTrailingGap + kCheckSize;
     return std::max<qreal>(0, width - kPadH - kIconSize - kIconGap - right);
 }
@@ -150,10 +150,10 @@ qreal DesktopDialogOption::textWidthFor(int width) const
 int DesktopDialogOption::heightForWidth(int width) const
 {
     const qreal textWidth = textWidthFor(width);
-    ui::TextBlock title(m_spec.title, kTitleStyle);
+    ui::TextBlock title(m_config.title, kTitleStyle);
     qreal text = title.layout(textWidth);
-    if (!m_spec.subtitle.isEmpty()) {
-        ui::TextBlock subtitle(m_spec.subtitle, kSubtitleStyle);
+    if (!m_config.subtitle.isEmpty()) {
+        ui::TextBlock subtitle(m_config.subtitle, kSubtitleStyle);
         text += kSubtitleGap + subtitle.layout(textWidth);
     }
     const qreal row = std::max<qreal>({text, kIconSize, m_trailing ? qreal(m_trailing->sizeHint().height()) : 0.0});
@@ -169,7 +169,7 @@ void DesktopDialogOption::resizeEvent(QResizeEvent *)
 {
     const qreal textWidth = textWidthFor(width());
     const qreal title = m_titleBlock.layout(textWidth);
-    const qreal text = title + (m_spec.subtitle.isEmpty() ? 0 : kSubtitleGap + m_subtitleBlock.layout(textWidth));
+    const qreal text = title + (m_config.subtitle.isEmpty() ? 0 : kSubtitleGap + m_subtitleBlock.layout(textWidth));
     m_textOrigin = QPointF(kPadH + kIconSize + kIconGap, (height() - text) / 2);
     if (m_trailing) {
         const QSize hint = m_trailing->sizeHint();
@@ -185,7 +185,7 @@ void DesktopDialogOption::paintEvent(QPaintEvent *)
     const QColor border = mix(m_fromBorder, targetBorder(), t);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (!m_spec.enabled)
+    if (!m_config.enabled)
         p.setOpacity(kDisabledOpacity);
     const QRectF box = QRectF(rect());
     const qreal half = ui::space::Hairline / 2.0;
@@ -194,13 +194,13 @@ void DesktopDialogOption::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box.adjusted(half, half, -half, -half), ui::radius::Card - half, ui::radius::Card - half);
 
     const qreal cy = box.center().y();
-    ui::IconGlyph{m_spec.icon, kIconSize, m_spec.accent}.paint(p, QRectF(kPadH, cy - kIconSize / 2, kIconSize, kIconSize));
+    ui::IconGlyph{m_config.icon, kIconSize, m_config.accent}.paint(p, QRectF(kPadH, cy - kIconSize / 2, kIconSize, kIconSize));
     m_titleBlock.paint(p, m_textOrigin, palette.titleText);
-    if (!m_spec.subtitle.isEmpty())
+    if (!m_config.subtitle.isEmpty())
         m_subtitleBlock.paint(p, m_textOrigin + QPointF(0, m_titleBlock.height() + kSubtitleGap), palette.mutedText);
     if (showsCheck()) {
         const QRectF check(box.right() - kPadH - kCheckSize, cy - kCheckSize / 2, kCheckSize, kCheckSize);
-        ui::IconGlyph{kCheckIcon, kCheckSize, m_spec.accent}.paint(p, check);
+        ui::IconGlyph{kCheckIcon, kCheckSize, m_config.accent}.paint(p, check);
     }
 }
 

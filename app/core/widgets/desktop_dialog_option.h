@@ -13,7 +13,7 @@
 
 namespace kelvra {
 
-struct DesktopDialogOptionSpec {
+struct DesktopDialogOptionConfig {
     char32_t icon = 0;
     QColor accent{0xFFECC855};
     QString title{};
@@ -27,13 +27,13 @@ struct DesktopDialogOptionSpec {
 class DesktopDialogOption : public QWidget {
     Q_OBJECT
 public:
-    explicit DesktopDialogOption(DesktopDialogOptionSpec spec, QWidget *parent = nullptr);
+    explicit DesktopDialogOption(DesktopDialogOptionConfig config, QWidget *parent = nullptr);
     ~DesktopDialogOption() override;
 
     [[nodiscard]] bool isHovered() const { return m_hovered; }
-    [[nodiscard]] bool isSelected() const { return m_spec.selected; }
+    [[nodiscard]] bool isSelected() const { return m_config.selected; }
     // Whether the check mark is drawn (selected and no trailing view).
-    [[nodiscard]] bool showsCheck() const { return m_spec.selected && !m_trailing; }
+    [[nodiscard]] bool showsCheck() const { return m_config.selected && !m_trailing; }
     // The border and background the option settles on (a change animates towards them).
     [[nodiscard]] QColor borderColor() const;
     [[nodiscard]] QColor backgroundColor() const;
@@ -57,7 +57,7 @@ private:
     [[nodiscard]] QColor targetBorder() const;
     [[nodiscard]] QColor targetBackground() const;
 
-    DesktopDialogOptionSpec m_spec;
+    DesktopDialogOptionConfig m_config;
     QPointer<QWidget> m_trailing;
     bool m_hovered = false;
     bool m_pressed = false;

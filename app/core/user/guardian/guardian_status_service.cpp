@@ -6,7 +6,6 @@
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 
 namespace kelvra {
@@ -38,13 +37,10 @@ QCoro::Task<std::optional<TeenGuardianStatus>> GuardianStatusService::refresh(bo
     }
     const bool fresh = m_fetchedAt.isValid() && m_fetchedAt.msecsTo(Clock::now()) < 1000 * kFreshFor.count();
     if (force || !fresh) {
-        if (!m_fetching) {
-            m_fetching = std::make_shared<bool>(true);
-            fireAndForget(runFetch(uid, m_fetching), "guardian status");
-        }
-        const auto running = m_fetching;
-        while (*running)
-            (void)co_await waitForSignal(this, &GuardianStatusService::fetchFinished);
+        // Named first: GCC 12 destroys a non-trivial temporary argument of a co_await twice.
+        const QString key = QStringLiteral("status");
+        SingleFlight<void>::Factory start = [this, uid] { return fetch(uid); };
+        co_await m_fetch.run(key, start);
         if (SupabaseBackend::currentUserId() != uid)
             co_return std::nullopt;
     }
@@ -52,7 +48,7 @@ QCoro::Task<std::optional<TeenGuardianStatus>> GuardianStatusService::refresh(bo
     co_return copy;
 }
 
-QCoro::Task<> GuardianStatusService::runFetch(QString uid, std::shared_ptr<bool> running)
+QCoro::Task<> GuardianStatusService::fetch(QString uid)
 {
     try {
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("me_guardian_status"));
@@ -67,10 +63,6 @@ QCoro::Task<> GuardianStatusService::runFetch(QString uid, std::shared_ptr<bool>
     } catch (const std::exception &e) {
         qDebug() << "⚠️ guardian status fetch failed; keeping the last one:" << e.what();
     }
-    *running = false;
-    if (m_fetching == running)
-        m_fetching.reset();
-    Q_EMIT fetchFinished();
 }
 
 std::optional<MinorControls> GuardianStatusService::controls() const

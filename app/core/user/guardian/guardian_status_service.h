@@ -4,11 +4,11 @@
 // last good status stays.
 
 #include "core/user/guardian/teen_guardian_status.h"
+#include "platform/async/single_flight.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
-#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -33,16 +33,15 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void fetchFinished();
 
 private:
     [[nodiscard]] bool allowed(bool MinorControls::*control) const;
-    QCoro::Task<> runFetch(QString uid, std::shared_ptr<bool> running);
+    QCoro::Task<> fetch(QString uid);
 
     std::optional<TeenGuardianStatus> m_status;
     QString m_statusUser;
     QDateTime m_fetchedAt;
-    std::shared_ptr<bool> m_fetching;
+    SingleFlight<void> m_fetch; // one fetch at a time, shared by every caller
 };
 
 } // namespace kelvra

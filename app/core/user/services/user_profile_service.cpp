@@ -6,7 +6,6 @@
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 
 using kelvra::backend_client::QueryResult;
@@ -54,19 +53,14 @@ QCoro::Task<std::optional<UserProfile>> UserProfileService::getProfile(bool forc
 
 QCoro::Task<> UserProfileService::revalidate()
 {
-    if (m_revalidating) {
-        const auto flag = m_revalidating;
-        while (*flag)
-            (void)co_await waitForSignal(this, &UserProfileService::revalidated);
-        co_return;
-    }
-    const auto flag = std::make_shared<bool>(true);
-    m_revalidating = flag;
+    const QString key = QStringLiteral("profile");
+    SingleFlight<void>::Factory start = [this] { return refetch(); };
+    co_await m_revalidation.run(key, start);
+}
+
+QCoro::Task<> UserProfileService::refetch()
+{
     (void)co_await fetch();
-    *flag = false;
-    if (m_revalidating == flag)
-        m_revalidating.reset();
-    Q_EMIT revalidated();
 }
 
 QCoro::Task<> UserProfileService::onAppResumed()
@@ -111,19 +105,10 @@ void UserProfileService::adopt(const UserProfile &fresh)
     }
     m_profile = fresh;
     writeDiskCopy(fresh);
-    bool notify = false;
-    if (before && !before->sameGameNumbers(fresh)) {
-        const auto hooks = m_hooks;
-        for (const auto &hook : hooks) {
-            try {
-                hook(fresh);
-            } catch (...) {
-                qDebug() << "⚠️ a numbers-changed hook failed; skipped";
-            }
-        }
-        notify = true;
-    }
-    if (notify || m_pendingLevelUp)
+    const bool numbersMoved = before && !before->sameGameNumbers(fresh);
+    if (numbersMoved)
+        runNumbersChangedHooks(fresh);
+    if (numbersMoved || m_pendingLevelUp)
         Q_EMIT changed();
 }
 
@@ -161,15 +146,21 @@ void UserProfileService::updateStreakInMemory(int streak)
     if (!m_profile || m_profile->currentStreak == streak)
         return;
     m_profile = m_profile->copyWith({.currentStreak = streak});
-    const auto hooks = m_hooks;
+    runNumbersChangedHooks(*m_profile);
+    Q_EMIT changed();
+}
+
+// Each hook in the order added; a failing one is skipped, the next still runs.
+void UserProfileService::runNumbersChangedHooks(const UserProfile &profile)
+{
+    const auto hooks = m_hooks; // a hook may not change the list under us
     for (const auto &hook : hooks) {
         try {
-            hook(*m_profile);
+            hook(profile);
         } catch (...) {
             qDebug() << "⚠️ a numbers-changed hook failed; skipped";
         }
     }
-    Q_EMIT changed();
 }
 
 QCoro::Task<> UserProfileService::markOnboardingComplete()

@@ -6,11 +6,11 @@
 
 #include "core/user/models/user_profile.h"
 #include "core/utils/level_utils.h"
+#include "platform/async/single_flight.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,7 +42,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void revalidated(); // a background revalidation ended
 
 private:
     UserProfileService() = default;
@@ -51,11 +50,13 @@ private:
     static void writeDiskCopy(const UserProfile &profile);
     QCoro::Task<std::optional<UserProfile>> fetch();
     void adopt(const UserProfile &fresh);
+    void runNumbersChangedHooks(const UserProfile &profile);
+    QCoro::Task<> refetch();
 
     std::optional<UserProfile> m_profile;
     std::vector<NumbersChangedHook> m_hooks;
     std::optional<LevelUpInfo> m_pendingLevelUp;
-    std::shared_ptr<bool> m_revalidating; // set while a revalidation runs
+    SingleFlight<void> m_revalidation;
 };
 
 } // namespace kelvra

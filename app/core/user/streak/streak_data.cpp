@@ -4,20 +4,21 @@
 
 namespace kelvra {
 
+QDateTime StreakData::parseTime(const QString &text)
+{
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (t.isValid())
+        return t;
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    return d.isValid() ? d.startOfDay() : QDateTime();
+}
+
 namespace {
 std::optional<QDateTime> time(const Json &o, const char *key)
 {
     const auto text = optString(o, key);
-    if (!text)
-        return std::nullopt;
-    QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
-    if (!t.isValid()) {
-        const QDate d = QDate::fromString(*text, Qt::ISODate);
-        if (!d.isValid())
-            return std::nullopt;
-        t = d.startOfDay();
-    }
-    return t;
+    const QDateTime t = text ? StreakData::parseTime(*text) : QDateTime();
+    return t.isValid() ? std::optional(t) : std::nullopt;
 }
 } // namespace
 

@@ -19,6 +19,9 @@ struct StreakData {
     // Needs all three keys: an integer and two parsable times.
     [[nodiscard]] static std::optional<StreakData> fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    // An ISO time, or a bare "YYYY-MM-DD" (the backend's day column) at local midnight;
+    // invalid when neither parses.
+    [[nodiscard]] static QDateTime parseTime(const QString &text);
 
     // Alive today, alive since yesterday, or broken (against the study day).
     [[nodiscard]] StreakStatus status() const;

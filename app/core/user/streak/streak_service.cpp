@@ -94,12 +94,7 @@ QCoro::Task<std::optional<StreakData>> StreakService::fetchReadOnly(QString uid)
         const QueryResult result = co_await query.execute();
         const Json row = result.data.is_object() ? result.data : Json::object();
         const int streak = static_cast<int>(readInt(row, "current_streak", 0));
-        QDateTime last;
-        if (const auto text = optString(row, "last_activity_date")) {
-            last = QDateTime::fromString(*text, Qt::ISODateWithMs);
-            if (!last.isValid())
-                last = QDate::fromString(*text, Qt::ISODate).startOfDay();
-        }
+        QDateTime last = StreakData::parseTime(readString(row, "last_activity_date"));
         if (!last.isValid())
             last = nowLocal().addSecs(-172800); // a missing date never reads as alive
         store(uid, streak, last);

@@ -366,7 +366,7 @@ void CustomNavigationRail::refreshStreak()
     if (!m_streakButton)
         return;
     const StreakPresentation s = StreakPresentation::current();
-    m_streakButton->setSpec({.label = QStringLiteral("Ofensiva: ") + s.subtitle, .picture = s.picture, .color = s.color,
+    m_streakButton->setConfig({.label = QStringLiteral("Ofensiva: ") + s.subtitle, .picture = s.picture, .color = s.color,
                              .idleTint = s.color, .hoverColor = s.color});
 }
 

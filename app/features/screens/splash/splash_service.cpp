@@ -27,16 +27,6 @@ SplashService::Deps SplashService::Deps::defaults()
     return d;
 }
 
-namespace {
-QCoro::Task<> ignoringErrors(QCoro::Task<> task)
-{
-    try {
-        co_await task;
-    } catch (...) {
-    }
-}
-} // namespace
-
 QCoro::Task<QString> SplashService::initialize()
 {
     const Deps d = m_deps; // a copy: the service may go away while this runs
@@ -65,8 +55,8 @@ QCoro::Task<QString> SplashService::initialize()
     if (guard->isLoggedIn() && d.suspended())
         co_return QStringLiteral("/conta-suspensa");
     if (guard->isLoggedIn() && !d.isGuardianUser()) {
-        co_await ignoringErrors(d.streakOnSplash());
-        fireAndForget(ignoringErrors(d.hydrateAchievementNotices()), "achievement notices");
+        co_await ignoringErrors(d.streakOnSplash(), "streak on splash");
+        fireAndForget(ignoringErrors(d.hydrateAchievementNotices(), "achievement notices"), "achievement notices");
     }
     if (!guard)
         co_return QStringLiteral("/auth");

@@ -52,9 +52,6 @@ private Q_SLOTS:
     void restoredSessionWithUnfinishedOnboardingKeepsTheLink();
 
 private:
-    QString signUp(const QString &address);
-    bool signIn(const QString &address);
-    bool signOut();
     bool completeOnboarding(const QString &name);
     void showRouterAt(const QString &location);
     [[nodiscard]] QString location() const { return appRouter().location(); }
@@ -74,21 +71,6 @@ void TestSession::cleanup()
 {
     m_nav.reset();
     m_session.stop();
-}
-
-QString TestSession::signUp(const QString &address)
-{
-    return m_session.signUp(address);
-}
-
-bool TestSession::signIn(const QString &address)
-{
-    return m_session.signIn(address);
-}
-
-bool TestSession::signOut()
-{
-    return m_session.signOut();
 }
 
 // Onboarding writes the student's row on the backend; the guard learns it on refresh.
@@ -115,7 +97,7 @@ void TestSession::signUpLandsOnOnboarding()
 {
     showRouterAt(QStringLiteral("/auth"));
     QTRY_COMPARE(location(), QStringLiteral("/auth"));
-    const QString uid = signUp(QStringLiteral("  ") + email("ana") + QStringLiteral(" ")); // spaces are trimmed
+    const QString uid = m_session.signUp(QStringLiteral("  ") + email("ana") + QStringLiteral(" ")); // spaces are trimmed
     QVERIFY(!uid.isEmpty());
     QTRY_COMPARE(location(), QStringLiteral("/onboarding"));
     QVERIFY(guard().isLoggedIn());
@@ -139,15 +121,15 @@ void TestSession::signInLandsOnTodayOrThePendingLink()
 {
     QFETCH(QString, openedWhileSignedOut);
     QFETCH(QString, landing);
-    QVERIFY(!signUp(email("bia")).isEmpty());
+    QVERIFY(!m_session.signUp(email("bia")).isEmpty());
     QTRY_VERIFY(guard().isLoggedIn());
     QVERIFY(completeOnboarding(QStringLiteral("Bia")));
-    QVERIFY(signOut());
+    QVERIFY(m_session.signOut());
     QTRY_VERIFY(!guard().isLoggedIn());
 
     showRouterAt(openedWhileSignedOut);
     QTRY_VERIFY(location().startsWith(QLatin1String("/auth")));
-    QVERIFY(signIn(email("bia")));
+    QVERIFY(m_session.signIn(email("bia")));
     QTRY_COMPARE(location(), landing);
     QCOMPARE(guard().profile()->name, QStringLiteral("Bia"));
     QVERIFY(!guard().pendingDeepLink().has_value());
@@ -155,7 +137,7 @@ void TestSession::signInLandsOnTodayOrThePendingLink()
 
 void TestSession::signOutWipesAccountDataButKeepsInstallationFlags()
 {
-    const QString uid = signUp(email("caio"));
+    const QString uid = m_session.signUp(email("caio"));
     QTRY_VERIFY(guard().isLoggedIn());
     QVERIFY(completeOnboarding(QStringLiteral("Caio")));
     showRouterAt(QStringLiteral("/hoje"));
@@ -170,7 +152,7 @@ void TestSession::signOutWipesAccountDataButKeepsInstallationFlags()
     KELVRA_AWAIT(cached, CacheService().set(QStringLiteral("home_insights"), Json{{"n", 1}}));
     HiveDB::instance().state().put(QStringLiteral("running"), BoxValue(QStringLiteral("timer")));
 
-    QVERIFY(signOut());
+    QVERIFY(m_session.signOut());
     QTRY_COMPARE(location(), QStringLiteral("/auth"));
     QVERIFY(!guard().isLoggedIn());
     QVERIFY(!guard().profile().has_value());
@@ -188,7 +170,7 @@ void TestSession::signOutWipesAccountDataButKeepsInstallationFlags()
 
 void TestSession::signOutOfflineStillEndsTheSession()
 {
-    QVERIFY(!signUp(email("davi")).isEmpty());
+    QVERIFY(!m_session.signUp(email("davi")).isEmpty());
     QTRY_VERIFY(guard().isLoggedIn());
     showRouterAt(QStringLiteral("/onboarding"));
     QTRY_COMPARE(location(), QStringLiteral("/onboarding"));
@@ -206,14 +188,14 @@ void TestSession::signOutOfflineStillEndsTheSession()
 
 void TestSession::anotherUserSeesNothingOfTheFirst()
 {
-    const QString first = signUp(email("eva"));
+    const QString first = m_session.signUp(email("eva"));
     QTRY_VERIFY(guard().isLoggedIn());
     QVERIFY(completeOnboarding(QStringLiteral("Eva")));
     KELVRA_AWAIT(cached, CacheService().set(QStringLiteral("home_insights"), Json{{"owner", "eva"}}));
-    QVERIFY(signOut());
+    QVERIFY(m_session.signOut());
     QTRY_VERIFY(!guard().isLoggedIn());
 
-    const QString second = signUp(email("fabio"));
+    const QString second = m_session.signUp(email("fabio"));
     QTRY_VERIFY(guard().isLoggedIn());
     QVERIFY(second != first);
     QCOMPARE(guard().profile()->userId, second);
@@ -240,8 +222,8 @@ void TestSession::failuresGivePortugueseMessages()
 {
     QFETCH(QString, action);
     QFETCH(QString, expected);
-    QVERIFY(!signUp(email("gil")).isEmpty());
-    QVERIFY(signOut());
+    QVERIFY(!m_session.signUp(email("gil")).isEmpty());
+    QVERIFY(m_session.signOut());
     QTRY_VERIFY(!guard().isLoggedIn());
 
     AuthService auth;
@@ -270,7 +252,7 @@ void TestSession::failuresGivePortugueseMessages()
 
 void TestSession::deletingTheAccountRemovesItsRows()
 {
-    const QString uid = signUp(email("iara"));
+    const QString uid = m_session.signUp(email("iara"));
     QTRY_VERIFY(guard().isLoggedIn());
     QVERIFY(completeOnboarding(QStringLiteral("Iara")));
 
@@ -293,7 +275,7 @@ void TestSession::deletingTheAccountRemovesItsRows()
     QCOMPARE(AuthService::getErrorMessage(again.outcome->error), QStringLiteral("E-mail ou senha incorretos"));
 
     // The address is free again, and nothing of the old account comes back with it.
-    const QString reborn = signUp(email("iara"));
+    const QString reborn = m_session.signUp(email("iara"));
     QVERIFY(!reborn.isEmpty());
     QVERIFY(reborn != uid);
     QTRY_VERIFY(guard().isLoggedIn());
@@ -304,7 +286,7 @@ void TestSession::deletingTheAccountRemovesItsRows()
 
 void TestSession::restoredSessionWithUnfinishedOnboardingKeepsTheLink()
 {
-    QVERIFY(!signUp(email("joao")).isEmpty());
+    QVERIFY(!m_session.signUp(email("joao")).isEmpty());
     QTRY_VERIFY(guard().isLoggedIn());
 
     // A new run over the same session: the start-up check restores it.

@@ -24,22 +24,22 @@ constexpr auto kTooltipDelay = ui::duration::Ms300;
 const QColor kOnGold{0xFF1A1A1A};
 } // namespace
 
-CircleButton::CircleButton(CircleButtonSpec spec, QWidget *parent) : TapTarget(parent)
+CircleButton::CircleButton(CircleButtonConfig config, QWidget *parent) : TapTarget(parent)
 {
     setFixedSize(kHitSize, kHitSize);
-    setSpec(std::move(spec));
+    setConfig(std::move(config));
 }
 
-void CircleButton::setSpec(CircleButtonSpec spec)
+void CircleButton::setConfig(CircleButtonConfig config)
 {
-    m_spec = std::move(spec);
-    setOnTap(m_spec.onTap);
-    setAccessibleName(m_spec.label);
-    ui::setAccessibleRole(this, m_spec.onTap ? QAccessible::Button : QAccessible::Graphic);
+    m_config = std::move(config);
+    setOnTap(m_config.onTap);
+    setAccessibleName(m_config.label);
+    ui::setAccessibleRole(this, m_config.onTap ? QAccessible::Button : QAccessible::Graphic);
     if (ui::Tooltip *tip = ui::Tooltip::of(this))
-        tip->setText(m_spec.label);
+        tip->setText(m_config.label);
     else
-        ui::Tooltip::attach(this, m_spec.label, ui::TooltipPlacement::Above, kTooltipDelay);
+        ui::Tooltip::attach(this, m_config.label, ui::TooltipPlacement::Above, kTooltipDelay);
     applyState(ui::Animated::No);
 }
 
@@ -55,20 +55,20 @@ void CircleButton::setSelected(bool selected)
 void CircleButton::applyState(ui::Animated animated)
 {
     const auto repaint = [this] { update(); };
-    QColor content = m_spec.color;
+    QColor content = m_config.color;
     if (m_selected)
         content = kOnGold;
-    else if (hovered() && !m_spec.hoverColor)
+    else if (hovered() && !m_config.hoverColor)
         content = ui::color::TextPrimary;
     m_content.setTarget(content, kColorChange, QEasingCurve::Linear, repaint, animated);
 
-    QColor fill = m_spec.color;
+    QColor fill = m_config.color;
     fill.setAlpha(0);
     if (!m_selected && hovered()) {
-        fill = m_spec.hoverColor.value_or(QColor(ui::color::TextPrimary));
+        fill = m_config.hoverColor.value_or(QColor(ui::color::TextPrimary));
         fill.setAlphaF(float(kHoverFill));
-    } else if (!m_selected && m_spec.idleTint) {
-        fill = *m_spec.idleTint;
+    } else if (!m_selected && m_config.idleTint) {
+        fill = *m_config.idleTint;
         fill.setAlphaF(float(kIdleTint));
     }
     m_fill.setTarget(fill, kFillChange, QEasingCurve::OutCubic, repaint, animated);
@@ -103,13 +103,13 @@ void CircleButton::paintEvent(QPaintEvent *)
     }
     const QColor content = m_content.current();
     const QRectF box(centre.x() - kContentSize / 2, centre.y() - kContentSize / 2, kContentSize, kContentSize);
-    if (!m_spec.picture.isEmpty()) {
-        const QPixmap pix = ui::TintedSvg::pixmap(AppPaths::asset(m_spec.picture), box.size().toSize(), content,
+    if (!m_config.picture.isEmpty()) {
+        const QPixmap pix = ui::TintedSvg::pixmap(AppPaths::asset(m_config.picture), box.size().toSize(), content,
                                                   devicePixelRatioF());
         if (!pix.isNull())
             p.drawPixmap(box.topLeft(), pix);
     } else {
-        ui::IconGlyph{m_spec.icon, kContentSize, content}.paint(p, box);
+        ui::IconGlyph{m_config.icon, kContentSize, content}.paint(p, box);
     }
 }
 

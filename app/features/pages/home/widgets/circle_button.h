@@ -15,7 +15,7 @@
 
 namespace kelvra {
 
-struct CircleButtonSpec {
+struct CircleButtonConfig {
     QString label{};
     char32_t icon = 0;
     QString picture{};                // asset path; drawn instead of the glyph when set
@@ -31,12 +31,12 @@ public:
     static constexpr int kHitSize = 52;
     static constexpr int kCircleSize = 44;
 
-    explicit CircleButton(CircleButtonSpec spec, QWidget *parent = nullptr);
+    explicit CircleButton(CircleButtonConfig config, QWidget *parent = nullptr);
 
-    void setSpec(CircleButtonSpec spec);
+    void setConfig(CircleButtonConfig config);
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] const CircleButtonSpec &spec() const { return m_spec; }
+    [[nodiscard]] const CircleButtonConfig &config() const { return m_config; }
     // The content colour once running changes have settled.
     [[nodiscard]] QColor contentColor() const { return m_content.target(); }
     [[nodiscard]] double targetScale() const { return m_scale.target(); }
@@ -50,7 +50,7 @@ protected:
 private:
     void applyState(ui::Animated animated);
 
-    CircleButtonSpec m_spec;
+    CircleButtonConfig m_config;
     bool m_selected = false;
     ColorTransition m_content;
     ColorTransition m_fill;
