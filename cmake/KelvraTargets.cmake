@@ -18,6 +18,7 @@ set(KELVRA_PCH_HEADERS
 # Reuse needs the same flags and the same Qt defines that the headers look at, so every
 # target gets the widget defines and the options below, whether it uses widgets or not.
 add_library(kelvra_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
+set_target_properties(kelvra_pch PROPERTIES AUTOMOC OFF)
 
 function(_kelvra_common_flags target)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets QCoro6::Core
