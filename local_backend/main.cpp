@@ -12,7 +12,14 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("kelvra-backend"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Kelvra's local backend on the loopback interface."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Kelvra's local backend: the hosted backend's auth (/auth/v1), tables and procedures\n"
+        "(/rest/v1) and the maker's services (/edge, /downloads, figures), served on\n"
+        "127.0.0.1 with its data in one SQLite file.\n"
+        "\n"
+        "At start it prints two lines: the address it listens on and its publishable key.\n"
+        "Every /auth/v1 and /rest/v1 request carries that key in the \"apikey\" header:\n"
+        "  curl -H \"apikey: <key>\" http://127.0.0.1:<port>/rest/v1/olympiads?select=slug"));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: a free port)."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("SQLite file (\":memory:\" allowed)."), QStringLiteral("FILE"),
@@ -47,7 +54,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kelvra-backend: %s\n", qUtf8Printable(backend.errorString()));
         return 1;
     }
+    // The publishable key is the anonymous role's key, meant to be handed to clients (the
+    // hosted project shows it on its dashboard): it grants nothing a signed-out visitor
+    // could not do, so printing it lets curl and scripts call this backend.
     std::printf("listening on %s\n", qUtf8Printable(backend.baseUrl().toString()));
+    std::printf("publishable key: %s\n", qUtf8Printable(backend.publishableKey()));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

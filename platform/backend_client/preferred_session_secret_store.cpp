@@ -4,26 +4,41 @@
 #include "platform/backend_client/keychain_session_secret_store.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace kelvra::backend_client {
 
 PreferredSessionSecretStore::PreferredSessionSecretStore(std::unique_ptr<SessionSecretStore> preferred,
-                                                         std::unique_ptr<SessionSecretStore> fallback)
+                                                         std::unique_ptr<SessionSecretStore> fallback,
+                                                         QString noticeMarkerFile)
     : m_preferred(std::move(preferred))
     , m_fallback(std::move(fallback))
+    , m_noticeMarker(std::move(noticeMarkerFile))
 {
 }
 
 std::unique_ptr<PreferredSessionSecretStore>
 PreferredSessionSecretStore::forThisMachine(const QString &service, const QString &key, const QString &fallbackFile)
 {
+    const QString marker = QFileInfo(fallbackFile).dir().filePath(QStringLiteral("credential_store_notice"));
     return std::make_unique<PreferredSessionSecretStore>(std::make_unique<KeychainSessionSecretStore>(service, key),
-                                                         std::make_unique<FileSessionSecretStore>(fallbackFile));
+                                                         std::make_unique<FileSessionSecretStore>(fallbackFile), marker);
 }
 
 void PreferredSessionSecretStore::switchToFallback(const std::exception &why)
 {
     m_useFallback = true;
+    if (!m_noticeMarker.isEmpty()) {
+        if (QFile::exists(m_noticeMarker))
+            return;
+        // Written before the notice: a marker that cannot be written means the notice
+        // comes again next time, which is all it costs.
+        QFile marker(m_noticeMarker);
+        if (marker.open(QIODevice::WriteOnly))
+            marker.write("The session secret is kept in session.secret (no credential store).\n");
+    }
     qDebug().noquote() << "⚠️ No usable credential store; the session secret goes to an owner-only file:"
                        << why.what();
 }

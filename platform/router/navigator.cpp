@@ -73,6 +73,7 @@ void Navigator::apply(const detail::StackChange &change)
     if (!m_router)
         return;
     finishTransitions();
+    rememberFocus();
 
     QSet<RouteSlot *> wasVisible;
     for (RouteSlot *slot : std::as_const(m_slots)) {
@@ -152,6 +153,7 @@ void Navigator::apply(const detail::StackChange &change)
 
 void Navigator::slotFinished(RouteSlot *slot)
 {
+    rememberFocus();
     if (slot == m_exiting) {
         m_exiting = nullptr;
         discard(slot);
@@ -211,11 +213,27 @@ void Navigator::updateFocus()
         return;
     if (focus && top->isAncestorOf(focus))
         return;
+    // A page shown again gets back the focus it had when it was covered, so its own
+    // shortcuts and keys work without a click; a new page takes focus itself when it
+    // accepts it.
     QWidget *content = top->content();
-    if (top->isModal() && content && content->focusPolicy() != Qt::NoFocus)
+    if (QWidget *restored = top->rememberedFocus(); restored && restored->isVisible() && restored->isEnabled())
+        restored->setFocus(Qt::OtherFocusReason);
+    else if (content && content->focusPolicy() != Qt::NoFocus)
         content->setFocus(Qt::OtherFocusReason);
     else
         top->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::rememberFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    for (RouteSlot *slot : std::as_const(m_slots)) {
+        if (slot->isAncestorOf(focus))
+            slot->rememberFocus(focus);
+    }
 }
 
 void Navigator::resizeEvent(QResizeEvent *)
@@ -227,10 +245,10 @@ void Navigator::resizeEvent(QResizeEvent *)
 
 void Navigator::keyPressEvent(QKeyEvent *event)
 {
-    RouteSlot *top = topSlot();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
     const bool back = event->key() == Qt::Key_Back ||
-                      (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && top &&
-                       top->isModal());
+                      (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+                      (event->key() == Qt::Key_Left && modifiers == Qt::AltModifier);
     if (!back || !m_router) {
         QWidget::keyPressEvent(event);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // The widget that shows a router's stack: the top page, with the page below kept alive
 // (hidden) for back; modal routes over the page below them; page transitions. It turns
-// the back key, the mouse back button and, on a modal route, Escape into back requests.
+// the back key, Escape, Alt+Left and the mouse back button into back requests, and gives a
+// page shown again the keyboard focus it had when it was covered.
 
 #include <QHash>
 #include <QList>
@@ -42,6 +43,7 @@ private:
     void slotFinished(detail::RouteSlot *slot);
     void updateVisibility();
     void updateFocus();
+    void rememberFocus();
     void discard(detail::RouteSlot *slot);
     detail::RouteSlot *topSlot() const;
 

@@ -33,6 +33,11 @@ public:
     [[nodiscard]] bool isAnimating() const { return m_animating; }
     [[nodiscard]] QRect contentRect() const;
 
+    // The widget inside the slot that had the keyboard focus when the slot was last seen
+    // holding it; null once that widget is gone or has left the slot.
+    void rememberFocus(QWidget *widget) { m_focus = widget; }
+    [[nodiscard]] QWidget *rememberedFocus() const { return m_focus && isAncestorOf(m_focus) ? m_focus.data() : nullptr; }
+
 Q_SIGNALS:
     void animationFinished();
     void barrierTapped();
@@ -49,6 +54,7 @@ private:
 
     quint64 m_id;
     QPointer<QWidget> m_content;
+    QPointer<QWidget> m_focus;
     bool m_modal = false;
     QColor m_barrierColor;
     ModalRoute::Placement m_placement;

@@ -1,5 +1,6 @@
-// A new student's first run, the way a person does it: create the account on the sign-in
-// page, fill the first profile, arrive in the home shell, sign out, and sign in again.
+// A new student's first run, the way a person does it: past the presentation, create the
+// account on the sign-in page, fill the first profile, arrive in the home shell, sign out,
+// and sign in again. Controls are found by what they announce, as a person reads them.
 
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
@@ -11,10 +12,13 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/local_session.h"
+#include "support/paint_warnings.h"
 #include "support/snapshot.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvra;
@@ -29,6 +33,19 @@ T *shown(QWidget *root)
     for (T *page : root->findChildren<T *>()) {
         if (page->isVisible() && page->mapTo(root, QPoint(0, 0)) == QPoint(0, 0))
             return page;
+    }
+    return nullptr;
+}
+
+// The visible widget under root that announces name.
+QWidget *named(QWidget *root, const QString &name)
+{
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        if (a && a->text(QAccessible::Name) == name)
+            return w;
     }
     return nullptr;
 }
@@ -53,28 +70,51 @@ private Q_SLOTS:
         AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
         registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
     }
-    void init() { QVERIFY2(m_session.start(), qPrintable(m_session.error())); }
+    // Every case starts on a fresh installation: the presentation not yet seen.
+    void init()
+    {
+        kelvra::test::failOnPaintWarnings();
+        QVERIFY2(m_session.start(LocalSession::Presentation::notSeen), qPrintable(m_session.error()));
+    }
     void cleanup()
     {
         m_nav.reset();
         m_session.stop();
     }
-    void fromSignUpToTheHomeShellAndBack();
+    void fromThePresentationToTheHomeShellAndBack();
+    void signInFromThePresentationAndASecondStartSkipsIt();
 
 private:
+    void openApp()
+    {
+        m_nav = std::make_unique<Navigator>(&appRouter());
+        m_nav->resize(1440, 900);
+        m_nav->show();
+    }
+    // Clicks the visible control that announces name.
+    void press(const QString &name)
+    {
+        QWidget *control = nullptr;
+        QTRY_VERIFY2((control = named(m_nav.get(), name)), qPrintable(name));
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+
     LocalSession m_session;
     std::unique_ptr<Navigator> m_nav;
 };
 
-void TestFirstRun::fromSignUpToTheHomeShellAndBack()
+void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
 {
-    m_nav = std::make_unique<Navigator>(&appRouter());
+    openApp();
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000); // through the splash
+    QTRY_VERIFY(named(m_nav.get(), QStringLiteral("Começar")));
+    QTest::qWait(300); // let the page's entrance settle for the pictures
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-1440"));
+    m_nav->resize(390, 844);
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-390"));
     m_nav->resize(1440, 900);
-    m_nav->show();
-    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/auth"), 15000); // through the splash
 
-    QTRY_VERIFY(shown<AuthPage>(m_nav.get()));
-    QTest::mouseClick(shown<AuthPage>(m_nav.get())->findChild<QPushButton *>(QStringLiteral("AuthSwitch")), Qt::LeftButton);
+    press(QStringLiteral("Começar"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth/signup"));
     QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::signup);
     type(shown<AuthPage>(m_nav.get()), {LocalSession::email("olga"), QString::fromLatin1(LocalSession::kPassword)});
@@ -87,14 +127,35 @@ void TestFirstRun::fromSignUpToTheHomeShellAndBack()
 
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));
+    QTRY_VERIFY(named(m_nav.get(), QStringLiteral("Hoje")));
     QTest::qWait(600); // let the shell's own entrance settle for the picture
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-home-1440"));
 
+    // Signed out later in the same run, the student meets sign-in, not the presentation.
     QVERIFY(m_session.signOut());
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
     QVERIFY(m_session.signIn(LocalSession::email("olga")));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QCOMPARE(authGuardProvider().profile()->name, QStringLiteral("Olga Dias"));
+}
+
+void TestFirstRun::signInFromThePresentationAndASecondStartSkipsIt()
+{
+    openApp();
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000);
+    press(QStringLiteral("Já tenho uma conta"));
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
+    QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::login);
+
+    // The next start reads the flag back from the settings file and opens sign-in.
+    m_nav.reset();
+    QVERIFY2(m_session.restartApp(), qPrintable(m_session.error()));
+    QSignalSpy visited(&appRouter(), &Router::locationChanged);
+    openApp();
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/auth"), 15000);
+    QTRY_VERIFY(shown<AuthPage>(m_nav.get()));
+    for (const QList<QVariant> &change : std::as_const(visited))
+        QVERIFY(change.at(0).toString() != QLatin1String("/presentation"));
 }
 
 QTEST_MAIN(TestFirstRun)

@@ -121,7 +121,8 @@ private Q_SLOTS:
     void clientLibraryReusesTheConnection();
     void headAnswersWithoutBody();
     void backendOnItsOwnThreadKeepsTheCallerResponsive();
-    void programPrintsItsAddressAndServes();
+    void programPrintsItsAddressAndKeyAndServes();
+    void programHelpNamesTheKeyHeader();
     void programRefusesBadArguments_data();
     void programRefusesBadArguments();
 
@@ -254,7 +255,7 @@ void TestHttpServer::backendOnItsOwnThreadKeepsTheCallerResponsive()
     QVERIFY(taken.errorString().contains(QStringLiteral("cannot listen")));
 }
 
-void TestHttpServer::programPrintsItsAddressAndServes()
+void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
 {
     QTemporaryDir dir;
     QProcess program;
@@ -262,19 +263,45 @@ void TestHttpServer::programPrintsItsAddressAndServes()
                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dir.filePath(QStringLiteral("b.sqlite3")),
                    QStringLiteral("--password-iterations"), QStringLiteral("2")});
     QVERIFY(program.waitForStarted(10000));
-    QVERIFY(QTest::qWaitFor([&] { return program.canReadLine(); }, 20000));
-    const QString line = QString::fromUtf8(program.readLine());
-    static const QRegularExpression re(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
-    const auto m = re.match(line);
-    QVERIFY2(m.hasMatch(), qPrintable(line));
-    test::BackendClient client(QUrl(QStringLiteral("http://127.0.0.1:") + m.captured(1)), {});
-    const test::Reply status = client.get(QStringLiteral("/edge/status"));
-    QCOMPARE(status.status, 200);
-    QCOMPARE(readInt(status.json(), "v"), 1);
+    QStringList lines;
+    QVERIFY(QTest::qWaitFor([&] {
+        while (program.canReadLine())
+            lines << QString::fromUtf8(program.readLine());
+        return lines.size() >= 2;
+    }, 20000));
+    static const QRegularExpression address(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
+    static const QRegularExpression key(QStringLiteral("^publishable key: (\\S+)\\n$"));
+    const auto a = address.match(lines.at(0));
+    const auto k = key.match(lines.at(1));
+    QVERIFY2(a.hasMatch(), qPrintable(lines.at(0)));
+    QVERIFY2(k.hasMatch(), qPrintable(lines.at(1)));
+    const QUrl base(QStringLiteral("http://127.0.0.1:") + a.captured(1));
+
+    // What an outside client does with the two lines: a table read and a sign-up.
+    test::BackendClient client(base, k.captured(1));
+    const test::Reply olympiads = client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1"));
+    QCOMPARE(olympiads.status, 200);
+    QCOMPARE(olympiads.json().size(), std::size_t(1));
+    const test::Reply signUp = client.post(QStringLiteral("/auth/v1/signup"),
+                                           Json{{"email", "fora@kelvra.test"}, {"password", "senha-forte-42"}});
+    QCOMPARE(signUp.status, 200);
+    QVERIFY(!signUp.text("access_token").isEmpty());
+    QCOMPARE(client.send({"GET", QStringLiteral("/rest/v1/olympiads?select=slug"), {}, {}, /*key*/ false}).status, 401);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("b.sqlite3"))));
     program.kill();
     QVERIFY(program.waitForFinished(10000));
     QVERIFY(!program.canReadLine());
+}
+
+void TestHttpServer::programHelpNamesTheKeyHeader()
+{
+    QProcess program;
+    program.start(QStringLiteral(KELVRA_BACKEND_BINARY), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromUtf8(program.readAllStandardOutput());
+    for (const char *part : {"local backend", "--port", "--data", "--test-controls", "--password-iterations", "\"apikey\" header"})
+        QVERIFY2(help.contains(QLatin1String(part)), qPrintable(help));
 }
 
 void TestHttpServer::programRefusesBadArguments_data()

@@ -21,9 +21,12 @@ namespace kelvra::test {
 class LocalSession {
 public:
     static constexpr char kPassword[] = "senha-forte-42";
+    // Whether this installation has already been shown the presentation (most tests
+    // start past it; a first run starts before it).
+    enum class Presentation { seen, notSeen };
 
     // False (with a reason in error()) when the backend or the stores cannot start.
-    bool start()
+    bool start(Presentation presentation = Presentation::seen)
     {
         backend::LocalBackendOptions options;
         options.testControls = true;
@@ -35,12 +38,25 @@ public:
         AppStorage::configure(m_dir->path());
         if (auto hive = runTask(HiveDB::instance().init()); !hive.finished() || hive.failed())
             return fail(QStringLiteral("box store: ") + hive.error());
-        AppStorage::settings().setBool(QStringLiteral("presentation_seen"), true);
+        if (presentation == Presentation::seen)
+            AppStorage::settings().setBool(QStringLiteral("presentation_seen"), true);
         backend_client::BackendClientOptions clientOptions; // the session in memory only
         clientOptions.requestTimeout = std::chrono::seconds(5);
         auto client = runTask(SupabaseBackend::initialize({m_backend->baseUrl(), m_backend->publishableKey()}, clientOptions));
         if (!client.finished() || client.failed())
             return fail(QStringLiteral("client: ") + client.error());
+        (void)authGuardProvider();
+        return true;
+    }
+
+    // The application started again on the same folder: the stores read back from their
+    // files, a new guard and no router yet (the backend and its session stay).
+    bool restartApp()
+    {
+        resetAppRouterForTests();
+        AppStorage::configure(m_dir->path());
+        if (auto hive = runTask(HiveDB::instance().init()); !hive.finished() || hive.failed())
+            return fail(QStringLiteral("box store: ") + hive.error());
         (void)authGuardProvider();
         return true;
     }

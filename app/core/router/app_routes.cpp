@@ -10,6 +10,7 @@
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "features/user/presentation/presentation_screen.h"
 
 #include <QVariantMap>
 
@@ -17,21 +18,24 @@ namespace kelvra {
 
 namespace {
 
-// A screen that has not landed yet: its name and the arguments the route gave it.
-PageBuilder screen(QString name, std::function<QStringList(const RouteState &)> args = {}, bool guard = true)
+using Arguments = std::function<QStringList(const RouteState &)>;
+
+// A screen that has not landed yet: its page with the title a student reads, keeping
+// the arguments the route gave it for the screen to come.
+PageBuilder screen(QString name, QString title, Arguments args = {}, bool guard = true)
 {
-    return [name, args, guard](const RouteState &s) -> QWidget * {
-        QWidget *page = new PlaceholderScreen(name, args ? args(s) : QStringList{});
+    return [name, title, args, guard](const RouteState &s) -> QWidget * {
+        QWidget *page = new PlaceholderScreen(name, title, PlaceholderScreen::Frame::page, args ? args(s) : QStringList{});
         return guard ? guarded(page) : page;
     };
 }
 
-PageBuilder bare(QString name, std::function<QStringList(const RouteState &)> args = {})
+PageBuilder bare(QString name, QString title, Arguments args = {})
 {
-    return screen(std::move(name), std::move(args), false);
+    return screen(std::move(name), std::move(title), std::move(args), false);
 }
 
-std::function<QStringList(const RouteState &)> param(const QString &label, const QString &name)
+Arguments param(const QString &label, const QString &name)
 {
     return [label, name](const RouteState &s) { return QStringList{label + QStringLiteral(": ") + s.pathParameter(name)}; };
 }
@@ -109,8 +113,10 @@ std::vector<Route> appRoutes()
         bool isInt = false;
         const int id = s.pathParameter(QStringLiteral("id")).toInt(&isInt);
         if (!isInt)
-            return guarded(new PlaceholderScreen(QStringLiteral("QuestionsScreen"), {QStringLiteral("aba: enem")}));
-        return guarded(new PlaceholderScreen(QStringLiteral("EnemDetailScreen"), {QStringLiteral("id: %1").arg(id)}));
+            return guarded(new PlaceholderScreen(QStringLiteral("QuestionsScreen"), QStringLiteral("Questões do ENEM"),
+                                                 PlaceholderScreen::Frame::page, {QStringLiteral("aba: enem")}));
+        return guarded(new PlaceholderScreen(QStringLiteral("EnemDetailScreen"), QStringLiteral("Questão do ENEM"),
+                                             PlaceholderScreen::Frame::page, {QStringLiteral("id: %1").arg(id)}));
     };
     const auto maintenance = [](const RouteState &s) {
         const auto f = maintenanceFeatureFromKey(s.pathParameter(QStringLiteral("feature")));
@@ -128,21 +134,21 @@ std::vector<Route> appRoutes()
     return {
         {.path = "/", .builder = [](const RouteState &) -> QWidget * { return new SplashScreen; },
          .update = [](QWidget *page, const RouteState &) { static_cast<SplashScreen *>(page)->resume(); }},
-        {.path = "/presentation", .builder = bare("PresentationScreen")},
-        {.path = "/manutencao", .builder = bare("MaintenanceScreen", maintenance),
-         .routes = {{.path = ":feature", .builder = bare("MaintenanceScreen", maintenance)}}},
+        {.path = "/presentation", .builder = [](const RouteState &) -> QWidget * { return new PresentationScreen; }},
+        {.path = "/manutencao", .builder = bare("MaintenanceScreen", "Manutenção", maintenance),
+         .routes = {{.path = ":feature", .builder = bare("MaintenanceScreen", "Manutenção", maintenance)}}},
         {.path = "/tempo-esgotado", .builder = [](const RouteState &) -> QWidget * { return new TimeUpScreen; }},
         {.path = "/responsavel",
-         .builder = bare("GuardianHomeScreen", [](const RouteState &s) {
+         .builder = bare("GuardianHomeScreen", "Área do responsável", [](const RouteState &s) {
              return s.extra.typeId() == QMetaType::QString ? QStringList{s.extra.toString()} : QStringList{};
          }),
-         .routes = {{.path = "entrar", .builder = bare("GuardianVerifyScreen")},
-                    {.path = "convite", .builder = bare("GuardianInviteScreen")}}},
-        {.path = "/conta-suspensa", .builder = bare("AccountSuspendedScreen")},
+         .routes = {{.path = "entrar", .builder = bare("GuardianVerifyScreen", "Acesso do responsável")},
+                    {.path = "convite", .builder = bare("GuardianInviteScreen", "Convite do responsável")}}},
+        {.path = "/conta-suspensa", .builder = bare("AccountSuspendedScreen", "Conta suspensa")},
         {.path = "/onboarding", .builder = [](const RouteState &) -> QWidget * { return new OnboardingScreen; }},
         {.path = "/auth", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::login); }},
         {.path = "/auth/signup", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::signup); }},
-        {.path = "/reset-password", .builder = bare("ResetPasswordScreen")},
+        {.path = "/reset-password", .builder = bare("ResetPasswordScreen", "Nova senha")},
         tab("/hoje", 0), tab("/praticar", 1), tab("/liga", 2), tab("/eu", 3), tab("/debug", 4),
         {.path = "/home", .redirect = [](const RouteState &s) {
              return std::optional<QString>(homeTabLocation(s.queryParameter(QStringLiteral("tab"))));
@@ -151,51 +157,51 @@ std::vector<Route> appRoutes()
         {.path = "/study", .redirect = to("/praticar")},
         {.path = "/trails", .redirect = to("/praticar")},
         {.path = "/profile", .redirect = to("/eu")},
-        {.path = "/calendario-olimpico", .builder = screen("CalendarScreen")},
+        {.path = "/calendario-olimpico", .builder = screen("CalendarScreen", "Calendário Olímpico")},
         {.path = "/ranking", .redirect = to("/liga")},
         {.path = "/timer",
-         .builder = screen("TimerScreen", [](const RouteState &s) {
+         .builder = screen("TimerScreen", "Modo Foco", [](const RouteState &s) {
              return QStringList{QStringLiteral("atividade: ") + extraText(s, "activityKey"),
                                 QStringLiteral("meta: %1 min").arg(int(s.extra.toMap().value("targetMinutes").toDouble()))};
          }),
-         .routes = {{.path = "history", .builder = screen("HistoryScreen")}}},
-        {.path = "/ciclo-de-estudos", .builder = screen("StudyCycleScreen"),
-         .routes = {{.path = "dashboard", .builder = screen("StudyCycleDashboardScreen", [](const RouteState &s) {
+         .routes = {{.path = "history", .builder = screen("HistoryScreen", "Histórico de foco")}}},
+        {.path = "/ciclo-de-estudos", .builder = screen("StudyCycleScreen", "Ciclo de Estudos"),
+         .routes = {{.path = "dashboard", .builder = screen("StudyCycleDashboardScreen", "Painel do ciclo", [](const RouteState &s) {
                          return QStringList{QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(s.queryParameter("range"))),
                                             QStringLiteral("grupo: ") + s.queryParameter("group")};
                      })},
-                    {.path = ":groupId", .builder = screen("StudyGroupDetailScreen", param("grupo", "groupId"))}}},
-        {.path = "/questions", .builder = screen("QuestionsScreen", [](const RouteState &s) { return QStringList{s.location}; }),
-         .routes = {{.path = ":id", .builder = screen("QuestionDetailScreen", param("questão", "id"))}}},
-        {.path = "/enem", .builder = screen("QuestionsScreen", [](const RouteState &) { return QStringList{"aba: enem"}; }),
+                    {.path = ":groupId", .builder = screen("StudyGroupDetailScreen", "Grupo de estudo", param("grupo", "groupId"))}}},
+        {.path = "/questions", .builder = screen("QuestionsScreen", "Banco de questões", [](const RouteState &s) { return QStringList{s.location}; }),
+         .routes = {{.path = ":id", .builder = screen("QuestionDetailScreen", "Questão", param("questão", "id"))}}},
+        {.path = "/enem", .builder = screen("QuestionsScreen", "Questões do ENEM", [](const RouteState &) { return QStringList{"aba: enem"}; }),
          .routes = {{.path = ":id", .builder = enemDetail}}},
-        {.path = "/simulations", .builder = screen("SimulationsScreen"),
-         .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", simulationConfig)},
-                    {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", room)},
-                    {.path = "exam/:roomId", .builder = bare("SimulationExamScreen", room)},
-                    {.path = "results/:roomId", .builder = screen("SimulationResultsScreen", room),
-                     .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", room)}}},
-                    {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", room)},
-                    {.path = "history", .builder = screen("SimulationHistoryScreen"),
-                     .routes = {{.path = ":roomId", .builder = screen("SimulationHistoryScreen", room)}}},
-                    {.path = "join/:code", .builder = bare("JoinRoomScreen", param("código", "code"))}}},
-        {.path = "/olimpiadas", .builder = screen("OlympiadsScreen"),
-         .routes = {{.path = ":slug", .builder = screen("OlympiadDetailScreen", param("olimpíada", "slug"))}}},
-        {.path = "/ai-chat", .builder = screen("AiChatScreen", [](const RouteState &s) {
+        {.path = "/simulations", .builder = screen("SimulationsScreen", "Área de simulados"),
+         .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
+                    {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", "Sala de espera", room)},
+                    {.path = "exam/:roomId", .builder = bare("SimulationExamScreen", "Simulado", room)},
+                    {.path = "results/:roomId", .builder = screen("SimulationResultsScreen", "Resultado do simulado", room),
+                     .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", "Gabarito", room)}}},
+                    {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},
+                    {.path = "history", .builder = screen("SimulationHistoryScreen", "Histórico de simulados"),
+                     .routes = {{.path = ":roomId", .builder = screen("SimulationHistoryScreen", "Histórico de simulados", room)}}},
+                    {.path = "join/:code", .builder = bare("JoinRoomScreen", "Entrar na sala", param("código", "code"))}}},
+        {.path = "/olimpiadas", .builder = screen("OlympiadsScreen", "Olimpíadas"),
+         .routes = {{.path = ":slug", .builder = screen("OlympiadDetailScreen", "Olimpíada", param("olimpíada", "slug"))}}},
+        {.path = "/ai-chat", .builder = screen("AiChatScreen", "Kelvra AI", [](const RouteState &s) {
              return QStringList{QStringLiteral("mensagem: ") + extraText(s, "initialMessage")};
          })},
-        {.path = "/achievements", .builder = screen("AchievementsScreen")},
-        {.path = "/noticias-e-avisos", .builder = screen("AnnouncementsScreen")},
-        {.path = "/config", .builder = screen("ConfigScreen"),
-         .routes = {{.path = "responsavel", .builder = screen("TeenGuardianScreen")},
-                    {.path = "update-profile", .builder = bare("ProfileUpdateScreen")}}},
+        {.path = "/achievements", .builder = screen("AchievementsScreen", "Conquistas")},
+        {.path = "/noticias-e-avisos", .builder = screen("AnnouncementsScreen", "Novidades e avisos")},
+        {.path = "/config", .builder = screen("ConfigScreen", "Configurações"),
+         .routes = {{.path = "responsavel", .builder = screen("TeenGuardianScreen", "Responsável")},
+                    {.path = "update-profile", .builder = bare("ProfileUpdateScreen", "Atualizar perfil")}}},
         {.path = "/profile/_", .redirect = profileSelf},
-        {.path = "/profile/:username", .builder = screen("ProfileViewScreen", user),
-         .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", user)},
-                    {.path = "seguidores", .builder = screen("FollowListScreen", user)},
-                    {.path = "seguindo", .builder = screen("FollowListScreen", user)},
-                    {.path = "avatar", .builder = screen("AvatarEditorScreen", user)},
-                    {.path = "conquistas", .builder = screen("PublicAchievementsScreen", user)}}},
+        {.path = "/profile/:username", .builder = screen("ProfileViewScreen", "Perfil", user),
+         .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", "Editar perfil", user)},
+                    {.path = "seguidores", .builder = screen("FollowListScreen", "Seguidores", user)},
+                    {.path = "seguindo", .builder = screen("FollowListScreen", "Seguindo", user)},
+                    {.path = "avatar", .builder = screen("AvatarEditorScreen", "Seu avatar", user)},
+                    {.path = "conquistas", .builder = screen("PublicAchievementsScreen", "Conquistas", user)}}},
     };
 }
 

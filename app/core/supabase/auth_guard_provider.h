@@ -58,6 +58,10 @@ public:
     QCoro::Task<> refresh();
     QCoro::Task<> markOnboardingComplete();
     void clearPasswordRecovery();
+    // The presentation was left and its flag saved in this run. The flag belongs to the
+    // installation and outlives a sign-out, so a sign-out later in the run leads to
+    // sign-in, as the next start will.
+    void notePresentationSeen() { m_presentationSeen = true; }
 
     // Test hook: the state the redirect and the splash read, as a guard would set it.
     struct State {

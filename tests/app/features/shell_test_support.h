@@ -13,6 +13,7 @@
 #include "features/pages/home/main_navigation_screen.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "support/paint_warnings.h"
 
 #include <QTest>
 #include <QWidget>

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void initTestCase() { test::loadShellAssets(); }
     void init()
     {
+        test::failOnPaintWarnings();
         m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
         test::holdStudent();
     }

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void initTestCase() { test::loadShellAssets(); }
     void init()
     {
+        test::failOnPaintWarnings();
         m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
         test::holdStudent();
         m_steps = std::make_unique<ScriptedSteps>();

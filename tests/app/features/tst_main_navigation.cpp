@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cleanupTestCase() { EntryDialogSteps::setOverrideForTests(std::nullopt); }
     void init()
     {
+        test::failOnPaintWarnings();
         m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
         test::holdStudent();
         m_built.clear();
@@ -224,7 +225,7 @@ void TestMainNavigation::debugTabIsClampedWhileLocked()
     QCOMPARE(shell->currentIndex(), tab);
     auto *placeholder = qobject_cast<PlaceholderScreen *>(shell->tabPage(tab));
     QVERIFY(placeholder);
-    QCOMPARE(placeholder->title(), page);
+    QCOMPARE(placeholder->screen(), page);
     QVERIFY(placeholder->isVisible());
 }
 

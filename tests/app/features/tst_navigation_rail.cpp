@@ -43,6 +43,7 @@ private Q_SLOTS:
     void initTestCase() { test::loadShellAssets(); }
     void init()
     {
+        test::failOnPaintWarnings();
         m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
         m_clock = std::make_unique<ScopedFixedClock>(kNow);
         test::holdStudent();

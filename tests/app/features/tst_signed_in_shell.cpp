@@ -1,8 +1,11 @@
 // The shell and the time-up page with a real session on the local backend: signing out
 // from the rail's confirmation (confirmed, cancelled, dismissed, failing) and from the
-// time-up page, and "Conferir de novo" leaving once the limit no longer blocks.
+// time-up page, "Conferir de novo" leaving once the limit no longer blocks, and the
+// entries whose pages are pushed over the shell and left again.
 
+#include "core/router/placeholder_screen.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/widgets/custom_app_bar.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/guardian/usage_tracker.h"
 #include "core/widgets/custom_dialog.h"
@@ -28,6 +31,7 @@
 #include "shell_test_support.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
+#include "support/snapshot.h"
 
 using namespace kelvra;
 using test::LocalSession;
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void initTestCase() { test::loadShellAssets(); }
     void init()
     {
+        test::failOnPaintWarnings();
         m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         QTRY_VERIFY(authGuardProvider().isInitialized());
@@ -196,23 +201,32 @@ void TestSignedInShell::entriesOpenTheirRoutes_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("entry");  // accessible name of the control
     QTest::addColumn<QString>("opened");
-    QTest::newRow("phone bar: settings") << 390 << "/eu" << "Configurações" << "/config";
-    QTest::newRow("phone bar: edit profile") << 390 << "/eu" << "Editar perfil" << "/profile/ana/edit";
-    QTest::newRow("expanded rail: settings") << 1440 << "/hoje" << "Configurações" << "/config";
-    QTest::newRow("expanded rail: AI") << 1440 << "/hoje" << "Kelvra AI" << "/ai-chat";
-    QTest::newRow("compact rail: AI") << 1024 << "/liga" << "Kelvra AI" << "/ai-chat";
-    QTest::newRow("compact rail: avatar") << 1024 << "/liga" << "Ana · @ana" << "/config";
+    QTest::addColumn<QString>("title");  // what the opened page announces
+    QTest::addColumn<QString>("back");   // "escape", "alt+left" or "button"
+    QTest::newRow("phone bar: settings") << 390 << "/eu" << "Configurações" << "/config" << "Configurações" << "button";
+    QTest::newRow("phone bar: edit profile") << 390 << "/eu" << "Editar perfil" << "/profile/ana/edit" << "Editar perfil"
+                                             << "escape";
+    QTest::newRow("expanded rail: settings") << 1440 << "/hoje" << "Configurações" << "/config" << "Configurações" << "alt+left";
+    QTest::newRow("expanded rail: AI") << 1440 << "/hoje" << "Kelvra AI" << "/ai-chat" << "Kelvra AI" << "escape";
+    QTest::newRow("compact rail: AI") << 1024 << "/liga" << "Kelvra AI" << "/ai-chat" << "Kelvra AI" << "button";
+    QTest::newRow("compact rail: avatar") << 1024 << "/liga" << "Ana · @ana" << "/config" << "Configurações" << "alt+left";
 }
 
+// Each entry pushes its page over the shell; the page says what it is and goes back by
+// keys or its back button, and the shell's own shortcuts then work without a click.
 void TestSignedInShell::entriesOpenTheirRoutes()
 {
     QFETCH(int, width);
     QFETCH(QString, from);
     QFETCH(QString, entry);
     QFETCH(QString, opened);
+    QFETCH(QString, title);
+    QFETCH(QString, back);
     AgeNotifier::instance().update(AgeBracket::adult); // the AI entry is open to adults
     Router::setLocationFollowsPushes(true);
     showAt(from, {width, 900});
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
     QTRY_COMPARE(appRouter().location(), from);
     auto *shell = m_nav->findChild<MainNavigationScreen *>();
     QVERIFY(shell);
@@ -229,6 +243,27 @@ void TestSignedInShell::entriesOpenTheirRoutes()
     QTRY_COMPARE(appRouter().location(), opened);
     // Pushed on top: the shell stays below it.
     QVERIFY(appRouter().canPop());
+
+    QWidget *top = appRouter().currentPage();
+    auto *page = qobject_cast<PlaceholderScreen *>(top) ? qobject_cast<PlaceholderScreen *>(top)
+                                                        : top->findChild<PlaceholderScreen *>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isVisible());
+    QCOMPARE(page->accessibleName(), title);
+    QCOMPARE(page->accessibleDescription(), QString::fromUtf8(PlaceholderScreen::kUnderConstruction));
+    test::saveSnapshot(m_nav.get(), QStringLiteral("placeholder-%1").arg(width));
+    if (back == QLatin1String("button"))
+        test::clickWidget(page->appBar()->backButton());
+    else if (back == QLatin1String("escape"))
+        QTest::keyClick(m_nav->windowHandle(), Qt::Key_Escape);
+    else
+        QTest::keyClick(m_nav->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(appRouter().location(), from);
+    QTRY_VERIFY(shell->isVisible());
+
+    QTest::keyClick(m_nav->windowHandle(), Qt::Key_2, Qt::AltModifier);
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/praticar"));
+    QCOMPARE(shell->currentIndex(), 1);
     Router::setLocationFollowsPushes(false);
 }
 

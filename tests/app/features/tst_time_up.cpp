@@ -17,6 +17,7 @@ class TestTimeUp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { test::loadShellAssets(); }
+    void init() { test::failOnPaintWarnings(); }
     void cleanup() { test::resetShellWorld(); }
 
     void limitReadsAsWords_data();

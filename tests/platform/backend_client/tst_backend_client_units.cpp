@@ -714,6 +714,52 @@ void TestBackendClientUnits::preferredSecretStoreFallsBackAndMovesOver()
     }
 }
 
+namespace {
+// The debug lines printed while it lives.
+class DebugLines {
+public:
+    DebugLines()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(record);
+    }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    DebugLines(const DebugLines &) = delete;
+    DebugLines &operator=(const DebugLines &) = delete;
+    QStringList lines;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { s_current->lines << message; }
+    static inline DebugLines *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+} // namespace
+
+void TestBackendClientUnits::fallbackNoticeIsPrintedOncePerInstallation()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("credential_store_notice"));
+    const auto startOnce = [&] {
+        DebugLines debug;
+        PreferredSessionSecretStore store(std::make_unique<UnavailableStore>(),
+                                          std::make_unique<FileSessionSecretStore>(dir.filePath(QStringLiteral("session.secret"))),
+                                          marker);
+        auto saved = kelvra::test::runTask(store.save("secret"));
+        auto read = kelvra::test::runTask(store.load());
+        if (!saved.finished() || saved.failed() || !read.finished() || read.failed() || !store.usesFallback())
+            return -1;
+        return int(debug.lines.filter(QStringLiteral("No usable credential store")).size());
+    };
+    QCOMPARE(startOnce(), 1); // the first start on this machine says where the secret went
+    QCOMPARE(startOnce(), 0); // later starts know
+    QFile::remove(marker);    // a fresh installation is told again
+    QCOMPARE(startOnce(), 1);
+}
+
 void TestBackendClientUnits::defaultStorageKeepsTokensOutOfThePlainFile()
 {
     // The application's wiring, on whatever this machine offers: the credential store, or

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void callbackUrls();
     void fileSecretStoreIsOwnerOnly();
     void preferredSecretStoreFallsBackAndMovesOver();
+    void fallbackNoticeIsPrintedOncePerInstallation();
     void defaultStorageKeepsTokensOutOfThePlainFile();
     void keychainAnswersOrGivesUpQuickly();
     void transportTellsTimeoutsFromRefusals();

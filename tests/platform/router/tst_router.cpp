@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -198,6 +199,8 @@ private Q_SLOTS:
     void reportedLocation_data();
     void reportedLocation();
     void navigatorShowsStack();
+    void backKeysPopAndFocusReturns_data();
+    void backKeysPopAndFocusReturns();
     void transitionsAnimate_data();
     void transitionsAnimate();
     void transitionStrategiesPaint_data();
@@ -875,6 +878,61 @@ void TestRouter::reportedLocation()
     // The nested go put the parent levels below, so the last pop revealed the results page.
     QCOMPARE(router.depth(), 2);
     QCOMPARE(router.currentState().name, QStringLiteral("results"));
+}
+
+void TestRouter::backKeysPopAndFocusReturns_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("motion");
+    QTest::addColumn<bool>("pops");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier) << false << true;
+    QTest::newRow("back key") << int(Qt::Key_Back) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("Escape, reverse transition") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true << true;
+    QTest::newRow("Left alone") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << false << false;
+    QTest::newRow("Ctrl+Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << false;
+}
+
+// Keys travel as from the keyboard: to the window's focus widget, then up to the
+// navigator. A page shown again gets the focus it had, so its own keys work at once.
+void TestRouter::backKeysPopAndFocusReturns()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, motion);
+    QFETCH(bool, pops);
+    std::optional<MotionOn> motionOn;
+    if (motion)
+        motionOn.emplace();
+    Router router({.routes = {{.path = "/a", .builder = [](const RouteState &) -> QWidget * {
+                                   auto *page = new QWidget;
+                                   (new QLineEdit(page))->setObjectName(QStringLiteral("field"));
+                                   return page;
+                               }},
+                              {.path = "/b", .builder = [](const RouteState &) { return new QWidget; }}},
+                   .initialLocation = QStringLiteral("/a")});
+    Navigator navigator(&router);
+    navigator.resize(400, 300);
+    navigator.show();
+    navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QPointer<QWidget> a = router.currentPage();
+    auto *field = a->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+
+    auto pushed = test::runTask(router.push(QStringLiteral("/b")), 0);
+    QCOMPARE(router.depth(), 2);
+    QTRY_VERIFY(QApplication::focusWidget() && !a->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(navigator.windowHandle(), Qt::Key(key), modifiers);
+    QCOMPARE(router.depth(), pops ? 1 : 2);
+    if (!pops)
+        return;
+    QTRY_VERIFY(pushed.finished());
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QVERIFY(field->isVisible());
 }
 
 void TestRouter::navigatorShowsStack()

@@ -28,9 +28,14 @@ MainNavigationScreen::TabFactory g_tabFactory;
 
 QWidget *placeholderTab(int index)
 {
-    static const std::array<const char *, MainNavigationScreen::kTabCount> names{
-        "TodayScreen", "PracticeScreen", "LigaScreen", "ProfileScreen", "DebugScreen"};
-    return new PlaceholderScreen(QString::fromLatin1(names.at(std::size_t(index))), {});
+    struct Tab {
+        const char *screen, *title;
+    };
+    static const std::array<Tab, MainNavigationScreen::kTabCount> tabs{
+        {{"TodayScreen", "Hoje"}, {"PracticeScreen", "Praticar"}, {"LigaScreen", "Liga"}, {"ProfileScreen", "Você"},
+         {"DebugScreen", "Debug"}}};
+    const Tab &tab = tabs.at(std::size_t(index));
+    return new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
 }
 
 // The tab area: every mounted page fills it; only the current one is visible, the others

@@ -5,6 +5,7 @@
 #include "core/widgets/single_child_host.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/paint_warnings.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -62,6 +63,7 @@ StartupSteps recordingSteps(QStringList *log, const QString &failing)
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { test::failOnPaintWarnings(); }
     void runsStepsInOrder_data();
     void runsStepsInOrder();
     void decodesTheBuildConfiguration_data();

@@ -41,7 +41,7 @@ Built build(const QString &location, const QVariant &extra = {})
         b.screen = QStringLiteral("MainNavigationScreen");
         b.args = {QStringLiteral("aba: %1").arg(shell->currentIndex())};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
-        b.screen = placeholder->title();
+        b.screen = placeholder->screen();
         b.args = placeholder->arguments();
     } else if (inner) {
         b.screen = QString::fromLatin1(inner->metaObject()->className()).section("::", -1);
