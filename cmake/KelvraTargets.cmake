@@ -2,10 +2,11 @@
 
 # The headers most of our files include, precompiled once for the whole build. Named one by
 # one rather than through the module umbrellas: the umbrellas make a header more than half
-# again as large, and every file pays for loading it.
+# again as large, and every file pays for loading it. QFloat16 is here because QtTest's
+# comparisons ask whether a Json converts to it, which needs the complete type.
 set(KELVRA_PCH_HEADERS
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QSet> <QVariant>
-  <QObject> <QPointer> <QTimer> <QDateTime> <QDebug> <QUrl> <QDir> <QFile>
+  <QFloat16> <QObject> <QPointer> <QTimer> <QDateTime> <QDebug> <QUrl> <QDir> <QFile>
   <QRegularExpression> <QElapsedTimer> <QCoreApplication>
   <QWidget> <QApplication> <QPainter> <QPainterPath> <QColor> <QFont> <QFontMetricsF>
   <QMouseEvent> <QKeyEvent> <QLabel> <QVBoxLayout> <QHBoxLayout> <QImage> <QPixmap>
