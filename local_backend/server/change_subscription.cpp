@@ -1,6 +1,5 @@
 #include "local_backend/server/change_subscription.h"
 
-#include <cmath>
 
 namespace kelvra::backend {
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kelvra::backend_client {

@@ -23,6 +23,7 @@
 
 namespace {
 
+using kelvra::Json;
 using Clock = std::chrono::steady_clock;
 constexpr int kSubscribers = 50;
 constexpr int kMaxIterations = 4000;
