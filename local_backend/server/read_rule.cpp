@@ -74,4 +74,39 @@ bool mayReadRow(Database &db, const TableSpec &table, const Caller &caller, cons
     return db.scalar(sql, args).isValid();
 }
 
+QSet<QString> readersOf(Database &db, const TableSpec &table, const QList<Caller> &callers, const Json &storedRow)
+{
+    QSet<QString> out;
+    if (table.policy.select != Access::Rule) {
+        for (const Caller &c : callers) {
+            if (mayReadRow(db, table, c, storedRow))
+                out.insert(c.userId);
+        }
+        return out;
+    }
+    if (callers.isEmpty())
+        return out;
+    // The rule's "?" (each the caller's id) read the candidates' ids instead, so that all
+    // of them are asked in one statement.
+    QStringList candidates;
+    SqlArgs args;
+    for (const Caller &c : callers) {
+        candidates << QStringLiteral("SELECT ? AS uid");
+        args.push_back(callerValue(c));
+    }
+    QStringList values;
+    for (const ColumnSpec &c : table.columns) {
+        values << QStringLiteral("? AS ") + quoteIdent(c.name);
+        args.push_back(sqlValueOf(storedRow.value(c.name.toStdString(), Json())));
+    }
+    QString rule = table.readRule;
+    rule.replace(QLatin1Char('?'), QStringLiteral("kelvra_candidates.uid"));
+    const QString sql = QStringLiteral("SELECT kelvra_candidates.uid AS uid FROM (%1) AS kelvra_candidates, (SELECT %2) AS %3 WHERE (%4)")
+                            .arg(candidates.join(QStringLiteral(" UNION ALL ")), values.join(QStringLiteral(", ")),
+                                 quoteIdent(table.name), rule);
+    for (const Json &r : db.rows(sql, args))
+        out.insert(r["uid"].is_string() ? QString::fromStdString(r["uid"].get<std::string>()) : QString());
+    return out;
+}
+
 } // namespace kelvra::backend

@@ -4,6 +4,8 @@
 
 #include "local_backend/server/api_catalogue.h"
 
+#include <QList>
+#include <QSet>
 #include <optional>
 
 namespace kelvra::backend {
@@ -20,5 +22,9 @@ struct RowCondition {
 // Whether caller may read row, given as stored (the row a change carried, which may no
 // longer be in the table).
 [[nodiscard]] bool mayReadRow(Database &db, const TableSpec &table, const Caller &caller, const Json &storedRow);
+
+// The user ids (empty for nobody) of those among callers who may read row: one question
+// for every subscriber of a change.
+[[nodiscard]] QSet<QString> readersOf(Database &db, const TableSpec &table, const QList<Caller> &callers, const Json &storedRow);
 
 } // namespace kelvra::backend

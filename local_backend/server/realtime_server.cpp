@@ -6,7 +6,7 @@
 #include "local_backend/server/rest_query.h"
 
 #include <QDebug>
-#include <QHash>
+#include <QSet>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <map>
@@ -164,6 +164,12 @@ public:
     {
         if (m_socket->state() == QAbstractSocket::ConnectedState)
             m_socket->sendTextMessage(toJsonText(frame));
+    }
+
+    void sendText(const QString &frame)
+    {
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            m_socket->sendTextMessage(frame);
     }
 
     void abort() { m_socket->abort(); }
@@ -344,15 +350,21 @@ void RealtimeServer::publishPending()
         qDebug() << "❌ backend: realtime changes unreadable:" << e.message();
     }
     const QString commitTimestamp = timestampText(m_clock.now());
+    struct Delivery {
+        RealtimeConnection *connection;
+        const QString *topic;
+        const RealtimeConnection::Channel *channel;
+        Json ids;
+    };
     for (const CapturedChange &change : changes) {
         const TableSpec *table = m_catalogue.table(change.table);
         if (!table || m_connections.isEmpty())
             continue;
         const Json &row = change.kind == QLatin1String("DELETE") ? change.oldRow : change.newRow;
-        std::optional<Json> data;
-        QHash<QString, bool> readable; // by user id: one rule check per caller, not per channel
-        const QList<RealtimeConnection *> connections = m_connections;
-        for (RealtimeConnection *connection : connections) {
+        std::vector<Delivery> deliveries;
+        QList<Caller> callers;
+        QSet<QString> seen;
+        for (RealtimeConnection *connection : std::as_const(m_connections)) {
             for (const auto &[topic, channel] : connection->channels()) {
                 Json ids = Json::array();
                 for (const ChangeSubscription &s : channel.subscriptions) {
@@ -361,24 +373,30 @@ void RealtimeServer::publishPending()
                 }
                 if (ids.empty())
                     continue;
-                const QString who = channel.caller.isSignedIn() ? channel.caller.userId : QString();
-                auto known = readable.find(who);
-                if (known == readable.end()) {
-                    bool may = false;
-                    try {
-                        may = mayReadRow(m_db, *table, channel.caller, row);
-                    } catch (const DatabaseError &e) {
-                        qDebug() << "❌ backend: realtime read rule failed:" << e.message();
-                    }
-                    known = readable.insert(who, may);
+                if (!seen.contains(channel.caller.userId)) {
+                    seen.insert(channel.caller.userId);
+                    callers << channel.caller;
                 }
-                if (!*known)
-                    continue;
-                if (!data)
-                    data = changeData(*table, change, commitTimestamp);
-                connection->send(message(topic, "postgres_changes", Json{{"ids", std::move(ids)}, {"data", *data}}, nullptr,
-                                         channel.joinRef));
+                deliveries.push_back({connection, &topic, &channel, std::move(ids)});
             }
+        }
+        if (deliveries.empty())
+            continue;
+        QSet<QString> readers;
+        try {
+            readers = readersOf(m_db, *table, callers, row);
+        } catch (const DatabaseError &e) {
+            qDebug() << "❌ backend: realtime read rule failed:" << e.message();
+        }
+        // The change's data is written out once; each frame wraps it with its own topic.
+        const QByteArray data = toJsonBytes(changeData(*table, change, commitTimestamp));
+        for (const Delivery &d : deliveries) {
+            if (!readers.contains(d.channel->caller.userId))
+                continue;
+            const QByteArray frame = "{\"topic\":" + toJsonBytes(Json(d.topic->toStdString()))
+                                     + ",\"event\":\"postgres_changes\",\"payload\":{\"ids\":" + toJsonBytes(d.ids)
+                                     + ",\"data\":" + data + "},\"ref\":null,\"join_ref\":" + toJsonBytes(d.channel->joinRef) + '}';
+            d.connection->sendText(QString::fromUtf8(frame));
         }
     }
     m_publishing = false;
