@@ -5,10 +5,12 @@
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/auth_service.h"
 #include "local_backend/server/backend_schema.h"
+#include "local_backend/server/change_log.h"
 #include "local_backend/server/database.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/server/mail_outbox.h"
 #include "local_backend/server/password_hasher.h"
+#include "local_backend/server/realtime_server.h"
 #include "local_backend/server/rest_query.h"
 #include "local_backend/server/rest_service.h"
 #include "local_backend/server/server_clock.h"
@@ -74,7 +76,10 @@ struct LocalBackend::Impl {
         : options(std::move(o)), hasher(options.passwordIterations), outbox(db),
           edge(db, clock, catalogue),
           controls(clock, outbox, {[this](std::optional<Json> d) { edge.setStatusOverride(std::move(d)); },
-                                   [this](std::optional<Json> e) { downloads.setEntryOverride(std::move(e)); }})
+                                   [this](std::optional<Json> e) { downloads.setEntryOverride(std::move(e)); },
+                                   [this] { return realtime ? realtime->dropConnections() : 0; },
+                                   [this](bool answer) { answerHeartbeats = answer; if (realtime) realtime->setAnswerHeartbeats(answer); },
+                                   [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; }})
     {
         registerAllModules(catalogue);
     }
@@ -91,6 +96,8 @@ struct LocalBackend::Impl {
     TestControls controls;
     std::unique_ptr<AuthService> auth;
     std::unique_ptr<RestService> rest;
+    std::unique_ptr<RealtimeServer> realtime;
+    bool answerHeartbeats = true;
     HttpServer server;
     QUrl base;
     QString error;
@@ -105,6 +112,9 @@ struct LocalBackend::Impl {
         }
         HttpResponse response = nestedTooDeeply(request.body) ? areaError(path, 400, QStringLiteral("JSON nested too deeply"))
                                                               : route(request);
+        // Writes made outside a transaction are committed by now too.
+        if (realtime)
+            realtime->publishPending();
         if (options.testControls) {
             if (auto injected = controls.takeFailure(request))
                 response = std::move(*injected);
@@ -133,6 +143,14 @@ struct LocalBackend::Impl {
                 return restAuthRefusal(bearer.state);
             return rest->handle(request, bearer.caller, *sub);
         }
+        if (below(path, QLatin1String("/realtime/v1"))) {
+            // A websocket upgrade with a valid key never gets here (see acceptUpgrade).
+            const auto state = keys.checkApiKey(request, clock.now());
+            if (state != AccessKeys::KeyState::Valid)
+                return AccessKeys::apiKeyRefusal(state);
+            return HttpResponse::json(path == QLatin1String(kRealtimePath) ? 400 : 404,
+                                      Json{{"message", "a websocket upgrade is expected at /realtime/v1/websocket"}});
+        }
         if (const auto sub = below(path, QLatin1String(kEdgeBasePath)))
             return edge.handle(request, *sub);
         if (const auto sub = below(path, QLatin1String(kDownloadsBasePath)))
@@ -140,6 +158,15 @@ struct LocalBackend::Impl {
         if (const auto sub = below(path, QLatin1String(kFiguresBasePath)))
             return FigureService::handle(request, *sub);
         return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});
+    }
+
+    bool acceptUpgrade(const HttpRequest &head, QTcpSocket *socket)
+    {
+        if (!realtime || head.path != QLatin1String(kRealtimePath)
+            || keys.checkApiKey(head, clock.now()) != AccessKeys::KeyState::Valid)
+            return false;
+        realtime->takeConnection(socket);
+        return true;
     }
 };
 
@@ -174,6 +201,7 @@ bool LocalBackend::start()
             d->catalogue.applySchema(d->db);
         });
         d->catalogue.applySeeds(d->db, d->clock.now());
+        ChangeLog::install(d->db, d->catalogue);
     } catch (const DatabaseError &e) {
         d->error = QStringLiteral("cannot prepare the database: %1").arg(e.message());
         d->db.close();
@@ -187,13 +215,19 @@ bool LocalBackend::start()
     settings.googleAccounts = seed::json(QStringLiteral("google_accounts.json")).value("accounts", Json::array());
     d->auth = std::make_unique<AuthService>(d->db, d->clock, d->keys, d->hasher, d->outbox, settings);
     d->rest = std::make_unique<RestService>(d->db, d->catalogue, d->clock);
+    d->realtime = std::make_unique<RealtimeServer>(d->db, d->catalogue, d->keys, d->clock);
+    d->realtime->setAnswerHeartbeats(d->answerHeartbeats);
+    d->db.setAfterCommit([impl = d.get()] { impl->realtime->publishPending(); });
 
     d->server.setHandler([impl = d.get()](const HttpRequest &r) { return impl->dispatch(r); });
     const qint64 maxBody = d->options.maxBodyBytes;
     d->server.setBodyLimit([maxBody](const HttpRequest &) { return maxBody; });
+    d->server.setUpgrade([impl = d.get()](const HttpRequest &head, QTcpSocket *socket) { return impl->acceptUpgrade(head, socket); });
     d->server.setRefusal([](const HttpRequest &head, int status, const QString &reason) { return areaError(head.path, status, reason); });
     if (!d->server.listen(d->options.port)) {
         d->error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(d->options.port).arg(d->server.errorString());
+        d->db.setAfterCommit({});
+        d->realtime.reset();
         d->auth.reset();
         d->rest.reset();
         d->db.close();
@@ -208,6 +242,8 @@ bool LocalBackend::start()
 void LocalBackend::stop()
 {
     d->server.close();
+    d->db.setAfterCommit({});
+    d->realtime.reset();
     d->auth.reset();
     d->rest.reset();
     d->db.close();

@@ -10,6 +10,9 @@
 //                                          /calendar?year=, /simulations/preview?code=
 //   /downloads                             download service: /manifest.json, /files/<name>
 //   /storage/v1/object/public/figures      figure files: /<name>
+//   /realtime/v1/websocket?apikey=&vsn=1.0.0  realtime (Phoenix JSON channels): joins with
+//                                          postgres_changes on declared tables, filters
+//                                          column=eq.value, deliveries under the read rule
 //   /__test/...                            test controls (testControls only):
 //       PUT/DELETE latency {"ms", "path"?}          added latency (path: exact, or prefix*)
 //       POST/DELETE failures {"path", "method"?, "count", "status", "body"?}
@@ -17,6 +20,7 @@
 //       GET/PUT clock {"now"} | {"advance_ms"} | {"reset": true}
 //       PUT/DELETE edge/status {document}           the status document served
 //       PUT/DELETE downloads/manifest {fields}      fields of the Windows entry
+//       GET realtime, PUT realtime {"answer_heartbeats"}, POST realtime/drop
 // Every /auth/v1 and /rest/v1 request carries the publishable key in "apikey", except
 // the browser's GET authorize, consent, callback and verify. Mail links point at
 // /auth/v1/verify, which redirects to "redirect_to" with "code" (PKCE) or the session in
@@ -46,6 +50,8 @@ struct LocalBackendOptions {
 inline constexpr char kEdgeBasePath[] = "/edge";
 inline constexpr char kDownloadsBasePath[] = "/downloads";
 inline constexpr char kFiguresBasePath[] = "/storage/v1/object/public/figures";
+// The realtime websocket, on the same port.
+inline constexpr char kRealtimePath[] = "/realtime/v1/websocket";
 
 class LocalBackend : public QObject {
     Q_OBJECT

@@ -61,7 +61,14 @@ AccessKeys::Bearer AccessKeys::bearer(const HttpRequest &request, const QDateTim
         out.state = BearerState::Invalid;
         return out;
     }
-    const QByteArray token = header.mid(7).trimmed();
+    return callerForToken(header.mid(7).trimmed(), now);
+}
+
+AccessKeys::Bearer AccessKeys::callerForToken(const QByteArray &token, const QDateTime &now) const
+{
+    Bearer out;
+    if (token.isEmpty())
+        return out;
     if (token == m_publishableKey.toLatin1()) {
         out.state = BearerState::Anonymous;
         return out;

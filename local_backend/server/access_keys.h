@@ -32,6 +32,9 @@ public:
     // The caller named by "Authorization: Bearer ..." (the publishable key counts as
     // anonymous).
     [[nodiscard]] Bearer bearer(const HttpRequest &request, const QDateTime &now) const;
+    // The caller a bare token names (a realtime join's "access_token"): empty is nobody,
+    // as is the publishable key.
+    [[nodiscard]] Bearer callerForToken(const QByteArray &token, const QDateTime &now) const;
 
 private:
     QByteArray m_secret;

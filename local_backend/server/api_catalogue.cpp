@@ -93,6 +93,12 @@ QString RpcCall::requireUser() const
 
 void ApiCatalogue::addTable(TableSpec table)
 {
+    // A row rule is a reading rule; a write under it would have no rule to check.
+    const TablePolicy &p = table.policy;
+    if (p.insert == Access::Rule || p.update == Access::Rule || p.remove == Access::Rule)
+        throw std::logic_error("table " + table.name.toStdString() + ": a row rule governs reads only");
+    if (p.select == Access::Rule && table.readRule.isEmpty())
+        throw std::logic_error("table " + table.name.toStdString() + ": Access::Rule without a readRule");
     const QString name = table.name;
     if (auto it = m_tableIndex.find(name); it != m_tableIndex.end()) {
         m_tables[*it] = std::move(table);

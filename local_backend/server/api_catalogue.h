@@ -48,6 +48,7 @@ enum class Access {
     None,    // nobody through REST (procedures may still write)
     Public,  // anyone with the publishable key
     Own,     // signed-in callers, on the rows whose owner column is their user id
+    Rule,    // the rows for which the table's row rule holds (select only; see TableSpec::readRule)
 };
 
 struct TablePolicy {
@@ -62,19 +63,6 @@ struct TablePolicy {
     [[nodiscard]] static TablePolicy closed() { return {}; }
 };
 
-struct TableSpec {
-    QString name;
-    std::vector<ColumnSpec> columns;
-    QStringList primaryKey;
-    std::vector<QStringList> uniqueKeys;
-    TablePolicy policy;
-    QString ownerColumn = QStringLiteral("user_id"); // for Access::Own
-
-    [[nodiscard]] const ColumnSpec *column(const QString &name) const;
-    // Whether cols (in any order) are the primary key or one of the unique keys.
-    [[nodiscard]] bool isUniqueKey(const QStringList &cols) const;
-};
-
 // The identity a request acts as: the signed-in user, or nobody (the publishable key).
 struct Caller {
     QString role = QStringLiteral("anon"); // "anon" or "authenticated"
@@ -84,6 +72,28 @@ struct Caller {
     Json claims = Json::object();
 
     [[nodiscard]] bool isSignedIn() const { return !userId.isEmpty(); }
+};
+
+struct TableSpec {
+    QString name;
+    std::vector<ColumnSpec> columns;
+    QStringList primaryKey;
+    std::vector<QStringList> uniqueKeys;
+    TablePolicy policy;
+    QString ownerColumn = QStringLiteral("user_id"); // for Access::Own
+
+    // For a select policy of Access::Rule: an SQL condition over the table's columns
+    // (written as <table>.<column>), each "?" in it bound to the caller's user id (NULL for
+    // nobody). One rule serves REST reads and realtime deliveries alike.
+    QString readRule;
+    // Who may follow the table's changes through realtime, asked at join for each change
+    // subscription; column and value are those of its "column=eq.value" filter (empty
+    // without one). Unset: whoever may read the table.
+    std::function<bool(Database &, const Caller &, const QString &column, const QString &value)> subscribeRule;
+
+    [[nodiscard]] const ColumnSpec *column(const QString &name) const;
+    // Whether cols (in any order) are the primary key or one of the unique keys.
+    [[nodiscard]] bool isUniqueKey(const QStringList &cols) const;
 };
 
 // A refusal from a remote procedure, sent in PostgREST's error form. The default is a

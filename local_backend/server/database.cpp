@@ -339,6 +339,8 @@ void Database::transaction(const std::function<void()> &body)
     }
     --m_depth;
     execScript(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
+    if (outer && m_afterCommit)
+        m_afterCommit();
 }
 
 } // namespace kelvra::backend

@@ -73,12 +73,16 @@ public:
     // Runs body inside a transaction: committed when it returns, rolled back when it
     // throws (the exception goes on). Nested calls join the outer transaction.
     void transaction(const std::function<void()> &body);
+    [[nodiscard]] bool inTransaction() const { return m_depth > 0; }
+    // Called after every outermost transaction has committed (realtime publishes then).
+    void setAfterCommit(std::function<void()> listener) { m_afterCommit = std::move(listener); }
 
     [[nodiscard]] sqlite3 *handle() const { return m_db; }
 
 private:
     sqlite3 *m_db = nullptr;
     int m_depth = 0;
+    std::function<void()> m_afterCommit;
 };
 
 } // namespace kelvra::backend

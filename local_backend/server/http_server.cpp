@@ -20,11 +20,52 @@ public:
 
 private:
     enum class Parse { NeedMore, Ready, Refused };
+    enum class Offer { NeedMore, Taken, Declined };
+
+    // The first request of the connection, peeked at without reading it: an upgrade goes
+    // to the server's upgrade handler with every byte still in the socket.
+    Offer offerUpgrade()
+    {
+        if (!m_server->m_upgrade)
+            return Offer::Declined;
+        const QByteArray peeked = m_socket->peek(HttpServer::kMaxHeadBytes + 4);
+        const qsizetype end = peeked.indexOf("\r\n\r\n");
+        if (end < 0)
+            return peeked.size() > HttpServer::kMaxHeadBytes ? Offer::Declined : Offer::NeedMore;
+        HttpRequest head;
+        bool http10 = false;
+        if (!parseHeadInto(peeked.left(end), head, http10) || head.method != "GET"
+            || !head.header("upgrade").toLower().contains("websocket"))
+            return Offer::Declined;
+        QTcpSocket *socket = m_socket;
+        disconnect(socket, nullptr, this, nullptr);
+        socket->setParent(nullptr);
+        if (!m_server->m_upgrade(head, socket)) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+            connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+            return Offer::Declined;
+        }
+        m_socket = nullptr;
+        m_closing = true;
+        deleteLater();
+        return Offer::Taken;
+    }
 
     void onReadyRead()
     {
         if (m_closing)
             return;
+        if (m_offerUpgrade) {
+            switch (offerUpgrade()) {
+            case Offer::NeedMore:
+            case Offer::Taken:
+                return;
+            case Offer::Declined:
+                m_offerUpgrade = false;
+                break;
+            }
+        }
         const QByteArray bytes = m_socket->readAll();
         m_server->m_bytesReceived += bytes.size();
         m_buffer.append(bytes);
@@ -104,6 +145,14 @@ private:
 
     bool parseHead(const QByteArray &head)
     {
+        if (!parseHeadInto(head, m_request, m_http10))
+            return false;
+        m_request.peerPort = m_socket->peerPort();
+        return true;
+    }
+
+    static bool parseHeadInto(const QByteArray &head, HttpRequest &request, bool &http10)
+    {
         const QList<QByteArray> lines = head.split('\n');
         if (lines.isEmpty())
             return false;
@@ -112,9 +161,9 @@ private:
             return false;
         if (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0")
             return false;
-        m_request.method = parts[0];
-        m_request.target = parts[1];
-        m_http10 = parts[2] == "HTTP/1.0";
+        request.method = parts[0];
+        request.target = parts[1];
+        http10 = parts[2] == "HTTP/1.0";
         for (qsizetype i = 1; i < lines.size(); ++i) {
             QByteArray line = lines[i];
             if (line.endsWith('\r'))
@@ -127,14 +176,13 @@ private:
             const QByteArray name = line.left(colon).trimmed().toLower();
             if (name.contains(' ') || name.isEmpty())
                 return false;
-            m_request.headers.append({name, line.mid(colon + 1).trimmed()});
+            request.headers.append({name, line.mid(colon + 1).trimmed()});
         }
-        const qsizetype q = m_request.target.indexOf('?');
-        const QByteArray rawPath = q < 0 ? m_request.target : m_request.target.left(q);
-        m_request.path = QUrl::fromPercentEncoding(rawPath);
+        const qsizetype q = request.target.indexOf('?');
+        const QByteArray rawPath = q < 0 ? request.target : request.target.left(q);
+        request.path = QUrl::fromPercentEncoding(rawPath);
         if (q >= 0)
-            m_request.query = QUrlQuery(QString::fromUtf8(m_request.target.mid(q + 1)));
-        m_request.peerPort = m_socket->peerPort();
+            request.query = QUrlQuery(QString::fromUtf8(request.target.mid(q + 1)));
         return true;
     }
 
@@ -200,6 +248,7 @@ private:
     bool m_http10 = false;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_offerUpgrade = true; // until the first request is known not to be an upgrade
 };
 
 HttpServer::HttpServer(QObject *parent) : QObject(parent)

@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server on the IPv4 loopback: persistent connections, pipelined
 // requests answered in order, bodies by Content-Length under a cap. Handlers run on the
-// thread of the server and answer synchronously; a reply may ask to be held back.
+// thread of the server and answer synchronously; a reply may ask to be held back. A
+// connection that opens with an upgrade request (a websocket) may be handed over whole,
+// its handshake still unread, so that one port serves both.
 
 #include "local_backend/server/http_message.h"
 
@@ -9,6 +11,8 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <functional>
+
+class QTcpSocket;
 
 namespace kelvra::backend {
 
@@ -20,6 +24,9 @@ public:
     using BodyLimit = std::function<qint64(const HttpRequest &head)>;
     // The reply to a request refused before its handler ran (too large, unreadable).
     using Refusal = std::function<HttpResponse(const HttpRequest &head, int status, const QString &reason)>;
+    // Offered the socket of a connection whose first request asks for an upgrade; true when
+    // it took the socket (and its ownership), false to answer the request as HTTP.
+    using Upgrade = std::function<bool(const HttpRequest &head, QTcpSocket *socket)>;
 
     static constexpr qint64 kMaxHeadBytes = 64 * 1024;
 
@@ -35,6 +42,7 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     void setBodyLimit(BodyLimit limit) { m_bodyLimit = std::move(limit); }
     void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
+    void setUpgrade(Upgrade upgrade) { m_upgrade = std::move(upgrade); }
 
     [[nodiscard]] int acceptedConnections() const { return m_accepted; }
     [[nodiscard]] qint64 bytesReceived() const { return m_bytesReceived; }
@@ -47,6 +55,7 @@ private:
     Handler m_handler;
     BodyLimit m_bodyLimit;
     Refusal m_refusal;
+    Upgrade m_upgrade;
     int m_accepted = 0;
     qint64 m_bytesReceived = 0;
 };

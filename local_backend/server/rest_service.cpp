@@ -1,5 +1,6 @@
 #include "local_backend/server/rest_service.h"
 
+#include "local_backend/server/read_rule.h"
 #include "local_backend/server/rest_query.h"
 
 #include <QDebug>
@@ -163,16 +164,12 @@ HttpResponse RestService::select(const HttpRequest &request, const Caller &calle
     SqlArgs args = q.where.args;
     if (!q.where.isEmpty())
         where << q.where.sql;
-    switch (table.policy.select) {
-    case Access::None:
+    const auto readable = readCondition(table, caller);
+    if (!readable)
         denied(caller, table);
-    case Access::Own:
-        // As a row policy does: rows of others are simply not there.
-        where << quoteIdent(table.ownerColumn) + QStringLiteral(" = ?");
-        args.push_back(caller.isSignedIn() ? QVariant(caller.userId) : QVariant());
-        break;
-    case Access::Public:
-        break;
+    if (!readable->sql.isEmpty()) {
+        where << readable->sql;
+        args.insert(args.end(), readable->args.begin(), readable->args.end());
     }
     const QString whereSql = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 

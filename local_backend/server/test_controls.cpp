@@ -132,6 +132,18 @@ HttpResponse TestControls::handle(const HttpRequest &request, const QString &sub
             m_hooks.setManifestEntry(std::nullopt);
             return HttpResponse::empty(204);
         }
+    } else if (subPath == QLatin1String("realtime")) {
+        if (m == "GET")
+            return HttpResponse::json(200, m_hooks.realtimeState());
+        if (m == "PUT") {
+            if (!body.contains("answer_heartbeats") || !body["answer_heartbeats"].is_boolean())
+                return serviceError(400, QStringLiteral("Informe \"answer_heartbeats\" (true ou false)."));
+            m_hooks.answerRealtimeHeartbeats(body["answer_heartbeats"].get<bool>());
+            return HttpResponse::json(200, m_hooks.realtimeState());
+        }
+    } else if (subPath == QLatin1String("realtime/drop")) {
+        if (m == "POST")
+            return HttpResponse::json(200, Json{{"dropped", m_hooks.dropRealtime()}});
     } else {
         return serviceError(404, QStringLiteral("Controle de teste desconhecido."));
     }

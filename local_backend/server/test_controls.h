@@ -1,7 +1,7 @@
 #pragma once
 // Switches for tests, under /__test/ and only when the backend was started with test
 // controls: added latency, failing the next calls of a route, the mail outbox, the
-// server clock, and the documents of the maker's services.
+// server clock, the documents of the maker's services, and the realtime connections.
 
 #include "local_backend/server/http_message.h"
 #include "local_backend/server/mail_outbox.h"
@@ -18,6 +18,11 @@ public:
     struct Hooks {
         std::function<void(std::optional<Json>)> setEdgeStatus;
         std::function<void(std::optional<Json>)> setManifestEntry;
+        // Realtime: close every connection (the count closed), answer heartbeats or not,
+        // and the connections and channels open.
+        std::function<int()> dropRealtime;
+        std::function<void(bool)> answerRealtimeHeartbeats;
+        std::function<Json()> realtimeState;
     };
 
     TestControls(ServerClock &clock, MailOutbox &outbox, Hooks hooks)

@@ -58,6 +58,7 @@ BackendClient::BackendClient(QUrl projectUrl, QString publishableKey, std::share
     , m_publishableKey(std::move(publishableKey))
     , m_transport(std::move(transport))
     , m_requestTimeout(options.requestTimeout)
+    , m_realtimeOptions(std::move(options.realtime))
 {
     AuthClientConfig config;
     config.projectUrl = m_projectUrl;
@@ -71,6 +72,19 @@ BackendClient::BackendClient(QUrl projectUrl, QString publishableKey, std::share
 }
 
 BackendClient::~BackendClient() = default;
+
+RealtimeClient *BackendClient::realtime()
+{
+    if (!m_realtime)
+        m_realtime = new RealtimeClient(m_projectUrl, m_publishableKey, m_auth, m_realtimeOptions, this);
+    return m_realtime;
+}
+
+QCoro::Task<> BackendClient::removeChannel(std::shared_ptr<RealtimeChannel> channel)
+{
+    RealtimeClient *client = realtime();
+    co_await client->removeChannel(std::move(channel));
+}
 
 QueryBuilder BackendClient::from(const QString &table)
 {

@@ -1,12 +1,14 @@
 #pragma once
 // The hosted backend's client: auth (GoTrue under /auth/v1), tables (PostgREST under
-// /rest/v1) and remote procedures (POST /rest/v1/rpc/<name>). Every call carries the
+// /rest/v1), remote procedures (POST /rest/v1/rpc/<name>) and realtime channels (one
+// websocket at /realtime/v1/websocket, opened with the first channel). Every call carries the
 // "apikey" header and "Authorization: Bearer" with the user's access token when signed in,
 // else the publishable key, and goes through the given transport.
 
 #include "platform/backend_client/auth_client.h"
 #include "platform/backend_client/http_transport.h"
 #include "platform/backend_client/query_builder.h"
+#include "platform/backend_client/realtime_client.h"
 
 #include <QObject>
 #include <QUrl>
@@ -23,6 +25,7 @@ struct BackendClientOptions {
     std::shared_ptr<SessionSecretStore> secretStore;
     std::chrono::milliseconds requestTimeout{std::chrono::seconds(30)};
     bool autoRefreshToken = true;
+    RealtimeOptions realtime;
 
     // The application's defaults: the non-secret half in dataDir/"session.json", the
     // secret half in the OS credential store, else in dataDir/"session.secret" (0600).
@@ -45,6 +48,11 @@ public:
 
     [[nodiscard]] const QUrl &projectUrl() const { return m_projectUrl; }
 
+    // The realtime connection, made on first use.
+    [[nodiscard]] RealtimeClient *realtime();
+    [[nodiscard]] std::shared_ptr<RealtimeChannel> channel(const QString &name) { return realtime()->channel(name); }
+    QCoro::Task<> removeChannel(std::shared_ptr<RealtimeChannel> channel);
+
     // The data-call path the query builder uses.
     QCoro::Task<QueryResult> executeQuery(QueryPlan plan);
     // Adds the key and the authorisation, then sends through the transport.
@@ -56,6 +64,8 @@ private:
     std::shared_ptr<HttpTransport> m_transport;
     std::chrono::milliseconds m_requestTimeout;
     AuthClient *m_auth = nullptr;
+    RealtimeOptions m_realtimeOptions;
+    RealtimeClient *m_realtime = nullptr;
 };
 
 } // namespace kelvra::backend_client

@@ -1,6 +1,7 @@
 // One executable for the local backend's tests: each suite runs in turn.
 
 #include <QCoreApplication>
+#include <csignal>
 #include <QMetaObject>
 #include <QStringList>
 #include <QTest>
@@ -13,17 +14,24 @@ std::unique_ptr<QObject> makeHttpServerTests();
 std::unique_ptr<QObject> makeAuthTests();
 std::unique_ptr<QObject> makeRestTests();
 std::unique_ptr<QObject> makeServiceTests();
+std::unique_ptr<QObject> makeRealtimeTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef Q_OS_UNIX
+    // A peer gone mid-write must be an error of the write, as in the programs (Qt ignores
+    // SIGPIPE once per process; each suite's crash handler would otherwise restore it).
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     using namespace kelvra::test;
     std::vector<std::unique_ptr<QObject>> suites;
     suites.push_back(makeHttpServerTests());
     suites.push_back(makeAuthTests());
     suites.push_back(makeRestTests());
     suites.push_back(makeServiceTests());
+    suites.push_back(makeRealtimeTests());
     // Test functions named on the command line run in the suites that have them.
     QStringList wanted;
     for (int i = 1; i < argc; ++i) {

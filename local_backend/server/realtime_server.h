@@ -1,0 +1,62 @@
+#pragma once
+// /realtime/v1/websocket: the hosted backend's realtime service for Postgres changes,
+// in Phoenix's JSON protocol (version 1.0.0). The HTTP server hands over each upgrade
+// request with its handshake unread; joins name the caller by their access token and
+// subscribe to declared tables, optionally filtered "column=eq.value". Committed changes
+// go to each subscriber whose filter matches and who may read the row, under the same
+// read rule as REST.
+
+#include "local_backend/server/access_keys.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/server_clock.h"
+
+#include <QList>
+#include <QObject>
+#include <QWebSocketServer>
+
+class QTcpSocket;
+
+namespace kelvra::backend {
+
+class RealtimeConnection;
+
+class RealtimeServer : public QObject {
+    Q_OBJECT
+public:
+    // Larger messages or frames close the connection (Qt's "too much data").
+    static constexpr qint64 kMaxMessageBytes = 256 * 1024;
+
+    RealtimeServer(Database &db, const ApiCatalogue &catalogue, const AccessKeys &keys, const ServerClock &clock,
+                   QObject *parent = nullptr);
+    ~RealtimeServer() override;
+
+    // Takes the socket of an upgrade request whose handshake is still unread.
+    void takeConnection(QTcpSocket *socket);
+
+    // Sends the changes committed since the last call; called after every commit.
+    void publishPending();
+
+    // Test controls: closes every connection at once (as a lost network would); stops or
+    // resumes answering heartbeats.
+    int dropConnections();
+    void setAnswerHeartbeats(bool answer) { m_answerHeartbeats = answer; }
+    [[nodiscard]] Json state() const;
+
+    void close();
+
+private:
+    friend class RealtimeConnection;
+    void onNewConnection();
+
+    Database &m_db;
+    const ApiCatalogue &m_catalogue;
+    const AccessKeys &m_keys;
+    const ServerClock &m_clock;
+    QWebSocketServer m_server;
+    QList<RealtimeConnection *> m_connections;
+    qint64 m_nextSubscriptionId = 1;
+    bool m_answerHeartbeats = true;
+    bool m_publishing = false;
+};
+
+} // namespace kelvra::backend

@@ -1,0 +1,46 @@
+#pragma once
+// A bare websocket client for the realtime server's tests: frames go out and are read
+// back as parsed JSON, in the order they arrived.
+
+#include "platform/json/json.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWebSocket>
+#include <functional>
+#include <optional>
+
+namespace kelvra::test {
+
+class RealtimeWire {
+public:
+    RealtimeWire();
+
+    // The realtime address of a backend base URL, with the key (omitted when empty).
+    [[nodiscard]] static QUrl endpoint(const QUrl &base, const QString &key);
+
+    bool open(const QUrl &url, int timeoutMs = 5000);
+    void send(const Json &frame);
+    void sendText(const QString &text);
+    void sendBinary(const QByteArray &bytes);
+    [[nodiscard]] bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool waitClosed(int timeoutMs = 5000);
+
+    // The next frame that matches, waiting for it; the frames before it are skipped.
+    std::optional<Json> next(const std::function<bool(const Json &)> &match, int timeoutMs = 5000);
+    std::optional<Json> nextOn(const QString &topic, const QString &event, int timeoutMs = 5000);
+    // The reply with this ref.
+    std::optional<Json> reply(const QString &ref, int timeoutMs = 5000);
+
+    // A join as the hosted client sends it; returns its ref.
+    QString join(const QString &topic, const Json &changes, const QString &token);
+
+    QWebSocket &socket() { return m_socket; }
+
+private:
+    QWebSocket m_socket;
+    QList<Json> m_frames;
+    int m_ref = 0;
+};
+
+} // namespace kelvra::test

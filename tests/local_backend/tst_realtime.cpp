@@ -1,0 +1,517 @@
+// The realtime server over a real websocket on the backend's own port: joins and their
+// refusals, every kind of change from REST and from procedures, the read rule applied
+// per subscriber, nothing from a rolled-back procedure, heartbeats, leaves, token
+// renewal, and frames that are not the protocol's. Frames are compared as parsed JSON.
+
+#include "backend_fixture.h"
+#include "realtime_wire.h"
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTest>
+#include <set>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace kelvra::backend;
+
+namespace {
+
+const QString kBoard = QStringLiteral("board-1");
+
+bool isOwnerOrMember(Database &db, const QString &board, const Caller &caller)
+{
+    return caller.isSignedIn()
+           && db.scalar(QStringLiteral("SELECT 1 FROM boards WHERE id = ?1 AND (owner_id = ?2 OR EXISTS "
+                                       "(SELECT 1 FROM board_members m WHERE m.board_id = ?1 AND m.user_id = ?2))"),
+                        {board, caller.userId})
+                  .isValid();
+}
+
+// Notes are their owner's; boards and their members are seen by the owner and the members.
+void declareTables(ApiCatalogue &catalogue)
+{
+    TableSpec notes;
+    notes.name = QStringLiteral("notes");
+    notes.columns = {col::text(QStringLiteral("id")).notNull().autoFill(AutoValue::Uuid),
+                     col::text(QStringLiteral("user_id")).notNull().autoFill(AutoValue::CallerId),
+                     col::text(QStringLiteral("title")).notNull(), col::integer(QStringLiteral("score")),
+                     col::boolean(QStringLiteral("done")).byDefault(false), col::json(QStringLiteral("meta"))};
+    notes.primaryKey = {QStringLiteral("id")};
+    notes.policy = TablePolicy::ownRows();
+    catalogue.addTable(notes);
+
+    TableSpec boards;
+    boards.name = QStringLiteral("boards");
+    boards.columns = {col::text(QStringLiteral("id")).notNull(), col::text(QStringLiteral("owner_id")).notNull(),
+                      col::text(QStringLiteral("title"))};
+    boards.primaryKey = {QStringLiteral("id")};
+    boards.ownerColumn = QStringLiteral("owner_id");
+    boards.policy = {Access::Rule, Access::None, Access::None, Access::None};
+    boards.readRule = QStringLiteral("boards.owner_id = ? OR EXISTS (SELECT 1 FROM board_members m "
+                                     "WHERE m.board_id = boards.id AND m.user_id = ?)");
+    boards.subscribeRule = [](Database &db, const Caller &caller, const QString &column, const QString &value) {
+        return column == QLatin1String("id") && isOwnerOrMember(db, value, caller);
+    };
+    catalogue.addTable(boards);
+
+    TableSpec members;
+    members.name = QStringLiteral("board_members");
+    members.columns = {col::text(QStringLiteral("id")).notNull().autoFill(AutoValue::Uuid),
+                       col::text(QStringLiteral("board_id")).notNull(), col::text(QStringLiteral("user_id")).notNull()};
+    members.primaryKey = {QStringLiteral("id")};
+    members.policy = {Access::Rule, Access::None, Access::None, Access::None};
+    members.readRule = QStringLiteral("EXISTS (SELECT 1 FROM boards b WHERE b.id = board_members.board_id AND (b.owner_id = ? "
+                                      "OR EXISTS (SELECT 1 FROM board_members m WHERE m.board_id = b.id AND m.user_id = ?)))");
+    catalogue.addTable(members);
+
+    TableSpec secrets;
+    secrets.name = QStringLiteral("secrets");
+    secrets.columns = {col::text(QStringLiteral("id")).notNull()};
+    secrets.primaryKey = {QStringLiteral("id")};
+    secrets.policy = TablePolicy::closed();
+    catalogue.addTable(secrets);
+
+    catalogue.addProcedure(QStringLiteral("board_create"), {{QStringLiteral("p_id")}, {QStringLiteral("p_title")}}, [](RpcCall &call) -> Json {
+        call.db.exec(QStringLiteral("INSERT INTO boards(id, owner_id, title) VALUES(?, ?, ?)"),
+                     {readString(call.params, "p_id"), call.requireUser(), readString(call.params, "p_title")});
+        return nullptr;
+    });
+    catalogue.addProcedure(QStringLiteral("board_join"), {{QStringLiteral("p_id")}}, [](RpcCall &call) -> Json {
+        call.db.exec(QStringLiteral("INSERT INTO board_members(id, board_id, user_id) VALUES(?, ?, ?)"),
+                     {QString(QStringLiteral("m-") + call.requireUser()), readString(call.params, "p_id"), call.caller.userId});
+        return nullptr;
+    });
+    catalogue.addProcedure(QStringLiteral("board_leave"), {{QStringLiteral("p_id")}}, [](RpcCall &call) -> Json {
+        call.db.exec(QStringLiteral("DELETE FROM board_members WHERE board_id = ? AND user_id = ?"),
+                     {readString(call.params, "p_id"), call.requireUser()});
+        return nullptr;
+    });
+    catalogue.addProcedure(QStringLiteral("board_rename"), {{QStringLiteral("p_id")}, {QStringLiteral("p_title")}, {QStringLiteral("p_fail"), false}},
+                           [](RpcCall &call) -> Json {
+                               call.db.exec(QStringLiteral("UPDATE boards SET title = ? WHERE id = ? AND owner_id = ?"),
+                                            {readString(call.params, "p_title"), readString(call.params, "p_id"), call.requireUser()});
+                               if (readBool(call.params, "p_fail"))
+                                   throw RpcError(QStringLiteral("rename_refused"));
+                               return nullptr;
+                           });
+}
+
+struct RealtimeFixture : BackendFixture {
+    RealtimeFixture() : BackendFixture(defaultOptions(), &declareTables)
+    {
+        a = signUp(QStringLiteral("ana@exemplo.com"));
+        b = signUp(QStringLiteral("bruno@exemplo.com"));
+    }
+    QString tokenA() const { return accessToken(a); }
+    QString tokenB() const { return accessToken(b); }
+    QUrl url() const { return RealtimeWire::endpoint(backend->baseUrl(), backend->publishableKey()); }
+    Json state() { return client->get(QStringLiteral("/__test/realtime")).json(); }
+    int rpc(const QString &name, const Json &params, const QString &token) { return client->post(QStringLiteral("/rest/v1/rpc/") + name, params, token).status; }
+
+    Json a;
+    Json b;
+};
+
+Json change(const QString &event, const QString &table, const QString &filter = {})
+{
+    Json c{{"event", event.toStdString()}, {"schema", "public"}, {"table", table.toStdString()}};
+    if (!filter.isEmpty())
+        c["filter"] = filter.toStdString();
+    return c;
+}
+
+// A change frame's data without its commit time, which is checked for form only.
+Json dataOf(const Json &frame)
+{
+    Json data = frame["payload"]["data"];
+    const QString at = readString(data, "commit_timestamp");
+    if (!QDateTime::fromString(at, Qt::ISODateWithMs).isValid())
+        return Json{{"bad_commit_timestamp", at.toStdString()}};
+    data.erase("commit_timestamp");
+    data.erase("columns");
+    return data;
+}
+
+bool isChange(const Json &f)
+{
+    return readString(f, "event") == QLatin1String("postgres_changes");
+}
+
+} // namespace
+
+class TestRealtime : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void upgradeNeedsTheKey();
+    void joinReplies_data();
+    void joinReplies();
+    void changesOfEveryKind();
+    void onlyReadableRowsArrive();
+    void rolledBackProcedurePublishesNothing();
+    void rowRuleGovernsRestToo();
+    void heartbeatsLeavesAndTopics();
+    void accessTokenRenewal();
+    void malformedFramesNeverCrash();
+};
+
+void TestRealtime::upgradeNeedsTheKey()
+{
+    RealtimeFixture f;
+    QVERIFY(f.started);
+    RealtimeWire keyless;
+    QVERIFY(!keyless.open(RealtimeWire::endpoint(f.backend->baseUrl(), {})));
+    RealtimeWire badKey;
+    QVERIFY(!badKey.open(RealtimeWire::endpoint(f.backend->baseUrl(), QStringLiteral("not-a-key"))));
+    // Plain HTTP at the address is told what it expects, and other routes still work.
+    QCOMPARE(f.client->get(QStringLiteral("/realtime/v1/websocket")).status, 400);
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/notes"), f.tokenA()).status, 200);
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    QCOMPARE(f.state()["connections"], Json(1));
+}
+
+void TestRealtime::joinReplies_data()
+{
+    QTest::addColumn<QString>("changes"); // JSON list
+    QTest::addColumn<QString>("token");   // "a", "b", "none", or a literal token
+    QTest::addColumn<QString>("reason");  // empty: accepted
+
+    QTest::newRow("own rows, unfiltered and filtered")
+        << R"([{"event":"*","schema":"public","table":"notes"},{"event":"INSERT","schema":"public","table":"notes","filter":"title=eq.Alfa"}])"
+        << "a" << "";
+    QTest::newRow("nobody may join a readable table") << R"([{"event":"UPDATE","schema":"public","table":"notes"}])" << "none" << "";
+    QTest::newRow("no subscriptions at all") << R"([])" << "a" << "";
+    QTest::newRow("undeclared table") << R"([{"event":"*","schema":"public","table":"users"}])" << "a" << "unknown table";
+    QTest::newRow("other schema") << R"([{"event":"*","schema":"auth","table":"notes"}])" << "a" << "unknown schema";
+    QTest::newRow("unknown event") << R"([{"event":"TRUNCATE","schema":"public","table":"notes"}])" << "a" << "invalid event";
+    QTest::newRow("undeclared column") << R"([{"event":"*","schema":"public","table":"notes","filter":"owner=eq.x"}])" << "a" << "unknown column";
+    QTest::newRow("other operator") << R"([{"event":"*","schema":"public","table":"notes","filter":"score=gt.1"}])" << "a" << "only column=eq.value";
+    QTest::newRow("filter without operator") << R"([{"event":"*","schema":"public","table":"notes","filter":"title"}])" << "a" << "invalid filter";
+    QTest::newRow("json column") << R"([{"event":"*","schema":"public","table":"notes","filter":"meta=eq.1"}])" << "a" << "cannot be filtered";
+    QTest::newRow("closed table") << R"([{"event":"*","schema":"public","table":"secrets"}])" << "a" << "permission denied";
+    QTest::newRow("neither owner nor member") << R"([{"event":"UPDATE","schema":"public","table":"boards","filter":"id=eq.board-1"}])" << "b" << "unauthorized";
+    QTest::newRow("unfiltered where a filter is required") << R"([{"event":"UPDATE","schema":"public","table":"boards"}])" << "a" << "unauthorized";
+    QTest::newRow("the owner") << R"([{"event":"UPDATE","schema":"public","table":"boards","filter":"id=eq.board-1"}])" << "a" << "";
+    QTest::newRow("forged token") << R"([])" << "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ4Iiwicm9sZSI6ImF1dGhlbnRpY2F0ZWQifQ.c2lnbmF0dXJl" << "Invalid token";
+    QTest::newRow("list that is not a list") << R"({"event":"*"})" << "a" << "must be a list";
+    QTest::newRow("entry that is not an object") << R"([7])" << "a" << "must be an object";
+}
+
+void TestRealtime::joinReplies()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, token);
+    QFETCH(QString, reason);
+    RealtimeFixture f;
+    QCOMPARE(f.rpc(QStringLiteral("board_create"), Json{{"p_id", kBoard}, {"p_title", "Quadro"}}, f.tokenA()), 204);
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    const QString sent = token == QLatin1String("a") ? f.tokenA() : token == QLatin1String("b") ? f.tokenB() : token == QLatin1String("none") ? QString() : token;
+    const Json list = Json::parse(changes.toStdString());
+    const QString topic = QStringLiteral("realtime:sala");
+    const QString ref = wire.join(topic, list, sent);
+    const auto reply = wire.reply(ref);
+    QVERIFY(reply);
+    if (!reason.isEmpty()) {
+        QCOMPARE((*reply)["payload"]["status"], Json("error"));
+        QVERIFY2(readString((*reply)["payload"]["response"], "reason").contains(reason), reply->dump().c_str());
+        QCOMPARE(f.state()["channels"], Json(0));
+        return;
+    }
+    // Accepted: the list comes back in the order sent, each entry with an id of its own.
+    Json expected{{"topic", topic.toStdString()}, {"event", "phx_reply"},
+                  {"payload", {{"status", "ok"}, {"response", {{"postgres_changes", list}}}}}, {"ref", ref.toStdString()},
+                  {"join_ref", ref.toStdString()}};
+    std::set<qint64> ids;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json &id = (*reply)["payload"]["response"]["postgres_changes"][i]["id"];
+        QVERIFY(id.is_number_integer());
+        ids.insert(id.get<qint64>());
+        expected["payload"]["response"]["postgres_changes"][i] = Json{{"id", id}};
+        for (auto it = list[i].begin(); it != list[i].end(); ++it)
+            expected["payload"]["response"]["postgres_changes"][i][it.key()] = it.value();
+    }
+    QCOMPARE(ids.size(), list.size());
+    QCOMPARE(*reply, expected);
+    QCOMPARE(f.state()["channels"], Json(1));
+}
+
+void TestRealtime::changesOfEveryKind()
+{
+    RealtimeFixture f;
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    const QString topic = QStringLiteral("realtime:notas");
+    const QString ref = wire.join(topic, Json::array({change(QStringLiteral("*"), QStringLiteral("notes")),
+                                                      change(QStringLiteral("INSERT"), QStringLiteral("notes"), QStringLiteral("title=eq.Alfa")),
+                                                      change(QStringLiteral("DELETE"), QStringLiteral("notes"), QStringLiteral("score=eq.3"))}),
+                                  f.tokenA());
+    const auto reply = wire.reply(ref);
+    QVERIFY(reply);
+    const Json listed = (*reply)["payload"]["response"]["postgres_changes"];
+    const Json all = listed[0]["id"], alfa = listed[1]["id"], scored = listed[2]["id"];
+    const QString uid = BackendFixture::userId(f.a);
+
+    // An insertion that both the unfiltered and the filtered binding want: one frame, both ids.
+    const Reply created = f.client->send({"POST", QStringLiteral("/rest/v1/notes"),
+                                          toJsonBytes(Json{{"id", "n1"}, {"title", "Alfa"}, {"score", 3}, {"meta", {{"tags", {"x"}}}}}),
+                                          {{"Prefer", "return=minimal"}}, true, f.tokenA()});
+    QCOMPARE(created.status, 201);
+    auto frame = wire.next(isChange);
+    QVERIFY(frame);
+    QCOMPARE((*frame)["topic"], Json(topic.toStdString()));
+    QCOMPARE((*frame)["payload"]["ids"], Json::array({all, alfa}));
+    const Json row{{"id", "n1"}, {"user_id", uid.toStdString()}, {"title", "Alfa"}, {"score", 3}, {"done", false}, {"meta", {{"tags", {"x"}}}}};
+    QCOMPARE(dataOf(*frame), (Json{{"schema", "public"}, {"table", "notes"}, {"type", "INSERT"}, {"errors", nullptr}, {"record", row}}));
+    QCOMPARE((*frame)["payload"]["data"]["columns"][4], (Json{{"name", "done"}, {"type", "bool"}}));
+
+    // An update: the whole new row, the old row's key and owner.
+    QCOMPARE(f.client->patch(QStringLiteral("/rest/v1/notes?id=eq.n1"), Json{{"title", "Beta"}, {"done", true}}, f.tokenA()).status, 204);
+    frame = wire.next(isChange);
+    QVERIFY(frame);
+    QCOMPARE((*frame)["payload"]["ids"], Json::array({all}));
+    Json updated = row;
+    updated["title"] = "Beta";
+    updated["done"] = true;
+    QCOMPARE(dataOf(*frame), (Json{{"schema", "public"}, {"table", "notes"}, {"type", "UPDATE"}, {"errors", nullptr}, {"record", updated},
+                                   {"old_record", {{"id", "n1"}, {"user_id", uid.toStdString()}}}}));
+
+    // A deletion, matched on the old row's values.
+    QCOMPARE(f.client->remove(QStringLiteral("/rest/v1/notes?id=eq.n1"), f.tokenA()).status, 204);
+    frame = wire.next(isChange);
+    QVERIFY(frame);
+    QCOMPARE((*frame)["payload"]["ids"], Json::array({all, scored}));
+    QCOMPARE(dataOf(*frame), (Json{{"schema", "public"}, {"table", "notes"}, {"type", "DELETE"}, {"errors", nullptr},
+                                   {"old_record", {{"id", "n1"}, {"user_id", uid.toStdString()}}}}));
+}
+
+void TestRealtime::onlyReadableRowsArrive()
+{
+    RealtimeFixture f;
+    RealtimeWire wireA;
+    RealtimeWire wireB;
+    QVERIFY(wireA.open(f.url()));
+    QVERIFY(wireB.open(f.url()));
+    const Json notes = Json::array({change(QStringLiteral("*"), QStringLiteral("notes"))});
+    QVERIFY(wireA.reply(wireA.join(QStringLiteral("realtime:a"), notes, f.tokenA())));
+    QVERIFY(wireB.reply(wireB.join(QStringLiteral("realtime:b"), notes, f.tokenB())));
+
+    QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "de Ana"}}, f.tokenA()).status, 201);
+    QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "de Bruno"}}, f.tokenB()).status, 201);
+    // Changes go out in commit order: B's first change is its own row, so Ana's never reached it.
+    const auto ofA = wireA.next(isChange);
+    const auto ofB = wireB.next(isChange);
+    QVERIFY(ofA && ofB);
+    QCOMPARE((*ofA)["payload"]["data"]["record"]["title"], Json("de Ana"));
+    QCOMPARE((*ofB)["payload"]["data"]["record"]["title"], Json("de Bruno"));
+
+    // Nobody (the publishable key's caller) reads no one's notes.
+    RealtimeWire anon;
+    QVERIFY(anon.open(f.url()));
+    QVERIFY(anon.reply(anon.join(QStringLiteral("realtime:anon"), notes, f.backend->publishableKey())));
+    QVERIFY(anon.reply(anon.join(QStringLiteral("realtime:anon-boards"),
+                                 Json::array({change(QStringLiteral("INSERT"), QStringLiteral("board_members"))}), {})));
+    QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "outra"}}, f.tokenA()).status, 201);
+    QCOMPARE(f.rpc(QStringLiteral("board_create"), Json{{"p_id", kBoard}, {"p_title", "Quadro"}}, f.tokenA()), 204);
+    QCOMPARE(f.rpc(QStringLiteral("board_join"), Json{{"p_id", kBoard}}, f.tokenB()), 204);
+    // A heartbeat's reply comes after anything published before it.
+    anon.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "hb"}});
+    const auto first = anon.next([](const Json &fr) { return isChange(fr) || readString(fr, "ref") == QLatin1String("hb"); });
+    QVERIFY(first);
+    QCOMPARE((*first)["ref"], Json("hb"));
+}
+
+void TestRealtime::rolledBackProcedurePublishesNothing()
+{
+    RealtimeFixture f;
+    QCOMPARE(f.rpc(QStringLiteral("board_create"), Json{{"p_id", kBoard}, {"p_title", "Quadro"}}, f.tokenA()), 204);
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    QVERIFY(wire.reply(wire.join(QStringLiteral("realtime:board"),
+                                 Json::array({change(QStringLiteral("UPDATE"), QStringLiteral("boards"), QStringLiteral("id=eq.board-1"))}),
+                                 f.tokenA())));
+    QCOMPARE(f.rpc(QStringLiteral("board_rename"), Json{{"p_id", kBoard}, {"p_title", "Recusado"}, {"p_fail", true}}, f.tokenA()), 400);
+    QCOMPARE(f.rpc(QStringLiteral("board_rename"), Json{{"p_id", kBoard}, {"p_title", "Aceito"}}, f.tokenA()), 204);
+    const auto frame = wire.next(isChange);
+    QVERIFY(frame);
+    QCOMPARE((*frame)["payload"]["data"]["record"]["title"], Json("Aceito"));
+}
+
+void TestRealtime::rowRuleGovernsRestToo()
+{
+    RealtimeFixture f;
+    QCOMPARE(f.rpc(QStringLiteral("board_create"), Json{{"p_id", kBoard}, {"p_title", "Quadro"}}, f.tokenA()), 204);
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/boards?select=id"), f.tokenA()).json(), Json::parse(R"([{"id":"board-1"}])"));
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/boards?select=id"), f.tokenB()).json(), Json::array());
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/boards?select=id")).json(), Json::array());
+
+    // Bruno joins: from then on he reads the board, may follow it, and hears the members.
+    QCOMPARE(f.rpc(QStringLiteral("board_join"), Json{{"p_id", kBoard}}, f.tokenB()), 204);
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/boards?select=id"), f.tokenB()).json(), Json::parse(R"([{"id":"board-1"}])"));
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    const auto reply = wire.reply(wire.join(QStringLiteral("realtime:board"),
+                                            Json::array({change(QStringLiteral("UPDATE"), QStringLiteral("boards"), QStringLiteral("id=eq.board-1")),
+                                                         change(QStringLiteral("*"), QStringLiteral("board_members"), QStringLiteral("board_id=eq.board-1"))}),
+                                            f.tokenB()));
+    QVERIFY(reply);
+    QCOMPARE((*reply)["payload"]["status"], Json("ok"));
+    QCOMPARE(f.rpc(QStringLiteral("board_rename"), Json{{"p_id", kBoard}, {"p_title", "Novo"}}, f.tokenA()), 204);
+    auto frame = wire.next(isChange);
+    QVERIFY(frame);
+    QCOMPARE((*frame)["payload"]["data"]["record"]["title"], Json("Novo"));
+    // His own leaving is a deletion he may no longer read: the rule is asked after the commit.
+    QCOMPARE(f.rpc(QStringLiteral("board_leave"), Json{{"p_id", kBoard}}, f.tokenB()), 204);
+    QCOMPARE(f.rpc(QStringLiteral("board_rename"), Json{{"p_id", kBoard}, {"p_title", "Depois"}}, f.tokenA()), 204);
+    wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "hb"}});
+    frame = wire.next([](const Json &fr) { return isChange(fr) || readString(fr, "ref") == QLatin1String("hb"); });
+    QVERIFY(frame);
+    QCOMPARE((*frame)["ref"], Json("hb"));
+}
+
+void TestRealtime::heartbeatsLeavesAndTopics()
+{
+    RealtimeFixture f;
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "7"}});
+    const auto beat = wire.reply(QStringLiteral("7"));
+    QVERIFY(beat);
+    QCOMPARE(*beat, (Json{{"topic", "phoenix"}, {"event", "phx_reply"}, {"payload", {{"status", "ok"}, {"response", Json::object()}}},
+                          {"ref", "7"}, {"join_ref", nullptr}}));
+
+    // A topic never joined.
+    wire.send(Json{{"topic", "realtime:nada"}, {"event", "access_token"}, {"payload", {{"access_token", "x"}}}, {"ref", "8"}});
+    const auto unmatched = wire.reply(QStringLiteral("8"));
+    QVERIFY(unmatched);
+    QCOMPARE((*unmatched)["payload"], (Json{{"status", "error"}, {"response", {{"reason", "unmatched topic"}}}}));
+    QVERIFY(wire.reply(wire.join(QStringLiteral("semprefixo"), Json::array(), f.tokenA())));
+
+    // Join, leave: the reply, then the channel's close.
+    const QString topic = QStringLiteral("realtime:sala");
+    const QString ref = wire.join(topic, Json::array({change(QStringLiteral("*"), QStringLiteral("notes"))}), f.tokenA());
+    QVERIFY(wire.reply(ref));
+    QVERIFY(wire.nextOn(topic, QStringLiteral("system")));
+    QVERIFY(wire.nextOn(topic, QStringLiteral("presence_state")));
+    QCOMPARE(f.state()["channels"], Json(1));
+    wire.send(Json{{"topic", topic.toStdString()}, {"event", "phx_leave"}, {"payload", Json::object()}, {"ref", "9"}, {"join_ref", ref.toStdString()}});
+    const auto left = wire.reply(QStringLiteral("9"));
+    QVERIFY(left);
+    QCOMPARE((*left)["payload"]["status"], Json("ok"));
+    QVERIFY(wire.nextOn(topic, QStringLiteral("phx_close")));
+    QCOMPARE(f.state()["channels"], Json(0));
+
+    // Heartbeats unanswered, then a drop of every connection.
+    QCOMPARE(f.client->send({"PUT", QStringLiteral("/__test/realtime"), R"({"answer_heartbeats": false})"}).status, 200);
+    wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "10"}});
+    const QString probe = wire.join(QStringLiteral("realtime:probe"), Json::array(), f.tokenA());
+    const auto answered = wire.next([](const Json &fr) { return readString(fr, "event") == QLatin1String("phx_reply"); });
+    QVERIFY(answered);
+    QCOMPARE((*answered)["ref"], Json(probe.toStdString()));
+    QCOMPARE(f.client->send({"POST", QStringLiteral("/__test/realtime/drop")}).json(), (Json{{"dropped", 1}}));
+    QVERIFY(wire.waitClosed());
+    QTRY_COMPARE(f.state()["connections"], Json(0));
+}
+
+void TestRealtime::accessTokenRenewal()
+{
+    RealtimeFixture f;
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    const QString topic = QStringLiteral("realtime:notas");
+    QVERIFY(wire.reply(wire.join(topic, Json::array({change(QStringLiteral("INSERT"), QStringLiteral("notes"))}), f.tokenA())));
+
+    // A renewed token of the same user keeps the channel.
+    const Json renewed = f.client->post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
+                                        Json{{"refresh_token", readString(f.a, "refresh_token")}}).json();
+    QVERIFY(!BackendFixture::accessToken(renewed).isEmpty());
+    wire.send(Json{{"topic", topic.toStdString()}, {"event", "access_token"}, {"payload", {{"access_token", BackendFixture::accessToken(renewed).toStdString()}}}, {"ref", "20"}});
+    QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "depois"}}, f.tokenA()).status, 201);
+    const auto frame = wire.next(isChange);
+    QVERIFY(frame);
+    QCOMPARE((*frame)["payload"]["data"]["record"]["title"], Json("depois"));
+
+    // One that does not verify ends the channel with an error.
+    wire.send(Json{{"topic", topic.toStdString()}, {"event", "access_token"}, {"payload", {{"access_token", "forjado"}}}, {"ref", "21"}});
+    const auto error = wire.nextOn(topic, QStringLiteral("system"));
+    QVERIFY(error);
+    QCOMPARE((*error)["payload"]["status"], Json("error"));
+    QVERIFY(wire.nextOn(topic, QStringLiteral("phx_close")));
+    QCOMPARE(f.state()["channels"], Json(0));
+}
+
+void TestRealtime::malformedFramesNeverCrash()
+{
+    RealtimeFixture f;
+    const QString topic = QStringLiteral("realtime:t");
+    {
+        RealtimeWire wire;
+        QVERIFY(wire.open(f.url()));
+        QVERIFY(wire.reply(wire.join(topic, Json::array({change(QStringLiteral("*"), QStringLiteral("notes"))}), f.tokenA())));
+        const QStringList texts = {
+            QString(), QStringLiteral("{"), QStringLiteral("[]"), QStringLiteral("42"), QStringLiteral("null"),
+            QStringLiteral(R"({"topic":1,"event":"phx_join"})"), QStringLiteral(R"({"topic":"realtime:t"})"),
+            QStringLiteral(R"({"topic":"realtime:t","event":"phx_join","payload":"x","ref":[1]})"),
+            QStringLiteral(R"({"topic":"realtime:u","event":"phx_join","payload":{"config":{"postgres_changes":[{"event":5,"table":{}}]}}})"),
+            QStringLiteral(R"({"topic":"realtime:t","event":"access_token","payload":{"access_token":17}})"),
+            QStringLiteral(R"({"topic":"realtime:v","event":"phx_join","payload":{"config":[],"access_token":null},"ref":"x"})"),
+            QStringLiteral(R"({"topic":"phoenix","event":"heartbeat","payload":null,"ref":{"a":1}})"),
+            QString(2000, QLatin1Char('[')), QStringLiteral(R"({"topic":"realtime:t","event":"phx_join","payload":{"config":{"postgres_changes":[)")
+                                                 + QString(100, QLatin1Char('[')),
+        };
+        for (const QString &t : texts)
+            wire.sendText(t);
+        Json joinFrame{{"topic", topic.toStdString()}, {"event", "phx_join"}};
+        joinFrame["payload"]["config"]["postgres_changes"] = Json::array({change(QStringLiteral("*"), QStringLiteral("notes"))});
+        const QByteArray valid = toJsonBytes(joinFrame);
+        QRandomGenerator random(14);
+        for (int i = 0; i < 200; ++i) {
+            QByteArray bytes(int(random.bounded(1, 300)), Qt::Uninitialized);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            if (i % 2)
+                wire.sendBinary(bytes);
+            else
+                wire.sendText(QString::fromLatin1(bytes));
+            // A valid frame cut short at a random place.
+            wire.sendText(QString::fromUtf8(valid.left(int(random.bounded(valid.size())))));
+        }
+        wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "alive"}});
+        QVERIFY(wire.reply(QStringLiteral("alive")));
+        // Larger than the server takes: the connection is closed, nothing else.
+        wire.sendText(QString(300 * 1024, QLatin1Char(' ')));
+        QVERIFY(wire.waitClosed());
+    }
+    // Broken websocket framing under the upgrade: a frame header promising more than comes,
+    // an enormous length, and a connection cut mid-frame.
+    for (const QByteArray &tail : {QByteArray("\x81\xFE\x01\x00\x00\x00\x00\x00" "ab", 10), QByteArray("\x81\xFF\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10),
+                                   QByteArray("\x81", 1)}) {
+        QTcpSocket raw;
+        raw.connectToHost(f.backend->baseUrl().host(), f.backend->port());
+        QVERIFY(raw.waitForConnected(5000));
+        raw.write("GET /realtime/v1/websocket?apikey=" + f.backend->publishableKey().toLatin1()
+                  + "&vsn=1.0.0 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QTRY_VERIFY(raw.bytesAvailable() > 0 || raw.state() != QAbstractSocket::ConnectedState);
+        QVERIFY(raw.readAll().startsWith("HTTP/1.1 101"));
+        raw.write(tail);
+        raw.flush();
+        raw.disconnectFromHost();
+    }
+    // The server goes on serving.
+    RealtimeWire after;
+    QVERIFY(after.open(f.url()));
+    QVERIFY(after.reply(after.join(topic, Json::array({change(QStringLiteral("*"), QStringLiteral("notes"))}), f.tokenA())));
+    QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "ainda"}}, f.tokenA()).status, 201);
+    QVERIFY(after.next(isChange));
+}
+
+namespace kelvra::test {
+std::unique_ptr<QObject> makeRealtimeTests()
+{
+    return std::make_unique<TestRealtime>();
+}
+} // namespace kelvra::test
+
+#include "tst_realtime.moc"
