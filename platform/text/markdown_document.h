@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kelvra {
@@ -55,6 +56,9 @@ struct MarkdownParseOptions {
     // By default: the schemes the system is ever handed (platform/system).
     QStringList linkSchemes = system::openableUrlSchemes();
     bool math = true;
+    // Rewrites every formula's source (trimmed, without delimiters) before it is kept; the
+    // caller's own clean-up of authoring habits. Formulas shown as code are left alone.
+    std::function<QString(const QString &)> formulaPreprocessor;
 };
 
 struct MarkdownDocument {
