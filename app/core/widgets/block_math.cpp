@@ -22,7 +22,10 @@ BlockMath::BlockMath(const QString &source, qreal fontSize, const QColor &color,
                      QWidget *parent)
     : QWidget(parent), m_source(source), m_fontSize(fontSize), m_color(color)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width; a fixed vertical policy would cap it at the one-line hint.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAccessibleName(source);
     for (const QString &piece : splitDisplayMath(source)) {
         Piece p{piece, MathFormula::typeset(piece, MathStyle::Display, fontSize, color), {}};

@@ -299,8 +299,8 @@ void TestMarkdown::formulaPreprocessorRewritesFormulasOnly()
     const MarkdownDocument doc = MarkdownDocument::parse(markdown, options);
     QCOMPARE(spansOf(doc.blocks.at(0).spans), QStringLiteral("T:O \\sen de  M:\\sin x T: e  TC:$\\sen y$ T::"));
     QCOMPARE(spansOf(doc.blocks.at(1).spans), QStringLiteral("D:\\sin^2 z"));
-    // Each formula once, trimmed; the text around them never reaches it.
-    QCOMPARE(seen.size(), 3);
+    // Each formula once, trimmed; neither the text around them nor code reaches it.
+    QCOMPARE(seen.size(), 2);
     QVERIFY(seen.contains(QStringLiteral("\\sen^2 z")));
     QVERIFY(!seen.contains(QStringLiteral("O \\sen de ")));
 }

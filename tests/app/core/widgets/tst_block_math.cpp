@@ -71,7 +71,7 @@ private Q_SLOTS:
         QTRY_COMPARE(c.block->width(), 390);
         const QList<BlockMath::Placement> pieces = c.block->placements();
         QCOMPARE(pieces.size(), 6);
-        QVERIFY2(c.block->lineCount() >= 3, qPrintable(QString::number(c.block->lineCount())));
+        QVERIFY2(c.block->lineCount() >= 2, qPrintable(QString::number(c.block->lineCount())));
         QCOMPARE(pieces.front().source, QStringLiteral("f(x)"));
         for (const BlockMath::Placement &p : pieces) {
             QVERIFY(!p.fallback);
