@@ -10,6 +10,7 @@
 #include "support/multi_test.h"
 
 #include <QDir>
+#include <QHash>
 #include <QTest>
 
 using namespace kelvra;
