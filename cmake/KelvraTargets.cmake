@@ -1,32 +1,42 @@
 # Shared target helpers: warnings, precompiled headers and test executables.
 
-set(KELVRA_PCH_CORE
-  <QtCore/QtCore>
-  <nlohmann/json.hpp>
-  <QCoroTask>
-  <vector>
-  <string>
-  <optional>
-  <memory>
-  <functional>)
-set(KELVRA_PCH_GUI ${KELVRA_PCH_CORE} <QtGui/QtGui> <QtWidgets/QtWidgets>)
+# The headers most of our files include, precompiled once for the whole build. Named one by
+# one rather than through the module umbrellas: the umbrellas make a header more than half
+# again as large, and every file pays for loading it. QFloat16 is here because QtTest's
+# comparisons ask whether a Json converts to it, which needs the complete type.
+set(KELVRA_PCH_HEADERS
+  <QString> <QStringList> <QByteArray> <QList> <QHash> <QSet> <QVariant>
+  <QFloat16> <QObject> <QPointer> <QTimer> <QDateTime> <QDebug> <QUrl> <QDir> <QFile>
+  <QRegularExpression> <QElapsedTimer> <QCoreApplication>
+  <QWidget> <QApplication> <QPainter> <QPainterPath> <QColor> <QFont> <QFontMetricsF>
+  <QMouseEvent> <QKeyEvent> <QLabel> <QVBoxLayout> <QHBoxLayout> <QImage> <QPixmap>
+  <nlohmann/json.hpp> <QCoroTask>
+  <vector> <string> <optional> <memory> <functional> <cmath> <algorithm> <chrono>)
 
-# Warnings and the precompiled header every target of ours uses; GUI targets get the
-# widget headers precompiled too.
-function(kelvra_target_defaults target)
-  cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
-  target_link_libraries(${target} PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-  if(ARG_GUI)
-    target_link_libraries(${target} PRIVATE Qt6::Widgets)
-    target_precompile_headers(${target} PRIVATE ${KELVRA_PCH_GUI})
-  else()
-    target_precompile_headers(${target} PRIVATE ${KELVRA_PCH_CORE})
-  endif()
+# One precompiled header for the whole build: it is compiled once, in kelvra_pch, and every
+# other target reuses it (REUSE_FROM), so a new library or test folder adds no header build.
+# Reuse needs the same flags and the same Qt defines that the headers look at, so every
+# target gets the widget defines and the options below, whether it uses widgets or not.
+add_library(kelvra_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
+set_target_properties(kelvra_pch PROPERTIES AUTOMOC OFF)
+
+function(_kelvra_common_flags target)
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets QCoro6::Core
+    nlohmann_json::nlohmann_json)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KELVRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+endfunction()
+_kelvra_common_flags(kelvra_pch)
+target_precompile_headers(kelvra_pch PRIVATE ${KELVRA_PCH_HEADERS})
+
+# Warnings and the shared precompiled header for every target of ours. GUI is accepted for
+# the callers' sake: all targets share the widget header set.
+function(kelvra_target_defaults target)
+  _kelvra_common_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM kelvra_pch)
 endfunction()
 
 # A platform layer: a static library under platform/<name>, target kelvra_<name>.

@@ -12,6 +12,7 @@
 #include "support/multi_test.h"
 #include "ui_test_support.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>

@@ -9,6 +9,7 @@
 #include "widgets_test_support.h"
 
 #include <QEnterEvent>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSignalSpy>
 
