@@ -761,7 +761,11 @@ bool isAllowedLinkTarget(const QString &target, const QStringList &schemes)
 
 MarkdownDocument MarkdownDocument::parse(const QString &markdown, const MarkdownParseOptions &options)
 {
-    const Protected prot = options.math ? protectMath(markdown) : Protected{markdown, {}};
+    Protected prot = options.math ? protectMath(markdown) : Protected{markdown, {}};
+    if (options.formulaPreprocessor) {
+        for (Formula &f : prot.formulas)
+            f.source = options.formulaPreprocessor(f.source);
+    }
     Builder builder(prot, options);
     return builder.run();
 }

@@ -4,8 +4,11 @@
 // $$…$$, \[…\]) are taken out before the Markdown is read, so their backslashes,
 // underscores and asterisks reach the typesetter untouched.
 
+#include "platform/system/url_rule.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kelvra {
@@ -50,8 +53,12 @@ struct MarkdownLink {
 struct MarkdownParseOptions {
     // Link targets with these schemes are links; a target without a scheme is passed on
     // as written. Any other scheme (javascript:, file:, data:…) is shown as plain text.
-    QStringList linkSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    // By default: the schemes the system is ever handed (platform/system).
+    QStringList linkSchemes = system::openableUrlSchemes();
     bool math = true;
+    // Rewrites every formula's source (trimmed, without delimiters) before it is kept; the
+    // caller's own clean-up of authoring habits. Formulas shown as code are left alone.
+    std::function<QString(const QString &)> formulaPreprocessor;
 };
 
 struct MarkdownDocument {

@@ -235,6 +235,12 @@ void MarkdownView::setLinkSchemes(const QStringList &schemes)
     setMarkdown(m_markdown);
 }
 
+void MarkdownView::setFormulaPreprocessor(std::function<QString(const QString &)> preprocessor)
+{
+    m_parseOptions.formulaPreprocessor = std::move(preprocessor);
+    setMarkdown(m_markdown);
+}
+
 void MarkdownView::setImageBuilder(ImageBuilder builder)
 {
     m_imageBuilder = std::move(builder);

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] const MarkdownStyle &markdownStyle() const { return m_style; }
     void setRenderOptions(const MarkdownRenderOptions &options);
     void setLinkSchemes(const QStringList &schemes);
+    // Applied to every formula's source before it is typeset (see MarkdownParseOptions).
+    void setFormulaPreprocessor(std::function<QString(const QString &)> preprocessor);
     void setImageBuilder(ImageBuilder builder);
     void setSelectable(bool selectable);
     [[nodiscard]] bool isSelectable() const { return m_selectable; }

@@ -4,14 +4,32 @@
 
 namespace kelvra {
 
+namespace {
+// The only place the Brasília offset is written.
+constexpr int kBrasiliaOffsetSeconds = -3 * 3600;
+} // namespace
+
+QDateTime StudyDay::wallClock(const QDateTime &instant)
+{
+    QDateTime t = instant.toOffsetFromUtc(kBrasiliaOffsetSeconds);
+    const QTime time = t.time();
+    t.setTime(QTime(time.hour(), time.minute(), time.second()));
+    return t;
+}
+
+QDateTime StudyDay::now()
+{
+    return wallClock(Clock::now());
+}
+
 QDate StudyDay::dateOf(const QDateTime &instant)
 {
-    return instant.toUTC().addSecs(kOffsetSeconds).date();
+    return wallClock(instant).date();
 }
 
 QDate StudyDay::today()
 {
-    return dateOf(Clock::now());
+    return now().date();
 }
 
 QString StudyDay::iso(const QDate &date)
@@ -25,6 +43,25 @@ QString StudyDay::iso(const QDate &date)
 QDate StudyDay::weekStart(const QDate &date)
 {
     return date.addDays(1 - date.dayOfWeek());
+}
+
+QDate StudyDay::weekStart()
+{
+    return weekStart(today());
+}
+
+QString formatStudyDuration(qint64 seconds)
+{
+    if (seconds < 1)
+        return QStringLiteral("0min");
+    const qint64 minutes = (seconds + 30) / 60;
+    const qint64 hours = minutes / 60;
+    const qint64 rest = minutes % 60;
+    if (hours == 0)
+        return QString::number(rest) + QStringLiteral("min");
+    if (rest == 0)
+        return QString::number(hours) + QStringLiteral("h");
+    return QString::number(hours) + QStringLiteral("h") + QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace kelvra

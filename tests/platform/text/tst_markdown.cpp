@@ -156,6 +156,7 @@ private Q_SLOTS:
     void onlySafeLinkTargetsBecomeLinks();
     void htmlIsShownAsText_data();
     void htmlIsShownAsText();
+    void formulaPreprocessorRewritesFormulasOnly();
     void hostileInputStaysBounded();
     void flowGrowsAroundTallFormulas();
     void flowWrapsAndShrinksFormulas();
@@ -284,6 +285,24 @@ void TestMarkdown::onlySafeLinkTargetsBecomeLinks()
     withRoutes.linkSchemes << QStringLiteral("approute");
     if (markdown.contains(QLatin1String("appRoute")))
         QCOMPARE(MarkdownDocument::parse(markdown, withRoutes).links.size(), size_t(1));
+}
+
+void TestMarkdown::formulaPreprocessorRewritesFormulasOnly()
+{
+    MarkdownParseOptions options;
+    QStringList seen;
+    options.formulaPreprocessor = [&seen](const QString &source) {
+        seen << source;
+        return QString(source).replace(QLatin1String("\\sen"), QLatin1String("\\sin"));
+    };
+    const QString markdown = QStringLiteral("O \\sen de $\\sen x$ e `$\\sen y$`:\n\n$$ \\sen^2 z $$");
+    const MarkdownDocument doc = MarkdownDocument::parse(markdown, options);
+    QCOMPARE(spansOf(doc.blocks.at(0).spans), QStringLiteral("T:O \\sen de  M:\\sin x T: e  TC:$\\sen y$ T::"));
+    QCOMPARE(spansOf(doc.blocks.at(1).spans), QStringLiteral("D:\\sin^2 z"));
+    // Each formula once, trimmed; neither the text around them nor code reaches it.
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen.contains(QStringLiteral("\\sen^2 z")));
+    QVERIFY(!seen.contains(QStringLiteral("O \\sen de ")));
 }
 
 void TestMarkdown::htmlIsShownAsText_data()

@@ -1,5 +1,7 @@
 #include "core/utils/responsive.h"
 
+#include "support/multi_test.h"
+
 #include <QTest>
 
 using namespace kelvra;
@@ -87,5 +89,5 @@ void TestResponsive::centerCapsTheChildWidth()
     QTRY_COMPARE(content->geometry(), QRect(0, 0, 500, 100));
 }
 
-QTEST_MAIN(TestResponsive)
+KELVRA_TEST_CLASS(TestResponsive)
 #include "tst_responsive.moc"

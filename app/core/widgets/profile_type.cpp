@@ -1,0 +1,116 @@
+#include "core/widgets/profile_type.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+namespace kelvra {
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBodyGrey = 0xFFB0B0B0;
+constexpr QRgb kCaptionGrey = 0xFF808080;
+
+qreal widestDigit(const QFontMetricsF &metrics)
+{
+    qreal widest = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(d)));
+    return widest;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Walks text as runs of non-digits and single digits, each with the x it starts at.
+template <class Visit>
+qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&visit)
+{
+    const QFontMetricsF metrics(style.font());
+    const qreal cell = widestDigit(metrics);
+    qreal x = 0;
+    qsizetype runStart = 0;
+    auto flushRun = [&](qsizetype end) {
+        if (end > runStart) {
+            const QString run = text.mid(runStart, end - runStart);
+            visit(run, x, metrics.horizontalAdvance(run));
+            x += metrics.horizontalAdvance(run);
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isDigit(text.at(i)))
+            continue;
+        flushRun(i);
+        const QString digit(text.at(i));
+        const qreal own = metrics.horizontalAdvance(digit) - style.letterSpacing;
+        visit(digit, x + (cell - metrics.horizontalAdvance(digit)) / 2, own);
+        x += cell;
+        runStart = i + 1;
+    }
+    flushRun(text.size());
+    return x;
+}
+
+} // namespace
+
+QFont ProfileTextStyle::font() const
+{
+    QFont f(QStringLiteral("Poppins"));
+    f.setPixelSize(std::max(1, qRound(size)));
+    f.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
+}
+
+qreal ProfileTextStyle::advance(const QString &text) const
+{
+    if (!tabularFigures)
+        return QFontMetricsF(font()).horizontalAdvance(text);
+    return walkTabular(*this, text, [](const QString &, qreal, qreal) {});
+}
+
+void ProfileTextStyle::draw(QPainter &painter, const QPointF &origin, const QString &text) const
+{
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(color);
+    if (!tabularFigures) {
+        painter.drawText(origin, text);
+    } else {
+        walkTabular(*this, text, [&](const QString &part, qreal x, qreal) {
+            painter.drawText(origin + QPointF(x, 0), part);
+        });
+    }
+    painter.restore();
+}
+
+ProfileTextStyle ProfileType::title(qreal size)
+{
+    return {size, 700, QColor::fromRgba(kWhite), -0.2, 1.25, false};
+}
+
+ProfileTextStyle ProfileType::body(qreal size)
+{
+    return {size, 400, QColor::fromRgba(kBodyGrey), 0, 1.45, false};
+}
+
+ProfileTextStyle ProfileType::caption(std::optional<QColor> color)
+{
+    return {12, 500, color.value_or(QColor::fromRgba(kCaptionGrey)), 0, 1.3, false};
+}
+
+ProfileTextStyle ProfileType::eyebrow(const QColor &color)
+{
+    return {11, 700, color, 1.4, 1.2, false};
+}
+
+ProfileTextStyle ProfileType::display(qreal size, std::optional<QColor> color)
+{
+    return {size, 700, color.value_or(QColor::fromRgba(kWhite)), -0.035 * size, 1.0, true};
+}
+
+} // namespace kelvra
