@@ -4,6 +4,8 @@
 // $$…$$, \[…\]) are taken out before the Markdown is read, so their backslashes,
 // underscores and asterisks reach the typesetter untouched.
 
+#include "platform/system/url_rule.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -50,7 +52,8 @@ struct MarkdownLink {
 struct MarkdownParseOptions {
     // Link targets with these schemes are links; a target without a scheme is passed on
     // as written. Any other scheme (javascript:, file:, data:…) is shown as plain text.
-    QStringList linkSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    // By default: the schemes the system is ever handed (platform/system).
+    QStringList linkSchemes = system::openableUrlSchemes();
     bool math = true;
 };
 
