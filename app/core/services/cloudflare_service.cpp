@@ -122,7 +122,8 @@ QCoro::Task<Json> CloudflareService::getOne(QString path, Headers headers, Query
 
 QCoro::Task<QList<Json>> CloudflareService::getList(QString path, Query queryParameters)
 {
-    const Body reply = co_await fetch(path, {}, std::move(queryParameters));
+    Headers none;
+    const Body reply = co_await fetch(path, std::move(none), std::move(queryParameters));
     QList<Json> list;
     if (!reply.json)
         co_return list;

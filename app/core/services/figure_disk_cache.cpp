@@ -124,7 +124,9 @@ QCoro::Task<std::optional<QByteArray>> FigureDiskCache::read(QString url)
     const QString dir = folder();
     if (dir.isEmpty())
         co_return std::nullopt;
-    std::optional<QByteArray> bytes = co_await QtConcurrent::run([dir, url] { return readNow(dir, url); });
+    // Futures are named locals: GCC 12 may destroy a temporary in a co_await twice.
+    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run([dir, url] { return readNow(dir, url); });
+    std::optional<QByteArray> bytes = co_await reading;
     co_return bytes;
 }
 
@@ -133,14 +135,16 @@ QCoro::Task<> FigureDiskCache::write(QString url, QByteArray bytes)
     const QString dir = folder();
     if (dir.isEmpty())
         co_return;
-    const bool written = co_await QtConcurrent::run([dir, url, bytes] { return writeNow(dir, url, bytes); });
+    QFuture<bool> writing = QtConcurrent::run([dir, url, bytes] { return writeNow(dir, url, bytes); });
+    const bool written = co_await writing;
     if (!written)
         co_return;
     DiskState &s = state();
     if (++s.writesSinceTrim < kWritesPerTrim)
         co_return;
     s.writesSinceTrim = 0;
-    co_await QtConcurrent::run([dir] { return trimNow(dir); });
+    QFuture<qint64> trimming = QtConcurrent::run([dir] { return trimNow(dir); });
+    (void)co_await trimming;
 }
 
 } // namespace kelvra

@@ -133,7 +133,9 @@ QCoro::Task<QList<PickedCompressedImage>> ImagePickerCompressService::pickAndCom
         const QString fileName = QFileInfo(path).fileName();
         const QString name = fileName.isEmpty() ? QStringLiteral("image") : fileName;
         // Reading and re-encoding run on a worker, so a large photo never holds up the window.
-        Compressed done = co_await QtConcurrent::run([path, name] { return readAndCompress(path, name); });
+        // The future is a named local: GCC 12 may destroy a temporary in a co_await twice.
+        QFuture<Compressed> work = QtConcurrent::run([path, name] { return readAndCompress(path, name); });
+        Compressed done = co_await work;
         if (done.error)
             std::rethrow_exception(done.error);
         out.append(std::move(*done.image));

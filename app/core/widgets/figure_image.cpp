@@ -66,7 +66,9 @@ QCoro::Task<QImage> FigureImage::load(int decodeWidth) const
     if (!provider)
         throw std::runtime_error("no figure loader installed");
     const QByteArray bytes = co_await provider->load(url);
-    QImage image = co_await QtConcurrent::run([bytes, decodeWidth] { return decode(bytes, decodeWidth); });
+    // The future is a named local: GCC 12 may destroy a temporary in a co_await twice.
+    QFuture<QImage> decoding = QtConcurrent::run([bytes, decodeWidth] { return decode(bytes, decodeWidth); });
+    QImage image = co_await decoding;
     if (image.isNull())
         throw std::runtime_error("the figure's bytes are not a picture");
     const qsizetype kib = std::max<qsizetype>(1, image.sizeInBytes() / 1024);

@@ -33,7 +33,7 @@ constexpr qreal kSpinnerSize = ui::space::Px32;
 constexpr qreal kSpinnerStroke = ui::space::Px3;
 constexpr int kSpinnerSweepSixteenths = 270 * 16;
 
-void clearFocus()
+void dropKeyboardFocus()
 {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -102,7 +102,7 @@ void FullScreenZoomImage::build()
 
 void FullScreenZoomImage::push(QWidget *context, const QString &url, const QString &heroTag)
 {
-    clearFocus();
+    dropKeyboardFocus();
     Router *router = context ? Router::of(context) : nullptr;
     if (!router)
         return;
@@ -116,7 +116,9 @@ void FullScreenZoomImage::push(QWidget *context, const QString &url, const QStri
         if (r)
             (void)co_await r->pushModal(std::move(m));
     };
-    fireAndForget(show(QPointer<Router>(router), std::move(route)), "figure full screen");
+    // Named arguments: GCC 12 may destroy a temporary argument of a coroutine twice.
+    QPointer<Router> target(router);
+    fireAndForget(show(target, std::move(route)), "figure full screen");
 }
 
 void FullScreenZoomImage::load(QString url)
@@ -136,7 +138,9 @@ void FullScreenZoomImage::load(QString url)
         // A failed load leaves the page black, with its close button.
         page->setPicture(std::move(picture));
     };
-    fireAndForget(run(QPointer<FullScreenZoomImage>(this), FigureImage(std::move(url))), "figure full screen load");
+    QPointer<FullScreenZoomImage> self(this);
+    const FigureImage image(std::move(url));
+    fireAndForget(run(self, image), "figure full screen load");
 }
 
 void FullScreenZoomImage::setPicture(QImage picture)
@@ -150,7 +154,7 @@ void FullScreenZoomImage::closeScreen()
     if (m_closing)
         return;
     m_closing = true;
-    clearFocus();
+    dropKeyboardFocus();
     QPointer<FullScreenZoomImage> self(this);
     const bool secondCleanUp = m_options.clearsOverlayFocus;
     QTimer::singleShot(kPopDelay, [self, secondCleanUp] {
@@ -162,7 +166,7 @@ void FullScreenZoomImage::closeScreen()
             return;
         QTimer::singleShot(kOverlayFocusDelay, [self] {
             if (self && self->isVisible())
-                clearFocus();
+                dropKeyboardFocus();
         });
     });
 }

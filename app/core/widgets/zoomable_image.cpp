@@ -194,7 +194,9 @@ void ZoomableImage::requestPicture()
         view->m_pictureFailed = !ok;
         view->stateChanged();
     };
-    fireAndForget(load(QPointer<ZoomableImage>(this), source, decodeWidth, generation), "figure picture");
+    // Named arguments: GCC 12 may destroy a temporary argument of a coroutine twice.
+    QPointer<ZoomableImage> self(this);
+    fireAndForget(load(self, source, decodeWidth, generation), "figure picture");
 }
 
 void ZoomableImage::stateChanged()

@@ -113,7 +113,9 @@ QCoro::Task<QList<Olympiad>> OlympiadsService::getList(bool forceRefresh)
 
 QCoro::Task<QList<Olympiad>> OlympiadsService::fetchList()
 {
-    const QList<Json> objects = co_await CloudflareService::instance().getList(kOlympiadsPath);
+    const QString path = kOlympiadsPath;
+    CloudflareService::Query query;
+    const QList<Json> objects = co_await CloudflareService::instance().getList(path, std::move(query));
     QList<Olympiad> list;
     list.reserve(objects.size());
     for (const Json &o : objects)
@@ -154,7 +156,9 @@ QCoro::Task<std::optional<Olympiad>> OlympiadsService::getBySlug(QString slug, b
 
 QCoro::Task<std::optional<Olympiad>> OlympiadsService::fetchBySlug(QString slug)
 {
-    const QList<Json> objects = co_await CloudflareService::instance().getList(kOlympiadsPath);
+    const QString path = kOlympiadsPath;
+    CloudflareService::Query query;
+    const QList<Json> objects = co_await CloudflareService::instance().getList(path, std::move(query));
     for (const Json &o : objects) {
         const auto s = o.find("slug");
         if (s == o.end() || !s->is_string() || QString::fromStdString(s->get<std::string>()) != slug)
