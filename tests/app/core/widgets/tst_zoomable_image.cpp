@@ -143,12 +143,14 @@ void TestZoomableImage::aColumnOfThreeFigures()
     const int hintedHeight = int(std::ceil(std::min<qreal>(columnWidth / 1.5, cap)));
     QCOMPARE(hinted->aspect(), std::optional<double>(1.5));
     QCOMPARE(hinted->height(), hintedHeight);
-    QCOMPARE(figureRequests(), 0);
+    // Sized before its bytes arrived (the figure route answers 150 ms late).
+    QVERIFY(!hinted->showsPicture());
     QVERIFY(!read->aspect());
     QCOMPARE(read->accessibleDescription(), QStringLiteral("Carregando figura"));
 
     QTRY_VERIFY(hinted->showsPicture() && read->showsPicture() && broken->failed());
     QCOMPARE(read->height(), int(std::ceil(std::min<qreal>(columnWidth * 420.0 / 560.0, cap))));
+    QCOMPARE(hinted->height(), hintedHeight);
     QCOMPARE(broken->accessibleDescription(), kErrorText);
     ui::AnimationDriver::instance().finishAll();
     test::saveSnapshot(window.get(), QStringLiteral("figures_%1x%2").arg(windowSize.width()).arg(windowSize.height()));
