@@ -2,6 +2,14 @@
 # key are kept there Base64-encoded; an empty URL means the embedded local backend.
 set(KELVRA_BACKEND_URL "" CACHE STRING "Hosted backend project URL (empty: embedded local backend)")
 set(KELVRA_BACKEND_KEY "" CACHE STRING "Hosted backend publishable key")
+# The maker's services. Empty addresses follow the embedded local backend, whose host
+# publishes them at run time; a hosted build names its own.
+set(KELVRA_EDGE_URL "" CACHE STRING "Edge data service address (empty: the local backend's)")
+set(KELVRA_WEB_ORIGIN "" CACHE STRING "Web application origin sent to the edge service (empty: the local backend's)")
+set(KELVRA_DOWNLOADS_URL "" CACHE STRING "Download service address (empty: the local backend's)")
+set(KELVRA_WEB_SITE_URL "" CACHE STRING "Web site address (empty: the local backend's)")
+set(KELVRA_SIGNING_SECRET "" CACHE STRING "Request-signing secret, 64 lower-case hex characters (empty: a development secret made for this build folder)")
+mark_as_advanced(KELVRA_SIGNING_SECRET)
 set(KELVRA_VERSION_NAME "4.5.0" CACHE STRING "Version shown to users")
 set(KELVRA_VERSION_CODE "79" CACHE STRING "Build number")
 
@@ -45,5 +53,27 @@ endfunction()
 
 _kelvra_base64(KELVRA_BACKEND_URL_B64 "${KELVRA_BACKEND_URL}")
 _kelvra_base64(KELVRA_BACKEND_KEY_B64 "${KELVRA_BACKEND_KEY}")
+# The signing secret never lives in the repository. A build without one gets a random
+# development secret, made once per build folder and kept beside the generated header,
+# which the embedded local backend is given too.
+if(KELVRA_SIGNING_SECRET STREQUAL "")
+  set(_dev_secret_file ${CMAKE_BINARY_DIR}/generated/dev_signing_secret)
+  if(EXISTS ${_dev_secret_file})
+    file(READ ${_dev_secret_file} _signing_secret)
+    string(STRIP "${_signing_secret}" _signing_secret)
+  endif()
+  if(NOT _signing_secret MATCHES "^[0-9a-f]+$")
+    string(RANDOM LENGTH 64 ALPHABET "0123456789abcdef" _signing_secret)
+    file(WRITE ${_dev_secret_file} "${_signing_secret}")
+  endif()
+else()
+  set(_signing_secret "${KELVRA_SIGNING_SECRET}")
+endif()
+string(LENGTH "${_signing_secret}" _secret_len)
+if(NOT _signing_secret MATCHES "^[0-9a-f]+$" OR NOT _secret_len EQUAL 64)
+  message(FATAL_ERROR "KELVRA_SIGNING_SECRET must be 64 lower-case hexadecimal characters")
+endif()
+set(KELVRA_SIGNING_SECRET_VALUE "${_signing_secret}")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in ${CMAKE_BINARY_DIR}/generated/kelvra/build_config.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)

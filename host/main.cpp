@@ -34,6 +34,7 @@ int main(int argc, char **argv)
         }
         kelvra::backend::LocalBackendOptions options;
         options.dataFile = QDir(folder).filePath(QStringLiteral("local_backend.sqlite3"));
+        options.signingSecret = QByteArray(kelvra::build::kSigningSecret);
         localBackend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
         if (!localBackend->start()) {
             std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
         }
         qApp->setProperty("kelvraLocalBackendUrl", localBackend->baseUrl().toString());
         qApp->setProperty("kelvraLocalBackendKey", localBackend->publishableKey());
+        qApp->setProperty("kelvraLocalEdgeUrl", localBackend->edgeUrl().toString());
+        qApp->setProperty("kelvraLocalDownloadsUrl", localBackend->downloadsUrl().toString());
     }
 
     using namespace kelvra::host;

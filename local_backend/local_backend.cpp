@@ -14,12 +14,14 @@
 #include "local_backend/server/rest_query.h"
 #include "local_backend/server/rest_service.h"
 #include "local_backend/server/server_clock.h"
+#include "local_backend/server/signed_request_check.h"
 #include "local_backend/server/test_controls.h"
 #include "local_backend/services/edge_service.h"
 #include "local_backend/services/file_services.h"
 #include "local_backend/services/seed_files.h"
 
 #include <QDebug>
+#include <QRandomGenerator>
 
 namespace kelvra::backend {
 
@@ -62,6 +64,14 @@ bool nestedTooDeeply(const QByteArray &body)
     return false;
 }
 
+// A secret nobody knows, for a backend not given the application's.
+QByteArray unknownSecret()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return bytes.toHex();
+}
+
 HttpResponse restAuthRefusal(AccessKeys::BearerState state)
 {
     if (state == AccessKeys::BearerState::Expired)
@@ -75,6 +85,7 @@ struct LocalBackend::Impl {
     explicit Impl(LocalBackendOptions o)
         : options(std::move(o)), hasher(options.passwordIterations), outbox(db),
           edge(db, clock, catalogue),
+          signedCheck(options.signingSecret.isEmpty() ? unknownSecret() : options.signingSecret),
           controls(clock, outbox, {[this](std::optional<Json> d) { edge.setStatusOverride(std::move(d)); },
                                    [this](std::optional<Json> e) { downloads.setEntryOverride(std::move(e)); },
                                    [this] { return realtime ? realtime->dropConnections() : 0; },
@@ -92,6 +103,7 @@ struct LocalBackend::Impl {
     PasswordHasher hasher;
     MailOutbox outbox;
     EdgeService edge;
+    SignedRequestCheck signedCheck;
     DownloadService downloads;
     TestControls controls;
     std::unique_ptr<AuthService> auth;
@@ -108,8 +120,12 @@ struct LocalBackend::Impl {
         if (const auto sub = below(path, QLatin1String("/__test"))) {
             if (!options.testControls)
                 return serviceError(404, QStringLiteral("Recurso não encontrado."));
+            if (below(*sub, QLatin1String("signed")))
+                return signedEcho(request);
             return controls.handle(request, *sub);
         }
+        if (options.testControls)
+            controls.record(request);
         HttpResponse response = nestedTooDeeply(request.body) ? areaError(path, 400, QStringLiteral("JSON nested too deeply"))
                                                               : route(request);
         // Writes made outside a transaction are committed by now too.
@@ -121,6 +137,17 @@ struct LocalBackend::Impl {
             response.delayMs = controls.latencyFor(request);
         }
         return response;
+    }
+
+    // A route of the maker's API in miniature: signed requests are answered with who sent
+    // them, anything else with the refusal.
+    HttpResponse signedEcho(const HttpRequest &request)
+    {
+        auto outcome = signedCheck.check(request, keys, clock.now());
+        if (auto *refused = std::get_if<HttpResponse>(&outcome))
+            return *refused;
+        const Caller &caller = std::get<Caller>(outcome);
+        return HttpResponse::json(200, Json{{"user_id", caller.userId}, {"method", QString::fromLatin1(request.method)}, {"path", request.path}});
     }
 
     HttpResponse route(const HttpRequest &request)

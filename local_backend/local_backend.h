@@ -15,12 +15,16 @@
 //                                          column=eq.value, deliveries under the read rule
 //   /__test/...                            test controls (testControls only):
 //       PUT/DELETE latency {"ms", "path"?}          added latency (path: exact, or prefix*)
-//       POST/DELETE failures {"path", "method"?, "count", "status", "body"?}
+//       POST/DELETE failures {"path", "method"?, "count", "status", "body"? | "raw"?, "content_type"?}
+//                                                   canned answers (any status from 200)
 //       GET/DELETE outbox[?email=]                  mail that would have been sent
 //       GET/PUT clock {"now"} | {"advance_ms"} | {"reset": true}
 //       PUT/DELETE edge/status {document}           the status document served
 //       PUT/DELETE downloads/manifest {fields}      fields of the Windows entry
 //       GET realtime, PUT realtime {"answer_heartbeats"}, POST realtime/drop
+//       GET/DELETE requests[?path=]                 the requests received (newest last)
+//       ANY signed/<path>                           a route checked like the maker's signed
+//                                                   API: {"user_id", "method", "path"} or 401
 // Every /auth/v1 and /rest/v1 request carries the publishable key in "apikey", except
 // the browser's GET authorize, consent, callback and verify. Mail links point at
 // /auth/v1/verify, which redirects to "redirect_to" with "code" (PKCE) or the session in
@@ -44,6 +48,9 @@ struct LocalBackendOptions {
     bool autoConfirm = true;                  // sign-ups need no confirmation mail
     bool signupEnabled = true;
     qint64 maxBodyBytes = 1 << 20;            // larger request bodies get 413
+    // The secret the application signs the maker's API requests with (64 hex characters,
+    // used as text). Empty: one made up for this run, so no client can sign for it.
+    QByteArray signingSecret;
 };
 
 // The base paths of the maker's services, relative to baseUrl().

@@ -37,6 +37,8 @@ bool ThreadedLocalBackend::start()
             m_backend = backend;
             m_baseUrl = backend->baseUrl();
             m_key = backend->publishableKey();
+            m_edgeUrl = backend->edgeUrl();
+            m_downloadsUrl = backend->downloadsUrl();
         } else {
             m_error = backend->errorString();
             delete backend;

@@ -20,6 +20,8 @@ public:
 
     [[nodiscard]] QUrl baseUrl() const { return m_baseUrl; }
     [[nodiscard]] QString publishableKey() const { return m_key; }
+    [[nodiscard]] QUrl edgeUrl() const { return m_edgeUrl; }
+    [[nodiscard]] QUrl downloadsUrl() const { return m_downloadsUrl; }
     [[nodiscard]] QString errorString() const { return m_error; }
 
 private:
@@ -28,6 +30,8 @@ private:
     QObject *m_context = nullptr;   // lives on m_thread
     LocalBackend *m_backend = nullptr; // created, used and deleted on m_thread
     QUrl m_baseUrl;
+    QUrl m_edgeUrl;
+    QUrl m_downloadsUrl;
     QString m_key;
     QString m_error;
 };

@@ -56,7 +56,7 @@ void registerSessionServicesRpc(ApiCatalogue &catalogue)
     olympiads.policy = TablePolicy::publicRead();
     catalogue.addTable(olympiads);
 
-    catalogue.addSeed({QStringLiteral("olympiads"), 1, [](Database &db, const QDateTime &) {
+    catalogue.addSeed({QStringLiteral("olympiads"), 2, [](Database &db, const QDateTime &) {
         const Json list = seed::json(QStringLiteral("olympiads.json")).value("olympiads", Json::array());
         for (const Json &o : list) {
             auto flag = [&](const char *key, bool fallback) { return QVariant(readBool(o, key, fallback)); };

@@ -28,8 +28,10 @@ std::optional<HttpResponse> TestControls::takeFailure(const HttpRequest &request
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         if (!matchesControlPath(it->path, request.path) || (!it->method.isEmpty() && it->method != request.method))
             continue;
-        HttpResponse r = it->body ? HttpResponse::json(it->status, *it->body)
-                                  : areaError(request.path, it->status, QStringLiteral("Falha simulada pelo teste."));
+        HttpResponse r = it->raw         ? HttpResponse::bytes(it->status, *it->raw, it->contentType)
+                         : it->body      ? HttpResponse::json(it->status, *it->body)
+                         : it->status < 400 ? HttpResponse::empty(it->status)
+                                         : areaError(request.path, it->status, QStringLiteral("Falha simulada pelo teste."));
         r.status = it->status;
         if (--it->remaining <= 0)
             m_failures.erase(it);
@@ -46,6 +48,20 @@ int TestControls::latencyFor(const HttpRequest &request) const
             ms = std::max(ms, l.ms);
     }
     return ms;
+}
+
+void TestControls::record(const HttpRequest &request)
+{
+    constexpr std::size_t kKept = 200;
+    Json headers = Json::object();
+    for (const auto &[name, value] : request.headers)
+        headers[name.toStdString()] = value.toStdString();
+    if (m_requests.size() >= kKept)
+        m_requests.erase(m_requests.begin());
+    m_requests.push_back(Json{{"method", QString::fromLatin1(request.method)},
+                              {"path", request.path},
+                              {"query", request.query.toString(QUrl::FullyDecoded)},
+                              {"headers", headers}});
 }
 
 HttpResponse TestControls::handle(const HttpRequest &request, const QString &subPath)
@@ -85,9 +101,27 @@ HttpResponse TestControls::handle(const HttpRequest &request, const QString &sub
             f.status = int(readInt(body, "status", 500));
             if (body.contains("body"))
                 f.body = body["body"];
-            if (!f.path.startsWith(QLatin1Char('/')) || f.remaining < 1 || f.status < 400 || f.status > 599)
-                return serviceError(400, QStringLiteral("Informe \"path\", \"count\" ≥ 1 e \"status\" entre 400 e 599."));
+            if (const auto raw = optString(body, "raw")) {
+                f.raw = raw->toUtf8();
+                f.contentType = readString(body, "content_type", QStringLiteral("text/html")).toLatin1();
+            }
+            if (!f.path.startsWith(QLatin1Char('/')) || f.remaining < 1 || f.status < 200 || f.status > 599)
+                return serviceError(400, QStringLiteral("Informe \"path\", \"count\" ≥ 1 e \"status\" entre 200 e 599."));
             m_failures.push_back(std::move(f));
+            return HttpResponse::empty(204);
+        }
+    } else if (subPath == QLatin1String("requests")) {
+        if (m == "GET") {
+            const QString pattern = request.queryValue(QStringLiteral("path"));
+            Json list = Json::array();
+            for (const Json &r : m_requests) {
+                if (pattern.isEmpty() || matchesControlPath(pattern, readString(r, "path")))
+                    list.push_back(r);
+            }
+            return HttpResponse::json(200, Json{{"requests", list}});
+        }
+        if (m == "DELETE") {
+            m_requests.clear();
             return HttpResponse::empty(204);
         }
     } else if (subPath == QLatin1String("outbox")) {

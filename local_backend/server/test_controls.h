@@ -34,6 +34,8 @@ public:
     // The injected failure for this request, if one is armed (it is used up).
     [[nodiscard]] std::optional<HttpResponse> takeFailure(const HttpRequest &request);
     [[nodiscard]] int latencyFor(const HttpRequest &request) const;
+    // Keeps the request for GET /__test/requests (the most recent ones only).
+    void record(const HttpRequest &request);
 
 private:
     struct Failure {
@@ -42,6 +44,8 @@ private:
         int remaining = 1;
         int status = 500;
         std::optional<Json> body;
+        std::optional<QByteArray> raw; // a body sent as is (HTML, nothing at all, bad JSON)
+        QByteArray contentType;
     };
     struct Latency {
         QString path;        // empty: every route
@@ -53,6 +57,7 @@ private:
     Hooks m_hooks;
     std::vector<Failure> m_failures;
     std::vector<Latency> m_latency;
+    std::vector<Json> m_requests;
 };
 
 // Whether a request path matches a control's path ("/x" exactly, "/x*" as a prefix).

@@ -2,6 +2,7 @@
 #include "core/services/cache_service.h"
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
+#include "support/multi_test.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -361,5 +362,5 @@ void TestCacheService::digestOfLongInputs()
     QVERIFY(CacheService::digest(QStringLiteral("física")) != CacheService::digest(QStringLiteral("fisica")));
 }
 
-QTEST_GUILESS_MAIN(TestCacheService)
+KELVRA_TEST_CLASS(TestCacheService)
 #include "tst_cache_service.moc"

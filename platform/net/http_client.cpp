@@ -1,0 +1,177 @@
+#include "platform/net/http_client.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadStorage>
+#include <QTimer>
+
+namespace kelvra::net {
+
+namespace {
+
+constexpr char kCancelledProperty[] = "kelvraNetCancelled";
+
+// Why a request was aborted from here; the reply itself only says "cancelled".
+enum class AbortReason { None, ConnectTimeout, ReceiveTimeout, TooLarge };
+
+void putHeader(QList<Header> &headers, const Header &header)
+{
+    headers.removeIf([&](const Header &h) { return h.first.compare(header.first, Qt::CaseInsensitive) == 0; });
+    headers.append(header);
+}
+
+bool isConnectionTrouble(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+HttpClient::HttpClient(HttpClientOptions options) : m_options(std::move(options))
+{
+}
+
+HttpClient::~HttpClient()
+{
+    *m_alive = false;
+    cancelAll();
+}
+
+QNetworkAccessManager *HttpClient::managerForCurrentThread()
+{
+    static QThreadStorage<QNetworkAccessManager *> managers;
+    if (!managers.hasLocalData())
+        managers.setLocalData(new QNetworkAccessManager());
+    return managers.localData();
+}
+
+void HttpClient::cancelAll()
+{
+    const auto replies = m_inFlight;
+    for (QNetworkReply *reply : replies) {
+        reply->setProperty(kCancelledProperty, true);
+        reply->abort();
+    }
+}
+
+QCoro::Task<NetReply> HttpClient::get(GetRequest request)
+{
+    NetReply out;
+    out.url = request.url;
+    const QString scheme = request.url.scheme();
+    if (!request.url.isValid() || request.url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        out.error = NetErrorKind::Other;
+        out.errorText = QStringLiteral("not an http(s) address");
+        co_return out;
+    }
+
+    QList<Header> headers = m_options.defaultHeaders;
+    for (const Header &h : std::as_const(request.headers))
+        putHeader(headers, h);
+    QNetworkRequest req(request.url);
+    for (const auto &[name, value] : std::as_const(headers))
+        req.setRawHeader(name, value);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const auto connectTimeout = request.connectTimeout.count() > 0 ? request.connectTimeout : m_options.connectTimeout;
+    const auto receiveTimeout = request.receiveTimeout.count() > 0 ? request.receiveTimeout : m_options.receiveTimeout;
+    const qint64 maxBody = m_options.maxBodyBytes;
+
+    QPointer<QNetworkReply> reply = managerForCurrentThread()->get(req);
+    m_inFlight.insert(reply.data());
+    const std::weak_ptr<bool> alive = m_alive;
+
+    bool connected = false;
+    AbortReason reason = AbortReason::None;
+    QTimer timer;
+    timer.setSingleShot(true);
+    auto abortFor = [&](AbortReason why) {
+        reason = why;
+        if (reply)
+            reply->abort();
+    };
+    auto answerMoved = [&] {
+        connected = true;
+        timer.start(receiveTimeout);
+    };
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        abortFor(connected ? AbortReason::ReceiveTimeout : AbortReason::ConnectTimeout);
+    });
+    QObject::connect(reply.data(), &QNetworkReply::requestSent, &timer, answerMoved);
+    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, &timer, [&] {
+        answerMoved();
+        const qint64 declared = reply ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
+        if (maxBody > 0 && declared > maxBody)
+            abortFor(AbortReason::TooLarge);
+    });
+    QObject::connect(reply.data(), &QNetworkReply::downloadProgress, &timer, [&](qint64 received, qint64) {
+        answerMoved();
+        if (maxBody > 0 && received > maxBody)
+            abortFor(AbortReason::TooLarge);
+    });
+    timer.start(connectTimeout);
+
+    if (!reply->isFinished())
+        co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    timer.stop();
+    QObject::disconnect(reply.data(), nullptr, &timer, nullptr);
+    if (auto flag = alive.lock(); flag && *flag)
+        m_inFlight.remove(reply.data());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (reply->property(kCancelledProperty).toBool()) {
+        out.error = NetErrorKind::Cancelled;
+        out.errorText = QStringLiteral("cancelled");
+    } else if (reason == AbortReason::ConnectTimeout) {
+        out.error = NetErrorKind::ConnectTimeout;
+        out.errorText = QStringLiteral("connect time-out");
+    } else if (reason == AbortReason::ReceiveTimeout) {
+        out.error = NetErrorKind::ReceiveTimeout;
+        out.errorText = QStringLiteral("receive time-out");
+    } else if (reason == AbortReason::TooLarge) {
+        out.error = NetErrorKind::Other;
+        out.errorText = QStringLiteral("body larger than %1 bytes").arg(maxBody);
+    } else if (status.isValid()) {
+        out.status = status.toInt();
+        for (const auto &pair : reply->rawHeaderPairs())
+            out.headers.append({pair.first, pair.second});
+        out.body = reply->readAll();
+        if (out.status < 200 || out.status > 299) {
+            out.error = NetErrorKind::BadStatus;
+            out.errorText = QStringLiteral("status %1").arg(out.status);
+        } else if (error != QNetworkReply::NoError) {
+            // The answer broke off after its head.
+            out.error = isConnectionTrouble(error) ? NetErrorKind::NoConnection : NetErrorKind::Other;
+            out.errorText = reply->errorString();
+            out.body.clear();
+        }
+    } else if (error == QNetworkReply::TimeoutError) {
+        out.error = connected ? NetErrorKind::ReceiveTimeout : NetErrorKind::ConnectTimeout;
+        out.errorText = reply->errorString();
+    } else if (error == QNetworkReply::OperationCanceledError) {
+        out.error = NetErrorKind::Cancelled;
+        out.errorText = reply->errorString();
+    } else {
+        out.error = isConnectionTrouble(error) ? NetErrorKind::NoConnection : NetErrorKind::Other;
+        out.errorText = reply->errorString();
+    }
+    reply->deleteLater();
+    co_return out;
+}
+
+} // namespace kelvra::net
