@@ -2,6 +2,7 @@
 # key are kept there Base64-encoded; an empty URL means the embedded local backend.
 set(KELVRA_BACKEND_URL "" CACHE STRING "Hosted backend project URL (empty: embedded local backend)")
 set(KELVRA_BACKEND_KEY "" CACHE STRING "Hosted backend publishable key")
+set(KELVRA_AVATAR_HOST "" CACHE STRING "Avatar image service, https://host[:port] (empty: the embedded local backend)")
 set(KELVRA_VERSION_NAME "4.5.0" CACHE STRING "Version shown to users")
 set(KELVRA_VERSION_CODE "79" CACHE STRING "Build number")
 

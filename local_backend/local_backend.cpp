@@ -101,6 +101,8 @@ struct LocalBackend::Impl {
         if (const auto sub = below(path, QLatin1String("/__test"))) {
             if (!options.testControls)
                 return serviceError(404, QStringLiteral("Recurso não encontrado."));
+            if (const TestControlHandler *own = catalogue.testControl(*sub))
+                return runTestControl(*own, request);
             return controls.handle(request, *sub);
         }
         HttpResponse response = nestedTooDeeply(request.body) ? areaError(path, 400, QStringLiteral("JSON nested too deeply"))
@@ -111,6 +113,25 @@ struct LocalBackend::Impl {
             response.delayMs = controls.latencyFor(request);
         }
         return response;
+    }
+
+    // A subsystem's own control: a JSON body in, one transaction, a JSON reply out.
+    HttpResponse runTestControl(const TestControlHandler &handler, const HttpRequest &request)
+    {
+        if (request.method != "PUT" && request.method != "POST")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        const auto body = request.body.trimmed().isEmpty() ? std::optional<Json>(Json::object()) : parseJson(request.body);
+        if (!body || !body->is_object())
+            return serviceError(400, QStringLiteral("Corpo JSON inválido."));
+        try {
+            Json reply;
+            db.transaction([&] { reply = handler(db, *body, clock.now()); });
+            return reply.is_null() ? HttpResponse::empty(204) : HttpResponse::json(200, reply);
+        } catch (const RpcError &e) {
+            return serviceError(e.status(), e.message());
+        } catch (const DatabaseError &e) {
+            return serviceError(500, e.message());
+        }
     }
 
     HttpResponse route(const HttpRequest &request)
@@ -188,7 +209,11 @@ bool LocalBackend::start()
     d->auth = std::make_unique<AuthService>(d->db, d->clock, d->keys, d->hasher, d->outbox, settings);
     d->rest = std::make_unique<RestService>(d->db, d->catalogue, d->clock);
 
-    d->server.setHandler([impl = d.get()](const HttpRequest &r) { return impl->dispatch(r); });
+    d->server.setHandler([this, impl = d.get()](const HttpRequest &r) {
+        HttpResponse response = impl->dispatch(r);
+        Q_EMIT requestServed(r.method, r.path, r.body, response.status);
+        return response;
+    });
     const qint64 maxBody = d->options.maxBodyBytes;
     d->server.setBodyLimit([maxBody](const HttpRequest &) { return maxBody; });
     d->server.setRefusal([](const HttpRequest &head, int status, const QString &reason) { return areaError(head.path, status, reason); });
