@@ -110,6 +110,31 @@ void AvatarCacheService::flushNow()
     fireAndForget(runBatch(std::move(ids), std::move(pending)), "avatar batch");
 }
 
+namespace {
+// user_id → configuration of a reply (null reads as no rows); a reply of another shape
+// throws, failing the whole batch.
+QHash<QString, Json> rowsOf(const Json &reply)
+{
+    QHash<QString, Json> found;
+    if (reply.is_null())
+        return found;
+    if (!reply.is_array())
+        throw std::runtime_error("get_public_avatars: the reply is not a list");
+    for (const Json &row : reply) {
+        if (!row.is_object() || !row.contains("user_id") || !row["user_id"].is_string())
+            throw std::runtime_error("get_public_avatars: a row without user_id");
+        const Json config = row.value("avatar_config", Json());
+        if (config.is_object())
+            found.insert(row["user_id"].get<QString>(), config);
+        else if (config.is_null())
+            found.insert(row["user_id"].get<QString>(), Json::object());
+        else
+            throw std::runtime_error("get_public_avatars: avatar_config is not an object");
+    }
+    return found;
+}
+} // namespace
+
 QCoro::Task<> AvatarCacheService::runBatch(QStringList ids, QHash<QString, std::shared_ptr<Pending>> pending)
 {
     QHash<QString, Json> found;
@@ -118,25 +143,30 @@ QCoro::Task<> AvatarCacheService::runBatch(QStringList ids, QHash<QString, std::
         Json params = Json::object();
         params["p_user_ids"] = ids;
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_public_avatars"), std::move(params));
-        if (!reply.is_null() && !reply.is_array())
-            throw std::runtime_error("get_public_avatars: the reply is not a list");
-        for (const Json &row : reply.is_array() ? reply : Json::array()) {
-            if (!row.is_object() || !row.contains("user_id") || !row["user_id"].is_string())
-                throw std::runtime_error("get_public_avatars: a row without user_id");
-            const Json &config = row.value("avatar_config", Json());
-            if (!config.is_null() && !config.is_object())
-                throw std::runtime_error("get_public_avatars: avatar_config is not an object");
-            found.insert(row["user_id"].get<QString>(), config.is_object() ? config : Json::object());
-        }
+        found = rowsOf(reply);
     } catch (const std::exception &e) {
         qDebug() << "⚠️ avatar configurations not fetched:" << e.what();
         failed = true;
     }
-    for (const QString &id : std::as_const(ids)) {
+    if (failed)
+        settle(ids, pending, nullptr);
+    else
+        settle(ids, pending, &found);
+}
+
+// Every id of the batch gets its row's configuration ({} without a row), or none when
+// the batch failed (found null).
+void AvatarCacheService::settle(const QStringList &ids, const QHash<QString, std::shared_ptr<Pending>> &pending,
+                                const QHash<QString, Json> *found)
+{
+    for (const QString &id : ids) {
         const auto p = pending.value(id);
         if (!p)
             continue;
-        p->value = failed ? std::optional<Json>() : std::optional<Json>(found.value(id, Json::object()));
+        if (found)
+            p->value.emplace(found->value(id, Json::object()));
+        else
+            p->value.emplace(std::nullopt);
         p->done = true;
         Q_EMIT p->notifier.finished();
     }

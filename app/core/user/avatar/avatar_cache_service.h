@@ -59,6 +59,8 @@ private:
     std::shared_ptr<Pending> enqueue(const QString &userId);
     void flushNow();
     QCoro::Task<> runBatch(QStringList ids, QHash<QString, std::shared_ptr<Pending>> pending);
+    static void settle(const QStringList &ids, const QHash<QString, std::shared_ptr<Pending>> &pending,
+                       const QHash<QString, Json> *found);
     [[nodiscard]] static std::optional<Json> loadFromStore(const QString &userId);
     static void saveToStore(const QString &userId, const Json &config);
     void storeOther(const QString &userId, const Json &config);

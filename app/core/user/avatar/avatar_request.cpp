@@ -36,8 +36,8 @@ QString opaqueSeed(const QString &seed)
 {
     if (seed.isEmpty())
         return QString::fromLatin1(kEmptySeed);
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray(kOpaquePrefix) + seed.toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QByteArray input = QByteArray(kOpaquePrefix) + seed.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex();
     return QString::fromLatin1(digest.left(kOpaqueSeedDigits));
 }
 

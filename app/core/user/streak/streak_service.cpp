@@ -56,7 +56,9 @@ QCoro::Task<std::optional<StreakData>> StreakService::initializeOnSplash()
             co_return stored;
         }
         if (m_loadedThisRun && !m_startupLoad) {
-            std::optional<StreakData> copy = m_cached ? m_cached : stored;
+            std::optional<StreakData> copy = stored;
+            if (m_cached)
+                copy = m_cached;
             co_return copy;
         }
         if (!m_startupLoad) {
@@ -110,7 +112,9 @@ QCoro::Task<std::optional<StreakData>> StreakService::fetchReadOnly(QString uid,
         auto query = SupabaseBackend::client().from(QStringLiteral("user_streaks"));
         query.select(QStringLiteral("current_streak, last_activity_date")).eq(QStringLiteral("user_id"), uid).maybeSingle();
         const QueryResult result = co_await query.execute();
-        const Json row = result.data.is_object() ? result.data : Json::object();
+        Json row = Json::object();
+        if (result.data.is_object())
+            row = result.data;
         const int streak = static_cast<int>(readInt(row, "current_streak", 0));
         QDateTime last;
         if (const auto text = optString(row, "last_activity_date")) {

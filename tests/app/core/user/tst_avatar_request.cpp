@@ -19,8 +19,8 @@ const QUrl kBase(QStringLiteral("https://avatars.kelvra.test"));
 
 QString opaque(const QString &seed)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash("fobir:kumesta:" + seed.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+    const QByteArray input = QByteArrayLiteral("fobir:kumesta:") + seed.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 // "key=value&…" in the order sent.

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void rankingsVisibility();
     void studentWritesOnlyWhatTheApplicationWrites_data();
     void studentWritesOnlyWhatTheApplicationWrites();
+    void sessionEndedWithoutTheWipeDropsTheLeaversCopy();
 
 private:
     test::UserWorld m_world;
@@ -350,6 +351,20 @@ void TestProfileService::studentWritesOnlyWhatTheApplicationWrites()
     auto t = runTask(theirs.execute());
     QVERIFY(!t.failed());
     QCOMPARE(t.value().data.size(), size_t(0));
+}
+
+// A session that ends without the sign-out wipe (expired elsewhere, account deleted):
+// the backend session is gone when the guard resets, so the copy goes by the id it passes.
+void TestProfileService::sessionEndedWithoutTheWipeDropsTheLeaversCopy()
+{
+    QVERIFY(diskCopy(m_uid));
+    AppStorage::settings().setString(QStringLiteral("left_by_the_wipe"), QStringLiteral("x"));
+    QVERIFY(runTask(SupabaseBackend::client().auth()->signOut()).finished());
+    QTRY_VERIFY(!authGuardProvider().isLoggedIn());
+    QVERIFY(SupabaseBackend::currentUserId().isEmpty());
+    QTRY_VERIFY(!AppStorage::settings().getString(diskKey(m_uid)));
+    QVERIFY(!service().cachedProfile());
+    QVERIFY(AppStorage::settings().getString(QStringLiteral("left_by_the_wipe"))); // no wipe ran
 }
 
 KELVRA_TEST_CLASS(TestProfileService)
