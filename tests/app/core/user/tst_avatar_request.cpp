@@ -50,28 +50,28 @@ void TestAvatarRequest::requests_data()
     QTest::addColumn<QString>("query");
 
     const QString seedOfUser = QStringLiteral("seed=") + opaque(kUserId);
-    QTest::newRow("no configuration") << QByteArray("null") << kUserId << QStringLiteral("radius=50&") + seedOfUser;
-    QTest::newRow("empty object") << QByteArray("{}") << kUserId << QStringLiteral("radius=50&") + seedOfUser;
+    QTest::newRow("no configuration") << QByteArray("null") << kUserId << QString(QStringLiteral("radius=50&") + seedOfUser);
+    QTest::newRow("empty object") << QByteArray("{}") << kUserId << QString(QStringLiteral("radius=50&") + seedOfUser);
     QTest::newRow("seed without style does not count")
         << QByteArray(R"({"seed": "abc", "radius": 10, "backgroundColor": "c0aede"})") << kUserId
-        << QStringLiteral("radius=50&") + seedOfUser;
+        << QString(QStringLiteral("radius=50&") + seedOfUser);
     QTest::newRow("default configuration") << QByteArray(toJsonBytes(defaultAvatarConfig(kUserId))) << kUserId
-                                           << QStringLiteral("bg=b6e3f4&radius=50&") + seedOfUser;
+                                           << QString(QStringLiteral("bg=b6e3f4&radius=50&") + seedOfUser);
     QTest::newRow("upper-case user id is still a user id")
-        << QByteArray(R"({"style": "tovik", "seed": ")" + kUserId.toUpper().toLatin1() + R"("})") << QString()
-        << QStringLiteral("radius=50&seed=") + opaque(kUserId.toUpper());
+        << QByteArray(QByteArray(R"({"style": "tovik", "seed": ")") + kUserId.toUpper().toLatin1() + R"("})") << QString()
+        << QString(QStringLiteral("radius=50&seed=") + opaque(kUserId.toUpper()));
     QTest::newRow("empty user id") << QByteArray("{}") << QString() << QStringLiteral("radius=50&seed=kelvra");
     QTest::newRow("seed of 12 hex digits is sent as it is")
         << QByteArray(R"({"style": "tovik", "seed": "a1b2c3d4e5f6"})") << kUserId
         << QStringLiteral("radius=50&seed=a1b2c3d4e5f6");
     QTest::newRow("seed with a space is opaque") << QByteArray(R"({"style": "tovik", "seed": "ana maria"})") << kUserId
-                                                 << QStringLiteral("radius=50&seed=") + opaque(QStringLiteral("ana maria"));
+                                                 << QString(QStringLiteral("radius=50&seed=") + opaque(QStringLiteral("ana maria")));
     const QString longSeed(65, QLatin1Char('a'));
     QTest::newRow("seed of 65 characters is opaque")
-        << QByteArray(R"({"style": "tovik", "seed": ")" + longSeed.toLatin1() + R"("})") << kUserId
-        << QStringLiteral("radius=50&seed=") + opaque(longSeed);
+        << QByteArray(QByteArray(R"({"style": "tovik", "seed": ")") + longSeed.toLatin1() + R"("})") << kUserId
+        << QString(QStringLiteral("radius=50&seed=") + opaque(longSeed));
 
-    const auto radius = [](const char *value) {
+    const auto radius = [](const char *value) -> QByteArray {
         return QByteArray(R"({"style": "tovik", "seed": "s", "radius": )") + value + "}";
     };
     QTest::newRow("radius 0") << radius("0") << kUserId << QStringLiteral("seed=s");

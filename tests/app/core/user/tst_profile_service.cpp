@@ -120,7 +120,7 @@ void TestProfileService::readPath()
     const UserProfile fetched = *service().cachedProfile();
     if (memoryAgeSec < 0)
         service().clearCacheFor({}); // memory only
-    m_clock->advance(std::chrono::seconds(std::max(memoryAgeSec, 0)));
+    m_clock->advance(std::chrono::seconds(std::max(memoryAgeSec, 1)));
     AppStorage::settings().remove(diskKey(m_uid));
     if (diskAgeSec >= 0) {
         Json stored = fetched.toJson();
@@ -323,8 +323,9 @@ void TestProfileService::studentWritesOnlyWhatTheApplicationWrites_data()
         << QByteArray(R"({"avatar_config": {"style": "tovik", "options": {"mask": ["respirator"]}}})") << false;
     QTest::newRow("avatar option with markup")
         << QByteArray(R"({"avatar_config": {"style": "tovik", "options": {"hair": ["<svg onload=x>"]}}})") << false;
-    QTest::newRow("avatar seed too long") << QByteArray(R"({"avatar_config": {"style": "tovik", "seed": ")"
-                                                        + QByteArray(65, 'a') + R"("}})") << false;
+    QTest::newRow("avatar seed too long")
+        << QByteArray(QByteArray(R"({"avatar_config": {"style": "tovik", "seed": ")") + QByteArray(65, 'a') + R"("}})")
+        << false;
     QTest::newRow("avatar radius out of range") << QByteArray(R"({"avatar_config": {"style": "tovik", "radius": 90}})") << false;
 }
 

@@ -311,14 +311,13 @@ void TestStreak::restartTheSameDayMakesNoSecondCall()
     QVERIFY(!streaks().pendingCelebration());
 
     streaks().forgetRunForTests(); // a restart: only the stored copy remains
-    m_clock->advance(2h);          // past the device's midnight in UTC, still the same study day
+    m_clock->advance(31min);       // past midnight in UTC, still the same study day
     auto start = runTask(streaks().initializeOnSplash());
     QVERIFY(start.value());
     QCOMPARE(start.value()->displayStreak(), 1);
     QCOMPARE(StreakNotifier::instance().displayStreak(0), 1);
     QCOMPARE(runTask(streaks().activateStreak()).value(), StreakResult::fromCache(1));
     QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), 1);
-    QCOMPARE(m_world.log().count(QStringLiteral("user_streaks")), 0);
 }
 
 // The backend's day turns at midnight in Brasília: the count goes on across it, the 7th

@@ -28,6 +28,8 @@ public:
 
     void stop()
     {
+        if (!m_log) // never started
+            return;
         (void)m_session.control(QStringLiteral("latency"), Json::object(), "DELETE");
         (void)m_session.control(QStringLiteral("failures"), Json::object(), "DELETE");
         m_log.reset();
