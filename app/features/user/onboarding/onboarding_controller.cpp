@@ -1,6 +1,7 @@
 #include "features/user/onboarding/onboarding_controller.h"
 
 #include "core/router/app_router.h"
+#include "core/services/notification_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/async/async.h"
@@ -40,6 +41,7 @@ QCoro::Task<> OnboardingController::doSubmit(QString name, QString username, int
         co_await service.completeOnboarding(std::move(answers));
         AuthGuardProvider &guard = authGuardProvider();
         co_await guard.markOnboardingComplete();
+        fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
         co_await guard.refresh();
     } catch (const OnboardingException &e) {
         error = e.message();
