@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QRgb>
 #include <QString>
 #include <optional>
@@ -67,3 +68,5 @@ struct NotificationAction {
 };
 
 } // namespace kelvra::system
+
+Q_DECLARE_METATYPE(kelvra::system::NotificationAction)
