@@ -3,6 +3,7 @@
 #include "core/router/app_router.h"
 #include "core/services/notification_service.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/user/streak/streak_service.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/async/async.h"
 
@@ -43,6 +44,8 @@ QCoro::Task<> OnboardingController::doSubmit(QString name, QString username, int
         co_await guard.markOnboardingComplete();
         fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
         co_await guard.refresh();
+        // Completing the profile is the first study day; the call never throws.
+        (void)co_await StreakService::instance().activateStreak();
     } catch (const OnboardingException &e) {
         error = e.message();
     } catch (const std::exception &) {
