@@ -42,6 +42,15 @@ FreedesktopNotificationPresenter::FreedesktopNotificationPresenter(QObject *pare
                 SLOT(onActionInvoked(uint, QString)));
     bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                 SLOT(onNotificationClosed(uint, uint)));
+    auto *capabilities = new QDBusPendingCallWatcher(
+        bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"))),
+        this);
+    connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<QStringList> reply = *w;
+        if (!reply.isError())
+            m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+        w->deleteLater();
+    });
 }
 
 bool FreedesktopNotificationPresenter::serviceAvailable()
@@ -76,7 +85,9 @@ void FreedesktopNotificationPresenter::show(const NotificationContent &content, 
         hints.insert(QStringLiteral("x-kelvra-category"), content.category);
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call << QStringLiteral("Kelvra") << m_serverIds.value(content.id, 0u) << icon << content.title << content.body
+    // A service that reads markup in the body would act on tags in a text from outside.
+    const QString body = m_bodyMarkup ? content.body.toHtmlEscaped() : content.body;
+    call << QStringLiteral("Kelvra") << m_serverIds.value(content.id, 0u) << icon << content.title << body
          << actions << hints << qint32(-1);
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     const int id = content.id;

@@ -34,6 +34,9 @@ private:
     [[nodiscard]] int ourId(uint serverId) const;
 
     QHash<int, uint> m_serverIds; // our id → the service's id of what is on screen
+    // The service reads the body as markup; assumed until it answers otherwise, so a text
+    // from outside is never taken for markup.
+    bool m_bodyMarkup = true;
 };
 
 } // namespace kelvra::system

@@ -35,7 +35,7 @@ public Q_SLOTS:
         return replaces != 0 ? replaces : nextId++;
     }
     void CloseNotification(uint id) { closed.append(id); }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")}; }
 
 Q_SIGNALS:
     void ActionInvoked(uint id, const QString &actionKey);
@@ -89,7 +89,7 @@ private Q_SLOTS:
         goal.id = 281;
         goal.channelKey = smart.key;
         goal.title = QStringLiteral("Fecha a meta de hoje");
-        goal.body = QStringLiteral("Sua meta é 1 a 2 horas.");
+        goal.body = QStringLiteral("Prova <b>amanhã</b> & depois");
         goal.buttons = {{QStringLiteral("OPEN"), QStringLiteral("Estudar agora")}};
         NotificationContent timer;
         timer.id = 100;
@@ -104,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(call.replaces, 0u);
         QCOMPARE(call.icon, QString());
         QCOMPARE(call.summary, goal.title);
-        QCOMPARE(call.body, goal.body);
+        // The service reads markup: the text arrives as text.
+        QCOMPARE(call.body, QStringLiteral("Prova &lt;b&gt;amanhã&lt;/b&gt; &amp; depois"));
         QCOMPARE(call.actions, (QStringList{"default", "Abrir", "OPEN", "Estudar agora"}));
         QCOMPARE(call.hints.value(QStringLiteral("urgency")).toInt(), 1);
         QVERIFY(!call.hints.contains(QStringLiteral("suppress-sound")));

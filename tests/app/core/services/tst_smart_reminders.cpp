@@ -14,6 +14,7 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/age/age_notifier.h"
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void cleanup()
     {
         StudyCycleNotificationService::instance().reset();
+        StudyCycleService::instance().reset();
         m_session.stop();
         m_seam.reset();
         m_presenter.reset();
@@ -373,6 +375,51 @@ private Q_SLOTS:
         QCOMPARE(c.payload.value(QStringLiteral("action")), action);
         QCOMPARE(c.wakeUpScreen, id <= 1201);
         QVERIFY(notifications()->scheduledIds().isEmpty());
+    }
+
+    void studyCycleRemindersFollowTheState()
+    {
+        // Wednesdays give 90 minutes; the reminder comes at the chosen 19:00.
+        const auto state = StudyCycleState::fromJson(Json::parse(R"({
+            "fp": "f1", "reminder_enabled": true, "reminder_hour": 19, "reminder_mode": "fixed",
+            "active_groups": 1, "pool_minutes_week": 90,
+            "availability": [{"weekday": 3, "minutes": 90}, {"weekday": 3, "minutes": 10}],
+            "groups": [{"id": "g1", "mode": "planejado"}, {"id": "g2", "mode": "lista"}]})"));
+        auto &cycle = StudyCycleNotificationService::instance();
+        KELVRA_AWAIT(synced, cycle.sync(state));
+        auto *n = notifications();
+        QCOMPARE(n->scheduledIds(), (QList<int>{6001, 6008}));
+        QCOMPARE(n->nextFiringOf(6001), local(2026, 3, 11, 19).toUTC());
+        QCOMPARE(n->nextFiringOf(6008), local(2026, 3, 18, 19).toUTC());
+        const auto c = n->scheduledContent(6001);
+        QCOMPARE(c->title, QStringLiteral("Seu ciclo espera por você 🎯"));
+        QCOMPARE(c->body, QStringLiteral("Hoje você tem 1h30 para estudar. Bora seguir a rodada?"));
+        QCOMPARE(c->payload, (NotificationPayload{{"action", "open_study_cycle"}}));
+
+        // The same state again schedules nothing; cancel-all removes the whole range.
+        QSignalSpy created(n, &LocalNotifications::created);
+        KELVRA_AWAIT(again, cycle.sync(state));
+        QCOMPARE(created.count(), 0);
+        KELVRA_AWAIT(cancelled, cycle.cancelAll());
+        QVERIFY(n->scheduledIds().isEmpty());
+        QVERIFY(m_presenter->removed.contains(6001) && m_presenter->removed.contains(6013));
+    }
+
+    void studyCycleStateComesFromTheBackend()
+    {
+        QVERIFY(!m_session.signUp(LocalSession::email("ciclo")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(authGuardProvider().isLoggedIn(), 10000);
+        auto fetched = kelvra::test::runTask(StudyCycleService::instance().getState(true));
+        QVERIFY(fetched.finished() && !fetched.failed());
+        const auto &state = fetched.value();
+        QVERIFY(state.has_value());
+        QVERIFY(!state->fingerprint.isEmpty());
+        QVERIFY(state->reminderEnabled);
+        QCOMPARE(state->reminderHour, 19);
+        QCOMPARE(state->engineGroupCount(), 0);
+        // An empty cycle asks for no reminders.
+        KELVRA_AWAIT(synced, StudyCycleNotificationService::instance().sync(state));
+        QVERIFY(idsIn(notifications()->scheduledIds(), NotificationIds::studyCycle).isEmpty());
     }
 
     void signOutThroughTheGuardRemovesEveryReminder()

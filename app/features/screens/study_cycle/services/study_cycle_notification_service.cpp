@@ -134,7 +134,7 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
             system::NotificationContent c;
             c.id = NotificationIds::studyCycle.first + d;
             c.channelKey = QStringLiteral("smart_notifications");
-            c.title = QLatin1String(kTitle);
+            c.title = QString::fromUtf8(kTitle);
             c.body = body(minutes, state->topPriorityGroupLabel);
             c.payload = {{QStringLiteral("action"), QStringLiteral("open_study_cycle")}};
             c.category = QStringLiteral("reminder");
