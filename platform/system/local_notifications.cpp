@@ -21,10 +21,33 @@ LocalNotifications::LocalNotifications(NotificationPresenter &presenter, QString
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &LocalNotifications::fireDue);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(0);
+    connect(&m_saveTimer, &QTimer::timeout, this, &LocalNotifications::flush);
     connect(&presenter, &NotificationPresenter::activated, this, &LocalNotifications::onActivated);
     connect(&presenter, &NotificationPresenter::dismissed, this, &LocalNotifications::onDismissed);
     load();
     arm();
+}
+
+LocalNotifications::~LocalNotifications()
+{
+    flush();
+}
+
+void LocalNotifications::scheduleSave()
+{
+    m_dirty = true;
+    m_saveTimer.start();
+}
+
+void LocalNotifications::flush()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    m_saveTimer.stop();
+    save();
 }
 
 void LocalNotifications::initialize(const QString &defaultIcon, QList<NotificationChannel> channels,
@@ -62,7 +85,7 @@ bool LocalNotifications::create(const NotificationContent &content, const std::o
         return false;
     }
     m_entries[content.id] = Entry{content, *schedule, next->toUTC()};
-    save();
+    scheduleSave();
     arm();
     Q_EMIT created(content.id);
     return true;
@@ -104,7 +127,7 @@ void LocalNotifications::cancel(int id)
 void LocalNotifications::cancelSchedule(int id)
 {
     if (m_entries.erase(id) > 0) {
-        save();
+        scheduleSave();
         arm();
     }
 }
@@ -163,7 +186,7 @@ void LocalNotifications::fireDue()
         }
     }
     if (changed)
-        save();
+        scheduleSave();
     for (const auto &content : due)
         display(content);
     arm();

@@ -37,6 +37,8 @@ public:
     LocalNotifications(NotificationPresenter &presenter, QString scheduleFile,
                        QTimeZone zone = QTimeZone::systemTimeZone(), QObject *parent = nullptr);
 
+    ~LocalNotifications() override;
+
     // Declares the channels and groups (kept in the given order) and the default icon.
     void initialize(const QString &defaultIcon, QList<NotificationChannel> channels,
                     QList<NotificationChannelGroup> groups, bool debug = false);
@@ -69,6 +71,10 @@ public:
     // Shows every entry due by now; one-shots leave the schedule, weekly ones move on.
     void fireDue();
 
+    // Writes pending changes of the schedule now; they are otherwise written together on
+    // the next turn of the event loop (a sync changes dozens of entries at once).
+    void flush();
+
     [[nodiscard]] NotificationPresenter &presenter() const { return *m_presenter; }
     [[nodiscard]] const QString &scheduleFile() const { return m_file; }
 
@@ -89,6 +95,7 @@ private:
     void display(const NotificationContent &content);
     void load();
     void save() const;
+    void scheduleSave();
     void arm();
     void onActivated(int id, const QString &buttonKey);
     void onDismissed(int id);
@@ -103,6 +110,8 @@ private:
     std::map<int, Entry> m_entries;
     QHash<int, NotificationContent> m_shown;
     QTimer m_timer;
+    QTimer m_saveTimer;
+    bool m_dirty = false;
 };
 
 } // namespace kelvra::system

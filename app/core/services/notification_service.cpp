@@ -83,6 +83,11 @@ QCoro::Task<> NotificationService::init(NavigatorKey &navigatorKey)
     if (!self.m_stateConnection && qGuiApp) {
         self.m_stateConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, &self,
                                          &NotificationService::onApplicationStateChanged);
+        // The schedule's last changes are written while the application still runs.
+        connect(qGuiApp, &QCoreApplication::aboutToQuit, &self, [] {
+            if (auto *local = instance().notifications())
+                local->flush();
+        });
     }
     auto &presenter = system::NotificationPresenter::current();
     const QString file = QDir(AppStorage::folder()).filePath(QLatin1String(kScheduleFileName));

@@ -323,7 +323,6 @@ QCoro::Task<> SmartNotificationService::syncWeeklyRecap(bool on, bool force, QLi
 
 QCoro::Task<> SmartNotificationService::cancelAll()
 {
-    std::vector<QCoro::Task<>> cancels;
     if (local()) {
         for (int id : {NotificationIds::legacyStreak, NotificationIds::legacyStudyGoal, NotificationIds::weeklyRecap})
             local()->cancel(id);

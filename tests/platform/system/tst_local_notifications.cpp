@@ -192,6 +192,7 @@ private Q_SLOTS:
         n->cancel(260);
         QVERIFY(n->scheduledIds().isEmpty());
         QVERIFY(!m_presenter->visible.contains(260));
+        n->flush();
         QVERIFY(!make()->isScheduled(260));
     }
 
@@ -211,7 +212,8 @@ private Q_SLOTS:
         auto damaged = make();
         QVERIFY(damaged->scheduledIds().isEmpty());
         QVERIFY(damaged->create(content(9), NotificationSchedule::at(QDate(2026, 3, 12), QTime(9, 0))));
-        QCOMPARE(make()->scheduledIds(), (QList<int>{9}));
+        // Written on the next turn of the event loop.
+        QTRY_COMPARE(make()->scheduledIds(), (QList<int>{9}));
     }
 
 private:

@@ -446,6 +446,7 @@ private Q_SLOTS:
         QVERIFY(m_presenter->removed.contains(202));
         QVERIFY(!AppStorage::settings().contains(QStringLiteral("smart_notifications_sync_state_v2")));
         // The schedule file agrees after a restart.
+        n->flush();
         LocalNotifications reread(*m_presenter, n->scheduleFile());
         QVERIFY(reread.scheduledIds().isEmpty());
     }
