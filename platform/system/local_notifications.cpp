@@ -168,15 +168,13 @@ void LocalNotifications::display(const NotificationContent &content)
 void LocalNotifications::fireDue()
 {
     const QDateTime now = Clock::now();
-    std::vector<NotificationContent> due;
-    bool changed = false;
+    std::vector<std::pair<QDateTime, NotificationContent>> due;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.next > now) {
             ++it;
             continue;
         }
-        due.push_back(it->second.content);
-        changed = true;
+        due.emplace_back(it->second.next, it->second.content);
         const auto next = it->second.schedule.repeats() ? it->second.schedule.nextAfter(now, m_zone) : std::nullopt;
         if (next) {
             it->second.next = next->toUTC();
@@ -185,9 +183,11 @@ void LocalNotifications::fireDue()
             it = m_entries.erase(it);
         }
     }
-    if (changed)
+    if (!due.empty())
         scheduleSave();
-    for (const auto &content : due)
+    // In the order they fell due, so the latest one is on top.
+    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[when, content] : due)
         display(content);
     arm();
 }

@@ -16,10 +16,13 @@
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "platform/async/clock.h"
+#include "platform/router/router.h"
+#include "platform/router/navigator.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -420,6 +423,41 @@ private Q_SLOTS:
         // An empty cycle asks for no reminders.
         KELVRA_AWAIT(synced, StudyCycleNotificationService::instance().sync(state));
         QVERIFY(idsIn(notifications()->scheduledIds(), NotificationIds::studyCycle).isEmpty());
+    }
+
+    void signingInArmsRemindersThatOpenTheirPage()
+    {
+        QVERIFY(!m_session.signUp(LocalSession::email("aluna")).isEmpty());
+        AuthGuardProvider &guard = authGuardProvider();
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isLoggedIn(), 10000);
+        QVERIFY(m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"birth_month", 1},
+                                                 {"birth_year", 2000}, {"daily_time", "30-60"}, {"current_streak", 2}}));
+        KELVRA_AWAIT(refreshed, guard.refresh());
+        auto *n = notifications();
+        QTRY_VERIFY_WITH_TIMEOUT(n->isScheduled(261) && n->isScheduled(281), 10000);
+        n->flush();
+        QFile file(n->scheduleFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString onDisk = QString::fromUtf8(file.readAll());
+        QVERIFY(onDisk.contains(QStringLiteral("Não perde a ofensiva")));
+        QVERIFY(onDisk.contains(QStringLiteral("Sua meta é 30 a 60 minutos.")));
+
+        Router &router = appRouter();
+        Navigator nav(&router);
+        nav.resize(390, 844);
+        navigatorKey().attach(&nav);
+        router.go(QStringLiteral("/achievements"));
+        QTRY_COMPARE(router.location(), QStringLiteral("/achievements"));
+
+        // 20:00 comes while the application runs: the streak reminder shows, and its
+        // button opens the home page.
+        Clock::setFixed(local(2026, 3, 10, 20).toUTC());
+        n->fireDue();
+        QCOMPARE(m_presenter->shown.size(), 2); // 19:00's goal reminder and 20:00's streak
+        QCOMPARE(m_presenter->shown.last().id, 261);
+        m_presenter->press(261, QStringLiteral("OPEN"));
+        QTRY_COMPARE(router.location(), QStringLiteral("/hoje"));
+        navigatorKey().attach(nullptr);
     }
 
     void signOutThroughTheGuardRemovesEveryReminder()
