@@ -1,6 +1,7 @@
 // The address rule and the launcher in front of the URL seam: what may reach the system,
 // and that the installed back end is the one asked.
 
+#include "support/multi_test.h"
 #include "platform/system/url_opener.h"
 #include "platform/system/url_rule.h"
 
@@ -83,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrlOpener)
+KELVRA_TEST_CLASS(TestUrlOpener)
 #include "tst_url_opener.moc"
