@@ -4,6 +4,8 @@
 #include "platform/system/url_opener.h"
 #include "platform/system/url_rule.h"
 
+#include "support/multi_test.h"
+
 #include <QTest>
 
 using namespace kelvra::system;
@@ -83,5 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrlOpener)
+KELVRA_TEST_CLASS(TestUrlOpener)
 #include "tst_url_opener.moc"
