@@ -32,6 +32,7 @@ constexpr qreal kChipText = 12;
 constexpr qreal kButtonGlyph = 18;
 constexpr qreal kButtonText = 14;
 constexpr qreal kTerminalGlyph = 15;
+constexpr qreal kMinTextPx = 11;
 
 QColor withAlpha(QColor c, qreal alpha)
 {
@@ -94,8 +95,16 @@ QSize PreviewControl::sizeHint() const
 void PreviewControl::paintGlyphAndText(QPainter &p, const QRectF &box, char32_t glyph, const QString &text,
                                        const QColor &color, qreal glyphSize, qreal textPx) const
 {
-    const QFont f = ui::font(ui::TextStyle{textPx, ui::FontWeight::SemiBold});
-    const qreal textWidth = QFontMetricsF(f).horizontalAdvance(text);
+    // A narrow window gives the buttons little room: the text shrinks (down to a floor)
+    // before it would be cut.
+    const qreal room = box.width() - 2 * ui::space::GapSmall - glyphSize - ui::space::GapSmall;
+    QFont f = ui::font(ui::TextStyle{textPx, ui::FontWeight::SemiBold});
+    qreal textWidth = QFontMetricsF(f).horizontalAdvance(text);
+    for (qreal px = textPx; textWidth > room && px > kMinTextPx;) {
+        px -= 0.5;
+        f = ui::font(ui::TextStyle{px, ui::FontWeight::SemiBold});
+        textWidth = QFontMetricsF(f).horizontalAdvance(text);
+    }
     const qreal total = glyphSize + ui::space::GapSmall + textWidth;
     const qreal left = box.center().x() - total / 2;
     ui::IconGlyph{glyph, glyphSize, color}.paint(p, QRectF(left, box.center().y() - glyphSize / 2, glyphSize, glyphSize));

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace kelvra {
 
@@ -39,7 +40,12 @@ void TerminalTopBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor::fromRgba(kBarFill));
+    // Rounded at the top like the panel it sits in; square where the content follows.
+    QPainterPath shape;
+    const QRectF r(rect());
+    shape.addRoundedRect(r.adjusted(0, 0, 0, ui::radius::Card), ui::radius::Card, ui::radius::Card);
+    p.setClipRect(r);
+    p.fillPath(shape, QColor::fromRgba(kBarFill));
     qreal x = ui::space::Gap;
     p.setPen(Qt::NoPen);
     for (QRgb colour : kDotColours) {

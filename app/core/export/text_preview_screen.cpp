@@ -48,6 +48,7 @@ TextPreviewScreen::TextPreviewScreen(QString content, ExportFormat format, QStri
     : QWidget(parent), m_content(std::move(content)), m_format(format), m_fileBaseName(std::move(fileBaseName))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_hint.setText(hint());
     const QColor tint = accent();
     m_bar = new ExportPageBar(title(), subtitle, this);
     connect(m_bar, &ExportPageBar::closeRequested, this, &TextPreviewScreen::closeScreen);
@@ -164,7 +165,12 @@ void TextPreviewScreen::closeScreen()
 
 QRectF TextPreviewScreen::hintRect() const
 {
-    return {0, qreal(m_bar->geometry().bottom() + 1), qreal(width()), r(this).space(kHintHeight)};
+    const Responsive rs(this);
+    const qreal pad = rs.space(ui::space::GapLarge);
+    m_hint.setStyle(ui::TextStyle{rs.text(kHintPx), ui::FontWeight::Medium, 0, 1.35});
+    const qreal text = m_hint.layout(std::max<qreal>(1, width() - 2 * pad - rs.icon(kHintGlyph) - ui::space::GapSmall));
+    const qreal h = std::max<qreal>(rs.space(kHintHeight), text + 2 * rs.space(ui::space::Gap));
+    return {0, qreal(m_bar->geometry().bottom() + 1), qreal(width()), h};
 }
 
 QRectF TextPreviewScreen::bottomRect() const
@@ -244,11 +250,7 @@ void TextPreviewScreen::paintEvent(QPaintEvent *)
     const qreal glyph = rs.icon(kHintGlyph);
     const qreal pad = rs.space(ui::space::GapLarge);
     ui::IconGlyph{glyph::Info, glyph, tint}.paint(p, QRectF(pad, hintBand.center().y() - glyph / 2, glyph, glyph));
-    p.setFont(ui::font(ui::TextStyle{rs.text(kHintPx), ui::FontWeight::Medium}));
-    p.setPen(tint);
-    const QRectF hintText = hintBand.adjusted(pad + glyph + ui::space::GapSmall, 0, -pad, 0);
-    p.drawText(hintText, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(p.font()).elidedText(hint(), Qt::ElideRight, hintText.width()));
+    m_hint.paint(p, QPointF(pad + glyph + ui::space::GapSmall, hintBand.center().y() - m_hint.height() / 2), tint);
 
     const QRectF panel = panelRect();
     ui::paintShadow(p, panel, ui::radius::Card, kPanelShadow);

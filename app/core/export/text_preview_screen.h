@@ -4,6 +4,7 @@
 // bars, copy to the clipboard (with a 2 s "Copiado!") and share as text. It writes no file.
 
 #include "core/export/export_format.h"
+#include "platform/ui/text_block.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -72,6 +73,7 @@ private:
     ExportFormat m_format;
     QString m_fileBaseName;
     bool m_copied = false;
+    mutable ui::TextBlock m_hint;
 
     ExportPageBar *m_bar = nullptr;
     PreviewControl *m_chip = nullptr;
