@@ -150,6 +150,8 @@ struct LocalBackend::Impl {
             return *refused;
         const Caller &caller = std::get<Caller>(outcome);
         return HttpResponse::json(200, Json{{"user_id", caller.userId}, {"method", QString::fromLatin1(request.method)}, {"path", request.path}});
+    }
+
     // A subsystem's own control: a JSON body in, one transaction, a JSON reply out.
     HttpResponse runTestControl(const TestControlHandler &handler, const HttpRequest &request)
     {

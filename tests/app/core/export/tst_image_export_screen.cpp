@@ -9,6 +9,8 @@
 #include "core/widgets/app_message.h"
 #include "export_test_support.h"
 #include "platform/async/async.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
 #include "platform/system/file_reveal.h"
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/motion.h"
@@ -261,6 +263,33 @@ private Q_SLOTS:
             QTRY_COMPARE(shown.texts, toasts);
         }
         QVERIFY(!page.screen->runningLabel());
+    }
+
+    void pushShowsTheStoryPageAndEndsWhenItCloses()
+    {
+        auto window = test::shownWindow({1280, 860});
+        Router router({.routes = {{.path = "/", .builder = [](const RouteState &) { return new QWidget; }}}});
+        auto *nav = new Navigator(&router, window.get());
+        nav->setGeometry(window->rect());
+        nav->show();
+        QTRY_VERIFY(router.currentPage());
+        auto *card = new test::SampleStoryCard;
+        auto outcome = std::make_shared<detail::Outcome<void>>();
+        fireAndForget(detail::settleInto<void>(
+                          ImageExportScreen::push(router.currentPage(), {card, QStringLiteral("foco"), QStringLiteral("t"),
+                                                                         QStringLiteral("s"), QStringLiteral("Título")}),
+                          outcome),
+                      "push");
+        ImageExportScreen *screen = nullptr;
+        QTRY_VERIFY((screen = window->findChild<ImageExportScreen *>()) && screen->isVisible());
+        QTRY_COMPARE(screen->size(), nav->size());
+        QCOMPARE(screen->boundary()->logicalSize().width(), 400.0);
+        QCOMPARE(screen->boundary()->logicalSize().height(), 1920 / 2.7);
+        QCOMPARE(screen->sizeLine(), QStringLiteral("PNG de 1080 × 1920 px"));
+        QVERIFY(!outcome->done);
+        screen->closeScreen();
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(!outcome->error);
     }
 
 private:

@@ -6,7 +6,10 @@
 #include "core/export/terminal_top_bar.h"
 #include "core/export/text_preview_screen.h"
 #include "export_test_support.h"
+#include "platform/async/async.h"
 #include "platform/async/clock.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
 #include "platform/system/share_sheet.h"
 #include "platform/ui/motion.h"
 #include "support/multi_test.h"
@@ -178,6 +181,28 @@ private Q_SLOTS:
         QVERIFY(page.copyButton()->geometry().bottom() < page.height());
         QVERIFY(page.contentView()->geometry().bottom() < page.copyButton()->geometry().top());
         test::saveSnapshot(window.get(), QStringLiteral("text_preview_long"));
+    }
+
+    void pushShowsThePageAndEndsWhenItCloses()
+    {
+        auto window = test::shownWindow({390, 844});
+        Router router({.routes = {{.path = "/", .builder = [](const RouteState &) { return new QWidget; }}}});
+        auto *nav = new Navigator(&router, window.get());
+        nav->setGeometry(window->rect());
+        nav->show();
+        QTRY_VERIFY(router.currentPage());
+        auto outcome = std::make_shared<detail::Outcome<void>>();
+        fireAndForget(detail::settleInto<void>(TextPreviewScreen::push(router.currentPage(),
+                                                                       {kJson, QStringLiteral("foco"), ExportFormat::json,
+                                                                        QStringLiteral("Últimos 30 dias")}),
+                                               outcome),
+                      "push");
+        TextPreviewScreen *page = nullptr;
+        QTRY_VERIFY((page = window->findChild<TextPreviewScreen *>()) && page->isVisible());
+        QCOMPARE(page->fileName(), QStringLiteral("foco.json"));
+        QCOMPARE(page->contentView()->toPlainText(), kJson);
+        page->closeScreen();
+        QTRY_VERIFY(outcome->done);
     }
 
 private:
