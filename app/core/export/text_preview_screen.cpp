@@ -64,7 +64,15 @@ TextPreviewScreen::TextPreviewScreen(QString content, ExportFormat format, QStri
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setAutoFillBackground(false);
     m_text->setAccessibleName(fileName());
-    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"
+                                         "QScrollBar:vertical { background: transparent; width: %1px; }"
+                                         "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: %4px; }"
+                                         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                              .arg(ui::space::GapSmall)
+                              .arg(QColor(ui::color::Outline).name())
+                              .arg(ui::space::GapTight)
+                              .arg(ui::space::GapSection));
 
     m_shareButton = new PreviewControl(PreviewControl::Kind::ShareButton, tint, this);
     m_copyButton = new PreviewControl(PreviewControl::Kind::CopyButton, tint, this);
@@ -214,15 +222,17 @@ void TextPreviewScreen::resizeEvent(QResizeEvent *event)
     mono.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
     if (m_text->font() != mono || m_text->document()->isEmpty() != m_content.isEmpty()) {
         m_text->setFont(mono);
-        m_text->setPlainText(m_content);
-        QTextCursor all(m_text->document());
-        all.select(QTextCursor::Document);
+        m_text->clear();
+        // Formats first, then the text, so every block is laid out once with its line height.
+        QTextCursor cursor(m_text->document());
         QTextBlockFormat block;
         block.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
-        all.mergeBlockFormat(block);
+        cursor.setBlockFormat(block);
         QTextCharFormat ink;
         ink.setForeground(QColor::fromRgba(isJson() ? kJsonInk : kTextInk));
-        all.mergeCharFormat(ink);
+        cursor.setCharFormat(ink);
+        cursor.insertText(m_content);
+        m_text->moveCursor(QTextCursor::Start);
     }
 
     const QRectF bottom = bottomRect();

@@ -175,7 +175,11 @@ private Q_SLOTS:
         QTRY_VERIFY(page.contentView()->verticalScrollBar()->maximum() > 0);
         const QRect copyBefore = page.copyButton()->geometry();
         const QRect terminalBefore = page.terminalBar()->geometry();
-        page.contentView()->verticalScrollBar()->setValue(page.contentView()->verticalScrollBar()->maximum());
+        // The document is laid out in the background; scroll once it has settled.
+        QScrollBar *bar = page.contentView()->verticalScrollBar();
+        QTextEdit *view = page.contentView();
+        QTRY_COMPARE(bar->maximum(), qRound(view->document()->size().height()) - view->viewport()->height());
+        bar->setValue(bar->maximum());
         QCOMPARE(page.copyButton()->geometry(), copyBefore);
         QCOMPARE(page.terminalBar()->geometry(), terminalBefore);
         QVERIFY(page.copyButton()->geometry().bottom() < page.height());
