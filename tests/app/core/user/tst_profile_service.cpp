@@ -8,6 +8,7 @@
 #include "support/multi_test.h"
 #include "user_test_support.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -67,7 +68,11 @@ void TestProfileService::initTestCase()
 {
     // A failing hook is skipped; the next one still runs.
     service().addNumbersChangedHook([](const UserProfile &) { throw std::runtime_error("hook failure"); });
-    service().addNumbersChangedHook([this](const UserProfile &p) { m_hookXp << p.xp; });
+    // The service outlives this class, and the classes after it run hooks too.
+    service().addNumbersChangedHook([self = QPointer(this)](const UserProfile &p) {
+        if (self)
+            self->m_hookXp << p.xp;
+    });
 }
 
 void TestProfileService::init()
