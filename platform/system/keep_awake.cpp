@@ -8,7 +8,8 @@
 #elif KELVRA_HAS_DBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #endif
 
 namespace kelvra::system {
@@ -32,9 +33,10 @@ QDBusMessage screenSaverCall(const QString &method)
 
 void DesktopKeepAwake::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    State &state = *m_state;
+    if (enabled == state.enabled)
         return;
-    m_enabled = enabled;
+    state.enabled = enabled;
 #if defined(Q_OS_WIN)
     SetThreadExecutionState(enabled ? (ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED) : ES_CONTINUOUS);
 #elif KELVRA_HAS_DBUS
@@ -44,13 +46,32 @@ void DesktopKeepAwake::setEnabled(bool enabled)
     if (enabled) {
         QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
         call << QCoreApplication::applicationName() << QStringLiteral("Sessão de foco em andamento");
-        const QDBusReply<unsigned int> reply = bus.call(call, QDBus::Block, 1000);
-        m_cookie = reply.isValid() ? reply.value() : 0;
-    } else if (m_cookie != 0) {
-        QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
-        call << m_cookie;
-        (void)bus.send(call);
-        m_cookie = 0;
+        // Asked without blocking: a slow or missing screen saver must not hold the window.
+        const quint64 request = ++state.request;
+        const std::shared_ptr<State> shared = m_state;
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [shared, request](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            const QDBusPendingReply<unsigned int> reply = *w;
+            if (reply.isError())
+                return;
+            if (request == shared->request && shared->enabled) {
+                shared->cookie = reply.value();
+                return;
+            }
+            // Disabled (or asked again) while the answer was on its way: give it back.
+            QDBusMessage release = screenSaverCall(QStringLiteral("UnInhibit"));
+            release << reply.value();
+            (void)QDBusConnection::sessionBus().send(release);
+        });
+    } else {
+        ++state.request;
+        if (state.cookie != 0) {
+            QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+            call << state.cookie;
+            (void)bus.send(call);
+            state.cookie = 0;
+        }
     }
 #endif
 }

@@ -6,6 +6,8 @@
 
 #include "platform/system/seam.h"
 
+#include <memory>
+
 namespace kelvra::system {
 
 class KeepAwake : public Seam<KeepAwake> {
@@ -19,11 +21,16 @@ public:
 class DesktopKeepAwake : public KeepAwake {
 public:
     void setEnabled(bool enabled) override;
-    [[nodiscard]] bool enabled() const override { return m_enabled; }
+    [[nodiscard]] bool enabled() const override { return m_state->enabled; }
 
 private:
-    bool m_enabled = false;
-    unsigned int m_cookie = 0; // the screen saver's handle of our inhibit, 0 = none held
+    // Shared with answers still on their way from the screen saver.
+    struct State {
+        bool enabled = false;
+        unsigned int cookie = 0;       // the screen saver's handle of our inhibit, 0 = none held
+        unsigned long long request = 0; // the newest change asked of it
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 class RecordingKeepAwake : public KeepAwake {
