@@ -3,6 +3,7 @@
 #include "core/app/my_app.h"
 #include "core/db/hive_db.h"
 #include "core/motion/app_motion.h"
+#include "core/platform/instagram_story_share.h"
 #include "core/services/cache_service.h"
 #include "core/router/app_router.h"
 #include "core/services/fcm_service.h"
@@ -79,6 +80,7 @@ QCoro::Task<> runStartup(StartupSteps steps)
 
     steps.audioBackEnd();
     fireAndForget(steps.audioWarmUp(), "AudioHelper.warmUp");
+    fireAndForget(InstagramStoryShare::removeStaleTempFiles(), "stale story files");
     steps.routerOptions();
     steps.mountRoot();
 }

@@ -5,6 +5,8 @@
 #include "platform/system/url_opener.h"
 #include "platform/system/url_rule.h"
 
+#include "support/multi_test.h"
+
 #include <QTest>
 
 using namespace kelvra::system;
