@@ -36,12 +36,21 @@ struct TaskResult {
     auto &value() const { return *outcome->value; }
 };
 
+// Starts the task without turning the event loop: tasks started one after another
+// then begin within one turn, as a burst of callers would.
+template<typename T>
+TaskResult<T> startTask(QCoro::Task<T> task)
+{
+    TaskResult<T> r{std::make_shared<detail::Outcome<T>>()};
+    fireAndForget(detail::settleInto<T>(std::move(task), r.outcome), "test task");
+    return r;
+}
+
 // Starts the task and pumps the event loop until it ends or timeoutMs passes.
 template<typename T>
 TaskResult<T> runTask(QCoro::Task<T> task, int timeoutMs = 10000)
 {
-    TaskResult<T> r{std::make_shared<detail::Outcome<T>>()};
-    fireAndForget(detail::settleInto<T>(std::move(task), r.outcome), "test task");
+    TaskResult<T> r = startTask(std::move(task));
     if (!r.outcome->done)
         (void)QTest::qWaitFor([&] { return r.outcome->done; }, timeoutMs);
     return r;

@@ -48,7 +48,7 @@ std::vector<TaskResult<Json>> askAll(const QStringList &ids)
 {
     std::vector<TaskResult<Json>> results;
     for (const QString &id : ids)
-        results.push_back(test::runTask(cache().getConfigForUser(id), 0));
+        results.push_back(test::startTask(cache().getConfigForUser(id)));
     for (auto &r : results) {
         if (!r.finished())
             (void)QTest::qWaitFor([&] { return r.finished(); }, 10000);
