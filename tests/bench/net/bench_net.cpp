@@ -5,6 +5,7 @@
 #include "local_backend/local_backend.h"
 #include "platform/net/http_stream.h"
 #include "platform/net/line_reader.h"
+#include "platform/json/json.h"
 #include "platform/net/sse_block_assembler.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
