@@ -1,5 +1,7 @@
 #include "platform/net/http_client.h"
 
+#include "platform/net/connection_trouble.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,24 +22,6 @@ void putHeader(QList<Header> &headers, const Header &header)
 {
     headers.removeIf([&](const Header &h) { return h.first.compare(header.first, Qt::CaseInsensitive) == 0; });
     headers.append(header);
-}
-
-bool isConnectionTrouble(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/net/http_stream.h"
 
 #include "platform/async/async.h"
+#include "platform/net/connection_trouble.h"
 #include "platform/net/http_client.h"
 
 #include <QNetworkAccessManager>
@@ -9,32 +10,12 @@
 
 namespace kelvra::net {
 
-namespace {
-bool isConnectionTrouble(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
 HttpStream::HttpStream(StreamRequest request, QObject *parent) : QObject(parent), m_request(std::move(request))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         endWith(m_headKnown ? StreamError::IdleTimeout : StreamError::HeadTimeout,
-             m_headKnown ? QStringLiteral("idle time-out") : QStringLiteral("head time-out"));
+                m_headKnown ? QStringLiteral("idle time-out") : QStringLiteral("head time-out"));
     });
 }
 
