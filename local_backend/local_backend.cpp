@@ -21,6 +21,7 @@
 #include "local_backend/services/edge_service.h"
 #include "local_backend/services/file_services.h"
 #include "local_backend/services/seed_files.h"
+#include "platform/json/json_depth.h"
 
 #include <QDebug>
 #include <QRandomGenerator>
@@ -43,28 +44,6 @@ std::optional<QString> below(const QString &path, QLatin1String prefix)
 // back out (a json column, user metadata) recurses once per level.
 constexpr int kMaxJsonDepth = 512;
 
-bool nestedTooDeeply(const QByteArray &body)
-{
-    int depth = 0;
-    bool inString = false;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 // A secret nobody knows, for a backend not given the application's.
 QByteArray unknownSecret()
@@ -140,8 +119,9 @@ struct LocalBackend::Impl {
         }
         if (options.testControls)
             controls.record(request);
-        HttpResponse response = nestedTooDeeply(request.body) ? areaError(path, 400, QStringLiteral("JSON nested too deeply"))
-                                                              : route(request);
+        HttpResponse response = jsonNestedDeeperThan(request.body, kMaxJsonDepth)
+                                    ? areaError(path, 400, QStringLiteral("JSON nested too deeply"))
+                                    : route(request);
         // Writes made outside a transaction are committed by now too.
         if (realtime)
             realtime->publishPending();

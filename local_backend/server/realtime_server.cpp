@@ -4,6 +4,7 @@
 #include "local_backend/server/change_subscription.h"
 #include "local_backend/server/read_rule.h"
 #include "local_backend/server/rest_query.h"
+#include "platform/json/json_depth.h"
 
 #include <QDebug>
 #include <QSet>
@@ -20,27 +21,6 @@ constexpr char kTopicPrefix[] = "realtime:";
 // Nested deeper than any frame of the protocol: refused before parsing.
 constexpr int kMaxFrameDepth = 32;
 
-bool nestedTooDeeply(const QByteArray &text)
-{
-    int depth = 0;
-    bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '[' || c == '{') && ++depth > kMaxFrameDepth) {
-            return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 struct Frame {
     QString topic;
@@ -53,7 +33,7 @@ struct Frame {
 std::optional<Frame> parseFrame(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    if (nestedTooDeeply(bytes))
+    if (jsonNestedDeeperThan(bytes, kMaxFrameDepth))
         return std::nullopt;
     const auto json = parseJson(bytes);
     if (!json || !json->is_object())
