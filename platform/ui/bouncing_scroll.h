@@ -1,0 +1,11 @@
+#pragma once
+// Scrolling that overshoots at the edges and springs back, for touch and pen drags:
+// the kit's scroll views (wide dashboards, the heat map's week strip) use it.
+
+class QAbstractScrollArea;
+
+namespace kelvra::ui {
+
+void enableBouncingScroll(QAbstractScrollArea *area);
+
+} // namespace kelvra::ui
