@@ -122,6 +122,8 @@ struct LocalBackend::Impl {
                 return serviceError(404, QStringLiteral("Recurso não encontrado."));
             if (below(*sub, QLatin1String("signed")))
                 return signedEcho(request);
+            if (const TestControlHandler *own = catalogue.testControl(*sub))
+                return runTestControl(*own, request);
             return controls.handle(request, *sub);
         }
         if (options.testControls)
@@ -148,6 +150,25 @@ struct LocalBackend::Impl {
             return *refused;
         const Caller &caller = std::get<Caller>(outcome);
         return HttpResponse::json(200, Json{{"user_id", caller.userId}, {"method", QString::fromLatin1(request.method)}, {"path", request.path}});
+    }
+
+    // A subsystem's own control: a JSON body in, one transaction, a JSON reply out.
+    HttpResponse runTestControl(const TestControlHandler &handler, const HttpRequest &request)
+    {
+        if (request.method != "PUT" && request.method != "POST")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        const auto body = request.body.trimmed().isEmpty() ? std::optional<Json>(Json::object()) : parseJson(request.body);
+        if (!body || !body->is_object())
+            return serviceError(400, QStringLiteral("Corpo JSON inválido."));
+        try {
+            Json reply;
+            db.transaction([&] { reply = handler(db, *body, clock.now()); });
+            return reply.is_null() ? HttpResponse::empty(204) : HttpResponse::json(200, reply);
+        } catch (const RpcError &e) {
+            return serviceError(e.status(), e.message());
+        } catch (const DatabaseError &e) {
+            return serviceError(500, e.message());
+        }
     }
 
     HttpResponse route(const HttpRequest &request)
@@ -246,7 +267,11 @@ bool LocalBackend::start()
     d->realtime->setAnswerHeartbeats(d->answerHeartbeats);
     d->db.setAfterCommit([impl = d.get()] { impl->realtime->publishPending(); });
 
-    d->server.setHandler([impl = d.get()](const HttpRequest &r) { return impl->dispatch(r); });
+    d->server.setHandler([this, impl = d.get()](const HttpRequest &r) {
+        HttpResponse response = impl->dispatch(r);
+        Q_EMIT requestServed(r.method, r.path, r.body, response.status);
+        return response;
+    });
     const qint64 maxBody = d->options.maxBodyBytes;
     d->server.setBodyLimit([maxBody](const HttpRequest &) { return maxBody; });
     d->server.setUpgrade([impl = d.get()](const HttpRequest &head, QTcpSocket *socket) { return impl->acceptUpgrade(head, socket); });

@@ -25,6 +25,7 @@
 //       GET/DELETE requests[?path=]                 the requests received (newest last)
 //       ANY signed/<path>                           a route checked like the maker's signed
 //                                                   API: {"user_id", "method", "path"} or 401
+//       PUT <name> {...}                            a subsystem's own (ApiCatalogue::addTestControl)
 // Every /auth/v1 and /rest/v1 request carries the publishable key in "apikey", except
 // the browser's GET authorize, consent, callback and verify. Mail links point at
 // /auth/v1/verify, which redirects to "redirect_to" with "code" (PKCE) or the session in
@@ -84,6 +85,11 @@ public:
     [[nodiscard]] QUrl edgeUrl() const { return serviceUrl(kEdgeBasePath); }
     [[nodiscard]] QUrl downloadsUrl() const { return serviceUrl(kDownloadsBasePath); }
     [[nodiscard]] QUrl figuresUrl() const { return serviceUrl(kFiguresBasePath); }
+
+Q_SIGNALS:
+    // Every request once answered, on the thread the backend runs on: the request log of
+    // tests that count what a client sent.
+    void requestServed(const QByteArray &method, const QString &path, const QByteArray &body, int status);
 
 private:
     [[nodiscard]] QUrl serviceUrl(const char *path) const;

@@ -1,9 +1,15 @@
-// User core: the profile row every account gets at sign-up, the read-only streak row,
-// the age bracket from the birth date, and the guardian status of a minor.
+// User core: the profile row every account gets at sign-up, the streak row and the
+// daily streak count, the username check, the public avatars, the age bracket from the
+// birth date, and the guardian status of a minor.
 
+#include "local_backend/rpc/avatar_config_check.h"
+#include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/rest_query.h"
 #include "local_backend/server/server_clock.h"
+
+#include <QRegularExpression>
 
 namespace kelvra::backend {
 
@@ -41,8 +47,14 @@ TableSpec userProfilesTable()
         col::timestamp(QStringLiteral("updated_at")).autoFill(AutoValue::Now),
     };
     t.primaryKey = {QStringLiteral("user_id")};
-    // Rows come from sign-up; the student reads and edits only their own.
+    // Rows come from sign-up; the student reads only their own and edits in it only what
+    // the application itself writes. The numbers, the permissions and the onboarding
+    // answers change through procedures that check them.
     t.policy = {Access::Own, Access::None, Access::Own, Access::None};
+    t.updatableColumns = {QStringLiteral("show_in_rankings"), QStringLiteral("avatar_config")};
+    t.checkValue = [](const QString &column, const Json &value) {
+        return column == QLatin1String("avatar_config") ? avatarConfigRefusal(value) : QString();
+    };
     return t;
 }
 
@@ -100,6 +112,109 @@ QString bracketOf(RpcCall &call, const QString &uid)
     return ageBracketFor(month, year, call.now.addSecs(-3 * 3600).date());
 }
 
+constexpr int kMaxAvatarIds = 200;
+
+Json usernameVerdict(bool available, const char *reason)
+{
+    return Json{{"available", available}, {"reason", reason ? Json(reason) : Json(nullptr)}};
+}
+
+Json checkUsername(RpcCall &call)
+{
+    if (!call.caller.isSignedIn())
+        return usernameVerdict(false, "not_authenticated");
+    const QString username = readString(call.params, "p_username").trimmed().toLower();
+    static const QRegularExpression pattern(QStringLiteral("^(?=.{3,20}$)[a-z](?!.*[._]{2})[a-z0-9._]*[a-z0-9]$"));
+    if (!pattern.match(username).hasMatch())
+        return usernameVerdict(false, "invalid_format");
+    static const QStringList reserved{QStringLiteral("admin"), QStringLiteral("kelvra"), QStringLiteral("suporte"),
+                                      QStringLiteral("moderador")};
+    if (reserved.contains(username))
+        return usernameVerdict(false, "reserved");
+    if (call.db.one(QStringLiteral("SELECT 1 FROM user_profiles WHERE lower(username) = ? AND user_id <> ?"),
+                    {username, call.caller.userId}))
+        return usernameVerdict(false, "taken");
+    return usernameVerdict(true, nullptr);
+}
+
+// Only the two columns every signed-in student may see of another.
+Json publicAvatars(RpcCall &call)
+{
+    (void)call.requireUser();
+    const Json ids = call.params.value("p_user_ids", Json());
+    if (!ids.is_array())
+        throw RpcError(QStringLiteral("p_user_ids must be a list of user ids"), QStringLiteral("22023"));
+    if (ids.size() > kMaxAvatarIds)
+        throw RpcError(QStringLiteral("at most %1 user ids per call").arg(kMaxAvatarIds), QStringLiteral("22023"));
+    Json out = Json::array();
+    for (const Json &id : ids) {
+        if (!id.is_string())
+            throw RpcError(QStringLiteral("p_user_ids must be a list of user ids"), QStringLiteral("22023"));
+        const auto row = call.db.one(QStringLiteral("SELECT avatar_config FROM user_profiles WHERE user_id = ?"),
+                                     {id.get<QString>()});
+        if (!row)
+            continue;
+        const auto config = parseJson(readString(*row, "avatar_config"));
+        out.push_back(Json{{"user_id", id}, {"avatar_config", config && config->is_object() ? *config : Json(nullptr)}});
+    }
+    return out;
+}
+
+QString requiredUser(const Json &body)
+{
+    const QString uid = readString(body, "user_id");
+    if (uid.isEmpty())
+        throw RpcError(QStringLiteral("Informe \"user_id\"."));
+    return uid;
+}
+
+// Test control: the streak row as given (a missing date clears it).
+Json setStreakRow(Database &db, const Json &body, const QDateTime &now)
+{
+    const QString uid = requiredUser(body);
+    const qint64 current = readInt(body, "current_streak");
+    const auto last = optString(body, "last_activity_date");
+    db.exec(QStringLiteral("INSERT INTO user_streaks(user_id, current_streak, longest_streak, last_activity_date, updated_at) "
+                           "VALUES (?, ?, ?, ?, ?) ON CONFLICT(user_id) DO UPDATE SET current_streak = excluded.current_streak, "
+                           "longest_streak = excluded.longest_streak, last_activity_date = excluded.last_activity_date, "
+                           "updated_at = excluded.updated_at"),
+            {uid, current, readInt(body, "longest_streak", current), last ? QVariant(*last) : QVariant(),
+             timestampText(now)});
+    db.exec(QStringLiteral("UPDATE user_profiles SET current_streak = ?, longest_streak = max(longest_streak, ?) WHERE user_id = ?"),
+            {current, readInt(body, "longest_streak", current), uid});
+    return nullptr;
+}
+
+// Test control: any columns of the profile row as given ("xp" alone also sets the level
+// it gives), for states the student cannot write; {"remove": true} deletes the row.
+Json setProfileColumns(Database &db, const Json &body, const QDateTime &now, const TableSpec &table)
+{
+    const QString uid = requiredUser(body);
+    if (readBool(body, "remove")) {
+        db.exec(QStringLiteral("DELETE FROM user_profiles WHERE user_id = ?"), {uid});
+        return nullptr;
+    }
+    Json values = body;
+    values.erase("user_id");
+    if (values.contains("xp") && !values.contains("level") && values["xp"].is_number_integer())
+        values["level"] = levelForXp(values["xp"].get<qint64>());
+    values["updated_at"] = timestampText(now);
+    QStringList sets;
+    SqlArgs args;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString name = QString::fromStdString(it.key());
+        const ColumnSpec *c = table.column(name);
+        if (!c)
+            throw RpcError(QStringLiteral("Coluna desconhecida: %1").arg(name));
+        sets << quoteIdent(name) + QStringLiteral(" = ?");
+        args.push_back(bodyValue(table, *c, it.value()));
+    }
+    args.push_back(uid);
+    if (db.exec(QStringLiteral("UPDATE user_profiles SET %1 WHERE user_id = ?").arg(sets.join(QStringLiteral(", "))), args) == 0)
+        throw RpcError(QStringLiteral("Perfil não encontrado."), QStringLiteral("P0001"), 404);
+    return nullptr;
+}
+
 } // namespace
 
 void registerUserCoreRpc(ApiCatalogue &catalogue)
@@ -108,6 +223,22 @@ void registerUserCoreRpc(ApiCatalogue &catalogue)
     catalogue.addTable(userStreaksTable());
     catalogue.addSeed({QStringLiteral("user_rows_on_signup"), 1,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kSignupTrigger)); }});
+
+    // Without a session the answer says so, as the hosted function does, instead of a 401.
+    catalogue.addProcedure(QStringLiteral("check_username_available"), {{QStringLiteral("p_username")}}, checkUsername);
+
+    catalogue.addProcedure(QStringLiteral("update_daily_streak"), {}, [](RpcCall &call) -> Json {
+        const QString uid = call.requireUser();
+        return applyDailyStreak(call.db, uid, call.now);
+    });
+
+    catalogue.addProcedure(QStringLiteral("get_public_avatars"), {{QStringLiteral("p_user_ids")}}, publicAvatars);
+
+    catalogue.addTestControl(QStringLiteral("user_streak"), setStreakRow);
+    catalogue.addTestControl(QStringLiteral("user_profile"), [profiles = userProfilesTable()](Database &db, const Json &body,
+                                                                                               const QDateTime &now) {
+        return setProfileColumns(db, body, now, profiles);
+    });
 
     catalogue.addProcedure(QStringLiteral("fn_get_age_unlocks"), {}, [](RpcCall &call) -> Json {
         const QString uid = call.requireUser();

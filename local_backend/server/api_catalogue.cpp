@@ -124,6 +124,17 @@ void ApiCatalogue::addSeed(SeedStep step)
     m_seeds.push_back(std::move(step));
 }
 
+void ApiCatalogue::addTestControl(const QString &name, TestControlHandler handler)
+{
+    m_testControls.insert(name, std::move(handler));
+}
+
+const TestControlHandler *ApiCatalogue::testControl(const QString &name) const
+{
+    const auto it = m_testControls.constFind(name);
+    return it == m_testControls.constEnd() ? nullptr : &*it;
+}
+
 const TableSpec *ApiCatalogue::table(const QString &name) const
 {
     const auto it = m_tableIndex.find(name);

@@ -81,6 +81,11 @@ struct TableSpec {
     std::vector<QStringList> uniqueKeys;
     TablePolicy policy;
     QString ownerColumn = QStringLiteral("user_id"); // for Access::Own
+    // The columns a REST update may set, as column grants would; empty: every column.
+    QStringList updatableColumns;
+    // Checks a value a REST write sends for a column: the refusal's text, or empty when
+    // the value may be kept (a CHECK constraint of the hosted table).
+    std::function<QString(const QString &column, const Json &value)> checkValue;
 
     // For a select policy of Access::Rule: an SQL condition over the table's columns
     // (written as <table>.<column>), each "?" in it bound to the caller's user id (NULL for
@@ -143,6 +148,11 @@ struct ProcedureSpec {
     RpcHandler handler;
 };
 
+// A test control of a subsystem, served under /__test/<name> only with test controls on:
+// the request's JSON body in, the reply's JSON out (null answers 204); a refusal throws
+// RpcError, answered with its status and the message.
+using TestControlHandler = std::function<Json(Database &, const Json &body, const QDateTime &now)>;
+
 struct SeedStep {
     QString name;
     int version = 1;                  // raising it runs the step again on the next start
@@ -154,6 +164,7 @@ public:
     void addTable(TableSpec table);
     void addProcedure(const QString &name, std::vector<RpcParam> params, RpcHandler handler);
     void addSeed(SeedStep step);
+    void addTestControl(const QString &name, TestControlHandler handler);
 
     // The edge data service's "/simulations/preview": the room for an invitation code,
     // or nothing (404). Set by the subsystem that owns rooms.
@@ -165,6 +176,7 @@ public:
     [[nodiscard]] const ProcedureSpec *procedure(const QString &name) const;
     [[nodiscard]] const std::vector<TableSpec> &tables() const { return m_tables; }
     [[nodiscard]] const std::vector<SeedStep> &seeds() const { return m_seeds; }
+    [[nodiscard]] const TestControlHandler *testControl(const QString &name) const;
 
     // Creates each declared table that is missing and adds declared columns that an
     // older file lacks; then runs the seed steps not yet run at their version.
@@ -177,6 +189,7 @@ private:
     QHash<QString, size_t> m_tableIndex;
     QHash<QString, size_t> m_procedureIndex;
     std::vector<SeedStep> m_seeds;
+    QHash<QString, TestControlHandler> m_testControls;
     RoomPreview m_roomPreview;
 };
 

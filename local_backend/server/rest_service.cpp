@@ -389,6 +389,15 @@ HttpResponse RestService::update(const HttpRequest &request, const Caller &calle
                             QStringLiteral("null value in column \"%1\" of relation \"%2\" violates not-null constraint").arg(name, table.name));
         if (table.policy.update == Access::Own && name == table.ownerColumn && v.toString() != caller.userId)
             policyViolation(caller, table);
+        if (!table.updatableColumns.isEmpty() && !table.updatableColumns.contains(name))
+            throw RestError(caller.isSignedIn() ? 403 : 401, QStringLiteral("42501"),
+                            QStringLiteral("permission denied for column %1 of table %2").arg(name, table.name));
+        if (table.checkValue) {
+            if (const QString refusal = table.checkValue(name, it.value()); !refusal.isEmpty())
+                throw RestError(400, QStringLiteral("23514"),
+                                QStringLiteral("new row for relation \"%1\" violates check constraint \"%2_check\"").arg(table.name, name),
+                                refusal.toStdString());
+        }
         sets << quoteIdent(name) + QStringLiteral(" = ?");
         args.push_back(v);
     }

@@ -14,6 +14,9 @@
 #include "local_backend/local_backend.h"
 #include "support/coro_test.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
 
 namespace kelvra::test {
@@ -105,6 +108,32 @@ public:
         AuthService auth;
         auto r = runTask(auth.signOut());
         return r.finished() && !r.failed();
+    }
+
+    // A test control of the backend (PUT /__test/<name> with body); the reply's status, 0
+    // when none came.
+    int control(const QString &name, const Json &body, const QByteArray &method = "PUT")
+    {
+        QNetworkAccessManager net;
+        QNetworkRequest request(m_backend->baseUrl().resolved(QUrl(QStringLiteral("/__test/") + name)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *reply = net.sendCustomRequest(request, method, toJsonBytes(body));
+        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
+    }
+    // Columns of the signed-in student's profile row that the student cannot write
+    // (onboarding, XP: "xp" alone also sets its level).
+    bool setProfileColumns(Json columns)
+    {
+        columns["user_id"] = SupabaseBackend::currentUserId();
+        return control(QStringLiteral("user_profile"), columns) == 204;
+    }
+    // The server's clock (ISO-8601 UTC).
+    bool setServerClock(const QString &now)
+    {
+        return control(QStringLiteral("clock"), Json{{"now", now}}) == 200;
     }
 
     // Users whose per-user state teardown must clear (accounts made outside signUp).

@@ -86,11 +86,7 @@ private Q_SLOTS:
 private:
     bool completeOnboarding()
     {
-        auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
-        query.update(Json{{"onboarding_completed", true}, {"name", "Ana"}, {"username", "ana"}})
-            .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId());
-        auto r = test::runTask(query.execute());
-        if (!r.finished() || r.failed())
+        if (!m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Ana"}, {"username", "ana"}}))
             return false;
         auto refreshed = test::runTask(authGuardProvider().refresh());
         return refreshed.finished() && !refreshed.failed();

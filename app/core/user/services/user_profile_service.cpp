@@ -3,6 +3,7 @@
 #include "core/db/app_storage.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/avatar/avatar_cache_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
@@ -171,6 +172,68 @@ QCoro::Task<> UserProfileService::markOnboardingComplete()
                                                                     : Clock::now().toLocalTime();
     m_profile = m_profile->copyWith({.onboardingCompleted = true, .onboardingCompletedAt = at});
     writeDiskCopy(*m_profile);
+}
+
+QCoro::Task<UserProfileService::UsernameCheck> UserProfileService::checkUsername(QString username)
+{
+    try {
+        Json params = Json::object();
+        params["p_username"] = username.trimmed().toLower();
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("check_username_available"), std::move(params));
+        if (!reply.is_object())
+            throw std::runtime_error("the username reply is not an object");
+        co_return UsernameCheck{readBool(reply, "available"), optString(reply, "reason")};
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ username check failed:" << e.what();
+    }
+    co_return UsernameCheck{false, QStringLiteral("error")};
+}
+
+// The memory profile with changes, written to the store; nothing when none is held.
+void UserProfileService::replaceAndStore(const UserProfile::Changes &changes)
+{
+    if (!m_profile)
+        return;
+    m_profile = m_profile->copyWith(changes);
+    writeDiskCopy(*m_profile);
+}
+
+QCoro::Task<bool> UserProfileService::saveAvatarConfig(Json config)
+{
+    const bool saved = co_await AvatarCacheService::instance().saveOwnConfig(config);
+    if (saved)
+        replaceAndStore({.avatarConfig = config});
+    co_return saved;
+}
+
+QCoro::Task<bool> UserProfileService::removeAvatar()
+{
+    const bool removed = co_await AvatarCacheService::instance().removeOwnAvatar();
+    if (removed)
+        replaceAndStore({.avatarConfig = Json::object()});
+    co_return removed;
+}
+
+// The row comes back with the update: a filter that matched nothing (no row, a policy)
+// is a failure, not a saved choice.
+QCoro::Task<bool> UserProfileService::updateShowInRankings(bool value)
+{
+    try {
+        const QString uid = currentUserId();
+        if (uid.isEmpty())
+            throw std::runtime_error("Usuário não autenticado");
+        auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
+        query.update(Json{{"show_in_rankings", value}}).eq(QStringLiteral("user_id"), uid).select(QStringLiteral("user_id"));
+        const QueryResult result = co_await query.execute();
+        if (!result.data.is_array() || result.data.empty())
+            throw std::runtime_error("no profile row was changed");
+        if (uid == currentUserId())
+            replaceAndStore({.showInRankings = value});
+        co_return true;
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ rankings visibility not saved:" << e.what();
+    }
+    co_return false;
 }
 
 void UserProfileService::clearCacheFor(const QString &uid)

@@ -2,7 +2,9 @@
 // The signed-in user's profile: memory, then the settings store ("profile_v2_<id>"), then
 // the "user_profiles" row, with stale-while-revalidate (fresh for 120 s, served for 24 h).
 // A fetch that raises the level leaves a pending level-up; a fetch that moves the game
-// numbers runs the numbers-changed hooks. Nothing here throws to its caller.
+// numbers runs the numbers-changed hooks. It also carries out the profile writes of the
+// user core (avatar, rankings visibility, the local onboarding flag) and checks whether a
+// username is free. Nothing here throws to its caller.
 
 #include "core/user/models/user_profile.h"
 #include "core/utils/level_utils.h"
@@ -31,6 +33,18 @@ public:
     QCoro::Task<> onAppResumed();
     [[nodiscard]] const std::optional<UserProfile> &cachedProfile() const { return m_profile; }
 
+    struct UsernameCheck {
+        bool available = false;
+        std::optional<QString> reason; // "reserved", "taken", "invalid_format", … ("error": no answer)
+    };
+    QCoro::Task<UsernameCheck> checkUsername(QString username);
+    // Through AvatarCacheService; on success the memory and stored profile follow. No
+    // notification: the numbers did not change.
+    QCoro::Task<bool> saveAvatarConfig(Json config);
+    QCoro::Task<bool> removeAvatar();
+    // False signed out, on failure, or when no row changed; then nothing changes here.
+    QCoro::Task<bool> updateShowInRankings(bool value);
+
     void addNumbersChangedHook(NumbersChangedHook hook);
     [[nodiscard]] std::optional<LevelUpInfo> consumeLevelUp();
     void updateStreakInMemory(int streak);
@@ -51,6 +65,7 @@ private:
     QCoro::Task<std::optional<UserProfile>> fetch();
     void adopt(const UserProfile &fresh);
     void runNumbersChangedHooks(const UserProfile &profile);
+    void replaceAndStore(const UserProfile::Changes &changes);
     QCoro::Task<> refetch();
 
     std::optional<UserProfile> m_profile;

@@ -35,8 +35,10 @@ std::optional<StreakData> StreakData::fromJson(const Json &o)
 
 Json StreakData::toJson() const
 {
+    // Only the calendar date counts, so it is kept as a plain date: read back on any
+    // time zone it names the same day.
     return Json{{"current_streak", currentStreak},
-                {"last_activity_date", lastActivityDate.toString(Qt::ISODateWithMs)},
+                {"last_activity_date", lastActivityDate.date().toString(Qt::ISODate)},
                 {"fetched_at", fetchedAt.toString(Qt::ISODateWithMs)}};
 }
 

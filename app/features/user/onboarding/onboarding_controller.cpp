@@ -2,6 +2,7 @@
 
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/user/streak/streak_service.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/async/async.h"
 
@@ -41,6 +42,8 @@ QCoro::Task<> OnboardingController::doSubmit(QString name, QString username, int
         AuthGuardProvider &guard = authGuardProvider();
         co_await guard.markOnboardingComplete();
         co_await guard.refresh();
+        // Completing the profile is the first study day; the call never throws.
+        (void)co_await StreakService::instance().activateStreak();
     } catch (const OnboardingException &e) {
         error = e.message();
     } catch (const std::exception &) {

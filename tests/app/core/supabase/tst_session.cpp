@@ -76,11 +76,7 @@ void TestSession::cleanup()
 // Onboarding writes the student's row on the backend; the guard learns it on refresh.
 bool TestSession::completeOnboarding(const QString &name)
 {
-    auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
-    query.update(Json{{"onboarding_completed", true}, {"name", name}})
-        .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId());
-    auto r = runTask(query.execute());
-    if (!r.finished() || r.failed())
+    if (!m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", name}}))
         return false;
     auto refreshed = runTask(guard().refresh());
     return refreshed.finished() && !refreshed.failed();

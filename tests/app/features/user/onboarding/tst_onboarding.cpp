@@ -3,6 +3,7 @@
 
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/user/streak/streak_notifier.h"
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/onboarding/onboarding_service.h"
@@ -149,6 +150,8 @@ void TestOnboarding::theFormRefusesThenLandsOnToday()
     QTRY_COMPARE(authGuardProvider().profile()->name, QStringLiteral("Nina Souza"));
     QCOMPARE(profile->username, QStringLiteral("nina_s"));
     QCOMPARE(profile->birthYear, std::optional<int>(2009));
+    // Completing the profile counts the first study day.
+    QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1);
 }
 
 QTEST_MAIN(TestOnboarding)
