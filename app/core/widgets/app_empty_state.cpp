@@ -26,7 +26,6 @@ class Disc : public QWidget {
 public:
     Disc(char32_t icon, QColor accent) : m_icon(icon), m_accent(std::move(accent))
     {
-        setAttribute(Qt::WA_NoSystemBackground);
     }
     [[nodiscard]] QSize sizeHint() const override { return {kDisc, kDisc}; }
 
@@ -54,7 +53,6 @@ class Paragraph : public QWidget {
 public:
     Paragraph(const QString &text, const ui::TextStyle &style, QColor color) : m_color(std::move(color))
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         m_text = ui::TextBlock(text, style);
         m_text.setAlignment(Qt::AlignHCenter);
         setAccessibleName(text);
@@ -79,7 +77,6 @@ AppEmptyState::AppEmptyState(const QString &title, const QString &message, char3
                              QWidget *action, QMargins padding, QWidget *parent)
     : QWidget(parent), m_padding(padding)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     QVector<QWidget *> parts{new Disc(icon, accent), new Paragraph(title, kTitle, ui::color::TextPrimary)};
     if (!message.isEmpty())
         parts << new Paragraph(message, kMessage, ui::color::TextBody);

@@ -24,7 +24,6 @@ AppProgressBar::AppProgressBar(double value, QColor fill, qreal height, std::opt
     : QWidget(parent), m_value(sanitize(value)), m_fill(std::move(fill)), m_height(height),
       m_track(track.value_or(QColor(ui::color::Hairline)))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(m_height)));
     if (AppMotion::isReduced()) {

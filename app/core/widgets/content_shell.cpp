@@ -19,7 +19,6 @@ class ContentShell::Holder : public QWidget {
 public:
     Holder(ContentShell *shell, QWidget *child, int maxWidth) : m_shell(shell), m_child(child), m_maxWidth(maxWidth)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         child->setParent(this);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -59,7 +58,6 @@ private:
 
 ContentShell::ContentShell(QWidget *child, int maxContentWidth, QWidget *parent) : QWidget(parent), m_child(child)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -68,6 +66,7 @@ ContentShell::ContentShell(QWidget *child, int maxContentWidth, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(new Holder(this, child, maxContentWidth));
     ui::enableBouncingScroll(m_scroll);
+    ui::useKitScrollBars(m_scroll);
 }
 
 QMargins ContentShell::paddingFor(int width)

@@ -16,7 +16,6 @@ constexpr auto kCount = 1100ms;
 CountUpText::CountUpText(double value, const ui::TextStyle &style, QColor color, Formatter formatter, QWidget *parent)
     : QWidget(parent), m_value(value), m_style(style), m_color(std::move(color)), m_formatter(std::move(formatter))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     if (!m_formatter)
         m_formatter = [](double v) { return QString::number(qint64(std::round(v))); };
     m_text.setStyle(m_style);

@@ -33,7 +33,6 @@ GlowCard::GlowCard(QWidget *child, QLinearGradient gradient, char32_t icon, std:
     : QWidget(parent), m_child(child), m_gradient(std::move(gradient)), m_icon(icon), m_onTap(std::move(onTap)),
       m_padding(padding)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::PointingHandCursor);
     m_gradient.setCoordinateMode(QGradient::ObjectMode);
     if (m_child)

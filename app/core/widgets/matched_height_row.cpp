@@ -11,7 +11,6 @@ const QVector<int> kTwoSections{3, 2};
 MatchedHeightRow::MatchedHeightRow(const QVector<QWidget *> &children, QVector<int> flex, int gap, QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     m_layout = new RenderMatchedHeightRow(this);
     m_layout->setGap(gap);
     if (flex.isEmpty())

@@ -16,7 +16,6 @@ constexpr auto kPulse = 1100ms; // one way
 SkeletonBox::SkeletonBox(std::optional<int> width, int height, qreal radius, QWidget *parent)
     : QWidget(parent), m_width(width), m_height(height), m_radius(radius)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setSizePolicy(m_width ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (m_width)
         setFixedWidth(*m_width);

@@ -26,7 +26,6 @@ DashActionButton::DashActionButton(const QString &label, const QColor &color, st
 {
     m_label.setText(label);
     m_label.setMaxLines(1);
-    setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     ui::setAccessibleRole(this, QAccessible::Button);

@@ -35,7 +35,6 @@ DashCard::DashCard(char32_t icon, const QString &title, const QColor &accent, QW
                    QWidget *parent)
     : QWidget(parent), m_icon(icon), m_accent(accent), m_child(child), m_options(std::move(options))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     m_title.setText(title);
     m_title.setMaxLines(1);
     m_subtitle.setText(m_options.subtitle);

@@ -18,7 +18,6 @@ constexpr qreal kSidePadding = 16; // × s
 DashCardEmpty::DashCardEmpty(char32_t icon, const QString &message, int height, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_height(height)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     m_message.setText(message);
     m_message.setAlignment(Qt::AlignHCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -27,7 +27,6 @@ public:
     explicit Area(DashHeatmap *owner) : QWidget(nullptr), m_owner(owner)
     {
         setMouseTracking(true);
-        setAttribute(Qt::WA_NoSystemBackground);
         setCursor(owner->m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
@@ -74,7 +73,6 @@ DashHeatmap::DashHeatmap(HeatmapValues values, const QDate &start, const QDate &
     : QWidget(parent), m_values(std::move(values)), m_start(start), m_end(end), m_fitWidth(fitWidth),
       m_onTap(std::move(onTap)), m_grid(start, end), m_top(heatmapScaleTop(m_values))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -92,6 +90,7 @@ DashHeatmap::DashHeatmap(HeatmapValues values, const QDate &start, const QDate &
         m_scroll->setAutoFillBackground(false);
         m_scroll->setWidget(area);
         ui::enableBouncingScroll(m_scroll);
+        ui::useKitScrollBars(m_scroll);
         // The latest weeks first, once the strip knows how far it scrolls; the user
         // scrolls back in time from there.
         connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {

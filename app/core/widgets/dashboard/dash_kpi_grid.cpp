@@ -10,7 +10,6 @@ namespace kelvra {
 DashKpiGrid::DashKpiGrid(QVector<DashKpi> kpis, DashKpiGridOptions options, QWidget *parent)
     : QWidget(parent), m_kpis(std::move(kpis)), m_options(options)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     for (const DashKpi &kpi : m_kpis)
         m_tiles.push_back(new DashKpiTile(kpi, m_options.hoverable, this));
     QSizePolicy policy(QSizePolicy::Preferred, m_options.fillHeight ? QSizePolicy::Expanding : QSizePolicy::Preferred);

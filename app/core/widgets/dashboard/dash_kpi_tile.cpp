@@ -46,7 +46,6 @@ QString defaultFormat(double v)
 DashKpiTile::DashKpiTile(DashKpi kpi, bool hoverable, QWidget *parent)
     : QWidget(parent), m_kpi(std::move(kpi)), m_hoverable(hoverable)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     if (!m_kpi.formatter)
         m_kpi.formatter = defaultFormat;
     m_delta = DeltaStyle::of(m_kpi.delta, m_kpi.higherIsBetter);

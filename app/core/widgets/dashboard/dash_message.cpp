@@ -41,7 +41,6 @@ public:
     Body(char32_t icon, QColor color, const QString &title, const QString &message, DashActionButton *button)
         : m_icon(icon), m_color(std::move(color)), m_button(button)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         m_title.setText(title);
         m_title.setAlignment(Qt::AlignHCenter);
         m_message.setText(message);
@@ -113,7 +112,6 @@ class DashMessage::Holder : public QWidget {
 public:
     Holder(AppEntrance *entrance, Body *body) : m_entrance(entrance), m_body(body)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         entrance->setParent(this);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -152,7 +150,6 @@ DashMessage::DashMessage(char32_t icon, const QColor &color, const QString &titl
                          const QString &actionLabel, std::function<void()> onAction, QWidget *parent)
     : QWidget(parent), m_title(title), m_message(message)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     m_button = new DashActionButton(actionLabel, color, std::move(onAction));
     auto *body = new Body(icon, color, title, message, m_button);
     body->setAccessibleName(title);

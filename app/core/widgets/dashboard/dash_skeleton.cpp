@@ -23,7 +23,6 @@ constexpr qreal kCorner = ui::radius::Px16;
 
 DashSkeleton::DashSkeleton(bool wide, QWidget *parent) : QWidget(parent), m_wide(wide)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QStringLiteral("Carregando"));
 }
 

@@ -26,7 +26,6 @@ ui::TextStyle textStyle(const Responsive &r)
 
 DashStaleBadge::DashStaleBadge(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text());
 }

@@ -33,7 +33,6 @@ const std::array<QString, 7> &weekdayShort()
 
 HeatmapLegend::HeatmapLegend(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -20,7 +20,7 @@
 #include "support/snapshot.h"
 #include "widgets_test_support.h"
 
-#include <QPainter>
+#include <QPalette>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -30,13 +30,16 @@ using namespace kelvra;
 namespace {
 const QDate kEnd(2026, 3, 12);
 
-class Page : public QWidget {
-public:
-    Page() { setAttribute(Qt::WA_StyledBackground, false); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), ui::color::PageBackground.color()); }
-};
+// The window of a dashboard screen: the page colour behind everything.
+std::unique_ptr<QWidget> pageWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, ui::color::PageBackground);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    return window;
+}
 
 QVector<DashKpi> fiveFigures()
 {
@@ -67,7 +70,7 @@ struct Built {
 Built buildPage(QSize size)
 {
     Built b;
-    b.window = std::make_unique<Page>();
+    b.window = pageWindow();
     b.window->resize(size);
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -77,8 +80,7 @@ Built buildPage(QSize size)
     b.badge = new DashStaleBadge;
     b.heatmap = new DashHeatmap(test::sampleYear(kEnd), kEnd.addDays(-364), kEnd, size.width() >= 700);
     b.heatmapCard = new DashCard(0xE2B9, QStringLiteral("Consistência"), ui::color::Accent, b.heatmap,
-                                 {.subtitle = QStringLiteral("Minutos de foco por dia"), .trailing = b.badge,
-                                  .hoverLift = true});
+                                 {.subtitle = QStringLiteral("Minutos de foco por dia"), .hoverLift = true});
     const bool wide = size.width() >= 1024;
     b.grid = new DashKpiGrid(fiveFigures(), {.gap = 12,
                                              .hoverable = wide,
@@ -92,6 +94,7 @@ Built buildPage(QSize size)
     b.error = new DashErrorState(QStringLiteral("Verifique sua conexão e tente de novo."), [] {});
     b.error->setMinimumHeight(440);
 
+    layout->addWidget(b.badge, 0, Qt::AlignLeft);
     layout->addWidget(b.heatmapCard);
     layout->addWidget(b.kpiCard);
     layout->addWidget(b.empty);
