@@ -37,6 +37,7 @@ inline constexpr Rgba TextPrimary{0xFFFFFFFF};    // titles and text that must s
 inline constexpr Rgba TextBody{0xFFB0B0B0};       // running text, secondary labels, idle icons
 inline constexpr Rgba TextMuted{0xFF808080};      // hints, captions and disabled content
 inline constexpr Rgba Accent{0xFF8B45A3};         // primary purple: filled buttons, focus, brand glow
+inline constexpr Rgba AccentLight{0xFFAB68C4};    // light purple: the strongest step of value scales
 inline constexpr Rgba Gold{0xFFECC855};           // secondary gold: selection, highlights, outlined actions
 inline constexpr Rgba Success{0xFF4CAF50};        // green status: done, saved, correct
 inline constexpr Rgba Danger{0xFFEF5350};         // red status: errors and destructive actions
