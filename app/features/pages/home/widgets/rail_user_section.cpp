@@ -1,7 +1,7 @@
 #include "features/pages/home/widgets/rail_user_section.h"
 
 #include "features/pages/home/widgets/glyph_button.h"
-#include "features/user/avatar/user_avatar_widget.h"
+#include "core/user/widgets/user_avatar_widget.h"
 
 #include <QPainter>
 #include <cmath>
@@ -12,6 +12,7 @@ namespace {
 constexpr char32_t kSettingsGlyph = 0xE154;
 constexpr char32_t kSignOutGlyph = 0xE10E;
 constexpr int kAvatar = 34;
+constexpr qreal kAvatarRing = 1.5;
 constexpr int kGap = 10;
 const ui::TextStyle kNameStyle{13, ui::FontWeight::SemiBold};
 const ui::TextStyle kUsernameStyle{11, ui::FontWeight::Regular};
@@ -21,7 +22,9 @@ RailUserSection::RailUserSection(std::function<void()> onSettings, std::function
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    m_avatar = new UserAvatarWidget({}, {}, {.size = kAvatar, .showRing = true}, this);
+    // The ring lies outside the portrait: the whole avatar stays kAvatar across.
+    m_avatar = new UserAvatarWidget({.size = qRound(kAvatar - 2 * kAvatarRing), .showRing = true, .ringWidth = kAvatarRing},
+                                    this);
     m_settings = new GlyphButton(kSettingsGlyph, QStringLiteral("Configurações"), GlyphButton::railStyle(), this);
     m_settings->setOnTap(std::move(onSettings));
     m_signOut = new GlyphButton(kSignOutGlyph, QStringLiteral("Sair"), GlyphButton::railStyle(), this);
