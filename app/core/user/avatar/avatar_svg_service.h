@@ -9,6 +9,7 @@
 
 #include "core/user/avatar/avatar_disk_store.h"
 #include "platform/async/single_flight.h"
+#include "platform/net/http_client.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -19,10 +20,6 @@
 #include <list>
 #include <memory>
 #include <optional>
-
-namespace kelvra::net {
-class HttpClient;
-}
 
 namespace kelvra {
 

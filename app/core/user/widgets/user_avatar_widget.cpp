@@ -244,6 +244,11 @@ void UserAvatarWidget::rebuildContent()
     }
 }
 
+QSize UserAvatarWidget::sizeHint() const
+{
+    return {m_params.frameSide(), m_params.frameSide()};
+}
+
 void UserAvatarWidget::resizeEvent(QResizeEvent *)
 {
     if (m_content)
