@@ -1,6 +1,7 @@
 #include "features/user/onboarding/onboarding_controller.h"
 
 #include "core/router/app_router.h"
+#include "core/services/notification_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_service.h"
 #include "features/user/onboarding/onboarding_service.h"
@@ -41,6 +42,7 @@ QCoro::Task<> OnboardingController::doSubmit(QString name, QString username, int
         co_await service.completeOnboarding(std::move(answers));
         AuthGuardProvider &guard = authGuardProvider();
         co_await guard.markOnboardingComplete();
+        fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
         co_await guard.refresh();
         // Completing the profile is the first study day; the call never throws.
         (void)co_await StreakService::instance().activateStreak();
