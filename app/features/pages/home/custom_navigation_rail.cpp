@@ -63,6 +63,7 @@ constexpr int kMarkGap = 10;
 constexpr int kAvatarGap = 6;
 constexpr int kCompactAvatar = 38;
 constexpr qreal kAvatarRing = 1.5;
+constexpr QRgb kAvatarRingColor = 0xFFECC855; // gold
 
 // A 1 px line with room above and below: the rail's divider (14 px side margins) and the
 // capsule's short divider (24 px wide).
@@ -480,7 +481,10 @@ void CustomNavigationRail::buildCompact(QWidget *form)
 
     // The ring lies outside the portrait, so the portrait is the ring's width smaller.
     auto *avatar = new UserAvatarWidget(
-        {.size = qRound(kCompactAvatar - 2 * kAvatarRing), .showRing = true, .ringWidth = kAvatarRing});
+        {.size = qRound(kCompactAvatar - 2 * kAvatarRing),
+         .showRing = true,
+         .ringColor = QColor::fromRgba(kAvatarRingColor),
+         .ringWidth = kAvatarRing});
     m_compactAvatar = avatar;
     auto *avatarTap = new AvatarTap(avatar, capsule);
     avatarTap->setOnTap([this] { pushFrom(this, QString::fromLatin1(kConfigLocation)); });

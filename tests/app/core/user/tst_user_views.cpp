@@ -2,6 +2,7 @@
 // portrait is on its way, when the initials take over and stay, the configuration and
 // user change rules, keepPrevious, and the animated name's period and rest.
 
+#include "core/app/app_fonts.h"
 #include "core/user/widgets/avatar_svg_view.h"
 #include "core/user/widgets/avatar_view_source.h"
 #include "core/user/widgets/user_avatar_widget.h"
@@ -10,8 +11,11 @@
 #include "platform/ui/animation.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "local_backend/services/avatar_image_service.h"
 
+#include <QDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <map>
 
 using namespace kelvra;
@@ -293,6 +297,68 @@ void TestUserViews::sheets()
 {
     if (qEnvironmentVariableIsEmpty("KELVRA_SNAPSHOT_DIR"))
         QSKIP("no snapshot folder");
+    (void)registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+    QDir().mkpath(dir);
+    {
+        // Portraits from the local image service: three styles, several seeds, with and
+        // without background, ring, ring colour and badge; then initials and placeholder.
+        QWidget sheet;
+        sheet.setStyleSheet(QStringLiteral("background:#1a1a1a"));
+        sheet.resize(8 * 96 + 16, 5 * 96 + 16);
+        const char *segments[] = {"tovik", "open-peeps", "lorelei"};
+        const char *backgrounds[] = {"b6e3f4", "c0aede", "ffdfbf", "d1d4f9", "ffd5dc", "f0f4f8", "3d1e4d", "242424"};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const QString seed = QStringLiteral("aluno%1").arg(col * 7 + row);
+                QString query = QStringLiteral("seed=%1&radius=50").arg(seed);
+                if (col % 2 == 0)
+                    query += QStringLiteral("&bg=") + QLatin1String(backgrounds[col]);
+                if (col == 7)
+                    query += row == 0 ? QStringLiteral("&glassesProbability=100&facialHairProbability=100")
+                                      : row == 1 ? QStringLiteral("&accessoriesProbability=100&facialHairProbability=100")
+                                                 : QStringLiteral("&glassesProbability=100&earringsProbability=100&hairAccessoriesProbability=100&frecklesProbability=100");
+                const auto svg = backend::AvatarImageService::generate(QLatin1String(segments[row]), QUrlQuery(query));
+                const QString request = QStringLiteral("a://") + seed + QLatin1String(segments[row]) + QString::number(col);
+                m_hand->memory.insert(request, QString::fromUtf8(std::get<QByteArray>(svg)));
+                UserAvatarParams p = paramsFor(QString(), Json{{"seed", QString(seed + QLatin1String(segments[row]) + QString::number(col))}});
+                p.size = 72;
+                p.showRing = col >= 5;
+                if (col == 6)
+                    p.ringColor = QColor::fromRgba(0xFFECC855);
+                p.showEditBadge = col == 4;
+                if (col == 4)
+                    p.onTap = [] {};
+                auto *a = new UserAvatarWidget(p, &sheet);
+                a->move(8 + col * 96, 8 + row * 96);
+            }
+        }
+        const char *names[] = {"Ana Souza", "élio", "e\u0301dson lima", "", "maria clara"};
+        for (int col = 0; col < 5; ++col) {
+            UserAvatarParams p = paramsFor(QString(), std::nullopt);
+            p.name = QString::fromUtf8(names[col]);
+            p.size = 72;
+            p.avatarConfig = Json{{"seed", "fail"}};
+            auto *a = new UserAvatarWidget(p, &sheet);
+            a->move(8 + col * 96, 8 + 3 * 96);
+        }
+        m_hand->answer(QStringLiteral("a://fail"), std::nullopt);
+        UserAvatarParams waiting = paramsFor(QStringLiteral("waiting"));
+        waiting.size = 72;
+        (new UserAvatarWidget(waiting, &sheet))->move(8, 8 + 4 * 96);
+        waiting.showRing = true;
+        waiting.userId = QStringLiteral("waiting2");
+        (new UserAvatarWidget(waiting, &sheet))->move(8 + 96, 8 + 4 * 96);
+        sheet.show();
+        QTest::qWait(50);
+        for (qreal dpr : {1.0, 2.0}) {
+            QImage image(sheet.size() * dpr, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::black);
+            sheet.render(&image);
+            image.save(dir + QStringLiteral("/portraits_%1x.png").arg(int(dpr)));
+        }
+    }
     for (qreal dpr : {1.0, 2.0}) {
         QWidget sheet;
         sheet.setStyleSheet(QStringLiteral("background:#121212"));
@@ -315,7 +381,6 @@ void TestUserViews::sheets()
         QImage image(sheet.size() * dpr, QImage::Format_ARGB32);
         image.setDevicePixelRatio(dpr);
         sheet.render(&image);
-        const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
         image.save(dir + QStringLiteral("/names_%1x.png").arg(int(dpr)));
     }
 }
