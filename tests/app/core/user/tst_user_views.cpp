@@ -334,6 +334,7 @@ void TestUserViews::sheets()
             }
         }
         const char *names[] = {"Ana Souza", "élio", "e\u0301dson lima", "", "maria clara"};
+        QList<UserAvatarWidget *> failing;
         for (int col = 0; col < 5; ++col) {
             UserAvatarParams p = paramsFor(QString(), std::nullopt);
             p.name = QString::fromUtf8(names[col]);
@@ -341,8 +342,11 @@ void TestUserViews::sheets()
             p.avatarConfig = Json{{"seed", "fail"}};
             auto *a = new UserAvatarWidget(p, &sheet);
             a->move(8 + col * 96, 8 + 3 * 96);
+            failing << a;
         }
         m_hand->answer(QStringLiteral("a://fail"), std::nullopt);
+        for (auto *a : failing)
+            QTRY_COMPARE(a->shows(), UserAvatarWidget::Shows::Initials);
         UserAvatarParams waiting = paramsFor(QStringLiteral("waiting"));
         waiting.size = 72;
         (new UserAvatarWidget(waiting, &sheet))->move(8, 8 + 4 * 96);
