@@ -42,7 +42,10 @@ void BM_PaintAvatarList(benchmark::State &state)
 
     QWidget frame;
     frame.resize(kColumns * kColumnWidth, (kRows / kColumns) * kRowHeight);
-    frame.setStyleSheet(QStringLiteral("background:#121212"));
+    frame.setAutoFillBackground(true);
+    QPalette palette = frame.palette();
+    palette.setColor(QPalette::Window, QColor(0x12, 0x12, 0x12));
+    frame.setPalette(palette);
     for (int i = 0; i < kRows; ++i) {
         const int x = (i % kColumns) * kColumnWidth;
         const int y = (i / kColumns) * kRowHeight;

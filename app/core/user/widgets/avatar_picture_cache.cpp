@@ -13,9 +13,9 @@ AvatarPictureCache &AvatarPictureCache::instance()
 
 AvatarPictureCache::AvatarPictureCache() : m_pictures(kMaxPictures), m_pixmaps(kMaxPixmapKiB) {}
 
-QPixmap AvatarPictureCache::portrait(const QString &requestKey, const QString &svg, int side, qreal dpr)
+QPixmap AvatarPictureCache::portrait(const QString &requestKey, const QString &svg, int side, qreal dpr, bool circle)
 {
-    const QString key = QStringLiteral("%1|%2|%3").arg(side).arg(dpr).arg(requestKey);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(side).arg(dpr).arg(circle ? 1 : 0).arg(requestKey);
     if (const QPixmap *hit = m_pixmaps.object(key))
         return *hit;
     QSvgRenderer *renderer = m_pictures.object(requestKey);
@@ -34,6 +34,13 @@ QPixmap AvatarPictureCache::portrait(const QString &requestKey, const QString &s
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         renderer->render(&p, QRectF(0, 0, px, px));
+        if (circle) {
+            // Cut once here, so painting is a plain copy.
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawEllipse(QRectF(0, 0, px, px));
+        }
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(dpr);

@@ -18,8 +18,9 @@ public:
     static AvatarPictureCache &instance();
 
     // The document of requestKey scaled to cover a side × side square (centred, the excess
-    // cut off), for a screen of pixel ratio dpr; a null pixmap when it does not parse.
-    [[nodiscard]] QPixmap portrait(const QString &requestKey, const QString &svg, int side, qreal dpr);
+    // cut off), for a screen of pixel ratio dpr, optionally cut to a circle; a null pixmap
+    // when it does not parse.
+    [[nodiscard]] QPixmap portrait(const QString &requestKey, const QString &svg, int side, qreal dpr, bool circle = false);
 
     [[nodiscard]] int pictureCount() const { return int(m_pictures.count()); }
 

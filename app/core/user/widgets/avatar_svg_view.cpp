@@ -5,7 +5,6 @@
 #include "platform/async/async.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace kelvra {
 
@@ -97,17 +96,12 @@ void AvatarSvgView::paintEvent(QPaintEvent *)
 {
     if (!m_svg)
         return;
-    const QPixmap pixmap = AvatarPictureCache::instance().portrait(m_svgKey, *m_svg, m_options.size, devicePixelRatioF());
+    const QPixmap pixmap =
+        AvatarPictureCache::instance().portrait(m_svgKey, *m_svg, m_options.size, devicePixelRatioF(), m_options.circle);
     if (pixmap.isNull())
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (m_options.circle) {
-        QPainterPath clip;
-        clip.addEllipse(QRectF(rect()));
-        p.setClipPath(clip);
-    }
-    p.drawPixmap(rect(), pixmap);
+    p.drawPixmap(QPoint(0, 0), pixmap);
 }
 
 } // namespace kelvra

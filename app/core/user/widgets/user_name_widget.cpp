@@ -122,8 +122,15 @@ void UserNameWidget::setParams(UserNameParams params)
     update();
 }
 
+void UserNameWidget::layoutText()
+{
+    m_font = ui::font(m_params.textStyle);
+    m_shown = NameText::shown(m_params, m_font, width());
+}
+
 void UserNameWidget::sync()
 {
+    layoutText();
     const bool animated = m_params.nameStyle && m_params.nameStyle->isAnimated();
     if (animated && !m_animated) {
         m_animated = new AnimatedNameWidget(m_params, this);
@@ -151,6 +158,7 @@ QSize UserNameWidget::minimumSizeHint() const
 
 void UserNameWidget::resizeEvent(QResizeEvent *)
 {
+    layoutText();
     if (m_animated)
         m_animated->setGeometry(rect());
 }
@@ -160,10 +168,9 @@ void UserNameWidget::paintEvent(QPaintEvent *)
     if (m_animated)
         return;
     QPainter p(this);
-    const QFont font = ui::font(m_params.textStyle);
-    p.setFont(font);
+    p.setFont(m_font);
     p.setPen(m_params.color);
-    p.drawText(QRectF(rect()), NameText::flags(m_params), NameText::shown(m_params, font, width()));
+    p.drawText(QRectF(rect()), NameText::flags(m_params), m_shown);
 }
 
 } // namespace kelvra

@@ -8,6 +8,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -70,9 +71,12 @@ protected:
 
 private:
     void sync();
+    void layoutText();
 
     UserNameParams m_params;
     QPointer<AnimatedNameWidget> m_animated;
+    QFont m_font;       // laid out once per change, not per paint
+    QString m_shown;
 };
 
 } // namespace kelvra
