@@ -18,6 +18,7 @@
 #include "local_backend/server/signed_request_check.h"
 #include "local_backend/server/test_controls.h"
 #include "local_backend/services/ai_chat_host.h"
+#include "local_backend/services/avatar_image_service.h"
 #include "local_backend/services/edge_service.h"
 #include "local_backend/services/file_services.h"
 #include "local_backend/services/seed_files.h"
@@ -200,6 +201,12 @@ struct LocalBackend::Impl {
             return downloads.handle(request, *sub);
         if (const auto sub = below(path, QLatin1String(kFiguresBasePath)))
             return FigureService::handle(request, *sub);
+        if (const auto sub = below(path, QLatin1String(AvatarImageService::kBasePath))) {
+            // Portraits are drawn for signed-in students only, as the hosted service does.
+            if (keys.bearer(request, clock.now()).state != AccessKeys::BearerState::User)
+                return serviceError(401, QStringLiteral("Sessão inválida."));
+            return AvatarImageService::handle(request, *sub);
+        }
         if (const auto sub = below(path, QLatin1String(kAiBasePath)))
             return aiChat.handle(request, *sub);
         return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});

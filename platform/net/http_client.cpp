@@ -70,7 +70,9 @@ QCoro::Task<NetReply> HttpClient::get(GetRequest request)
     QNetworkRequest req(request.url);
     for (const auto &[name, value] : std::as_const(headers))
         req.setRawHeader(name, value);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.sameOriginRedirectsOnly
+                                                                   ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                   : QNetworkRequest::NoLessSafeRedirectPolicy);
     const auto connectTimeout = request.connectTimeout.count() > 0 ? request.connectTimeout : m_options.connectTimeout;
     const auto receiveTimeout = request.receiveTimeout.count() > 0 ? request.receiveTimeout : m_options.receiveTimeout;
     const qint64 maxBody = m_options.maxBodyBytes;
@@ -129,6 +131,7 @@ QCoro::Task<NetReply> HttpClient::get(GetRequest request)
         out.errorText = QStringLiteral("receive time-out");
     } else if (reason == AbortReason::TooLarge) {
         out.error = NetErrorKind::Other;
+        out.tooLarge = true;
         out.errorText = QStringLiteral("body larger than %1 bytes").arg(maxBody);
     } else if (status.isValid()) {
         out.status = status.toInt();

@@ -26,6 +26,9 @@ struct GetRequest {
     // 0: the client's own.
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds receiveTimeout{0};
+    // Follow redirects only within the request's own origin, so headers meant for one
+    // service (a session token) never reach another.
+    bool sameOriginRedirectsOnly = false;
 };
 
 struct HttpClientOptions {

@@ -29,6 +29,7 @@ struct NetReply {
     QByteArray body;
     QUrl url;
     QString errorText; // diagnostics only, never shown to users
+    bool tooLarge = false; // Other because the body passed the client's cap
 
     [[nodiscard]] bool ok() const { return error == NetErrorKind::None; }
     [[nodiscard]] bool isTimeout() const { return error == NetErrorKind::ConnectTimeout || error == NetErrorKind::ReceiveTimeout; }

@@ -235,6 +235,7 @@ void TestSignedInShell::entriesOpenTheirRoutes()
         return target != nullptr;
     }());
     QTRY_VERIFY(target->isEnabled());
+    test::saveSnapshot(m_nav.get(), QStringLiteral("shell-%1").arg(width));
     test::clickWidget(target);
     QTRY_COMPARE(appRouter().location(), opened);
     // Pushed on top: the shell stays below it.

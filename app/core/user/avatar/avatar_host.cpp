@@ -7,6 +7,16 @@
 
 namespace kelvra::avatar {
 
+namespace {
+
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+} // namespace
+
 bool isAcceptableAvatarHost(const QUrl &base)
 {
     if (!base.isValid() || base.host().isEmpty())
@@ -15,8 +25,7 @@ bool isAcceptableAvatarHost(const QUrl &base)
         return true;
     if (base.scheme() != QLatin1String("http"))
         return false;
-    const QString host = base.host();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return isLoopback(base);
 }
 
 QUrl avatarServiceBase()
@@ -25,7 +34,8 @@ QUrl avatarServiceBase()
     QUrl base;
     if (!configured.isEmpty())
         base = QUrl(configured, QUrl::StrictMode);
-    else if (SupabaseBackend::isInitialized() && SupabaseBackend::config().embedded)
+    else if (SupabaseBackend::isInitialized() && (SupabaseBackend::config().embedded || isLoopback(SupabaseBackend::config().projectUrl)))
+        // The local backend, in-process or started beside the program, draws the portraits.
         base = SupabaseBackend::config().projectUrl;
     if (!isAcceptableAvatarHost(base))
         return {};

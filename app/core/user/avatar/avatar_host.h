@@ -1,7 +1,8 @@
 #pragma once
 // Where avatar images come from: the build's avatar host (KELVRA_AVATAR_HOST), else the
-// embedded local backend. Every request carries the student's session, so only HTTPS
-// is accepted, plain HTTP only on the loopback interface.
+// local backend (embedded, or the configured backend when it is on loopback). Every
+// request carries the student's session, so only HTTPS is accepted, plain HTTP only on
+// the loopback interface.
 
 #include <QUrl>
 

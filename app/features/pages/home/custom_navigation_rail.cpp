@@ -14,7 +14,7 @@
 #include "features/pages/home/widgets/rail_tile.h"
 #include "features/pages/home/widgets/rail_user_section.h"
 #include "features/pages/home/widgets/streak_card.h"
-#include "features/user/avatar/user_avatar_widget.h"
+#include "core/user/widgets/user_avatar_widget.h"
 #include "platform/async/async.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/shadow_painter.h"
@@ -62,6 +62,8 @@ constexpr int kMarkHeight = 36;
 constexpr int kMarkGap = 10;
 constexpr int kAvatarGap = 6;
 constexpr int kCompactAvatar = 38;
+constexpr qreal kAvatarRing = 1.5;
+constexpr QRgb kAvatarRingColor = 0xFFECC855; // gold
 
 // A 1 px line with room above and below: the rail's divider (14 px side margins) and the
 // capsule's short divider (24 px wide).
@@ -477,7 +479,12 @@ void CustomNavigationRail::buildCompact(QWidget *form)
     refreshStreak();
     column << streak;
 
-    auto *avatar = new UserAvatarWidget({}, {}, {.size = kCompactAvatar, .showRing = true});
+    // The ring lies outside the portrait, so the portrait is the ring's width smaller.
+    auto *avatar = new UserAvatarWidget(
+        {.size = qRound(kCompactAvatar - 2 * kAvatarRing),
+         .showRing = true,
+         .ringColor = QColor::fromRgba(kAvatarRingColor),
+         .ringWidth = kAvatarRing});
     m_compactAvatar = avatar;
     auto *avatarTap = new AvatarTap(avatar, capsule);
     avatarTap->setOnTap([this] { pushFrom(this, QString::fromLatin1(kConfigLocation)); });

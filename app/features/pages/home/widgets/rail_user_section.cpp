@@ -1,7 +1,8 @@
 #include "features/pages/home/widgets/rail_user_section.h"
 
 #include "features/pages/home/widgets/glyph_button.h"
-#include "features/user/avatar/user_avatar_widget.h"
+#include "core/user/widgets/user_avatar_widget.h"
+#include "core/user/widgets/user_name_widget.h"
 
 #include <QPainter>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace {
 constexpr char32_t kSettingsGlyph = 0xE154;
 constexpr char32_t kSignOutGlyph = 0xE10E;
 constexpr int kAvatar = 34;
+constexpr qreal kAvatarRing = 1.5;
+constexpr QRgb kAvatarRingColor = 0xFFECC855; // gold
 constexpr int kGap = 10;
 const ui::TextStyle kNameStyle{13, ui::FontWeight::SemiBold};
 const ui::TextStyle kUsernameStyle{11, ui::FontWeight::Regular};
@@ -21,13 +24,17 @@ RailUserSection::RailUserSection(std::function<void()> onSettings, std::function
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    m_avatar = new UserAvatarWidget({}, {}, {.size = kAvatar, .showRing = true}, this);
+    // The ring lies outside the portrait: the whole avatar stays kAvatar across.
+    m_avatar = new UserAvatarWidget({.size = qRound(kAvatar - 2 * kAvatarRing),
+                                     .showRing = true,
+                                     .ringColor = QColor::fromRgba(kAvatarRingColor),
+                                     .ringWidth = kAvatarRing},
+                                    this);
     m_settings = new GlyphButton(kSettingsGlyph, QStringLiteral("Configurações"), GlyphButton::railStyle(), this);
     m_settings->setOnTap(std::move(onSettings));
     m_signOut = new GlyphButton(kSignOutGlyph, QStringLiteral("Sair"), GlyphButton::railStyle(), this);
     m_signOut->setOnTap(std::move(onSignOut));
-    m_name = ui::TextBlock({}, kNameStyle);
-    m_name.setMaxLines(1);
+    m_name = new UserNameWidget({.textStyle = kNameStyle, .color = ui::color::TextPrimary.color()}, this);
     m_username = ui::TextBlock(QStringLiteral("@"), kUsernameStyle);
     m_username.setMaxLines(1);
 }
@@ -35,10 +42,17 @@ RailUserSection::RailUserSection(std::function<void()> onSettings, std::function
 void RailUserSection::setUser(const QString &userId, const QString &displayName, const QString &username)
 {
     m_avatar->setUser(userId, displayName);
-    m_name.setText(displayName);
+    UserNameParams name = m_name->params();
+    name.name = displayName;
+    m_name->setParams(std::move(name));
     m_username.setText(QStringLiteral("@") + username);
     relayout();
     update();
+}
+
+QString RailUserSection::nameShown() const
+{
+    return m_name->params().name;
 }
 
 QSize RailUserSection::sizeHint() const
@@ -61,10 +75,11 @@ void RailUserSection::relayout()
     m_settings->move(settingsX, (h - m_settings->height()) / 2);
     const qreal left = kAvatar + kGap;
     const qreal textWidth = std::max<qreal>(0, settingsX - left);
-    m_name.layout(textWidth);
     m_username.layout(textWidth);
-    const qreal textHeight = m_name.height() + m_username.height();
+    const int nameHeight = m_name->sizeHint().height();
+    const qreal textHeight = nameHeight + m_username.height();
     m_textRect = QRectF(left, (h - textHeight) / 2, textWidth, textHeight);
+    m_name->setGeometry(QRectF(m_textRect.topLeft(), QSizeF(textWidth, nameHeight)).toRect());
 }
 
 /*
@@ -74,8 +89,7 @@ void RailUserSection::relayout()
 void RailUserSection::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    m_name.paint(p, m_textRect.topLeft(), ui::color::TextPrimary);
-    m_username.paint(p, m_textRect.topLeft() + QPointF(0, m_name.height()), ui::color::TextBody);
+    m_username.paint(p, m_textRect.topLeft() + QPointF(0, m_name->height()), ui::color::TextBody);
 }
 
 } // namespace kelvra

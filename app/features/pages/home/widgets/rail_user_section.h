@@ -11,6 +11,7 @@ namespace kelvra {
 
 class GlyphButton;
 class UserAvatarWidget;
+class UserNameWidget;
 
 class RailUserSection : public QWidget {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
     RailUserSection(std::function<void()> onSettings, std::function<void()> onSignOut, QWidget *parent = nullptr);
 
     void setUser(const QString &userId, const QString &displayName, const QString &username);
-    [[nodiscard]] QString nameShown() const { return m_name.text(); }
+    [[nodiscard]] QString nameShown() const;
     [[nodiscard]] QString usernameShown() const { return m_username.text(); }
     [[nodiscard]] GlyphButton *settingsButton() const { return m_settings; }
     [[nodiscard]] GlyphButton *signOutButton() const { return m_signOut; }
@@ -35,7 +36,7 @@ private:
     UserAvatarWidget *m_avatar;
     GlyphButton *m_settings;
     GlyphButton *m_signOut;
-    ui::TextBlock m_name;
+    UserNameWidget *m_name;
     ui::TextBlock m_username;
     QRectF m_textRect;
 };
