@@ -47,7 +47,9 @@ QNetworkAccessManager *HttpClient::managerForCurrentThread()
 void HttpClient::cancelAll()
 {
     const auto replies = m_inFlight;
-    for (QNetworkReply *reply : replies) {
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (!reply)
+            continue;
         reply->setProperty(kCancelledProperty, true);
         reply->abort();
     }
@@ -78,7 +80,7 @@ QCoro::Task<NetReply> HttpClient::get(GetRequest request)
     const qint64 maxBody = m_options.maxBodyBytes;
 
     QPointer<QNetworkReply> reply = managerForCurrentThread()->get(req);
-    m_inFlight.insert(reply.data());
+    m_inFlight.append(reply);
     const std::weak_ptr<bool> alive = m_alive;
 
     bool connected = false;
@@ -116,7 +118,7 @@ QCoro::Task<NetReply> HttpClient::get(GetRequest request)
     timer.stop();
     QObject::disconnect(reply.data(), nullptr, &timer, nullptr);
     if (auto flag = alive.lock(); flag && *flag)
-        m_inFlight.remove(reply.data());
+        m_inFlight.removeIf([&](const QPointer<QNetworkReply> &r) { return !r || r == reply; });
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

@@ -12,7 +12,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <chrono>
 
 class QNetworkAccessManager;
@@ -58,7 +57,8 @@ public:
 
 private:
     HttpClientOptions m_options;
-    QSet<QNetworkReply *> m_inFlight;
+    // Guarded: a reply may go with its manager first (at exit, a static client outlives it).
+    QList<QPointer<QNetworkReply>> m_inFlight;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
