@@ -44,6 +44,7 @@ int main(int argc, char **argv)
         qApp->setProperty("kelvraLocalBackendKey", localBackend->publishableKey());
         qApp->setProperty("kelvraLocalEdgeUrl", localBackend->edgeUrl().toString());
         qApp->setProperty("kelvraLocalDownloadsUrl", localBackend->downloadsUrl().toString());
+        qApp->setProperty("kelvraLocalAiUrl", localBackend->aiUrl().toString());
     }
 
     using namespace kelvra::host;

@@ -16,6 +16,8 @@
 #include "local_backend/server/server_clock.h"
 #include "local_backend/server/signed_request_check.h"
 #include "local_backend/server/test_controls.h"
+#include "local_backend/server/response_stream.h"
+#include "local_backend/services/ai_chat_host.h"
 #include "local_backend/services/edge_service.h"
 #include "local_backend/services/file_services.h"
 #include "local_backend/services/seed_files.h"
@@ -93,6 +95,15 @@ struct LocalBackend::Impl {
                                    [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; }})
     {
         registerAllModules(catalogue);
+        // {"step_ms", "ping_ms", "slow_ms"}: the AI host's pace; the reply tells the turns open.
+        catalogue.addTestControl(QStringLiteral("ai"), [this](Database &, const Json &body, const QDateTime &) {
+            AiChatTimings t = aiChat.timings();
+            t.stepMs = int(readInt(body, "step_ms", t.stepMs));
+            t.pingMs = int(readInt(body, "ping_ms", t.pingMs));
+            t.slowMs = int(readInt(body, "slow_ms", t.slowMs));
+            aiChat.setTimings(t);
+            return Json{{"active_turns", aiChat.activeTurns()}};
+        });
     }
 
     LocalBackendOptions options;
@@ -106,6 +117,7 @@ struct LocalBackend::Impl {
     SignedRequestCheck signedCheck;
     DownloadService downloads;
     TestControls controls;
+    AiChatHost aiChat{db, clock, keys, catalogue};
     std::unique_ptr<AuthService> auth;
     std::unique_ptr<RestService> rest;
     std::unique_ptr<RealtimeServer> realtime;
@@ -134,8 +146,11 @@ struct LocalBackend::Impl {
         if (realtime)
             realtime->publishPending();
         if (options.testControls) {
-            if (auto injected = controls.takeFailure(request))
+            if (auto injected = controls.takeFailure(request)) {
+                if (response.stream)
+                    response.stream->clientWentAway(); // never sent
                 response = std::move(*injected);
+            }
             response.delayMs = controls.latencyFor(request);
         }
         return response;
@@ -205,6 +220,8 @@ struct LocalBackend::Impl {
             return downloads.handle(request, *sub);
         if (const auto sub = below(path, QLatin1String(kFiguresBasePath)))
             return FigureService::handle(request, *sub);
+        if (const auto sub = below(path, QLatin1String(kAiBasePath)))
+            return aiChat.handle(request, *sub);
         return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});
     }
 
@@ -273,7 +290,10 @@ bool LocalBackend::start()
         return response;
     });
     const qint64 maxBody = d->options.maxBodyBytes;
-    d->server.setBodyLimit([maxBody](const HttpRequest &) { return maxBody; });
+    d->server.setBodyLimit([maxBody](const HttpRequest &head) {
+        // A chat turn may carry pictures; the AI host checks them itself.
+        return below(head.path, QLatin1String(kAiBasePath)) ? std::max(maxBody, AiChatHost::kMaxBodyBytes) : maxBody;
+    });
     d->server.setUpgrade([impl = d.get()](const HttpRequest &head, QTcpSocket *socket) { return impl->acceptUpgrade(head, socket); });
     d->server.setRefusal([](const HttpRequest &head, int status, const QString &reason) { return areaError(head.path, status, reason); });
     if (!d->server.listen(d->options.port)) {

@@ -10,6 +10,8 @@
 //                                          /calendar?year=, /simulations/preview?code=
 //   /downloads                             download service: /manifest.json, /files/<name>
 //   /storage/v1/object/public/figures      figure files: /<name>
+//   /ai-host                               the AI host: POST /ai/chat/stream (server-sent
+//                                          events, bearer token of a signed-in student)
 //   /realtime/v1/websocket?apikey=&vsn=1.0.0  realtime (Phoenix JSON channels): joins with
 //                                          postgres_changes on declared tables, filters
 //                                          column=eq.value, deliveries under the read rule
@@ -26,6 +28,7 @@
 //       ANY signed/<path>                           a route checked like the maker's signed
 //                                                   API: {"user_id", "method", "path"} or 401
 //       PUT <name> {...}                            a subsystem's own (ApiCatalogue::addTestControl)
+//       PUT ai {"step_ms"?, "ping_ms"?, "slow_ms"?}  the AI host's pace; {"active_turns"}
 // Every /auth/v1 and /rest/v1 request carries the publishable key in "apikey", except
 // the browser's GET authorize, consent, callback and verify. Mail links point at
 // /auth/v1/verify, which redirects to "redirect_to" with "code" (PKCE) or the session in
@@ -58,6 +61,7 @@ struct LocalBackendOptions {
 inline constexpr char kEdgeBasePath[] = "/edge";
 inline constexpr char kDownloadsBasePath[] = "/downloads";
 inline constexpr char kFiguresBasePath[] = "/storage/v1/object/public/figures";
+inline constexpr char kAiBasePath[] = "/ai-host";
 // The realtime websocket, on the same port.
 inline constexpr char kRealtimePath[] = "/realtime/v1/websocket";
 
@@ -85,6 +89,7 @@ public:
     [[nodiscard]] QUrl edgeUrl() const { return serviceUrl(kEdgeBasePath); }
     [[nodiscard]] QUrl downloadsUrl() const { return serviceUrl(kDownloadsBasePath); }
     [[nodiscard]] QUrl figuresUrl() const { return serviceUrl(kFiguresBasePath); }
+    [[nodiscard]] QUrl aiUrl() const { return serviceUrl(kAiBasePath); }
 
 Q_SIGNALS:
     // Every request once answered, on the thread the backend runs on: the request log of

@@ -39,6 +39,7 @@ bool ThreadedLocalBackend::start()
             m_key = backend->publishableKey();
             m_edgeUrl = backend->edgeUrl();
             m_downloadsUrl = backend->downloadsUrl();
+            m_aiUrl = backend->aiUrl();
         } else {
             m_error = backend->errorString();
             delete backend;

@@ -22,6 +22,7 @@ public:
     [[nodiscard]] QString publishableKey() const { return m_key; }
     [[nodiscard]] QUrl edgeUrl() const { return m_edgeUrl; }
     [[nodiscard]] QUrl downloadsUrl() const { return m_downloadsUrl; }
+    [[nodiscard]] QUrl aiUrl() const { return m_aiUrl; }
     [[nodiscard]] QString errorString() const { return m_error; }
 
 private:
@@ -32,6 +33,7 @@ private:
     QUrl m_baseUrl;
     QUrl m_edgeUrl;
     QUrl m_downloadsUrl;
+    QUrl m_aiUrl;
     QString m_key;
     QString m_error;
 };

@@ -10,6 +10,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerAchievementsRpc(catalogue);
     registerModerationRpc(catalogue);
     registerOnboardingRpc(catalogue);
+    registerStudyCycleRpc(catalogue);
 }
 
 } // namespace kelvra::backend

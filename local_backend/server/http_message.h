@@ -8,8 +8,11 @@
 #include <QPair>
 #include <QString>
 #include <QUrlQuery>
+#include <memory>
 
 namespace kelvra::backend {
+
+class ResponseStream;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -36,6 +39,8 @@ struct HttpResponse {
     QByteArray body;
     int delayMs = 0;              // held back this long before it is written
     bool closeConnection = false;
+    // A body written while the reply is open (chunked), instead of body.
+    std::shared_ptr<ResponseStream> stream;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
     [[nodiscard]] QByteArray header(QByteArrayView name) const;

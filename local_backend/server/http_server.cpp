@@ -1,5 +1,7 @@
 #include "local_backend/server/http_server.h"
 
+#include "local_backend/server/response_stream.h"
+
 #include <QDebug>
 #include <QTcpSocket>
 #include <QTimer>
@@ -15,7 +17,13 @@ public:
     {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
-        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
+    }
+
+    ~HttpConnection() override
+    {
+        if (m_stream)
+            m_stream->clientWentAway();
     }
 
 private:
@@ -43,13 +51,20 @@ private:
         if (!m_server->m_upgrade(head, socket)) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
-            connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
             return Offer::Declined;
         }
         m_socket = nullptr;
         m_closing = true;
         deleteLater();
         return Offer::Taken;
+    }
+
+    void onDisconnected()
+    {
+        if (auto stream = std::exchange(m_stream, nullptr))
+            stream->clientWentAway();
+        deleteLater();
     }
 
     void onReadyRead()
@@ -221,7 +236,10 @@ private:
         for (const auto &h : response.headers)
             out += h.first + ": " + h.second + "\r\n";
         const bool bodyless = response.status == 204 || response.status == 304 || response.status < 200;
-        if (!bodyless)
+        const bool streamed = response.stream && !bodyless && !headOnly;
+        if (streamed)
+            out += "Transfer-Encoding: chunked\r\n";
+        else if (!bodyless)
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         // Persistent is the default of HTTP/1.1; only the exceptions are said. Short heads
         // matter: the client library reads a reply's head a byte at a time.
@@ -230,17 +248,53 @@ private:
         else if (m_http10)
             out += "Connection: keep-alive\r\n";
         out += "\r\n";
-        if (!headOnly && !bodyless)
+        if (!headOnly && !bodyless && !streamed)
             out += response.body;
         m_socket->write(out);
+        if (streamed) {
+            startStream(response.stream, keepAlive);
+            return;
+        }
+        if (response.stream)
+            response.stream->clientWentAway(); // nothing of it can be sent
         if (!keepAlive) {
             m_closing = true;
             m_socket->disconnectFromHost();
         }
     }
 
+    // Pieces go out as chunks while the stream runs; requests pipelined behind it wait
+    // for its end, since their replies must follow it on this connection.
+    void startStream(const std::shared_ptr<ResponseStream> &stream, bool keepAlive)
+    {
+        m_busy = true;
+        m_stream = stream;
+        stream->attach(
+            [this](const QByteArray &bytes) {
+                if (m_socket)
+                    m_socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+            },
+            [this, keepAlive] {
+                m_stream = nullptr;
+                if (!m_socket || m_closing)
+                    return;
+                m_socket->write("0\r\n\r\n");
+                if (!keepAlive) {
+                    m_closing = true;
+                    m_socket->disconnectFromHost();
+                    return;
+                }
+                // Not from inside the producer's call: the next request runs a handler.
+                QMetaObject::invokeMethod(this, [this] {
+                    m_busy = false;
+                    processBuffer();
+                }, Qt::QueuedConnection);
+            });
+    }
+
     HttpServer *m_server;
     QPointer<QTcpSocket> m_socket;
+    std::shared_ptr<ResponseStream> m_stream;
     QByteArray m_buffer;
     HttpRequest m_request;
     qint64 m_bodyLength = 0;

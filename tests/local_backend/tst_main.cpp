@@ -15,6 +15,7 @@ std::unique_ptr<QObject> makeAuthTests();
 std::unique_ptr<QObject> makeRestTests();
 std::unique_ptr<QObject> makeServiceTests();
 std::unique_ptr<QObject> makeRealtimeTests();
+std::unique_ptr<QObject> makeAiChatTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     suites.push_back(makeRestTests());
     suites.push_back(makeServiceTests());
     suites.push_back(makeRealtimeTests());
+    suites.push_back(makeAiChatTests());
     // Test functions named on the command line run in the suites that have them.
     QStringList wanted;
     for (int i = 1; i < argc; ++i) {

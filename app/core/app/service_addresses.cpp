@@ -35,6 +35,7 @@ ServiceAddresses ServiceAddresses::fromBuild()
     ServiceAddresses a;
     a.edgeUrl = chosen(build::kEdgeUrl, kLocalEdgeUrlProperty);
     a.downloadsUrl = chosen(build::kDownloadsUrl, kLocalDownloadsUrlProperty);
+    a.aiUrl = chosen(build::kAiUrl, kLocalAiUrlProperty);
     const QString origin = QString::fromUtf8(build::kWebOrigin);
     a.webOrigin = origin.isEmpty() ? originOf(localBase) : origin;
     const QString site = QString::fromUtf8(build::kWebSiteUrl);

@@ -3,8 +3,10 @@
 #include "core/app/my_app.h"
 #include "core/db/hive_db.h"
 #include "core/motion/app_motion.h"
+#include "core/platform/instagram_story_share.h"
 #include "core/services/cache_service.h"
 #include "core/router/app_router.h"
+#include "core/services/fcm_service.h"
 #include "core/services/notification_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/theme/app_theme.h"
@@ -39,7 +41,10 @@ StartupSteps defaultStartupSteps(QWidget *view)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         co_return;
     };
-    s.notifications = [] { return NotificationService::init(navigatorKey()); };
+    s.notifications = []() -> QCoro::Task<> {
+        co_await NotificationService::init(navigatorKey());
+        co_await FcmService::init();
+    };
     s.backendClient = [](BackendConfig config) { return SupabaseBackend::initialize(std::move(config)); };
     s.boxStore = []() -> QCoro::Task<> {
         co_await HiveDB::instance().init();
@@ -75,6 +80,7 @@ QCoro::Task<> runStartup(StartupSteps steps)
 
     steps.audioBackEnd();
     fireAndForget(steps.audioWarmUp(), "AudioHelper.warmUp");
+    fireAndForget(InstagramStoryShare::removeStaleTempFiles(), "stale story files");
     steps.routerOptions();
     steps.mountRoot();
 }

@@ -4,6 +4,7 @@
 #include "core/db/hive_db.h"
 #include "core/services/account_status_service.h"
 #include "core/services/cache_service.h"
+#include "core/services/notification_bootstrap_service.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -51,6 +52,20 @@ QCoro::Task<> loadProfileInto(std::shared_ptr<std::optional<UserProfile>> out)
 QCoro::Task<> syncAgeSafely()
 {
     (void)co_await AgeService::instance().syncOnStartup();
+}
+
+// Reminders follow the session without ever failing it.
+void syncNotificationsSafely(std::optional<UserProfile> profile)
+{
+    fireAndForget(ignoringErrors(NotificationBootstrapService::instance().syncForUser(std::move(profile)),
+                                 "reminder sync"),
+                  "reminder sync");
+}
+
+void clearNotificationsSafely()
+{
+    fireAndForget(ignoringErrors(NotificationBootstrapService::instance().clearAll(), "reminder wipe"),
+                  "reminder wipe");
 }
 
 } // namespace
@@ -152,6 +167,8 @@ QCoro::Task<> AuthGuardProvider::initialize()
     m_initDone = true;
     Q_EMIT m_initNotifier.finished();
     Q_EMIT changed();
+    if (self && m_isLoggedIn && m_profile && !m_isSuspended)
+        syncNotificationsSafely(m_profile);
 }
 
 QCoro::Task<> AuthGuardProvider::waitUntilInitialized()
@@ -239,6 +256,8 @@ QCoro::Task<> AuthGuardProvider::prepareSignIn(QString uid, bool guardian)
     co_await ignoringErrors(AchievementService::instance().hydratePendingNotifications(), "achievement notices");
     co_await ignoringErrors(syncAgeSafely(), "age sync");
     co_await GuardianStatusService::instance().refresh(true);
+    if (self)
+        syncNotificationsSafely(m_profile);
 }
 
 QCoro::Task<> AuthGuardProvider::signedOutEdge(QString sessionUid)
@@ -259,6 +278,7 @@ QCoro::Task<> AuthGuardProvider::signedOutEdge(QString sessionUid)
     m_profile.reset();
     m_pending.clear();
     m_isPasswordRecovery = false;
+    clearNotificationsSafely();
 }
 
 QCoro::Task<> AuthGuardProvider::refresh()
@@ -276,7 +296,10 @@ QCoro::Task<> AuthGuardProvider::refresh()
         m_profile = profile;
         co_await ignoringErrors(syncAgeSafely(), "age sync");
         co_await GuardianStatusService::instance().refresh(true);
+        if (self)
+            syncNotificationsSafely(m_profile);
     } else {
+        clearNotificationsSafely();
         m_profile.reset();
     }
     if (self)
@@ -310,7 +333,9 @@ void AuthGuardProvider::onAccountStatusChanged()
     if (suspended == m_isSuspended)
         return;
     m_isSuspended = suspended;
-    if (!suspended && m_isLoggedIn)
+    if (suspended)
+        clearNotificationsSafely();
+    else if (m_isLoggedIn)
         fireAndForget(reloadAfterSuspension(), "reload after suspension");
 }
 
@@ -324,10 +349,13 @@ QCoro::Task<> AuthGuardProvider::reloadAfterSuspension()
     }
 }
 
-// Rescheduling reminders on a change of their permission joins here with the reminders.
 void AuthGuardProvider::onGuardianStatusChanged()
 {
     UsageTracker::instance().sync();
+    const bool allowed = GuardianStatusService::instance().remindersAllowed();
+    if (m_lastRemindersAllowed && *m_lastRemindersAllowed != allowed && m_profile)
+        syncNotificationsSafely(m_profile);
+    m_lastRemindersAllowed = allowed;
 }
 
 QString AuthGuardProvider::getInitialRoute()

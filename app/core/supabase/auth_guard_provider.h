@@ -98,6 +98,7 @@ private:
     QString m_lastUserId;
     bool m_signedInThisRun = false;
     bool m_isSuspended = false;
+    std::optional<bool> m_lastRemindersAllowed; // the guardian's reminder rule last seen
 
     bool m_initDone = false;
     AsyncNotifier m_initNotifier;

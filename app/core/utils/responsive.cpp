@@ -1,5 +1,7 @@
 #include "core/utils/responsive.h"
 
+#include "core/utils/neutral_media.h"
+
 namespace kelvra {
 
 namespace {
@@ -15,7 +17,7 @@ double Responsive::width() const
 {
     if (m_fixedWidth >= 0)
         return m_fixedWidth;
-    if (!m_context)
+    if (!m_context || inNeutralMedia(m_context))
         return 0;
     const QWidget *window = m_context->window();
     return window ? window->width() : m_context->width();

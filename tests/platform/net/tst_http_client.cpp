@@ -2,6 +2,7 @@
 #include "platform/net/http_client.h"
 #include "support/backend_controls.h"
 #include "support/coro_test.h"
+#include "support/multi_test.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -168,5 +169,5 @@ void TestHttpClient::bodiesAboveTheCapAreRefused()
     QVERIFY(fine.body.startsWith("\x89PNG"));
 }
 
-QTEST_GUILESS_MAIN(TestHttpClient)
+KELVRA_TEST_CLASS(TestHttpClient)
 #include "tst_http_client.moc"

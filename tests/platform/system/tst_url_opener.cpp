@@ -1,8 +1,11 @@
 // The address rule and the launcher in front of the URL seam: what may reach the system,
 // and that the installed back end is the one asked.
 
+#include "support/multi_test.h"
 #include "platform/system/url_opener.h"
 #include "platform/system/url_rule.h"
+
+#include "support/multi_test.h"
 
 #include <QTest>
 
@@ -83,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrlOpener)
+KELVRA_TEST_CLASS(TestUrlOpener)
 #include "tst_url_opener.moc"

@@ -3,6 +3,7 @@
 #include "core/motion/app_motion.h"
 #include "core/motion/debug_unlock.h"
 #include "core/router/placeholder_screen.h"
+#include "core/services/notification_service.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/custom_app_bar.h"
 #include "features/pages/home/adaptive_navigation.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 
 namespace kelvra {
 
@@ -276,6 +278,10 @@ void MainNavigationScreen::showEvent(QShowEvent *event)
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         setFocus(Qt::OtherFocusReason);
+        // After the first frame; the service asks at most once per installation.
+        QTimer::singleShot(0, this, [] {
+            fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
+        });
     }
 }
 

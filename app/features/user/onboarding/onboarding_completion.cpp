@@ -1,6 +1,7 @@
 #include "features/user/onboarding/onboarding_completion.h"
 
 #include "core/router/app_router.h"
+#include "core/services/notification_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/streak/streak_service.h"
@@ -31,6 +32,7 @@ QCoro::Task<> OnboardingCompletion::run(Json answers)
         OnboardingDraftService(owner).clear();
         AuthGuardProvider &guard = authGuardProvider();
         co_await guard.markOnboardingComplete();
+        fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
         co_await guard.refresh();
         // Completing the profile is the first study day; the call never throws.
         (void)co_await StreakService::instance().activateStreak();

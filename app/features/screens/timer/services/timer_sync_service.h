@@ -2,12 +2,13 @@
 // Local-first saving of timer sessions. This form has the pending-upload retry that the
 // root starts; the queue itself comes with the timer engine.
 
+#include "features/screens/timer/services/timer_cache_service.h"
+
 #include <QCoroTask>
 #include <memory>
 
 namespace kelvra {
 
-class TimerCacheService {};
 class TimerSupabaseService {};
 
 class TimerSyncService {

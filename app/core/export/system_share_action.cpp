@@ -1,0 +1,28 @@
+#include "core/export/system_share_action.h"
+
+#include "core/export/export_glyphs.h"
+#include "platform/system/share_sheet.h"
+#include "platform/ui/icon_glyph.h"
+
+namespace kelvra {
+
+void SystemShareAction::paintIcon(QPainter &painter, const QRectF &box, const QColor &color) const
+{
+    ui::IconGlyph{glyph::Share, box.height(), color}.paint(painter, box);
+}
+
+QCoro::Task<CardShareResult> SystemShareAction::execute(QByteArray pngBytes)
+{
+    try {
+        QList<system::ShareFile> files{
+            {QStringLiteral("kelvra_") + m_fileBaseName + QStringLiteral(".png"), QStringLiteral("image/png"),
+             std::move(pngBytes)}};
+        const QString text = m_shareText;
+        co_await system::ShareSheet::current().shareFiles(std::move(files), text);
+    } catch (...) {
+        co_return CardShareResult::failure(QStringLiteral("Não foi possível compartilhar."));
+    }
+    co_return CardShareResult::ok();
+}
+
+} // namespace kelvra

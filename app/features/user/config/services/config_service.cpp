@@ -1,0 +1,18 @@
+#include "features/user/config/services/config_service.h"
+
+#include "core/db/app_storage.h"
+
+namespace kelvra {
+
+ConfigService &ConfigService::instance()
+{
+    static ConfigService service;
+    return service;
+}
+
+bool ConfigService::read(const char *key)
+{
+    return AppStorage::settings().getBool(QLatin1String(key)).value_or(true);
+}
+
+} // namespace kelvra

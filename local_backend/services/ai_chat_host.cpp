@@ -1,0 +1,147 @@
+#include "local_backend/services/ai_chat_host.h"
+
+#include "local_backend/rpc/daily_streak.h"
+#include "local_backend/server/response_stream.h"
+
+#include <QDebug>
+
+namespace kelvra::backend {
+
+namespace {
+
+constexpr char kDataUrlBase64[] = ";base64,";
+
+HttpResponse refusal(int status, const char *code, const QString &text, Json extra = Json::object())
+{
+    Json body = Json::object();
+    if (code)
+        body["code"] = code;
+    body["error"] = text;
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        body[it.key()] = it.value();
+    return HttpResponse::json(status, body);
+}
+
+// Whether the pictures of a turn are data URLs within the caps; the refusal otherwise.
+std::optional<HttpResponse> checkImages(const Json &images)
+{
+    if (images.is_null())
+        return std::nullopt;
+    if (!images.is_array())
+        return refusal(400, nullptr, QStringLiteral("As imagens enviadas são inválidas."));
+    if (images.size() > size_t(AiChatHost::kMaxImages))
+        return refusal(413, nullptr, QStringLiteral("Envie no máximo %1 imagens por mensagem.").arg(AiChatHost::kMaxImages));
+    for (const Json &image : images) {
+        const QByteArray url = image.is_string() ? QByteArray::fromStdString(image.get<std::string>()) : QByteArray();
+        const qsizetype comma = url.indexOf(kDataUrlBase64);
+        if (!url.startsWith("data:image/") || comma < 0)
+            return refusal(400, nullptr, QStringLiteral("As imagens enviadas são inválidas."));
+        const qsizetype encoded = url.size() - comma - qsizetype(sizeof(kDataUrlBase64) - 1);
+        if (encoded / 4 * 3 > AiChatHost::kMaxImageBytes)
+            return refusal(413, nullptr, QStringLiteral("Cada imagem pode ter no máximo 2 MB."));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AiChatHost::AiChatHost(Database &db, const ServerClock &clock, const AccessKeys &keys, const ApiCatalogue &catalogue,
+                       QObject *parent)
+    : QObject(parent), m_db(db), m_clock(clock), m_keys(keys), m_catalogue(catalogue)
+{
+}
+
+HttpResponse AiChatHost::handle(const HttpRequest &request, const QString &subPath)
+{
+    if (subPath == QLatin1String("ai/chat/stream")) {
+        if (request.method != "POST")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        return chatStream(request);
+    }
+    return serviceError(404, QStringLiteral("Recurso não encontrado."));
+}
+
+HttpResponse AiChatHost::chatStream(const HttpRequest &request)
+{
+    const auto bearer = m_keys.bearer(request, m_clock.now());
+    if (bearer.state != AccessKeys::BearerState::User)
+        return refusal(401, nullptr, QStringLiteral("Sessão inválida ou expirada. Entre de novo."));
+    const Caller &caller = bearer.caller;
+
+    const auto body = parseJson(request.body);
+    if (!body || !body->is_object())
+        return refusal(400, nullptr, QStringLiteral("Pedido inválido."));
+    const QString message = readString(*body, "message").trimmed();
+    if (message.isEmpty())
+        return refusal(400, nullptr, QStringLiteral("Escreva uma mensagem."));
+    const Json images = body->contains("images") ? body->at("images") : Json(nullptr);
+    if (auto refused = checkImages(images))
+        return *refused;
+
+    if (readBool(callAs(caller, QStringLiteral("me_account_status")), "suspended"))
+        return refusal(403, "account_suspended", QStringLiteral("Sua conta está suspensa."));
+    const auto profile = m_db.one(QStringLiteral("SELECT level, xp FROM user_profiles WHERE user_id = ?"), {caller.userId});
+    const int level = profile ? std::max(int(readInt(*profile, "level", 1)), levelForXp(readInt(*profile, "xp"))) : 1;
+    if (level < kRequiredLevel)
+        return refusal(403, "level_required", QStringLiteral("A Kelvra AI abre no nível %1.").arg(kRequiredLevel),
+                       Json{{"requiredLevel", kRequiredLevel}});
+
+    if (const auto [code, text] = inBodyRefusal(caller); !code.isEmpty())
+        return startTurn({}, aiChatRefusal(code, text));
+    if (m_activeUsers.contains(caller.userId))
+        return startTurn({}, aiChatRefusal(QStringLiteral("too_many_active_turns"),
+                                           QStringLiteral("Você já tem respostas em andamento. Espere elas terminarem.")));
+    const Json history = readArray(*body, "history");
+    const AiTurnInput input{message, history.empty(), readString(readObject(*body, "aiConfig"), "quality")};
+    return startTurn(caller.userId, aiChatScript(input));
+}
+
+std::pair<QString, QString> AiChatHost::inBodyRefusal(const Caller &caller)
+{
+    if (readString(callAs(caller, QStringLiteral("fn_get_age_unlocks")), "bracket") == QLatin1String("under_14"))
+        return {QStringLiteral("age_restricted"), QStringLiteral("A Kelvra AI está disponível a partir dos 14 anos.")};
+    // The guardian's controls, as the application reads them; none applied means allowed.
+    const Json controls = readObject(callAs(caller, QStringLiteral("me_guardian_status")), "controls");
+    if (!controls.empty() && !readBool(controls, "ai"))
+        return {QStringLiteral("guardian_blocked"), QStringLiteral("Seu responsável desativou a Kelvra AI para você.")};
+    return {};
+}
+
+// A procedure of the backend run as the caller; an object, empty when it is missing or
+// refuses.
+Json AiChatHost::callAs(const Caller &caller, const QString &procedure)
+{
+    const ProcedureSpec *spec = m_catalogue.procedure(procedure);
+    if (!spec)
+        return Json::object();
+    RpcCall call{procedure, Json::object(), caller, m_db, m_clock.now()};
+    try {
+        const Json reply = spec->handler(call);
+        return reply.is_object() ? reply : Json::object();
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ backend: AI host could not read" << procedure << e.what();
+        return Json::object();
+    }
+}
+
+// userId: the student whose one turn this is; empty for a refusal, which holds no slot.
+HttpResponse AiChatHost::startTurn(const QString &userId, QList<AiTurnStep> steps)
+{
+    HttpResponse response;
+    response.status = 200;
+    response.setHeader("Content-Type", "text/event-stream; charset=utf-8");
+    response.setHeader("Cache-Control", "no-cache");
+    response.stream = std::make_shared<ResponseStream>();
+    auto *turn = new AiChatTurn(response.stream, std::move(steps), m_timings, this);
+    if (!userId.isEmpty())
+        m_activeUsers.insert(userId);
+    connect(turn, &AiChatTurn::finished, this, [this, turn, userId] {
+        if (!userId.isEmpty())
+            m_activeUsers.remove(userId);
+        turn->deleteLater();
+    });
+    turn->start();
+    return response;
+}
+
+} // namespace kelvra::backend

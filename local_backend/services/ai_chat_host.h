@@ -1,0 +1,52 @@
+#pragma once
+// The maker's AI host in miniature: POST /ai/chat/stream answers a chat turn as a stream
+// of server-sent events from a fixed script (ai_chat_script.h). It enforces the rules
+// the application only shows: a signed-in caller, no suspension, level 5 or more, age
+// 14 or more, a guardian who allows the AI, and one turn at a time per student.
+
+#include "local_backend/server/access_keys.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/http_message.h"
+#include "local_backend/server/server_clock.h"
+#include "local_backend/services/ai_chat_turn.h"
+
+#include <QObject>
+#include <QSet>
+
+namespace kelvra::backend {
+
+class AiChatHost : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRequiredLevel = 5;
+    static constexpr int kMaxImages = 4;
+    static constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024; // decoded, per picture
+    // Room for the pictures as Base64 data URLs beside the text.
+    static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+
+    AiChatHost(Database &db, const ServerClock &clock, const AccessKeys &keys, const ApiCatalogue &catalogue,
+               QObject *parent = nullptr);
+
+    // subPath: the part after the host's base path, without the leading "/".
+    [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &subPath);
+
+    void setTimings(AiChatTimings timings) { m_timings = timings; }
+    [[nodiscard]] const AiChatTimings &timings() const { return m_timings; }
+    [[nodiscard]] int activeTurns() const { return int(m_activeUsers.size()); }
+
+private:
+    HttpResponse chatStream(const HttpRequest &request);
+    // The reason a turn may not stream, as an in-body error's code and text; empty: none.
+    [[nodiscard]] std::pair<QString, QString> inBodyRefusal(const Caller &caller);
+    [[nodiscard]] Json callAs(const Caller &caller, const QString &procedure);
+    HttpResponse startTurn(const QString &userId, QList<AiTurnStep> steps);
+
+    Database &m_db;
+    const ServerClock &m_clock;
+    const AccessKeys &m_keys;
+    const ApiCatalogue &m_catalogue;
+    AiChatTimings m_timings;
+    QSet<QString> m_activeUsers;
+};
+
+} // namespace kelvra::backend

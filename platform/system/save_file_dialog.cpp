@@ -1,0 +1,49 @@
+#include "platform/system/save_file_dialog.h"
+
+#include "platform/async/async.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace kelvra::system {
+
+SaveFileDialog &SaveFileDialog::desktop()
+{
+    static DesktopSaveFileDialog dialog;
+    return dialog;
+}
+
+QCoro::Task<std::optional<QString>> DesktopSaveFileDialog::askPath(SaveFileRequest request)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(request.suggestedName + QLatin1Char('.') + request.extension);
+    // Window-modal and awaited through its signal: the event loop keeps turning.
+    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), QStringLiteral("Salvar imagem"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setMimeTypeFilters({request.mimeType});
+    dialog->setDefaultSuffix(request.extension);
+    dialog->selectFile(suggested);
+    std::optional<QString> chosen;
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [&chosen](const QString &file) { chosen = file; });
+    dialog->open();
+    (void)co_await waitForSignal(dialog.data(), &QFileDialog::finished);
+    if (chosen && chosen->trimmed().isEmpty())
+        chosen.reset();
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<QString>> RecordingSaveFileDialog::askPath(SaveFileRequest request)
+{
+    asked.append(request);
+    std::optional<QString> out = answer;
+    co_return out;
+}
+
+} // namespace kelvra::system

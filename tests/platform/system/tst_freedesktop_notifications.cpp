@@ -1,0 +1,144 @@
+// The desktop back end against a notification service of our own on a private session
+// bus: what Notify carries, and how the service's actions and closings come back.
+
+#include "platform/system/freedesktop_notification_presenter.h"
+#include "support/multi_test.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace kelvra::system;
+
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        QString app;
+        uint replaces = 0;
+        QString icon, summary, body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+    QList<Call> calls;
+    QList<uint> closed;
+    uint nextId = 41;
+
+public Q_SLOTS:
+    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &hints, int)
+    {
+        calls.append({app, replaces, icon, summary, body, actions, hints});
+        return replaces != 0 ? replaces : nextId++;
+    }
+    void CloseNotification(uint id) { closed.append(id); }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")}; }
+
+Q_SIGNALS:
+    void ActionInvoked(uint id, const QString &actionKey);
+    void NotificationClosed(uint id, uint reason);
+};
+
+class TestFreedesktopNotifications : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("no dbus-daemon on this machine");
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QVERIFY(m_daemon.waitForStarted());
+        QTRY_VERIFY(m_daemon.canReadLine());
+        const QByteArray address = m_daemon.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        m_serverBus = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("fake-notification-server")));
+        QVERIFY(m_serverBus->isConnected());
+        QVERIFY(m_serverBus->registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
+                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(m_serverBus->registerService(QStringLiteral("org.freedesktop.Notifications")));
+    }
+    void cleanupTestCase()
+    {
+        if (m_serverBus)
+            QDBusConnection::disconnectFromBus(QStringLiteral("fake-notification-server"));
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+        }
+    }
+
+    void notifiesAndHearsTheUser()
+    {
+        QVERIFY(FreedesktopNotificationPresenter::serviceAvailable());
+        FreedesktopNotificationPresenter presenter;
+        QSignalSpy activated(&presenter, &NotificationPresenter::activated);
+        QSignalSpy dismissed(&presenter, &NotificationPresenter::dismissed);
+
+        NotificationChannel smart;
+        smart.key = QStringLiteral("smart_notifications");
+        smart.importance = NotificationImportance::high;
+        NotificationChannel quiet = smart;
+        quiet.importance = NotificationImportance::low;
+        quiet.playSound = false;
+        NotificationContent goal;
+        goal.id = 281;
+        goal.channelKey = smart.key;
+        goal.title = QStringLiteral("Fecha a meta de hoje");
+        goal.body = QStringLiteral("Prova <b>amanhã</b> & depois");
+        goal.buttons = {{QStringLiteral("OPEN"), QStringLiteral("Estudar agora")}};
+        NotificationContent timer;
+        timer.id = 100;
+        timer.channelKey = quiet.key;
+        timer.title = QStringLiteral("Timer");
+
+        presenter.show(goal, smart, QStringLiteral("resource://drawable/ic_notification"));
+        presenter.show(timer, quiet, QStringLiteral("kelvra"));
+        QTRY_COMPARE(m_server.calls.size(), 2);
+        const auto &call = m_server.calls.at(0);
+        QCOMPARE(call.app, QStringLiteral("Kelvra"));
+        QCOMPARE(call.replaces, 0u);
+        QCOMPARE(call.icon, QString());
+        QCOMPARE(call.summary, goal.title);
+        // The service reads markup: the text arrives as text.
+        QCOMPARE(call.body, QStringLiteral("Prova &lt;b&gt;amanhã&lt;/b&gt; &amp; depois"));
+        QCOMPARE(call.actions, (QStringList{"default", "Abrir", "OPEN", "Estudar agora"}));
+        QCOMPARE(call.hints.value(QStringLiteral("urgency")).toInt(), 1);
+        QVERIFY(!call.hints.contains(QStringLiteral("suppress-sound")));
+        QCOMPARE(m_server.calls.at(1).icon, QStringLiteral("kelvra"));
+        QCOMPARE(m_server.calls.at(1).hints.value(QStringLiteral("urgency")).toInt(), 0);
+        QVERIFY(m_server.calls.at(1).hints.value(QStringLiteral("suppress-sound")).toBool());
+
+        // Removing the second one proves both replies (and their ids) have arrived.
+        presenter.remove(100);
+        QTRY_COMPARE(m_server.closed, (QList<uint>{42}));
+
+        Q_EMIT m_server.ActionInvoked(7, QStringLiteral("default")); // another program's
+        Q_EMIT m_server.ActionInvoked(41, QStringLiteral("default"));
+        Q_EMIT m_server.ActionInvoked(41, QStringLiteral("OPEN"));
+        QTRY_COMPARE(activated.count(), 2);
+        QCOMPARE(activated.at(0), (QVariantList{281, QString()}));
+        QCOMPARE(activated.at(1), (QVariantList{281, QStringLiteral("OPEN")}));
+
+        // Shown again under the same id: the service replaces it.
+        presenter.show(goal, smart, {});
+        QTRY_COMPARE(m_server.calls.size(), 3);
+        QCOMPARE(m_server.calls.at(2).replaces, 41u);
+
+        Q_EMIT m_server.NotificationClosed(41, 2);
+        QTRY_COMPARE(dismissed.count(), 1);
+        QCOMPARE(dismissed.at(0).at(0).toInt(), 281);
+    }
+
+private:
+    QProcess m_daemon;
+    FakeNotificationServer m_server;
+    std::unique_ptr<QDBusConnection> m_serverBus;
+};
+
+KELVRA_TEST_CLASS(TestFreedesktopNotifications)
+#include "tst_freedesktop_notifications.moc"
