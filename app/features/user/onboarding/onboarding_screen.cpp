@@ -192,9 +192,18 @@ void OnboardingScreen::buildForm()
 void OnboardingScreen::connectFields()
 {
     for (QLineEdit *edit : {m_name, m_username, m_bio})
-        connect(edit, &QLineEdit::textEdited, this, &OnboardingScreen::sendIdentity);
-    connect(m_month, &QLineEdit::textEdited, this, [this] { m_controller->setBirthDate(numberOrNone(m_month), std::nullopt); });
-    connect(m_year, &QLineEdit::textEdited, this, [this] { m_controller->setBirthDate(std::nullopt, numberOrNone(m_year)); });
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!m_filling)
+                sendIdentity();
+        });
+    connect(m_month, &QLineEdit::textChanged, this, [this] {
+        if (!m_filling)
+            m_controller->setBirthDate(numberOrNone(m_month), std::nullopt);
+    });
+    connect(m_year, &QLineEdit::textChanged, this, [this] {
+        if (!m_filling)
+            m_controller->setBirthDate(std::nullopt, numberOrNone(m_year));
+    });
     connect(m_state, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling)
             return;
