@@ -276,11 +276,12 @@ void registerOnboardingRpc(ApiCatalogue &catalogue)
     catalogue.addSeed({QStringLiteral("onboarding_olympiads"), 1, [](Database &db, const QDateTime &now) {
         const QString stamp = timestampText(now);
         for (const ExtraOlympiad &o : kExtraOlympiads)
-            db.exec(QStringLiteral("INSERT INTO olympiads(id, slug, name, short_name, area, active, is_free, insc_aluno, insc_escola, "
-                                   "has_questions, created_at, updated_at) VALUES(?, ?, ?, ?, ?, 1, 1, 1, 1, 1, ?, ?) "
+            db.exec(QStringLiteral("INSERT INTO olympiads(id, slug, name, short_name, area, description_md, active, is_free, insc_aluno, "
+                                   "insc_escola, has_questions, created_at, updated_at) VALUES(?, ?, ?, ?, ?, ?, 1, 1, 1, 1, 1, ?, ?) "
                                    "ON CONFLICT(id) DO NOTHING"),
                     {QString::fromLatin1(o.id), QString::fromLatin1(o.slug), QString::fromUtf8(o.name),
-                     QString::fromUtf8(o.shortName), o.area ? QVariant(QString::fromUtf8(o.area)) : QVariant(), stamp, stamp});
+                     QString::fromUtf8(o.shortName), o.area ? QVariant(QString::fromUtf8(o.area)) : QVariant(),
+                     QString(QStringLiteral("A ") + QString::fromUtf8(o.name) + QStringLiteral(" em poucas linhas.")), stamp, stamp});
     }});
 
     catalogue.addProcedure(
