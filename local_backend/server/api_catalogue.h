@@ -28,10 +28,14 @@ struct ColumnSpec {
     bool nullable = true;
     AutoValue autoValue = AutoValue::None;
     Json defaultValue = nullptr; // used when there is no auto value; null: NULL
+    // Ordered as the hosted database's Portuguese collation orders words ("Pará" <
+    // "Paraíba" < "Paraná"), not by bytes.
+    bool wordOrder = false;
 
     [[nodiscard]] ColumnSpec notNull() const { ColumnSpec c = *this; c.nullable = false; return c; }
     [[nodiscard]] ColumnSpec byDefault(Json value) const { ColumnSpec c = *this; c.defaultValue = std::move(value); return c; }
     [[nodiscard]] ColumnSpec autoFill(AutoValue v) const { ColumnSpec c = *this; c.autoValue = v; return c; }
+    [[nodiscard]] ColumnSpec inWordOrder() const { ColumnSpec c = *this; c.wordOrder = true; return c; }
 };
 
 namespace col {

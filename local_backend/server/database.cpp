@@ -1,7 +1,9 @@
 #include "local_backend/server/database.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <sqlite3.h>
 
 namespace kelvra::backend {
@@ -38,6 +40,18 @@ void unicodeLower(sqlite3_context *ctx, int, sqlite3_value **argv)
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const QByteArray lower = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
     sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
+}
+
+// The Portuguese word order of the hosted database's text collation.
+int portugueseCompare(void *, int leftBytes, const void *left, int rightBytes, const void *right)
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(QString::fromUtf8(static_cast<const char *>(left), leftBytes),
+                            QString::fromUtf8(static_cast<const char *>(right), rightBytes));
 }
 
 class Statement {
@@ -184,6 +198,7 @@ bool Database::open(const QString &file, QString *error)
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_create_collation(m_db, "pt_br", SQLITE_UTF8, nullptr, &portugueseCompare);
     sqlite3_create_function(m_db, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower, nullptr, nullptr);
     try {
         // LIKE is case-sensitive as in Postgres; ILIKE folds case itself.

@@ -379,7 +379,7 @@ RestQuery RestQuery::parse(const TableSpec &table, const QList<QPair<QString, QS
                 }
                 // Postgres puts nulls last when ascending and first when descending.
                 const bool first = nullsFirst.value_or(desc);
-                terms << quoteIdent(c.name) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                terms << quoteIdent(c.name) + (c.wordOrder ? QStringLiteral(" COLLATE pt_br") : QString()) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
                              + (first ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
             }
             q.orderBy = terms.join(QStringLiteral(", "));

@@ -118,8 +118,13 @@ void ValueAnimation::start(Callback onUpdate, double from, double to, std::chron
     m_to = to;
     m_easing = options.easing;
     m_loop = options.loop;
-    const auto length = Motion::duration(duration, options.animated);
-    const auto delay = Motion::duration(options.delay, options.animated);
+    const auto played = [&options](std::chrono::milliseconds ms) {
+        if (options.keepsDurationWhenReduced)
+            return options.animated == Animated::Yes ? ms : std::chrono::milliseconds(0);
+        return Motion::duration(ms, options.animated);
+    };
+    const auto length = played(duration);
+    const auto delay = played(options.delay);
     AnimationDriver &driver = AnimationDriver::instance();
     if (length.count() <= 0 && delay.count() <= 0) {
         m_running = true; // so complete() runs its callbacks exactly as at a normal end

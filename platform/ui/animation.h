@@ -24,6 +24,9 @@ struct AnimationOptions {
     std::chrono::milliseconds delay{0}; // the value stays at `from` until it has passed
     bool loop = false;                  // restarts from `from` at each end (until stopped)
     Animated animated = Animated::Yes;  // No jumps to the end at once
+    // Runs its full duration even when motion is reduced, for the views whose own
+    // reduced-motion rule keeps the timing (they branch on Motion::reduced() themselves).
+    bool keepsDurationWhenReduced = false;
     std::function<void()> onFinished{}; // after the last update, not called by stop()
 };
 

@@ -16,7 +16,9 @@
 #include "support/snapshot.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,6 +58,26 @@ void type(QWidget *page, const QStringList &values)
     QCOMPARE(fields.size(), values.size());
     for (int i = 0; i < values.size(); ++i)
         fields[i]->setText(values[i]);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
+}
+
+// The first-profile form: the texts in order, then the first olympiad, level, goal and
+// daily time on offer.
+void fillOnboarding(QWidget *page, const QStringList &texts)
+{
+    const auto fields = page->findChildren<QLineEdit *>();
+    QCOMPARE(fields.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        fields[i]->setText(texts[i]);
+    const auto lists = page->findChildren<QListWidget *>();
+    QCOMPARE(lists.size(), 2);
+    QTRY_VERIFY(lists[0]->count() > 0);
+    for (QListWidget *list : lists)
+        list->item(0)->setCheckState(Qt::Checked);
+    for (QComboBox *box : page->findChildren<QComboBox *>()) {
+        if (box->accessibleName() != QLatin1String("Estado"))
+            box->setCurrentIndex(1);
+    }
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
 }
 
@@ -122,8 +144,8 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
     m_session.remember(SupabaseBackend::currentUserId());
     QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()));
-    type(shown<OnboardingScreen>(m_nav.get()),
-         {QStringLiteral("Olga Dias"), QStringLiteral("olga"), QStringLiteral("3"), QStringLiteral("2008")});
+    fillOnboarding(shown<OnboardingScreen>(m_nav.get()),
+                   {QStringLiteral("Olga Dias"), QStringLiteral("olga"), QString(), QStringLiteral("3"), QStringLiteral("2008")});
 
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));

@@ -415,7 +415,8 @@ void TestRest::publicReadOnlyTable()
     QCOMPARE(f.client->post(QStringLiteral("/rest/v1/olympiads"), Json{{"slug", "x"}, {"name", "X"}, {"short_name", "X"}}).status, 401);
     QCOMPARE(f.client->patch(QStringLiteral("/rest/v1/olympiads?slug=eq.obmep"), Json{{"name", "X"}}, token).text("code"), QStringLiteral("42501"));
     QCOMPARE(f.client->remove(QStringLiteral("/rest/v1/olympiads"), token).status, 403);
-    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/olympiads?select=id")).json().size(), size_t(13));
+    // The catalogue's 13 and the onboarding's 3 (areas unaccented, generic and missing).
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/olympiads?select=id")).json().size(), size_t(16));
 }
 
 void TestRest::procedures_data()

@@ -52,7 +52,7 @@ void TestServices::edgeStatusAndCatalogue()
     const Reply catalogue = f.client->send(open("GET", QStringLiteral("/edge/olympiads")));
     QCOMPARE(catalogue.status, 200);
     const Json list = catalogue.json();
-    QCOMPARE(list.size(), size_t(13));
+    QCOMPARE(list.size(), size_t(16)); // the catalogue's 13 and the onboarding's 3
     QStringList keys;
     for (auto it = list[0].begin(); it != list[0].end(); ++it)
         keys << QString::fromStdString(it.key());

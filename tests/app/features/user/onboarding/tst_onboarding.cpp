@@ -4,15 +4,17 @@
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_notifier.h"
-#include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/local_session.h"
+#include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,9 +32,18 @@ private Q_SLOTS:
     void cleanup();
     void withoutASessionNothingIsSent();
     void theFormRefusesThenLandsOnToday();
+    void aHalfFilledFormComesBackForItsAccountOnly();
 
 private:
     OnboardingScreen *screen() const;
+    template<typename W>
+    W *part(const QString &name) const;
+    void openOnboarding();
+    void type(const QString &field, const QString &text) const;
+    void check(const QString &list, const QString &itemText) const;
+    void pick(const QString &box, const QString &textStart) const;
+    QString error() const;
+    void submit() const;
 
     LocalSession m_session;
     std::unique_ptr<Navigator> m_nav;
@@ -112,37 +123,91 @@ OnboardingScreen *TestOnboarding::screen() const
     return nullptr;
 }
 
-void TestOnboarding::theFormRefusesThenLandsOnToday()
+template<typename W>
+W *TestOnboarding::part(const QString &name) const
+{
+    for (W *w : screen()->findChildren<W *>()) {
+        if (w->accessibleName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+void TestOnboarding::openOnboarding()
 {
     m_nav = std::make_unique<Navigator>(&appRouter());
     m_nav->resize(390, 844);
     m_nav->show();
-    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     appRouter().go(QStringLiteral("/hoje"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
     QTRY_VERIFY(screen());
+}
 
-    const auto fill = [this](const QString &name, const QString &username, const QString &month, const QString &year) {
-        const auto fields = screen()->findChildren<QLineEdit *>();
-        QCOMPARE(fields.size(), 4);
-        fields[0]->setText(name);
-        fields[1]->setText(username);
-        fields[2]->setText(month);
-        fields[3]->setText(year);
-        QTest::mouseClick(screen()->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
-    };
-    const auto error = [this] {
-        const auto *label = screen()->findChild<QLabel *>(QStringLiteral("AuthError"));
-        return label && label->isVisible() ? label->text() : QString();
-    };
+void TestOnboarding::type(const QString &field, const QString &text) const
+{
+    QLineEdit *edit = part<QLineEdit>(field);
+    QVERIFY2(edit, qPrintable(field));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
 
-    fill(QStringLiteral("Ni"), QStringLiteral("nina"), QStringLiteral("5"), QStringLiteral("2009"));
+void TestOnboarding::check(const QString &list, const QString &itemText) const
+{
+    QListWidget *w = part<QListWidget>(list);
+    QVERIFY(w);
+    const auto found = w->findItems(itemText, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(itemText));
+    found.first()->setCheckState(Qt::Checked);
+}
+
+void TestOnboarding::pick(const QString &box, const QString &textStart) const
+{
+    QComboBox *w = part<QComboBox>(box);
+    QVERIFY(w);
+    for (int i = 0; i < w->count(); ++i) {
+        if (w->itemText(i).startsWith(textStart)) {
+            w->setCurrentIndex(i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(textStart));
+}
+
+QString TestOnboarding::error() const
+{
+    const auto *label = screen()->findChild<QLabel *>(QStringLiteral("AuthError"));
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+void TestOnboarding::submit() const
+{
+    QTest::mouseClick(screen()->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
+}
+
+void TestOnboarding::theFormRefusesThenLandsOnToday()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding();
+    type(QStringLiteral("Nome"), QStringLiteral("Ni"));
+    type(QStringLiteral("Username"), QStringLiteral("nina"));
+    type(QStringLiteral("Mês"), QStringLiteral("5"));
+    type(QStringLiteral("Ano"), QStringLiteral("2009"));
+    submit();
     QTRY_COMPARE(error(), QStringLiteral("Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra."));
-    fill(QStringLiteral("Nina Souza"), QStringLiteral("nina"), QStringLiteral("5"), QStringLiteral("2020"));
-    QTRY_COMPARE(error(), QStringLiteral("O Kelvra é para quem tem 12 anos ou mais. Confira a data que você escolheu."));
-    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-error-390"));
+    type(QStringLiteral("Nome"), QStringLiteral("Nina Souza"));
+    submit();
+    QTRY_COMPARE(error(), QStringLiteral("Escolha de 1 a 20 olimpíadas."));
 
-    fill(QStringLiteral("Nina Souza"), QStringLiteral("Nina_S"), QStringLiteral("5"), QStringLiteral("2009"));
+    QTRY_VERIFY(part<QListWidget>(QStringLiteral("Competições"))->count() > 0);
+    QTRY_VERIFY(part<QComboBox>(QStringLiteral("Estado"))->count() > 1);
+    check(QStringLiteral("Competições"), QStringLiteral("Olimpíada Mandacaru de Matemática"));
+    pick(QStringLiteral("Estado"), QStringLiteral("Paraíba"));
+    pick(QStringLiteral("Nível"), QStringLiteral("Já competi"));
+    check(QStringLiteral("Objetivos"), QStringLiteral("Dominar a teoria"));
+    pick(QStringLiteral("Meta"), QStringLiteral("Intensivo"));
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-form-390"));
+    type(QStringLiteral("Username"), QStringLiteral("Nina_S"));
+    submit();
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
@@ -150,9 +215,37 @@ void TestOnboarding::theFormRefusesThenLandsOnToday()
     QTRY_COMPARE(authGuardProvider().profile()->name, QStringLiteral("Nina Souza"));
     QCOMPARE(profile->username, QStringLiteral("nina_s"));
     QCOMPARE(profile->birthYear, std::optional<int>(2009));
-    // Completing the profile counts the first study day.
+    QCOMPARE(profile->stateCode, std::optional<QString>(QStringLiteral("PB")));
+    // Completing the profile counts the first study day, and the draft is gone.
     QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1);
+    QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
 }
 
-QTEST_MAIN(TestOnboarding)
+void TestOnboarding::aHalfFilledFormComesBackForItsAccountOnly()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding();
+    type(QStringLiteral("Nome"), QStringLiteral("Nina Souza"));
+    type(QStringLiteral("Mês"), QStringLiteral("5"));
+    pick(QStringLiteral("Nível"), QStringLiteral("Já competi"));
+    m_nav.reset();
+    QVERIFY(m_session.restartApp());
+    QTRY_VERIFY(authGuardProvider().isInitialized());
+    openOnboarding();
+    QCOMPARE(part<QLineEdit>(QStringLiteral("Nome"))->text(), QStringLiteral("Nina Souza"));
+    QCOMPARE(part<QLineEdit>(QStringLiteral("Mês"))->text(), QStringLiteral("5"));
+    QVERIFY(part<QComboBox>(QStringLiteral("Nível"))->currentText().startsWith(QStringLiteral("Já competi")));
+
+    // Another account on this machine, its session started without the sign-out wipe.
+    m_nav.reset();
+    QVERIFY(!m_session.signUp(LocalSession::email("bia")).isEmpty());
+    QVERIFY(m_session.restartApp());
+    QTRY_VERIFY(authGuardProvider().isInitialized());
+    openOnboarding();
+    QCOMPARE(part<QLineEdit>(QStringLiteral("Nome"))->text(), QString());
+    QCOMPARE(part<QComboBox>(QStringLiteral("Nível"))->currentIndex(), 0);
+    QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+}
+
+KELVRA_TEST_CLASS(TestOnboarding)
 #include "tst_onboarding.moc"

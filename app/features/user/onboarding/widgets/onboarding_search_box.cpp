@@ -1,0 +1,52 @@
+#include "features/user/onboarding/widgets/onboarding_search_box.h"
+
+#include "platform/ui/icon_glyph.h"
+#include "platform/ui/tokens.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace kelvra {
+
+namespace {
+constexpr char32_t kSearchGlyph = 0xE151;
+constexpr char32_t kClearGlyph = 0xE1B2;
+constexpr int kSearchIcon = 17;
+constexpr int kClearIcon = 15;
+
+QIcon glyphIcon(char32_t glyph, int px, const QColor &color)
+{
+    QPixmap pm(px * 2, px * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    ui::IconGlyph{glyph, qreal(px), color}.paint(p, QRectF(0, 0, px, px));
+    return QIcon(pm);
+}
+} // namespace
+
+OnboardingSearchBox::OnboardingSearchBox(const QString &hint, QWidget *parent) : QLineEdit(parent)
+{
+    setPlaceholderText(hint);
+    setAccessibleName(hint);
+    setFont(ui::font(ui::FontRole::BodyMedium));
+    setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+                                 " padding: 8px 10px; }"
+                                 "QLineEdit:focus { border: 1.5px solid %5; }")
+                      .arg(QColor(ui::color::Surface).name(), QColor(ui::color::TextPrimary).name(),
+                           QColor(ui::color::Hairline).name())
+                      .arg(int(ui::radius::Card))
+                      .arg(QColor(ui::color::Accent).name()));
+    addAction(glyphIcon(kSearchGlyph, kSearchIcon, ui::color::TextMuted), QLineEdit::LeadingPosition);
+    m_clear = addAction(glyphIcon(kClearGlyph, kClearIcon, ui::color::TextBody), QLineEdit::TrailingPosition);
+    m_clear->setToolTip(QStringLiteral("Limpar busca"));
+    m_clear->setText(QStringLiteral("Limpar busca"));
+    m_clear->setVisible(false);
+    connect(m_clear, &QAction::triggered, this, &QLineEdit::clear);
+    // Whatever empties the field (the button, a program, the keyboard) hides the button.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); });
+}
+
+} // namespace kelvra

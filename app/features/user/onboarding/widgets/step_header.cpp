@@ -1,0 +1,77 @@
+#include "features/user/onboarding/widgets/step_header.h"
+
+#include "features/user/onboarding/widgets/step_padding.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelvra {
+
+namespace {
+constexpr ui::TextStyle kEyebrow{11, ui::FontWeight::Bold, 1.6};
+constexpr ui::TextStyle kTitleWide{30, ui::FontWeight::ExtraBold, -0.8, 1.12};
+constexpr ui::TextStyle kTitleNarrow{26, ui::FontWeight::ExtraBold, -0.8, 1.12};
+constexpr ui::TextStyle kBody{14, ui::FontWeight::Regular, 0, 1.45};
+constexpr int kTitleGap = ui::space::Px10;
+constexpr int kBodyGap = ui::space::Px8;
+
+QLabel *textLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(ui::font(style));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    return label;
+}
+} // namespace
+
+StepHeader::StepHeader(const QString &eyebrow, const QString &title, const QString &body, QWidget *trailing, QWidget *parent)
+    : QWidget(parent), m_title(textLabel(title, kTitleNarrow, ui::color::TextPrimary)), m_trailing(trailing)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(textLabel(eyebrow.toUpper(), kEyebrow, ui::color::Gold));
+    top->addStretch(1);
+    if (trailing)
+        top->addWidget(trailing);
+    column->addLayout(top);
+    column->addSpacing(kTitleGap);
+    m_title->setAccessibleName(title);
+    column->addWidget(m_title);
+    column->addSpacing(kBodyGap);
+    column->addWidget(textLabel(body, kBody, ui::color::TextBody));
+}
+
+qreal StepHeader::titlePixelSize() const
+{
+    return m_title->font().pixelSize() > 0 ? m_title->font().pixelSize() : m_title->font().pointSizeF();
+}
+
+void StepHeader::fitTitle()
+{
+    const ui::TextStyle &style = onboardingWindowIsWide(this) ? kTitleWide : kTitleNarrow;
+    if (titlePixelSize() != style.px)
+        m_title->setFont(ui::font(style));
+}
+
+void StepHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+void StepHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitTitle();
+}
+
+} // namespace kelvra

@@ -1,0 +1,203 @@
+// The onboarding's backend side on the local backend: the states list, the checks of
+// "complete_onboarding" in page order, what a completion keeps, and the rate limit.
+
+#include "core/supabase/supabase_backend.h"
+#include "features/user/onboarding/onboarding_data_service.h"
+#include "features/user/onboarding/onboarding_service.h"
+#include "support/local_session.h"
+#include "support/multi_test.h"
+
+#include <QDateTime>
+#include <QTest>
+
+using namespace kelvra;
+using kelvra::test::LocalSession;
+using kelvra::test::runTask;
+
+namespace {
+
+constexpr char kMandacaru[] = "3f1c2b9e-0d4a-5e77-9a61-2b8c4d5e6f01";
+constexpr char kObmep[] = "1ab92876-6a05-5151-a10d-2dcd9699ec01";
+
+// Answers that pass every check; each refusal case changes one thing.
+Json validAnswers()
+{
+    return Json{{"name", "Nina Souza"},       {"username", "nina_s"},
+                {"bio", "Gosto de números."}, {"birth_month", 5},
+                {"birth_year", 2010},         {"state", "Pará"},
+                {"state_code", "PA"},         {"selected_olympics", {kMandacaru, kObmep}},
+                {"experience", "self"},       {"main_goals", {"medal", "learn"}},
+                {"daily_time", "30-60"}};
+}
+
+// The refusal code of a completion, empty when it was accepted.
+QString outcomeOf(const Json &answers)
+{
+    OnboardingService service;
+    auto r = runTask(service.completeOnboarding(answers));
+    if (!r.finished())
+        return QStringLiteral("(no answer)");
+    if (!r.failed())
+        return {};
+    try {
+        std::rethrow_exception(r.outcome->error);
+    } catch (const OnboardingException &e) {
+        return e.code();
+    } catch (const std::exception &e) {
+        return QStringLiteral("(other failure: %1)").arg(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+class TestOnboardingBackend : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void statesComeInPortugueseOrder();
+    void eachRefusalInPageOrder_data();
+    void eachRefusalInPageOrder();
+    void completionKeepsProfileAndChosenOlympiads();
+    void savesAreRateLimited();
+
+private:
+    LocalSession m_session;
+};
+
+void TestOnboardingBackend::init()
+{
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+}
+
+void TestOnboardingBackend::cleanup()
+{
+    m_session.stop();
+}
+
+void TestOnboardingBackend::statesComeInPortugueseOrder()
+{
+    OnboardingDataService service;
+    auto r = runTask(service.getStates());
+    QVERIFY2(r.finished() && !r.failed(), qPrintable(r.error()));
+    const QList<BrazilianState> states = r.value();
+    QCOMPARE(states.size(), 27);
+    QStringList names;
+    for (const BrazilianState &s : states)
+        names << s.nome;
+    const qsizetype para = names.indexOf(QStringLiteral("Pará"));
+    QVERIFY(para >= 0);
+    QCOMPARE(names.mid(para, 3), (QStringList{"Pará", "Paraíba", "Paraná"}));
+    QCOMPARE(names.first(), QStringLiteral("Acre"));
+    QCOMPARE(names.last(), QStringLiteral("Tocantins"));
+    const BrazilianState &pa = states[para];
+    QCOMPARE(pa.sigla, QStringLiteral("PA"));
+    QCOMPARE(pa.regiaoNome, std::optional<QString>(QStringLiteral("Norte")));
+    bool number = false;
+    QVERIFY(pa.id.toInt(&number) > 0 && number); // an integer column, kept as its text
+}
+
+void TestOnboardingBackend::eachRefusalInPageOrder_data()
+{
+    QTest::addColumn<Json>("changes"); // merged over the valid answers
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("name too short") << Json{{"name", "Ni"}} << "invalid_name";
+    QTest::newRow("name of digits only") << Json{{"name", "12345"}} << "invalid_name";
+    QTest::newRow("name with two spaces") << Json{{"name", "Nina  Souza"}} << "invalid_name";
+    QTest::newRow("username starting with a digit") << Json{{"username", "1nina"}} << "invalid_username";
+    QTest::newRow("username with two dots") << Json{{"username", "ni..na"}} << "invalid_username";
+    QTest::newRow("reserved username") << Json{{"username", "Suporte"}} << "username_reserved";
+    QTest::newRow("taken username, other case") << Json{{"username", "Tomado"}} << "username_taken";
+    QTest::newRow("no birth year") << Json{{"birth_year", nullptr}} << "birth_date_required";
+    QTest::newRow("month 13") << Json{{"birth_month", 13}} << "implausible_date";
+    // Ages count on the Brasília date (UTC−3).
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date();
+    const QDate twelve = today.addYears(-12);
+    const QDate nextMonth = today.addMonths(1);
+    const QDate eleven = twelve.addMonths(1);
+    QTest::newRow("born next month") << Json{{"birth_month", nextMonth.month()}, {"birth_year", nextMonth.year()}}
+                                     << "implausible_date";
+    QTest::newRow("a month short of twelve") << Json{{"birth_month", eleven.month()}, {"birth_year", eleven.year()}}
+                                             << "age_below_minimum";
+    QTest::newRow("long bio") << Json{{"bio", std::string(201, 'a')}} << "invalid_bio";
+    QTest::newRow("bio of six line breaks") << Json{{"bio", "a\nb\nc\nd\ne\nf\ng"}} << "invalid_bio";
+    QTest::newRow("phone in bio") << Json{{"bio", "me chama (11) 98765-4321"}} << "bio_contact_info";
+    QTest::newRow("link in bio") << Json{{"bio", "veja kelvra.com.br"}} << "bio_contact_info";
+    QTest::newRow("handle in bio") << Json{{"bio", "segue @nina.s"}} << "bio_contact_info";
+    QTest::newRow("unknown state") << Json{{"state_code", "XX"}} << "invalid_state";
+    QTest::newRow("no olympiad") << Json{{"selected_olympics", Json::array()}} << "invalid_olympics";
+    QTest::newRow("unknown olympiad") << Json{{"selected_olympics", {"nope"}}} << "invalid_olympics";
+    QTest::newRow("unknown experience") << Json{{"experience", "expert"}} << "invalid_experience";
+    QTest::newRow("no goal") << Json{{"main_goals", Json::array()}} << "invalid_main_goals";
+    QTest::newRow("unknown goal") << Json{{"main_goals", {"fame"}}} << "invalid_main_goals";
+    QTest::newRow("no daily time") << Json{{"daily_time", nullptr}} << "invalid_daily_time";
+    // Checked in page order: the first page's fault wins over a later one.
+    QTest::newRow("name before daily time") << Json{{"name", "N"}, {"daily_time", nullptr}} << "invalid_name";
+    QTest::newRow("twelve this month") << Json{{"birth_month", twelve.month()}, {"birth_year", twelve.year()}} << "";
+    QTest::newRow("no state is fine") << Json{{"state", nullptr}, {"state_code", nullptr}} << "";
+}
+
+void TestOnboardingBackend::eachRefusalInPageOrder()
+{
+    QFETCH(Json, changes);
+    QFETCH(QString, code);
+    QVERIFY(!m_session.signUp(LocalSession::email("tomado")).isEmpty());
+    QVERIFY(m_session.setProfileColumns(Json{{"username", "tomado"}}));
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    Json answers = validAnswers();
+    answers.update(changes);
+    QCOMPARE(outcomeOf(answers), code);
+}
+
+void TestOnboardingBackend::completionKeepsProfileAndChosenOlympiads()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    Json answers = validAnswers();
+    answers["state"] = "para"; // the name kept is the table's
+    answers["username"] = "Nina_S";
+    QCOMPARE(outcomeOf(answers), QString());
+
+    auto &client = SupabaseBackend::client();
+    auto profile = runTask(client.from(QStringLiteral("user_profiles")).select(QStringLiteral("*"))
+                               .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId()).single().execute());
+    QVERIFY2(profile.finished() && !profile.failed(), qPrintable(profile.error()));
+    const Json row = profile.value().data;
+    QCOMPARE(readString(row, "username"), QStringLiteral("nina_s"));
+    QCOMPARE(readString(row, "state"), QStringLiteral("Pará"));
+    QCOMPARE(readString(row, "state_code"), QStringLiteral("PA"));
+    QCOMPARE(readInt(row, "birth_year"), 2010);
+    QCOMPARE(row["main_goals"], (Json::array({"medal", "learn"})));
+    QCOMPARE(readString(row, "daily_time"), QStringLiteral("30-60"));
+    QVERIFY(readBool(row, "onboarding_completed"));
+    QVERIFY(!readString(row, "onboarding_completed_at").isEmpty());
+
+    auto chosen = runTask(client.from(QStringLiteral("user_olympiads")).select(QStringLiteral("olympiad_id, position"))
+                              .order(QStringLiteral("position")).execute());
+    QVERIFY2(chosen.finished() && !chosen.failed(), qPrintable(chosen.error()));
+    QCOMPARE(chosen.value().data.size(), size_t(2));
+    QCOMPARE(readString(chosen.value().data[0], "olympiad_id"), QString::fromLatin1(kMandacaru));
+
+    // A later change replaces the choice rather than adding to it.
+    answers["selected_olympics"] = Json::array({kObmep});
+    QCOMPARE(outcomeOf(answers), QString());
+    chosen = runTask(client.from(QStringLiteral("user_olympiads")).select(QStringLiteral("olympiad_id")).execute());
+    QCOMPARE(chosen.value().data.size(), size_t(1));
+}
+
+void TestOnboardingBackend::savesAreRateLimited()
+{
+    m_session.control(QStringLiteral("onboarding_rate_limit"), Json{{"saves", 2}});
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    QCOMPARE(outcomeOf(validAnswers()), QString());
+    QCOMPARE(outcomeOf(Json{{"name", "N"}}), QStringLiteral("invalid_name"));
+    QCOMPARE(outcomeOf(validAnswers()), QStringLiteral("rate_limited"));
+    // Another student has saves of their own.
+    QVERIFY(!m_session.signUp(LocalSession::email("bia")).isEmpty());
+    Json bia = validAnswers();
+    bia["username"] = "bia_s";
+    QCOMPARE(outcomeOf(bia), QString());
+}
+
+KELVRA_TEST_CLASS(TestOnboardingBackend)
+#include "tst_onboarding_backend.moc"
