@@ -17,17 +17,22 @@ InitialsAvatar::InitialsAvatar(const QString &name, int size, QWidget *parent)
     setFixedSize(size, size);
 }
 
+void paintAvatarGradientDisc(QPainter &p, const QRectF &box)
+{
+    QLinearGradient g(box.topLeft(), box.bottomRight());
+    g.setColorAt(0, QColor::fromRgba(avatar_look::kGradientStart));
+    g.setColorAt(1, QColor::fromRgba(avatar_look::kGradientEnd));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(box);
+}
+
 void InitialsAvatar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    QLinearGradient g(box.topLeft(), box.bottomRight());
-    g.setColorAt(0, QColor::fromRgba(kGradientStart));
-    g.setColorAt(1, QColor::fromRgba(kGradientEnd));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(box);
+    paintAvatarGradientDisc(p, box);
     QFont f = ui::font(ui::TextStyle{box.height() * kInitialsScale, ui::FontWeight::Bold, kInitialsSpacing});
     p.setFont(f);
     p.setPen(Qt::white);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/animation.h"
 
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ inline constexpr double kSpinnerStroke = 2;
 inline constexpr double kSpinnerOpacity = 0.6;
 inline constexpr int kSpinnerTurnMs = 1000;
 } // namespace avatar_look
+
+// The avatar's purple gradient disc filling box (behind the initials, under a ring).
+void paintAvatarGradientDisc(QPainter &p, const QRectF &box);
 
 class InitialsAvatar : public QWidget {
     Q_OBJECT

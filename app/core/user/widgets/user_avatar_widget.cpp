@@ -278,12 +278,7 @@ void UserAvatarWidget::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    QLinearGradient g(box.topLeft(), box.bottomRight());
-    g.setColorAt(0, QColor::fromRgba(kGradientStart));
-    g.setColorAt(1, QColor::fromRgba(kGradientEnd));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(box);
+    paintAvatarGradientDisc(p, box);
     if (m_params.ringColor) {
         const qreal w = m_params.ringWidth;
         p.setPen(QPen(*m_params.ringColor, w));
