@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,15 +23,6 @@ constexpr int kButtonIcon = 15;
 constexpr auto kTurn = std::chrono::milliseconds(1000);
 constexpr int kArcSpan = 270 * 16; // of a circle, in Qt's sixteenths of a degree
 
-QIcon statusGlyphIcon(char32_t glyph, int px, const QColor &color)
-{
-    QPixmap pm(px * 2, px * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    ui::IconGlyph{glyph, qreal(px), color}.paint(p, QRectF(0, 0, px, px));
-    return QIcon(pm);
-}
 } // namespace
 
 StepStatus::StepStatus(char32_t icon, const QString &message, std::function<void()> retry, bool busy, QWidget *parent)
@@ -51,7 +41,7 @@ StepStatus::StepStatus(char32_t icon, const QString &message, std::function<void
     text->setPalette(pal);
     column->addWidget(text);
     if (retry) {
-        auto *button = new QPushButton(statusGlyphIcon(kRetryGlyph, kButtonIcon, ui::color::Gold), QStringLiteral("Tentar de novo"));
+        auto *button = new QPushButton(ui::IconGlyph{kRetryGlyph, qreal(kButtonIcon), ui::color::Gold}.icon(), QStringLiteral("Tentar de novo"));
         button->setObjectName(QStringLiteral("StepRetry"));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton#StepRetry { color: %1; background: transparent; border: 1px solid %1;"
