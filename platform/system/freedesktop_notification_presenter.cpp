@@ -91,24 +91,36 @@ void FreedesktopNotificationPresenter::show(const NotificationContent &content, 
          << actions << hints << qint32(-1);
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     const int id = content.id;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher *w) {
+    const quint64 sent = m_sent++;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id, sent](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<uint> reply = *w;
-        if (reply.isError())
-            qDebug() << "⚠️ the notification service refused notification" << id << ":" << reply.error().message();
-        else
-            m_serverIds.insert(id, reply.value());
         w->deleteLater();
+        if (reply.isError()) {
+            qDebug() << "⚠️ the notification service refused notification" << id << ":" << reply.error().message();
+            return;
+        }
+        if (sent < m_closeSentBefore.value(id, 0)) {
+            close(reply.value()); // removed while the service was still answering
+            return;
+        }
+        m_serverIds.insert(id, reply.value());
     });
 }
 
 void FreedesktopNotificationPresenter::remove(int id)
 {
+    m_closeSentBefore.insert(id, m_sent);
     const auto it = m_serverIds.find(id);
     if (it == m_serverIds.end())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
-    call << it.value();
+    close(it.value());
     m_serverIds.erase(it);
+}
+
+void FreedesktopNotificationPresenter::close(uint serverId)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+    call << serverId;
     QDBusConnection::sessionBus().asyncCall(call);
 }
 

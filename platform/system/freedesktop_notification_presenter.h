@@ -32,8 +32,13 @@ private Q_SLOTS:
 
 private:
     [[nodiscard]] int ourId(uint serverId) const;
+    void close(uint serverId);
 
     QHash<int, uint> m_serverIds; // our id → the service's id of what is on screen
+    // A removal that comes before the service has answered a show: every show of the id sent
+    // before it (numbered by m_sent) is closed as soon as its answer names it.
+    QHash<int, quint64> m_closeSentBefore;
+    quint64 m_sent = 0;
     // The service reads the body as markup; assumed until it answers otherwise, so a text
     // from outside is never taken for markup.
     bool m_bodyMarkup = true;

@@ -134,6 +134,34 @@ private Q_SLOTS:
         QCOMPARE(dismissed.at(0).at(0).toInt(), 281);
     }
 
+    void removedBeforeTheServiceAnswersIsClosedWhenItDoes()
+    {
+        FreedesktopNotificationPresenter presenter;
+        NotificationChannel channel;
+        channel.key = QStringLiteral("smart_notifications");
+        NotificationContent first;
+        first.id = 7;
+        first.channelKey = channel.key;
+        first.title = QStringLiteral("Hora de revisar");
+        const qsizetype callsBefore = m_server.calls.size();
+        const qsizetype closedBefore = m_server.closed.size();
+        const uint serverId = m_server.nextId;
+
+        // Cancelled in the same turn as shown: the service's id is not known yet.
+        presenter.show(first, channel, {});
+        presenter.remove(first.id);
+        QTRY_COMPARE(m_server.closed.size(), closedBefore + 1);
+        QCOMPARE(m_server.closed.constLast(), serverId);
+
+        // Shown again after the removal: this one stays.
+        presenter.show(first, channel, {});
+        QTRY_COMPARE(m_server.calls.size(), callsBefore + 2);
+        QCOMPARE(m_server.calls.constLast().replaces, 0u);
+        presenter.remove(first.id);
+        QTRY_COMPARE(m_server.closed.size(), closedBefore + 2);
+        QCOMPARE(m_server.closed.constLast(), serverId + 1);
+    }
+
 private:
     QProcess m_daemon;
     FakeNotificationServer m_server;
