@@ -51,6 +51,11 @@ target_precompile_headers(kelvra_pch PRIVATE ${KELVRA_PCH_HEADERS})
 function(kelvra_target_defaults target)
   _kelvra_common_flags(${target})
   target_precompile_headers(${target} REUSE_FROM kelvra_pch)
+  # With each moc file compiled in its own source, a target's mocs_compilation unit is
+  # empty or nearly so, and loading the shared header would be nearly all its cost.
+  get_target_property(_binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${_binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # A platform layer: a static library under platform/<name>, target kelvra_<name>.
