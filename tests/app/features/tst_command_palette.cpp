@@ -305,7 +305,7 @@ void TestCommandPalette::snapshots()
     CommandPalette *palette = openPalette(size);
     QVERIFY(palette);
     QTest::keyClicks(palette->queryField(), query);
-    QTRY_VERIFY(palette->height() > 0);
+    QTRY_COMPARE(palette->height(), palette->heightForWidth(palette->width()));
     const QRect g = palette->geometry();
     const int margin = size.width() >= 700 ? 24 : 12;
     QVERIFY(g.width() <= CommandPalette::kMaxWidth && g.height() <= CommandPalette::kMaxHeight);

@@ -230,8 +230,10 @@ void CommandPalette::rebuild()
     m_results = resultsFor(m_items, m_query->text(), m_aiAllowed);
     if (m_selected >= m_results.size())
         m_selected = 0;
-    for (PaletteRow *row : std::as_const(m_rows))
+    for (PaletteRow *row : std::as_const(m_rows)) {
+        row->hide();
         row->deleteLater();
+    }
     m_rows.clear();
     while (QLayoutItem *old = m_listLayout->takeAt(0))
         delete old;
