@@ -6,7 +6,6 @@
 
 #include "platform/backend_client/backend_client.h"
 
-#include <QPointer>
 #include <memory>
 
 #include <QCoroTask>

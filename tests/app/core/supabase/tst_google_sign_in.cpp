@@ -4,6 +4,7 @@
 // against the local backend's consent page, the test's own HTTP client in the browser's
 // place, ending signed in on the guard's route.
 
+#include "core/app/app_paths.h"
 #include "core/auth/google_loopback_callback.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
@@ -109,6 +110,7 @@ QString heading(const QByteArray &page)
 class TestGoogleSignIn : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR)); }
     void init();
     void theFirstFreePortIsUsed_data();
     void theFirstFreePortIsUsed();
