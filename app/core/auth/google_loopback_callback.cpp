@@ -147,8 +147,9 @@ QCoro::Task<QUrl> waitForCallback(Loopback &loopback, const std::shared_ptr<Goog
 {
     auto outcome = std::make_shared<CallbackOutcome>();
     CallbackOutcome *raw = outcome.get();
+    // The handlers share the outcome: they may outlive this frame until the servers close.
     for (auto &server : loopback.servers)
-        server->setHandler([raw, expectedState](const LoopbackRequest &r) { return handleRequest(r, *raw, expectedState); });
+        server->setHandler([outcome, expectedState](const LoopbackRequest &r) { return handleRequest(r, *outcome, expectedState); });
 
     QUrl redirect(QStringLiteral("http://localhost:%1%2").arg(loopback.port).arg(QLatin1String(kGoogleCallbackPath)));
     if (!expectedState.isEmpty()) {

@@ -33,6 +33,7 @@ constexpr QSize kHandle{ui::space::Px40, ui::space::Px4};
 constexpr qreal kStepSlide = 0.04;
 constexpr int kDialogColumns = 2;
 constexpr int kSheetColumns = 1;
+constexpr int kSheetNaturalWidth = 390; // a phone's width, before the sheet is laid out
 
 QMargins shadowBox(bool asSheet)
 {
@@ -223,7 +224,7 @@ int BetaFlow::heightForWidth(int width) const
 
 QSize BetaFlow::sizeHint() const
 {
-    const int w = m_asSheet ? 390 : kDialogMaxWidth + shadowBox(false).left() + shadowBox(false).right();
+    const int w = m_asSheet ? kSheetNaturalWidth : kDialogMaxWidth + shadowBox(false).left() + shadowBox(false).right();
     return {w, heightForWidth(w)};
 }
 

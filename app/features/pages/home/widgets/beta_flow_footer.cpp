@@ -1,7 +1,6 @@
 #include "features/pages/home/widgets/beta_flow_footer.h"
 
 #include "core/motion/app_motion.h"
-#include "platform/ui/accessibility.h"
 #include "platform/ui/tokens.h"
 
 #include <QBoxLayout>
@@ -116,7 +115,6 @@ void BetaPrimaryButton::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    ui::setAccessibleChecked(this, false);
     setAccessibleDescription(busy ? QStringLiteral("Enviando") : QString());
     if (busy)
         m_turn.start([this] { update(); }, 0, 1, kSpinnerTurn,
