@@ -50,3 +50,5 @@ OnboardingSearchBox::OnboardingSearchBox(const QString &hint, QWidget *parent) :
 }
 
 } // namespace kelvra
+
+#include "moc_onboarding_search_box.cpp"
