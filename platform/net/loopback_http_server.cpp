@@ -141,3 +141,5 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const LoopbackResponse &resp
 }
 
 } // namespace kelvra::net
+
+#include "moc_loopback_http_server.cpp"

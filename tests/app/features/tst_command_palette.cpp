@@ -21,7 +21,7 @@
 using namespace kelvra;
 
 namespace {
-EntryDialogSteps quietSteps()
+EntryDialogSteps paletteQuietSteps()
 {
     const auto no = [](QWidget *) -> QCoro::Task<bool> { co_return false; };
     return {no, no, no, no, no, []() -> QCoro::Task<bool> { co_return false; },
@@ -49,7 +49,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::loadShellAssets();
-        EntryDialogSteps::setOverrideForTests(quietSteps());
+        EntryDialogSteps::setOverrideForTests(paletteQuietSteps());
     }
     void cleanupTestCase() { EntryDialogSteps::setOverrideForTests(std::nullopt); }
     void init()

@@ -8,6 +8,7 @@
 #include "core/supabase/supabase_backend.h"
 #include "platform/backend_client/backend_error.h"
 #include "support/coro_test.h"
+#include "support/json_metatype.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 
@@ -17,7 +18,6 @@ using namespace kelvra;
 using kelvra::test::LocalSession;
 using kelvra::test::runTask;
 
-Q_DECLARE_METATYPE(kelvra::Json)
 Q_DECLARE_METATYPE(std::optional<kelvra::AcquisitionSource>)
 
 namespace {

@@ -20,7 +20,7 @@ namespace kelvra {
 
 namespace {
 constexpr qreal kDialogHeightFraction = 0.88;
-constexpr qreal kSheetHeightFraction = 0.92;
+constexpr qreal kFlowSheetHeightFraction = 0.92;
 constexpr ui::ShadowSpec kCardShadow{ui::Rgba{0x99000000}, 0, 8, 24};
 constexpr qreal kDialogRadius = ui::radius::Dialog;
 constexpr qreal kSheetRadius = ui::radius::Sheet;
@@ -35,7 +35,7 @@ constexpr int kDialogColumns = 2;
 constexpr int kSheetColumns = 1;
 constexpr int kSheetNaturalWidth = 390; // a phone's width, before the sheet is laid out
 
-QMargins shadowBox(bool asSheet)
+QMargins cardShadowBox(bool asSheet)
 {
     if (asSheet)
         return {};
@@ -73,7 +73,7 @@ BetaFlow::BetaFlow(bool asSheet, Send send, QWidget *parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QStringLiteral("Bem-vindo ao Kelvra"));
     if (!asSheet)
-        setMaximumWidth(kDialogMaxWidth + shadowBox(false).left() + shadowBox(false).right());
+        setMaximumWidth(kDialogMaxWidth + cardShadowBox(false).left() + cardShadowBox(false).right());
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
@@ -171,7 +171,7 @@ void BetaFlow::contentHeightChanged()
 
 QRect BetaFlow::cardRect() const
 {
-    return rect().marginsRemoved(shadowBox(m_asSheet));
+    return rect().marginsRemoved(cardShadowBox(m_asSheet));
 }
 
 QMargins BetaFlow::stepPadding() const
@@ -193,7 +193,7 @@ int BetaFlow::heightCap() const
 {
     const QWidget *w = window();
     const int windowHeight = w && w != this ? w->height() : QWIDGETSIZE_MAX / 2;
-    return int(windowHeight * (m_asSheet ? kSheetHeightFraction : kDialogHeightFraction));
+    return int(windowHeight * (m_asSheet ? kFlowSheetHeightFraction : kDialogHeightFraction));
 }
 
 int BetaFlow::stepHeight(int innerWidth) const
@@ -211,7 +211,7 @@ int BetaFlow::stepHeight(int innerWidth) const
 
 int BetaFlow::heightForWidth(int width) const
 {
-    const QMargins shadow = shadowBox(m_asSheet);
+    const QMargins shadow = cardShadowBox(m_asSheet);
     const int cardWidth = width - shadow.left() - shadow.right();
     const QMargins sp = stepPadding();
     const QMargins fp = footerPadding();
@@ -224,7 +224,7 @@ int BetaFlow::heightForWidth(int width) const
 
 QSize BetaFlow::sizeHint() const
 {
-    const int w = m_asSheet ? kSheetNaturalWidth : kDialogMaxWidth + shadowBox(false).left() + shadowBox(false).right();
+    const int w = m_asSheet ? kSheetNaturalWidth : kDialogMaxWidth + cardShadowBox(false).left() + cardShadowBox(false).right();
     return {w, heightForWidth(w)};
 }
 
@@ -290,3 +290,5 @@ void BetaFlow::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_beta_flow.cpp"

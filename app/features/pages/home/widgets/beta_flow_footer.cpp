@@ -22,9 +22,9 @@ constexpr ui::TextStyle kSkipText{14, ui::FontWeight::SemiBold};
 constexpr int kPrimaryPadH = ui::space::Px28;
 constexpr int kPrimaryPadV = ui::space::Px14;
 constexpr qreal kPrimaryRadius = ui::radius::Card;
-constexpr qreal kSpinner = 18;
-constexpr qreal kSpinnerStroke = ui::space::Px2;
-constexpr int kSpinnerSweep = 270 * 16;
+constexpr qreal kButtonSpinner = 18;
+constexpr qreal kButtonSpinnerStroke = ui::space::Px2;
+constexpr int kButtonSpinnerSweep = 270 * 16;
 constexpr auto kSpinnerTurn = std::chrono::milliseconds(900);
 constexpr int kSkipPadH = ui::space::Px12;
 constexpr int kSkipPadV = ui::space::Px10;
@@ -128,7 +128,7 @@ QSize BetaPrimaryButton::sizeHint() const
 {
     const QFontMetricsF m(ui::font(kPrimaryText));
     const qreal label = std::max(m.horizontalAdvance(QStringLiteral("Avançar")), m.horizontalAdvance(text()));
-    return {int(std::ceil(label)) + 2 * kPrimaryPadH, int(std::ceil(std::max(m.height(), kSpinner))) + 2 * kPrimaryPadV};
+    return {int(std::ceil(label)) + 2 * kPrimaryPadH, int(std::ceil(std::max(m.height(), kButtonSpinner))) + 2 * kPrimaryPadV};
 }
 
 void BetaPrimaryButton::changeEvent(QEvent *event)
@@ -147,10 +147,10 @@ void BetaPrimaryButton::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()), kPrimaryRadius, kPrimaryRadius);
     p.fillPath(path, (on ? ui::color::Accent : ui::color::Hairline).color());
     if (m_busy) {
-        const QRectF ring(QPointF(width() / 2.0 - kSpinner / 2 + kSpinnerStroke / 2, height() / 2.0 - kSpinner / 2 + kSpinnerStroke / 2),
-                          QSizeF(kSpinner - kSpinnerStroke, kSpinner - kSpinnerStroke));
-        p.setPen(QPen(ui::color::TextPrimary.color(), kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(ring, int(-m_turn.value() * 360 * 16), kSpinnerSweep);
+        const QRectF ring(QPointF(width() / 2.0 - kButtonSpinner / 2 + kButtonSpinnerStroke / 2, height() / 2.0 - kButtonSpinner / 2 + kButtonSpinnerStroke / 2),
+                          QSizeF(kButtonSpinner - kButtonSpinnerStroke, kButtonSpinner - kButtonSpinnerStroke));
+        p.setPen(QPen(ui::color::TextPrimary.color(), kButtonSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(ring, int(-m_turn.value() * 360 * 16), kButtonSpinnerSweep);
         return;
     }
     p.setFont(ui::font(kPrimaryText));
@@ -204,3 +204,5 @@ void BetaFlowFooter::setState(int step, bool hasSelection, bool submitting)
 }
 
 } // namespace kelvra
+
+#include "moc_beta_flow_footer.cpp"

@@ -11,18 +11,18 @@
 namespace kelvra {
 
 namespace {
-constexpr ui::TextStyle kTitle{22, ui::FontWeight::ExtraBold, -0.3, 1.25};
-constexpr ui::TextStyle kLead{14, ui::FontWeight::Regular, 0, 1.45};
-constexpr ui::TextStyle kLabel{14, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kSourceTitle{22, ui::FontWeight::ExtraBold, -0.3, 1.25};
+constexpr ui::TextStyle kSourceLead{14, ui::FontWeight::Regular, 0, 1.45};
+constexpr ui::TextStyle kSourceLabel{14, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kError{13, ui::FontWeight::Regular};
 constexpr int kAnswerGap = ui::space::Px10;
 constexpr int kAfterLead = ui::space::Px20;
-constexpr int kAfterTitle = ui::space::Px8;
+constexpr int kSourceAfterTitle = ui::space::Px8;
 constexpr int kBeforeError = ui::space::Gap;
 constexpr QMargins kAnswerInset{ui::space::Px14, 13, ui::space::Px14, 13};
 constexpr qreal kAnswerRadius = ui::radius::Card;
-constexpr qreal kGlyph = 18;
-constexpr qreal kMark = ui::space::Px20;
+constexpr qreal kSourceGlyph = 18;
+constexpr qreal kSourceMark = ui::space::Px20;
 
 //  Title (22, 800)                       ┐
 //  8                                     │ the answers flow in rows, 10 apart both ways,
@@ -37,8 +37,8 @@ constexpr qreal kMark = ui::space::Px20;
 BetaSourceStep::BetaSourceStep(int columns, QWidget *parent)
     : QWidget(parent),
       m_columns(std::max(1, columns)),
-      m_title(new ParagraphLabel(QStringLiteral("Por onde você conheceu o Kelvra?"), kTitle, ui::color::TextPrimary, this)),
-      m_lead(new ParagraphLabel(QStringLiteral("Leva um toque e ajuda a gente a chegar em mais estudantes."), kLead,
+      m_title(new ParagraphLabel(QStringLiteral("Por onde você conheceu o Kelvra?"), kSourceTitle, ui::color::TextPrimary, this)),
+      m_lead(new ParagraphLabel(QStringLiteral("Leva um toque e ajuda a gente a chegar em mais estudantes."), kSourceLead,
                                 ui::color::TextBody, this)),
       m_error(new ParagraphLabel(QStringLiteral("Não deu para enviar agora. Tente de novo ou pule."), kError,
                                  ui::color::Danger, this))
@@ -49,10 +49,10 @@ BetaSourceStep::BetaSourceStep(int columns, QWidget *parent)
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ui::space::Gap);
-        auto *glyph = new ui::IconGlyphView({info.glyph, kGlyph, ui::color::TextBody});
+        auto *glyph = new ui::IconGlyphView({info.glyph, kSourceGlyph, ui::color::TextBody});
         row->addWidget(glyph);
-        row->addWidget(new ParagraphLabel(info.label, kLabel, ui::color::TextPrimary), 1);
-        auto *mark = new SelectMark(false, false, kMark);
+        row->addWidget(new ParagraphLabel(info.label, kSourceLabel, ui::color::TextPrimary), 1);
+        auto *mark = new SelectMark(false, false, kSourceMark);
         row->addWidget(mark);
         auto *answer = new ChoiceSurface(content, kAnswerInset, kAnswerRadius, ui::color::Accent, this);
         answer->setAccessibleLabel(info.label);
@@ -112,7 +112,7 @@ int BetaSourceStep::place(int width, bool apply) const
             w->setGeometry(x, y, wWidth, h);
         return h;
     };
-    y += put(m_title, 0, width) + kAfterTitle;
+    y += put(m_title, 0, width) + kSourceAfterTitle;
     y += put(m_lead, 0, width) + kAfterLead;
     const int cell = answerWidth(width);
     int rowHeight = 0;
@@ -150,3 +150,5 @@ void BetaSourceStep::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_beta_source_step.cpp"

@@ -10,7 +10,7 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kSheetHeightFraction = 0.92;
+constexpr qreal kEntrySheetHeightFraction = 0.92;
 
 QCoro::Task<bool> send(std::optional<AcquisitionSource> source)
 {
@@ -31,7 +31,7 @@ QCoro::Task<bool> BetaWelcomeFlow::maybeShow(QWidget *context)
     ui::SheetOptions options;
     options.dismissible = false;
     options.draggable = false;
-    options.maxHeightFraction = kSheetHeightFraction;
+    options.maxHeightFraction = kEntrySheetHeightFraction;
     ui::SheetRoute *route = ui::SheetRoute::show(guard, new BetaFlow(true, send), options);
     QCoro::Task<QVariant> closed = route->result();
     (void)co_await std::move(closed);

@@ -18,11 +18,11 @@ constexpr int kTile = ui::space::Px48;
 constexpr qreal kTileRadius = ui::radius::Card;
 constexpr qreal kTileGlyph = 22;
 constexpr char32_t kFlaskGlyph = 0xE0D5;
-constexpr ui::TextStyle kBadgeText{12, ui::FontWeight::Bold, 0.8};
+constexpr ui::TextStyle kWelcomeBadgeText{12, ui::FontWeight::Bold, 0.8};
 constexpr int kBadgePadH = ui::space::Px10;
 constexpr int kBadgePadV = ui::space::Px4;
-constexpr ui::TextStyle kTitle{24, ui::FontWeight::ExtraBold, -0.3, 1.2};
-constexpr ui::TextStyle kLead{15, ui::FontWeight::Regular, 0, 1.5};
+constexpr ui::TextStyle kWelcomeTitle{24, ui::FontWeight::ExtraBold, -0.3, 1.2};
+constexpr ui::TextStyle kWelcomeLead{15, ui::FontWeight::Regular, 0, 1.5};
 constexpr ui::TextStyle kPointTitle{14, ui::FontWeight::Bold};
 constexpr ui::TextStyle kPointBody{13, ui::FontWeight::Regular, 0, 1.45};
 constexpr qreal kPointGlyph = 18;
@@ -73,7 +73,7 @@ public:
     static QString text() { return QStringLiteral("VERSÃO BETA"); }
     QSize sizeHint() const override
     {
-        const QFontMetricsF m(ui::font(kBadgeText));
+        const QFontMetricsF m(ui::font(kWelcomeBadgeText));
         return {int(std::ceil(m.horizontalAdvance(text()))) + 2 * kBadgePadH, int(std::ceil(m.height())) + 2 * kBadgePadV};
     }
 
@@ -89,7 +89,7 @@ protected:
         p.fillPath(path, ui::color::Accent.withAlpha(0.16).color());
         p.setPen(QPen(ui::color::Accent.withAlpha(0.50).color(), ui::space::Hairline));
         p.drawPath(path);
-        p.setFont(ui::font(kBadgeText));
+        p.setFont(ui::font(kWelcomeBadgeText));
         p.setPen(ui::color::TextPrimary.color());
         p.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -129,11 +129,11 @@ BetaWelcomeStep::BetaWelcomeStep(QWidget *parent) : QWidget(parent)
     top->addStretch(1);
     column->addLayout(top);
     column->addSpacing(kSectionGap);
-    column->addWidget(new ParagraphLabel(QStringLiteral("Bem-vindo ao Kelvra"), kTitle, ui::color::TextPrimary));
+    column->addWidget(new ParagraphLabel(QStringLiteral("Bem-vindo ao Kelvra"), kWelcomeTitle, ui::color::TextPrimary));
     column->addSpacing(ui::space::Px8);
     column->addWidget(new ParagraphLabel(QStringLiteral("Você está testando a versão beta utilizável e é um dos primeiros a "
                                                         "entrar. O lançamento oficial do Kelvra vem em breve."),
-                                         kLead, ui::color::TextBody));
+                                         kWelcomeLead, ui::color::TextBody));
     column->addSpacing(kSectionGap);
     for (const Point &point : kPoints) {
         column->addWidget(pointRow(point));
@@ -142,3 +142,5 @@ BetaWelcomeStep::BetaWelcomeStep(QWidget *parent) : QWidget(parent)
 }
 
 } // namespace kelvra
+
+#include "moc_beta_welcome_step.cpp"

@@ -27,23 +27,23 @@
 namespace kelvra {
 
 namespace {
-constexpr int kDesktopWidth = 700;
+constexpr int kPaletteDesktopWidth = 700;
 constexpr int kMarginDesktop = ui::space::Px24;
 constexpr int kMarginPhone = ui::space::EdgeInset;
 constexpr qreal kDesktopAlignment = -0.55;
 constexpr qreal kPhoneAlignment = -1;
 constexpr qreal kEntranceScale = 0.98;
-constexpr qreal kRadius = ui::radius::Dialog;
+constexpr qreal kPanelRadius = ui::radius::Dialog;
 constexpr int kQueryPadH = ui::space::Px16;
 constexpr int kQueryPadV = ui::space::Px12;
 constexpr qreal kQueryGlyph = 18;
 constexpr int kListPadding = ui::space::Px8;
-constexpr char32_t kSearchGlyph = 0xE151;
-constexpr char32_t kCloseGlyph = 0xE1B2;
-constexpr char32_t kAiGlyph = 0xE412;
+constexpr char32_t kPaletteSearchGlyph = 0xE151;
+constexpr char32_t kPaletteCloseGlyph = 0xE1B2;
+constexpr char32_t kPaletteAiGlyph = 0xE412;
 constexpr QRgb kSearchAccent = 0xFF6B9BF2;
 constexpr QRgb kAiAccent = 0xFFB57FD4;
-constexpr ui::Rgba kBarrier{0xB3000000};
+constexpr ui::Rgba kPaletteBarrier{0xB3000000};
 constexpr int kQuestionLikeTokens = 4;
 
 // The 24 accented letters folded, position by position, and nothing else.
@@ -86,7 +86,7 @@ QFrame *divider()
     return line;
 }
 
-QCoro::Task<> awaitPush(QCoro::Task<QVariant> push)
+QCoro::Task<> awaitPalettePush(QCoro::Task<QVariant> push)
 {
     (void)co_await std::move(push);
 }
@@ -142,9 +142,9 @@ QList<PaletteItem> CommandPalette::resultsFor(const QList<PaletteItem> &items, c
         return out;
 
     const QString searchLocation = QStringLiteral("/questions?search=") + QString::fromLatin1(QUrl::toPercentEncoding(q));
-    const PaletteItem searchRow{QStringLiteral("Buscar \"%1\" nas questões").arg(q), {}, kSearchGlyph,
+    const PaletteItem searchRow{QStringLiteral("Buscar \"%1\" nas questões").arg(q), {}, kPaletteSearchGlyph,
                                 QColor::fromRgba(kSearchAccent), {}, searchLocation, false, {}};
-    const PaletteItem aiRow{QStringLiteral("Perguntar à Kelvra AI"), q, kAiGlyph, QColor::fromRgba(kAiAccent), {},
+    const PaletteItem aiRow{QStringLiteral("Perguntar à Kelvra AI"), q, kPaletteAiGlyph, QColor::fromRgba(kAiAccent), {},
                             QStringLiteral("/ai-chat"), false, {{QStringLiteral("initialMessage"), q}}};
     const bool questionLike = q.endsWith(QLatin1Char('?')) || tokens.size() >= kQuestionLikeTokens;
     if (questionLike && aiAllowed) {
@@ -173,7 +173,7 @@ CommandPalette::CommandPalette(QList<PaletteItem> items, bool aiAllowed, Router 
     auto *queryRow = new QHBoxLayout(m_queryRow);
     queryRow->setContentsMargins(kQueryPadH, kQueryPadV, kQueryPadH, kQueryPadV);
     queryRow->setSpacing(0);
-    queryRow->addWidget(new ui::IconGlyphView({kSearchGlyph, kQueryGlyph, ui::color::TextMuted}));
+    queryRow->addWidget(new ui::IconGlyphView({kPaletteSearchGlyph, kQueryGlyph, ui::color::TextMuted}));
     queryRow->addSpacing(ui::space::Gap);
     m_query->setPlaceholderText(aiAllowed ? QStringLiteral("Ir para, buscar questão ou perguntar à AI")
                                           : QStringLiteral("Ir para ou buscar questão"));
@@ -184,7 +184,7 @@ CommandPalette::CommandPalette(QList<PaletteItem> items, bool aiAllowed, Router 
     closeStyle.iconSize = kQueryGlyph;
     closeStyle.color = ui::color::TextMuted;
     closeStyle.hoverColor = ui::color::TextPrimary;
-    auto *close = new GlyphButton(kCloseGlyph, QStringLiteral("Fechar"), closeStyle);
+    auto *close = new GlyphButton(kPaletteCloseGlyph, QStringLiteral("Fechar"), closeStyle);
     close->setAccessibleName(QStringLiteral("Fechar"));
     close->setOnTap([this] { closePalette(); });
     queryRow->addWidget(close);
@@ -274,7 +274,7 @@ void CommandPalette::run(int index)
     if (chosen.tab)
         router->go(chosen.route);
     else
-        fireAndForget(awaitPush(router->push(chosen.route, chosen.extra.isEmpty() ? QVariant() : QVariant(chosen.extra))),
+        fireAndForget(awaitPalettePush(router->push(chosen.route, chosen.extra.isEmpty() ? QVariant() : QVariant(chosen.extra))),
                       "palette push");
 }
 
@@ -329,7 +329,7 @@ void CommandPalette::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal inset = ui::space::Hairline / 2.0;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kPanelRadius, kPanelRadius);
     p.fillPath(path, ui::color::Surface.color());
     p.setPen(QPen(ui::color::Outline.color(), ui::space::Hairline));
     p.drawPath(path);
@@ -341,11 +341,11 @@ QCoro::Task<> CommandPalette::show(QWidget *context)
         co_return;
     const bool aiAllowed = AiAccess::allowed();
     const QWidget *window = context->window();
-    const bool desktop = (window ? window->width() : context->width()) >= kDesktopWidth;
+    const bool desktop = (window ? window->width() : context->width()) >= kPaletteDesktopWidth;
     auto *palette = new CommandPalette(catalog(), aiAllowed, Router::of(context));
 
     ui::DialogOptions options;
-    options.barrierColor = kBarrier;
+    options.barrierColor = kPaletteBarrier;
     options.dismissible = true;
     options.barrierLabel = QStringLiteral("Fechar busca");
     const int margin = desktop ? kMarginDesktop : kMarginPhone;
@@ -363,3 +363,5 @@ QCoro::Task<> CommandPalette::show(QWidget *context)
 }
 
 } // namespace kelvra
+
+#include "moc_command_palette.cpp"

@@ -84,3 +84,5 @@ PaletteHintBar::PaletteHintBar(QWidget *parent) : QWidget(parent)
 }
 
 } // namespace kelvra
+
+#include "moc_palette_hint_bar.cpp"

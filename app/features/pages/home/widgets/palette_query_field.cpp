@@ -51,3 +51,5 @@ void PaletteQueryField::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_palette_query_field.cpp"

@@ -13,18 +13,18 @@
 namespace kelvra {
 
 namespace {
-constexpr int kPadH = ui::space::Px10;
-constexpr int kPadV = 9;
-constexpr qreal kRadius = ui::radius::Px10;
-constexpr int kIconBox = ui::space::Px32;
+constexpr int kRowPadH = ui::space::Px10;
+constexpr int kRowPadV = 9;
+constexpr qreal kRowRadius = ui::radius::Px10;
+constexpr int kRowIconBox = ui::space::Px32;
 constexpr qreal kIconRadius = 9;
-constexpr qreal kIconSize = ui::space::Px16;
-constexpr int kGap = ui::space::Gap;
+constexpr qreal kRowIconSize = ui::space::Px16;
+constexpr int kRowGap = ui::space::Gap;
 constexpr qreal kTrailingSize = 15;
 constexpr char32_t kTrailingGlyph = 0xE0A1; // corner-down-left: Enter opens it
-constexpr ui::TextStyle kTitle{14, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kRowTitle{14, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kSubtitle{12, ui::FontWeight::Regular};
-constexpr auto kFillChange = std::chrono::milliseconds(90);
+constexpr auto kRowFillChange = std::chrono::milliseconds(90);
 
 //  ┌──────────────────────────────────────────────────────────┐
 //  │ 10 ┌────┐ 12  Title (14, 600, white)               ⏎ 10 │  9 above and below
@@ -48,7 +48,7 @@ void PaletteRow::setSelected(bool selected)
         return;
     m_selected = selected;
     ui::setAccessibleSelected(this, selected);
-    m_fill.animateTo([this] { update(); }, selected ? 1 : 0, kFillChange);
+    m_fill.animateTo([this] { update(); }, selected ? 1 : 0, kRowFillChange);
 }
 
 void PaletteRow::mouseMoveEvent(QMouseEvent *event)
@@ -60,10 +60,10 @@ void PaletteRow::mouseMoveEvent(QMouseEvent *event)
 
 QSize PaletteRow::sizeHint() const
 {
-    const qreal title = QFontMetricsF(ui::font(kTitle)).height();
+    const qreal title = QFontMetricsF(ui::font(kRowTitle)).height();
     const qreal subtitle = m_item.subtitle.isEmpty() ? 0 : QFontMetricsF(ui::font(kSubtitle)).height();
     const int text = int(std::ceil(title + subtitle));
-    return {kPadH * 2 + kIconBox + kGap, 2 * kPadV + std::max(kIconBox, text)};
+    return {kRowPadH * 2 + kRowIconBox + kRowGap, 2 * kRowPadV + std::max(kRowIconBox, text)};
 }
 
 void PaletteRow::paintEvent(QPaintEvent *)
@@ -74,25 +74,25 @@ void PaletteRow::paintEvent(QPaintEvent *)
         QColor fill = ui::color::Hairline;
         fill.setAlphaF(float(m_fill.value()));
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        path.addRoundedRect(QRectF(rect()), kRowRadius, kRowRadius);
         p.fillPath(path, fill);
     }
 
-    const QRectF box(kPadH, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
+    const QRectF box(kRowPadH, (height() - kRowIconBox) / 2.0, kRowIconBox, kRowIconBox);
     QPainterPath boxPath;
     boxPath.addRoundedRect(box, kIconRadius, kIconRadius);
     p.fillPath(boxPath, AppTheme::toolWash(m_item.accent));
-    ui::IconGlyph{m_item.glyph, kIconSize, m_item.accent}.paint(p, box);
+    ui::IconGlyph{m_item.glyph, kRowIconSize, m_item.accent}.paint(p, box);
 
-    qreal right = width() - kPadH;
+    qreal right = width() - kRowPadH;
     if (m_selected) {
         const QRectF arrow(right - kTrailingSize, (height() - kTrailingSize) / 2.0, kTrailingSize, kTrailingSize);
         ui::IconGlyph{kTrailingGlyph, kTrailingSize, ui::color::TextMuted}.paint(p, arrow);
-        right = arrow.left() - kGap;
+        right = arrow.left() - kRowGap;
     }
-    const qreal left = box.right() + kGap;
+    const qreal left = box.right() + kRowGap;
     const qreal textWidth = std::max<qreal>(0, right - left);
-    const QFont titleFont = ui::font(kTitle);
+    const QFont titleFont = ui::font(kRowTitle);
     const QFont subtitleFont = ui::font(kSubtitle);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
@@ -112,3 +112,5 @@ void PaletteRow::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_palette_row.cpp"

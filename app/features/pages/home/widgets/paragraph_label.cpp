@@ -41,3 +41,5 @@ void ParagraphLabel::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_paragraph_label.cpp"
