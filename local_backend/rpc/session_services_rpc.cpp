@@ -1,5 +1,6 @@
-// Session, storage and platform services: the olympiad catalogue table (read by the
-// study list) and its seed, which the edge service's catalogue serves too.
+// Session, storage and platform services: account deletion, the olympiad catalogue table
+// (read by the study list) and its seed, which the edge service's catalogue serves too,
+// and the acquisition survey's answers.
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
@@ -10,6 +11,42 @@ namespace kelvra::backend {
 
 namespace {
 constexpr char kDeleteConfirmation[] = "OFKHJXL DVSBQ NUZWO";
+
+// The survey's answers as the application sends them; a skipped survey sends null.
+const QStringList kAcquisitionSources{QStringLiteral("google"),   QStringLiteral("youtube"), QStringLiteral("tiktok"),
+                                      QStringLiteral("whatsapp"), QStringLiteral("friend"),  QStringLiteral("school"),
+                                      QStringLiteral("other")};
+
+void registerAcquisition(ApiCatalogue &catalogue)
+{
+    TableSpec t;
+    t.name = QStringLiteral("user_acquisition");
+    t.columns = {
+        col::text(QStringLiteral("user_id")).notNull(),
+        col::text(QStringLiteral("source")), // null: skipped
+        col::timestamp(QStringLiteral("answered_at")).autoFill(AutoValue::Now),
+    };
+    t.primaryKey = {QStringLiteral("user_id")};
+    // Written only by the procedure; a student reads only the own row.
+    t.policy = TablePolicy::ownReadOnly();
+    catalogue.addTable(t);
+
+    catalogue.addProcedure(QStringLiteral("submit_acquisition_source"), {{QStringLiteral("p_source"), false}},
+                           [](RpcCall &call) -> Json {
+        const QString uid = call.requireUser();
+        const Json source = call.params.value("p_source", Json(nullptr));
+        QVariant value;
+        if (!source.is_null()) {
+            if (!source.is_string() || !kAcquisitionSources.contains(QString::fromStdString(source.get<std::string>())))
+                throw RpcError(QStringLiteral("invalid_source"));
+            value = QString::fromStdString(source.get<std::string>());
+        }
+        call.db.exec(QStringLiteral("INSERT INTO user_acquisition(user_id, source, answered_at) VALUES(?, ?, ?) "
+                                    "ON CONFLICT(user_id) DO UPDATE SET source = excluded.source, answered_at = excluded.answered_at"),
+                     {uid, value, timestampText(call.now)});
+        return Json(nullptr);
+    });
+}
 } // namespace
 
 void registerSessionServicesRpc(ApiCatalogue &catalogue)
@@ -55,6 +92,8 @@ void registerSessionServicesRpc(ApiCatalogue &catalogue)
     olympiads.uniqueKeys = {{QStringLiteral("slug")}};
     olympiads.policy = TablePolicy::publicRead();
     catalogue.addTable(olympiads);
+
+    registerAcquisition(catalogue);
 
     catalogue.addSeed({QStringLiteral("olympiads"), 2, [](Database &db, const QDateTime &) {
         const Json list = seed::json(QStringLiteral("olympiads.json")).value("olympiads", Json::array());

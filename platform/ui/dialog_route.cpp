@@ -28,7 +28,8 @@ void DialogRoute::layoutContent()
     const int least = std::max(c->minimumSizeHint().width(), c->minimumWidth());
     const int width = std::clamp(std::max(preferred, least), 0, std::max(0, area.width()));
     const int height = contentHeightFor(width, int(area.height() * m_options.maxHeightFraction));
-    c->setGeometry(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2, width, height);
+    const qreal along = (std::clamp(m_options.verticalAlignment, -1.0, 1.0) + 1) / 2;
+    c->setGeometry(area.left() + (area.width() - width) / 2, area.top() + int((area.height() - height) * along), width, height);
 }
 
 void DialogRoute::playEnter(Animated animated)

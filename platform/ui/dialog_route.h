@@ -18,6 +18,7 @@ struct DialogOptions {
     QMargins insets{space::Px40, space::Px24, space::Px40, space::Px24};
     int maxWidth = 0;                     // 0: the content's maximum width, else its size hint
     qreal maxHeightFraction = 1;          // of the area inside the insets
+    qreal verticalAlignment = 0;          // -1 at the top of the area, 0 centred, 1 at the bottom
     EntranceSpec transition{.duration = duration::Fade, .curve = QEasingCurve::OutCubic, .fadeFrom = 0};
 };
 

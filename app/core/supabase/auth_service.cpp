@@ -1,5 +1,6 @@
 #include "core/supabase/auth_service.h"
 
+#include "core/auth/google_loopback_callback.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/db/installation_flags.h"
@@ -8,9 +9,11 @@
 #include "core/supabase/supabase_backend.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_error.h"
+#include "platform/system/url_opener.h"
 
 #include <QDebug>
 #include <QHash>
+#include <QRandomGenerator>
 
 namespace kelvra {
 
@@ -60,6 +63,56 @@ QCoro::Task<> AuthService::signOut()
 {
     co_await wipeLocalData();
     co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
+}
+
+QCoro::Task<bool> AuthService::loginWithGoogle()
+{
+    return loginWithGoogleDesktop();
+}
+
+void AuthService::cancelGoogleLogin()
+{
+    if (m_googleCancel)
+        m_googleCancel->complete();
+}
+
+namespace {
+// A value of ours on the redirect address: the listener takes only callbacks that bring
+// it back, so a stray local request cannot end the sign-in.
+QString newCallbackState()
+{
+    QByteArray raw(24, Qt::Uninitialized);
+    for (char &c : raw)
+        c = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+} // namespace
+
+QCoro::Task<bool> AuthService::loginWithGoogleDesktop()
+{
+    auto cancel = std::make_shared<GoogleLoginCancel>();
+    m_googleCancel = cancel;
+    backend_client::AuthClient *auth = m_client->auth();
+    GoogleLoopbackLaunch launch = [auth](QUrl redirect) -> QCoro::Task<bool> {
+        const QString redirectTo = redirect.toString(QUrl::FullyEncoded);
+        const backend_client::QueryItems extra{{QStringLiteral("prompt"), QStringLiteral("select_account")}};
+        const QUrl address = co_await auth->oauthAuthorizeUrl(QStringLiteral("google"), redirectTo, extra);
+        co_return system::UrlLauncher::launch(address);
+    };
+    const QString state = newCallbackState();
+    QUrl callback;
+    std::exception_ptr failure;
+    try {
+        callback = co_await awaitGoogleLoopbackCallback(cancel, std::move(launch), state);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (m_googleCancel == cancel)
+        m_googleCancel.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_await auth->handleCallbackUrl(callback);
+    co_return true;
 }
 
 QCoro::Task<> AuthService::deleteOwnAccount()

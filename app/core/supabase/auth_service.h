@@ -6,11 +6,15 @@
 
 #include "platform/backend_client/backend_client.h"
 
+#include <memory>
+
 #include <QCoroTask>
 #include <exception>
 #include <optional>
 
 namespace kelvra {
+
+class GoogleLoginCancel;
 
 class AuthService {
 public:
@@ -34,6 +38,11 @@ public:
     QCoro::Task<backend_client::AuthUser> updatePassword(QString newPassword);
     // Local wipe, then the backend sign-out; the session ends locally even offline.
     QCoro::Task<> signOut();
+    // Google through the system browser and a loopback callback; true once a session was
+    // obtained, else it raises (the four desktop failures carry their own messages).
+    QCoro::Task<bool> loginWithGoogle();
+    // Cancels the newest Google sign-in still waiting; an older one ends at its time-out.
+    void cancelGoogleLogin();
     // The deletion call first: when it fails, nothing is wiped.
     QCoro::Task<> deleteOwnAccount();
 
@@ -45,7 +54,10 @@ public:
     static QCoro::Task<> wipeLocalData();
 
 private:
+    QCoro::Task<bool> loginWithGoogleDesktop();
+
     backend_client::BackendClient *m_client;
+    std::shared_ptr<GoogleLoginCancel> m_googleCancel;
 };
 
 } // namespace kelvra
