@@ -2,11 +2,6 @@
 
 namespace kelvra::backend {
 
-QDate brasiliaDate(const QDateTime &utc)
-{
-    return utc.toUTC().addSecs(-3 * 3600).date();
-}
-
 int ageOn(int birthMonth, int birthYear, const QDate &today)
 {
     int age = today.year() - birthYear;

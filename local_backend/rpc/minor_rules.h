@@ -3,6 +3,7 @@
 // and year give on a Brasília date, and whether a guardian link is in force. Shared by
 // the user core's procedures, the guardian procedures and the guardian link service.
 
+#include "local_backend/rpc/daily_streak.h" // brasiliaDate
 #include "local_backend/server/database.h"
 
 #include <QDate>
@@ -11,9 +12,6 @@
 #include <optional>
 
 namespace kelvra::backend {
-
-// The calendar date on the Brasília wall clock (UTC−3 all year).
-[[nodiscard]] QDate brasiliaDate(const QDateTime &utc);
 
 // Whole years of age on today, counted from the last day of the birth month (the day is
 // not known, so nobody is taken for older than they may be).

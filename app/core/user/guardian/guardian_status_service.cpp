@@ -115,20 +115,30 @@ QCoro::Task<> GuardianStatusService::invite(QString email)
 {
     const QByteArray body = toJsonBytes(Json{{"email", email.trimmed()}});
     co_await post(QStringLiteral("/guardian/link/invite"), body);
-    (void)co_await refresh(true);
+    co_await refreshAfterChange();
 }
 
 QCoro::Task<> GuardianStatusService::resendInvite()
 {
     const QByteArray body = toJsonBytes(Json::object());
     co_await post(QStringLiteral("/guardian/link/invite/resend"), body);
-    (void)co_await refresh(true);
+    co_await refreshAfterChange();
 }
 
 QCoro::Task<> GuardianStatusService::cancelInvite()
 {
     (void)co_await SupabaseBackend::client().rpc(QStringLiteral("me_guardian_invite_cancel"));
+    co_await refreshAfterChange();
+}
+
+QCoro::Task<> GuardianStatusService::refreshAfterChange()
+{
+    // A fetch already under way was asked before the change and may answer without it:
+    // once it is done, one more is read.
+    const bool joined = m_fetch.isRunning(SupabaseBackend::currentUserId());
     (void)co_await refresh(true);
+    if (joined)
+        (void)co_await refresh(true);
 }
 
 QCoro::Task<> GuardianStatusService::post(QString path, QByteArray body)

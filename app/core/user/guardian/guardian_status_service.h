@@ -48,6 +48,7 @@ private:
     [[nodiscard]] bool allowed(bool MinorControls::*control) const;
     QCoro::Task<> fetch(QString uid);
     QCoro::Task<> post(QString path, QByteArray body);
+    QCoro::Task<> refreshAfterChange();
 
     std::optional<TeenGuardianStatus> m_status;
     QString m_statusUser;

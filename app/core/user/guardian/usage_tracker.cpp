@@ -144,8 +144,10 @@ void UsageTracker::tick()
     }
     collect();
     evaluate();
-    if (m_pendingSeconds >= kFlushAtSeconds || (dayChanged && m_earlierSeconds > 0))
+    if (m_pendingSeconds >= kFlushAtSeconds)
         flush();
+    else if (dayChanged && m_earlierSeconds > 0)
+        send(std::min(m_earlierSeconds, kMaxChunkSeconds), true);
 }
 
 void UsageTracker::flush()

@@ -276,14 +276,21 @@ void TestAge::failuresReadAsError()
     QCOMPARE(failed.value().errorCode, std::optional<QString>(QStringLiteral("error")));
     QVERIFY(!failed.value().daysRemaining);
 
-    QVERIFY(m_world.session().control(QStringLiteral("failures"),
-                                      Json{{"path", "/rest/v1/rpc/fn_my_age_bracket"}, {"count", 1}, {"status", 200},
-                                           {"body", Json::array()}},
-                                      "POST")
-            == 204);
+    const auto answerNotAMap = [this](const char *rpc) {
+        return m_world.session().control(QStringLiteral("failures"),
+                                         Json{{"path", QString(QStringLiteral("/rest/v1/rpc/") + QLatin1String(rpc))}, {"count", 1},
+                                              {"status", 200}, {"body", Json::array()}},
+                                         "POST")
+            == 204;
+    };
+    QVERIFY(answerNotAMap("update_birth_date"));
+    KELVRA_AWAIT(notAMap, ages().updateBirthDate(3, 2010));
+    QCOMPARE(notAMap.value().errorCode, std::optional<QString>(QStringLiteral("error")));
+    QVERIFY(answerNotAMap("fn_my_age_bracket"));
     KELVRA_AWAIT(info, ages().getBirthDateInfo());
     QVERIFY(!info.value());
-    QVERIFY(m_world.failNext(QStringLiteral("/rest/v1/rpc/fn_get_age_unlocks")));
+    AgeNotifier::instance().update(AgeBracket::age14to15);
+    QVERIFY(answerNotAMap("fn_get_age_unlocks"));
     KELVRA_AWAIT(kept, ages().syncOnStartup());
     QCOMPARE(kept.value(), AgeBracket::age14to15);
 }

@@ -102,7 +102,8 @@ bool TestGuardianStatus::startSignedUp(const char *name, int birthMonth, int bir
     if (!m_world.start())
         return false;
     m_uid = m_world.signUp(name);
-    if (m_uid.isEmpty())
+    // The session guard's own forced read comes last in its preparation.
+    if (m_uid.isEmpty() || !QTest::qWaitFor([] { return guardian().status().has_value(); }, 10000))
         return false;
     if (birthMonth > 0 && !m_world.session().setProfileColumns(Json{{"birth_month", birthMonth}, {"birth_year", birthYear}}))
         return false;
@@ -398,7 +399,7 @@ void TestGuardianStatus::invitationSentResentAndCancelled()
     QNetworkReply *reply = net.get(QNetworkRequest(m_world.session().backend().baseUrl().resolved(
         QUrl(QStringLiteral("/__test/outbox?email=mae.da.bia@kelvra.test")))));
     QTRY_VERIFY(reply->isFinished());
-    const Json mails = parseJson(reply->readAll()).value_or(Json());
+    const Json mails = parseJson(reply->readAll()).value_or(Json()).value("messages", Json::array());
     reply->deleteLater();
     QCOMPARE(mails.size(), size_t(2));
     for (const Json &mail : mails) {

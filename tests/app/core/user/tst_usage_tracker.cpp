@@ -44,7 +44,7 @@ private:
     bool startLinked(const QDateTime &at, int usedSeconds, int limitMinutes);
     bool setLink(const Json &limit);
     void play(const QString &step);
-    QString pingLog() const;
+    QString pingLog();
 
     std::unique_ptr<ScopedFixedClock> m_clock;
     test::UserWorld m_world;
@@ -88,7 +88,10 @@ bool TestUsageTracker::startLinked(const QDateTime &at, int usedSeconds, int lim
     if (!m_world.start())
         return false;
     m_uid = m_world.signUp("relogio");
-    if (m_uid.isEmpty() || !setLink(limitMinutes < 0 ? Json(nullptr) : Json(limitMinutes))
+    // The session guard's preparation ends with a status read; linking after it keeps
+    // that read from answering for the link.
+    if (m_uid.isEmpty() || !QTest::qWaitFor([] { return GuardianStatusService::instance().status().has_value(); }, 10000)
+        || !setLink(limitMinutes < 0 ? Json(nullptr) : Json(limitMinutes))
         || m_world.session().control(QStringLiteral("usage_today"), Json{{"user_id", m_uid}, {"seconds", usedSeconds}}) != 204)
         return false;
     // The status notification reaches the tracker through the session guard.
@@ -98,7 +101,7 @@ bool TestUsageTracker::startLinked(const QDateTime &at, int usedSeconds, int lim
 }
 
 // The pings sent, in order: seconds, "!" when the ping failed.
-QString TestUsageTracker::pingLog() const
+QString TestUsageTracker::pingLog()
 {
     QStringList out;
     for (const auto &e : m_world.log().to(QString::fromLatin1(kPing)))
