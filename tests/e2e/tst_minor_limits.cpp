@@ -16,6 +16,7 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"
+#include "platform/ui/motion.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/paint_warnings.h"
@@ -92,6 +93,8 @@ private:
         m_app->show();
     }
 
+    // The dialog kit's fade under an opacity effect is not what these flows test.
+    ui::ScopedReducedMotion m_motion;
     std::unique_ptr<ScopedFixedClock> m_clock;
     LocalSession m_session;
     std::unique_ptr<MyApp> m_app;
@@ -185,7 +188,6 @@ void TestMinorLimits::unlockDialogOnceAfterTheBirthdaySignIn()
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QTRY_COMPARE(dialogsShown(m_app.get()).size(), 1);
     CustomDialog *dialog = dialogsShown(m_app.get()).first();
-    QTest::qWait(400); // the dialog's entrance, for the pictures
     kelvra::test::saveSnapshot(m_app.get(), QStringLiteral("age-unlock-1440"));
     m_app->resize(390, 844);
     QTest::qWait(100);
