@@ -327,6 +327,8 @@ void TestGuardianStatus::invitationFailures_data()
     QTest::newRow("old enough to need nobody") << "adult" << "invite:mae@kelvra.test" << "guardian_not_required";
     QTest::newRow("resend without an invitation") << "" << "resend" << "resend_unavailable";
     QTest::newRow("resend before the wait") << "invited" << "resend" << "resend_unavailable";
+    QTest::newRow("a fourth invitation to one address in a day") << "invited-thrice" << "invite:mae@kelvra.test"
+                                                                 << "rate_limited_email";
 }
 
 void TestGuardianStatus::invitationFailures()
@@ -355,8 +357,10 @@ void TestGuardianStatus::invitationFailures()
         QVERIFY(link(Json{{"ai", true}}));
     } else if (setup == QLatin1String("adult")) {
         QVERIFY(m_world.session().setProfileColumns(Json{{"birth_month", 1}, {"birth_year", year - 10}}));
-    } else if (setup == QLatin1String("invited")) {
-        KELVRA_AWAIT(sent, guardian().invite(QStringLiteral("mae@kelvra.test")));
+    } else if (setup.startsWith(QLatin1String("invited"))) {
+        for (int i = setup.endsWith(QLatin1String("thrice")) ? 3 : 1; i > 0; --i) {
+            KELVRA_AWAIT(sent, guardian().invite(QStringLiteral("mae@kelvra.test")));
+        }
     }
     const int statusCalls = m_world.log().count(kStatusRpc);
 
