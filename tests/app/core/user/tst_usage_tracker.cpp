@@ -174,9 +174,9 @@ void TestUsageTracker::scenario_data()
     QTest::newRow("a pause sends at most 330, the rest stays")
         << noon << 0 << -1 << "~400 pause" << "330" << false << 70 << 330 << true;
     QTest::newRow("a failed ping returns its seconds, which still block")
-        << noon << 3400 << 60 << "fail ~300 pause =blocked" << "300!" << true << 300 << 3400 << true;
+        << noon << 3400 << 60 << "fail +300 =blocked" << "300!" << true << 300 << 3400 << true;
     QTest::newRow("a failed chunk goes with the next flush")
-        << noon << 0 << -1 << "fail ~300 pause resume ~30 pause" << "300!,330" << false << 0 << -1 << true;
+        << noon << 0 << -1 << "fail +300 +30" << "300!,330" << false << 0 << -1 << true;
     QTest::newRow("inactive and hidden send like a pause")
         << noon << 0 << -1 << "~100 inactive resume ~50 hidden" << "100,50" << false << 0 << 150 << true;
     QTest::newRow("no limit, never blocked") << noon << 999999 << -1 << "+30 pause" << "30" << false << 0 << -1 << true;
