@@ -20,7 +20,7 @@
 namespace kelvra {
 
 namespace {
-const bool kResetRegistered = AccountDataResets::addSignedOutReset(SignedOutStep::guardianStatus,
+const bool kGuardianStatusServiceResetRegistered = AccountDataResets::addSignedOutReset(SignedOutStep::guardianStatus,
                                                                    "GuardianStatusService",
                                                                    [](QString) -> QCoro::Task<> {
                                                                        GuardianStatusService::instance().clear();
@@ -226,3 +226,5 @@ void GuardianStatusService::clear()
 }
 
 } // namespace kelvra
+
+#include "moc_guardian_status_service.cpp"
