@@ -208,7 +208,7 @@ Json usagePing(RpcCall &call)
                 {"limit_seconds", limit.is_number_integer() ? Json(limit.get<qint64>() * 60) : Json(nullptr)}};
 }
 
-QString requiredUser(const Json &body)
+QString linkedStudentId(const Json &body)
 {
     const QString uid = readString(body, "user_id");
     if (uid.isEmpty())
@@ -221,7 +221,7 @@ QString requiredUser(const Json &body)
 // guardian accepting the invitation would; {"user_id", "remove": true, "reason"?} ends it.
 Json setGuardianLink(Database &db, const Json &body, const QDateTime &now)
 {
-    const QString uid = requiredUser(body);
+    const QString uid = linkedStudentId(body);
     if (readBool(body, "remove")) {
         if (db.exec(QStringLiteral("DELETE FROM guardian_links WHERE user_id = ?"), {uid}) > 0)
             db.exec(QStringLiteral("INSERT INTO guardian_link_endings(user_id, reason, ended_at) VALUES (?, ?, ?) "
@@ -249,7 +249,7 @@ Json setGuardianLink(Database &db, const Json &body, const QDateTime &now)
 // Test control: {"user_id", "seconds"} as today's (Brasília) counted use.
 Json setUsageToday(Database &db, const Json &body, const QDateTime &now)
 {
-    const QString uid = requiredUser(body);
+    const QString uid = linkedStudentId(body);
     db.exec(QStringLiteral("INSERT INTO usage_days(user_id, day, seconds) VALUES (?, ?, ?) "
                            "ON CONFLICT(user_id, day) DO UPDATE SET seconds = excluded.seconds"),
             {uid, dayText(brasiliaDate(now)), readInt(body, "seconds")});

@@ -12,7 +12,7 @@ namespace kelvra::backend {
 
 namespace {
 
-HttpResponse refusal(int status, const char *code)
+HttpResponse guardianRefusal(int status, const char *code)
 {
     return HttpResponse::json(status, Json{{"error", code}});
 }
@@ -42,9 +42,9 @@ bool plausibleEmail(const QString &email)
 HttpResponse GuardianLinkService::handle(const HttpRequest &request, const Caller &caller, const QString &sub)
 {
     if (sub != QLatin1String("link/invite") && sub != QLatin1String("link/invite/resend"))
-        return refusal(404, "not_found");
+        return guardianRefusal(404, "not_found");
     if (request.method != "POST")
-        return refusal(405, "method_not_allowed");
+        return guardianRefusal(405, "method_not_allowed");
     try {
         std::optional<HttpResponse> out;
         m_db.transaction([&] {
@@ -52,7 +52,7 @@ HttpResponse GuardianLinkService::handle(const HttpRequest &request, const Calle
         });
         return *out;
     } catch (const DatabaseError &) {
-        return refusal(500, "unknown");
+        return guardianRefusal(500, "unknown");
     }
 }
 
@@ -62,11 +62,11 @@ std::optional<HttpResponse> GuardianLinkService::refusalFor(const Caller &caller
     if (m_db.one(QStringLiteral("SELECT 1 FROM account_suspensions WHERE user_id = ? AND lifted_at IS NULL AND starts_at <= ? "
                                 "AND (ends_at IS NULL OR ends_at > ?)"),
                  {caller.userId, now, now}))
-        return refusal(403, "account_suspended");
+        return guardianRefusal(403, "account_suspended");
     if (bracketRank(bracketOf(m_db, caller.userId, m_clock.now())) >= 2)
-        return refusal(400, "guardian_not_required");
+        return guardianRefusal(400, "guardian_not_required");
     if (hasGuardianLink(m_db, caller.userId))
-        return refusal(409, "already_linked");
+        return guardianRefusal(409, "already_linked");
     return std::nullopt;
 }
 
@@ -77,12 +77,12 @@ std::optional<HttpResponse> GuardianLinkService::rateLimit(const QString &uid, c
                                       {uid, dayAgo})
                               .toLongLong();
     if (byUser >= kSendsPerUserPerDay)
-        return refusal(429, "rate_limited_user");
+        return guardianRefusal(429, "rate_limited_user");
     const qint64 toEmail = m_db.scalar(QStringLiteral("SELECT count(*) FROM guardian_invite_sends WHERE email = ? AND sent_at > ?"),
                                        {email, dayAgo})
                                .toLongLong();
     if (toEmail >= kSendsPerEmailPerDay)
-        return refusal(429, "rate_limited_email");
+        return guardianRefusal(429, "rate_limited_email");
     return std::nullopt;
 }
 
@@ -93,9 +93,9 @@ HttpResponse GuardianLinkService::invite(const HttpRequest &request, const Calle
     const auto body = parseJson(request.body);
     const QString email = body && body->is_object() ? readString(*body, "email").trimmed().toLower() : QString();
     if (!plausibleEmail(email))
-        return refusal(400, "invalid_email");
+        return guardianRefusal(400, "invalid_email");
     if (email == caller.email.trimmed().toLower())
-        return refusal(400, "guardian_email_is_yours");
+        return guardianRefusal(400, "guardian_email_is_yours");
     if (auto limited = rateLimit(caller.userId, email))
         return *limited;
     const QDateTime now = m_clock.now();
@@ -119,7 +119,7 @@ HttpResponse GuardianLinkService::resend(const Caller &caller)
     const auto invite = guardian::pendingInvite(m_db, caller.userId, now);
     if (!invite || readInt(*invite, "sends_left") <= 0
         || parseTimestamp(readString(*invite, "resend_available_at")) > now)
-        return refusal(429, "resend_unavailable");
+        return guardianRefusal(429, "resend_unavailable");
     const QString email = readString(*invite, "email");
     if (auto limited = rateLimit(caller.userId, email))
         return *limited;

@@ -73,3 +73,5 @@ QCoro::Task<> AgeUnlockOverlay::showDialog(UnlockCopy copy)
 }
 
 } // namespace kelvra
+
+#include "moc_age_unlock_overlay.cpp"

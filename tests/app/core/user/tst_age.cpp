@@ -23,7 +23,7 @@ AgeService &ages()
     return AgeService::instance();
 }
 
-QDateTime utc(const char *iso)
+QDateTime ageTestUtc(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
 }
@@ -159,16 +159,16 @@ void TestAge::bracketOnTheBrasiliaDate_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<AgeBracket>("bracket");
     // Born in March 2012: 14 on 31 March 2026, Brasília time.
-    QTest::newRow("the day before the month's last") << utc("2026-03-30T15:00:00Z") << 3 << 2012 << AgeBracket::under14;
-    QTest::newRow("23:59 in Brasília, already the 31st in UTC") << utc("2026-03-31T02:59:00Z") << 3 << 2012
+    QTest::newRow("the day before the month's last") << ageTestUtc("2026-03-30T15:00:00Z") << 3 << 2012 << AgeBracket::under14;
+    QTest::newRow("23:59 in Brasília, already the 31st in UTC") << ageTestUtc("2026-03-31T02:59:00Z") << 3 << 2012
                                                                 << AgeBracket::under14;
-    QTest::newRow("midnight in Brasília") << utc("2026-03-31T03:00:00Z") << 3 << 2012 << AgeBracket::age14to15;
-    QTest::newRow("February ends on the 28th") << utc("2026-02-28T12:00:00Z") << 2 << 2010 << AgeBracket::age16to17;
-    QTest::newRow("February 29th counts in a leap year") << utc("2028-02-28T12:00:00Z") << 2 << 2010
+    QTest::newRow("midnight in Brasília") << ageTestUtc("2026-03-31T03:00:00Z") << 3 << 2012 << AgeBracket::age14to15;
+    QTest::newRow("February ends on the 28th") << ageTestUtc("2026-02-28T12:00:00Z") << 2 << 2010 << AgeBracket::age16to17;
+    QTest::newRow("February 29th counts in a leap year") << ageTestUtc("2028-02-28T12:00:00Z") << 2 << 2010
                                                          << AgeBracket::age16to17 /* 17 from the 29th, still 16_17 */;
-    QTest::newRow("18 on the last day of December") << utc("2026-12-31T12:00:00Z") << 12 << 2008 << AgeBracket::adult;
-    QTest::newRow("17 the day before") << utc("2026-12-30T12:00:00Z") << 12 << 2008 << AgeBracket::age16to17;
-    QTest::newRow("no birth date") << utc("2026-03-30T15:00:00Z") << 0 << 0 << AgeBracket::under14;
+    QTest::newRow("18 on the last day of December") << ageTestUtc("2026-12-31T12:00:00Z") << 12 << 2008 << AgeBracket::adult;
+    QTest::newRow("17 the day before") << ageTestUtc("2026-12-30T12:00:00Z") << 12 << 2008 << AgeBracket::age16to17;
+    QTest::newRow("no birth date") << ageTestUtc("2026-03-30T15:00:00Z") << 0 << 0 << AgeBracket::under14;
 }
 
 void TestAge::bracketOnTheBrasiliaDate()
@@ -202,7 +202,7 @@ void TestAge::unlocksReportedOnCrossing()
     QFETCH(int, birthYear);
     QFETCH(QString, later);
     QFETCH(QStringList, keys);
-    QVERIFY2(startAt(utc("2026-03-20T15:00:00Z"), 3, birthYear), qPrintable(m_world.error()));
+    QVERIFY2(startAt(ageTestUtc("2026-03-20T15:00:00Z"), 3, birthYear), qPrintable(m_world.error()));
 
     // The first report of a birth date opens nothing.
     KELVRA_AWAIT(first, ages().syncOnStartup());
@@ -221,7 +221,7 @@ void TestAge::unlocksReportedOnCrossing()
 // One free change, then 35 days between changes; the refusals come first, in order.
 void TestAge::birthDateChangesThroughTheCooldown()
 {
-    QVERIFY2(startAt(utc("2026-05-10T15:00:00Z"), 6, 2011), qPrintable(m_world.error())); // 14
+    QVERIFY2(startAt(ageTestUtc("2026-05-10T15:00:00Z"), 6, 2011), qPrintable(m_world.error())); // 14
     const auto change = [](int month, int year) { return runTask(AgeService::instance().updateBirthDate(month, year)).value(); };
     const auto refusal = [&](int month, int year) {
         const BirthDateChangeResult r = change(month, year);
@@ -268,7 +268,7 @@ void TestAge::birthDateChangesThroughTheCooldown()
 
 void TestAge::failuresReadAsError()
 {
-    QVERIFY2(startAt(utc("2026-05-10T15:00:00Z"), 6, 2011), qPrintable(m_world.error()));
+    QVERIFY2(startAt(ageTestUtc("2026-05-10T15:00:00Z"), 6, 2011), qPrintable(m_world.error()));
     AgeNotifier::instance().update(AgeBracket::age14to15);
     QVERIFY(m_world.failNext(QStringLiteral("/rest/v1/rpc/update_birth_date")));
     KELVRA_AWAIT(failed, ages().updateBirthDate(3, 2010));

@@ -24,7 +24,7 @@ UsageTracker &tracker()
     return UsageTracker::instance();
 }
 
-QDateTime utc(const char *iso)
+QDateTime usageTestUtc(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
 }
@@ -166,7 +166,7 @@ void TestUsageTracker::scenario_data()
     QTest::addColumn<int>("usedAfter"); // -1: not compared
     QTest::addColumn<bool>("tracking");
 
-    const QDateTime noon = utc("2026-05-04T15:00:00Z"); // 12:00 in Brasília
+    const QDateTime noon = usageTestUtc("2026-05-04T15:00:00Z"); // 12:00 in Brasília
     QTest::newRow("the limit is reached at the first tick")
         << noon << 3590 << 60 << "=open +30 =blocked" << "" << true << 30 << 3590 << true;
     QTest::newRow("300 pending seconds make a chunk")
@@ -187,11 +187,11 @@ void TestUsageTracker::scenario_data()
     QTest::newRow("an untracked reply reads the status, which stops tracking")
         << noon << 0 << -1 << "drop ~300 pause =stopped" << "300" << false << 0 << -1 << false;
     QTest::newRow("midnight: today starts at zero, yesterday's seconds still go")
-        << utc("2026-05-05T02:59:00Z") << 3590 << 60 << "+30 =blocked +30 =open" << "60" << false << 0 << 0 << true;
+        << usageTestUtc("2026-05-05T02:59:00Z") << 3590 << 60 << "+30 =blocked +30 =open" << "60" << false << 0 << 0 << true;
     QTest::newRow("midnight splits the stretch between the days")
-        << utc("2026-05-05T02:59:45Z") << 0 << -1 << "+30" << "15" << false << 15 << 0 << true;
+        << usageTestUtc("2026-05-05T02:59:45Z") << 0 << -1 << "+30" << "15" << false << 15 << 0 << true;
     QTest::newRow("a chunk that failed before midnight goes as yesterday's")
-        << utc("2026-05-05T02:54:30Z") << 0 << -1 << "fail +30*10 +30" << "300!,330" << false << 0 << 0 << true;
+        << usageTestUtc("2026-05-05T02:54:30Z") << 0 << -1 << "fail +30*10 +30" << "300!,330" << false << 0 << 0 << true;
 }
 
 void TestUsageTracker::scenario()
@@ -226,7 +226,7 @@ void TestUsageTracker::scenario()
 // ping that arrives after midnight is credited to yesterday.
 void TestUsageTracker::pingRefusedOutsideItsRangeAndCappedByTheClock()
 {
-    QVERIFY2(startLinked(utc("2026-05-05T02:58:00Z"), 0, -1), qPrintable(m_world.error())); // 23:58
+    QVERIFY2(startLinked(usageTestUtc("2026-05-05T02:58:00Z"), 0, -1), qPrintable(m_world.error())); // 23:58
     tracker().reset(); // the test sends its own pings
     const auto ping = [](qint64 seconds) {
         auto r = runTask(SupabaseBackend::client().rpc(QString::fromLatin1(kPing), Json{{"p_seconds", seconds}}));
