@@ -21,6 +21,7 @@
 #include "local_backend/services/avatar_image_service.h"
 #include "local_backend/services/edge_service.h"
 #include "local_backend/services/file_services.h"
+#include "local_backend/services/guardian_link_service.h"
 #include "local_backend/services/seed_files.h"
 #include "platform/json/json_depth.h"
 
@@ -96,6 +97,7 @@ struct LocalBackend::Impl {
     EdgeService edge;
     SignedRequestCheck signedCheck;
     DownloadService downloads;
+    GuardianLinkService guardianLinks{db, clock, outbox};
     TestControls controls;
     AiChatHost aiChat{db, clock, keys, catalogue};
     std::unique_ptr<AuthService> auth;
@@ -146,6 +148,19 @@ struct LocalBackend::Impl {
             return *refused;
         const Caller &caller = std::get<Caller>(outcome);
         return HttpResponse::json(200, Json{{"user_id", caller.userId}, {"method", QString::fromLatin1(request.method)}, {"path", request.path}});
+    }
+
+    // The maker's guardian API: a signed request of a signed-in student. A refused
+    // session and a refused signature are told apart, so the application can ask for a
+    // new sign-in only when that helps.
+    HttpResponse guardianRoute(const HttpRequest &request, const QString &sub)
+    {
+        if (keys.bearer(request, clock.now()).state != AccessKeys::BearerState::User)
+            return HttpResponse::json(401, Json{{"error", "invalid_session"}});
+        auto outcome = signedCheck.check(request, keys, clock.now());
+        if (std::holds_alternative<HttpResponse>(outcome))
+            return HttpResponse::json(401, Json{{"error", "invalid_signature"}});
+        return guardianLinks.handle(request, std::get<Caller>(outcome), sub);
     }
 
     // A subsystem's own control: a JSON body in, one transaction, a JSON reply out.
@@ -209,6 +224,8 @@ struct LocalBackend::Impl {
         }
         if (const auto sub = below(path, QLatin1String(kAiBasePath)))
             return aiChat.handle(request, *sub);
+        if (const auto sub = below(path, QLatin1String(GuardianLinkService::kBasePath)))
+            return guardianRoute(request, *sub);
         return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});
     }
 
@@ -295,6 +312,7 @@ bool LocalBackend::start()
     d->base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->server.port()));
     d->auth->setBaseUrl(d->base);
     d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
+    d->guardianLinks.setBaseUrl(d->base);
     return true;
 }
 

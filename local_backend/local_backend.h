@@ -12,6 +12,8 @@
 //   /storage/v1/object/public/figures      figure files: /<name>
 //   /ai-host                               the AI host: POST /ai/chat/stream (server-sent
 //                                          events, bearer token of a signed-in student)
+//   /guardian/link/invite, .../resend      the maker's guardian link API (signed requests
+//                                          of a signed-in student; the API's base is baseUrl())
 //   /realtime/v1/websocket?apikey=&vsn=1.0.0  realtime (Phoenix JSON channels): joins with
 //                                          postgres_changes on declared tables, filters
 //                                          column=eq.value, deliveries under the read rule

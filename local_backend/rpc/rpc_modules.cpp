@@ -7,6 +7,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSystemRpc(catalogue);
     registerSessionServicesRpc(catalogue);
     registerUserCoreRpc(catalogue);
+    registerGuardianRpc(catalogue);
     registerAchievementsRpc(catalogue);
     registerModerationRpc(catalogue);
     registerOnboardingRpc(catalogue);

@@ -9,6 +9,7 @@ class ApiCatalogue;
 void registerSystemRpc(ApiCatalogue &catalogue);
 void registerSessionServicesRpc(ApiCatalogue &catalogue);
 void registerUserCoreRpc(ApiCatalogue &catalogue);
+void registerGuardianRpc(ApiCatalogue &catalogue);
 void registerAchievementsRpc(ApiCatalogue &catalogue);
 void registerModerationRpc(ApiCatalogue &catalogue);
 void registerOnboardingRpc(ApiCatalogue &catalogue);

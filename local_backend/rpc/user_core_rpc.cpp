@@ -1,9 +1,10 @@
 // User core: the profile row every account gets at sign-up, the streak row and the
-// daily streak count, the username check, the public avatars, the age bracket from the
-// birth date, and the guardian status of a minor.
+// daily streak count, the username check, the public avatars, and the age bracket from
+// the birth date with the features it opens and the student's own birth-date changes.
 
 #include "local_backend/rpc/avatar_config_check.h"
 #include "local_backend/rpc/daily_streak.h"
+#include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/rest_query.h"
@@ -86,30 +87,143 @@ BEGIN
 END;
 )SQL";
 
-// The bracket of a birth month and year on a Brasília date; unknown reads as the most
-// restrictive.
-QString ageBracketFor(const std::optional<qint64> &month, const std::optional<qint64> &year, const QDate &today)
+constexpr int kFreeBirthDateChanges = 1;
+constexpr int kBirthDateCooldownDays = 35;
+constexpr int kMinimumAge = 12;
+constexpr int kOldestAge = 120;
+
+TableSpec ageReportsTable()
 {
-    if (!month || !year)
-        return QStringLiteral("under_14");
-    int age = today.year() - int(*year);
-    if (today.month() < *month)
-        --age;
-    if (age >= 18)
-        return QStringLiteral("18_plus");
-    if (age >= 16)
-        return QStringLiteral("16_17");
-    if (age >= 14)
-        return QStringLiteral("14_15");
-    return QStringLiteral("under_14");
+    TableSpec t;
+    t.name = QStringLiteral("age_reports");
+    t.columns = {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("bracket")).notNull(),
+                 col::timestamp(QStringLiteral("reported_at")).autoFill(AutoValue::Now)};
+    t.primaryKey = {QStringLiteral("user_id")};
+    t.policy = TablePolicy::closed();
+    return t;
 }
 
-QString bracketOf(RpcCall &call, const QString &uid)
+TableSpec birthDateChangesTable()
 {
-    const auto row = call.db.one(QStringLiteral("SELECT birth_month, birth_year FROM user_profiles WHERE user_id = ?"), {uid});
-    const auto month = row ? optInt(*row, "birth_month") : std::nullopt;
-    const auto year = row ? optInt(*row, "birth_year") : std::nullopt;
-    return ageBracketFor(month, year, call.now.addSecs(-3 * 3600).date());
+    TableSpec t;
+    t.name = QStringLiteral("birth_date_changes");
+    t.columns = {col::text(QStringLiteral("user_id")).notNull(),
+                 col::integer(QStringLiteral("change_count")).notNull().byDefault(0),
+                 col::timestamp(QStringLiteral("last_changed_at"))};
+    t.primaryKey = {QStringLiteral("user_id")};
+    t.policy = TablePolicy::closed();
+    return t;
+}
+
+// The keys a move from one bracket up to another opens.
+Json unlockedBetween(int fromRank, int toRank)
+{
+    Json keys = Json::array();
+    if (fromRank < 1 && toRank >= 1)
+        keys.push_back("ai_chat");
+    if (fromRank < 2 && toRank >= 2)
+        keys.push_back("public_name");
+    return keys;
+}
+
+// The bracket now, and what it opened since the last one reported to this student. The
+// first report of a known birth date opens nothing: the student never had those
+// features taken away, so there is nothing to celebrate.
+Json ageUnlocks(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const QString bracket = bracketOf(call.db, uid, call.now);
+    Json unlocked = Json::array();
+    if (birthDateOf(call.db, uid).known()) {
+        const auto last = call.db.one(QStringLiteral("SELECT bracket FROM age_reports WHERE user_id = ?"), {uid});
+        if (last)
+            unlocked = unlockedBetween(bracketRank(readString(*last, "bracket")), bracketRank(bracket));
+        if (!last || readString(*last, "bracket") != bracket)
+            call.db.exec(QStringLiteral("INSERT INTO age_reports(user_id, bracket, reported_at) VALUES (?, ?, ?) "
+                                        "ON CONFLICT(user_id) DO UPDATE SET bracket = excluded.bracket, "
+                                        "reported_at = excluded.reported_at"),
+                         {uid, bracket, timestampText(call.now)});
+    }
+    return Json{{"bracket", bracket}, {"newly_unlocked", unlocked}};
+}
+
+struct ChangeAllowance {
+    qint64 changeCount = 0;
+    qint64 freeLeft = kFreeBirthDateChanges;
+    qint64 cooldownDays = 0; // whole days, rounded up, until a change is allowed again
+};
+
+ChangeAllowance allowanceOf(RpcCall &call, const QString &uid)
+{
+    ChangeAllowance a;
+    const auto row = call.db.one(QStringLiteral("SELECT change_count, last_changed_at FROM birth_date_changes WHERE user_id = ?"),
+                                 {uid});
+    if (!row)
+        return a;
+    a.changeCount = readInt(*row, "change_count");
+    a.freeLeft = std::max<qint64>(0, kFreeBirthDateChanges - a.changeCount);
+    const QDateTime last = parseTimestamp(readString(*row, "last_changed_at"));
+    if (a.freeLeft == 0 && last.isValid()) {
+        const qint64 left = last.addDays(kBirthDateCooldownDays).toSecsSinceEpoch() - call.now.toSecsSinceEpoch();
+        a.cooldownDays = left > 0 ? (left + 86399) / 86400 : 0;
+    }
+    return a;
+}
+
+Json birthDateInfo(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const BirthDate birth = birthDateOf(call.db, uid);
+    const ChangeAllowance a = allowanceOf(call, uid);
+    return Json{{"bracket", bracketOf(call.db, uid, call.now)},
+                {"birth_month", birth.month ? Json(*birth.month) : Json(nullptr)},
+                {"birth_year", birth.year ? Json(*birth.year) : Json(nullptr)},
+                {"change_count", a.changeCount},
+                {"free_changes_left", a.freeLeft},
+                {"cooldown_days_remaining", a.cooldownDays}};
+}
+
+Json birthDateRefusal(const char *code, std::optional<qint64> daysRemaining = std::nullopt,
+                      std::optional<qint64> freeLeft = std::nullopt)
+{
+    return Json{{"success", false}, {"error_code", code},
+                {"days_remaining", daysRemaining ? Json(*daysRemaining) : Json(nullptr)},
+                {"free_changes_left", freeLeft ? Json(*freeLeft) : Json(nullptr)}};
+}
+
+// Refusals in this order: a supervised account, a date that cannot be a birth date, a
+// child under the minimum age, a date that would lower the bracket, then the free
+// changes and the cooldown after them.
+Json updateBirthDate(RpcCall &call)
+{
+    if (!call.caller.isSignedIn())
+        return birthDateRefusal("not_authenticated");
+    const QString uid = call.caller.userId;
+    if (hasGuardianLink(call.db, uid))
+        return birthDateRefusal("guardian_supervised");
+    const auto month = optInt(call.params, "p_month");
+    const auto year = optInt(call.params, "p_year");
+    const QDate today = brasiliaDate(call.now);
+    if (!month || !year || *month < 1 || *month > 12 || *year > today.year() || *year < today.year() - kOldestAge
+        || QDate(int(*year), int(*month), 1) > today)
+        return birthDateRefusal("implausible_date");
+    if (ageOn(int(*month), int(*year), today) < kMinimumAge)
+        return birthDateRefusal("age_below_minimum");
+    const QString current = bracketOf(call.db, uid, call.now);
+    const QString next = ageBracketFor(month, year, today);
+    if (birthDateOf(call.db, uid).known() && bracketRank(next) < bracketRank(current))
+        return birthDateRefusal("downgrade_not_allowed");
+    const ChangeAllowance a = allowanceOf(call, uid);
+    if (a.cooldownDays > 0)
+        return birthDateRefusal("cooldown", a.cooldownDays, a.freeLeft);
+    call.db.exec(QStringLiteral("UPDATE user_profiles SET birth_month = ?, birth_year = ?, updated_at = ? WHERE user_id = ?"),
+                 {*month, *year, timestampText(call.now), uid});
+    call.db.exec(QStringLiteral("INSERT INTO birth_date_changes(user_id, change_count, last_changed_at) VALUES (?, 1, ?) "
+                                "ON CONFLICT(user_id) DO UPDATE SET change_count = change_count + 1, "
+                                "last_changed_at = excluded.last_changed_at"),
+                 {uid, timestampText(call.now)});
+    return Json{{"success", true}, {"bracket", next},
+                {"free_changes_left", std::max<qint64>(0, a.freeLeft - 1)}, {"days_remaining", nullptr}};
 }
 
 constexpr int kMaxAvatarIds = 200;
@@ -240,20 +354,12 @@ void registerUserCoreRpc(ApiCatalogue &catalogue)
         return setProfileColumns(db, body, now, profiles);
     });
 
-    catalogue.addProcedure(QStringLiteral("fn_get_age_unlocks"), {}, [](RpcCall &call) -> Json {
-        const QString uid = call.requireUser();
-        return Json{{"bracket", bracketOf(call, uid)}, {"newly_unlocked", Json::array()}};
-    });
-
-    // No guardian links exist yet on this backend: a minor under 16 is told a link is
-    // required and has no controls applied.
-    catalogue.addProcedure(QStringLiteral("me_guardian_status"), {}, [](RpcCall &call) -> Json {
-        const QString uid = call.requireUser();
-        const QString bracket = bracketOf(call, uid);
-        const bool required = bracket == QLatin1String("under_14") || bracket == QLatin1String("14_15");
-        return Json{{"required", required}, {"controls", nullptr}, {"link", nullptr},
-                    {"invite", nullptr}, {"last_ended", nullptr}, {"usage_today_seconds", 0}};
-    });
+    catalogue.addTable(ageReportsTable());
+    catalogue.addTable(birthDateChangesTable());
+    catalogue.addProcedure(QStringLiteral("fn_get_age_unlocks"), {}, ageUnlocks);
+    catalogue.addProcedure(QStringLiteral("fn_my_age_bracket"), {}, birthDateInfo);
+    catalogue.addProcedure(QStringLiteral("update_birth_date"), {{QStringLiteral("p_month")}, {QStringLiteral("p_year")}},
+                           updateBirthDate);
 }
 
 } // namespace kelvra::backend

@@ -98,7 +98,7 @@ HttpResponse AiChatHost::chatStream(const HttpRequest &request)
 
 std::pair<QString, QString> AiChatHost::inBodyRefusal(const Caller &caller)
 {
-    if (readString(callAs(caller, QStringLiteral("fn_get_age_unlocks")), "bracket") == QLatin1String("under_14"))
+    if (readString(callAs(caller, QStringLiteral("fn_my_age_bracket")), "bracket") == QLatin1String("under_14"))
         return {QStringLiteral("age_restricted"), QStringLiteral("A Kelvra AI está disponível a partir dos 14 anos.")};
     // The guardian's controls, as the application reads them; none applied means allowed.
     const Json controls = readObject(callAs(caller, QStringLiteral("me_guardian_status")), "controls");

@@ -12,6 +12,7 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/local_session.h"
+#include "support/multi_test.h"
 #include "support/paint_warnings.h"
 #include "support/snapshot.h"
 
@@ -180,5 +181,5 @@ void TestFirstRun::signInFromThePresentationAndASecondStartSkipsIt()
         QVERIFY(change.at(0).toString() != QLatin1String("/presentation"));
 }
 
-QTEST_MAIN(TestFirstRun)
+KELVRA_TEST_CLASS(TestFirstRun)
 #include "tst_first_run.moc"

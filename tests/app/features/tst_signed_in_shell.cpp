@@ -7,6 +7,7 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/widgets/custom_app_bar.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "core/user/guardian/usage_tracker.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
@@ -89,7 +90,9 @@ private Q_SLOTS:
 private:
     bool completeOnboarding()
     {
-        if (!m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Ana"}, {"username", "ana"}}))
+        // Of age, so that no guardian's controls apply.
+        if (!m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Ana"}, {"username", "ana"},
+                                              {"birth_month", 1}, {"birth_year", 2000}}))
             return false;
         auto refreshed = test::runTask(authGuardProvider().refresh());
         return refreshed.finished() && !refreshed.failed();
@@ -182,12 +185,18 @@ void TestSignedInShell::timeUpSignOut()
 
 void TestSignedInShell::checkAgainLeavesOnceTheLimitNoLongerBlocks()
 {
-    UsageTracker::instance().setBlocked(true);
+    // A guardian's hour a day, all of it used.
+    const QString uid = SupabaseBackend::currentUserId();
+    QCOMPARE(m_session.control(QStringLiteral("guardian_link"), Json{{"user_id", uid}, {"daily_limit_minutes", 60}}), 204);
+    QCOMPARE(m_session.control(QStringLiteral("usage_today"), Json{{"user_id", uid}, {"seconds", 3600}}), 204);
+    (void)test::runTask(GuardianStatusService::instance().refresh(true));
+    QVERIFY(UsageTracker::instance().blocked());
     showAt(QStringLiteral("/hoje"), {390, 844});
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/tempo-esgotado"));
     QTRY_VERIFY(m_nav->findChild<TimeUpScreen *>());
     auto *page = m_nav->findChild<TimeUpScreen *>();
-    // This account has no guardian link: the fresh status no longer blocks.
+    // The guardian unlinks: the fresh status no longer blocks.
+    QCOMPARE(m_session.control(QStringLiteral("guardian_link"), Json{{"user_id", uid}, {"remove", true}}), 204);
     test::clickWidget(page->checkAgainButton());
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QVERIFY(!UsageTracker::instance().blocked());

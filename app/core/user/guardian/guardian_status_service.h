@@ -1,7 +1,8 @@
 #pragma once
 // A minor's guardian link and controls, read from "me_guardian_status". A status is
 // served for 120 s; one fetch at a time, shared by every caller. Reads never throw: the
-// last good status stays.
+// last good status stays. The student's invitation actions post to the maker's API and
+// throw GuardianLinkException with a sentence for the student.
 
 #include "core/user/guardian/teen_guardian_status.h"
 #include "platform/async/single_flight.h"
@@ -31,17 +32,31 @@ public:
     [[nodiscard]] std::optional<QString> guardianName() const;
     void clear();
 
+    // Each awaits a forced refresh once done; a failure throws GuardianLinkException (the
+    // refresh is then not run).
+    QCoro::Task<> invite(QString email);
+    QCoro::Task<> resendInvite();
+    // A backend refusal passes through as the backend client's error.
+    QCoro::Task<> cancelInvite();
+
+    [[nodiscard]] static QString messageFor(const QString &code);
+
 Q_SIGNALS:
     void changed();
 
 private:
     [[nodiscard]] bool allowed(bool MinorControls::*control) const;
     QCoro::Task<> fetch(QString uid);
+    QCoro::Task<> post(QString path, QByteArray body);
+    QCoro::Task<> refreshAfterChange();
 
     std::optional<TeenGuardianStatus> m_status;
     QString m_statusUser;
     QDateTime m_fetchedAt;
     SingleFlight<void> m_fetch; // one fetch at a time, shared by every caller
 };
+
+// The note under a switch the guardian controls.
+[[nodiscard]] QString guardianLockNote();
 
 } // namespace kelvra

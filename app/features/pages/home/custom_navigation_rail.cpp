@@ -1,7 +1,7 @@
 #include "features/pages/home/custom_navigation_rail.h"
 
 #include "core/app/app_paths.h"
-#include "core/services/ai_access.h"
+#include "core/user/guardian/ai_access.h"
 #include "core/user/age/age_notifier.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/user/streak/streak_notifier.h"

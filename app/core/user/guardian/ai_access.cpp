@@ -1,4 +1,4 @@
-#include "core/services/ai_access.h"
+#include "core/user/guardian/ai_access.h"
 
 #include "core/user/age/age_notifier.h"
 #include "core/user/guardian/guardian_status_service.h"

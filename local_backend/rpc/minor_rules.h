@@ -1,0 +1,36 @@
+#pragma once
+// What the backend knows about a student's age and guardian: the bracket a birth month
+// and year give on a Brasília date, and whether a guardian link is in force. Shared by
+// the user core's procedures, the guardian procedures and the guardian link service.
+
+#include "local_backend/rpc/daily_streak.h" // brasiliaDate
+#include "local_backend/server/database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace kelvra::backend {
+
+// Whole years of age on today, counted from the last day of the birth month (the day is
+// not known, so nobody is taken for older than they may be).
+[[nodiscard]] int ageOn(int birthMonth, int birthYear, const QDate &today);
+
+// "under_14", "14_15", "16_17" or "18_plus"; no birth date reads as "under_14".
+[[nodiscard]] QString ageBracketFor(const std::optional<qint64> &month, const std::optional<qint64> &year,
+                                    const QDate &today);
+// 0 for "under_14" up to 3 for "18_plus".
+[[nodiscard]] int bracketRank(const QString &bracket);
+
+struct BirthDate {
+    std::optional<qint64> month;
+    std::optional<qint64> year;
+    [[nodiscard]] bool known() const { return month && year; }
+};
+[[nodiscard]] BirthDate birthDateOf(Database &db, const QString &uid);
+[[nodiscard]] QString bracketOf(Database &db, const QString &uid, const QDateTime &now);
+
+[[nodiscard]] bool hasGuardianLink(Database &db, const QString &uid);
+
+} // namespace kelvra::backend
