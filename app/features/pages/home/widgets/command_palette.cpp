@@ -1,7 +1,7 @@
 #include "features/pages/home/widgets/command_palette.h"
 
 #include "core/motion/app_motion.h"
-#include "core/services/ai_access.h"
+#include "core/user/guardian/ai_access.h"
 #include "core/widgets/desktop_dialog.h"
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/home/widgets/palette_hint_bar.h"
