@@ -300,7 +300,8 @@ Json filteredQuestions(RpcCall &call)
     };
     if (const auto statuses = listParam(call, "p_statuses", false)) {
         QStringList any;
-        for (const Json &s : *parseJson(*statuses)) {
+        const Json chosen = parseJson(*statuses).value_or(Json::array());
+        for (const Json &s : chosen) {
             const QString status = s.get<QString>();
             if (status == QLatin1String("unanswered"))
                 any << QStringLiteral("%1 IS NULL").arg(QLatin1String(kLastVerdict));
@@ -321,7 +322,8 @@ Json filteredQuestions(RpcCall &call)
     inList("q.year", "p_years", true);
     if (const auto types = listParam(call, "p_question_types", false)) {
         Json stored = Json::array();
-        for (const Json &t : *parseJson(*types))
+        const Json chosen = parseJson(*types).value_or(Json::array());
+        for (const Json &t : chosen)
             stored.push_back(t == "dissertativa" ? "discursive" : t == "objetiva" ? "objective" : t.get<std::string>());
         where << QStringLiteral("q.question_type IN (SELECT value FROM json_each(?))");
         args.push_back(toJsonText(stored));

@@ -16,8 +16,8 @@ namespace kelvra {
 // Which page of a list: its number, the search as typed, and the ids already shown.
 struct QuestionsPageRequest {
     int page = 0;
-    QString searchQuery;
-    QStringList alreadyLoadedIds;
+    QString searchQuery = {};
+    QStringList alreadyLoadedIds = {};
 };
 
 class QuestionsRepository {
