@@ -20,10 +20,24 @@ set(KELVRA_PCH_HEADERS
 add_library(kelvra_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
 set_target_properties(kelvra_pch PROPERTIES AUTOMOC OFF)
 
+# Sources compile in batches: one translation unit per KELVRA_UNITY_BATCH files of a target,
+# so the shared header is loaded, and our own headers parsed, once per batch instead of once
+# per file. Two files of one target may then not define the same name at file scope, even in
+# an anonymous namespace: give helpers distinct names, or share them through a header.
+option(KELVRA_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(KELVRA_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+
 function(_kelvra_common_flags target)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets QCoro6::Core
     nlohmann_json::nlohmann_json)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KELVRA_UNITY_BUILD)
+    # In a batch every source is an included file, and GCC takes the anonymous-namespace
+    # types it uses in a class (coroutine frames holding a lambda among them) for a header's.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${KELVRA_UNITY_BATCH})
+  endif()
   if(KELVRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

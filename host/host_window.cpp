@@ -34,3 +34,5 @@ bool HostWindow::openWindow(const QString &title, QPoint origin, QSize size)
 }
 
 } // namespace kelvra::host
+
+#include "moc_host_window.cpp"

@@ -340,3 +340,5 @@ QUrl LocalBackend::serviceUrl(const char *path) const
 }
 
 } // namespace kelvra::backend
+
+#include "moc_local_backend.cpp"

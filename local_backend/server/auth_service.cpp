@@ -165,7 +165,7 @@ UserRow toUser(const Json &row)
     return u;
 }
 
-Json textOrNull(const Json &row, const char *key)
+Json jsonOrNull(const Json &row, const char *key)
 {
     return row.contains(key) ? row[key] : Json(nullptr);
 }
@@ -255,7 +255,7 @@ struct AuthService::Impl {
                                       {"user_id", user.id.toStdString()},
                                       {"identity_data", data},
                                       {"provider", provider},
-                                      {"last_sign_in_at", textOrNull(r, "last_sign_in_at")},
+                                      {"last_sign_in_at", jsonOrNull(r, "last_sign_in_at")},
                                       {"created_at", r["created_at"]},
                                       {"updated_at", r["updated_at"]},
                                       {"email", user.email.toStdString()}});
@@ -264,14 +264,14 @@ struct AuthService::Impl {
                {"aud", "authenticated"},
                {"role", "authenticated"},
                {"email", user.email.toStdString()},
-               {"email_confirmed_at", textOrNull(r, "email_confirmed_at")},
+               {"email_confirmed_at", jsonOrNull(r, "email_confirmed_at")},
                {"phone", ""},
-               {"confirmed_at", textOrNull(r, "email_confirmed_at")}};
-        if (!textOrNull(r, "confirmation_sent_at").is_null())
+               {"confirmed_at", jsonOrNull(r, "email_confirmed_at")}};
+        if (!jsonOrNull(r, "confirmation_sent_at").is_null())
             u["confirmation_sent_at"] = r["confirmation_sent_at"];
-        if (!textOrNull(r, "recovery_sent_at").is_null())
+        if (!jsonOrNull(r, "recovery_sent_at").is_null())
             u["recovery_sent_at"] = r["recovery_sent_at"];
-        u["last_sign_in_at"] = textOrNull(r, "last_sign_in_at");
+        u["last_sign_in_at"] = jsonOrNull(r, "last_sign_in_at");
         u["app_metadata"] = user.appMeta;
         u["user_metadata"] = user.userMeta;
         u["identities"] = identities;

@@ -335,3 +335,5 @@ void HttpServer::onNewConnection()
 }
 
 } // namespace kelvra::backend
+
+#include "moc_http_server.cpp"

@@ -410,3 +410,5 @@ void RealtimeServer::close()
 }
 
 } // namespace kelvra::backend
+
+#include "moc_realtime_server.cpp"

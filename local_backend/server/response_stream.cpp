@@ -48,3 +48,5 @@ void ResponseStream::clientWentAway()
 }
 
 } // namespace kelvra::backend
+
+#include "moc_response_stream.cpp"

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kDataUrlBase64[] = ";base64,";
 
-HttpResponse refusal(int status, const char *code, const QString &text, Json extra = Json::object())
+HttpResponse aiRefusal(int status, const char *code, const QString &text, Json extra = Json::object())
 {
     Json body = Json::object();
     if (code)
@@ -28,17 +28,17 @@ std::optional<HttpResponse> checkImages(const Json &images)
     if (images.is_null())
         return std::nullopt;
     if (!images.is_array())
-        return refusal(400, nullptr, QStringLiteral("As imagens enviadas são inválidas."));
+        return aiRefusal(400, nullptr, QStringLiteral("As imagens enviadas são inválidas."));
     if (images.size() > size_t(AiChatHost::kMaxImages))
-        return refusal(413, nullptr, QStringLiteral("Envie no máximo %1 imagens por mensagem.").arg(AiChatHost::kMaxImages));
+        return aiRefusal(413, nullptr, QStringLiteral("Envie no máximo %1 imagens por mensagem.").arg(AiChatHost::kMaxImages));
     for (const Json &image : images) {
         const QByteArray url = image.is_string() ? QByteArray::fromStdString(image.get<std::string>()) : QByteArray();
         const qsizetype comma = url.indexOf(kDataUrlBase64);
         if (!url.startsWith("data:image/") || comma < 0)
-            return refusal(400, nullptr, QStringLiteral("As imagens enviadas são inválidas."));
+            return aiRefusal(400, nullptr, QStringLiteral("As imagens enviadas são inválidas."));
         const qsizetype encoded = url.size() - comma - qsizetype(sizeof(kDataUrlBase64) - 1);
         if (encoded / 4 * 3 > AiChatHost::kMaxImageBytes)
-            return refusal(413, nullptr, QStringLiteral("Cada imagem pode ter no máximo 2 MB."));
+            return aiRefusal(413, nullptr, QStringLiteral("Cada imagem pode ter no máximo 2 MB."));
     }
     return std::nullopt;
 }
@@ -65,25 +65,25 @@ HttpResponse AiChatHost::chatStream(const HttpRequest &request)
 {
     const auto bearer = m_keys.bearer(request, m_clock.now());
     if (bearer.state != AccessKeys::BearerState::User)
-        return refusal(401, nullptr, QStringLiteral("Sessão inválida ou expirada. Entre de novo."));
+        return aiRefusal(401, nullptr, QStringLiteral("Sessão inválida ou expirada. Entre de novo."));
     const Caller &caller = bearer.caller;
 
     const auto body = parseJson(request.body);
     if (!body || !body->is_object())
-        return refusal(400, nullptr, QStringLiteral("Pedido inválido."));
+        return aiRefusal(400, nullptr, QStringLiteral("Pedido inválido."));
     const QString message = readString(*body, "message").trimmed();
     if (message.isEmpty())
-        return refusal(400, nullptr, QStringLiteral("Escreva uma mensagem."));
+        return aiRefusal(400, nullptr, QStringLiteral("Escreva uma mensagem."));
     const Json images = body->contains("images") ? body->at("images") : Json(nullptr);
     if (auto refused = checkImages(images))
         return *refused;
 
     if (readBool(callAs(caller, QStringLiteral("me_account_status")), "suspended"))
-        return refusal(403, "account_suspended", QStringLiteral("Sua conta está suspensa."));
+        return aiRefusal(403, "account_suspended", QStringLiteral("Sua conta está suspensa."));
     const auto profile = m_db.one(QStringLiteral("SELECT level, xp FROM user_profiles WHERE user_id = ?"), {caller.userId});
     const int level = profile ? std::max(int(readInt(*profile, "level", 1)), levelForXp(readInt(*profile, "xp"))) : 1;
     if (level < kRequiredLevel)
-        return refusal(403, "level_required", QStringLiteral("A Kelvra AI abre no nível %1.").arg(kRequiredLevel),
+        return aiRefusal(403, "level_required", QStringLiteral("A Kelvra AI abre no nível %1.").arg(kRequiredLevel),
                        Json{{"requiredLevel", kRequiredLevel}});
 
     if (const auto [code, text] = inBodyRefusal(caller); !code.isEmpty())
@@ -145,3 +145,5 @@ HttpResponse AiChatHost::startTurn(const QString &userId, QList<AiTurnStep> step
 }
 
 } // namespace kelvra::backend
+
+#include "moc_ai_chat_host.cpp"

@@ -56,3 +56,5 @@ void AiChatTurn::stop()
 }
 
 } // namespace kelvra::backend
+
+#include "moc_ai_chat_turn.cpp"

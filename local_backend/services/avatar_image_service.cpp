@@ -13,7 +13,7 @@ namespace {
 
 using avatar_art::StyleSpec;
 
-const QSet<QString> &backgrounds()
+const QSet<QString> &backgroundColours()
 {
     static const QSet<QString> colours{"b6e3f4", "c0aede", "d1d4f9", "ffd5dc", "ffdfbf", "f0f4f8", "3d1e4d", "1a1a2e", "242424"};
     return colours;
@@ -61,7 +61,7 @@ std::variant<QByteArray, int> AvatarImageService::generate(const QString &segmen
     QString bg;
     if (query.hasQueryItem(QStringLiteral("bg"))) {
         bg = queryValue(query, QStringLiteral("bg"));
-        if (!backgrounds().contains(bg))
+        if (!backgroundColours().contains(bg))
             return 400;
     }
     int radius = 0;

@@ -50,3 +50,5 @@ QCoro::Task<> whenAllSettled(std::vector<QCoro::Task<>> tasks)
 }
 
 } // namespace kelvra
+
+#include "moc_async.cpp"

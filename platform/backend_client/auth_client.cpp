@@ -3,6 +3,7 @@
 #include "platform/async/clock.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_error.h"
+#include "platform/backend_client/bearer.h"
 #include "platform/backend_client/pkce.h"
 #include "platform/backend_client/refresh_schedule.h"
 #include "platform/backend_client/session_persistence.h"
@@ -41,11 +42,6 @@ const char *otpTypeName(AuthClient::OtpType type)
 
 // Plain helpers for the coroutines below: GCC 12 mis-destroys class temporaries of a
 // conditional expression inside a coroutine, so none is written there.
-QByteArray bearerFor(const QString &token, const QString &fallbackKey)
-{
-    return "Bearer " + (token.isEmpty() ? fallbackKey : token).toUtf8();
-}
-
 Json objectOrEmpty(const Json &value)
 {
     return value.is_object() ? value : Json::object();
@@ -650,3 +646,5 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope)
 }
 
 } // namespace kelvra::backend_client
+
+#include "moc_auth_client.cpp"

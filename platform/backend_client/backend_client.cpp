@@ -1,6 +1,7 @@
 #include "platform/backend_client/backend_client.h"
 
 #include "platform/backend_client/backend_error.h"
+#include "platform/backend_client/bearer.h"
 #include "platform/backend_client/file_session_secret_store.h"
 #include "platform/backend_client/preferred_session_secret_store.h"
 #include "platform/backend_client/session_persistence.h"
@@ -21,11 +22,6 @@ std::optional<qint64> countFromContentRange(const QByteArray &header)
     bool ok = false;
     const qint64 total = header.mid(slash + 1).trimmed().toLongLong(&ok);
     return ok ? std::optional(total) : std::nullopt;
-}
-
-QByteArray bearerFor(const QString &token, const QString &fallbackKey)
-{
-    return "Bearer " + (token.isEmpty() ? fallbackKey : token).toUtf8();
 }
 
 QByteArray paramsBody(const Json &params)
@@ -171,3 +167,5 @@ QCoro::Task<Json> BackendClient::rpc(QString name, Json params, std::chrono::mil
 }
 
 } // namespace kelvra::backend_client
+
+#include "moc_backend_client.cpp"

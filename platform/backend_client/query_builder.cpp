@@ -197,7 +197,7 @@ QueryPlan QueryBuilder::plan() const
 }
 
 namespace {
-QCoro::Task<QueryResult> clientGone()
+QCoro::Task<QueryResult> clientGoneTask()
 {
     throw BackendError(QStringLiteral("client_gone"), QStringLiteral("the backend client no longer exists"), {}, {},
                        -1);
@@ -208,7 +208,7 @@ QCoro::Task<QueryResult> clientGone()
 QCoro::Task<QueryResult> QueryBuilder::execute() const
 {
     if (!m_client)
-        return clientGone();
+        return clientGoneTask();
     return m_client->executeQuery(plan());
 }
 

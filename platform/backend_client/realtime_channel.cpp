@@ -21,15 +21,6 @@ std::optional<ChangeEvent> changeEventFrom(const QString &text)
     return std::nullopt;
 }
 
-QString refText(const Json &ref)
-{
-    if (ref.is_string())
-        return QString::fromStdString(ref.get<std::string>());
-    if (ref.is_number_integer())
-        return QString::number(ref.get<qint64>());
-    return {};
-}
-
 bool isLifecycleEvent(const QString &event)
 {
     return event == QLatin1String("phx_close") || event == QLatin1String("phx_error") || event == QLatin1String("phx_reply")
@@ -157,11 +148,11 @@ void RealtimeChannel::sendJoin()
 void RealtimeChannel::onMessage(const QString &event, const Json &payload, const Json &ref, const Json &joinRef)
 {
     // Lifecycle messages of an earlier join are stale.
-    const QString messageJoinRef = refText(joinRef);
+    const QString messageJoinRef = realtimeRefText(joinRef);
     if (isLifecycleEvent(event) && !messageJoinRef.isEmpty() && messageJoinRef != m_joinRef)
         return;
     if (event == QLatin1String("phx_reply")) {
-        const QString replyRef = refText(ref);
+        const QString replyRef = realtimeRefText(ref);
         if (m_state == State::Joining && replyRef == m_joinRef)
             onJoinReply(payload);
         else if (m_state == State::Leaving && replyRef == m_leaveRef)
@@ -336,3 +327,5 @@ void RealtimeChannel::detach()
 }
 
 } // namespace kelvra::backend_client
+
+#include "moc_realtime_channel.cpp"

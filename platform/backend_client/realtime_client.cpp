@@ -27,7 +27,9 @@ Json refJson(const QString &ref)
     return ref.isEmpty() ? Json(nullptr) : Json(ref.toStdString());
 }
 
-QString refText(const Json &ref)
+} // namespace
+
+QString realtimeRefText(const Json &ref)
 {
     if (ref.is_string())
         return QString::fromStdString(ref.get<std::string>());
@@ -35,8 +37,6 @@ QString refText(const Json &ref)
         return QString::number(ref.get<qint64>());
     return {};
 }
-
-} // namespace
 
 std::chrono::milliseconds RealtimeOptions::backoffFor(int attempt) const
 {
@@ -260,7 +260,7 @@ void RealtimeClient::onText(const QString &text)
     const Json ref = frame->value("ref", Json());
     const Json joinRef = frame->value("join_ref", Json());
     if (topic == QLatin1String(kHeartbeatTopic)) {
-        if (event == QLatin1String("phx_reply") && refText(ref) == m_pendingHeartbeat)
+        if (event == QLatin1String("phx_reply") && realtimeRefText(ref) == m_pendingHeartbeat)
             m_pendingHeartbeat.clear();
         return;
     }
@@ -297,3 +297,5 @@ void RealtimeClient::onSessionEvent(int event)
 }
 
 } // namespace kelvra::backend_client
+
+#include "moc_realtime_client.cpp"

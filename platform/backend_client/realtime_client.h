@@ -100,4 +100,7 @@ private:
     int m_reconnectAttempt = 0;
 };
 
+// A message's "ref" or "join_ref" as text: the server sends strings, older peers numbers.
+QString realtimeRefText(const Json &ref);
+
 } // namespace kelvra::backend_client

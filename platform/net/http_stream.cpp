@@ -177,3 +177,5 @@ void HttpStream::endWith(StreamError error, const QString &text)
 }
 
 } // namespace kelvra::net
+
+#include "moc_http_stream.cpp"

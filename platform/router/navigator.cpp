@@ -268,3 +268,5 @@ void Navigator::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_navigator.cpp"

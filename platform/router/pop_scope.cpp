@@ -22,3 +22,5 @@ bool PopScope::canPop() const
 }
 
 } // namespace kelvra
+
+#include "moc_pop_scope.cpp"

@@ -142,3 +142,5 @@ void RouteSlot::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra::detail
+
+#include "moc_route_slot.cpp"

@@ -506,3 +506,5 @@ void Router::detachNavigator(Navigator *navigator)
 }
 
 } // namespace kelvra
+
+#include "moc_router.cpp"

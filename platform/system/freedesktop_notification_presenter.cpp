@@ -140,3 +140,5 @@ void FreedesktopNotificationPresenter::onNotificationClosed(uint serverId, uint 
 }
 
 } // namespace kelvra::system
+
+#include "moc_freedesktop_notification_presenter.cpp"

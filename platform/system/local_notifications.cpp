@@ -284,3 +284,5 @@ void LocalNotifications::save() const
 }
 
 } // namespace kelvra::system
+
+#include "moc_local_notifications.cpp"

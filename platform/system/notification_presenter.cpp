@@ -51,3 +51,5 @@ void RecordingNotificationPresenter::close(int id)
 }
 
 } // namespace kelvra::system
+
+#include "moc_notification_presenter.cpp"

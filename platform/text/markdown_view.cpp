@@ -574,3 +574,5 @@ void MarkdownView::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_markdown_view.cpp"

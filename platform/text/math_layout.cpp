@@ -172,7 +172,7 @@ bool isItalicFace(MathFace f)
            || f == MathFace::MainBoldItalic;
 }
 
-bool isAsciiLetter(char32_t c)
+bool isLatinLetter(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -425,7 +425,7 @@ private:
             default: return MathFace::MainRegular;
             }
         }
-        const bool letter = isAsciiLetter(c);
+        const bool letter = isLatinLetter(c);
         const bool upper = c >= 'A' && c <= 'Z';
         if (letter || isDigit(c)) {
             switch (v) {
@@ -514,7 +514,7 @@ private:
             return std::nullopt;
         Node base = n;
         base.cp = parts[0];
-        if (!n.textMode && !isItalicFace(face) && (isAsciiLetter(base.cp)))
+        if (!n.textMode && !isItalicFace(face) && (isLatinLetter(base.cp)))
             base.variant = n.variant;
         // Dotless forms under accents above.
         if (!below && base.cp == 'i')

@@ -12,8 +12,8 @@ namespace kelvra::math {
 
 namespace {
 
-constexpr int kMaxDepth = 60;
-constexpr float kMu = 1.0f / 18.0f;
+constexpr int kMathParserMaxDepth = 60;
+constexpr float kMathParserMu = 1.0f / 18.0f;
 
 // Unwinds the parse to parseFormula, which turns it into the error result.
 struct ParseFailure {
@@ -78,12 +78,12 @@ Node spaceNode(float em)
 std::optional<float> namedSpace(QStringView name)
 {
     static const QHash<QString, float> spaces = {
-        {QStringLiteral(","), 3 * kMu},         {QStringLiteral("thinspace"), 3 * kMu},
-        {QStringLiteral(":"), 4 * kMu},         {QStringLiteral(">"), 4 * kMu},
-        {QStringLiteral("medspace"), 4 * kMu},  {QStringLiteral(";"), 5 * kMu},
-        {QStringLiteral("thickspace"), 5 * kMu}, {QStringLiteral("!"), -3 * kMu},
-        {QStringLiteral("negthinspace"), -3 * kMu}, {QStringLiteral("negmedspace"), -4 * kMu},
-        {QStringLiteral("negthickspace"), -5 * kMu}, {QStringLiteral("quad"), 1.0f},
+        {QStringLiteral(","), 3 * kMathParserMu},         {QStringLiteral("thinspace"), 3 * kMathParserMu},
+        {QStringLiteral(":"), 4 * kMathParserMu},         {QStringLiteral(">"), 4 * kMathParserMu},
+        {QStringLiteral("medspace"), 4 * kMathParserMu},  {QStringLiteral(";"), 5 * kMathParserMu},
+        {QStringLiteral("thickspace"), 5 * kMathParserMu}, {QStringLiteral("!"), -3 * kMathParserMu},
+        {QStringLiteral("negthinspace"), -3 * kMathParserMu}, {QStringLiteral("negmedspace"), -4 * kMathParserMu},
+        {QStringLiteral("negthickspace"), -5 * kMathParserMu}, {QStringLiteral("quad"), 1.0f},
         {QStringLiteral("qquad"), 2.0f},        {QStringLiteral("enspace"), 0.5f},
         {QStringLiteral(" "), 0.25f},           {QStringLiteral("space"), 0.25f},
         {QStringLiteral("nobreakspace"), 0.25f},
@@ -265,7 +265,7 @@ private:
     struct DepthGuard {
         explicit DepthGuard(Parser &p) : parser(p)
         {
-            if (++parser.m_depth > kMaxDepth)
+            if (++parser.m_depth > kMathParserMaxDepth)
                 parser.fail(QStringLiteral("Fórmula aninhada demais."), parser.m_pos);
         }
         ~DepthGuard() { --parser.m_depth; }
@@ -833,7 +833,7 @@ private:
                 g.body.push_back(symbolNode('(', AtomClass::Open, Variant::Normal));
             if (name != QLatin1String("pod")) {
                 g.body.push_back(opName(QStringLiteral("mod"), false));
-                g.body.push_back(spaceNode(6 * kMu));
+                g.body.push_back(spaceNode(6 * kMathParserMu));
             }
             for (auto &n : parseArgument(commandText(name)))
                 g.body.push_back(std::move(n));
@@ -867,7 +867,7 @@ private:
         n.limits = limits ? Limits::Default : Limits::Beside;
         for (const char32_t c : text.toStdU32String()) {
             if (c == 0x2009)
-                n.body.push_back(spaceNode(3 * kMu));
+                n.body.push_back(spaceNode(3 * kMathParserMu));
             else
                 n.body.push_back(symbolNode(c, AtomClass::Ord, Variant::Roman));
         }
@@ -1328,7 +1328,7 @@ private:
         const QString unit = m.captured(2);
         static const QHash<QString, float> units = {
             {QStringLiteral("em"), 1.0f},          {QStringLiteral("ex"), 0.431f},
-            {QStringLiteral("mu"), kMu},            {QStringLiteral("pt"), 0.1f},
+            {QStringLiteral("mu"), kMathParserMu},            {QStringLiteral("pt"), 0.1f},
             {QStringLiteral("px"), 0.1f},           {QStringLiteral("bp"), 0.1004f},
             {QStringLiteral("mm"), 0.2845f},        {QStringLiteral("cm"), 2.845f},
             {QStringLiteral("in"), 7.227f},         {QStringLiteral("pc"), 1.2f},

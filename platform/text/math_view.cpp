@@ -130,3 +130,5 @@ void MathView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_math_view.cpp"

@@ -55,3 +55,5 @@ void TextFlowView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_text_flow_view.cpp"

@@ -195,3 +195,5 @@ void ValueAnimation::step(qint64 nowMs)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_animation.cpp"

@@ -66,3 +66,5 @@ void CardLiftEffect::draw(QPainter *painter)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_card_lift_effect.cpp"

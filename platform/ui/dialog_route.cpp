@@ -52,3 +52,5 @@ void DialogRoute::playExit(Animated animated)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_dialog_route.cpp"

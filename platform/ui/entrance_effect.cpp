@@ -126,3 +126,5 @@ void EntranceEffect::apply()
 }
 
 } // namespace kelvra::ui
+
+#include "moc_entrance_effect.cpp"

@@ -2,10 +2,25 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QPixmap>
 #include <QPainter>
 #include <QRawFont>
+#include <QtMath>
 
 namespace kelvra::ui {
+
+QIcon IconGlyph::icon() const
+{
+    const int px = qCeil(size);
+    QPixmap pixmap(px * 2, px * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter, QRectF(0, 0, px, px));
+    painter.end();
+    return QIcon(pixmap);
+}
 
 void IconGlyph::paint(QPainter &painter, const QRectF &box) const
 {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QRectF>
 
+class QIcon;
 class QPainter;
 
 namespace kelvra::ui {
@@ -20,6 +21,8 @@ struct IconGlyph {
     void paint(QPainter &painter, const QRectF &box) const;
     // Whether the icon font (once registered) has a glyph for the code point.
     [[nodiscard]] bool exists() const;
+    // The glyph as a button's or a field's icon of size × size, drawn at twice the density.
+    [[nodiscard]] QIcon icon() const;
 };
 
 } // namespace kelvra::ui

@@ -45,3 +45,5 @@ void IconGlyphView::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_icon_glyph_view.cpp"

@@ -249,3 +249,5 @@ bool ModalRoute::focusNextPrevChild(bool next)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_modal_route.cpp"

@@ -33,3 +33,5 @@ std::chrono::milliseconds Motion::duration(std::chrono::milliseconds ms, Animate
 }
 
 } // namespace kelvra::ui
+
+#include "moc_motion.cpp"

@@ -162,3 +162,5 @@ bool OverlayLayer::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_overlay_layer.cpp"

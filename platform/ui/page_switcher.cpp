@@ -48,3 +48,5 @@ void PageSwitcher::detach(PageView *view)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_page_switcher.cpp"

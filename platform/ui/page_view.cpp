@@ -202,3 +202,5 @@ bool PageView::event(QEvent *event)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_page_view.cpp"

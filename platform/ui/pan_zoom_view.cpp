@@ -187,3 +187,5 @@ void PanZoomView::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_pan_zoom_view.cpp"

@@ -89,3 +89,5 @@ void SheetRoute::contentRelease(QMouseEvent *)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_sheet_route.cpp"

@@ -51,3 +51,5 @@ void TintedSvgView::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_tinted_svg_view.cpp"

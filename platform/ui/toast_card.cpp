@@ -300,3 +300,5 @@ void ToastCard::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_toast_card.cpp"

@@ -179,3 +179,5 @@ void ToastPresenter::onLeft(quint64 id, ToastDismissReason reason)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_toast_presenter.cpp"

@@ -4,6 +4,12 @@
 
 namespace kelvra::ui {
 
+QColor withAlpha(QColor c, double alpha)
+{
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
 QColor blend(const QColor &a, const QColor &b, double t)
 {
     const auto mix = [t](double x, double y) { return x + (y - x) * t; };

@@ -48,6 +48,8 @@ inline constexpr Rgba Shadow{0xFF000000};         // base of shadows and modal b
 
 // Linear blend of two colours, t = 0 gives a, t = 1 gives b (alpha included).
 [[nodiscard]] QColor blend(const QColor &a, const QColor &b, double t);
+// The colour at the given opacity (0–1), its own alpha replaced.
+[[nodiscard]] QColor withAlpha(QColor c, double alpha);
 
 // Spacing in logical pixels.
 namespace space {

@@ -173,3 +173,5 @@ bool Tooltip::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_tooltip.cpp"

@@ -61,3 +61,5 @@ void TransitionEffect::draw(QPainter *painter)
 }
 
 } // namespace kelvra::ui
+
+#include "moc_transition_effect.cpp"

@@ -82,7 +82,7 @@ QStringList titles(const Json &rows)
     return out;
 }
 
-QString enc(const QString &s)
+QString restEncoded(const QString &s)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(s, "=&.,()*:"));
 }
@@ -141,7 +141,7 @@ void TestRest::filtersOrderAndPaging()
     QFETCH(QStringList, expected);
     NotesFixture f;
     QVERIFY(f.seeded);
-    const Reply r = f.client->get(QStringLiteral("/rest/v1/notes?") + enc(query), f.tokenA());
+    const Reply r = f.client->get(QStringLiteral("/rest/v1/notes?") + restEncoded(query), f.tokenA());
     QCOMPARE(r.status, 200);
     QStringList got = titles(r.json());
     if (!query.contains(QLatin1String("order=")))

@@ -107,3 +107,5 @@ void MyApp::resizeEvent(QResizeEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_my_app.cpp"

@@ -46,3 +46,5 @@ void StartupFailureView::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_startup_failure_view.cpp"

@@ -11,7 +11,7 @@ const QString kStopwatch = QStringLiteral("stopwatch");
 const QString kPomodoro = QStringLiteral("pomodoro");
 
 template<typename T>
-BoxValue orNull(const std::optional<T> &v)
+BoxValue boxOrNull(const std::optional<T> &v)
 {
     return v ? BoxValue(*v) : BoxValue();
 }
@@ -63,10 +63,10 @@ void TimerSessionEntryAdapter::writeRecord(BoxWriter &writer, const TimerSession
                             {4, e.activityType},
                             {5, isoLocalText(e.savedAt)},
                             {6, std::move(tags)},
-                            {7, orNull(e.notes)},
-                            {8, orNull(e.pomodoroSessionNumber)},
+                            {7, boxOrNull(e.notes)},
+                            {8, boxOrNull(e.pomodoroSessionNumber)},
                             {9, e.studyTopic ? BoxValue::fromJson(*e.studyTopic) : BoxValue()},
-                            {10, orNull(e.source)}});
+                            {10, boxOrNull(e.source)}});
 }
 
 } // namespace kelvra

@@ -60,3 +60,5 @@ bool CaptureBoundary::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_capture_boundary.cpp"

@@ -44,3 +44,5 @@ void CompactActionButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_compact_action_button.cpp"

@@ -93,3 +93,5 @@ void ExportActionControl::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_export_action_control.cpp"

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 namespace kelvra {
@@ -26,3 +27,6 @@ struct ExportFormatLook {
 [[nodiscard]] ExportFormatLook exportFormatLook(ExportFormat format);
 
 } // namespace kelvra
+
+// Carried by signals and test rows.
+Q_DECLARE_METATYPE(kelvra::ExportFormat)

@@ -10,7 +10,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kGap = ui::space::Gap; // between the cards of a row, and between rows
+constexpr int kExportFormatDialogGap = ui::space::Gap; // between the cards of a row, and between rows
 constexpr int kColumns = 2;
 constexpr int kMaxWidth = 620;
 } // namespace
@@ -32,7 +32,7 @@ FormatCardGrid::FormatCardGrid(const QList<ExportFormat> &formats, QWidget *pare
 int FormatCardGrid::heightForWidth(int) const
 {
     const int rows = int((m_cards.size() + kColumns - 1) / kColumns);
-    return rows == 0 ? 0 : rows * FormatCard::kHeight + (rows - 1) * kGap;
+    return rows == 0 ? 0 : rows * FormatCard::kHeight + (rows - 1) * kExportFormatDialogGap;
 }
 
 QSize FormatCardGrid::sizeHint() const
@@ -43,12 +43,12 @@ QSize FormatCardGrid::sizeHint() const
 void FormatCardGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const qreal cardWidth = (width() - kGap) / qreal(kColumns);
+    const qreal cardWidth = (width() - kExportFormatDialogGap) / qreal(kColumns);
     for (int i = 0; i < m_cards.size(); ++i) {
         const int row = i / kColumns, column = i % kColumns;
-        const int left = int(column * (cardWidth + kGap));
-        const int right = int((column * (cardWidth + kGap)) + cardWidth);
-        m_cards[i]->setGeometry(left, row * (FormatCard::kHeight + kGap), right - left, FormatCard::kHeight);
+        const int left = int(column * (cardWidth + kExportFormatDialogGap));
+        const int right = int((column * (cardWidth + kExportFormatDialogGap)) + cardWidth);
+        m_cards[i]->setGeometry(left, row * (FormatCard::kHeight + kExportFormatDialogGap), right - left, FormatCard::kHeight);
     }
 }
 
@@ -66,3 +66,5 @@ DesktopDialog *ExportFormatDialog::build(const QList<ExportFormat> &formats, con
 }
 
 } // namespace kelvra
+
+#include "moc_export_format_dialog.cpp"

@@ -157,3 +157,5 @@ void ExportFormatSheet::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_export_format_sheet.cpp"

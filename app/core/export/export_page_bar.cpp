@@ -9,7 +9,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kHeight = 60;
+constexpr int kExportPageBarHeight = 60;
 constexpr qreal kCloseGlyph = 22;
 constexpr ui::TextStyle kTitleStyle{16, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kSubtitleStyle{12, ui::FontWeight::Regular};
@@ -40,7 +40,7 @@ void ExportPageBar::setTrailing(QWidget *trailing)
 
 QSize ExportPageBar::sizeHint() const
 {
-    return {ui::space::Px48 * 8, kHeight};
+    return {ui::space::Px48 * 8, kExportPageBarHeight};
 }
 
 void ExportPageBar::resizeEvent(QResizeEvent *event)
@@ -76,3 +76,5 @@ void ExportPageBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_export_page_bar.cpp"

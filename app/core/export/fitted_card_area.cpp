@@ -90,3 +90,5 @@ void FittedCardArea::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_fitted_card_area.cpp"

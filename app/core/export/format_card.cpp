@@ -15,14 +15,9 @@ constexpr qreal kIconTile = 44;
 constexpr qreal kRestBorder = 0.25;
 constexpr qreal kHoverBorder = 0.7;
 constexpr qreal kHoverFill = 0.1;
-constexpr ui::TextStyle kLabelStyle{15, ui::FontWeight::Bold};
+constexpr ui::TextStyle kFormatCardLabelStyle{15, ui::FontWeight::Bold};
 constexpr ui::TextStyle kDescriptionStyle{12, ui::FontWeight::Regular, 0, 1.35};
 
-QColor withAlpha(QColor c, qreal alpha)
-{
-    c.setAlphaF(float(alpha));
-    return c;
-}
 } // namespace
 
 //  ┌────────────────────────────────┐
@@ -34,7 +29,7 @@ QColor withAlpha(QColor c, qreal alpha)
 //  └────────────────────────────────┘  height 148
 FormatCard::FormatCard(ExportFormat format, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), m_format(format), m_look(exportFormatLook(format)), m_onTap(std::move(onTap)),
-      m_label(m_look.label, kLabelStyle), m_description(m_look.description, kDescriptionStyle)
+      m_label(m_look.label, kFormatCardLabelStyle), m_description(m_look.description, kDescriptionStyle)
 {
     m_description.setMaxLines(2);
     setFixedHeight(kHeight);
@@ -69,8 +64,8 @@ void FormatCard::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(frame, ui::radius::Dialog, ui::radius::Dialog);
-    p.fillPath(shape, ui::blend(ui::color::PageBackground, withAlpha(m_look.accent, kHoverFill), t));
-    p.setPen(QPen(withAlpha(m_look.accent, ui::lerp(kRestBorder, kHoverBorder, t)), ui::space::Hairline));
+    p.fillPath(shape, ui::blend(ui::color::PageBackground, ui::withAlpha(m_look.accent, kHoverFill), t));
+    p.setPen(QPen(ui::withAlpha(m_look.accent, ui::lerp(kRestBorder, kHoverBorder, t)), ui::space::Hairline));
     p.drawPath(shape);
 
     const qreal pad = ui::space::GapLarge;
@@ -125,3 +120,5 @@ void FormatCard::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_format_card.cpp"

@@ -15,7 +15,7 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kIconTile = 44;
+constexpr qreal kFormatTileIconTile = 44;
 constexpr qreal kChevron = 18;
 constexpr qreal kFillStrong = 0.14;
 constexpr qreal kFillFaint = 0.04;
@@ -23,11 +23,6 @@ constexpr qreal kBorder = 0.3;
 constexpr qreal kLabelPx = 15;
 constexpr qreal kDescriptionPx = 12;
 
-QColor withAlpha(QColor c, qreal alpha)
-{
-    c.setAlphaF(float(alpha));
-    return c;
-}
 } // namespace
 
 //  ┌──────────────────────────────────────────────┐
@@ -49,7 +44,7 @@ FormatTile::FormatTile(ExportFormat format, std::function<void()> onTap, QWidget
 FormatTile::Metrics FormatTile::metrics() const
 {
     const Responsive rs(this);
-    return {rs.space(ui::space::PaddingCard), rs.icon(kIconTile), rs.icon(kChevron), rs.space(ui::space::Gap)};
+    return {rs.space(ui::space::PaddingCard), rs.icon(kFormatTileIconTile), rs.icon(kChevron), rs.space(ui::space::Gap)};
 }
 
 qreal FormatTile::textWidth(int width) const
@@ -92,10 +87,10 @@ void FormatTile::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(frame, ui::radius::Dialog, ui::radius::Dialog);
     QLinearGradient fill(frame.topLeft(), frame.topRight());
-    fill.setColorAt(0, withAlpha(m_look.accent, kFillStrong));
-    fill.setColorAt(1, withAlpha(m_look.accent, kFillFaint));
+    fill.setColorAt(0, ui::withAlpha(m_look.accent, kFillStrong));
+    fill.setColorAt(1, ui::withAlpha(m_look.accent, kFillFaint));
     p.fillPath(shape, fill);
-    p.setPen(QPen(withAlpha(m_look.accent, kBorder), ui::space::Hairline));
+    p.setPen(QPen(ui::withAlpha(m_look.accent, kBorder), ui::space::Hairline));
     p.drawPath(shape);
 
     const QRectF icon(m.pad, (height() - m.icon) / 2, m.icon, m.icon);
@@ -125,3 +120,5 @@ void FormatTile::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_format_tile.cpp"

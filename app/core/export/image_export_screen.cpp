@@ -36,7 +36,7 @@ constexpr int kCompactBottomBar = 84;
 constexpr int kCompactRowMax = 560;
 constexpr int kWideMaxWidth = 1180;
 constexpr int kWideGap = ui::space::Px40;
-constexpr qreal kCloseGlyph = 22;
+constexpr qreal kImageExportScreenCloseGlyph = 22;
 constexpr QRgb kBackdropCentre = 0xFF34124A;
 constexpr qreal kBackdropStop = 0.85;
 constexpr qreal kBackdropCentreX = 0.3;
@@ -73,7 +73,7 @@ ImageExportScreen::ImageExportScreen(ImageExportOptions options, QWidget *parent
     connect(m_compactBar, &ExportPageBar::closeRequested, this, &ImageExportScreen::closeScreen);
     m_panel = new WideExportPanel(m_options.title, m_options.subtitle, sizeLine(), this);
     m_wideClose = new AppBarIconButton(glyph::Close, QStringLiteral("Fechar (Esc)"), this);
-    m_wideClose->setIcon(kCloseGlyph, ui::color::TextPrimary);
+    m_wideClose->setIcon(kImageExportScreenCloseGlyph, ui::color::TextPrimary);
     m_wideClose->onPressed = [this] { closeScreen(); };
 
     m_actions = m_options.actions ? *m_options.actions : standardActions(m_options);
@@ -387,3 +387,5 @@ void ImageExportScreen::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_image_export_screen.cpp"

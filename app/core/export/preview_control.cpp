@@ -34,12 +34,6 @@ constexpr qreal kButtonText = 14;
 constexpr qreal kTerminalGlyph = 15;
 constexpr qreal kMinTextPx = 11;
 
-QColor withAlpha(QColor c, qreal alpha)
-{
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
 std::chrono::milliseconds fadeFor(PreviewControl::Kind kind)
 {
     return kind == PreviewControl::Kind::Chip ? ui::duration::Ms250 : ui::duration::Ms200;
@@ -119,8 +113,8 @@ void PreviewControl::paintChip(QPainter &p, qreal t) const
     const QColor green = QColor::fromRgba(kCopiedGreen);
     const QColor tint = ui::blend(m_accent, green, t);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(withAlpha(tint, kChipFill));
-    p.setPen(QPen(withAlpha(tint, kChipBorder), ui::space::Hairline));
+    p.setBrush(ui::withAlpha(tint, kChipFill));
+    p.setPen(QPen(ui::withAlpha(tint, kChipBorder), ui::space::Hairline));
     p.drawRoundedRect(frame, ui::radius::Pill, ui::radius::Pill);
     p.setOpacity(1 - t);
     paintGlyphAndText(p, frame, glyph::Copy, QStringLiteral("Copiar"), m_accent, kChipGlyph, kChipText);
@@ -143,10 +137,10 @@ void PreviewControl::paintCopyButton(QPainter &p, qreal t) const
 {
     const QColor base = ui::blend(m_accent, QColor::fromRgba(kCopiedGreen), t);
     const QRectF frame(rect());
-    ui::paintShadow(p, frame, ui::radius::Card, ui::ShadowSpec{ui::Rgba{withAlpha(base, kGlowAlpha).rgba()}, 0, kGlowDy, kGlowBlur});
+    ui::paintShadow(p, frame, ui::radius::Card, ui::ShadowSpec{ui::Rgba{ui::withAlpha(base, kGlowAlpha).rgba()}, 0, kGlowDy, kGlowBlur});
     QLinearGradient fill(frame.topLeft(), frame.topRight());
     fill.setColorAt(0, base);
-    fill.setColorAt(1, withAlpha(base, kGradientEnd));
+    fill.setColorAt(1, ui::withAlpha(base, kGradientEnd));
     QPainterPath shape;
     shape.addRoundedRect(frame, ui::radius::Card, ui::radius::Card);
     p.fillPath(shape, fill);
@@ -163,7 +157,7 @@ void PreviewControl::paintShareButton(QPainter &p) const
 {
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(withAlpha(m_accent, kShareBorder), ui::space::Hairline));
+    p.setPen(QPen(ui::withAlpha(m_accent, kShareBorder), ui::space::Hairline));
     p.drawRoundedRect(frame, ui::radius::Card, ui::radius::Card);
     paintGlyphAndText(p, frame, glyph::Share, QStringLiteral("Compartilhar"), m_accent, kButtonGlyph, kButtonText);
 }
@@ -200,3 +194,5 @@ void PreviewControl::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_preview_control.cpp"

@@ -10,7 +10,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kHeight = 40;
+constexpr int kTerminalTopBarHeight = 40;
 constexpr qreal kDot = 10;
 constexpr QRgb kDotColours[] = {0xFFFF5F57, 0xFFFFBD2E, 0xFF28C840};
 constexpr qreal kNamePx = 12;
@@ -26,7 +26,7 @@ TerminalTopBar::TerminalTopBar(QString fileName, QColor accent, QWidget *parent)
 
 QSize TerminalTopBar::sizeHint() const
 {
-    return {ui::space::Px48 * 6, kHeight};
+    return {ui::space::Px48 * 6, kTerminalTopBarHeight};
 }
 
 void TerminalTopBar::resizeEvent(QResizeEvent *event)
@@ -66,3 +66,5 @@ void TerminalTopBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_terminal_top_bar.cpp"

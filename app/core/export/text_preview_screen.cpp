@@ -39,7 +39,7 @@ constexpr int kLineHeightPercent = 160;
 constexpr qreal kHintPx = 12;
 constexpr qreal kHintGlyph = 16;
 constexpr int kHintHeight = 44;
-constexpr int kButtonHeight = 52;
+constexpr int kTextPreviewScreenButtonHeight = 52;
 constexpr ui::ShadowSpec kPanelShadow = ui::elevation::Level8;
 } // namespace
 
@@ -185,7 +185,7 @@ QRectF TextPreviewScreen::bottomRect() const
 {
     const Responsive rs(this);
     const qreal pad = rs.space(ui::space::GapLarge);
-    const qreal h = kButtonHeight + 2 * pad;
+    const qreal h = kTextPreviewScreenButtonHeight + 2 * pad;
     return {0, height() - h, qreal(width()), h};
 }
 
@@ -240,9 +240,9 @@ void TextPreviewScreen::resizeEvent(QResizeEvent *event)
     const qreal inner = width() - 2 * pad - ui::space::Gap;
     const int shareWidth = int(inner / 3);
     const int top = int(bottom.top() + pad);
-    m_shareButton->setGeometry(int(pad), top, shareWidth, kButtonHeight);
+    m_shareButton->setGeometry(int(pad), top, shareWidth, kTextPreviewScreenButtonHeight);
     m_copyButton->setGeometry(int(pad) + shareWidth + ui::space::Gap, top,
-                              int(width() - pad) - (int(pad) + shareWidth + ui::space::Gap), kButtonHeight);
+                              int(width() - pad) - (int(pad) + shareWidth + ui::space::Gap), kTextPreviewScreenButtonHeight);
 }
 
 void TextPreviewScreen::paintEvent(QPaintEvent *)
@@ -277,3 +277,5 @@ void TextPreviewScreen::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_text_preview_screen.cpp"

@@ -10,12 +10,12 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kGlyph = 22;
-constexpr ui::TextStyle kLabelStyle{14, ui::FontWeight::SemiBold};
-constexpr ui::TextStyle kDescriptionStyle{12, ui::FontWeight::Regular, 0, 1.3};
+constexpr qreal kWideActionTileGlyph = 22;
+constexpr ui::TextStyle kWideActionTileLabelStyle{14, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kWideActionTileDescriptionStyle{12, ui::FontWeight::Regular, 0, 1.3};
 constexpr ui::TextStyle kChipStyle{11, ui::FontWeight::SemiBold};
-constexpr qreal kChipHeight = 22;
-constexpr qreal kHoverBorder = 0.35;
+constexpr qreal kWideActionTileChipHeight = 22;
+constexpr qreal kWideActionTileHoverBorder = 0.35;
 } // namespace
 
 //  ┌────────────────────────────────────────────┐
@@ -23,8 +23,8 @@ constexpr qreal kHoverBorder = 0.35;
 //  │          Description                       │
 //  └────────────────────────────────────────────┘
 WideActionTile::WideActionTile(ExportActionView view, QWidget *parent)
-    : ExportActionControl(std::move(view), parent), m_label(this->view().label, kLabelStyle),
-      m_description(this->view().description, kDescriptionStyle)
+    : ExportActionControl(std::move(view), parent), m_label(this->view().label, kWideActionTileLabelStyle),
+      m_description(this->view().description, kWideActionTileDescriptionStyle)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -47,7 +47,7 @@ qreal WideActionTile::chipWidth() const
 qreal WideActionTile::textWidth(int width) const
 {
     const qreal chip = chipWidth();
-    return std::max<qreal>(1, width - 2 * ui::space::PaddingCard - kGlyph - ui::space::Gap -
+    return std::max<qreal>(1, width - 2 * ui::space::PaddingCard - kWideActionTileGlyph - ui::space::Gap -
                                   (chip > 0 ? chip + ui::space::Gap : 0));
 }
 
@@ -55,7 +55,7 @@ int WideActionTile::heightForWidth(int width) const
 {
     const qreal w = textWidth(width);
     const qreal text = m_label.layout(w) + ui::space::GapText + m_description.layout(w);
-    return int(std::ceil(std::max(text, kGlyph) + 2 * ui::space::PaddingCard));
+    return int(std::ceil(std::max(text, kWideActionTileGlyph) + 2 * ui::space::PaddingCard));
 }
 
 QSize WideActionTile::sizeHint() const
@@ -80,12 +80,12 @@ void WideActionTile::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(frame, ui::radius::Card, ui::radius::Card);
     p.fillPath(shape, ui::blend(ui::color::Surface, ui::color::Hairline, t));
-    p.setPen(QPen(ui::blend(ui::color::Outline, ui::color::Gold.withAlpha(kHoverBorder), t), ui::space::Hairline));
+    p.setPen(QPen(ui::blend(ui::color::Outline, ui::color::Gold.withAlpha(kWideActionTileHoverBorder), t), ui::space::Hairline));
     p.drawPath(shape);
 
     const qreal pad = ui::space::PaddingCard;
-    paintGlyph(p, QRectF(pad, (height() - kGlyph) / 2, kGlyph, kGlyph), ui::color::Gold);
-    const qreal left = pad + kGlyph + ui::space::Gap;
+    paintGlyph(p, QRectF(pad, (height() - kWideActionTileGlyph) / 2, kWideActionTileGlyph, kWideActionTileGlyph), ui::color::Gold);
+    const qreal left = pad + kWideActionTileGlyph + ui::space::Gap;
     const qreal block = m_label.height() + ui::space::GapText + m_description.height();
     const qreal top = (height() - block) / 2;
     m_label.paint(p, QPointF(left, top), ui::color::TextPrimary);
@@ -94,7 +94,7 @@ void WideActionTile::paintEvent(QPaintEvent *)
     const QString chip = chipText();
     if (!chip.isEmpty()) {
         const qreal w = chipWidth();
-        const QRectF box(width() - pad - w, (height() - kChipHeight) / 2, w, kChipHeight);
+        const QRectF box(width() - pad - w, (height() - kWideActionTileChipHeight) / 2, w, kWideActionTileChipHeight);
         p.setPen(QPen(QColor(ui::color::Outline), ui::space::Hairline));
         p.setBrush(QColor(ui::color::PageBackground));
         p.drawRoundedRect(box, ui::radius::Px4, ui::radius::Px4);
@@ -105,3 +105,5 @@ void WideActionTile::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_wide_action_tile.cpp"

@@ -9,8 +9,8 @@
 namespace kelvra {
 
 namespace {
-constexpr ui::TextStyle kTitleStyle{26, ui::FontWeight::Bold};
-constexpr ui::TextStyle kSubtitleStyle{14, ui::FontWeight::Regular, 0, 1.4};
+constexpr ui::TextStyle kWideExportPanelTitleStyle{26, ui::FontWeight::Bold};
+constexpr ui::TextStyle kWideExportPanelSubtitleStyle{14, ui::FontWeight::Regular, 0, 1.4};
 constexpr ui::TextStyle kSizeStyle{12, ui::FontWeight::Medium};
 constexpr int kTileGap = ui::space::Px10;
 } // namespace
@@ -21,7 +21,7 @@ constexpr int kTileGap = ui::space::Px10;
 //   ───────────
 //   PNG de W × H px
 WideExportPanel::WideExportPanel(QString title, QString subtitle, QString sizeLine, QWidget *parent)
-    : QWidget(parent), m_title(title, kTitleStyle), m_subtitle(subtitle, kSubtitleStyle), m_sizeLine(sizeLine, kSizeStyle)
+    : QWidget(parent), m_title(title, kWideExportPanelTitleStyle), m_subtitle(subtitle, kWideExportPanelSubtitleStyle), m_sizeLine(sizeLine, kSizeStyle)
 {
     setAccessibleName(title);
     setAccessibleDescription(sizeLine);
@@ -89,3 +89,5 @@ void WideExportPanel::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_wide_export_panel.cpp"

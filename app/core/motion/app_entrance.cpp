@@ -38,3 +38,5 @@ QSize AppEntrance::sizeHint() const
 }
 
 } // namespace kelvra
+
+#include "moc_app_entrance.cpp"

@@ -53,3 +53,5 @@ bool DebugUnlockTap::eventFilter(QObject *, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_debug_unlock.cpp"

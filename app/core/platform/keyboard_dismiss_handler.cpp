@@ -28,3 +28,5 @@ int KeyboardDismissHandler::heightForWidth(int width) const
 }
 
 } // namespace kelvra
+
+#include "moc_keyboard_dismiss_handler.cpp"

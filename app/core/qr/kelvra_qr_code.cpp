@@ -52,3 +52,5 @@ void KelvraQrCode::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_kelvra_qr_code.cpp"

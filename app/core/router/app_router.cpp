@@ -128,3 +128,5 @@ void resetAppRouterForTests()
 }
 
 } // namespace kelvra
+
+#include "moc_app_router.cpp"

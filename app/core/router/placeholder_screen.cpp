@@ -13,14 +13,14 @@ namespace {
 constexpr char32_t kConstructionGlyph = 0xE3B4; // construction
 constexpr qreal kIconSize = 40;
 constexpr int kTextWidth = 400;
-constexpr ui::TextStyle kTitleStyle = ui::textStyle(ui::FontRole::HeadlineLarge);
+constexpr ui::TextStyle kPlaceholderScreenTitleStyle = ui::textStyle(ui::FontRole::HeadlineLarge);
 constexpr ui::TextStyle kLineStyle{ui::textStyle(ui::FontRole::BodyMedium).px, ui::FontWeight::Regular, 0, 1.5};
 } // namespace
 
 PlaceholderScreen::PlaceholderScreen(const QString &screen, QString title, Frame frame, QStringList arguments,
                                      QWidget *parent)
     : QWidget(parent), m_title(std::move(title)), m_arguments(std::move(arguments)),
-      m_titleBlock(m_title, kTitleStyle), m_lineBlock(QString::fromUtf8(kUnderConstruction), kLineStyle)
+      m_titleBlock(m_title, kPlaceholderScreenTitleStyle), m_lineBlock(QString::fromUtf8(kUnderConstruction), kLineStyle)
 {
     setObjectName(screen);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,3 +74,5 @@ void PlaceholderScreen::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_placeholder_screen.cpp"

@@ -32,3 +32,5 @@ SafeBackGuard::SafeBackGuard(QWidget *child, QString fallbackLocation, QWidget *
 }
 
 } // namespace kelvra
+
+#include "moc_safe_back_guard.cpp"

@@ -75,3 +75,5 @@ void AccountStatusService::clear()
 }
 
 } // namespace kelvra
+
+#include "moc_account_status_service.cpp"

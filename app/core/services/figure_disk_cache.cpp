@@ -20,7 +20,7 @@ struct DiskState {
     int writesSinceTrim = 0;
 };
 
-DiskState &state()
+DiskState &diskState()
 {
     static DiskState s;
     return s;
@@ -30,7 +30,7 @@ DiskState &state()
 
 QString FigureDiskCache::folder()
 {
-    DiskState &s = state();
+    DiskState &s = diskState();
     if (!s.resolved) {
         s.resolved = true;
         const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -42,7 +42,7 @@ QString FigureDiskCache::folder()
 
 void FigureDiskCache::setFolderForTests(const QString &folder)
 {
-    DiskState &s = state();
+    DiskState &s = diskState();
     s.resolved = true;
     s.folder = folder.isEmpty() || QDir().mkpath(folder) ? folder : QString();
     s.writesSinceTrim = 0;
@@ -50,7 +50,7 @@ void FigureDiskCache::setFolderForTests(const QString &folder)
 
 int FigureDiskCache::writesSinceTrim()
 {
-    return state().writesSinceTrim;
+    return diskState().writesSinceTrim;
 }
 
 QString FigureDiskCache::fileNameFor(const QString &url)
@@ -139,7 +139,7 @@ QCoro::Task<> FigureDiskCache::write(QString url, QByteArray bytes)
     const bool written = co_await writing;
     if (!written)
         co_return;
-    DiskState &s = state();
+    DiskState &s = diskState();
     if (++s.writesSinceTrim < kWritesPerTrim)
         co_return;
     s.writesSinceTrim = 0;

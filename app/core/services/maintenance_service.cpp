@@ -20,3 +20,5 @@ QCoro::Task<> MaintenanceService::initializeOnSplash()
 }
 
 } // namespace kelvra
+
+#include "moc_maintenance_service.cpp"

@@ -161,3 +161,5 @@ void NotificationService::onApplicationStateChanged(Qt::ApplicationState state)
 }
 
 } // namespace kelvra
+
+#include "moc_notification_service.cpp"

@@ -387,3 +387,5 @@ void AuthGuardProvider::setStateForTests(const State &state)
 }
 
 } // namespace kelvra
+
+#include "moc_auth_guard_provider.cpp"

@@ -141,3 +141,5 @@ QRect CenteredBox::childGeometry() const
 }
 
 } // namespace kelvra
+
+#include "moc_responsive.cpp"

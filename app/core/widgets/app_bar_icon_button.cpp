@@ -95,3 +95,5 @@ void AppBarIconButton::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_app_bar_icon_button.cpp"

@@ -19,7 +19,7 @@ constexpr qreal kIcon = 44;
 constexpr int kAfterDisc = 24;
 constexpr int kBeforeMessage = 8;
 constexpr int kBeforeAction = 24;
-constexpr ui::TextStyle kTitle{20, ui::FontWeight::Bold, 0, 1.25};
+constexpr ui::TextStyle kAppEmptyStateTitle{20, ui::FontWeight::Bold, 0, 1.25};
 constexpr ui::TextStyle kMessage{14, ui::FontWeight::Regular, 0, 1.45};
 
 class Disc : public QWidget {
@@ -77,7 +77,7 @@ AppEmptyState::AppEmptyState(const QString &title, const QString &message, char3
                              QWidget *action, QMargins padding, QWidget *parent)
     : QWidget(parent), m_padding(padding)
 {
-    QVector<QWidget *> parts{new Disc(icon, accent), new Paragraph(title, kTitle, ui::color::TextPrimary)};
+    QVector<QWidget *> parts{new Disc(icon, accent), new Paragraph(title, kAppEmptyStateTitle, ui::color::TextPrimary)};
     if (!message.isEmpty())
         parts << new Paragraph(message, kMessage, ui::color::TextBody);
     if (action)
@@ -152,3 +152,5 @@ void AppEmptyState::resizeEvent(QResizeEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_app_empty_state.cpp"

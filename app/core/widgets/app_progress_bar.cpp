@@ -113,3 +113,5 @@ void AppProgressBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_app_progress_bar.cpp"

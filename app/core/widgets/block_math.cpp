@@ -178,3 +178,5 @@ void BlockMath::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_block_math.cpp"

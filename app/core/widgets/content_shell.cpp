@@ -86,3 +86,5 @@ void ContentShell::resizeEvent(QResizeEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_content_shell.cpp"

@@ -88,3 +88,5 @@ void CountUpText::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_count_up_text.cpp"

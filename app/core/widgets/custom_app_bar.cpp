@@ -53,7 +53,7 @@ constexpr int kButtonGap = 6;
 constexpr ui::ShadowSpec kFeatureShadow{ui::color::Shadow.withAlpha(0.15), 0, 2, 10};
 
 const QString kAiLocation = QStringLiteral("/ai-chat");
-const QString kHome = QStringLiteral("/hoje");
+const QString kCustomAppBarHome = QStringLiteral("/hoje");
 
 QCoro::Task<> awaitPush(QCoro::Task<QVariant> push)
 {
@@ -208,7 +208,7 @@ void CustomAppBar::defaultBack(QWidget *context)
     if (router->canPop())
         router->pop();
     else
-        router->go(kHome);
+        router->go(kCustomAppBarHome);
 }
 
 void CustomAppBar::openAiChat(QWidget *context)
@@ -495,3 +495,5 @@ bool CustomAppBar::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_custom_app_bar.cpp"

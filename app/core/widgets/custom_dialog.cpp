@@ -22,15 +22,15 @@ namespace {
 // Base sizes, scaled through Responsive where the dialog grows with the window.
 constexpr qreal kPadding = 24;
 constexpr qreal kDiscPadding = 16;
-constexpr qreal kIconSize = 32;
+constexpr qreal kCustomDialogIconSize = 32;
 constexpr qreal kIconGap = 20;
 constexpr qreal kSubtitleGap = 12;
 constexpr qreal kButtonsGap = 24;
 constexpr qreal kButtonSpacing = 12;
 constexpr qreal kTitleSize = 20;
 constexpr qreal kSubtitleSize = 14;
-constexpr qreal kBorder = 1.5;
-constexpr double kBorderOpacity = 0.20;
+constexpr qreal kCustomDialogBorder = 1.5;
+constexpr double kCustomDialogBorderOpacity = 0.20;
 constexpr double kDiscOpacity = 0.15;
 constexpr qreal kEnterScale = 0.9;
 
@@ -108,7 +108,7 @@ public:
         const qreal inner = std::max<qreal>(0, cardWidth - 2 * pad);
         m_title.setStyle({r.text(kTitleSize), ui::FontWeight::SemiBold, 0, 1.3});
         m_subtitle.setStyle({r.text(kSubtitleSize), ui::FontWeight::Regular, 0, 1.5});
-        m_iconPx = r.icon(kIconSize);
+        m_iconPx = r.icon(kCustomDialogIconSize);
         m_disc = m_iconPx + 2 * kDiscPadding * s;
         m_primary->applyScale(r);
         if (m_secondary)
@@ -207,8 +207,8 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(card, ui::radius::Dialog, ui::radius::Dialog);
         p.fillPath(shape, ui::color::Surface.color());
-        const qreal half = kBorder / 2;
-        p.setPen(QPen(ui::color::Accent.withAlpha(kBorderOpacity).color(), kBorder));
+        const qreal half = kCustomDialogBorder / 2;
+        p.setPen(QPen(ui::color::Accent.withAlpha(kCustomDialogBorderOpacity).color(), kCustomDialogBorder));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(card.adjusted(half, half, -half, -half), ui::radius::Dialog - half, ui::radius::Dialog - half);
 
@@ -243,7 +243,7 @@ private:
     QPointer<CustomDialogButton> m_primary;
     QPointer<CustomDialogButton> m_secondary;
     bool m_inRow = false;
-    qreal m_iconPx = kIconSize;
+    qreal m_iconPx = kCustomDialogIconSize;
     qreal m_disc = 0;
     qreal m_discTop = 0;
     qreal m_titleTop = 0;
@@ -386,3 +386,5 @@ void CustomDialog::showEvent(QShowEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_custom_dialog.cpp"

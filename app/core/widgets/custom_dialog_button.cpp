@@ -14,7 +14,7 @@ namespace kelvra {
 
 namespace {
 constexpr qreal kLabelSize = 14;
-constexpr qreal kIconSize = 18;
+constexpr qreal kCustomDialogButtonIconSize = 18;
 constexpr qreal kPadH = 20;
 constexpr qreal kPadV = 14;
 constexpr qreal kPressedScale = 0.95;
@@ -42,7 +42,7 @@ CustomDialogButton::CustomDialogButton(QString label, char32_t icon, bool primar
 void CustomDialogButton::applyScale(const Responsive &r)
 {
     m_label.setStyle(labelStyle(r.text(kLabelSize)));
-    m_iconSize = r.icon(kIconSize);
+    m_iconSize = r.icon(kCustomDialogButtonIconSize);
     m_padH = r.space(kPadH);
     m_padV = r.space(kPadV);
     relayoutLabel();
@@ -165,3 +165,5 @@ void CustomDialogButton::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_custom_dialog_button.cpp"

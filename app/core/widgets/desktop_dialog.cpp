@@ -31,7 +31,7 @@ QMargins shadowBox()
 
 // The box keeps 32 × 24 from the window's edges; its shadow may reach into that and
 // beyond the window (negative insets).
-QMargins routeInsets()
+QMargins desktopRouteInsets()
 {
     const QMargins s = shadowBox();
     return {ui::space::Px32 - s.left(), ui::space::Px24 - s.top(),
@@ -147,7 +147,7 @@ QCoro::Task<QVariant> DesktopDialog::show(QWidget *context, std::function<QWidge
     ui::DialogOptions options;
     options.barrierColor = kBarrier;
     options.dismissible = barrierDismissible;
-    options.insets = routeInsets();
+    options.insets = desktopRouteInsets();
     ui::DialogRoute *route = ui::DialogRoute::show(context, content, options);
     // Taken before the first suspension: the route deletes itself once it has closed.
     QCoro::Task<QVariant> result = route->result();
@@ -261,3 +261,5 @@ void DesktopDialog::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_desktop_dialog.cpp"

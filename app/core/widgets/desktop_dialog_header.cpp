@@ -16,11 +16,11 @@
 namespace kelvra {
 
 namespace {
-constexpr QMargins kPadding{24, 18, 14, 18};
+constexpr QMargins kDesktopDialogHeaderPadding{24, 18, 14, 18};
 constexpr int kIconBox = 40;
-constexpr qreal kIconSize = 19;
-constexpr int kIconGap = 14;
-constexpr int kTrailingGap = 12;
+constexpr qreal kDesktopDialogHeaderIconSize = 19;
+constexpr int kDesktopDialogHeaderIconGap = 14;
+constexpr int kDesktopDialogHeaderTrailingGap = 12;
 constexpr int kCloseGap = 6;
 constexpr int kCloseBox = 32;
 constexpr qreal kCloseIconSize = 18;
@@ -28,8 +28,8 @@ constexpr double kIconFillAlpha = 0.14;
 constexpr double kIconBorderAlpha = 0.28;
 constexpr char32_t kCloseIcon = 0xE1B2; // x
 
-const ui::TextStyle kTitleStyle{17, ui::FontWeight::Bold, 0, 1.25};
-const ui::TextStyle kSubtitleStyle{13, ui::FontWeight::Regular, 0, 1.4};
+const ui::TextStyle kDesktopDialogHeaderTitleStyle{17, ui::FontWeight::Bold, 0, 1.25};
+const ui::TextStyle kDesktopDialogHeaderSubtitleStyle{13, ui::FontWeight::Regular, 0, 1.4};
 } // namespace
 
 // The header's close button: the dialog closes as a back request would close it.
@@ -89,8 +89,8 @@ DesktopDialogHeader::DesktopDialogHeader(char32_t icon, QColor accent, QString t
     if (trailing)
         trailing->setParent(this);
     m_close = new DesktopDialogCloseButton(this);
-    m_titleBlock = ui::TextBlock(m_title, kTitleStyle);
-    m_subtitleBlock = ui::TextBlock(m_subtitle, kSubtitleStyle);
+    m_titleBlock = ui::TextBlock(m_title, kDesktopDialogHeaderTitleStyle);
+    m_subtitleBlock = ui::TextBlock(m_subtitle, kDesktopDialogHeaderSubtitleStyle);
 }
 
 DesktopDialogHeader::~DesktopDialogHeader() = default;
@@ -107,25 +107,25 @@ QWidget *DesktopDialogHeader::closeButton() const
 DesktopDialogHeader::Layout DesktopDialogHeader::layoutFor(int width) const
 {
     Layout l;
-    qreal left = kPadding.left();
+    qreal left = kDesktopDialogHeaderPadding.left();
     if (m_icon)
-        left += kIconBox + kIconGap;
-    qreal right = kPadding.right() + kCloseBox + kCloseGap;
+        left += kIconBox + kDesktopDialogHeaderIconGap;
+    qreal right = kDesktopDialogHeaderPadding.right() + kCloseBox + kCloseGap;
     if (m_trailing)
-        right += m_trailing->sizeHint().width() + kTrailingGap;
+        right += m_trailing->sizeHint().width() + kDesktopDialogHeaderTrailingGap;
     l.textLeft = left;
     l.textWidth = std::max<qreal>(0, width - left - right);
-    ui::TextBlock title(m_title, kTitleStyle);
+    ui::TextBlock title(m_title, kDesktopDialogHeaderTitleStyle);
     l.titleHeight = title.layout(l.textWidth);
     qreal text = l.titleHeight;
     if (!m_subtitle.isEmpty()) {
-        ui::TextBlock subtitle(m_subtitle, kSubtitleStyle);
+        ui::TextBlock subtitle(m_subtitle, kDesktopDialogHeaderSubtitleStyle);
         text += ui::space::GapText + subtitle.layout(l.textWidth);
     }
     qreal row = std::max<qreal>({text, qreal(kCloseBox), m_icon ? qreal(kIconBox) : 0.0,
                                  m_trailing ? qreal(m_trailing->sizeHint().height()) : 0.0});
-    l.textTop = kPadding.top() + (row - text) / 2;
-    l.height = std::ceil(kPadding.top() + row + kPadding.bottom());
+    l.textTop = kDesktopDialogHeaderPadding.top() + (row - text) / 2;
+    l.height = std::ceil(kDesktopDialogHeaderPadding.top() + row + kDesktopDialogHeaderPadding.bottom());
     return l;
 }
 
@@ -142,13 +142,13 @@ QSize DesktopDialogHeader::sizeHint() const
 void DesktopDialogHeader::resizeEvent(QResizeEvent *)
 {
     const Layout l = layoutFor(width());
-    const qreal rowTop = kPadding.top();
-    const qreal row = l.height - kPadding.top() - kPadding.bottom();
+    const qreal rowTop = kDesktopDialogHeaderPadding.top();
+    const qreal row = l.height - kDesktopDialogHeaderPadding.top() - kDesktopDialogHeaderPadding.bottom();
     m_rowHeight = row;
     m_titleBlock.layout(l.textWidth);
     m_subtitleBlock.layout(l.textWidth);
     m_textOrigin = QPointF(l.textLeft, l.textTop);
-    int x = width() - kPadding.right() - kCloseBox;
+    int x = width() - kDesktopDialogHeaderPadding.right() - kCloseBox;
     m_close->move(x, int(std::round(rowTop + (row - kCloseBox) / 2)));
     if (m_trailing) {
         const QSize hint = m_trailing->sizeHint();
@@ -164,13 +164,13 @@ void DesktopDialogHeader::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal row = m_rowHeight;
     if (m_icon) {
-        const QRectF box(kPadding.left(), kPadding.top() + (row - kIconBox) / 2, kIconBox, kIconBox);
+        const QRectF box(kDesktopDialogHeaderPadding.left(), kDesktopDialogHeaderPadding.top() + (row - kIconBox) / 2, kIconBox, kIconBox);
         const ui::Rgba accent{m_accent.rgba()};
         const qreal half = ui::space::Hairline / 2.0;
         p.setPen(QPen(accent.withAlpha(kIconBorderAlpha).color(), ui::space::Hairline));
         p.setBrush(accent.withAlpha(kIconFillAlpha).color());
         p.drawRoundedRect(box.adjusted(half, half, -half, -half), ui::radius::Card - half, ui::radius::Card - half);
-        ui::IconGlyph{m_icon, kIconSize, m_accent}.paint(p, box);
+        ui::IconGlyph{m_icon, kDesktopDialogHeaderIconSize, m_accent}.paint(p, box);
     }
     m_titleBlock.paint(p, m_textOrigin, palette.titleText);
     if (!m_subtitle.isEmpty())
@@ -178,3 +178,5 @@ void DesktopDialogHeader::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_desktop_dialog_header.cpp"

@@ -14,25 +14,21 @@
 namespace kelvra {
 
 namespace {
-constexpr int kPadH = 14;
-constexpr int kPadV = 12;
-constexpr qreal kIconSize = 18;
-constexpr int kIconGap = 12;
-constexpr int kSubtitleGap = 2;
-constexpr int kTrailingGap = 10;
+constexpr int kDesktopDialogOptionPadH = 14;
+constexpr int kDesktopDialogOptionPadV = 12;
+constexpr qreal kDesktopDialogOptionIconSize = 18;
+constexpr int kDesktopDialogOptionIconGap = 12;
+constexpr int kDesktopDialogOptionSubtitleGap = 2;
+constexpr int kDesktopDialogOptionTrailingGap = 10;
 constexpr qreal kCheckSize = 16;
 constexpr double kSelectedFill = 0.12;
 constexpr double kActiveBorder = 0.6;
 constexpr double kDisabledOpacity = 0.45;
 constexpr char32_t kCheckIcon = 0xE06C; // check
 
-const ui::TextStyle kTitleStyle{14, ui::FontWeight::SemiBold};
-const ui::TextStyle kSubtitleStyle{12, ui::FontWeight::Regular, 0, 1.35};
+const ui::TextStyle kDesktopDialogOptionTitleStyle{14, ui::FontWeight::SemiBold};
+const ui::TextStyle kDesktopDialogOptionSubtitleStyle{12, ui::FontWeight::Regular, 0, 1.35};
 
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    return ui::blend(a, b, t);
-}
 } // namespace
 
 DesktopDialogOption::DesktopDialogOption(DesktopDialogOptionConfig config, QWidget *parent)
@@ -54,8 +50,8 @@ DesktopDialogOption::DesktopDialogOption(DesktopDialogOptionConfig config, QWidg
             m_trailing->setGraphicsEffect(fade);
         }
     }
-    m_titleBlock = ui::TextBlock(m_config.title, kTitleStyle);
-    m_subtitleBlock = ui::TextBlock(m_config.subtitle, kSubtitleStyle);
+    m_titleBlock = ui::TextBlock(m_config.title, kDesktopDialogOptionTitleStyle);
+    m_subtitleBlock = ui::TextBlock(m_config.subtitle, kDesktopDialogOptionSubtitleStyle);
     m_fromBorder = targetBorder();
     m_fromBackground = targetBackground();
 }
@@ -93,8 +89,8 @@ void DesktopDialogOption::setHovered(bool hovered)
         return;
     // The change starts from the colours drawn right now.
     const double t = m_change.value();
-    m_fromBorder = mix(m_fromBorder, targetBorder(), t);
-    m_fromBackground = mix(m_fromBackground, targetBackground(), t);
+    m_fromBorder = ui::blend(m_fromBorder, targetBorder(), t);
+    m_fromBackground = ui::blend(m_fromBackground, targetBackground(), t);
     m_hovered = hovered;
     m_change.start([this] { update(); }, 0, 1, ui::duration::Hover, {.easing = QEasingCurve::InOutQuad});
 }
@@ -139,25 +135,25 @@ void DesktopDialogOption::keyPressEvent(QKeyEvent *event)
 */
 qreal DesktopDialogOption::textWidthFor(int width) const
 {
-    qreal right = kPadH;
+    qreal right = kDesktopDialogOptionPadH;
     if (m_trailing)
-        right += kTrailingGap + m_trailing->sizeHint().width();
+        right += kDesktopDialogOptionTrailingGap + m_trailing->sizeHint().width();
     else if (m_config.selected)
-        right += kTrailingGap + kCheckSize;
-    return std::max<qreal>(0, width - kPadH - kIconSize - kIconGap - right);
+        right += kDesktopDialogOptionTrailingGap + kCheckSize;
+    return std::max<qreal>(0, width - kDesktopDialogOptionPadH - kDesktopDialogOptionIconSize - kDesktopDialogOptionIconGap - right);
 }
 
 int DesktopDialogOption::heightForWidth(int width) const
 {
     const qreal textWidth = textWidthFor(width);
-    ui::TextBlock title(m_config.title, kTitleStyle);
+    ui::TextBlock title(m_config.title, kDesktopDialogOptionTitleStyle);
     qreal text = title.layout(textWidth);
     if (!m_config.subtitle.isEmpty()) {
-        ui::TextBlock subtitle(m_config.subtitle, kSubtitleStyle);
-        text += kSubtitleGap + subtitle.layout(textWidth);
+        ui::TextBlock subtitle(m_config.subtitle, kDesktopDialogOptionSubtitleStyle);
+        text += kDesktopDialogOptionSubtitleGap + subtitle.layout(textWidth);
     }
-    const qreal row = std::max<qreal>({text, kIconSize, m_trailing ? qreal(m_trailing->sizeHint().height()) : 0.0});
-    return int(std::ceil(row + 2 * kPadV));
+    const qreal row = std::max<qreal>({text, kDesktopDialogOptionIconSize, m_trailing ? qreal(m_trailing->sizeHint().height()) : 0.0});
+    return int(std::ceil(row + 2 * kDesktopDialogOptionPadV));
 }
 
 QSize DesktopDialogOption::sizeHint() const
@@ -169,11 +165,11 @@ void DesktopDialogOption::resizeEvent(QResizeEvent *)
 {
     const qreal textWidth = textWidthFor(width());
     const qreal title = m_titleBlock.layout(textWidth);
-    const qreal text = title + (m_config.subtitle.isEmpty() ? 0 : kSubtitleGap + m_subtitleBlock.layout(textWidth));
-    m_textOrigin = QPointF(kPadH + kIconSize + kIconGap, (height() - text) / 2);
+    const qreal text = title + (m_config.subtitle.isEmpty() ? 0 : kDesktopDialogOptionSubtitleGap + m_subtitleBlock.layout(textWidth));
+    m_textOrigin = QPointF(kDesktopDialogOptionPadH + kDesktopDialogOptionIconSize + kDesktopDialogOptionIconGap, (height() - text) / 2);
     if (m_trailing) {
         const QSize hint = m_trailing->sizeHint();
-        m_trailing->setGeometry(width() - kPadH - hint.width(), (height() - hint.height()) / 2, hint.width(), hint.height());
+        m_trailing->setGeometry(width() - kDesktopDialogOptionPadH - hint.width(), (height() - hint.height()) / 2, hint.width(), hint.height());
     }
 }
 
@@ -181,8 +177,8 @@ void DesktopDialogOption::paintEvent(QPaintEvent *)
 {
     const DesktopDialogPalette palette = DesktopDialogPalette::of(this);
     const double t = m_change.value();
-    const QColor background = mix(m_fromBackground, targetBackground(), t);
-    const QColor border = mix(m_fromBorder, targetBorder(), t);
+    const QColor background = ui::blend(m_fromBackground, targetBackground(), t);
+    const QColor border = ui::blend(m_fromBorder, targetBorder(), t);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!m_config.enabled)
@@ -194,14 +190,16 @@ void DesktopDialogOption::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box.adjusted(half, half, -half, -half), ui::radius::Card - half, ui::radius::Card - half);
 
     const qreal cy = box.center().y();
-    ui::IconGlyph{m_config.icon, kIconSize, m_config.accent}.paint(p, QRectF(kPadH, cy - kIconSize / 2, kIconSize, kIconSize));
+    ui::IconGlyph{m_config.icon, kDesktopDialogOptionIconSize, m_config.accent}.paint(p, QRectF(kDesktopDialogOptionPadH, cy - kDesktopDialogOptionIconSize / 2, kDesktopDialogOptionIconSize, kDesktopDialogOptionIconSize));
     m_titleBlock.paint(p, m_textOrigin, palette.titleText);
     if (!m_config.subtitle.isEmpty())
-        m_subtitleBlock.paint(p, m_textOrigin + QPointF(0, m_titleBlock.height() + kSubtitleGap), palette.mutedText);
+        m_subtitleBlock.paint(p, m_textOrigin + QPointF(0, m_titleBlock.height() + kDesktopDialogOptionSubtitleGap), palette.mutedText);
     if (showsCheck()) {
-        const QRectF check(box.right() - kPadH - kCheckSize, cy - kCheckSize / 2, kCheckSize, kCheckSize);
+        const QRectF check(box.right() - kDesktopDialogOptionPadH - kCheckSize, cy - kCheckSize / 2, kCheckSize, kCheckSize);
         ui::IconGlyph{kCheckIcon, kCheckSize, m_config.accent}.paint(p, check);
     }
 }
 
 } // namespace kelvra
+
+#include "moc_desktop_dialog_option.cpp"

@@ -41,3 +41,5 @@ void DesktopDialogSection::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_desktop_dialog_section.cpp"

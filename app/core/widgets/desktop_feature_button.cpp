@@ -15,24 +15,24 @@ namespace kelvra {
 namespace {
 using namespace std::chrono_literals;
 
-constexpr int kPadH = 14;
-constexpr int kPadV = 9;
-constexpr qreal kIconSize = 16;
-constexpr int kIconGap = 7;
-constexpr qreal kSpinnerStroke = 2;
+constexpr int kDesktopFeatureButtonPadH = 14;
+constexpr int kDesktopFeatureButtonPadV = 9;
+constexpr qreal kDesktopFeatureButtonIconSize = 16;
+constexpr int kDesktopFeatureButtonIconGap = 7;
+constexpr qreal kDesktopFeatureButtonSpinnerStroke = 2;
 constexpr double kDangerFill = 0.12;
 constexpr double kDangerBorder = 0.30;
 constexpr auto kHoverChange = ui::duration::Ms150;
-constexpr auto kSpinTurn = 1000ms;
+constexpr auto kDesktopFeatureButtonSpinTurn = 1000ms;
 
-const ui::TextStyle kLabelStyle{14, ui::FontWeight::Medium};
+const ui::TextStyle kDesktopFeatureButtonLabelStyle{14, ui::FontWeight::Medium};
 } // namespace
 
 DesktopFeatureButton::DesktopFeatureButton(DesktopAppBarAction action, QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     ui::setAccessibleRole(this, QAccessible::Button);
-    m_label = ui::TextBlock({}, kLabelStyle);
+    m_label = ui::TextBlock({}, kDesktopFeatureButtonLabelStyle);
     m_label.setMaxLines(1);
     setAction(std::move(action));
 }
@@ -59,7 +59,7 @@ void DesktopFeatureButton::applyState()
         m_hover.jumpTo(0);
     }
     if (m_action.busy && !m_spin.animating())
-        m_spin.start([this] { update(); }, 0, 1, kSpinTurn, {.easing = QEasingCurve::Linear, .loop = true});
+        m_spin.start([this] { update(); }, 0, 1, kDesktopFeatureButtonSpinTurn, {.easing = QEasingCurve::Linear, .loop = true});
     else if (!m_action.busy)
         m_spin.stop();
 }
@@ -80,9 +80,9 @@ QColor DesktopFeatureButton::foreground() const
 
 QSize DesktopFeatureButton::sizeHint() const
 {
-    const qreal content = std::max<qreal>(kIconSize, m_label.height());
-    return {int(std::ceil(kPadH + kIconSize + kIconGap + m_label.naturalWidth() + kPadH)),
-            int(std::ceil(kPadV + content + kPadV))};
+    const qreal content = std::max<qreal>(kDesktopFeatureButtonIconSize, m_label.height());
+    return {int(std::ceil(kDesktopFeatureButtonPadH + kDesktopFeatureButtonIconSize + kDesktopFeatureButtonIconGap + m_label.naturalWidth() + kDesktopFeatureButtonPadH)),
+            int(std::ceil(kDesktopFeatureButtonPadV + content + kDesktopFeatureButtonPadV))};
 }
 
 /*
@@ -110,17 +110,17 @@ void DesktopFeatureButton::paintEvent(QPaintEvent *)
     }
     const QColor fg = foregroundAt(hover);
     const qreal cy = box.center().y();
-    const QRectF icon(kPadH, cy - kIconSize / 2, kIconSize, kIconSize);
+    const QRectF icon(kDesktopFeatureButtonPadH, cy - kDesktopFeatureButtonIconSize / 2, kDesktopFeatureButtonIconSize, kDesktopFeatureButtonIconSize);
     if (m_action.busy) {
-        const QRectF ring = icon.adjusted(kSpinnerStroke / 2, kSpinnerStroke / 2, -kSpinnerStroke / 2, -kSpinnerStroke / 2);
-        p.setPen(QPen(ui::color::Gold.color(), kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+        const QRectF ring = icon.adjusted(kDesktopFeatureButtonSpinnerStroke / 2, kDesktopFeatureButtonSpinnerStroke / 2, -kDesktopFeatureButtonSpinnerStroke / 2, -kDesktopFeatureButtonSpinnerStroke / 2);
+        p.setPen(QPen(ui::color::Gold.color(), kDesktopFeatureButtonSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         const int start = int(std::round(90 * 16 - m_spin.value() * 360 * 16));
         p.drawArc(ring, start, 270 * 16);
     } else {
-        ui::IconGlyph{m_action.icon, kIconSize, fg}.paint(p, icon);
+        ui::IconGlyph{m_action.icon, kDesktopFeatureButtonIconSize, fg}.paint(p, icon);
     }
-    m_label.paint(p, QPointF(kPadH + kIconSize + kIconGap, cy - m_label.height() / 2), fg);
+    m_label.paint(p, QPointF(kDesktopFeatureButtonPadH + kDesktopFeatureButtonIconSize + kDesktopFeatureButtonIconGap, cy - m_label.height() / 2), fg);
 }
 
 void DesktopFeatureButton::setHovered(bool hovered)
@@ -165,3 +165,5 @@ void DesktopFeatureButton::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_desktop_feature_button.cpp"

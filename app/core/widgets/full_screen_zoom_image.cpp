@@ -20,9 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char32_t kCloseGlyph = 0xE1B2; // x
+constexpr char32_t kFullScreenZoomImageCloseGlyph = 0xE1B2; // x
 constexpr qreal kCloseGlyphSize = ui::space::Px28;
-constexpr int kBarHeight = 56;
+constexpr int kFullScreenZoomImageBarHeight = 56;
 constexpr int kHintBottom = ui::space::Px40;
 constexpr auto kPopDelay = 10ms;
 constexpr auto kOverlayFocusDelay = 100ms;
@@ -30,7 +30,7 @@ const QString kHintText = QStringLiteral("Arraste para mover • Pinça para zoo
 constexpr ui::Rgba kHintFill = ui::color::Shadow.withAlpha(0.54);
 constexpr ui::TextStyle kHintStyle{12, ui::FontWeight::Medium};
 constexpr qreal kSpinnerSize = ui::space::Px32;
-constexpr qreal kSpinnerStroke = ui::space::Px3;
+constexpr qreal kFullScreenZoomImageSpinnerStroke = ui::space::Px3;
 constexpr int kSpinnerSweepSixteenths = 270 * 16;
 
 void dropKeyboardFocus()
@@ -86,7 +86,7 @@ void FullScreenZoomImage::build()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Figura ampliada"));
     m_viewer = new ui::PanZoomView(this);
-    auto *close = new AppBarIconButton(kCloseGlyph, QStringLiteral("Fechar"), this);
+    auto *close = new AppBarIconButton(kFullScreenZoomImageCloseGlyph, QStringLiteral("Fechar"), this);
     close->setIcon(kCloseGlyphSize, ui::color::TextPrimary);
     close->onPressed = [this] { closeScreen(); };
     m_close = close;
@@ -176,7 +176,7 @@ void FullScreenZoomImage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_viewer->setGeometry(rect());
     const QSize closeSize = m_close->sizeHint();
-    m_close->setGeometry(ui::space::Px8, (kBarHeight - closeSize.height()) / 2, closeSize.width(), closeSize.height());
+    m_close->setGeometry(ui::space::Px8, (kFullScreenZoomImageBarHeight - closeSize.height()) / 2, closeSize.width(), closeSize.height());
     m_close->raise();
     if (m_hint) {
         const QSize hint = m_hint->sizeHint();
@@ -198,7 +198,7 @@ void FullScreenZoomImage::paintEvent(QPaintEvent *)
     if (!m_loading)
         return;
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(ui::color::TextPrimary), kSpinnerStroke);
+    QPen pen(QColor(ui::color::TextPrimary), kFullScreenZoomImageSpinnerStroke);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
     const QRectF box(QPointF(width() - kSpinnerSize, height() - kSpinnerSize) / 2, QSizeF(kSpinnerSize, kSpinnerSize));
@@ -206,3 +206,5 @@ void FullScreenZoomImage::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_full_screen_zoom_image.cpp"

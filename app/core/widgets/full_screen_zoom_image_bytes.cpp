@@ -11,3 +11,5 @@ FullScreenZoomImageBytes::FullScreenZoomImageBytes(const QByteArray &bytes, QStr
 }
 
 } // namespace kelvra
+
+#include "moc_full_screen_zoom_image_bytes.cpp"

@@ -14,14 +14,14 @@ namespace kelvra {
 
 namespace {
 using namespace std::chrono_literals;
-constexpr qreal kCorner = 20;
+constexpr qreal kGlowCardCorner = 20;
 constexpr qreal kPressDepth = 0.02;
 constexpr auto kPressDuration = 120ms;
-constexpr auto kHoverDuration = 160ms;
+constexpr auto kGlowCardHoverDuration = 160ms;
 constexpr qreal kRestAlpha = 0.25, kHoverAlpha = 0.40;
 constexpr qreal kRestDy = 4, kHoverDy = 8;
 constexpr qreal kRestBlur = 10, kHoverBlur = 20;
-constexpr qreal kIconSize = 90;
+constexpr qreal kGlowCardIconSize = 90;
 constexpr qreal kIconAlpha = 0.08;
 constexpr qreal kIconRotation = -0.2; // radians
 constexpr qreal kIconOverhang = 10;   // beyond the right and bottom edges
@@ -77,7 +77,7 @@ void GlowCard::resizeEvent(QResizeEvent *)
 
 QRectF GlowCard::iconBox() const
 {
-    return {width() + kIconOverhang - kIconSize, height() + kIconOverhang - kIconSize, kIconSize, kIconSize};
+    return {width() + kIconOverhang - kGlowCardIconSize, height() + kIconOverhang - kGlowCardIconSize, kGlowCardIconSize, kGlowCardIconSize};
 }
 
 void GlowCard::paintEvent(QPaintEvent *)
@@ -85,14 +85,14 @@ void GlowCard::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCorner, kCorner);
+    shape.addRoundedRect(QRectF(rect()), kGlowCardCorner, kGlowCardCorner);
     p.fillPath(shape, m_gradient);
     p.setClipPath(shape);
     const QRectF box = iconBox();
     p.translate(box.center());
     p.rotate(kIconRotation * kRadiansToDegrees);
     p.translate(-box.center());
-    ui::IconGlyph{m_icon, kIconSize, ui::color::TextPrimary.withAlpha(kIconAlpha)}.paint(p, box);
+    ui::IconGlyph{m_icon, kGlowCardIconSize, ui::color::TextPrimary.withAlpha(kIconAlpha)}.paint(p, box);
 }
 
 void GlowCard::applyEffect()
@@ -101,7 +101,7 @@ void GlowCard::applyEffect()
     const QColor first = m_gradient.stops().isEmpty() ? QColor(ui::color::Accent) : m_gradient.stops().first().second;
     const ui::ShadowSpec shadow{ui::Rgba{first.rgba()}.withAlpha(ui::lerp(kRestAlpha, kHoverAlpha, t)), 0,
                                 ui::lerp(kRestDy, kHoverDy, t), ui::lerp(kRestBlur, kHoverBlur, t)};
-    m_effect->setState(shadow, kCorner, {}, 1 - m_press.value());
+    m_effect->setState(shadow, kGlowCardCorner, {}, 1 - m_press.value());
 }
 
 void GlowCard::setPressed(bool pressed)
@@ -116,14 +116,14 @@ void GlowCard::setPressed(bool pressed)
 void GlowCard::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
-    m_hover.animateTo([this] { applyEffect(); }, 1, kHoverDuration, {.easing = QEasingCurve::OutCubic});
+    m_hover.animateTo([this] { applyEffect(); }, 1, kGlowCardHoverDuration, {.easing = QEasingCurve::OutCubic});
     QWidget::enterEvent(event);
 }
 
 void GlowCard::leaveEvent(QEvent *event)
 {
     m_hovered = false;
-    m_hover.animateTo([this] { applyEffect(); }, 0, kHoverDuration, {.easing = QEasingCurve::OutCubic});
+    m_hover.animateTo([this] { applyEffect(); }, 0, kGlowCardHoverDuration, {.easing = QEasingCurve::OutCubic});
     if (m_pressed)
         setPressed(false); // the tap is cancelled
     QWidget::leaveEvent(event);
@@ -147,3 +147,5 @@ void GlowCard::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_glow_card.cpp"

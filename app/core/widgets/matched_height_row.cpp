@@ -29,3 +29,5 @@ void MatchedHeightRow::setFlex(const QVector<int> &flex)
 }
 
 } // namespace kelvra
+
+#include "moc_matched_height_row.cpp"

@@ -150,3 +150,5 @@ void RenderMatchedHeightRow::setGeometry(const QRect &rect)
 }
 
 } // namespace kelvra
+
+#include "moc_render_matched_height_row.cpp"

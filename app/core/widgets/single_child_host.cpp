@@ -28,3 +28,5 @@ void SingleChildHost::resizeEvent(QResizeEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_single_child_host.cpp"

@@ -10,7 +10,7 @@ namespace kelvra {
 
 namespace {
 using namespace std::chrono_literals;
-constexpr auto kPulse = 1100ms; // one way
+constexpr auto kSkeletonBoxPulse = 1100ms; // one way
 } // namespace
 
 SkeletonBox::SkeletonBox(std::optional<int> width, int height, qreal radius, QWidget *parent)
@@ -55,7 +55,7 @@ void SkeletonBox::ensurePulse()
 {
     if (AppMotion::isReduced() || m_pulse.animating())
         return;
-    m_pulse.start([this] { update(); }, 0, 2, 2 * kPulse, {.easing = QEasingCurve::Linear, .loop = true});
+    m_pulse.start([this] { update(); }, 0, 2, 2 * kSkeletonBoxPulse, {.easing = QEasingCurve::Linear, .loop = true});
 }
 
 void SkeletonBox::paintEvent(QPaintEvent *)
@@ -68,3 +68,5 @@ void SkeletonBox::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_skeleton_box.cpp"

@@ -31,7 +31,7 @@ constexpr int kCapNarrow = 280;
 const QString kErrorText = QStringLiteral("A figura não carregou. Toque para tentar de novo.");
 const QString kBadgeText = QStringLiteral("Ampliar");
 
-constexpr ui::Rgba kBorder = ui::color::Gold.withAlpha(0.15);
+constexpr ui::Rgba kZoomableImageBorder = ui::color::Gold.withAlpha(0.15);
 constexpr ui::Rgba kSkeletonFill = ui::color::Hairline.withAlpha(0.35);
 constexpr ui::Rgba kErrorFill = ui::color::Hairline;
 constexpr ui::Rgba kBadgeIdle = ui::color::Shadow.withAlpha(0.45);
@@ -40,8 +40,8 @@ constexpr qreal kBadgeGlyph = 13;
 constexpr ui::TextStyle kBadgeStyle{10, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kErrorStyle{12, ui::FontWeight::Regular};
 constexpr qreal kErrorGlyph = ui::space::Px28;
-constexpr qreal kSpinnerSize = ui::space::Px20;
-constexpr qreal kSpinnerStroke = ui::space::Px2;
+constexpr qreal kZoomableImageSpinnerSize = ui::space::Px20;
+constexpr qreal kZoomableImageSpinnerStroke = ui::space::Px2;
 constexpr int kSpinnerSweepDegrees = 270;
 constexpr auto kSpinPeriod = 900ms;
 constexpr int kFullTurnSixteenths = 360 * 16;
@@ -276,8 +276,8 @@ void ZoomableImage::openFullScreen(QWidget *context, const QString &url)
 void ZoomableImage::paintSkeleton(QPainter &p, const QRectF &frame) const
 {
     p.fillRect(frame, kSkeletonFill);
-    const QRectF spinner(frame.center() - QPointF(kSpinnerSize, kSpinnerSize) / 2, QSizeF(kSpinnerSize, kSpinnerSize));
-    QPen pen(QColor(ui::color::Accent), kSpinnerStroke);
+    const QRectF spinner(frame.center() - QPointF(kZoomableImageSpinnerSize, kZoomableImageSpinnerSize) / 2, QSizeF(kZoomableImageSpinnerSize, kZoomableImageSpinnerSize));
+    QPen pen(QColor(ui::color::Accent), kZoomableImageSpinnerStroke);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
     p.drawArc(spinner, -int(m_spin.value() * kFullTurnSixteenths), kSpinnerSweepDegrees * 16);
@@ -349,10 +349,12 @@ void ZoomableImage::paintEvent(QPaintEvent *)
     if (m_zoomable && !m_failed)
         paintBadge(p, frame);
     p.restore();
-    p.setPen(QPen(QColor(kBorder), ui::space::Hairline));
+    p.setPen(QPen(QColor(kZoomableImageBorder), ui::space::Hairline));
     p.setBrush(Qt::NoBrush);
     const qreal half = qreal(ui::space::Hairline) / 2;
     p.drawRoundedRect(frame.adjusted(half, half, -half, -half), ui::radius::Card, ui::radius::Card);
 }
 
 } // namespace kelvra
+
+#include "moc_zoomable_image.cpp"

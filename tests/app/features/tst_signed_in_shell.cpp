@@ -20,6 +20,8 @@
 #include "features/pages/home/widgets/streak_card.h"
 #include "core/db/app_storage.h"
 #include "core/user/streak/streak_service.h"
+#include "core/user/widgets/avatar_svg_view.h"
+#include "core/user/widgets/user_avatar_widget.h"
 #include "platform/async/clock.h"
 #include "platform/json/json.h"
 #include "features/screens/time_up/time_up_screen.h"
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void entriesOpenTheirRoutes_data();
     void entriesOpenTheirRoutes();
     void railWarmsTheStreakUpFromTheStoredCopy();
+    void railShowsTheGeneratedPortrait();
 
 private:
     bool completeOnboarding()
@@ -276,6 +279,23 @@ void TestSignedInShell::railWarmsTheStreakUpFromTheStoredCopy()
     QTRY_VERIFY(m_nav->findChild<StreakCard *>());
     QTRY_COMPARE(m_nav->findChild<StreakCard *>()->subtitleShown(), QStringLiteral("2 dias de ofensiva"));
     QCOMPARE(StreakNotifier::instance().value()->currentStreak, 2);
+}
+
+void TestSignedInShell::railShowsTheGeneratedPortrait()
+{
+    // The saved configuration goes through the avatar services to the backend's image service
+    // and back as a portrait in the rail, in place of the initials shown while it loads.
+    QVERIFY(m_session.setProfileColumns(Json{{"avatar_config", Json{{"style", "tovik"}, {"seed", "ana"}}}}));
+    QVERIFY(test::runTask(authGuardProvider().refresh()).finished());
+    showAt(QStringLiteral("/hoje"), {1440, 900});
+    QTRY_VERIFY(m_nav->findChild<RailUserSection *>());
+    auto *avatar = m_nav->findChild<RailUserSection *>()->findChild<UserAvatarWidget *>();
+    QVERIFY(avatar);
+    QTRY_COMPARE_WITH_TIMEOUT(avatar->shows(), UserAvatarWidget::Shows::Portrait, 10000);
+    QVERIFY(avatar->portraitView());
+    QTRY_VERIFY(avatar->portraitView()->showsPortrait());
+    QVERIFY(!avatar->hasFailed());
+    QVERIFY(avatar->portraitView()->request().path().startsWith(QStringLiteral("/v1/avatar/")));
 }
 
 #include "tst_signed_in_shell.moc"

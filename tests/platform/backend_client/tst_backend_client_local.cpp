@@ -4,6 +4,8 @@
 
 #include "tst_backend_client_local.h"
 
+#include "build_query.h"
+
 #include "local_backend/local_backend.h"
 #include "local_backend/server/api_catalogue.h"
 #include "platform/async/clock.h"
@@ -27,8 +29,6 @@ using namespace kelvra::backend_client;
 using kelvra::backend::LocalBackend;
 using kelvra::backend::LocalBackendOptions;
 
-using BuildQuery = std::function<void(QueryBuilder &)>;
-Q_DECLARE_METATYPE(BuildQuery)
 
 namespace {
 const QString kEmail = QStringLiteral("ana.souza@kelvra.test");
@@ -685,3 +685,5 @@ void TestBackendClientLocal::oneTimeCodeSignIn()
     auto reused = test::runTask(local.auth()->verifyOtp(AuthClient::OtpType::email, kEmail, code));
     QCOMPARE(authCodeOf(failureOf(reused)), QStringLiteral("auth:403:otp_expired"));
 }
+
+#include "moc_tst_backend_client_local.cpp"

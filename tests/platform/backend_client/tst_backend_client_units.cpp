@@ -4,6 +4,8 @@
 
 #include "tst_backend_client_units.h"
 
+#include "build_query.h"
+
 #include "platform/async/clock.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_client.h"
@@ -31,8 +33,6 @@ using namespace kelvra;
 using namespace kelvra::backend_client;
 using kelvra::test::ScriptedTransport;
 
-using BuildQuery = std::function<void(QueryBuilder &)>;
-Q_DECLARE_METATYPE(BuildQuery)
 Q_DECLARE_METATYPE(kelvra::backend_client::HttpResponse)
 
 namespace {
@@ -862,3 +862,5 @@ void TestBackendClientUnits::transportTellsTimeoutsFromRefusals()
     QCOMPARE(badReply.value().header("content-range"), QByteArray("*/3"));
     QCOMPARE(badReply.value().body.trimmed(), QByteArray(R"({"code":"P0001"})"));
 }
+
+#include "moc_tst_backend_client_units.cpp"

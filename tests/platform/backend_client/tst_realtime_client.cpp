@@ -376,3 +376,5 @@ void TestRealtimeClient::removingChannels()
     QTRY_COMPARE(rt.state()["connections"], Json(0));
     QVERIFY(!rt.client->realtime()->isConnected());
 }
+
+#include "moc_tst_realtime_client.cpp"

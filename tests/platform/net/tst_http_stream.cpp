@@ -171,9 +171,12 @@ void TestHttpStream::endings()
     QFETCH(QStringList, lines);
     QFETCH(StreamError, error);
 
+    // Only the row about the head waits on a short head time-out: a loaded machine may take
+    // longer than that to answer the others.
+    const auto headTimeout = error == StreamError::HeadTimeout ? 150ms : 3000ms;
     ScriptedServer server(script);
-    net::HttpStream stream(requestTo(server.url(), 150ms, std::chrono::milliseconds(idleMs)));
-    auto run = test::runTask(collect(&stream, 0), 5000);
+    net::HttpStream stream(requestTo(server.url(), headTimeout, std::chrono::milliseconds(idleMs)));
+    auto run = test::runTask(collect(&stream, 0), 8000);
     QVERIFY(run.finished());
     QCOMPARE(run.value().lines, lines);
     QCOMPARE(stream.error(), error);

@@ -25,3 +25,5 @@ void AgeNotifier::update(AgeBracket bracket)
 }
 
 } // namespace kelvra
+
+#include "moc_age_notifier.cpp"

@@ -257,3 +257,5 @@ QCoro::Task<bool> AvatarCacheService::removeOwnAvatar()
 }
 
 } // namespace kelvra
+
+#include "moc_avatar_cache_service.cpp"

@@ -11,7 +11,7 @@
 namespace kelvra {
 
 namespace {
-const bool kResetRegistered = AccountDataResets::addSignedOutReset(SignedOutStep::guardianStatus,
+const bool kGuardianStatusServiceResetRegistered = AccountDataResets::addSignedOutReset(SignedOutStep::guardianStatus,
                                                                    "GuardianStatusService",
                                                                    [](QString) -> QCoro::Task<> {
                                                                        GuardianStatusService::instance().clear();
@@ -97,3 +97,5 @@ void GuardianStatusService::clear()
 }
 
 } // namespace kelvra
+
+#include "moc_guardian_status_service.cpp"

@@ -6,7 +6,7 @@
 namespace kelvra {
 
 namespace {
-const bool kResetRegistered = AccountDataResets::addSignedOutReset(SignedOutStep::usage, "UsageTracker",
+const bool kUsageTrackerResetRegistered = AccountDataResets::addSignedOutReset(SignedOutStep::usage, "UsageTracker",
                                                                    [](QString) -> QCoro::Task<> {
                                                                        UsageTracker::instance().reset();
                                                                        co_return;
@@ -47,3 +47,5 @@ void UsageTracker::setBlocked(bool blocked)
 }
 
 } // namespace kelvra
+
+#include "moc_usage_tracker.cpp"

@@ -14,7 +14,7 @@ using kelvra::backend_client::QueryResult;
 namespace kelvra {
 
 namespace {
-const bool kResetRegistered = AccountDataResets::addSignedOutReset(
+const bool kUserProfileServiceResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::profile, "UserProfileService", [](QString uid) -> QCoro::Task<> {
         UserProfileService::instance().clearCacheFor(uid);
         co_return;
@@ -244,3 +244,5 @@ void UserProfileService::clearCacheFor(const QString &uid)
 }
 
 } // namespace kelvra
+
+#include "moc_user_profile_service.cpp"

@@ -14,7 +14,7 @@ QDateTime StreakData::parseTime(const QString &text)
 }
 
 namespace {
-std::optional<QDateTime> time(const Json &o, const char *key)
+std::optional<QDateTime> streakTime(const Json &o, const char *key)
 {
     const auto text = optString(o, key);
     const QDateTime t = text ? StreakData::parseTime(*text) : QDateTime();
@@ -26,8 +26,8 @@ std::optional<StreakData> StreakData::fromJson(const Json &o)
 {
     if (!o.is_object() || !o.contains("current_streak") || !o["current_streak"].is_number_integer())
         return std::nullopt;
-    const auto last = time(o, "last_activity_date");
-    const auto fetched = time(o, "fetched_at");
+    const auto last = streakTime(o, "last_activity_date");
+    const auto fetched = streakTime(o, "fetched_at");
     if (!last || !fetched)
         return std::nullopt;
     return StreakData{static_cast<int>(o["current_streak"].get<qint64>()), *last, *fetched};

@@ -15,3 +15,5 @@ void StreakNotifier::setValue(std::optional<StreakData> value)
 }
 
 } // namespace kelvra
+
+#include "moc_streak_notifier.cpp"

@@ -22,7 +22,7 @@ struct StreakService::StartupLoad {
 };
 
 namespace {
-const bool kResetRegistered = AccountDataResets::addSignedOutReset(
+const bool kStreakServiceResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::streak, "StreakService", [](QString uid) { return StreakService::instance().clearCache(uid); });
 
 QDateTime nowLocal()
@@ -244,3 +244,5 @@ QCoro::Task<> StreakService::clearCache(QString userIdOverride)
 }
 
 } // namespace kelvra
+
+#include "moc_streak_service.cpp"

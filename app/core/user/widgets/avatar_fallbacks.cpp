@@ -80,3 +80,5 @@ void PlaceholderAvatar::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_avatar_fallbacks.cpp"

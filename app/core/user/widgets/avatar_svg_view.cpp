@@ -105,3 +105,5 @@ void AvatarSvgView::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_avatar_svg_view.cpp"

@@ -288,3 +288,5 @@ void UserAvatarWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_user_avatar_widget.cpp"

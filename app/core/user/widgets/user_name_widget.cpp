@@ -126,6 +126,11 @@ void UserNameWidget::layoutText()
 {
     m_font = ui::font(m_params.textStyle);
     m_shown = NameText::shown(m_params, m_font, width());
+    if (m_params.maxLines == 1) {
+        m_line.setTextFormat(Qt::PlainText);
+        m_line.setText(m_shown);
+        m_line.prepare(QTransform(), m_font);
+    }
 }
 
 void UserNameWidget::sync()
@@ -170,7 +175,26 @@ void UserNameWidget::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setFont(m_font);
     p.setPen(m_params.color);
-    p.drawText(QRectF(rect()), NameText::flags(m_params), m_shown);
+    if (m_params.maxLines != 1) {
+        p.drawText(QRectF(rect()), NameText::flags(m_params), m_shown);
+        return;
+    }
+    // Placed as drawText places one line in the box.
+    const QSizeF line = m_line.size();
+    const Qt::Alignment align = m_params.align;
+    qreal x = 0;
+    if (align & Qt::AlignRight)
+        x = width() - line.width();
+    else if (align & Qt::AlignHCenter)
+        x = (width() - line.width()) / 2;
+    qreal y = 0;
+    if (align & Qt::AlignBottom)
+        y = height() - line.height();
+    else if (align & Qt::AlignVCenter)
+        y = (height() - line.height()) / 2;
+    p.drawStaticText(QPointF(x, y), m_line);
 }
 
 } // namespace kelvra
+
+#include "moc_user_name_widget.cpp"

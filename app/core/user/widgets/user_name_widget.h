@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 #include <optional>
 
@@ -77,6 +78,7 @@ private:
     QPointer<AnimatedNameWidget> m_animated;
     QFont m_font;       // laid out once per change, not per paint
     QString m_shown;
+    QStaticText m_line; // a one-line name's glyphs, shaped once: lists paint hundreds of names
 };
 
 } // namespace kelvra

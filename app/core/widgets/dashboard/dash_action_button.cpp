@@ -12,8 +12,8 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kPadH = 22; // × s
-constexpr qreal kPadV = 12; // × s
+constexpr qreal kDashActionButtonPadH = 22; // × s
+constexpr qreal kDashActionButtonPadV = 12; // × s
 constexpr qreal kText = 14;
 constexpr qreal kShadowOpacity = 0.35;
 constexpr qreal kShadowBlur = 16;
@@ -46,8 +46,8 @@ QSize DashActionButton::sizeHint() const
 {
     const Responsive r(this);
     const QFontMetricsF metrics(ui::font(ui::TextStyle{r.text(kText), ui::FontWeight::SemiBold}));
-    const qreal w = metrics.horizontalAdvance(m_label.text()) + 2 * r.space(kPadH);
-    const qreal h = metrics.height() + 2 * r.space(kPadV);
+    const qreal w = metrics.horizontalAdvance(m_label.text()) + 2 * r.space(kDashActionButtonPadH);
+    const qreal h = metrics.height() + 2 * r.space(kDashActionButtonPadV);
     return {int(std::ceil(w)) + 1, int(std::ceil(h))};
 }
 
@@ -99,3 +99,5 @@ void DashActionButton::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_dash_action_button.cpp"

@@ -13,20 +13,20 @@ namespace kelvra {
 
 namespace {
 using namespace std::chrono_literals;
-constexpr qreal kPadding = 16;      // × s, header on all sides, body left, right and bottom
+constexpr qreal kDashCardPadding = 16;      // × s, header on all sides, body left, right and bottom
 constexpr qreal kBarWidth = 3;
 constexpr qreal kBarHeight = 30;    // × s
 constexpr qreal kBarCorner = 3;
 constexpr qreal kAfterBar = 11;     // × s
-constexpr qreal kIcon = 17;         // icon()
+constexpr qreal kDashCardIcon = 17;         // icon()
 constexpr qreal kAfterIcon = 9;     // × s
 constexpr qreal kTitleText = 14;
 constexpr qreal kSubtitleText = 11;
 constexpr qreal kCorner = ui::radius::Px16;
 constexpr qreal kHoverBorderOpacity = 0.45;
 constexpr qreal kHoverShadowOpacity = 0.18;
-constexpr qreal kShadowBlur = 20;
-constexpr qreal kShadowDy = 8;
+constexpr qreal kDashCardShadowBlur = 20;
+constexpr qreal kDashCardShadowDy = 8;
 constexpr qreal kLift = 2;
 constexpr auto kHoverDuration = 180ms;
 } // namespace
@@ -54,7 +54,7 @@ DashCard::DashCard(char32_t icon, const QString &title, const QColor &accent, QW
 qreal DashCard::titleColumnWidth(qreal width) const
 {
     const Responsive r(this);
-    qreal used = 2 * r.space(kPadding) + kBarWidth + r.space(kAfterBar) + r.icon(kIcon) + r.space(kAfterIcon);
+    qreal used = 2 * r.space(kDashCardPadding) + kBarWidth + r.space(kAfterBar) + r.icon(kDashCardIcon) + r.space(kAfterIcon);
     if (m_options.trailing)
         used += m_options.trailing->sizeHint().width();
     return std::max<qreal>(0, width - used);
@@ -70,10 +70,10 @@ int DashCard::headerHeight() const
     if (hasSubtitle())
         texts += m_subtitle.layout(column);
     qreal row = std::max(r.space(kBarHeight), texts);
-    row = std::max<qreal>(row, r.icon(kIcon));
+    row = std::max<qreal>(row, r.icon(kDashCardIcon));
     if (m_options.trailing)
         row = std::max<qreal>(row, m_options.trailing->sizeHint().height());
-    return int(std::ceil(row + 2 * r.space(kPadding)));
+    return int(std::ceil(row + 2 * r.space(kDashCardPadding)));
 }
 
 int DashCard::bodyHeightFor(int width) const
@@ -81,33 +81,33 @@ int DashCard::bodyHeightFor(int width) const
     if (!m_child)
         return 0;
     const Responsive r(this);
-    const int inner = std::max(0, int(width - 2 * r.space(kPadding)));
+    const int inner = std::max(0, int(width - 2 * r.space(kDashCardPadding)));
     return preferredHeight(m_child, inner);
 }
 
 int DashCard::heightForWidth(int width) const
 {
     const Responsive r(this);
-    return headerHeight() + bodyHeightFor(width) + int(std::ceil(r.space(kPadding)));
+    return headerHeight() + bodyHeightFor(width) + int(std::ceil(r.space(kDashCardPadding)));
 }
 
 QSize DashCard::sizeHint() const
 {
-    const int w = m_child ? m_child->sizeHint().width() + int(2 * Responsive(this).space(kPadding)) : 200;
+    const int w = m_child ? m_child->sizeHint().width() + int(2 * Responsive(this).space(kDashCardPadding)) : 200;
     return {w, heightForWidth(w)};
 }
 
 QSize DashCard::minimumSizeHint() const
 {
     if (m_options.fillHeight)
-        return {0, headerHeight() + int(Responsive(this).space(kPadding))};
+        return {0, headerHeight() + int(Responsive(this).space(kDashCardPadding))};
     return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
 }
 
 void DashCard::relayout()
 {
     const Responsive r(this);
-    const qreal pad = r.space(kPadding);
+    const qreal pad = r.space(kDashCardPadding);
     m_title.setStyle({r.text(kTitleText), ui::FontWeight::SemiBold});
     m_subtitle.setStyle({r.text(kSubtitleText)});
     const qreal column = titleColumnWidth(width());
@@ -151,7 +151,7 @@ void DashCard::paintEvent(QPaintEvent *)
     p.setBrush(ui::color::Surface.color());
     p.drawRoundedRect(frame, kCorner, kCorner);
 
-    const qreal pad = r.space(kPadding);
+    const qreal pad = r.space(kDashCardPadding);
     const int header = headerHeight();
     const qreal cy = header / 2.0;
     qreal x = pad;
@@ -160,7 +160,7 @@ void DashCard::paintEvent(QPaintEvent *)
     const qreal barHeight = r.space(kBarHeight);
     p.drawRoundedRect(QRectF(x, cy - barHeight / 2, kBarWidth, barHeight), kBarCorner, kBarCorner);
     x += kBarWidth + r.space(kAfterBar);
-    const qreal icon = r.icon(kIcon);
+    const qreal icon = r.icon(kDashCardIcon);
     ui::IconGlyph{m_icon, icon, m_accent}.paint(p, QRectF(x, cy - icon / 2, icon, icon));
     x += icon + r.space(kAfterIcon);
     const qreal texts = m_title.height() + (hasSubtitle() ? m_subtitle.height() : 0);
@@ -194,7 +194,7 @@ void DashCard::applyLift()
         m_effect = new ui::CardLiftEffect(this);
         setGraphicsEffect(m_effect);
     }
-    const ui::ShadowSpec shadow{ui::Rgba{m_accent.rgba()}.withAlpha(kHoverShadowOpacity * t), 0, kShadowDy, kShadowBlur};
+    const ui::ShadowSpec shadow{ui::Rgba{m_accent.rgba()}.withAlpha(kHoverShadowOpacity * t), 0, kDashCardShadowDy, kDashCardShadowBlur};
     m_effect->setState(shadow, kCorner, QPointF(0, -kLift * t), 1);
     update();
 }
@@ -229,3 +229,5 @@ void DashCard::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_dash_card.cpp"

@@ -8,9 +8,9 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kIcon = 26;        // icon()
-constexpr qreal kGap = 8;          // × s
-constexpr qreal kText = 12;
+constexpr qreal kDashCardEmptyIcon = 26;        // icon()
+constexpr qreal kDashCardEmptyGap = 8;          // × s
+constexpr qreal kDashCardEmptyText = 12;
 constexpr qreal kLineHeight = 1.4;
 constexpr qreal kSidePadding = 16; // × s
 } // namespace
@@ -35,13 +35,15 @@ void DashCardEmpty::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const Responsive r(this);
     const qreal side = r.space(kSidePadding);
-    m_message.setStyle({r.text(kText), ui::FontWeight::Regular, 0, kLineHeight});
+    m_message.setStyle({r.text(kDashCardEmptyText), ui::FontWeight::Regular, 0, kLineHeight});
     const qreal textHeight = m_message.layout(std::max<qreal>(0, width() - 2 * side));
-    const qreal icon = r.icon(kIcon);
-    const qreal total = icon + r.space(kGap) + textHeight;
+    const qreal icon = r.icon(kDashCardEmptyIcon);
+    const qreal total = icon + r.space(kDashCardEmptyGap) + textHeight;
     const qreal top = (height() - total) / 2;
     ui::IconGlyph{m_icon, icon, ui::color::TextMuted}.paint(p, QRectF((width() - icon) / 2, top, icon, icon));
-    m_message.paint(p, QPointF(side, top + icon + r.space(kGap)), ui::color::TextMuted);
+    m_message.paint(p, QPointF(side, top + icon + r.space(kDashCardEmptyGap)), ui::color::TextMuted);
 }
 
 } // namespace kelvra
+
+#include "moc_dash_card_empty.cpp"

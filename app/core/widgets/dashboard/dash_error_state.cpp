@@ -15,3 +15,5 @@ DashErrorState::DashErrorState(const QString &message, std::function<void()> onR
 }
 
 } // namespace kelvra
+
+#include "moc_dash_error_state.cpp"

@@ -206,3 +206,5 @@ void DashHeatmap::syncLegend()
 }
 
 } // namespace kelvra
+
+#include "moc_dash_heatmap.cpp"

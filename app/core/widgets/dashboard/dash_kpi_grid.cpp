@@ -86,3 +86,5 @@ void DashKpiGrid::resizeEvent(QResizeEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_dash_kpi_grid.cpp"

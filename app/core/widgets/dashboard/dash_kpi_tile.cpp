@@ -13,11 +13,11 @@ namespace kelvra {
 
 namespace {
 using namespace std::chrono_literals;
-constexpr qreal kPadding = 14;      // × s
-constexpr qreal kCorner = ui::radius::Px16;
-constexpr qreal kIcon = 15;         // icon()
+constexpr qreal kDashKpiTilePadding = 14;      // × s
+constexpr qreal kDashKpiTileCorner = ui::radius::Px16;
+constexpr qreal kDashKpiTileIcon = 15;         // icon()
 constexpr qreal kLabelGap = 7;      // × s
-constexpr qreal kLabelText = 11;
+constexpr qreal kDashKpiTileLabelText = 11;
 constexpr qreal kAfterLabel = 9;    // × s
 constexpr qreal kValueText = 24;
 constexpr qreal kValueLineHeight = 1.05;
@@ -35,7 +35,7 @@ constexpr qreal kFillRest = 0.1;
 constexpr qreal kFillHover = 0.16;
 constexpr qreal kBorderRest = 0.22;
 constexpr qreal kBorderHover = 0.5;
-constexpr auto kHoverDuration = 180ms;
+constexpr auto kDashKpiTileHoverDuration = 180ms;
 
 QString defaultFormat(double v)
 {
@@ -83,14 +83,14 @@ void DashKpiTile::setKpi(DashKpi kpi)
 DashKpiTile::Metrics DashKpiTile::metrics() const
 {
     const Responsive r(this);
-    const QFontMetricsF label(ui::font(ui::TextStyle{r.text(kLabelText), ui::FontWeight::Medium}));
+    const QFontMetricsF label(ui::font(ui::TextStyle{r.text(kDashKpiTileLabelText), ui::FontWeight::Medium}));
     const QFontMetricsF delta(ui::font(ui::TextStyle{r.text(kDeltaText), ui::FontWeight::SemiBold}));
     const QFontMetricsF caption(ui::font(ui::TextStyle{r.text(kCaptionText)}));
     const qreal valuePx = r.text(kValueText);
     const QFontMetricsF value(ui::font(ui::TextStyle{valuePx, ui::FontWeight::Bold}));
     Metrics m{};
-    m.pad = r.space(kPadding);
-    m.icon = r.icon(kIcon);
+    m.pad = r.space(kDashKpiTilePadding);
+    m.icon = r.icon(kDashKpiTileIcon);
     m.labelRow = std::max(m.icon, label.height());
     m.labelGap = r.space(kLabelGap);
     m.afterLabel = r.space(kAfterLabel);
@@ -123,7 +123,7 @@ QSize DashKpiTile::sizeHint() const
 void DashKpiTile::restyle()
 {
     const Responsive r(this);
-    m_label.setStyle({r.text(kLabelText), ui::FontWeight::Medium});
+    m_label.setStyle({r.text(kDashKpiTileLabelText), ui::FontWeight::Medium});
     m_deltaText.setStyle({r.text(kDeltaText), ui::FontWeight::SemiBold});
     m_caption.setStyle({r.text(kCaptionText)});
     m_value->setStyle({r.text(kValueText), ui::FontWeight::Bold, 0, kValueLineHeight});
@@ -186,7 +186,7 @@ void DashKpiTile::paintEvent(QPaintEvent *)
     fill.setColorAt(1, ui::color::Surface.color());
     p.setPen(QPen(accent.withAlpha(ui::lerp(kBorderRest, kBorderHover, t)).color(), ui::space::Hairline));
     p.setBrush(fill);
-    p.drawRoundedRect(frame, kCorner, kCorner);
+    p.drawRoundedRect(frame, kDashKpiTileCorner, kDashKpiTileCorner);
 
     qreal y = m.pad;
     ui::IconGlyph{m_kpi.icon, m.icon, m_kpi.accent}.paint(p, QRectF(m.pad, y + (m.labelRow - m.icon) / 2, m.icon, m.icon));
@@ -221,7 +221,7 @@ void DashKpiTile::enterEvent(QEnterEvent *event)
 {
     if (m_hoverable && !m_hovered) {
         m_hovered = true;
-        m_hover.animateTo([this] { update(); }, 1, kHoverDuration, {.easing = QEasingCurve::OutCubic});
+        m_hover.animateTo([this] { update(); }, 1, kDashKpiTileHoverDuration, {.easing = QEasingCurve::OutCubic});
     }
     QWidget::enterEvent(event);
 }
@@ -230,9 +230,11 @@ void DashKpiTile::leaveEvent(QEvent *event)
 {
     if (m_hoverable && m_hovered) {
         m_hovered = false;
-        m_hover.animateTo([this] { update(); }, 0, kHoverDuration, {.easing = QEasingCurve::OutCubic});
+        m_hover.animateTo([this] { update(); }, 0, kDashKpiTileHoverDuration, {.easing = QEasingCurve::OutCubic});
     }
     QWidget::leaveEvent(event);
 }
 
 } // namespace kelvra
+
+#include "moc_dash_kpi_tile.cpp"

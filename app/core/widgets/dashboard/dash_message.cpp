@@ -14,17 +14,17 @@ namespace kelvra {
 
 namespace {
 constexpr qreal kOuterPadding = 28; // × s
-constexpr qreal kMaxWidth = 400;
-constexpr qreal kIcon = 34;          // icon()
-constexpr qreal kDiscPadding = 18;   // × s
+constexpr qreal kDashMessageMaxWidth = 400;
+constexpr qreal kDashMessageIcon = 34;          // icon()
+constexpr qreal kDashMessageDiscPadding = 18;   // × s
 constexpr qreal kDiscCentre = 0.28;  // gradient opacity at the centre
 constexpr qreal kDiscRim = 0.04;     // and at the rim
-constexpr qreal kAfterDisc = 20;     // × s
-constexpr qreal kTitleText = 18;
+constexpr qreal kDashMessageAfterDisc = 20;     // × s
+constexpr qreal kDashMessageTitleText = 18;
 constexpr qreal kAfterTitle = 10;    // × s
 constexpr qreal kMessageText = 13;
 constexpr qreal kMessageLineHeight = 1.5;
-constexpr qreal kBeforeAction = 22;  // × s
+constexpr qreal kDashMessageBeforeAction = 22;  // × s
 } // namespace
 
 /*
@@ -52,8 +52,8 @@ public:
     {
         const Responsive r(this);
         styleTexts(r);
-        const qreal h = disc(r) + r.space(kAfterDisc) + m_title.layout(width) + r.space(kAfterTitle) +
-                        m_message.layout(width) + r.space(kBeforeAction) + m_button->sizeHint().height();
+        const qreal h = disc(r) + r.space(kDashMessageAfterDisc) + m_title.layout(width) + r.space(kAfterTitle) +
+                        m_message.layout(width) + r.space(kDashMessageBeforeAction) + m_button->sizeHint().height();
         return int(std::ceil(h));
     }
 
@@ -62,8 +62,8 @@ protected:
     {
         const Responsive r(this);
         styleTexts(r);
-        const qreal y = disc(r) + r.space(kAfterDisc) + m_title.layout(width()) + r.space(kAfterTitle) +
-                        m_message.layout(width()) + r.space(kBeforeAction);
+        const qreal y = disc(r) + r.space(kDashMessageAfterDisc) + m_title.layout(width()) + r.space(kAfterTitle) +
+                        m_message.layout(width()) + r.space(kDashMessageBeforeAction);
         const QSize hint = m_button->sizeHint();
         m_button->setGeometry((width() - hint.width()) / 2, int(std::round(y)), hint.width(), hint.height());
     }
@@ -82,9 +82,9 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(discBox);
-        const qreal icon = r.icon(kIcon);
+        const qreal icon = r.icon(kDashMessageIcon);
         ui::IconGlyph{m_icon, icon, m_color}.paint(p, QRectF(discBox.center() - QPointF(icon, icon) / 2, QSizeF(icon, icon)));
-        qreal y = d + r.space(kAfterDisc);
+        qreal y = d + r.space(kDashMessageAfterDisc);
         m_title.layout(width());
         m_title.paint(p, QPointF(0, y), ui::color::TextPrimary);
         y += m_title.height() + r.space(kAfterTitle);
@@ -95,10 +95,10 @@ protected:
 private:
     void styleTexts(const Responsive &r) const
     {
-        m_title.setStyle({r.text(kTitleText), ui::FontWeight::Bold});
+        m_title.setStyle({r.text(kDashMessageTitleText), ui::FontWeight::Bold});
         m_message.setStyle({r.text(kMessageText), ui::FontWeight::Regular, 0, kMessageLineHeight});
     }
-    [[nodiscard]] qreal disc(const Responsive &r) const { return r.icon(kIcon) + 2 * r.space(kDiscPadding); }
+    [[nodiscard]] qreal disc(const Responsive &r) const { return r.icon(kDashMessageIcon) + 2 * r.space(kDashMessageDiscPadding); }
 
     char32_t m_icon;
     QColor m_color;
@@ -123,7 +123,7 @@ public:
         const qreal pad = Responsive(this).space(kOuterPadding);
         return m_body->contentHeight(bodyWidth(width)) + int(std::ceil(2 * pad));
     }
-    [[nodiscard]] QSize sizeHint() const override { return {int(kMaxWidth), heightForWidth(int(kMaxWidth))}; }
+    [[nodiscard]] QSize sizeHint() const override { return {int(kDashMessageMaxWidth), heightForWidth(int(kDashMessageMaxWidth))}; }
 
 protected:
     void resizeEvent(QResizeEvent *) override
@@ -139,7 +139,7 @@ private:
     [[nodiscard]] int bodyWidth(int width) const
     {
         const qreal pad = Responsive(this).space(kOuterPadding);
-        return std::max(0, int(std::min<qreal>(kMaxWidth, width - 2 * pad)));
+        return std::max(0, int(std::min<qreal>(kDashMessageMaxWidth, width - 2 * pad)));
     }
 
     AppEntrance *m_entrance;
@@ -171,3 +171,5 @@ void DashMessage::resizeEvent(QResizeEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_dash_message.cpp"

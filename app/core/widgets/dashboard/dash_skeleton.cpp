@@ -14,11 +14,11 @@ namespace kelvra {
 namespace {
 using namespace std::chrono_literals;
 constexpr auto kPulse = 1100ms; // one way; the pulse runs forward and back
-constexpr qreal kPadding = 16;  // × s
+constexpr qreal kDashSkeletonPadding = 16;  // × s
 constexpr qreal kAfterBlock = 14; // × s
 constexpr qreal kRestOpacity = 0.35;
 constexpr qreal kPulseOpacity = 0.25;
-constexpr qreal kCorner = ui::radius::Px16;
+constexpr qreal kDashSkeletonCorner = ui::radius::Px16;
 } // namespace
 
 DashSkeleton::DashSkeleton(bool wide, QWidget *parent) : QWidget(parent), m_wide(wide)
@@ -46,7 +46,7 @@ qreal DashSkeleton::fillOpacity() const
 QList<QRectF> DashSkeleton::blockRects() const
 {
     const Responsive r(this);
-    const qreal pad = r.space(kPadding);
+    const qreal pad = r.space(kDashSkeletonPadding);
     QList<QRectF> rects;
     qreal y = pad;
     for (int h : blockHeights(m_wide)) {
@@ -59,7 +59,7 @@ QList<QRectF> DashSkeleton::blockRects() const
 QSize DashSkeleton::sizeHint() const
 {
     const Responsive r(this);
-    qreal h = 2 * r.space(kPadding);
+    qreal h = 2 * r.space(kDashSkeletonPadding);
     for (int block : blockHeights(m_wide))
         h += block + r.space(kAfterBlock);
     return {0, int(std::ceil(h))};
@@ -91,7 +91,9 @@ void DashSkeleton::paintEvent(QPaintEvent *)
     p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
     p.setBrush(fill);
     for (const QRectF &block : blockRects())
-        p.drawRoundedRect(block.adjusted(half, half, -half, -half), kCorner, kCorner);
+        p.drawRoundedRect(block.adjusted(half, half, -half, -half), kDashSkeletonCorner, kDashSkeletonCorner);
 }
 
 } // namespace kelvra
+
+#include "moc_dash_skeleton.cpp"

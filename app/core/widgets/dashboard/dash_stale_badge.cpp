@@ -10,17 +10,17 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kWifiOff = 0xE1AF;
-constexpr qreal kPadH = 10; // × s
-constexpr qreal kPadV = 6;  // × s
-constexpr qreal kIcon = 12; // icon()
-constexpr qreal kGap = 6;   // × s
-constexpr qreal kText = 11;
+constexpr qreal kDashStaleBadgePadH = 10; // × s
+constexpr qreal kDashStaleBadgePadV = 6;  // × s
+constexpr qreal kDashStaleBadgeIcon = 12; // icon()
+constexpr qreal kDashStaleBadgeGap = 6;   // × s
+constexpr qreal kDashStaleBadgeText = 11;
 constexpr qreal kFillOpacity = 0.12;
-constexpr qreal kBorderOpacity = 0.35;
+constexpr qreal kDashStaleBadgeBorderOpacity = 0.35;
 
 ui::TextStyle textStyle(const Responsive &r)
 {
-    return {r.text(kText), ui::FontWeight::Medium};
+    return {r.text(kDashStaleBadgeText), ui::FontWeight::Medium};
 }
 } // namespace
 
@@ -39,8 +39,8 @@ QSize DashStaleBadge::sizeHint() const
 {
     const Responsive r(this);
     const QFontMetricsF metrics(ui::font(textStyle(r)));
-    const qreal w = 2 * r.space(kPadH) + r.icon(kIcon) + r.space(kGap) + metrics.horizontalAdvance(text());
-    const qreal h = 2 * r.space(kPadV) + std::max(metrics.height(), r.icon(kIcon));
+    const qreal w = 2 * r.space(kDashStaleBadgePadH) + r.icon(kDashStaleBadgeIcon) + r.space(kDashStaleBadgeGap) + metrics.horizontalAdvance(text());
+    const qreal h = 2 * r.space(kDashStaleBadgePadV) + std::max(metrics.height(), r.icon(kDashStaleBadgeIcon));
     return {int(std::ceil(w)) + 1, int(std::ceil(h))};
 }
 
@@ -54,14 +54,14 @@ void DashStaleBadge::paintEvent(QPaintEvent *)
     const Responsive r(this);
     const qreal half = ui::space::Hairline / 2.0;
     const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-    p.setPen(QPen(ui::color::Warning.withAlpha(kBorderOpacity).color(), ui::space::Hairline));
+    p.setPen(QPen(ui::color::Warning.withAlpha(kDashStaleBadgeBorderOpacity).color(), ui::space::Hairline));
     p.setBrush(ui::color::Warning.withAlpha(kFillOpacity).color());
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const qreal icon = r.icon(kIcon);
-    qreal x = r.space(kPadH);
+    const qreal icon = r.icon(kDashStaleBadgeIcon);
+    qreal x = r.space(kDashStaleBadgePadH);
     const qreal cy = height() / 2.0;
     ui::IconGlyph{kWifiOff, icon, ui::color::Warning}.paint(p, QRectF(x, cy - icon / 2, icon, icon));
-    x += icon + r.space(kGap);
+    x += icon + r.space(kDashStaleBadgeGap);
     const QFont font = ui::font(textStyle(r));
     const QFontMetricsF metrics(font);
     p.setFont(font);
@@ -70,3 +70,5 @@ void DashStaleBadge::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_dash_stale_badge.cpp"

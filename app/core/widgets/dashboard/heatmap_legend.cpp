@@ -14,13 +14,13 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kText = 10;
+constexpr qreal kHeatmapLegendText = 10;
 constexpr qreal kSwatch = 10;       // not scaled
 constexpr qreal kSwatchCorner = 3;
 constexpr qreal kSwatchGap = 3;     // after each swatch, not scaled
 constexpr qreal kAfterLess = 6;     // × s
 constexpr qreal kBeforeMore = 3;    // × s
-constexpr qreal kLabelGap = 8;      // the least space before the right-end label
+constexpr qreal kHeatmapLegendLabelGap = 8;      // the least space before the right-end label
 
 const std::array<QString, 7> &weekdayShort()
 {
@@ -64,7 +64,7 @@ QList<qint64> HeatmapLegend::swatchValues(qint64 top)
 int HeatmapLegend::legendHeight() const
 {
     const Responsive r(this);
-    const QFontMetricsF metrics(ui::font(ui::TextStyle{r.text(kText), ui::FontWeight::SemiBold}));
+    const QFontMetricsF metrics(ui::font(ui::TextStyle{r.text(kHeatmapLegendText), ui::FontWeight::SemiBold}));
     return int(std::ceil(std::max(metrics.height(), kSwatch)));
 }
 
@@ -81,7 +81,7 @@ void HeatmapLegend::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Responsive r(this);
-    const QFont plain = ui::font(ui::TextStyle{r.text(kText)});
+    const QFont plain = ui::font(ui::TextStyle{r.text(kHeatmapLegendText)});
     const QFontMetricsF metrics(plain);
     const qreal cy = height() / 2.0;
     const qreal baseline = cy + (metrics.ascent() - metrics.descent()) / 2;
@@ -103,9 +103,9 @@ void HeatmapLegend::paintEvent(QPaintEvent *)
     p.drawText(QPointF(x, baseline), QStringLiteral("mais"));
     const qreal keyEnd = x + metrics.horizontalAdvance(QStringLiteral("mais"));
 
-    const QFont labelFont = m_hovered ? ui::font(ui::TextStyle{r.text(kText), ui::FontWeight::SemiBold}) : plain;
+    const QFont labelFont = m_hovered ? ui::font(ui::TextStyle{r.text(kHeatmapLegendText), ui::FontWeight::SemiBold}) : plain;
     const QFontMetricsF labelMetrics(labelFont);
-    const qreal room = width() - keyEnd - kLabelGap;
+    const qreal room = width() - keyEnd - kHeatmapLegendLabelGap;
     const QString text = labelMetrics.elidedText(label(), Qt::ElideRight, std::max<qreal>(0, room));
     p.setFont(labelFont);
     p.setPen(m_hovered ? ui::color::TextBody.color() : ui::color::TextMuted.color());
@@ -113,3 +113,5 @@ void HeatmapLegend::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_heatmap_legend.cpp"

@@ -155,3 +155,5 @@ void AdaptiveNavigation::relayout()
 }
 
 } // namespace kelvra
+
+#include "moc_adaptive_navigation.cpp"

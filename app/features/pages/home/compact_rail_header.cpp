@@ -8,7 +8,7 @@ namespace kelvra {
 
 namespace {
 constexpr int kLeft = 20;
-const ui::TextStyle kTitleStyle{18, ui::FontWeight::Bold};
+const ui::TextStyle kCompactRailHeaderTitleStyle{18, ui::FontWeight::Bold};
 } // namespace
 
 CompactRailHeader::CompactRailHeader(QString title, QWidget *parent) : QWidget(parent)
@@ -16,7 +16,7 @@ CompactRailHeader::CompactRailHeader(QString title, QWidget *parent) : QWidget(p
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(kHeight);
     ui::setAccessibleRole(this, QAccessible::TitleBar);
-    m_title = ui::TextBlock({}, kTitleStyle);
+    m_title = ui::TextBlock({}, kCompactRailHeaderTitleStyle);
     m_title.setMaxLines(1);
     setTitle(title);
 }
@@ -43,3 +43,5 @@ void CompactRailHeader::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_compact_rail_header.cpp"

@@ -129,3 +129,5 @@ void CustomBottomNavBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_custom_bottom_nav_bar.cpp"

@@ -511,3 +511,5 @@ void CustomNavigationRail::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_custom_navigation_rail.cpp"

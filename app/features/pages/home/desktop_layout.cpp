@@ -139,3 +139,5 @@ void DesktopLayout::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_desktop_layout.cpp"

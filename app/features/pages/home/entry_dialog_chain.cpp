@@ -128,3 +128,5 @@ QCoro::Task<> EntryDialogChain::steps()
 }
 
 } // namespace kelvra
+
+#include "moc_entry_dialog_chain.cpp"

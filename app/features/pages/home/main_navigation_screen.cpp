@@ -286,3 +286,5 @@ void MainNavigationScreen::showEvent(QShowEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_main_navigation_screen.cpp"

@@ -94,3 +94,5 @@ void TapTarget::tap()
 }
 
 } // namespace kelvra
+
+#include "moc_tap_target.cpp"

@@ -201,3 +201,5 @@ void SplashScreen::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_splash_screen.cpp"

@@ -24,8 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 constexpr char32_t kMoonGlyph = 0xE410;
 constexpr char32_t kRefreshGlyph = 0xE145;
-constexpr int kMaxWidth = 460;
-constexpr int kPadding = 24;
+constexpr int kTimeUpScreenMaxWidth = 460;
+constexpr int kTimeUpScreenPadding = 24;
 constexpr int kCircle = 88;
 constexpr qreal kMoonSize = 40;
 constexpr int kGapTitle = 24;
@@ -35,8 +35,8 @@ constexpr int kGapButton = 32;
 constexpr int kGapTextButton = 8;
 constexpr auto kGradientLoop = 14s;
 const QColor kTeal{0xFF4FB8A6};
-const QColor kGradientEnd{0xFF14211F};
-const ui::TextStyle kTitleStyle{26, ui::FontWeight::Bold};
+const QColor kTimeUpScreenGradientEnd{0xFF14211F};
+const ui::TextStyle kTimeUpScreenTitleStyle{26, ui::FontWeight::Bold};
 const ui::TextStyle kBodyStyle{15, ui::FontWeight::Regular, 0, 1.45};
 
 // The moon in its teal circle.
@@ -66,9 +66,9 @@ protected:
 };
 
 // A centred paragraph that lays itself out for the column's width.
-class Paragraph : public QWidget {
+class TimeUpParagraph : public QWidget {
 public:
-    Paragraph(const ui::TextStyle &style, QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
+    TimeUpParagraph(const ui::TextStyle &style, QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
     {
         setAttribute(Qt::WA_NoSystemBackground);
         ui::setAccessibleRole(this, QAccessible::StaticText);
@@ -172,10 +172,10 @@ public:
     {
         setAttribute(Qt::WA_NoSystemBackground);
         badge = new MoonBadge(this);
-        title = new Paragraph(kTitleStyle, ui::color::TextPrimary, this);
+        title = new TimeUpParagraph(kTimeUpScreenTitleStyle, ui::color::TextPrimary, this);
         title->setText(QStringLiteral("O tempo de hoje acabou"));
-        sentence = new Paragraph(kBodyStyle, ui::color::TextBody, this);
-        help = new Paragraph(kBodyStyle, ui::color::TextBody, this);
+        sentence = new TimeUpParagraph(kBodyStyle, ui::color::TextBody, this);
+        help = new TimeUpParagraph(kBodyStyle, ui::color::TextBody, this);
         help->setText(QStringLiteral("Precisa de mais tempo hoje? Fale com seu responsável: ele muda o limite no painel "
                                      "e o app libera na hora."));
     }
@@ -193,17 +193,17 @@ public:
     {
         if (!m_primary)
             return;
-        const int column = std::min(width(), kMaxWidth);
-        const int textWidth = std::max(0, column - 2 * kPadding);
+        const int column = std::min(width(), kTimeUpScreenMaxWidth);
+        const int textWidth = std::max(0, column - 2 * kTimeUpScreenPadding);
         const int left = (width() - textWidth) / 2;
         const int titleH = title->heightFor(textWidth);
         const int sentenceH = sentence->heightFor(textWidth);
         const int helpH = help->heightFor(textWidth);
         const int content = kCircle + kGapTitle + titleH + kGapSentence + sentenceH + kGapHelp + helpH + kGapButton
                             + m_primary->height() + kGapTextButton + m_secondary->height();
-        const int needed = content + 2 * kPadding;
+        const int needed = content + 2 * kTimeUpScreenPadding;
         setMinimumHeight(needed);
-        int y = std::max(kPadding, (height() - content) / 2);
+        int y = std::max(kTimeUpScreenPadding, (height() - content) / 2);
         const int cx = width() / 2;
         badge->move(cx - kCircle / 2, y);
         y += kCircle + kGapTitle;
@@ -219,9 +219,9 @@ public:
     }
 
     MoonBadge *badge;
-    Paragraph *title;
-    Paragraph *sentence;
-    Paragraph *help;
+    TimeUpParagraph *title;
+    TimeUpParagraph *sentence;
+    TimeUpParagraph *help;
 
 protected:
     void resizeEvent(QResizeEvent *) override { relayout(); }
@@ -257,7 +257,7 @@ TimeUpScreen::TimeUpScreen(QWidget *parent) : QWidget(parent)
     scroll->setWidget(m_column);
     m_column->setAutoFillBackground(false); // setWidget turned it on; the gradient shows through
     m_background = new AnimatedGradientBackground(scroll, kGradientLoop,
-                                                  {ui::color::PageBackground.color(), kGradientEnd}, this);
+                                                  {ui::color::PageBackground.color(), kTimeUpScreenGradientEnd}, this);
 
     connect(&GuardianStatusService::instance(), &GuardianStatusService::changed, this, &TimeUpScreen::refreshTexts);
     refreshTexts();
@@ -317,3 +317,5 @@ void TimeUpScreen::signOut()
 }
 
 } // namespace kelvra
+
+#include "moc_time_up_screen.cpp"

@@ -21,3 +21,5 @@ void AchievementNotifier::clear()
 }
 
 } // namespace kelvra
+
+#include "moc_achievement_notifier.cpp"

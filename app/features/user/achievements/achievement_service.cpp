@@ -10,7 +10,7 @@
 namespace kelvra {
 
 namespace {
-const bool kResetRegistered = AccountDataResets::addSignedOutReset(
+const bool kAchievementServiceResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::achievements, "AchievementService",
     [](QString uid) { return AchievementService::instance().clearCache(uid); });
 } // namespace

@@ -51,3 +51,5 @@ void AuthController::setState(bool busy, QString error, QString notice)
 }
 
 } // namespace kelvra
+
+#include "moc_auth_controller.cpp"

@@ -71,3 +71,5 @@ void AuthPage::render()
 }
 
 } // namespace kelvra
+
+#include "moc_auth_page.cpp"

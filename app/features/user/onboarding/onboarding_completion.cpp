@@ -53,3 +53,5 @@ void OnboardingCompletion::setState(bool busy, QString error)
 }
 
 } // namespace kelvra
+
+#include "moc_onboarding_completion.cpp"

@@ -285,3 +285,5 @@ void OnboardingController::scheduleDraftSave()
 }
 
 } // namespace kelvra
+
+#include "moc_onboarding_controller.cpp"

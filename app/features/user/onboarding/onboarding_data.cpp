@@ -7,7 +7,7 @@ namespace kelvra {
 namespace {
 
 template<typename T>
-Json orNull(const std::optional<T> &value)
+Json jsonOrNull(const std::optional<T> &value)
 {
     return value ? Json(*value) : Json(nullptr);
 }
@@ -53,17 +53,17 @@ Json listOf(const QStringList &texts)
 Json OnboardingData::toJson() const
 {
     Json out = Json::object();
-    out["name"] = orNull(name);
-    out["username"] = orNull(username);
-    out["bio"] = orNull(bio);
-    out["birth_month"] = orNull(birthMonth);
-    out["birth_year"] = orNull(birthYear);
-    out["state"] = orNull(state);
-    out["state_code"] = orNull(stateCode);
+    out["name"] = jsonOrNull(name);
+    out["username"] = jsonOrNull(username);
+    out["bio"] = jsonOrNull(bio);
+    out["birth_month"] = jsonOrNull(birthMonth);
+    out["birth_year"] = jsonOrNull(birthYear);
+    out["state"] = jsonOrNull(state);
+    out["state_code"] = jsonOrNull(stateCode);
     out["selected_olympics"] = listOf(selectedOlympics);
-    out["experience"] = orNull(experience);
+    out["experience"] = jsonOrNull(experience);
     out["main_goals"] = listOf(mainGoals);
-    out["daily_time"] = orNull(dailyTime);
+    out["daily_time"] = jsonOrNull(dailyTime);
     return out;
 }
 

@@ -13,8 +13,8 @@ constexpr char32_t kTimer = 0xE1E0;
 constexpr char32_t kSprout = 0xE1EB;
 constexpr char32_t kBookOpen = 0xE05F;
 constexpr char32_t kFlag = 0xE0D1;
-constexpr char32_t kMedal = 0xE36F;
-constexpr char32_t kTrendingUp = 0xE191;
+constexpr char32_t kOnboardingOptionsMedal = 0xE36F;
+constexpr char32_t kOnboardingOptionsTrendingUp = 0xE191;
 constexpr char32_t kPencil = 0xE1F9;
 constexpr char32_t kGraduationCap = 0xE234;
 constexpr char32_t kFlame = 0xE0D2;
@@ -39,7 +39,7 @@ const QList<OnboardingOption> &OnboardingOptions::experience()
         {QStringLiteral("self"), QStringLiteral("Treino solo"), QStringLiteral("Estudo por conta, mas nunca competi"),
          QStringLiteral("Treino solo"), kBookOpen},
         {QStringLiteral("base"), QStringLiteral("Já competi"), QStringLiteral("Já fiz prova de olimpíada"), QStringLiteral("Competidor"), kFlag},
-        {QStringLiteral("advanced"), QStringLiteral("Já medalhei"), QStringLiteral("Já subi no pódio"), QStringLiteral("Medalhista"), kMedal},
+        {QStringLiteral("advanced"), QStringLiteral("Já medalhei"), QStringLiteral("Já subi no pódio"), QStringLiteral("Medalhista"), kOnboardingOptionsMedal},
     };
     return table;
 }
@@ -47,9 +47,9 @@ const QList<OnboardingOption> &OnboardingOptions::experience()
 const QList<OnboardingOption> &OnboardingOptions::goals()
 {
     static const QList<OnboardingOption> table{
-        {QStringLiteral("medal"), QStringLiteral("Subir no pódio"), QStringLiteral("Chegar nas fases finais e medalhar"), QStringLiteral("Pódio"), kMedal},
+        {QStringLiteral("medal"), QStringLiteral("Subir no pódio"), QStringLiteral("Chegar nas fases finais e medalhar"), QStringLiteral("Pódio"), kOnboardingOptionsMedal},
         {QStringLiteral("improve"), QStringLiteral("Evoluir a cada prova"), QStringLiteral("Fazer mais pontos que da última vez"),
-         QStringLiteral("Evolução"), kTrendingUp},
+         QStringLiteral("Evolução"), kOnboardingOptionsTrendingUp},
         {QStringLiteral("learn"), QStringLiteral("Dominar a teoria"), QStringLiteral("Entender de verdade o conteúdo"), QStringLiteral("Teoria"), kBookOpen},
         {QStringLiteral("practice"), QStringLiteral("Treinar com questão"), QStringLiteral("Muita questão, muito simulado"), QStringLiteral("Prática"), kPencil},
         {QStringLiteral("university"), QStringLiteral("Turbinar o vestibular"), QStringLiteral("Olimpíada ajuda no ENEM e no vestibular"),

@@ -25,7 +25,7 @@ namespace {
 constexpr int kListHeight = 168;
 constexpr int kKeyRole = Qt::UserRole;
 
-QLineEdit *field(const QString &label)
+QLineEdit *textField(const QString &label)
 {
     auto *edit = new QLineEdit;
     edit->setPlaceholderText(label);
@@ -137,11 +137,11 @@ void OnboardingScreen::buildForm()
     setPalette(page->palette());
     auto *intro = new QLabel(QStringLiteral("Conte um pouco sobre você para começar."));
     intro->setWordWrap(true);
-    m_name = field(QStringLiteral("Nome"));
-    m_username = field(QStringLiteral("Username"));
-    m_bio = field(QStringLiteral("Bio (opcional)"));
-    m_month = field(QStringLiteral("Mês"));
-    m_year = field(QStringLiteral("Ano"));
+    m_name = textField(QStringLiteral("Nome"));
+    m_username = textField(QStringLiteral("Username"));
+    m_bio = textField(QStringLiteral("Bio (opcional)"));
+    m_month = textField(QStringLiteral("Mês"));
+    m_year = textField(QStringLiteral("Ano"));
     m_month->setValidator(new QIntValidator(1, 12, m_month));
     m_year->setValidator(new QIntValidator(1900, 2100, m_year));
     m_state = new QComboBox;
@@ -307,3 +307,5 @@ void OnboardingScreen::renderCompletion()
 }
 
 } // namespace kelvra
+
+#include "moc_onboarding_screen.cpp"

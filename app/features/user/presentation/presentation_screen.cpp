@@ -23,7 +23,7 @@ constexpr int kColumnWidth = 380;
 constexpr QSize kMarkSize{88, 88};
 constexpr QSize kWordmarkSize{176, 48};
 
-QString hex(ui::Rgba color)
+QString hexOf(ui::Rgba color)
 {
     return color.color().name();
 }
@@ -38,7 +38,7 @@ QString pageStyle()
                "QPushButton#PresentationStart:hover { background: %4; }"
                "QPushButton#PresentationSignIn { background: transparent; color: %5; border: none; padding: 10px;"
                "  font-family: Poppins; font-size: 14px; font-weight: 500; }")
-        .arg(hex(TextBody), hex(Accent), hex(TextPrimary), ui::blend(Accent, TextPrimary, 0.12).name(), hex(Gold));
+        .arg(hexOf(TextBody), hexOf(Accent), hexOf(TextPrimary), ui::blend(Accent, TextPrimary, 0.12).name(), hexOf(Gold));
 }
 
 // Recorded first; a visitor whose flag could not be saved stays here and may try again.
@@ -142,3 +142,5 @@ void PresentationScreen::leave(bool toSignup)
 }
 
 } // namespace kelvra
+
+#include "moc_presentation_screen.cpp"

@@ -15,7 +15,6 @@
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(kelvra::ExportFormat)
 
 namespace {
 using Choice = std::optional<ExportFormat>;

@@ -23,7 +23,6 @@
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(kelvra::ExportFormat)
 
 namespace {
 const QString kJson = QStringLiteral("{\n  \"periodo\": \"7d\",\n  \"sessoes\": 12,\n  \"minutos\": 760\n}");

@@ -3,12 +3,12 @@
 #include "support/backend_controls.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/json_metatype.h"
 
 #include <QTest>
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(kelvra::Json)
 using namespace std::chrono_literals;
 
 namespace {

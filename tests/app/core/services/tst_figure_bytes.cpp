@@ -5,6 +5,7 @@
 #include "support/backend_controls.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/json_metatype.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,7 +14,6 @@
 using namespace kelvra;
 
 Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(kelvra::Json)
 
 class TestFigureBytes : public QObject {
     Q_OBJECT

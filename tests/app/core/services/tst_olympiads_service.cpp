@@ -12,7 +12,7 @@ using namespace kelvra;
 using namespace std::chrono_literals;
 
 namespace {
-const QDateTime kNow(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
+const QDateTime kOlympiadsServiceNow(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
 const QString kListKey = QLatin1String(OlympiadsService::kListKey);
 
 QStringList slugsOf(const QList<Olympiad> &list)
@@ -57,7 +57,7 @@ private:
 void TestOlympiadsService::init()
 {
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    m_clock = std::make_unique<ScopedFixedClock>(kNow);
+    m_clock = std::make_unique<ScopedFixedClock>(kOlympiadsServiceNow);
     OlympiadsService::instance().resetForTests();
     CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
 }

@@ -9,12 +9,11 @@
 #include "core/user/avatar/avatar_svg_service.h"
 #include "support/multi_test.h"
 #include "user_test_support.h"
+#include "support/json_metatype.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-
-Q_DECLARE_METATYPE(kelvra::Json)
 
 using namespace kelvra;
 using kelvra::test::runTask;

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using kelvra::test::runTask;
 
 namespace {
-constexpr char kRpc[] = "update_daily_streak";
+constexpr char kStreakRpc[] = "update_daily_streak";
 constexpr int kNone = -99;
 
 StreakService &streaks()
@@ -194,7 +194,7 @@ void TestStreak::activation()
     QCOMPARE(QString::fromLatin1(statusName(r.status)), status);
     QCOMPARE(r.newStreak, streak);
     QCOMPARE(r.failed, offline);
-    QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), calls);
+    QCOMPARE(m_world.log().count(QString::fromLatin1(kStreakRpc)), calls);
     QCOMPARE(bool(streaks().pendingCelebration()), celebrated);
     if (celebrated)
         QCOMPARE(*streaks().pendingCelebration(), r);
@@ -216,7 +216,7 @@ void TestStreak::activation()
     // The rest of the study day asks nothing more.
     m_clock->advance(50min);
     QCOMPARE(runTask(streaks().activateStreak()).value(), StreakResult::fromCache(streak));
-    QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), calls);
+    QCOMPARE(m_world.log().count(QString::fromLatin1(kStreakRpc)), calls);
 }
 
 void TestStreak::storedCopyThatBrokeReadsZero()
@@ -290,7 +290,7 @@ void TestStreak::adoption()
     auto r = runTask(streaks().adoptServerResult(*parseJson(block)));
     QVERIFY(r.finished());
     QCOMPARE(bool(r.value()), applied);
-    QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), 0);
+    QCOMPARE(m_world.log().count(QString::fromLatin1(kStreakRpc)), 0);
     if (!applied)
         return;
     QCOMPARE(QString::fromLatin1(statusName(r.value()->status)), status);
@@ -299,7 +299,7 @@ void TestStreak::adoption()
     // A day adopted counts as seen: no call for it afterwards.
     if (r.value()->newStreak > 0) {
         (void)runTask(streaks().activateStreak());
-        QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), 0);
+        QCOMPARE(m_world.log().count(QString::fromLatin1(kStreakRpc)), 0);
     }
 }
 
@@ -317,7 +317,7 @@ void TestStreak::restartTheSameDayMakesNoSecondCall()
     QCOMPARE(start.value()->displayStreak(), 1);
     QCOMPARE(StreakNotifier::instance().displayStreak(0), 1);
     QCOMPARE(runTask(streaks().activateStreak()).value(), StreakResult::fromCache(1));
-    QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), 1);
+    QCOMPARE(m_world.log().count(QString::fromLatin1(kStreakRpc)), 1);
 }
 
 // The backend's day turns at midnight in Brasília: the count goes on across it, the 7th
@@ -327,7 +327,7 @@ void TestStreak::backendCountsBrasiliaDays()
     QVERIFY2(startAt(QStringLiteral("2026-06-11T02:50:00Z")), qPrintable(m_world.error())); // 23:50 on the 10th
     QVERIFY(setRow(5, -1));
     QVERIFY(m_world.session().setProfileColumns(Json{{"xp", 95}}));
-    const auto call = [] { return runTask(SupabaseBackend::client().rpc(QString::fromLatin1(kRpc))); };
+    const auto call = [] { return runTask(SupabaseBackend::client().rpc(QString::fromLatin1(kStreakRpc))); };
 
     auto late = call();
     QCOMPARE(late.value(), (Json{{"status", "updated"}, {"new_streak", 6}, {"xp_gained", 10}, {"has_bonus", false}, {"bonus_value", 0}}));

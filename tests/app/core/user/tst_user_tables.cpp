@@ -6,11 +6,11 @@
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_initials.h"
 #include "support/multi_test.h"
+#include "support/json_metatype.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(kelvra::LeagueTier)
-Q_DECLARE_METATYPE(kelvra::Json)
 
 using namespace kelvra;
 

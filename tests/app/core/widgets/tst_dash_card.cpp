@@ -19,10 +19,6 @@
 using namespace kelvra;
 
 namespace {
-struct MotionOff {
-    MotionOff() { AppMotion::setReduced(true); }
-    ~MotionOff() { AppMotion::setReduced(false); }
-};
 
 // A parent that counts the presses reaching it.
 class PressCounter : public QWidget {
@@ -66,7 +62,7 @@ private Q_SLOTS:
         QFETCH(bool, lifts);
         QFETCH(int, cursor);
         QFETCH(bool, parentGetsPress);
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = std::make_unique<PressCounter>();
         window->resize(500, 400);
         window->show();
@@ -95,7 +91,7 @@ private Q_SLOTS:
 
     void headerStaysOneLine()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({390, 600});
         auto *titled = new DashCard(0xE1E0, QStringLiteral("Consistência"), ui::color::Gold, bodyOf(40), {}, window.get());
         auto *subtitled = new DashCard(0xE1E0, QStringLiteral("Consistência"), ui::color::Gold, bodyOf(40),
@@ -118,7 +114,7 @@ private Q_SLOTS:
 
     void fillHeightGivesTheBodyTheRest()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({390, 600});
         auto *body = new QWidget;
         auto *card = new DashCard(0xE1E0, QStringLiteral("Tendência"), ui::color::Accent, body, {.fillHeight = true},
@@ -139,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, wide);
         QFETCH(QList<int>, heights);
-        MotionOff motion;
+        test::MotionOff motion;
         // Desktop width: spacing scales, block heights do not.
         auto window = test::shownWindow({1280, 1200});
         auto *skeleton = new DashSkeleton(wide, window.get());
@@ -191,7 +187,7 @@ private Q_SLOTS:
 
     void errorStateRetries()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({390, 700});
         int retries = 0;
         auto *error = new DashErrorState(QStringLiteral("Sem conexão com o servidor."), [&retries] { ++retries; },

@@ -20,10 +20,6 @@ namespace {
 // 1 March 2026 is a Sunday.
 const QDate kSunday(2026, 3, 1);
 
-struct MotionOff {
-    MotionOff() { AppMotion::setReduced(true); }
-    ~MotionOff() { AppMotion::setReduced(false); }
-};
 
 QPoint centreOf(const HeatmapGrid &grid, int column, int row)
 {
@@ -249,7 +245,7 @@ private Q_SLOTS:
 
     void hoverAndTapThroughTheWidget()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         const QDate start(2026, 3, 4);
         const QDate end(2026, 3, 26);
         HeatmapValues values{{QDate(2026, 3, 5), 5400}, {QDate(2026, 3, 26), 600}};
@@ -290,7 +286,7 @@ private Q_SLOTS:
 
     void withoutTapTheCursorStaysAndTapsDoNothing()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({600, 300});
         auto *heatmap = new DashHeatmap({}, QDate(2026, 3, 1), QDate(2026, 3, 31), true, {}, window.get());
         heatmap->setGeometry(0, 0, 500, heatmap->heightForWidth(500));
@@ -323,7 +319,7 @@ private Q_SLOTS:
 
     void reducedMotionShowsTheWholeGridAtOnce()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({800, 300});
         auto *heatmap = new DashHeatmap(test::sampleYear(QDate(2026, 3, 1)), QDate(2025, 3, 2), QDate(2026, 3, 1),
                                         true, {}, window.get());
@@ -340,7 +336,7 @@ private Q_SLOTS:
 
     void stripStartsAtTheLatestWeeks()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({360, 300});
         auto *heatmap = new DashHeatmap(test::sampleYear(QDate(2026, 3, 1)), QDate(2025, 3, 2), QDate(2026, 3, 1),
                                         false, {}, window.get());

@@ -16,10 +16,6 @@
 using namespace kelvra;
 
 namespace {
-struct MotionOff {
-    MotionOff() { AppMotion::setReduced(true); }
-    ~MotionOff() { AppMotion::setReduced(false); }
-};
 
 DashKpi kpi(const QString &label, double value, std::optional<double> delta = {}, QString caption = {},
             QVector<double> spark = {})
@@ -102,7 +98,7 @@ private Q_SLOTS:
 
     void shortRowsKeepTheColumnWidth()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         QVector<DashKpi> five;
         for (int i = 0; i < 5; ++i)
             five << kpi(QStringLiteral("Figura %1").arg(i), i * 10, i == 1 ? std::optional<double>(0.2) : std::nullopt,
@@ -132,7 +128,7 @@ private Q_SLOTS:
 
     void fillHeightSharesTheHeight()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         QVector<DashKpi> four{kpi("a", 1), kpi("b", 2), kpi("c", 3), kpi("d", 4)};
         DashKpiGrid grid(four, {.gap = 10, .fillHeight = true, .minTileWidth = 200, .maxColumns = 2});
         const auto slots = grid.slotsFor(500, 410);
@@ -144,7 +140,7 @@ private Q_SLOTS:
 
     void tileRows()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({390, 400}); // phone width: the scale factor is 1
         auto *plain = new DashKpiTile(kpi("Tempo", 3600), false, window.get());
         auto *withDelta = new DashKpiTile(kpi("Tempo", 3600, 0.12), false, window.get());
@@ -175,7 +171,7 @@ private Q_SLOTS:
     void hoverOnlyForHoverableTiles()
     {
         QFETCH(bool, hoverable);
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({600, 400});
         auto *tile = new DashKpiTile(kpi("Blocos", 12, 0.1), hoverable, window.get());
         tile->setGeometry(50, 50, 220, tile->naturalHeight(220));
@@ -191,7 +187,7 @@ private Q_SLOTS:
 
     void countUpUnderReducedMotion()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({400, 200});
         auto *text = new CountUpText(1234, {24, ui::FontWeight::Bold}, Qt::white,
                                      [](double v) -> QString { return QString::number(qint64(std::round(v))) + QStringLiteral("s"); }, window.get());

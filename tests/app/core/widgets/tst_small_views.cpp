@@ -23,10 +23,6 @@
 using namespace kelvra;
 
 namespace {
-struct MotionOff {
-    MotionOff() { AppMotion::setReduced(true); }
-    ~MotionOff() { AppMotion::setReduced(false); }
-};
 
 // A section whose height depends on its width (like wrapped text): area / width.
 class WrappedBlock : public QWidget {
@@ -139,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(double, value);
         QFETCH(double, drawn);
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({400, 100});
         auto *bar = new AppProgressBar(value, ui::color::Accent, 10, std::nullopt, window.get());
         bar->setGeometry(0, 0, 300, 10);
@@ -191,7 +187,7 @@ private Q_SLOTS:
 
     void skeletonBoxUnderReducedMotion()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({400, 200});
         auto *box = new SkeletonBox(std::nullopt, 48, 12, window.get());
         box->setGeometry(10, 10, 200, 48);
@@ -261,7 +257,7 @@ private Q_SLOTS:
 
     void emptyStateParts()
     {
-        MotionOff motion;
+        test::MotionOff motion;
         auto window = test::shownWindow({400, 600});
         auto *bare = new AppEmptyState(QStringLiteral("Nada por aqui"), {}, 0xE373, ui::color::Gold, nullptr, {},
                                        window.get());

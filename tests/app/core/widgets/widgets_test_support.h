@@ -2,6 +2,7 @@
 // Shared pieces of the kit widgets' tests: the packed fonts, a shown window of a given
 // width, and clicks through the window system's own hit testing.
 
+#include "core/motion/app_motion.h"
 #include "platform/ui/fonts.h"
 
 #include <QTest>
@@ -9,6 +10,12 @@
 #include <memory>
 
 namespace kelvra::test {
+
+// Reduced motion for the scope: views settle at once, so a test reads their end state.
+struct MotionOff {
+    MotionOff() { AppMotion::setReduced(true); }
+    ~MotionOff() { AppMotion::setReduced(false); }
+};
 
 inline void loadKitFonts()
 {

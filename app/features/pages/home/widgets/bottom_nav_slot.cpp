@@ -11,8 +11,8 @@ namespace kelvra {
 
 namespace {
 using namespace std::chrono_literals;
-constexpr qreal kIconSize = 22;
-constexpr qreal kLabelPx = 10.5;
+constexpr qreal kBottomNavSlotIconSize = 22;
+constexpr qreal kBottomNavSlotLabelPx = 10.5;
 constexpr qreal kLabelSpacing = 0.2;
 constexpr qreal kIconLabelGap = 3;
 constexpr double kIdleScale = 0.96;
@@ -76,24 +76,26 @@ void BottomNavSlot::paintEvent(QPaintEvent *)
         p.drawEllipse(centre, kInkRadius * ink, kInkRadius * ink);
     }
     const double bold = m_bold.value();
-    QFont font = ui::font(ui::TextStyle{kLabelPx, bold >= 0.5 ? ui::FontWeight::Bold : ui::FontWeight::Medium,
+    QFont font = ui::font(ui::TextStyle{kBottomNavSlotLabelPx, bold >= 0.5 ? ui::FontWeight::Bold : ui::FontWeight::Medium,
                                         kLabelSpacing});
     const QFontMetricsF metrics(font);
     const qreal labelWidth = metrics.horizontalAdvance(m_item.label);
-    const qreal contentWidth = std::max(kIconSize, labelWidth);
-    const qreal contentHeight = kIconSize + kIconLabelGap + metrics.height();
+    const qreal contentWidth = std::max(kBottomNavSlotIconSize, labelWidth);
+    const qreal contentHeight = kBottomNavSlotIconSize + kIconLabelGap + metrics.height();
     const double fit = std::min({1.0, width() / contentWidth, height() / contentHeight});
     const double s = m_scale.value() * fit;
     p.translate(centre);
     p.scale(s, s);
     p.translate(-centre);
     const qreal top = centre.y() - contentHeight / 2;
-    ui::IconGlyph{m_item.icon, kIconSize, m_icon.current()}.paint(
-        p, QRectF(centre.x() - kIconSize / 2, top, kIconSize, kIconSize));
+    ui::IconGlyph{m_item.icon, kBottomNavSlotIconSize, m_icon.current()}.paint(
+        p, QRectF(centre.x() - kBottomNavSlotIconSize / 2, top, kBottomNavSlotIconSize, kBottomNavSlotIconSize));
     p.setFont(font);
     p.setPen(ui::blend(ui::color::TextBody, ui::color::Gold, bold));
-    const QRectF label(centre.x() - labelWidth / 2 - 1, top + kIconSize + kIconLabelGap, labelWidth + 2, metrics.height());
+    const QRectF label(centre.x() - labelWidth / 2 - 1, top + kBottomNavSlotIconSize + kIconLabelGap, labelWidth + 2, metrics.height());
     p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, m_item.label);
 }
 
 } // namespace kelvra
+
+#include "moc_bottom_nav_slot.cpp"

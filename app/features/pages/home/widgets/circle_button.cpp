@@ -15,11 +15,11 @@ namespace {
 using namespace std::chrono_literals;
 constexpr qreal kContentSize = 21;
 constexpr double kHoverScale = 1.08;
-constexpr double kHoverFill = 0.12;
+constexpr double kCircleButtonHoverFill = 0.12;
 constexpr double kIdleTint = 0.08;
 constexpr auto kColorChange = 220ms;
 constexpr auto kFillChange = ui::duration::Ms160;
-constexpr auto kScaleChange = ui::duration::Ms140;
+constexpr auto kCircleButtonScaleChange = ui::duration::Ms140;
 constexpr auto kTooltipDelay = ui::duration::Ms300;
 const QColor kOnGold{0xFF1A1A1A};
 } // namespace
@@ -66,7 +66,7 @@ void CircleButton::applyState(ui::Animated animated)
     fill.setAlpha(0);
     if (!m_selected && hovered()) {
         fill = m_config.hoverColor.value_or(QColor(ui::color::TextPrimary));
-        fill.setAlphaF(float(kHoverFill));
+        fill.setAlphaF(float(kCircleButtonHoverFill));
     } else if (!m_selected && m_config.idleTint) {
         fill = *m_config.idleTint;
         fill.setAlphaF(float(kIdleTint));
@@ -75,7 +75,7 @@ void CircleButton::applyState(ui::Animated animated)
 
     const double scale = hovered() && !m_selected ? kHoverScale : 1.0;
     if (scale != m_scale.target())
-        m_scale.animateTo(repaint, scale, kScaleChange, {.easing = QEasingCurve::Linear, .animated = animated});
+        m_scale.animateTo(repaint, scale, kCircleButtonScaleChange, {.easing = QEasingCurve::Linear, .animated = animated});
 }
 
 /*
@@ -114,3 +114,5 @@ void CircleButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_circle_button.cpp"

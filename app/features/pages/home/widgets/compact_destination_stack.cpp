@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kSlide = ui::duration::Ms300;
 constexpr auto kFade = ui::duration::Ms200;
-constexpr ui::ShadowSpec kGlow{ui::color::Gold.withAlpha(0.35), 0, 0, 14};
+constexpr ui::ShadowSpec kCompactDestinationStackGlow{ui::color::Gold.withAlpha(0.35), 0, 0, 14};
 } // namespace
 
 CompactDestinationStack::CompactDestinationStack(QList<NavItemModel> items, int currentIndex,
@@ -69,10 +69,12 @@ void CompactDestinationStack::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity);
     const QRectF disc(kGlowMargin + kDiscInset, kGlowMargin + m_discTop.value(), kDisc, kDisc);
-    ui::paintShadow(p, disc, kDisc / 2.0, kGlow);
+    ui::paintShadow(p, disc, kDisc / 2.0, kCompactDestinationStackGlow);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::color::Gold.color());
     p.drawEllipse(disc);
 }
 
 } // namespace kelvra
+
+#include "moc_compact_destination_stack.cpp"

@@ -61,3 +61,5 @@ void GlyphButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_glyph_button.cpp"

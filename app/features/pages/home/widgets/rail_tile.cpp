@@ -9,16 +9,16 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kIconSize = 20;
-constexpr int kIconGap = 14;
-constexpr int kPadH = 10;
-constexpr int kPadV = 11;
-constexpr int kBarWidth = 3;
+constexpr qreal kRailTileIconSize = 20;
+constexpr int kRailTileIconGap = 14;
+constexpr int kRailTilePadH = 10;
+constexpr int kRailTilePadV = 11;
+constexpr int kRailTileBarWidth = 3;
 constexpr qreal kRadius = ui::radius::Px10;
 constexpr double kSelectedWash = 0.08;
 constexpr double kHoverWash = 0.04;
 constexpr double kAiHoverWash = 0.10;
-constexpr qreal kLabelPx = 14.5;
+constexpr qreal kRailTileLabelPx = 14.5;
 constexpr auto kChange = ui::duration::Ms140;
 } // namespace
 
@@ -39,9 +39,9 @@ RailTile::RailTile(char32_t icon, QString label, RailTileLook look, QWidget *par
 {
     ui::setAccessibleRole(this, QAccessible::Button);
     setAccessibleName(label);
-    m_label = ui::TextBlock(label, ui::TextStyle{kLabelPx, m_look.idleWeight});
+    m_label = ui::TextBlock(label, ui::TextStyle{kRailTileLabelPx, m_look.idleWeight});
     m_label.setMaxLines(1);
-    m_selectedLabel = ui::TextBlock(label, ui::TextStyle{kLabelPx, ui::FontWeight::Bold});
+    m_selectedLabel = ui::TextBlock(label, ui::TextStyle{kRailTileLabelPx, ui::FontWeight::Bold});
     m_selectedLabel.setMaxLines(1);
     setFixedHeight(kHeight);
     applyState(ui::Animated::No);
@@ -97,17 +97,19 @@ void RailTile::paintEvent(QPaintEvent *)
     p.fillPath(shape, m_background.current());
     p.save();
     p.setClipPath(shape);
-    p.fillRect(QRectF(0, 0, kBarWidth, box.height()), m_bar.current());
+    p.fillRect(QRectF(0, 0, kRailTileBarWidth, box.height()), m_bar.current());
     p.restore();
 
     const QColor fg = foreground();
-    const qreal left = kBarWidth + kPadH;
-    const QRectF icon(left, (box.height() - kIconSize) / 2, kIconSize, kIconSize);
-    ui::IconGlyph{m_icon, kIconSize, fg}.paint(p, icon);
+    const qreal left = kRailTileBarWidth + kRailTilePadH;
+    const QRectF icon(left, (box.height() - kRailTileIconSize) / 2, kRailTileIconSize, kRailTileIconSize);
+    ui::IconGlyph{m_icon, kRailTileIconSize, fg}.paint(p, icon);
     ui::TextBlock &label = m_selected ? m_selectedLabel : m_label;
-    const qreal textLeft = icon.right() + kIconGap;
-    label.layout(std::max<qreal>(0, box.width() - textLeft - kPadH));
+    const qreal textLeft = icon.right() + kRailTileIconGap;
+    label.layout(std::max<qreal>(0, box.width() - textLeft - kRailTilePadH));
     label.paint(p, QPointF(textLeft, (box.height() - label.height()) / 2), fg);
 }
 
 } // namespace kelvra
+
+#include "moc_rail_tile.cpp"

@@ -10,12 +10,12 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kSettingsGlyph = 0xE154;
-constexpr char32_t kSignOutGlyph = 0xE10E;
+constexpr char32_t kRailUserSectionSettingsGlyph = 0xE154;
+constexpr char32_t kRailUserSectionSignOutGlyph = 0xE10E;
 constexpr int kAvatar = 34;
-constexpr qreal kAvatarRing = 1.5;
-constexpr QRgb kAvatarRingColor = 0xFFECC855; // gold
-constexpr int kGap = 10;
+constexpr qreal kRailUserSectionAvatarRing = 1.5;
+constexpr QRgb kRailUserSectionAvatarRingColor = 0xFFECC855; // gold
+constexpr int kRailUserSectionGap = 10;
 const ui::TextStyle kNameStyle{13, ui::FontWeight::SemiBold};
 const ui::TextStyle kUsernameStyle{11, ui::FontWeight::Regular};
 } // namespace
@@ -25,14 +25,14 @@ RailUserSection::RailUserSection(std::function<void()> onSettings, std::function
 {
     setAttribute(Qt::WA_NoSystemBackground);
     // The ring lies outside the portrait: the whole avatar stays kAvatar across.
-    m_avatar = new UserAvatarWidget({.size = qRound(kAvatar - 2 * kAvatarRing),
+    m_avatar = new UserAvatarWidget({.size = qRound(kAvatar - 2 * kRailUserSectionAvatarRing),
                                      .showRing = true,
-                                     .ringColor = QColor::fromRgba(kAvatarRingColor),
-                                     .ringWidth = kAvatarRing},
+                                     .ringColor = QColor::fromRgba(kRailUserSectionAvatarRingColor),
+                                     .ringWidth = kRailUserSectionAvatarRing},
                                     this);
-    m_settings = new GlyphButton(kSettingsGlyph, QStringLiteral("Configurações"), GlyphButton::railStyle(), this);
+    m_settings = new GlyphButton(kRailUserSectionSettingsGlyph, QStringLiteral("Configurações"), GlyphButton::railStyle(), this);
     m_settings->setOnTap(std::move(onSettings));
-    m_signOut = new GlyphButton(kSignOutGlyph, QStringLiteral("Sair"), GlyphButton::railStyle(), this);
+    m_signOut = new GlyphButton(kRailUserSectionSignOutGlyph, QStringLiteral("Sair"), GlyphButton::railStyle(), this);
     m_signOut->setOnTap(std::move(onSignOut));
     m_name = new UserNameWidget({.textStyle = kNameStyle, .color = ui::color::TextPrimary.color()}, this);
     m_username = ui::TextBlock(QStringLiteral("@"), kUsernameStyle);
@@ -73,7 +73,7 @@ void RailUserSection::relayout()
     m_signOut->move(signOutX, (h - m_signOut->height()) / 2);
     const int settingsX = signOutX - m_settings->width();
     m_settings->move(settingsX, (h - m_settings->height()) / 2);
-    const qreal left = kAvatar + kGap;
+    const qreal left = kAvatar + kRailUserSectionGap;
     const qreal textWidth = std::max<qreal>(0, settingsX - left);
     m_username.layout(textWidth);
     const int nameHeight = m_name->sizeHint().height();
@@ -93,3 +93,5 @@ void RailUserSection::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_rail_user_section.cpp"

@@ -11,31 +11,26 @@
 namespace kelvra {
 
 namespace {
-constexpr int kPadH = 12;
-constexpr int kPadV = 10;
+constexpr int kStreakCardPadH = 12;
+constexpr int kStreakCardPadV = 10;
 constexpr int kPicture = 22;
-constexpr int kGap = 10;
-constexpr qreal kRadius = ui::radius::Card;
+constexpr int kStreakCardGap = 10;
+constexpr qreal kStreakCardRadius = ui::radius::Card;
 constexpr double kFill = 0.07;
-constexpr double kBorder = 0.15;
+constexpr double kStreakCardBorder = 0.15;
 constexpr double kSubtitleAlpha = 0.75;
-const ui::TextStyle kTitleStyle{13, ui::FontWeight::Bold};
-const ui::TextStyle kSubtitleStyle{11.5, ui::FontWeight::Regular};
+const ui::TextStyle kStreakCardTitleStyle{13, ui::FontWeight::Bold};
+const ui::TextStyle kStreakCardSubtitleStyle{11.5, ui::FontWeight::Regular};
 
-QColor withAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
 } // namespace
 
 StreakCard::StreakCard(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     ui::setAccessibleRole(this, QAccessible::StaticText);
-    m_title = ui::TextBlock(QStringLiteral("Ofensiva"), kTitleStyle);
+    m_title = ui::TextBlock(QStringLiteral("Ofensiva"), kStreakCardTitleStyle);
     m_title.setMaxLines(1);
-    m_subtitle = ui::TextBlock({}, kSubtitleStyle);
+    m_subtitle = ui::TextBlock({}, kStreakCardSubtitleStyle);
     m_subtitle.setMaxLines(1);
     connect(&StreakNotifier::instance(), &StreakNotifier::changed, this, &StreakCard::refresh);
     refresh();
@@ -58,7 +53,7 @@ QString StreakCard::subtitleShown() const
 
 void StreakCard::layoutText()
 {
-    const qreal textWidth = std::max(0, width() - 2 * kPadH - kPicture - kGap);
+    const qreal textWidth = std::max(0, width() - 2 * kStreakCardPadH - kPicture - kStreakCardGap);
     m_title.layout(textWidth);
     m_subtitle.layout(textWidth);
 }
@@ -66,7 +61,7 @@ void StreakCard::layoutText()
 QSize StreakCard::sizeHint() const
 {
     const qreal text = m_title.height() + m_subtitle.height();
-    return {220, int(std::ceil(2 * kPadV + std::max<qreal>(kPicture, text)))};
+    return {220, int(std::ceil(2 * kStreakCardPadV + std::max<qreal>(kPicture, text)))};
 }
 
 void StreakCard::resizeEvent(QResizeEvent *)
@@ -86,18 +81,20 @@ void StreakCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = m_presentation.color;
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(withAlpha(c, kBorder), 1));
-    p.setBrush(withAlpha(c, kFill));
-    p.drawRoundedRect(box, kRadius, kRadius);
+    p.setPen(QPen(ui::withAlpha(c, kStreakCardBorder), 1));
+    p.setBrush(ui::withAlpha(c, kFill));
+    p.drawRoundedRect(box, kStreakCardRadius, kStreakCardRadius);
     const qreal cy = height() / 2.0;
     const QPixmap flame = ui::TintedSvg::pixmap(AppPaths::asset(m_presentation.picture), {kPicture, kPicture}, c,
                                                 devicePixelRatioF());
     if (!flame.isNull())
-        p.drawPixmap(QPointF(kPadH, cy - kPicture / 2.0), flame);
-    const qreal left = kPadH + kPicture + kGap;
+        p.drawPixmap(QPointF(kStreakCardPadH, cy - kPicture / 2.0), flame);
+    const qreal left = kStreakCardPadH + kPicture + kStreakCardGap;
     const qreal top = cy - (m_title.height() + m_subtitle.height()) / 2;
     m_title.paint(p, QPointF(left, top), c);
-    m_subtitle.paint(p, QPointF(left, top + m_title.height()), withAlpha(c, kSubtitleAlpha));
+    m_subtitle.paint(p, QPointF(left, top + m_title.height()), ui::withAlpha(c, kSubtitleAlpha));
 }
 
 } // namespace kelvra
+
+#include "moc_streak_card.cpp"

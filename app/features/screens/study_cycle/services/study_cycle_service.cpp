@@ -55,3 +55,5 @@ void StudyCycleService::reset()
 }
 
 } // namespace kelvra
+
+#include "moc_study_cycle_service.cpp"

@@ -14,27 +14,17 @@ namespace kelvra {
 
 namespace {
 constexpr qreal kSelectedOutline = 1.6;
-constexpr qreal kOutline = 1;
-constexpr double kSelectedFill = 0.13;
+constexpr qreal kChoiceSurfaceOutline = 1;
+constexpr double kChoiceSurfaceSelectedFill = 0.13;
 constexpr double kHoverOutline = 0.45;
 constexpr double kShadowAlpha = 0.22;
 constexpr double kFocusTint = 0.12;
-constexpr qreal kShadowDy = ui::space::Px6;
-constexpr qreal kShadowBlur = 18;
-constexpr double kPressedScale = 0.98;
+constexpr qreal kChoiceSurfaceShadowDy = ui::space::Px6;
+constexpr qreal kChoiceSurfaceShadowBlur = 18;
+constexpr double kChoiceSurfacePressedScale = 0.98;
 constexpr auto kLookChange = ui::duration::Ms200;
 constexpr auto kPressChange = std::chrono::milliseconds(110);
 
-QColor withAlpha(QColor c, double alpha)
-{
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    return ui::blend(a, b, t);
-}
 } // namespace
 
 ChoiceSurface::ChoiceSurface(QWidget *content, const QMargins &inset, qreal radius, const QColor &accent, QWidget *parent)
@@ -74,18 +64,18 @@ void ChoiceSurface::setSelected(bool selected)
 ChoiceSurface::Look ChoiceSurface::targetLook() const
 {
     if (isChecked())
-        return {m_accent, kSelectedOutline, withAlpha(m_accent, kSelectedFill), withAlpha(m_accent, kShadowAlpha)};
+        return {m_accent, kSelectedOutline, ui::withAlpha(m_accent, kChoiceSurfaceSelectedFill), ui::withAlpha(m_accent, kShadowAlpha)};
     if (m_hovered)
-        return {withAlpha(m_accent, kHoverOutline), kOutline, onboarding_palette::Raised, Qt::transparent};
-    return {onboarding_palette::Raised, kOutline, onboarding_palette::Idle, Qt::transparent};
+        return {ui::withAlpha(m_accent, kHoverOutline), kChoiceSurfaceOutline, onboarding_palette::Raised, Qt::transparent};
+    return {onboarding_palette::Raised, kChoiceSurfaceOutline, onboarding_palette::Idle, Qt::transparent};
 }
 
 void ChoiceSurface::changeLook()
 {
     // From what is on screen now, so a change midway turns smoothly.
     const double t = m_look.value();
-    m_from = {mix(m_from.outline, m_to.outline, t), ui::lerp(m_from.outlineWidth, m_to.outlineWidth, t),
-              mix(m_from.fill, m_to.fill, t), mix(m_from.shadow, m_to.shadow, t)};
+    m_from = {ui::blend(m_from.outline, m_to.outline, t), ui::lerp(m_from.outlineWidth, m_to.outlineWidth, t),
+              ui::blend(m_from.fill, m_to.fill, t), ui::blend(m_from.shadow, m_to.shadow, t)};
     m_to = targetLook();
     m_look.start([this] { update(); }, 0, 1, kLookChange);
 }
@@ -94,7 +84,7 @@ void ChoiceSurface::onPressedChanged(bool pressed)
 {
     ui::AnimationOptions linear;
     linear.easing = QEasingCurve::Linear;
-    m_press.animateTo([this] { update(); }, pressed ? kPressedScale : 1.0, kPressChange, linear);
+    m_press.animateTo([this] { update(); }, pressed ? kChoiceSurfacePressedScale : 1.0, kPressChange, linear);
 }
 
 void ChoiceSurface::enterEvent(QEnterEvent *event)
@@ -128,10 +118,10 @@ void ChoiceSurface::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double t = m_look.value();
-    const QColor outline = mix(m_from.outline, m_to.outline, t);
+    const QColor outline = ui::blend(m_from.outline, m_to.outline, t);
     const qreal outlineWidth = ui::lerp(m_from.outlineWidth, m_to.outlineWidth, t);
-    const QColor fill = mix(m_from.fill, m_to.fill, t);
-    const QColor shadow = mix(m_from.shadow, m_to.shadow, t);
+    const QColor fill = ui::blend(m_from.fill, m_to.fill, t);
+    const QColor shadow = ui::blend(m_from.shadow, m_to.shadow, t);
 
     const QPointF centre = QRectF(rect()).center();
     p.translate(centre);
@@ -139,7 +129,7 @@ void ChoiceSurface::paintEvent(QPaintEvent *)
     p.translate(-centre);
     const QRectF frame = QRectF(rect()).adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
     if (shadow.alpha() > 0)
-        ui::paintShadow(p, frame, m_radius, ui::ShadowSpec{ui::Rgba{shadow.rgba()}, 0, kShadowDy, kShadowBlur});
+        ui::paintShadow(p, frame, m_radius, ui::ShadowSpec{ui::Rgba{shadow.rgba()}, 0, kChoiceSurfaceShadowDy, kChoiceSurfaceShadowBlur});
     // The tint lies on the idle surface, so the shadow never shows through it.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(onboarding_palette::Idle));
@@ -149,9 +139,11 @@ void ChoiceSurface::paintEvent(QPaintEvent *)
     p.drawRoundedRect(frame, m_radius, m_radius);
     if (hasFocus()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(m_accent, kFocusTint));
+        p.setBrush(ui::withAlpha(m_accent, kFocusTint));
         p.drawRoundedRect(frame, m_radius, m_radius);
     }
 }
 
 } // namespace kelvra
+
+#include "moc_choice_surface.cpp"

@@ -8,11 +8,11 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kRadius = 0.3;     // of the size
+constexpr qreal kIconPlateRadius = 0.3;     // of the size
 constexpr qreal kIconShare = 0.48; // of the size
-constexpr double kIdleTint = 0.12;
+constexpr double kIconPlateIdleTint = 0.12;
 constexpr double kActiveTint = 0.22;
-constexpr auto kChange = ui::duration::Ms200;
+constexpr auto kIconPlateChange = ui::duration::Ms200;
 } // namespace
 
 IconPlate::IconPlate(char32_t icon, const QColor &color, qreal size, bool active, QWidget *parent)
@@ -26,12 +26,12 @@ void IconPlate::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
-    m_activeness.animateTo([this] { update(); }, active ? 1 : 0, kChange);
+    m_activeness.animateTo([this] { update(); }, active ? 1 : 0, kIconPlateChange);
 }
 
 double IconPlate::fillOpacity() const
 {
-    return ui::lerp(kIdleTint, kActiveTint, m_activeness.value());
+    return ui::lerp(kIconPlateIdleTint, kActiveTint, m_activeness.value());
 }
 
 QSize IconPlate::sizeHint() const
@@ -49,8 +49,10 @@ void IconPlate::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(tint);
     const QRectF box(0, 0, m_size, m_size);
-    p.drawRoundedRect(box, kRadius * m_size, kRadius * m_size);
+    p.drawRoundedRect(box, kIconPlateRadius * m_size, kIconPlateRadius * m_size);
     ui::IconGlyph{m_icon, kIconShare * m_size, m_color}.paint(p, box);
 }
 
 } // namespace kelvra
+
+#include "moc_icon_plate.cpp"

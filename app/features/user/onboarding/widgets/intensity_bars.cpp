@@ -10,11 +10,11 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kBarWidth = 0.3;      // of the size
+constexpr qreal kIntensityBarsBarWidth = 0.3;      // of the size
 constexpr qreal kBaseHeight = 0.35;   // of the size, plus a step per bar
 constexpr qreal kStepHeight = 0.1625; // of the size
 constexpr qreal kBarGap = 2.5;
-constexpr qreal kRadius = ui::radius::Px2;
+constexpr qreal kIntensityBarsRadius = ui::radius::Px2;
 constexpr int kFadeBaseMs = 200;
 constexpr int kFadeStepMs = 50;
 } // namespace
@@ -43,7 +43,7 @@ void IntensityBars::setLevel(int level)
 
 QRectF IntensityBars::barRect(int i) const
 {
-    const qreal w = kBarWidth * m_size;
+    const qreal w = kIntensityBarsBarWidth * m_size;
     const qreal h = (kBaseHeight + kStepHeight * i) * m_size;
     const qreal x = (i - 1) * (w + kBarGap);
     return {x, m_size - h, w, h};
@@ -66,8 +66,10 @@ void IntensityBars::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     for (int i = 1; i <= 4; ++i) {
         p.setBrush(barColor(i));
-        p.drawRoundedRect(barRect(i), kRadius, kRadius);
+        p.drawRoundedRect(barRect(i), kIntensityBarsRadius, kIntensityBarsRadius);
     }
 }
 
 } // namespace kelvra
+
+#include "moc_intensity_bars.cpp"

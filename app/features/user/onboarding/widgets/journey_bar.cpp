@@ -14,10 +14,10 @@ constexpr qreal kSegmentHeight = ui::space::Px6;
 constexpr qreal kSegmentRadius = 3;
 constexpr qreal kSegmentGap = ui::space::Px4;
 constexpr qreal kTrophyGap = ui::space::Px8;
-constexpr qreal kTrophy = ui::space::Px16;
-constexpr auto kChange = std::chrono::milliseconds(350);
+constexpr qreal kJourneyBarTrophy = ui::space::Px16;
+constexpr auto kJourneyBarChange = std::chrono::milliseconds(350);
 
-double stateOf(int i, int index)
+double stepState(int i, int index)
 {
     return i < index ? 2 : (i == index ? 1 : 0);
 }
@@ -34,7 +34,7 @@ JourneyBar::JourneyBar(int stepCount, int index, QWidget *parent)
     : QWidget(parent), m_count(std::max(1, stepCount)), m_index(index), m_trophy(trophyLit() ? 1 : 0)
 {
     for (int i = 0; i < m_count; ++i)
-        m_looks.push_back(std::make_unique<ui::ValueAnimation>(stateOf(i, m_index)));
+        m_looks.push_back(std::make_unique<ui::ValueAnimation>(stepState(i, m_index)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     announce();
 }
@@ -47,8 +47,8 @@ void JourneyBar::setIndex(int index)
         return;
     m_index = index;
     for (int i = 0; i < m_count; ++i)
-        m_looks[i]->animateTo([this] { update(); }, stateOf(i, m_index), kChange);
-    m_trophy.animateTo([this] { update(); }, trophyLit() ? 1 : 0, kChange);
+        m_looks[i]->animateTo([this] { update(); }, stepState(i, m_index), kJourneyBarChange);
+    m_trophy.animateTo([this] { update(); }, trophyLit() ? 1 : 0, kJourneyBarChange);
     announce();
 }
 
@@ -59,19 +59,19 @@ void JourneyBar::announce()
 
 QRectF JourneyBar::segmentRect(int i) const
 {
-    const qreal room = width() - kTrophyGap - kTrophy - (m_count - 1) * kSegmentGap;
+    const qreal room = width() - kTrophyGap - kJourneyBarTrophy - (m_count - 1) * kSegmentGap;
     const qreal w = std::max<qreal>(0, room / m_count);
     return {i * (w + kSegmentGap), (height() - kSegmentHeight) / 2, w, kSegmentHeight};
 }
 
 QColor JourneyBar::segmentTarget(int i) const
 {
-    return colorAt(stateOf(i, m_index));
+    return colorAt(stepState(i, m_index));
 }
 
 QSize JourneyBar::sizeHint() const
 {
-    return {m_count * int(kTrophy * 2), int(kTrophy)};
+    return {m_count * int(kJourneyBarTrophy * 2), int(kJourneyBarTrophy)};
 }
 
 void JourneyBar::paintEvent(QPaintEvent *)
@@ -83,8 +83,10 @@ void JourneyBar::paintEvent(QPaintEvent *)
         p.setBrush(colorAt(m_looks[i]->value()));
         p.drawRoundedRect(segmentRect(i), kSegmentRadius, kSegmentRadius);
     }
-    const QRectF trophy(width() - kTrophy, (height() - kTrophy) / 2, kTrophy, kTrophy);
-    ui::IconGlyph{kTrophyGlyph, kTrophy, ui::blend(ui::color::TextMuted, onboarding_palette::Gold, m_trophy.value())}.paint(p, trophy);
+    const QRectF trophy(width() - kJourneyBarTrophy, (height() - kJourneyBarTrophy) / 2, kJourneyBarTrophy, kJourneyBarTrophy);
+    ui::IconGlyph{kTrophyGlyph, kJourneyBarTrophy, ui::blend(ui::color::TextMuted, onboarding_palette::Gold, m_trophy.value())}.paint(p, trophy);
 }
 
 } // namespace kelvra
+
+#include "moc_journey_bar.cpp"

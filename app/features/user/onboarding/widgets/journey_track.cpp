@@ -16,12 +16,12 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kCheckGlyph = 0xE06C;
-constexpr char32_t kTrophyGlyph = 0xE373;
+constexpr char32_t kJourneyTrackTrophyGlyph = 0xE373;
 constexpr qreal kNode = 34;
-constexpr qreal kBorder = 2;
+constexpr qreal kJourneyTrackBorder = 2;
 constexpr qreal kNodeIcon = 16;
 constexpr qreal kTrophyIcon = 20;
-constexpr qreal kLabelGap = ui::space::Px6;
+constexpr qreal kJourneyTrackLabelGap = ui::space::Px6;
 constexpr qreal kLinkHeight = 2;
 constexpr qreal kLinkRadius = 1;
 constexpr qreal kLinkInset = ui::space::Px6;
@@ -29,8 +29,8 @@ constexpr qreal kLinkTop = ui::space::Px16;
 constexpr qreal kMinLink = ui::space::Px24;
 constexpr qreal kLabelBox = 96; // a label may reach beyond its node
 constexpr qreal kSideRoom = (kLabelBox - kNode) / 2; // so the end labels stay inside
-constexpr qreal kGlowBlur = 14;
-constexpr double kGlowAlpha = 0.5;
+constexpr qreal kJourneyTrackGlowBlur = 14;
+constexpr double kJourneyTrackGlowAlpha = 0.5;
 constexpr ui::TextStyle kLabel{11, ui::FontWeight::Medium};
 constexpr ui::TextStyle kLabelCurrent{11, ui::FontWeight::Bold};
 constexpr auto kNodeChange = ui::duration::Ms300;
@@ -144,7 +144,7 @@ QSize JourneyTrack::sizeHint() const
 {
     const int marks = stepCount() + 1;
     const QFontMetricsF fm(ui::font(kLabel));
-    return {int(2 * kSideRoom + marks * kNode + stepCount() * kMinLink * 2), int(kNode + kLabelGap + fm.height() + 1)};
+    return {int(2 * kSideRoom + marks * kNode + stepCount() * kMinLink * 2), int(kNode + kJourneyTrackLabelGap + fm.height() + 1)};
 }
 
 QSize JourneyTrack::minimumSizeHint() const
@@ -205,7 +205,7 @@ void JourneyTrack::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal labelTop = kNode + kLabelGap;
+    const qreal labelTop = kNode + kJourneyTrackLabelGap;
     const qreal labelHeight = height() - labelTop;
     for (int i = 1; i <= stepCount(); ++i) {
         p.setPen(Qt::NoPen);
@@ -219,12 +219,12 @@ void JourneyTrack::paintEvent(QPaintEvent *)
         const double glow = 1 - std::min(1.0, std::abs(v - 1)); // only near "current"
         if (glow > 0) {
             QColor c = onboarding_palette::Purple;
-            c.setAlphaF(float(kGlowAlpha * glow));
-            ui::paintShadow(p, box, kNode / 2, ui::ShadowSpec{ui::Rgba{c.rgba()}, 0, 0, kGlowBlur});
+            c.setAlphaF(float(kJourneyTrackGlowAlpha * glow));
+            ui::paintShadow(p, box, kNode / 2, ui::ShadowSpec{ui::Rgba{c.rgba()}, 0, 0, kJourneyTrackGlowBlur});
         }
-        p.setPen(QPen(look.border, kBorder));
+        p.setPen(QPen(look.border, kJourneyTrackBorder));
         p.setBrush(look.fill);
-        p.drawEllipse(box.adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2));
+        p.drawEllipse(box.adjusted(kJourneyTrackBorder / 2, kJourneyTrackBorder / 2, -kJourneyTrackBorder / 2, -kJourneyTrackBorder / 2));
         const JourneyNodeState s = nodeState(i);
         ui::IconGlyph{s == JourneyNodeState::done ? kCheckGlyph : m_steps[i].icon, kNodeIcon, look.icon}.paint(p, box);
         p.setFont(ui::font(s == JourneyNodeState::current ? kLabelCurrent : kLabel));
@@ -233,7 +233,7 @@ void JourneyTrack::paintEvent(QPaintEvent *)
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m_steps[i].label);
     }
     const QRectF trophy = nodeRect(stepCount());
-    ui::IconGlyph{kTrophyGlyph, kTrophyIcon, onboarding_palette::Gold}.paint(p, trophy);
+    ui::IconGlyph{kJourneyTrackTrophyGlyph, kTrophyIcon, onboarding_palette::Gold}.paint(p, trophy);
     p.setFont(ui::font(kLabel));
     p.setPen(QColor(ui::color::TextMuted));
     p.drawText(QRectF(trophy.center().x() - kLabelBox / 2, labelTop, kLabelBox, labelHeight), Qt::AlignHCenter | Qt::AlignTop,
@@ -241,3 +241,5 @@ void JourneyTrack::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_journey_track.cpp"

@@ -11,22 +11,22 @@
 namespace kelvra {
 
 namespace {
-constexpr double kFill = 0.08;
-constexpr double kOutline = 0.22;
-constexpr qreal kRadius = ui::radius::Card;
+constexpr double kOnboardingNoteFill = 0.08;
+constexpr double kOnboardingNoteOutline = 0.22;
+constexpr qreal kOnboardingNoteRadius = ui::radius::Card;
 constexpr int kInsetX = ui::space::Px14;
 constexpr int kInsetY = 11;
-constexpr int kIcon = ui::space::Px16;
+constexpr int kOnboardingNoteIcon = ui::space::Px16;
 constexpr int kIconNudge = ui::space::Px1;
-constexpr int kIconGap = ui::space::Px10;
-constexpr ui::TextStyle kText{12.5, ui::FontWeight::Medium, 0, 1.4};
+constexpr int kOnboardingNoteIconGap = ui::space::Px10;
+constexpr ui::TextStyle kOnboardingNoteText{12.5, ui::FontWeight::Medium, 0, 1.4};
 } // namespace
 
 OnboardingNote::OnboardingNote(char32_t icon, const QString &text, const QColor &color, QWidget *parent)
     : QWidget(parent), m_color(color)
 {
-    auto *glyph = new ui::IconGlyphView(ui::IconGlyph{icon, kIcon, color});
-    glyph->setFixedSize(kIcon, kIcon);
+    auto *glyph = new ui::IconGlyphView(ui::IconGlyph{icon, kOnboardingNoteIcon, color});
+    glyph->setFixedSize(kOnboardingNoteIcon, kOnboardingNoteIcon);
     auto *iconColumn = new QVBoxLayout;
     iconColumn->setContentsMargins(0, kIconNudge, 0, 0);
     iconColumn->addWidget(glyph);
@@ -34,13 +34,13 @@ OnboardingNote::OnboardingNote(char32_t icon, const QString &text, const QColor 
     auto *label = new QLabel(text);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(ui::font(kText));
+    label->setFont(ui::font(kOnboardingNoteText));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kInsetX, kInsetY, kInsetX, kInsetY);
-    row->setSpacing(kIconGap);
+    row->setSpacing(kOnboardingNoteIconGap);
     row->addLayout(iconColumn);
     row->addWidget(label, 1);
 }
@@ -50,12 +50,14 @@ void OnboardingNote::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor fill = m_color;
-    fill.setAlphaF(float(kFill));
+    fill.setAlphaF(float(kOnboardingNoteFill));
     QColor outline = m_color;
-    outline.setAlphaF(float(kOutline));
+    outline.setAlphaF(float(kOnboardingNoteOutline));
     p.setBrush(fill);
     p.setPen(QPen(outline, ui::space::Hairline));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kOnboardingNoteRadius, kOnboardingNoteRadius);
 }
 
 } // namespace kelvra
+
+#include "moc_onboarding_note.cpp"

@@ -5,8 +5,6 @@
 
 #include <QAction>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 namespace kelvra {
 
@@ -16,15 +14,6 @@ constexpr char32_t kClearGlyph = 0xE1B2;
 constexpr int kSearchIcon = 17;
 constexpr int kClearIcon = 15;
 
-QIcon glyphIcon(char32_t glyph, int px, const QColor &color)
-{
-    QPixmap pm(px * 2, px * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    ui::IconGlyph{glyph, qreal(px), color}.paint(p, QRectF(0, 0, px, px));
-    return QIcon(pm);
-}
 } // namespace
 
 OnboardingSearchBox::OnboardingSearchBox(const QString &hint, QWidget *parent) : QLineEdit(parent)
@@ -39,8 +28,8 @@ OnboardingSearchBox::OnboardingSearchBox(const QString &hint, QWidget *parent) :
                            QColor(ui::color::Hairline).name())
                       .arg(int(ui::radius::Card))
                       .arg(QColor(ui::color::Accent).name()));
-    addAction(glyphIcon(kSearchGlyph, kSearchIcon, ui::color::TextMuted), QLineEdit::LeadingPosition);
-    m_clear = addAction(glyphIcon(kClearGlyph, kClearIcon, ui::color::TextBody), QLineEdit::TrailingPosition);
+    addAction(ui::IconGlyph{kSearchGlyph, qreal(kSearchIcon), ui::color::TextMuted}.icon(), QLineEdit::LeadingPosition);
+    m_clear = addAction(ui::IconGlyph{kClearGlyph, qreal(kClearIcon), ui::color::TextBody}.icon(), QLineEdit::TrailingPosition);
     m_clear->setToolTip(QStringLiteral("Limpar busca"));
     m_clear->setText(QStringLiteral("Limpar busca"));
     m_clear->setVisible(false);
@@ -50,3 +39,5 @@ OnboardingSearchBox::OnboardingSearchBox(const QString &hint, QWidget *parent) :
 }
 
 } // namespace kelvra
+
+#include "moc_onboarding_search_box.cpp"

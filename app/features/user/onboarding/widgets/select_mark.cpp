@@ -9,10 +9,10 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kCheckGlyph = 0xE06C;
+constexpr char32_t kSelectMarkCheckGlyph = 0xE06C;
 constexpr qreal kStroke = 1.6;
 constexpr qreal kSquareRadius = 0.3; // of the size
-constexpr qreal kCheckSize = 0.62;   // of the size
+constexpr qreal kSelectMarkCheckSize = 0.62;   // of the size
 constexpr auto kBoxChange = ui::duration::Ms200;
 constexpr auto kCheckChange = ui::duration::Ms160;
 } // namespace
@@ -55,10 +55,12 @@ void SelectMark::paintEvent(QPaintEvent *)
         p.drawEllipse(box);
     const double scale = m_check.value();
     if (scale > 0) {
-        const qreal side = kCheckSize * m_size * scale;
+        const qreal side = kSelectMarkCheckSize * m_size * scale;
         const QRectF check(QPointF(m_size / 2 - side / 2, m_size / 2 - side / 2), QSizeF(side, side));
-        ui::IconGlyph{kCheckGlyph, side, onboarding_palette::Ink}.paint(p, check);
+        ui::IconGlyph{kSelectMarkCheckGlyph, side, onboarding_palette::Ink}.paint(p, check);
     }
 }
 
 } // namespace kelvra
+
+#include "moc_select_mark.cpp"

@@ -13,8 +13,8 @@ namespace {
 constexpr ui::TextStyle kEyebrow{11, ui::FontWeight::Bold, 1.6};
 constexpr ui::TextStyle kTitleWide{30, ui::FontWeight::ExtraBold, -0.8, 1.12};
 constexpr ui::TextStyle kTitleNarrow{26, ui::FontWeight::ExtraBold, -0.8, 1.12};
-constexpr ui::TextStyle kBody{14, ui::FontWeight::Regular, 0, 1.45};
-constexpr int kTitleGap = ui::space::Px10;
+constexpr ui::TextStyle kStepHeaderBody{14, ui::FontWeight::Regular, 0, 1.45};
+constexpr int kStepHeaderTitleGap = ui::space::Px10;
 constexpr int kBodyGap = ui::space::Px8;
 
 QLabel *textLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
@@ -43,11 +43,11 @@ StepHeader::StepHeader(const QString &eyebrow, const QString &title, const QStri
     if (trailing)
         top->addWidget(trailing);
     column->addLayout(top);
-    column->addSpacing(kTitleGap);
+    column->addSpacing(kStepHeaderTitleGap);
     m_title->setAccessibleName(title);
     column->addWidget(m_title);
     column->addSpacing(kBodyGap);
-    column->addWidget(textLabel(body, kBody, ui::color::TextBody));
+    column->addWidget(textLabel(body, kStepHeaderBody, ui::color::TextBody));
 }
 
 qreal StepHeader::titlePixelSize() const
@@ -75,3 +75,5 @@ void StepHeader::showEvent(QShowEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_step_header.cpp"

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,22 +16,13 @@ constexpr char32_t kRetryGlyph = 0xE148; // rotate-ccw
 constexpr int kSpace = ui::space::Px48;
 constexpr int kMarkBox = 34; // the icon's size; the spinner sits centred in it
 constexpr qreal kSpinner = 26;
-constexpr qreal kSpinnerStroke = 2.4;
+constexpr qreal kStepStatusSpinnerStroke = 2.4;
 constexpr int kMessageGap = ui::space::Px14;
-constexpr int kButtonGap = ui::space::Px16;
+constexpr int kStepStatusButtonGap = ui::space::Px16;
 constexpr int kButtonIcon = 15;
 constexpr auto kTurn = std::chrono::milliseconds(1000);
 constexpr int kArcSpan = 270 * 16; // of a circle, in Qt's sixteenths of a degree
 
-QIcon glyphIcon(char32_t glyph, int px, const QColor &color)
-{
-    QPixmap pm(px * 2, px * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    ui::IconGlyph{glyph, qreal(px), color}.paint(p, QRectF(0, 0, px, px));
-    return QIcon(pm);
-}
 } // namespace
 
 StepStatus::StepStatus(char32_t icon, const QString &message, std::function<void()> retry, bool busy, QWidget *parent)
@@ -51,7 +41,7 @@ StepStatus::StepStatus(char32_t icon, const QString &message, std::function<void
     text->setPalette(pal);
     column->addWidget(text);
     if (retry) {
-        auto *button = new QPushButton(glyphIcon(kRetryGlyph, kButtonIcon, ui::color::Gold), QStringLiteral("Tentar de novo"));
+        auto *button = new QPushButton(ui::IconGlyph{kRetryGlyph, qreal(kButtonIcon), ui::color::Gold}.icon(), QStringLiteral("Tentar de novo"));
         button->setObjectName(QStringLiteral("StepRetry"));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton#StepRetry { color: %1; background: transparent; border: 1px solid %1;"
@@ -60,7 +50,7 @@ StepStatus::StepStatus(char32_t icon, const QString &message, std::function<void
                                   .arg(int(ui::radius::Card)));
         button->setFont(ui::font(ui::FontRole::LabelLarge));
         connect(button, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
-        column->addSpacing(kButtonGap);
+        column->addSpacing(kStepStatusButtonGap);
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
     if (m_busy) {
@@ -81,9 +71,11 @@ void StepStatus::paintEvent(QPaintEvent *)
         return;
     }
     const QRectF ring = QRectF(markBox.center() - QPointF(kSpinner / 2, kSpinner / 2), QSizeF(kSpinner, kSpinner))
-                            .adjusted(kSpinnerStroke / 2, kSpinnerStroke / 2, -kSpinnerStroke / 2, -kSpinnerStroke / 2);
-    p.setPen(QPen(QColor(ui::color::Gold), kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+                            .adjusted(kStepStatusSpinnerStroke / 2, kStepStatusSpinnerStroke / 2, -kStepStatusSpinnerStroke / 2, -kStepStatusSpinnerStroke / 2);
+    p.setPen(QPen(QColor(ui::color::Gold), kStepStatusSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(ring, int(-m_turn.value() * 360 * 16), kArcSpan);
 }
 
 } // namespace kelvra
+
+#include "moc_step_status.cpp"

@@ -50,3 +50,5 @@ void AnimatedGradientBackground::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_animated_gradient_background.cpp"
