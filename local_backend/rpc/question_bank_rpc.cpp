@@ -90,7 +90,7 @@ void declareTables(ApiCatalogue &catalogue)
 }
 
 // Lower case without accents: what search compares on both sides.
-QString folded(const QString &text)
+QString searchFolded(const QString &text)
 {
     QString out;
     const QString nfd = text.normalized(QString::NormalizationForm_D);
@@ -131,7 +131,7 @@ QString withFigureUrls(const RpcCall &call, QString text)
     return text.replace(QLatin1String(QuestionBankSeed::kFigureScheme), figuresBase(call));
 }
 
-Json textOrNull(const Json &row, const char *key)
+Json valueOrNull(const Json &row, const char *key)
 {
     const auto it = row.find(key);
     return it == row.end() || it->is_null() ? Json(nullptr) : *it;
@@ -212,16 +212,16 @@ Json listRow(RpcCall &call, const Json &q, bool review = false)
     const auto statement = optString(q, "statement");
     return Json{{"id", id},
                 {"olympiad_id", q.at("olympiad_id")},
-                {"subject_id", textOrNull(q, "subject_id")},
+                {"subject_id", valueOrNull(q, "subject_id")},
                 {"year", readInt(q, "year")},
-                {"exam_name", textOrNull(q, "exam_name")},
-                {"modality", textOrNull(q, "modality")},
-                {"level", textOrNull(q, "level")},
-                {"custom_term", textOrNull(q, "custom_term")},
+                {"exam_name", valueOrNull(q, "exam_name")},
+                {"modality", valueOrNull(q, "modality")},
+                {"level", valueOrNull(q, "level")},
+                {"custom_term", valueOrNull(q, "custom_term")},
                 {"question_type", q.at("question_type")},
                 {"statement", statement ? Json(withFigureUrls(call, *statement)) : Json(nullptr)},
                 {"difficulty", readInt(q, "difficulty")},
-                {"question_number", textOrNull(q, "question_number")},
+                {"question_number", valueOrNull(q, "question_number")},
                 {"created_at", isoUtc(parseTimestamp(readString(q, "created_at")))},
                 {"alternatives", parts.alternatives},
                 {"question_assets", parts.assets},
@@ -229,7 +229,7 @@ Json listRow(RpcCall &call, const Json &q, bool review = false)
                 {"olympiads", Json{{"name", q.at("olympiad_name")}, {"short_name", q.at("olympiad_short_name")}}},
                 {"subjects", q.at("subject_name").is_null() ? Json(nullptr) : Json{{"name", q.at("subject_name")}}},
                 {"is_review", review},
-                {"priority_rank", textOrNull(q, "priority_rank")},
+                {"priority_rank", valueOrNull(q, "priority_rank")},
                 {"markdown_content", readInt(q, "markdown_content") != 0},
                 {"my_last_is_correct", marks.lastIsCorrect},
                 {"my_last_answered_at", marks.lastAnsweredAt},
@@ -332,7 +332,7 @@ Json filteredQuestions(RpcCall &call)
     const QString search = readString(call.params, "p_search").trimmed();
     if (!search.isEmpty()) {
         where << QStringLiteral("q.search_text LIKE ? ESCAPE '\\'");
-        args.push_back(QString(QStringLiteral("%") + likeEscaped(folded(search)) + QStringLiteral("%")));
+        args.push_back(QString(QStringLiteral("%") + likeEscaped(searchFolded(search)) + QStringLiteral("%")));
     }
     QString sql = QStringLiteral("SELECT %1 %2").arg(QLatin1String(kQuestionColumns), QLatin1String(kQuestionJoins));
     if (!where.isEmpty())
@@ -379,7 +379,7 @@ Json questionById(RpcCall &call)
     return row ? listRow(call, *row) : Json(nullptr);
 }
 
-Json refusal(const QString &message)
+Json answerRefusal(const QString &message)
 {
     return Json{{"success", false}, {"is_correct", false}, {"xp_earned", 0}, {"message", message}};
 }
@@ -410,11 +410,11 @@ Json submitAnswer(RpcCall &call)
     const auto question = call.db.one(QStringLiteral("SELECT correct_alternative_id, solution, question_type FROM questions WHERE id = ?"),
                                       {questionId});
     if (!question)
-        return refusal(QStringLiteral("Questão não encontrada."));
+        return answerRefusal(QStringLiteral("Questão não encontrada."));
     if (readString(*question, "question_type") == QLatin1String("discursive"))
-        return refusal(QStringLiteral("Esta questão é discursiva: envie sua resolução para correção."));
+        return answerRefusal(QStringLiteral("Esta questão é discursiva: envie sua resolução para correção."));
     if (!call.db.one(QStringLiteral("SELECT 1 FROM question_alternatives WHERE id = ? AND question_id = ?"), {alternativeId, questionId}))
-        return refusal(QStringLiteral("Alternativa inválida para esta questão."));
+        return answerRefusal(QStringLiteral("Alternativa inválida para esta questão."));
 
     // The same answer sent again at once (a double tap, a retry) gets the first reply.
     const auto previous = call.db.one(QStringLiteral("SELECT alternative_id, answered_at, reply FROM question_attempts "
@@ -468,7 +468,7 @@ Json filterMetadata(RpcCall &call)
         Json years = parseJson(readString(g, "years")).value_or(Json::array());
         std::sort(years.begin(), years.end(), std::greater<>());
         out.push_back(Json{{"id", g.at("id")}, {"name", g.at("name")}, {"short_name", g.at("short_name")},
-                           {"slug", textOrNull(g, "slug")}, {"subject_ids", nullptr}, {"subject_id", textOrNull(g, "subject_id")},
+                           {"slug", valueOrNull(g, "slug")}, {"subject_ids", nullptr}, {"subject_id", valueOrNull(g, "subject_id")},
                            {"levels", levels}, {"years", years}});
     }
     return out;
@@ -497,7 +497,7 @@ void loadBank(Database &db)
         const auto olympiad = db.one(QStringLiteral("SELECT id, name, short_name FROM olympiads WHERE slug = ?"), {q.olympiadSlug});
         if (!olympiad)
             continue;
-        const QString searchText = folded(QStringList{q.statement, q.tags.join(QLatin1Char(' ')), subjectNames.value(q.subjectId),
+        const QString searchText = searchFolded(QStringList{q.statement, q.tags.join(QLatin1Char(' ')), subjectNames.value(q.subjectId),
                                                       readString(*olympiad, "name"), readString(*olympiad, "short_name")}
                                               .join(QLatin1Char(' ')));
         db.exec(QStringLiteral("INSERT OR REPLACE INTO questions(id, olympiad_id, subject_id, year, exam_name, modality, level, stage, "
@@ -534,7 +534,7 @@ void loadBank(Database &db)
                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {qint64(e.id), qint64(e.year), qint64(e.index), e.discipline, nullable(e.language), e.context, toJsonText(files),
                  e.introduction, toJsonText(alternatives), e.correctLetter, nullable(e.difficulty), toJsonText(tags),
-                 folded(e.context + QLatin1Char(' ') + e.introduction + QLatin1Char(' ') + e.tags.join(QLatin1Char(' ')))});
+                 searchFolded(e.context + QLatin1Char(' ') + e.introduction + QLatin1Char(' ') + e.tags.join(QLatin1Char(' ')))});
     }
 }
 

@@ -4,29 +4,22 @@
 
 namespace kelvra {
 
-using namespace question_json;
-
-namespace {
-Json orNull(const std::optional<QString> &v)
-{
-    return v ? Json(*v) : Json(nullptr);
-}
-} // namespace
+namespace qj = question_json;
 
 AlternativeModel AlternativeModel::fromJson(const Json &json)
 {
     AlternativeModel a;
-    a.id = requiredText(json, "id");
-    a.questionId = optionalText(json, "question_id");
-    a.text = optionalText(json, "text");
-    a.imageUrl = optionalText(json, "image_url");
-    a.orderIndex = lenientInt(json, "order_index");
+    a.id = qj::requiredText(json, "id");
+    a.questionId = qj::optionalText(json, "question_id");
+    a.text = qj::optionalText(json, "text");
+    a.imageUrl = qj::optionalText(json, "image_url");
+    a.orderIndex = qj::lenientInt(json, "order_index");
     return a;
 }
 
 Json AlternativeModel::toJson() const
 {
-    return Json{{"id", id}, {"question_id", orNull(questionId)}, {"text", orNull(text)}, {"image_url", orNull(imageUrl)},
+    return Json{{"id", id}, {"question_id", qj::nullableText(questionId)}, {"text", qj::nullableText(text)}, {"image_url", qj::nullableText(imageUrl)},
                 {"order_index", orderIndex}};
 }
 

@@ -5,24 +5,24 @@
 
 namespace kelvra {
 
-using namespace question_json;
+namespace qj = question_json;
 
 AnswerResult AnswerResult::fromJson(const Json &json)
 {
     AnswerResult r;
-    r.success = optionalBool(json, "success").value_or(false);
-    r.isCorrect = optionalBool(json, "is_correct").value_or(false);
-    r.correctAlternativeId = optionalText(json, "correct_alternative_id");
-    if (present(json, "xp_earned")) {
+    r.success = qj::optionalBool(json, "success").value_or(false);
+    r.isCorrect = qj::optionalBool(json, "is_correct").value_or(false);
+    r.correctAlternativeId = qj::optionalText(json, "correct_alternative_id");
+    if (qj::present(json, "xp_earned")) {
         const Json &xp = json.at("xp_earned");
         if (!xp.is_number_integer())
             throw QuestionParseError(QStringLiteral("\"xp_earned\" must be an integer"));
         r.xpEarned = xp.get<qint64>();
     }
-    r.message = optionalText(json, "message");
+    r.message = qj::optionalText(json, "message");
     if (const auto stats = json.find("community_stats"); stats != json.end() && stats->is_object())
         r.communityStats = CommunityStats::fromJson(*stats);
-    r.solution = optionalText(json, "solution");
+    r.solution = qj::optionalText(json, "solution");
     if (const auto streak = json.find("streak"); streak != json.end() && streak->is_object())
         r.streak = *streak;
     return r;

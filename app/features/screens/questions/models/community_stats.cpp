@@ -6,13 +6,13 @@
 
 namespace kelvra {
 
-using namespace question_json;
+namespace qj = question_json;
 
 CommunityStats CommunityStats::fromJson(const Json &json)
 {
     CommunityStats s;
-    s.totalAttempts = lenientInt(json, "total_attempts");
-    s.correctAttempts = lenientInt(json, "correct_attempts");
+    s.totalAttempts = qj::lenientInt(json, "total_attempts");
+    s.correctAttempts = qj::lenientInt(json, "correct_attempts");
     const auto counts = json.find("alternative_counts");
     if (counts != json.end() && counts->is_object()) {
         for (auto it = counts->begin(); it != counts->end(); ++it) {
@@ -23,7 +23,7 @@ CommunityStats CommunityStats::fromJson(const Json &json)
             else if (v.is_number_float())
                 s.alternativeCounts.insert(key, std::isfinite(v.get<double>()) ? qint64(std::trunc(v.get<double>())) : 0);
             else if (v.is_string())
-                s.alternativeCounts.insert(key, parseDecimal(v.get<QString>()).value_or(0));
+                s.alternativeCounts.insert(key, qj::parseDecimal(v.get<QString>()).value_or(0));
         }
     }
     return s;

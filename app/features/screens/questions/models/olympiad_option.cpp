@@ -9,14 +9,14 @@
 
 namespace kelvra {
 
-using namespace question_json;
+namespace qj = question_json;
 
 namespace {
 // A list of numbers, each as an integer; absent or null gives nothing.
 QList<qint64> numbers(const Json &json, const char *key)
 {
     QList<qint64> out;
-    if (!present(json, key))
+    if (!qj::present(json, key))
         return out;
     const Json &list = json.at(key);
     if (!list.is_array())
@@ -41,11 +41,11 @@ Json toList(const auto &values)
 OlympiadOption OlympiadOption::fromJson(const Json &json)
 {
     OlympiadOption o;
-    o.id = requiredText(json, "id");
-    o.name = requiredText(json, "name");
-    o.shortName = requiredText(json, "short_name");
-    o.slug = optionalText(json, "slug").value_or(QString());
-    if (present(json, "subject_ids")) {
+    o.id = qj::requiredText(json, "id");
+    o.name = qj::requiredText(json, "name");
+    o.shortName = qj::requiredText(json, "short_name");
+    o.slug = qj::optionalText(json, "slug").value_or(QString());
+    if (qj::present(json, "subject_ids")) {
         const Json &ids = json.at("subject_ids");
         if (!ids.is_array())
             throw QuestionParseError(QStringLiteral("\"subject_ids\" must be a list"));

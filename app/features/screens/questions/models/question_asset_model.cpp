@@ -4,15 +4,15 @@
 
 namespace kelvra {
 
-using namespace question_json;
+namespace qj = question_json;
 
 QuestionAssetModel QuestionAssetModel::fromJson(const Json &json)
 {
     QuestionAssetModel a;
-    a.id = requiredText(json, "id");
-    a.questionId = requiredText(json, "question_id");
-    a.assetUrl = requiredText(json, "asset_url");
-    a.orderIndex = lenientInt(json, "order_index");
+    a.id = qj::requiredText(json, "id");
+    a.questionId = qj::requiredText(json, "question_id");
+    a.assetUrl = qj::requiredText(json, "asset_url");
+    a.orderIndex = qj::lenientInt(json, "order_index");
     return a;
 }
 

@@ -32,6 +32,10 @@ namespace kelvra::question_json {
 [[nodiscard]] std::optional<QDateTime> parseIsoDate(const Json &value);
 [[nodiscard]] QString isoText(const QDateTime &when);
 
+// Absent values as JSON null (the cache form writes them so).
+[[nodiscard]] inline Json nullableText(const std::optional<QString> &v) { return v ? Json(*v) : Json(nullptr); }
+[[nodiscard]] inline Json nullableInt(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
+
 // Whether the object has the key with a non-null value.
 [[nodiscard]] bool present(const Json &object, const char *key);
 

@@ -9,28 +9,18 @@
 
 namespace kelvra {
 
-using namespace question_json;
+namespace qj = question_json;
 
 namespace {
 
-Json orNull(const std::optional<QString> &v)
-{
-    return v ? Json(*v) : Json(nullptr);
-}
-
-Json orNull(const std::optional<qint64> &v)
-{
-    return v ? Json(*v) : Json(nullptr);
-}
-
 QDateTime createdAtOf(const Json &json)
 {
-    if (!present(json, "created_at"))
+    if (!qj::present(json, "created_at"))
         return Clock::now();
     const Json &v = json.at("created_at");
     if (!v.is_string())
         throw QuestionParseError(QStringLiteral("\"created_at\" must be a text"));
-    return parseIsoDate(v).value_or(Clock::now());
+    return qj::parseIsoDate(v).value_or(Clock::now());
 }
 
 QList<QuestionAssetModel> parseAssets(const Json &value)
@@ -61,7 +51,7 @@ std::optional<QStringList> tagsFromJoin(const Json &value)
         const auto tag = e.find("tags");
         if (tag == e.end() || !tag->is_object())
             continue;
-        const auto name = optionalText(*tag, "name");
+        const auto name = qj::optionalText(*tag, "name");
         if (name && !name->isEmpty())
             out << *name;
     }
@@ -75,14 +65,14 @@ QStringList flatTags(const Json &json)
     if (it == json.end() || !it->is_array())
         return out;
     for (const Json &e : *it)
-        out << textForm(e);
+        out << qj::textForm(e);
     return out;
 }
 
 // The nested object ("olympiads", "subjects"): an object or absent.
 std::optional<Json> nested(const Json &json, const char *key)
 {
-    if (!present(json, key))
+    if (!qj::present(json, key))
         return std::nullopt;
     const Json &v = json.at(key);
     if (!v.is_object())
@@ -93,9 +83,9 @@ std::optional<Json> nested(const Json &json, const char *key)
 std::optional<QString> nestedOrFlat(const std::optional<Json> &object, const char *nestedKey, const Json &json,
                                     const char *flatKey)
 {
-    const std::optional<QString> flat = optionalText(json, flatKey);
+    const std::optional<QString> flat = qj::optionalText(json, flatKey);
     if (object) {
-        if (auto inner = optionalText(*object, nestedKey))
+        if (auto inner = qj::optionalText(*object, nestedKey))
             return inner;
     }
     return flat;
@@ -104,31 +94,31 @@ std::optional<QString> nestedOrFlat(const std::optional<Json> &object, const cha
 // The fields both row forms share, read under the same keys.
 void readCommon(QuestionModel &q, const Json &json)
 {
-    q.olympiadId = optionalText(json, "olympiad_id").value_or(QString());
-    q.subjectId = optionalText(json, "subject_id");
-    q.year = lenientInt(json, "year");
-    q.examName = optionalText(json, "exam_name");
-    q.modality = optionalText(json, "modality");
-    if (present(json, "level"))
-        q.level = textForm(json.at("level"));
-    q.customTerm = optionalText(json, "custom_term");
-    q.questionType = present(json, "question_type") ? QuestionModel::normalizeQuestionType(json.at("question_type"))
+    q.olympiadId = qj::optionalText(json, "olympiad_id").value_or(QString());
+    q.subjectId = qj::optionalText(json, "subject_id");
+    q.year = qj::lenientInt(json, "year");
+    q.examName = qj::optionalText(json, "exam_name");
+    q.modality = qj::optionalText(json, "modality");
+    if (qj::present(json, "level"))
+        q.level = qj::textForm(json.at("level"));
+    q.customTerm = qj::optionalText(json, "custom_term");
+    q.questionType = qj::present(json, "question_type") ? QuestionModel::normalizeQuestionType(json.at("question_type"))
                                                     : QStringLiteral("objective");
-    q.statement = optionalText(json, "statement");
+    q.statement = qj::optionalText(json, "statement");
     q.difficulty = QuestionModel::parseDifficultyValue(json.contains("difficulty") ? json.at("difficulty") : Json());
-    q.questionNumber = optionalLenientInt(json, "question_number");
+    q.questionNumber = qj::optionalLenientInt(json, "question_number");
     q.createdAt = createdAtOf(json);
     q.alternatives = QuestionModel::parseAlternatives(json.contains("alternatives") ? json.at("alternatives") : Json());
-    q.isReview = optionalBool(json, "is_review").value_or(false);
-    q.priorityRank = optionalLenientInt(json, "priority_rank");
+    q.isReview = qj::optionalBool(json, "is_review").value_or(false);
+    q.priorityRank = qj::optionalLenientInt(json, "priority_rank");
 }
 
 void readMarks(QuestionModel &q, const Json &json)
 {
-    q.myLastIsCorrect = optionalBool(json, "my_last_is_correct");
-    q.myLastAnsweredAt = json.contains("my_last_answered_at") ? parseIsoDate(json.at("my_last_answered_at")) : std::nullopt;
-    q.myAttemptCount = lenientInt(json, "my_attempt_count");
-    q.markdownContent = optionalBool(json, "markdown_content").value_or(false);
+    q.myLastIsCorrect = qj::optionalBool(json, "my_last_is_correct");
+    q.myLastAnsweredAt = json.contains("my_last_answered_at") ? qj::parseIsoDate(json.at("my_last_answered_at")) : std::nullopt;
+    q.myAttemptCount = qj::lenientInt(json, "my_attempt_count");
+    q.markdownContent = qj::optionalBool(json, "markdown_content").value_or(false);
 }
 
 } // namespace
@@ -146,7 +136,7 @@ int QuestionModel::parseDifficultyValue(const Json &value)
     }
     if (value.is_string()) {
         const QString text = value.get<QString>();
-        if (const auto n = parseDecimal(text))
+        if (const auto n = qj::parseDecimal(text))
             return clamp(*n);
         static const std::pair<const char *, int> kWords[] = {
             {"very_easy", 2}, {"easy", 4}, {"medium", 6}, {"hard", 8}, {"very_hard", 10}};
@@ -163,7 +153,7 @@ QString QuestionModel::normalizeQuestionType(const Json &value)
 {
     if (value.is_null())
         return QStringLiteral("objective");
-    const QString raw = textForm(value);
+    const QString raw = qj::textForm(value);
     const QString key = raw.toLower().trimmed();
     if (key == QLatin1String("objetiva") || key == QLatin1String("objective"))
         return QStringLiteral("objective");
@@ -182,7 +172,7 @@ QList<AlternativeModel> QuestionModel::parseAlternatives(const Json &value)
     if (!value.is_array())
         return out;
     for (const Json &e : value) {
-        if (!e.is_object() || !present(e, "id"))
+        if (!e.is_object() || !qj::present(e, "id"))
             continue;
         try {
             out << AlternativeModel::fromJson(e);
@@ -195,9 +185,9 @@ QList<AlternativeModel> QuestionModel::parseAlternatives(const Json &value)
 QuestionModel QuestionModel::fromJson(const Json &json)
 {
     QuestionModel q;
-    q.id = requiredText(json, "id");
+    q.id = qj::requiredText(json, "id");
     readCommon(q, json);
-    q.questionAssets = parseAssets(present(json, "question_assets") ? json.at("question_assets")
+    q.questionAssets = parseAssets(qj::present(json, "question_assets") ? json.at("question_assets")
                                                                     : (json.contains("assets") ? json.at("assets") : Json()));
     const std::optional<QStringList> joined = json.contains("question_tags") ? tagsFromJoin(json.at("question_tags")) : std::nullopt;
     q.tags = joined ? *joined : flatTags(json);
@@ -213,13 +203,13 @@ QuestionModel QuestionModel::fromJson(const Json &json)
 QuestionModel QuestionModel::fromFeedJson(const Json &json)
 {
     QuestionModel q;
-    q.id = requiredText(json, "question_id");
+    q.id = qj::requiredText(json, "question_id");
     readCommon(q, json);
     q.questionAssets = parseAssets(json.contains("assets") ? json.at("assets") : Json());
     q.tags = flatTags(json);
-    q.olympiadName = optionalText(json, "olympiad_name");
-    q.olympiadShortName = optionalText(json, "olympiad_short_name");
-    q.subjectName = optionalText(json, "subject_name");
+    q.olympiadName = qj::optionalText(json, "olympiad_name");
+    q.olympiadShortName = qj::optionalText(json, "olympiad_short_name");
+    q.subjectName = qj::optionalText(json, "subject_name");
     readMarks(q, json);
     return q;
 }
@@ -237,28 +227,28 @@ Json QuestionModel::toJson() const
         tagList.push_back(t);
     return Json{{"id", id},
                 {"olympiad_id", olympiadId},
-                {"subject_id", orNull(subjectId)},
+                {"subject_id", qj::nullableText(subjectId)},
                 {"year", year},
-                {"exam_name", orNull(examName)},
-                {"modality", orNull(modality)},
-                {"level", orNull(level)},
-                {"custom_term", orNull(customTerm)},
+                {"exam_name", qj::nullableText(examName)},
+                {"modality", qj::nullableText(modality)},
+                {"level", qj::nullableText(level)},
+                {"custom_term", qj::nullableText(customTerm)},
                 {"question_type", questionType},
-                {"statement", orNull(statement)},
+                {"statement", qj::nullableText(statement)},
                 {"difficulty", difficulty},
-                {"question_number", orNull(questionNumber)},
-                {"created_at", isoText(createdAt)},
+                {"question_number", qj::nullableInt(questionNumber)},
+                {"created_at", qj::isoText(createdAt)},
                 {"alternatives", alts},
                 {"question_assets", assets},
                 {"tags", tagList},
-                {"olympiad_name", orNull(olympiadName)},
-                {"olympiad_short_name", orNull(olympiadShortName)},
-                {"subject_name", orNull(subjectName)},
+                {"olympiad_name", qj::nullableText(olympiadName)},
+                {"olympiad_short_name", qj::nullableText(olympiadShortName)},
+                {"subject_name", qj::nullableText(subjectName)},
                 {"is_review", isReview},
-                {"priority_rank", orNull(priorityRank)},
+                {"priority_rank", qj::nullableInt(priorityRank)},
                 {"markdown_content", markdownContent},
                 {"my_last_is_correct", myLastIsCorrect ? Json(*myLastIsCorrect) : Json(nullptr)},
-                {"my_last_answered_at", myLastAnsweredAt ? Json(isoText(*myLastAnsweredAt)) : Json(nullptr)},
+                {"my_last_answered_at", myLastAnsweredAt ? Json(qj::isoText(*myLastAnsweredAt)) : Json(nullptr)},
                 {"my_attempt_count", myAttemptCount}};
 }
 
@@ -266,7 +256,7 @@ int QuestionModel::levelNumber() const
 {
     if (!level)
         return 0;
-    return int(parseDecimal(*level).value_or(0));
+    return int(qj::parseDecimal(*level).value_or(0));
 }
 
 } // namespace kelvra

@@ -9,6 +9,8 @@
 
 namespace kelvra {
 
+namespace qj = question_json;
+
 namespace {
 
 // Decoded query values; the first occurrence of a key wins, as in the router.
@@ -55,7 +57,7 @@ std::optional<qint64> decimal(const QString &item)
 }
 
 template<typename T, typename KeyText>
-std::optional<QString> joined(const OrderedSet<T> &set, KeyText keyText)
+std::optional<QString> linkValue(const OrderedSet<T> &set, KeyText keyText)
 {
     if (set.isEmpty())
         return std::nullopt;
@@ -123,14 +125,14 @@ QString QuestionsRouteParams::toQueryString() const
             pairs.append({key, *value});
     };
     const auto id = [](const QString &s) { return s; };
-    add("olympiad", joined(filter.selectedOlympiadIds, id));
-    add("subject", joined(filter.selectedSubjectIds, id));
-    add("level", joined(filter.selectedLevels, OlympiadLevelExt::keyText));
-    add("difficulty", joined(filter.selectedDifficulties, OlympiadDifficultyExt::keyText));
-    add("year", joined(filter.selectedYears, [](qint64 y) { return QString::number(y); }));
-    add("type", joined(filter.selectedQuestionTypes, QuestionTypeExt::keyText));
-    add("stage", joined(filter.selectedStages, OlympiadStageExt::keyText));
-    add("status", joined(filter.selectedStatuses, QuestionStatusExt::keyText));
+    add("olympiad", linkValue(filter.selectedOlympiadIds, id));
+    add("subject", linkValue(filter.selectedSubjectIds, id));
+    add("level", linkValue(filter.selectedLevels, OlympiadLevelExt::keyText));
+    add("difficulty", linkValue(filter.selectedDifficulties, OlympiadDifficultyExt::keyText));
+    add("year", linkValue(filter.selectedYears, [](qint64 y) { return QString::number(y); }));
+    add("type", linkValue(filter.selectedQuestionTypes, QuestionTypeExt::keyText));
+    add("stage", linkValue(filter.selectedStages, OlympiadStageExt::keyText));
+    add("status", linkValue(filter.selectedStatuses, QuestionStatusExt::keyText));
     if (pairs.isEmpty())
         return QStringLiteral("/questions");
     QStringList parts;

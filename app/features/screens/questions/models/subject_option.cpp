@@ -4,6 +4,8 @@
 
 namespace kelvra {
 
+namespace qj = question_json;
+
 SubjectOption SubjectOption::fromJson(const Json &json)
 {
     return {question_json::requiredText(json, "id"), question_json::requiredText(json, "name")};

@@ -29,7 +29,7 @@ Json listJson(const QList<T> &items)
 
 // A stored list read back; any entry that no longer parses makes the whole entry absent.
 template<typename T>
-QList<T> listFrom(const Json &json)
+QList<T> cachedList(const Json &json)
 {
     if (!json.is_array())
         throw std::invalid_argument("not a list");
@@ -53,7 +53,7 @@ QString QuestionsCacheService::filterKey(const QString &key, int page, const QSt
 
 QCoro::Task<std::optional<QList<QuestionModel>>> QuestionsCacheService::getFeedPage(QString userId)
 {
-    co_return co_await m_cache.get(feedKey(userId), listFrom<QuestionModel>, kFeedLifetime);
+    co_return co_await m_cache.get(feedKey(userId), cachedList<QuestionModel>, kFeedLifetime);
 }
 
 QCoro::Task<> QuestionsCacheService::setFeedPage(QList<QuestionModel> questions, QString userId)
@@ -63,7 +63,7 @@ QCoro::Task<> QuestionsCacheService::setFeedPage(QList<QuestionModel> questions,
 
 QCoro::Task<std::optional<QList<QuestionModel>>> QuestionsCacheService::getFiltered(QString key, int page, QString userId)
 {
-    co_return co_await m_cache.get(filterKey(key, page, userId), listFrom<QuestionModel>, kFilterLifetime);
+    co_return co_await m_cache.get(filterKey(key, page, userId), cachedList<QuestionModel>, kFilterLifetime);
 }
 
 QCoro::Task<> QuestionsCacheService::setFiltered(QString key, int page, QList<QuestionModel> questions, QString userId)
@@ -73,7 +73,7 @@ QCoro::Task<> QuestionsCacheService::setFiltered(QString key, int page, QList<Qu
 
 QCoro::Task<std::optional<QList<SubjectOption>>> QuestionsCacheService::getSubjects(QString userId)
 {
-    co_return co_await m_cache.get(QStringLiteral("questions_subjects_v2_") + userId, listFrom<SubjectOption>, kMetadataLifetime);
+    co_return co_await m_cache.get(QStringLiteral("questions_subjects_v2_") + userId, cachedList<SubjectOption>, kMetadataLifetime);
 }
 
 QCoro::Task<> QuestionsCacheService::setSubjects(QString userId, QList<SubjectOption> subjects)
@@ -83,7 +83,7 @@ QCoro::Task<> QuestionsCacheService::setSubjects(QString userId, QList<SubjectOp
 
 QCoro::Task<std::optional<QList<OlympiadOption>>> QuestionsCacheService::getOlympiads(QString userId)
 {
-    co_return co_await m_cache.get(QStringLiteral("questions_olympiads_v3_") + userId, listFrom<OlympiadOption>,
+    co_return co_await m_cache.get(QStringLiteral("questions_olympiads_v3_") + userId, cachedList<OlympiadOption>,
                                    kMetadataLifetime);
 }
 

@@ -12,7 +12,7 @@ using namespace kelvra;
 using namespace kelvra::test;
 
 namespace {
-const QString kFeed = QStringLiteral("get_personalized_feed_v2");
+const QString kFeedProcedure = QStringLiteral("get_personalized_feed_v2");
 const QString kSubmit = QStringLiteral("submit_question_answer");
 
 QString folded(const QString &text)
@@ -155,7 +155,7 @@ void TestQuestionBankServer::feedNeverRepeatsAnExcludedQuestion()
     Json excluded = Json::array();
     for (size_t i = 0; i < 290 && i < m_all.size() - 5; ++i)
         excluded.push_back(m_all.at(i).at("id"));
-    const Json page = callRpc(kFeed, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", excluded}});
+    const Json page = callRpc(kFeedProcedure, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", excluded}});
     QCOMPARE(page.size(), m_all.size() - excluded.size());
     for (const QString &id : ids(page, "question_id"))
         QVERIFY(std::find(excluded.begin(), excluded.end(), Json(id)) == excluded.end());
@@ -163,7 +163,7 @@ void TestQuestionBankServer::feedNeverRepeatsAnExcludedQuestion()
     // Paged by exclusion alone, the feed walks the whole bank once.
     Json shown = Json::array();
     for (int guard = 0; guard < 60; ++guard) {
-        const Json next = callRpc(kFeed, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", shown.empty() ? Json(nullptr) : shown}});
+        const Json next = callRpc(kFeedProcedure, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", shown.empty() ? Json(nullptr) : shown}});
         for (const Json &row : next) {
             QVERIFY(std::find(shown.begin(), shown.end(), row.at("question_id")) == shown.end());
             QCOMPARE(row.at("is_review"), false);
@@ -189,7 +189,7 @@ void TestQuestionBankServer::rowsCarryNoAnswerAndAbsoluteFigureUrls()
             QVERIFY(a.at("image_url").is_null() || readString(a, "image_url").startsWith(figures));
     }
     QVERIFY(withFigures > 0);
-    const Json feed = callRpc(kFeed, Json{{"p_limit", 50}});
+    const Json feed = callRpc(kFeedProcedure, Json{{"p_limit", 50}});
     QVERIFY(!toJsonText(feed).contains(QStringLiteral("correct_alternative_id")));
 }
 
@@ -271,7 +271,7 @@ void TestQuestionBankServer::marksBelongToEachStudent()
         if (readString(row, "id") != id2)
             fresh.push_back(row.at("id"));
     }
-    const Json review = callRpc(kFeed, Json{{"p_exclude_ids", fresh}});
+    const Json review = callRpc(kFeedProcedure, Json{{"p_exclude_ids", fresh}});
     QCOMPARE(ids(review, "question_id"), QStringList{id2});
     QCOMPARE(review.at(0).at("is_review"), true);
 

@@ -6,13 +6,13 @@
 #include "features/screens/questions/models/question_filter_state.h"
 #include "features/screens/questions/models/question_parse_error.h"
 #include "features/screens/questions/models/questions_route_params.h"
+#include "question_metatypes.h"
 #include "support/multi_test.h"
 
 #include <QTest>
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(kelvra::QuestionFilterState)
 Q_DECLARE_METATYPE(kelvra::QuestionsRouteParams)
 
 class TestQuestionFiltersAndLinks : public QObject {

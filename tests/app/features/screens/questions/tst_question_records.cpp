@@ -13,7 +13,7 @@
 using namespace kelvra;
 
 namespace {
-const QDateTime kNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+const QDateTime kRecordsNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
 
 Json row(const char *text)
 {
@@ -24,7 +24,7 @@ Json row(const char *text)
 class TestQuestionRecords : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_clock = std::make_unique<ScopedFixedClock>(kNow); }
+    void init() { m_clock = std::make_unique<ScopedFixedClock>(kRecordsNow); }
     void cleanup() { m_clock.reset(); }
     void feedRowWithOnlyAnIdTakesTheDefaults();
     void difficulty_data();
@@ -57,7 +57,7 @@ void TestQuestionRecords::feedRowWithOnlyAnIdTakesTheDefaults()
     QCOMPARE(q.questionType, QStringLiteral("objective"));
     QVERIFY(q.isObjective());
     QCOMPARE(q.difficulty, 5);
-    QCOMPARE(q.createdAt, kNow);
+    QCOMPARE(q.createdAt, kRecordsNow);
     QVERIFY(q.alternatives.isEmpty() && q.questionAssets.isEmpty() && q.tags.isEmpty());
     QVERIFY(!q.isReview && !q.markdownContent && !q.myLastIsCorrect && !q.myLastAnsweredAt);
     QCOMPARE(q.myAttemptCount, 0);
@@ -176,7 +176,7 @@ void TestQuestionRecords::lenientNumbers()
     const QuestionModel b = QuestionModel::fromJson(row(R"({"id": "q", "level": "único", "question_number": "12", "created_at": "não é data"})"));
     QCOMPARE(b.levelNumber(), 0);
     QCOMPARE(b.questionNumber, 12);
-    QCOMPARE(b.createdAt, kNow);
+    QCOMPARE(b.createdAt, kRecordsNow);
     // Assets come from "assets" when "question_assets" is absent; incomplete ones go.
     const QuestionModel c = QuestionModel::fromJson(
         row(R"({"id": "q", "assets": [{"id": "f1", "question_id": "q", "asset_url": "u", "order_index": "2"}, {"id": "f2"}]})"));
@@ -260,7 +260,7 @@ void TestQuestionRecords::cacheFormRoundTripsEveryField()
     // Absent optional values travel as null and come back absent.
     QuestionModel bare;
     bare.id = QStringLiteral("q-2");
-    bare.createdAt = kNow;
+    bare.createdAt = kRecordsNow;
     const Json bareForm = bare.toJson();
     QVERIFY(bareForm.at("my_last_answered_at").is_null() && bareForm.at("level").is_null());
     QCOMPARE(QuestionModel::fromJson(bareForm), bare);

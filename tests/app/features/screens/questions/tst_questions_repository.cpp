@@ -16,9 +16,9 @@ using namespace kelvra::test;
 using namespace std::chrono_literals;
 
 namespace {
-const QDateTime kNow(QDate(2026, 4, 7), QTime(15, 0), Qt::UTC);
-const QString kFeed = QStringLiteral("get_personalized_feed_v2");
-const QString kFiltered = QStringLiteral("get_filtered_questions_by_status");
+const QDateTime kRepoNow(QDate(2026, 4, 7), QTime(15, 0), Qt::UTC);
+const QString kRepoFeed = QStringLiteral("get_personalized_feed_v2");
+const QString kRepoFiltered = QStringLiteral("get_filtered_questions_by_status");
 
 QStringList idsOf(const QList<QuestionModel> &list)
 {
@@ -60,7 +60,7 @@ private:
 void TestQuestionsRepository::init()
 {
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    m_clock = std::make_unique<ScopedFixedClock>(kNow);
+    m_clock = std::make_unique<ScopedFixedClock>(kRepoNow);
     m_uid = newStudent(m_session, "caio");
     QVERIFY(!m_uid.isEmpty());
 }
@@ -82,7 +82,7 @@ void TestQuestionsRepository::signedOutReadsNothingAndCachesNothing()
     KELVRA_AWAIT(b, repo.getSubjects());
     QVERIFY(!a.value().isEmpty());
     QCOMPARE(log.count(QStringLiteral("subjects")), 2);
-    QCOMPARE(log.count(kFeed), 0);
+    QCOMPARE(log.count(kRepoFeed), 0);
 }
 
 void TestQuestionsRepository::firstFeedPageLivesFiveMinutes()
@@ -94,10 +94,10 @@ void TestQuestionsRepository::firstFeedPageLivesFiveMinutes()
     m_clock->advance(300s);
     KELVRA_AWAIT(cached, repo.getQuestions(QuestionFilterState()));
     QCOMPARE(idsOf(cached.value()), idsOf(first.value()));
-    QCOMPARE(log.count(kFeed), 1);
+    QCOMPARE(log.count(kRepoFeed), 1);
     m_clock->advance(1s);
     KELVRA_AWAIT(fresh, repo.getQuestions(QuestionFilterState()));
-    QCOMPARE(log.count(kFeed), 2);
+    QCOMPARE(log.count(kRepoFeed), 2);
 }
 
 void TestQuestionsRepository::laterFeedPagesExcludeWhatIsShownAndAreNotCached()
@@ -108,8 +108,8 @@ void TestQuestionsRepository::laterFeedPagesExcludeWhatIsShownAndAreNotCached()
     const QStringList shown = idsOf(first.value());
     KELVRA_AWAIT(second, repo.getQuestions(QuestionFilterState(), {.page = 1, .alreadyLoadedIds = shown}));
     KELVRA_AWAIT(again, repo.getQuestions(QuestionFilterState(), {.page = 1, .alreadyLoadedIds = shown}));
-    QCOMPARE(log.count(kFeed), 3);
-    QCOMPARE(log.bodies(kFeed).at(1).at("p_exclude_ids").size(), 10u);
+    QCOMPARE(log.count(kRepoFeed), 3);
+    QCOMPARE(log.bodies(kRepoFeed).at(1).at("p_exclude_ids").size(), 10u);
     for (const QString &id : idsOf(second.value()))
         QVERIFY(!shown.contains(id));
     QCOMPARE(cachedKeys().filter(QStringLiteral("questions_feed_")).size(), 1);
@@ -124,7 +124,7 @@ void TestQuestionsRepository::searchTextKeysTheCacheAsTyped()
     KELVRA_AWAIT(c, repo.getQuestions(QuestionFilterState(), {.searchQuery = QStringLiteral("triângulo")}));
     QVERIFY(!a.value().isEmpty());
     QCOMPARE(idsOf(b.value()), idsOf(a.value()));
-    const auto bodies = log.bodies(kFiltered);
+    const auto bodies = log.bodies(kRepoFiltered);
     QCOMPARE(bodies.size(), size_t(2));
     QCOMPARE(bodies.at(0).at("p_search"), bodies.at(1).at("p_search"));
     QCOMPARE(bodies.at(0).at("p_search"), "triângulo");
@@ -140,7 +140,7 @@ void TestQuestionsRepository::statusFiltersBypassTheCache()
     KELVRA_AWAIT(a, repo.getQuestions(f));
     KELVRA_AWAIT(b, repo.getQuestions(f));
     QCOMPARE(a.value().size(), 10);
-    QCOMPARE(log.count(kFiltered), 2);
+    QCOMPARE(log.count(kRepoFiltered), 2);
     QVERIFY(cachedKeys().filter(QStringLiteral("questions_filter_")).isEmpty());
 }
 
@@ -149,8 +149,8 @@ void TestQuestionsRepository::blankSearchTakesTheFilteredPathWithNothingSent()
     RequestLog log(m_session.backend());
     QuestionsRepository repo;
     KELVRA_AWAIT(page, repo.getQuestions(QuestionFilterState(), {.page = 2, .searchQuery = QStringLiteral("  ")}));
-    QCOMPARE(log.count(kFeed), 0);
-    const Json body = log.bodies(kFiltered).at(0);
+    QCOMPARE(log.count(kRepoFeed), 0);
+    const Json body = log.bodies(kRepoFiltered).at(0);
     QCOMPARE(body.at("p_offset"), 20);
     for (auto it = body.begin(); it != body.end(); ++it) {
         if (it.key() != "p_limit" && it.key() != "p_offset")

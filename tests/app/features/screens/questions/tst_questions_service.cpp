@@ -5,6 +5,7 @@
 #include "features/screens/questions/services/questions_failure.h"
 #include "features/screens/questions/services/questions_supabase_service.h"
 #include "question_test_support.h"
+#include "question_metatypes.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
 
@@ -13,7 +14,6 @@
 using namespace kelvra;
 using namespace kelvra::test;
 
-Q_DECLARE_METATYPE(kelvra::QuestionFilterState)
 Q_DECLARE_METATYPE(kelvra::QuestionsFailureKind)
 
 namespace {
