@@ -311,6 +311,7 @@ bool LocalBackend::start()
     }
     d->base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->server.port()));
     d->auth->setBaseUrl(d->base);
+    d->rest->setBaseUrl(d->base);
     d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
     d->guardianLinks.setBaseUrl(d->base);
     return true;

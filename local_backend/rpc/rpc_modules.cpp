@@ -12,6 +12,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerModerationRpc(catalogue);
     registerOnboardingRpc(catalogue);
     registerStudyCycleRpc(catalogue);
+    registerQuestionBankRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -14,6 +14,7 @@ void registerAchievementsRpc(ApiCatalogue &catalogue);
 void registerModerationRpc(ApiCatalogue &catalogue);
 void registerOnboardingRpc(ApiCatalogue &catalogue);
 void registerStudyCycleRpc(ApiCatalogue &catalogue);
+void registerQuestionBankRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -131,6 +132,9 @@ struct RpcCall {
     Caller caller;
     Database &db;
     QDateTime now;    // the server clock, UTC
+    // The backend's address for this run (http://127.0.0.1:PORT): replies that name
+    // files write their URLs from it, so stored rows survive a new port.
+    QUrl baseUrl;
 
     // The caller's user id; an anonymous call is refused as PostgREST refuses a function
     // that the anonymous role may not execute (401, "42501").

@@ -505,7 +505,7 @@ HttpResponse RestService::handleProcedure(const HttpRequest &request, const Call
     Json result;
     try {
         m_db.transaction([&] {
-            RpcCall call{name, params, caller, m_db, m_clock.now()};
+            RpcCall call{name, params, caller, m_db, m_clock.now(), m_baseUrl};
             result = proc->handler(call);
         });
     } catch (const RpcError &e) {

@@ -14,6 +14,9 @@ public:
     RestService(Database &db, const ApiCatalogue &catalogue, const ServerClock &clock)
         : m_db(db), m_catalogue(catalogue), m_clock(clock) {}
 
+    // The address procedures write file URLs from (RpcCall::baseUrl).
+    void setBaseUrl(const QUrl &base) { m_baseUrl = base; }
+
     // subPath: the part after "/rest/v1/".
     [[nodiscard]] HttpResponse handle(const HttpRequest &request, const Caller &caller, const QString &subPath);
 
@@ -29,6 +32,7 @@ private:
     Database &m_db;
     const ApiCatalogue &m_catalogue;
     const ServerClock &m_clock;
+    QUrl m_baseUrl;
 };
 
 } // namespace kelvra::backend

@@ -114,7 +114,7 @@ Json AiChatHost::callAs(const Caller &caller, const QString &procedure)
     const ProcedureSpec *spec = m_catalogue.procedure(procedure);
     if (!spec)
         return Json::object();
-    RpcCall call{procedure, Json::object(), caller, m_db, m_clock.now()};
+    RpcCall call{procedure, Json::object(), caller, m_db, m_clock.now(), QUrl()};
     try {
         const Json reply = spec->handler(call);
         return reply.is_object() ? reply : Json::object();

@@ -6,6 +6,7 @@
 #include "core/services/maintenance_feature.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
+#include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -33,6 +34,19 @@ PageBuilder screen(QString name, QString title, Arguments args = {}, bool guard 
 PageBuilder bare(QString name, QString title, Arguments args = {})
 {
     return screen(std::move(name), std::move(title), std::move(args), false);
+}
+
+// The bank's link as the bank screen will take it: parsed, then written back.
+QStringList bankLink(const RouteState &s)
+{
+    return {QuestionsRouteParams::fromUri(s.uri).toQueryString()};
+}
+
+// The ENEM tab takes only the search of the link.
+QStringList enemLink(const RouteState &s)
+{
+    const QuestionsRouteParams p = QuestionsRouteParams::fromUri(s.uri);
+    return {QStringLiteral("aba: enem"), QStringLiteral("busca: ") + p.search.value_or(QString())};
 }
 
 Arguments param(const QString &label, const QString &name)
@@ -171,9 +185,9 @@ std::vector<Route> appRoutes()
                                             QStringLiteral("grupo: ") + s.queryParameter("group")};
                      })},
                     {.path = ":groupId", .builder = screen("StudyGroupDetailScreen", "Grupo de estudo", param("grupo", "groupId"))}}},
-        {.path = "/questions", .builder = screen("QuestionsScreen", "Banco de questões", [](const RouteState &s) { return QStringList{s.location}; }),
+        {.path = "/questions", .builder = screen("QuestionsScreen", "Banco de questões", bankLink),
          .routes = {{.path = ":id", .builder = screen("QuestionDetailScreen", "Questão", param("questão", "id"))}}},
-        {.path = "/enem", .builder = screen("QuestionsScreen", "Questões do ENEM", [](const RouteState &) { return QStringList{"aba: enem"}; }),
+        {.path = "/enem", .builder = screen("QuestionsScreen", "Questões do ENEM", enemLink),
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = screen("SimulationsScreen", "Área de simulados"),
          .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},

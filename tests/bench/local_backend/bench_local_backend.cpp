@@ -3,6 +3,7 @@
 // call rate are reported as counters. Run on one core: taskset -c 0 bench_local_backend
 
 #include "local_backend/local_backend.h"
+#include "local_backend/services/question_bank_seed.h"
 #include "platform/json/json.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,23 @@ bool roundTrip(QNetworkAccessManager &nam, const QNetworkRequest &request, const
     return ok;
 }
 
-void measure(benchmark::State &state, const QString &path, const QByteArray &method, const QByteArray &body)
+// A new student's access token, or empty when the sign-up failed.
+QByteArray studentToken(QNetworkAccessManager &nam, const Backend &b)
+{
+    QNetworkRequest request(QUrl(b.backend->baseUrl().toString() + QStringLiteral("/auth/v1/signup")));
+    request.setRawHeader("apikey", b.backend->publishableKey().toLatin1());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply *reply = nam.post(request, QByteArray(R"({"email":"bench@kelvra.test","password":"senha-forte-42"})"));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const kelvra::Json session = kelvra::parseJson(reply->readAll()).value_or(kelvra::Json());
+    reply->deleteLater();
+    return kelvra::readString(session, "access_token").toLatin1();
+}
+
+void measure(benchmark::State &state, const QString &path, const QByteArray &method, const QByteArray &body, bool asStudent = false)
 {
     Backend b;
     if (!b.ok) {
@@ -53,7 +70,12 @@ void measure(benchmark::State &state, const QString &path, const QByteArray &met
     QNetworkAccessManager nam;
     QNetworkRequest request(QUrl(b.backend->baseUrl().toString() + path));
     request.setRawHeader("apikey", b.backend->publishableKey().toLatin1());
-    request.setRawHeader("Authorization", "Bearer " + b.backend->publishableKey().toLatin1());
+    const QByteArray bearer = asStudent ? studentToken(nam, b) : b.backend->publishableKey().toLatin1();
+    if (bearer.isEmpty()) {
+        state.SkipWithError("the student could not sign up");
+        return;
+    }
+    request.setRawHeader("Authorization", "Bearer " + bearer);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     // The connection is opened before timing starts.
     if (!roundTrip(nam, request, method, body)) {
@@ -90,6 +112,36 @@ void BM_RemoteProcedure(benchmark::State &state)
 void BM_TableRead(benchmark::State &state)
 {
     measure(state, QStringLiteral("/rest/v1/olympiads?select=id,slug,name&active=eq.true&has_questions=eq.true&order=name.asc"), "GET", {});
+}
+
+// The question bank's heaviest reads: a filtered page with every group set, a page of
+// a search, and the feed asked with 290 questions already shown.
+void BM_QuestionsFilteredEveryGroup(benchmark::State &state)
+{
+    measure(state, QStringLiteral("/rest/v1/rpc/get_filtered_questions_by_status"), "POST",
+            R"({"p_limit":10,"p_offset":0,"p_statuses":["unanswered","incorrect"],"p_olympiad_ids":["1ab92876-6a05-5151-a10d-2dcd9699ec01","a27d454b-c8ac-5c3f-823d-81dc284bb171"],)"
+            R"("p_subject_ids":["60f8272c-15e9-59e9-bfc1-856cad2455ce"],"p_levels":[0,1,2,3,4],"p_difficulties":[0,1,2,3,4,5,6,7,8,9,10],)"
+            R"("p_years":[2015,2016,2017,2018,2019,2020,2021,2022,2023,2024],"p_question_types":["objetiva","dissertativa"],"p_stages":[1,2,3],"p_search":null})",
+            true);
+}
+
+void BM_QuestionsSearch(benchmark::State &state)
+{
+    measure(state, QStringLiteral("/rest/v1/rpc/get_filtered_questions_by_status"), "POST",
+            R"({"p_limit":10,"p_offset":0,"p_search":"triangulo"})", true);
+}
+
+void BM_QuestionsFeedExcluding290(benchmark::State &state)
+{
+    // Ids of the seeded bank itself, so the feed really has to skip them.
+    QByteArray ids;
+    const auto questions = kelvra::backend::QuestionBankSeed::build().questions;
+    for (int i = 0; i < 290 && i < questions.size(); ++i)
+        ids += (i ? "," : "") + QByteArray("\"") + questions[i].id.toLatin1() + "\"";
+    for (int i = int(questions.size()); i < 290; ++i)
+        ids += ",\"" + kelvra::backend::QuestionBankSeed::uuidFor(QStringLiteral("bench/%1").arg(i)).toLatin1() + "\"";
+    measure(state, QStringLiteral("/rest/v1/rpc/get_personalized_feed_v2"), "POST",
+            R"({"p_limit":10,"p_offset":0,"p_exclude_ids":[)" + ids + "]}", true);
 }
 
 // Calls with several in flight (the client library opens up to six connections per
@@ -187,6 +239,9 @@ BENCHMARK(BM_RemoteProcedureRawSocket)->UseRealTime()->Unit(benchmark::kMicrosec
 BENCHMARK(BM_RemoteProcedureOverlapping)->Arg(6)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedure)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_TableRead)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_QuestionsFilteredEveryGroup)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_QuestionsSearch)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_QuestionsFeedExcluding290)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 int main(int argc, char **argv)
 {

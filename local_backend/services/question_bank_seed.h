@@ -1,0 +1,95 @@
+#pragma once
+// The seeded question bank: showcase questions written out whole, and templates whose
+// numbers are drawn with a fixed random seed, the answer computed from them, the wrong
+// alternatives taken from typical mistakes and the solution worked with the same
+// numbers. The same build always yields the same bank, ids included (name-based UUIDs),
+// so a data file seeded by an older run keeps its rows.
+//
+// Figures are named by file (relative); the figure program in local_backend/tools/
+// draws every name figureNames() lists.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kelvra::backend {
+
+struct SeedAlternative {
+    QString id;
+    QString text;
+    QString imageFile; // empty: none
+    int orderIndex = 0;
+};
+
+struct SeedQuestion {
+    QString id;
+    QString olympiadSlug;
+    QString subjectId;
+    int year = 0;
+    QString examName;
+    QString modality;
+    QString level;   // "0".."4"
+    int stage = 1;   // 1..3
+    QString customTerm;
+    QString questionType; // "objective" or "discursive"
+    QString statement;
+    int difficulty = 5;
+    std::optional<int> questionNumber;
+    QString createdAt;    // ISO-8601 UTC
+    bool markdown = false;
+    QString solution;     // empty: none
+    QString correctAlternativeId;
+    std::optional<int> priorityRank;
+    QList<SeedAlternative> alternatives;
+    QStringList assetFiles;
+    QStringList tags;
+};
+
+struct SeedEnemAlternative {
+    QString letter;
+    QString text;
+};
+
+struct SeedEnemQuestion {
+    int id = 0;
+    int year = 0;
+    int index = 0;
+    QString discipline; // "ciencias-humanas", "ciencias-natureza", "linguagens", "matematica"
+    QString language;   // "ingles", "espanhol" or empty
+    QString context;    // Markdown; figures as "![..](<figure>)" relative names
+    QStringList files;  // relative figure names
+    QString introduction;
+    QList<SeedEnemAlternative> alternatives;
+    QString correctLetter;
+    std::optional<int> difficulty;
+    QStringList tags;
+};
+
+struct SeedSubject {
+    QString id;
+    QString name;
+};
+
+struct QuestionBank {
+    QList<SeedSubject> subjects;
+    QList<SeedQuestion> questions;
+    QList<SeedEnemQuestion> enem;
+};
+
+class QuestionBankSeed {
+public:
+    // The ENEM ids of the seed lie in this range, apart from any real exam's.
+    static constexpr int kFirstEnemId = 9001;
+    // Where Markdown and rows mark a figure name that replies turn into a URL.
+    static constexpr char kFigureScheme[] = "figura:";
+
+    // The whole bank, from the showcase and template files of the seed resource.
+    [[nodiscard]] static QuestionBank build();
+    // Every figure file the bank names (the figure program draws exactly these).
+    [[nodiscard]] static QStringList figureNames();
+    // A stable id for a name in the bank's namespace.
+    [[nodiscard]] static QString uuidFor(const QString &name);
+};
+
+} // namespace kelvra::backend
