@@ -22,6 +22,7 @@
 #include "core/db/app_storage.h"
 #include "core/user/streak/streak_service.h"
 #include "core/user/widgets/avatar_svg_view.h"
+#include "core/utils/study_day.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "platform/async/clock.h"
 #include "platform/json/json.h"
@@ -283,7 +284,7 @@ void TestSignedInShell::railWarmsTheStreakUpFromTheStoredCopy()
     StreakNotifier::instance().setValue(std::nullopt);
     const QString uid = SupabaseBackend::currentUserId();
     AppStorage::settings().setString(QStringLiteral("streak_v3_") + uid,
-                                     toJsonText(StreakData{2, Clock::now(), Clock::now()}.toJson()));
+                                     toJsonText(StreakData{2, StreakData::dayKey(StudyDay::today()), Clock::now()}.toJson()));
     showAt(QStringLiteral("/hoje"), {1440, 900});
     QTRY_VERIFY(m_nav->findChild<StreakCard *>());
     QTRY_COMPARE(m_nav->findChild<StreakCard *>()->subtitleShown(), QStringLiteral("2 dias de ofensiva"));

@@ -7,6 +7,7 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/age/age_notifier.h"
 #include "core/user/streak/streak_notifier.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
@@ -25,7 +26,7 @@ inline void prepareShellWorld()
     authGuardProvider().setStateForTests(
         {.isInitialized = true, .isLoggedIn = true, .profile = p, .ageBracket = AgeBracket::adult});
     AgeNotifier::instance().update(AgeBracket::adult);
-    StreakNotifier::instance().setValue(StreakData{.currentStreak = 3, .lastActivityDate = Clock::now(),
+    StreakNotifier::instance().setValue(StreakData{.currentStreak = 3, .lastActivityDate = StreakData::dayKey(StudyDay::today()),
                                                    .fetchedAt = Clock::now()});
 }
 
