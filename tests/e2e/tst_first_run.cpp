@@ -2,6 +2,7 @@
 // account on the sign-in page, fill the first profile, arrive in the home shell, sign out,
 // and sign in again. Controls are found by what they announce, as a person reads them.
 
+#include "e2e_support.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/router/app_router.h"
@@ -36,19 +37,6 @@ T *shown(QWidget *root)
     for (T *page : root->findChildren<T *>()) {
         if (page->isVisible() && page->mapTo(root, QPoint(0, 0)) == QPoint(0, 0))
             return page;
-    }
-    return nullptr;
-}
-
-// The visible widget under root that announces name.
-QWidget *named(QWidget *root, const QString &name)
-{
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisible())
-            continue;
-        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
-        if (a && a->text(QAccessible::Name) == name)
-            return w;
     }
     return nullptr;
 }
@@ -118,7 +106,7 @@ private:
     void press(const QString &name)
     {
         QWidget *control = nullptr;
-        QTRY_VERIFY2((control = named(m_nav.get(), name)), qPrintable(name));
+        QTRY_VERIFY2((control = test::visibleNamed(m_nav.get(), name)), qPrintable(name));
         QTest::mouseClick(control, Qt::LeftButton);
     }
 
@@ -130,7 +118,7 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
 {
     openApp();
     QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000); // through the splash
-    QTRY_VERIFY(named(m_nav.get(), QStringLiteral("Começar")));
+    QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Começar")));
     QTest::qWait(300); // let the page's entrance settle for the pictures
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-1440"));
     m_nav->resize(390, 844);
@@ -150,7 +138,7 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
 
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));
-    QTRY_VERIFY(named(m_nav.get(), QStringLiteral("Hoje")));
+    QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Hoje")));
     QTest::qWait(600); // let the shell's own entrance settle for the picture
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-home-1440"));
 

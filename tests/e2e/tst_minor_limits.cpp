@@ -3,6 +3,7 @@
 // the guardian unlinks, and the one-time dialog after the sign-in that follows a
 // birthday, shown over the application root.
 
+#include "e2e_support.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/my_app.h"
@@ -31,18 +32,6 @@ using kelvra::test::LocalSession;
 using kelvra::test::runTask;
 
 namespace {
-
-QWidget *announcing(QWidget *root, const QString &name)
-{
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisible())
-            continue;
-        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
-        if (a && a->text(QAccessible::Name) == name)
-            return w;
-    }
-    return nullptr;
-}
 
 QList<CustomDialog *> dialogsShown(QWidget *root)
 {
@@ -139,8 +128,8 @@ void TestMinorLimits::aiTutorFollowsTheAge()
     QFETCH(QString, aiLeadsTo);
     QVERIFY2(startAt(utc("2026-05-04T15:00:00Z")), qPrintable(m_session.error()));
     QVERIFY(onboardedStudent("idade", 1, 2026 - age));
-    QTRY_VERIFY(announcing(m_app.get(), QStringLiteral("Hoje")));
-    QCOMPARE(announcing(m_app.get(), QStringLiteral("Kelvra AI")) != nullptr, offered);
+    QTRY_VERIFY(test::visibleNamed(m_app.get(), QStringLiteral("Hoje")));
+    QCOMPARE(test::visibleNamed(m_app.get(), QStringLiteral("Kelvra AI")) != nullptr, offered);
     appRouter().go(QStringLiteral("/ai-chat"));
     QTRY_COMPARE(appRouter().location(), aiLeadsTo);
 }
@@ -162,13 +151,13 @@ void TestMinorLimits::dailyLimitBlocksUntilTheGuardianUnlinks()
 
     Clock::advance(30s); // the next tick
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/tempo-esgotado"));
-    QTRY_VERIFY(announcing(m_app.get(), QStringLiteral("Conferir de novo")));
+    QTRY_VERIFY(test::visibleNamed(m_app.get(), QStringLiteral("Conferir de novo")));
     appRouter().go(QStringLiteral("/hoje"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/tempo-esgotado"));
 
     // Unlinked on the guardian's side; the student checks again.
     QCOMPARE(m_session.control(QStringLiteral("guardian_link"), Json{{"user_id", uid}, {"remove", true}}), 204);
-    QTest::mouseClick(announcing(m_app.get(), QStringLiteral("Conferir de novo")), Qt::LeftButton);
+    QTest::mouseClick(test::visibleNamed(m_app.get(), QStringLiteral("Conferir de novo")), Qt::LeftButton);
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QVERIFY(!UsageTracker::instance().isTracking());
     QVERIFY(!UsageTracker::instance().blocked());

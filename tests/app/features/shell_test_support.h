@@ -12,6 +12,7 @@
 #include "core/user/streak/streak_notifier.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "platform/ui/animation.h"
+#include "support/manual_animation_clock.h"
 #include "platform/ui/fonts.h"
 #include "support/paint_warnings.h"
 
@@ -86,23 +87,6 @@ public:
 
 private:
     bool m_previous;
-};
-
-// A clock the test moves by hand, for the animation driver.
-class ManualAnimationClock {
-public:
-    ManualAnimationClock() { ui::AnimationDriver::instance().setTimeSource([this] { return m_now; }); }
-    ~ManualAnimationClock() { ui::AnimationDriver::instance().setTimeSource({}); }
-    ManualAnimationClock(const ManualAnimationClock &) = delete;
-    ManualAnimationClock &operator=(const ManualAnimationClock &) = delete;
-    void advance(qint64 ms)
-    {
-        m_now += ms;
-        ui::AnimationDriver::instance().tick();
-    }
-
-private:
-    qint64 m_now = 1000;
 };
 
 inline void clickWidget(QWidget *w)

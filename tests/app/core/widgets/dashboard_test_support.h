@@ -4,28 +4,13 @@
 
 #include "core/widgets/dashboard/heatmap_grid.h"
 #include "platform/ui/animation.h"
+#include "support/manual_animation_clock.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
 
 namespace kelvra::test {
-
-class ManualAnimationClock {
-public:
-    ManualAnimationClock() { ui::AnimationDriver::instance().setTimeSource([this] { return m_now; }); }
-    ~ManualAnimationClock() { ui::AnimationDriver::instance().setTimeSource({}); }
-    ManualAnimationClock(const ManualAnimationClock &) = delete;
-    ManualAnimationClock &operator=(const ManualAnimationClock &) = delete;
-    void advance(qint64 ms)
-    {
-        m_now += ms;
-        ui::AnimationDriver::instance().tick();
-    }
-
-private:
-    qint64 m_now = 1000;
-};
 
 // The pointer moved over a point of a widget, through the window system (enter and
 // leave events included).
