@@ -55,7 +55,9 @@ QCoro::Task<bool> HttpStream::open()
     // A head of 400 or more is kept until its whole body is in.
     while (!m_ended && (!m_headKnown || m_status >= 400))
         co_await waitForSignal(this, &HttpStream::changed);
-    co_return m_headKnown && m_error == StreamError::None;
+    // A body that went wrong in the head's own read still opened: its lines before the
+    // fault are given, and error() tells the rest.
+    co_return m_headKnown && (m_status < 400 ? m_error != StreamError::Cancelled : m_error == StreamError::None);
 }
 
 QCoro::AsyncGenerator<QString> HttpStream::lines()

@@ -157,6 +157,8 @@ void TestHttpStream::endings_data()
         << 500 << QStringList{"a", QStringLiteral("b€"), "c"} << StreamError::None;
     QTest::newRow("invalid text") << QList<Write>{{0, kStreamHead}, {0, chunk("ok\n\xC3\x28\n")}} << 500 << QStringList{"ok"}
                                   << StreamError::InvalidText;
+    QTest::newRow("invalid text in the head's own read")
+        << QList<Write>{{0, kStreamHead + chunk("ok\n\xC3\x28\n")}} << 500 << QStringList{"ok"} << StreamError::InvalidText;
     QTest::newRow("broken off mid-body") << QList<Write>{{0, kStreamHead}, {0, chunk("data: 1\n")}, {30, {}, true}} << 500
                                          << QStringList{"data: 1"} << StreamError::NoConnection;
     QTest::newRow("body until close, last line unterminated")
