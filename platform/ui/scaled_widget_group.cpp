@@ -1,5 +1,6 @@
 #include "platform/ui/scaled_widget_group.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +8,36 @@
 #include <cmath>
 
 namespace kelvra::ui {
+
+namespace {
+// The content lives in a window of its own, which Qt's accessibility tree does not list
+// under the group: the group announces it as its one child, so a screen reader reaches
+// the widgets drawn in it.
+class ScaledGroupAccessible : public QAccessibleWidget {
+public:
+    explicit ScaledGroupAccessible(ScaledWidgetGroup *group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(group()->content()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == group()->content() ? 0 : -1;
+    }
+
+private:
+    ScaledWidgetGroup *group() const { return static_cast<ScaledWidgetGroup *>(widget()); }
+};
+
+QAccessibleInterface *scaledGroupFactory(const QString &, QObject *object)
+{
+    if (auto *group = qobject_cast<ScaledWidgetGroup *>(object))
+        return new ScaledGroupAccessible(group);
+    return nullptr;
+}
+} // namespace
 
 ScaledFit ScaledFit::of(const QSizeF &box, const QSizeF &design)
 {
@@ -25,13 +56,31 @@ ScaledWidgetGroup::ScaledWidgetGroup(QWidget *content, int designWidth, QMargins
     m_window->setAttribute(Qt::WA_DontShowOnScreen);
     m_window->setAttribute(Qt::WA_NoSystemBackground);
     m_window->setAttribute(Qt::WA_TranslucentBackground);
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
     m_content->setParent(m_window);
     m_window->installEventFilter(this);
     m_content->installEventFilter(this);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(scaledGroupFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     relayout();
+}
+
+void ScaledWidgetGroup::showEvent(QShowEvent *event)
+{
+    // The content paints (and its widgets ask for repaints) only while it can be seen.
     m_window->show();
+    QWidget::showEvent(event);
+}
+
+void ScaledWidgetGroup::hideEvent(QHideEvent *event)
+{
+    m_window->hide();
+    QWidget::hideEvent(event);
 }
 
 ScaledWidgetGroup::~ScaledWidgetGroup() = default;

@@ -7,6 +7,7 @@
 #include "support/multi_test.h"
 #include "ui_test_support.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -155,6 +156,17 @@ void TestScaledGroup::clicksReachTheWidgetDrawnUnderThem()
     test::click(window.get(), group->mapTo(window.get(), blank));
     QCOMPARE(content->tile->presses.size(), 1);
     QCOMPARE(parent->presses.size(), 1);
+
+    // A screen reader finds the tile under the group, though it lives in another window.
+    content->tile->setAccessibleName(QStringLiteral("tile"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(group);
+    QVERIFY(iface);
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface *inner = iface->child(0);
+    QVERIFY(inner);
+    QCOMPARE(inner->object(), content);
+    QCOMPARE(inner->childCount(), 1);
+    QCOMPARE(inner->child(0)->text(QAccessible::Name), QStringLiteral("tile"));
 }
 
 void TestScaledGroup::drawnAsVectorsAtTwiceTheDensity_data()

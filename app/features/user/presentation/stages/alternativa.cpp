@@ -17,7 +17,7 @@ constexpr qreal kAltValueGap = ui::space::Px6;
 constexpr int kAltMinWidth = ui::space::Px40;
 constexpr ui::TextStyle kAltLetterText{10, ui::FontWeight::Bold};
 constexpr ui::TextStyle kAltValueText{12, ui::FontWeight::SemiBold};
-constexpr qreal kOpenFillAlpha = 0.02;
+constexpr qreal kAltOpenFillAlpha = 0.02;
 constexpr qreal kRightBorderAlpha = 0.50;
 constexpr qreal kRightFillAlpha = 0.10;
 constexpr qreal kWrongBorderAlpha = 0.45;
@@ -39,7 +39,7 @@ AltLook lookOf(AltEstado estado)
     const QColor none(Qt::transparent);
     switch (estado) {
     case AltEstado::aberta:
-        return {Border, ui::withAlpha(Tint, kOpenFillAlpha), none, Border, Caption, Secondary};
+        return {Border, ui::withAlpha(Tint, kAltOpenFillAlpha), none, Border, Caption, Secondary};
     case AltEstado::certa:
         return {ui::withAlpha(Success, kRightBorderAlpha), ui::withAlpha(Success, kRightFillAlpha), Success, Success, Ink,
                 Success};

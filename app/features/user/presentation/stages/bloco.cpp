@@ -25,7 +25,7 @@ constexpr ui::TextStyle kTopicoText{10.5, ui::FontWeight::Regular};
 constexpr ui::TextStyle kMinutesText{11, ui::FontWeight::SemiBold};
 constexpr qreal kDoneFillAlpha = 0.09;
 constexpr qreal kDoneBorderAlpha = 0.40;
-constexpr qreal kOpenFillAlpha = 0.03;
+constexpr qreal kBlocoOpenFillAlpha = 0.03;
 constexpr qreal kNextBorderAlpha = 0.40;
 constexpr char32_t kBlocoCheckGlyph = 0xE06C; // check
 
@@ -36,7 +36,7 @@ StageChipSpec nextChip()
 
 QColor fillFor(bool done)
 {
-    return done ? ui::withAlpha(stage_palette::Success, kDoneFillAlpha) : ui::withAlpha(stage_palette::Tint, kOpenFillAlpha);
+    return done ? ui::withAlpha(stage_palette::Success, kDoneFillAlpha) : ui::withAlpha(stage_palette::Tint, kBlocoOpenFillAlpha);
 }
 
 QColor borderFor(bool done, bool next)

@@ -16,40 +16,40 @@ namespace {
 constexpr qreal kPhoneAspect = 0.45;
 constexpr qreal kPhoneRadius = 0.12;
 constexpr qreal kPhoneBezel = 0.034;
-constexpr qreal kNotchWidth = 0.34;
-constexpr qreal kNotchHeight = 0.062;
-constexpr qreal kNotchTop = 0.024; // below the bezel
+constexpr qreal kPhoneNotchWidth = 0.34;
+constexpr qreal kPhoneNotchHeight = 0.062;
+constexpr qreal kPhoneNotchTop = 0.024; // below the bezel
 
-constexpr ui::Rgba kBodyTop{0xFF2A2A2E};
-constexpr ui::Rgba kBodyMiddle{0xFF141417};
-constexpr ui::Rgba kBodyBottom{0xFF0A0A0C};
-constexpr qreal kBodyMiddleStop = 0.55;
+constexpr ui::Rgba kPhoneBodyTop{0xFF2A2A2E};
+constexpr ui::Rgba kPhoneBodyMiddle{0xFF141417};
+constexpr ui::Rgba kPhoneBodyBottom{0xFF0A0A0C};
+constexpr qreal kPhoneBodyMiddleStop = 0.55;
 // Gradient ends in the box's own -1..1 coordinates.
-constexpr qreal kBodyReach = 0.8;
-constexpr qreal kSheenReachX = 0.7;
+constexpr qreal kPhoneBodyReach = 0.8;
+constexpr qreal kPhoneSheenReachX = 0.7;
 
-constexpr qreal kEdgeAlpha = 0.05;
-constexpr qreal kEdgeSpread = 1.5;
-constexpr qreal kDropAlpha = 0.70;
-constexpr qreal kGlowAlpha = 0.26;
-constexpr qreal kSheenTop = 0.12;
-constexpr qreal kSheenBottom = 0.04;
-constexpr qreal kSheenClearFrom = 0.35;
-constexpr qreal kSheenClearTo = 0.7;
+constexpr qreal kPhoneEdgeAlpha = 0.05;
+constexpr qreal kPhoneEdgeSpread = 1.5;
+constexpr qreal kPhoneDropAlpha = 0.70;
+constexpr qreal kPhoneGlowAlpha = 0.26;
+constexpr qreal kPhoneSheenTop = 0.12;
+constexpr qreal kPhoneSheenBottom = 0.04;
+constexpr qreal kPhoneSheenClearFrom = 0.35;
+constexpr qreal kPhoneSheenClearTo = 0.7;
 
 ui::ShadowSpec phoneEdge()
 {
-    return {stage_palette::Tint.withAlpha(kEdgeAlpha), 0, 0, 0, kEdgeSpread};
+    return {stage_palette::Tint.withAlpha(kPhoneEdgeAlpha), 0, 0, 0, kPhoneEdgeSpread};
 }
 
 ui::ShadowSpec phoneDrop()
 {
-    return {stage_palette::Shade.withAlpha(kDropAlpha), 0, 22, 44};
+    return {stage_palette::Shade.withAlpha(kPhoneDropAlpha), 0, 22, 44};
 }
 
 ui::ShadowSpec phoneGlow(const QColor &glow)
 {
-    return {ui::Rgba{glow.rgba()}.withAlpha(kGlowAlpha), 0, ui::space::Px12, 26};
+    return {ui::Rgba{glow.rgba()}.withAlpha(kPhoneGlowAlpha), 0, ui::space::Px12, 26};
 }
 
 QPointF inBox(const QRectF &box, qreal x, qreal y)
@@ -101,10 +101,10 @@ void PhoneFrame::paintEvent(QPaintEvent *)
     outline.addRoundedRect(phone, radius, radius);
     p.setClipPath(outline);
 
-    QLinearGradient body(inBox(phone, -kBodyReach, -kBodyReach), inBox(phone, kBodyReach, kBodyReach));
-    body.setColorAt(0, kBodyTop);
-    body.setColorAt(kBodyMiddleStop, kBodyMiddle);
-    body.setColorAt(1, kBodyBottom);
+    QLinearGradient body(inBox(phone, -kPhoneBodyReach, -kPhoneBodyReach), inBox(phone, kPhoneBodyReach, kPhoneBodyReach));
+    body.setColorAt(0, kPhoneBodyTop);
+    body.setColorAt(kPhoneBodyMiddleStop, kPhoneBodyMiddle);
+    body.setColorAt(1, kPhoneBodyBottom);
     p.fillRect(phone, body);
 
     const qreal bezel = kPhoneBezel * w;
@@ -122,18 +122,18 @@ void PhoneFrame::paintEvent(QPaintEvent *)
         p.restore();
     }
 
-    const QSizeF notch(kNotchWidth * w, kNotchHeight * w);
-    const QRectF notchRect(phone.center().x() - notch.width() / 2, phone.top() + bezel + kNotchTop * w, notch.width(),
+    const QSizeF notch(kPhoneNotchWidth * w, kPhoneNotchHeight * w);
+    const QRectF notchRect(phone.center().x() - notch.width() / 2, phone.top() + bezel + kPhoneNotchTop * w, notch.width(),
                            notch.height());
     p.setPen(Qt::NoPen);
     p.setBrush(stage_palette::Shade.color());
     p.drawRoundedRect(notchRect, notch.height() / 2, notch.height() / 2);
 
-    QLinearGradient sheen(inBox(phone, -kSheenReachX, -1), inBox(phone, kSheenReachX, 1));
-    sheen.setColorAt(0, stage_palette::Tint.withAlpha(kSheenTop));
-    sheen.setColorAt(kSheenClearFrom, stage_palette::Tint.withAlpha(0));
-    sheen.setColorAt(kSheenClearTo, stage_palette::Tint.withAlpha(0));
-    sheen.setColorAt(1, stage_palette::Tint.withAlpha(kSheenBottom));
+    QLinearGradient sheen(inBox(phone, -kPhoneSheenReachX, -1), inBox(phone, kPhoneSheenReachX, 1));
+    sheen.setColorAt(0, stage_palette::Tint.withAlpha(kPhoneSheenTop));
+    sheen.setColorAt(kPhoneSheenClearFrom, stage_palette::Tint.withAlpha(0));
+    sheen.setColorAt(kPhoneSheenClearTo, stage_palette::Tint.withAlpha(0));
+    sheen.setColorAt(1, stage_palette::Tint.withAlpha(kPhoneSheenBottom));
     p.fillRect(phone, sheen);
 }
 

@@ -16,7 +16,7 @@ constexpr qreal kChipIcon = 11;
 constexpr qreal kChipIconGap = ui::space::Px5;
 constexpr qreal kChipTintAlpha = 0.10;
 constexpr qreal kChipBorderAlpha = 0.32;
-constexpr ui::TextStyle kChipText{10, ui::FontWeight::SemiBold, 0.2};
+constexpr ui::TextStyle kStageChipText{10, ui::FontWeight::SemiBold, 0.2};
 } // namespace
 
 StageChip::StageChip(StageChipSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
@@ -28,7 +28,7 @@ StageChip::StageChip(StageChipSpec spec, QWidget *parent) : QWidget(parent), m_s
 
 QSizeF StageChip::sizeFor(const StageChipSpec &spec)
 {
-    const QFontMetricsF metrics(ui::font(kChipText));
+    const QFontMetricsF metrics(ui::font(kStageChipText));
     const qreal icon = spec.icon ? kChipIcon + kChipIconGap : 0;
     const qreal content = std::max(metrics.height(), spec.icon ? kChipIcon : qreal(0));
     return {kChipInsetH * 2 + icon + metrics.horizontalAdvance(spec.label), kChipInsetV * 2 + content};
@@ -57,7 +57,7 @@ void StageChip::paint(QPainter &p, const QRectF &box, const StageChipSpec &spec)
         ui::IconGlyph{spec.icon, kChipIcon, content}.paint(p, QRectF(x, box.center().y() - kChipIcon / 2, kChipIcon, kChipIcon));
         x += kChipIcon + kChipIconGap;
     }
-    p.setFont(ui::font(kChipText));
+    p.setFont(ui::font(kStageChipText));
     p.setPen(content);
     p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                spec.label);

@@ -10,6 +10,7 @@
 #include "presentation_test_support.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 #include "support/paint_warnings.h"
 #include "support/stage_harness.h"
 
@@ -43,7 +44,7 @@ private Q_SLOTS:
 
 void TestCycleCalendarStages::initTestCase()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 void TestCycleCalendarStages::init()

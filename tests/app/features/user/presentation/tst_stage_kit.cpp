@@ -1,6 +1,7 @@
 // The stage kit on the injected animation clock: how a panel is fitted into boxes, the
 // goal bar's clamping and glide, the pulse dot's breath and freeze, caption casing.
 
+#include "features/user/presentation/stages/phone_frame.h"
 #include "features/user/presentation/stages/stage_bar.h"
 #include "features/user/presentation/stages/stage_fit.h"
 #include "features/user/presentation/stages/stage_label.h"
@@ -11,8 +12,10 @@
 #include "presentation_test_support.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 #include "support/stage_harness.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -33,11 +36,12 @@ private Q_SLOTS:
     void pulseMountedUnderReducedMotionStandsStill();
     void labelIsDrawnInCapitals_data();
     void labelIsDrawnInCapitals();
+    void phoneFrameCoversItsScreenInsideTheOutline();
 };
 
 void TestStageKit::initTestCase()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 void TestStageKit::fitScalesDownOnlyAndCentres_data()
@@ -201,6 +205,30 @@ void TestStageKit::labelIsDrawnInCapitals()
     const StageLabel label(text);
     QCOMPARE(label.shownText(), shown);
     QCOMPARE(label.accessibleName(), shown);
+}
+
+void TestStageKit::phoneFrameCoversItsScreenInsideTheOutline()
+{
+    // A wide red screenshot: covering the tall screen, it must be cut at the sides and
+    // never leak past the phone's rounded corners or over the notch.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screen.png"));
+    QImage shot(400, 200, QImage::Format_RGB32);
+    shot.fill(Qt::red);
+    QVERIFY(shot.save(path));
+    auto *phone = new PhoneFrame(path, 180, QColor(0x8B45A3), 1);
+    test::StageHarness harness(phone, phone->sizeHint());
+    harness.snapshot(QStringLiteral("kit_phone_frame@2x"), 2);
+    const QImage picture = harness.picture(1);
+    const QRectF body = phone->phoneRect();
+    const auto redAt = [&](QPointF at) {
+        const QColor c = picture.pixelColor(at.toPoint());
+        return c.red() > 150 && c.green() < 80;
+    };
+    QVERIFY(redAt(body.center()));
+    QVERIFY(redAt(QPointF(body.left() + 10, body.bottom() - 40)));
+    QVERIFY(!redAt(body.topLeft() + QPointF(2, 2)));
+    QVERIFY(!redAt(QPointF(body.center().x(), body.top() + 180 * (0.034 + 0.024 + 0.031))));
 }
 
 KELVRA_TEST_CLASS(TestStageKit)

@@ -12,6 +12,7 @@
 #include "platform/ui/fonts.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 #include "support/paint_warnings.h"
 #include "support/stage_harness.h"
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
 
 void TestStagePictures::initTestCase()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 void TestStagePictures::init()
