@@ -93,6 +93,8 @@ public:
     // The whole box as the screen would show it, at the given pixel ratio.
     [[nodiscard]] QImage picture(qreal pixelRatio = 1) const
     {
+        // Layout requests of a rebuild (a text that changed width) are posted events.
+        QCoreApplication::sendPostedEvents();
         QImage image(m_host->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(pixelRatio);
         image.fill(Qt::transparent);

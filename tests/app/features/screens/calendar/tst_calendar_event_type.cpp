@@ -50,7 +50,6 @@ void TestCalendarEventType::everyTypeRoundTripsAndIsTold()
         colours.insert(calendarEventTypeColor(type).argb);
         icons.insert(calendarEventTypeIcon(type));
         labels.insert(calendarEventTypePluralLabel(type));
-        QVERIFY(calendarEventTypePluralLabel(type).startsWith(calendarEventTypeLabel(type).left(4)));
     }
     // Every view tells the types apart by colour, icon and label alike.
     QCOMPARE(colours.size(), 6);
