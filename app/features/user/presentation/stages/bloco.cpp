@@ -29,7 +29,7 @@ constexpr qreal kBlocoOpenFillAlpha = 0.03;
 constexpr qreal kNextBorderAlpha = 0.40;
 constexpr char32_t kBlocoCheckGlyph = 0xE06C; // check
 
-StageChipSpec nextChip()
+StageChipLook nextChip()
 {
     return {QStringLiteral("próximo"), stage_palette::Lilac, false};
 }
@@ -162,7 +162,7 @@ void Bloco::paintEvent(QPaintEvent *)
     p.setPen(stage_palette::Secondary.color());
     p.drawText(QRectF(right, 0, minutesWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, minutes);
     if (m_next) {
-        const StageChipSpec chip = nextChip();
+        const StageChipLook chip = nextChip();
         const QSizeF chipSize = StageChip::sizeFor(chip);
         right -= kBlocoMinutesGap + chipSize.width();
         StageChip::paint(p, QRectF(QPointF(right, (height() - chipSize.height()) / 2), chipSize), chip);

@@ -9,7 +9,7 @@
 
 namespace kelvra {
 
-struct StageChipSpec {
+struct StageChipLook {
     QString label;
     QColor color;
     bool filled = false;
@@ -19,21 +19,21 @@ struct StageChipSpec {
 class StageChip : public QWidget {
     Q_OBJECT
 public:
-    explicit StageChip(StageChipSpec spec, QWidget *parent = nullptr);
+    explicit StageChip(StageChipLook look, QWidget *parent = nullptr);
 
-    [[nodiscard]] const StageChipSpec &spec() const { return m_spec; }
+    [[nodiscard]] const StageChipLook &look() const { return m_look; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
     // For views that draw a chip among their own parts.
-    [[nodiscard]] static QSizeF sizeFor(const StageChipSpec &spec);
-    static void paint(QPainter &painter, const QRectF &box, const StageChipSpec &spec);
+    [[nodiscard]] static QSizeF sizeFor(const StageChipLook &look);
+    static void paint(QPainter &painter, const QRectF &box, const StageChipLook &look);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    StageChipSpec m_spec;
+    StageChipLook m_look;
 };
 
 } // namespace kelvra
