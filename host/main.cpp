@@ -5,6 +5,7 @@
 #include "host/first_frame_probe.h"
 #include "host/host_window.h"
 #include "kelvra/build_config.h"
+#include "kelvra/signing_secret.h"
 #include "local_backend/threaded_local_backend.h"
 
 #include <QApplication>
