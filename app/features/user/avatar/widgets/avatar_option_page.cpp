@@ -9,6 +9,7 @@
 #include "features/user/avatar/widgets/avatar_wrap_section.h"
 #include "platform/ui/bouncing_scroll.h"
 
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -29,8 +30,12 @@ AvatarOptionPage::AvatarOptionPage(avatar_editor::EditorTab tab, AvatarEditorInt
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-    viewport()->setAutoFillBackground(false);
+    // The page lies on the editor's dark page: the viewport and the content paint it.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, ui::color::PageBackground.color());
+    setPalette(dark);
+    viewport()->setPalette(dark);
+    viewport()->setAutoFillBackground(true);
     ui::useKitScrollBars(this);
     setAccessibleName(avatar_editor::tabTitles().value(int(tab)));
 }
@@ -49,7 +54,8 @@ void AvatarOptionPage::build(const AvatarEditorState &state)
     m_items.clear();
     m_slider = nullptr;
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
+    content->setPalette(viewport()->palette());
+    content->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(ui::space::GapLarge, ui::space::GapLarge, ui::space::GapLarge, ui::space::GapSection);
     column->setSpacing(ui::space::GapLarge);

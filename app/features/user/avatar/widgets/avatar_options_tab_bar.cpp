@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <cmath>
 
@@ -93,8 +94,10 @@ AvatarOptionsTabBar::AvatarOptionsTabBar(const QStringList &titles, QWidget *par
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-    viewport()->setAutoFillBackground(false);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, ui::color::PageBackground.color());
+    viewport()->setPalette(dark);
+    viewport()->setAutoFillBackground(true);
     setWidgetResizable(false);
     m_strip->resize(m_strip->sizeHint());
     setWidget(m_strip);

@@ -389,9 +389,10 @@ void TestAvatarEditorScreen::contactSheet()
         }
         p.end();
         const QString name = QStringLiteral("avatar_editor_%1x%2").arg(size.width()).arg(size.height());
-        sheet.save(QDir(qEnvironmentVariable("KELVRA_SNAPSHOT_DIR")).filePath(name + QStringLiteral(".png")));
+        QVERIFY(sheet.save(QDir(qEnvironmentVariable("KELVRA_SNAPSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
         test::saveSnapshot(m_nav.get(), name + QStringLiteral("_last"));
         e->controller()->resetToSaved();
+        QVERIFY(!e->controller()->hasChanges());
         press(QStringLiteral("back"));
         QTRY_VERIFY(!editor());
         m_routed.reset();
