@@ -66,6 +66,7 @@ private Q_SLOTS:
     void flows_data();
     void flows();
     void leavingADeepLinkAsksFirst();
+    void theProfileTabLeadsToTheEditorAndBack();
     void saveFollowsTheChanges_data();
     void saveFollowsTheChanges();
     void contactSheet();
@@ -317,6 +318,29 @@ void TestAvatarEditorScreen::leavingADeepLinkAsksFirst()
     answer(QStringLiteral("Descartar"));
     QTRY_VERIFY(!editor());
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/profile/bia"));
+}
+
+void TestAvatarEditorScreen::theProfileTabLeadsToTheEditorAndBack()
+{
+    m_nav = std::make_unique<Navigator>(&appRouter());
+    m_nav->resize(1280, 800);
+    test::showAndWait(m_nav.get());
+    appRouter().go(QStringLiteral("/eu"));
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/eu"));
+    QWidget *link = nullptr;
+    QTRY_VERIFY((link = [&]() -> QWidget * {
+        for (QWidget *w : m_nav->findChildren<QWidget *>()) {
+            if (w->accessibleName() == QLatin1String("Editar avatar") && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }()));
+    test::clickWidget(link);
+    QTRY_VERIFY(editor() && !editor()->controller()->isLoading());
+    QCOMPARE(editor()->username(), QStringLiteral("bia"));
+    press(QStringLiteral("back"));
+    QTRY_VERIFY(!editor());
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/eu"));
 }
 
 void TestAvatarEditorScreen::saveFollowsTheChanges_data()
