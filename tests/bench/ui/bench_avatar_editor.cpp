@@ -14,6 +14,7 @@
 #include "local_backend/services/avatar_image_service.h"
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/page_view.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -83,8 +84,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    (void)registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
-    AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    (void)registerPackedFonts(kelvra::test::buildDataPath());
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
