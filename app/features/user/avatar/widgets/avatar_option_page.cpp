@@ -126,7 +126,7 @@ void AvatarOptionPage::build(const AvatarEditorState &state)
             break;
         }
         }
-        column->addWidget(built.widget);
+        column->addWidget(built.widget, 0, item.kind == Kind::radius ? Qt::AlignLeft : Qt::Alignment());
         m_items.append(built);
     }
     column->addStretch(1);

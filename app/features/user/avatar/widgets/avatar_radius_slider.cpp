@@ -13,6 +13,8 @@ namespace kelvra {
 namespace {
 constexpr ui::TextStyle kSliderEnds{12, ui::FontWeight::Regular};
 constexpr ui::TextStyle kSliderBox{13, ui::FontWeight::SemiBold};
+constexpr int kSliderHintWidth = 240;
+constexpr int kSliderMaxWidth = 520; // on a wide page a longer slider only makes the steps harder to hit
 } // namespace
 
 AvatarRadiusSlider::AvatarRadiusSlider(QWidget *parent)
@@ -23,6 +25,7 @@ AvatarRadiusSlider::AvatarRadiusSlider(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Arredondamento"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMaximumWidth(kSliderMaxWidth);
     m_min.layout(QWIDGETSIZE_MAX);
     m_max.layout(QWIDGETSIZE_MAX);
     m_box.layout(QWIDGETSIZE_MAX);
@@ -42,7 +45,7 @@ void AvatarRadiusSlider::setValue(int value)
 
 QSize AvatarRadiusSlider::sizeHint() const
 {
-    return {240, avatar_editor::look::kSliderHeight};
+    return {kSliderHintWidth, avatar_editor::look::kSliderHeight};
 }
 
 // "0" 8 ━━━━━━●━━━━ 8 "50" 12 [ 35 ]      the thumb sits on the multiples of 5

@@ -413,6 +413,7 @@ void TestAvatarEditorScreen::contactSheet()
         }
         p.end();
         const QString name = QStringLiteral("avatar_editor_%1x%2").arg(size.width()).arg(size.height());
+        QDir().mkpath(qEnvironmentVariable("KELVRA_SNAPSHOT_DIR"));
         QVERIFY(sheet.save(QDir(qEnvironmentVariable("KELVRA_SNAPSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
         test::saveSnapshot(m_nav.get(), name + QStringLiteral("_last"));
         e->controller()->resetToSaved();
