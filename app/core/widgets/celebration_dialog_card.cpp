@@ -1,7 +1,6 @@
 #include "core/widgets/celebration_dialog_card.h"
 
 #include "platform/ui/dialog_route.h"
-#include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
@@ -20,7 +19,6 @@ constexpr double kCardBorderOpacity = 0.45;
 constexpr double kCardBarrierOpacity = 0.54;
 constexpr double kCardScaleFrom = 0.7;
 constexpr auto kCardEntrance = ui::duration::DialogCard;
-constexpr ui::ShadowSpec kCardShadow = ui::elevation::Level2;
 
 QEasingCurve cardEase()
 {
@@ -41,7 +39,7 @@ QCoro::Task<> CelebrationDialogCard::show(QWidget *context, QWidget *content)
     auto *card = new CelebrationDialogCard(content);
     ui::DialogOptions options;
     options.barrierColor = ui::color::Shadow.withAlpha(kCardBarrierOpacity);
-    options.insets = QMargins(0, kCardTopInset, 0, kCardBottomInset);
+    options.insets = QMargins(kSideInset, kCardTopInset, kSideInset, kCardBottomInset);
     options.transition = ui::EntranceSpec{.duration = kCardEntrance,
                                           .curve = cardEase(),
                                           .fadeCurve = QEasingCurve(QEasingCurve::Linear),
@@ -68,12 +66,12 @@ CelebrationDialogCard::CelebrationDialogCard(QWidget *content, QWidget *parent) 
 
 QRect CelebrationDialogCard::cardRect() const
 {
-    return rect().adjusted(kSideInset, 0, -kSideInset, 0);
+    return rect();
 }
 
 int CelebrationDialogCard::heightForWidth(int width) const
 {
-    const int inner = std::max(1, width - 2 * kSideInset);
+    const int inner = std::max(1, width);
     const int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(inner) : m_content->sizeHint().height();
     return kCardContentGap + h;
 }
@@ -95,7 +93,6 @@ void CelebrationDialogCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(cardRect()).adjusted(kCardBorderWidth / 2, kCardBorderWidth / 2, -kCardBorderWidth / 2,
                                                     -kCardBorderWidth / 2);
-    ui::paintShadow(p, card, kCardRadius, kCardShadow);
     p.setPen(QPen(ui::color::Accent.withAlpha(kCardBorderOpacity).color(), kCardBorderWidth));
     p.setBrush(ui::color::Surface.color());
     p.drawRoundedRect(card, kCardRadius, kCardRadius);

@@ -1,8 +1,8 @@
 #pragma once
 // The card of the level-up and AI-unlock dialogs: 430 wide from a 600-wide window (the
-// whole width below), the card 40 in from each side inside that box, 65 below the top and
-// 10 above the bottom of the window, 15 above the content, which scrolls. It grows in from
-// 70 % over 300 ms; the barrier or Escape closes it.
+// whole width below), always 40 clear of the window's sides, 65 of its top and 10 of its
+// bottom; 15 above the content, which scrolls. It grows in from 70 % over 300 ms; the
+// barrier or Escape closes it.
 
 #include <QCoroTask>
 #include <QWidget>
@@ -18,7 +18,7 @@ public:
     static constexpr int kWideBox = 430;
     static constexpr int kSideInset = 40;
 
-    // The box's width for a window width.
+    // The card's width for a window width, before the side insets are kept.
     [[nodiscard]] static int boxWidth(int windowWidth);
     // Shows content on the card over the window of context; completes when it has closed.
     static QCoro::Task<> show(QWidget *context, QWidget *content);

@@ -33,12 +33,13 @@ int CelebrationMessageBox::heightForWidth(int width) const
 
 QSize CelebrationMessageBox::sizeHint() const
 {
-    return {kMessageDefaultWidth, heightForWidth(width() > 0 ? width() : kMessageDefaultWidth)};
+    return {kMessageDefaultWidth, heightForWidth(kMessageDefaultWidth)};
 }
 
 QSize CelebrationMessageBox::minimumSizeHint() const
 {
-    return {0, heightForWidth(width() > 0 ? width() : kMessageDefaultWidth)};
+    // At the default width: the width it has before the first layout is no guide.
+    return {0, heightForWidth(kMessageDefaultWidth)};
 }
 
 void CelebrationMessageBox::paintEvent(QPaintEvent *)

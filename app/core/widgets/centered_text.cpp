@@ -49,12 +49,13 @@ QSize CenteredText::sizeHint() const
     // The widest line the text wants, for layouts that ask before they give a width.
     (void)m_block.layout(QWIDGETSIZE_MAX / 4);
     const int natural = int(std::ceil(m_block.naturalWidth()));
-    return {natural, heightForWidth(width() > 0 ? width() : natural)};
+    return {natural, heightForWidth(natural)};
 }
 
 QSize CenteredText::minimumSizeHint() const
 {
-    return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+    // The height at the natural width: the width it has before the first layout is no guide.
+    return {0, heightForWidth(sizeHint().width())};
 }
 
 void CenteredText::paintEvent(QPaintEvent *)

@@ -22,10 +22,10 @@ constexpr int kPurpleFrom = 11;
 constexpr double kBigNumber = 72;
 constexpr double kSmallNumber = 56;
 constexpr double kPulseTo = 1.15;
-constexpr std::chrono::milliseconds kPulse{400};
+constexpr std::chrono::milliseconds kCountdownPulse{400};
 constexpr int kSoundFrom = 5;
 constexpr double kHeadingText = 16;
-constexpr double kCaptionText = 13;
+constexpr double kCountdownCaption = 13;
 constexpr double kCountdownGap = 20;
 constexpr int kCountdownWidth = 320;
 constexpr int kFullCircle = 360 * 16;
@@ -43,7 +43,7 @@ public:
     {
         const Responsive rs(this);
         const double heading = QFontMetricsF(ui::font(ui::TextStyle{rs.text(kHeadingText), ui::FontWeight::Medium})).height();
-        const double caption = QFontMetricsF(ui::font(ui::TextStyle{rs.text(kCaptionText)})).height();
+        const double caption = QFontMetricsF(ui::font(ui::TextStyle{rs.text(kCountdownCaption)})).height();
         const int ring = CountdownRing::side(rs.width());
         return {std::max(kCountdownWidth, ring), int(std::ceil(heading + 2 * rs.space(kCountdownGap) + ring + caption))};
     }
@@ -78,7 +78,7 @@ protected:
         CountdownRing::paintRing(p, ring, 1, ui::color::Hairline.color());
         CountdownRing::paintRing(p, ring, CountdownRing::progress(seconds), color);
         const QFont number = ui::font(ui::TextStyle{rs.text(CountdownRing::numberSize(seconds)), ui::FontWeight::ExtraBold, 0, 1});
-        const QFont caption = ui::font(ui::TextStyle{rs.text(kCaptionText), ui::FontWeight::Medium});
+        const QFont caption = ui::font(ui::TextStyle{rs.text(kCountdownCaption), ui::FontWeight::Medium});
         const double numberHeight = QFontMetricsF(number).ascent();
         const double captionHeight = QFontMetricsF(caption).height();
         const double top = ring.center().y() - (numberHeight + captionHeight) / 2;
@@ -93,7 +93,7 @@ protected:
         p.restore();
 
         if (m_owner->showsPrepare()) {
-            p.setFont(ui::font(ui::TextStyle{rs.text(kCaptionText)}));
+            p.setFont(ui::font(ui::TextStyle{rs.text(kCountdownCaption)}));
             p.setPen(ui::color::TextMuted.color());
             p.drawText(QRectF(0, ring.bottom() + rs.space(kCountdownGap), width(), height()), Qt::AlignHCenter | Qt::AlignTop,
                        QStringLiteral("Prepare-se!"));
@@ -177,10 +177,10 @@ void FullscreenCountdownOverlay::setSecondsRemaining(int seconds)
 void FullscreenCountdownOverlay::onSecondsChanged()
 {
     const QPointer<QWidget> view(content());
-    m_pulseCtrl.start([view] { if (view) view->update(); }, 0, 1, kPulse,
+    m_pulseCtrl.start([view] { if (view) view->update(); }, 0, 1, kCountdownPulse,
                       {.easing = QEasingCurve::OutQuad, .onFinished = [this] {
                            if (isVisible())
-                               m_pulseCtrl.animateTo([this] { content()->update(); }, 0, kPulse, {.easing = QEasingCurve::OutQuad});
+                               m_pulseCtrl.animateTo([this] { content()->update(); }, 0, kCountdownPulse, {.easing = QEasingCurve::OutQuad});
                        }});
     if (m_playSound && m_seconds >= 1 && m_seconds <= kSoundFrom && m_seconds != m_lastSounded) {
         m_lastSounded = m_seconds;

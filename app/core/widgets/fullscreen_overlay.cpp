@@ -11,12 +11,12 @@
 namespace kelvra {
 
 namespace {
-constexpr int kSpinner = 40;
-constexpr qreal kSpinnerStroke = 3;
+constexpr int kLoadingSpinner = 40;
+constexpr qreal kLoadingSpinnerStroke = 3;
 constexpr double kSpinnerGap = 20;
 constexpr double kLoadingText = 16;
 constexpr int kSpinnerArcDegrees = 270;
-constexpr std::chrono::milliseconds kSpinTurn{1000};
+constexpr std::chrono::milliseconds kLoadingSpinTurn{1000};
 constexpr int kLoadingDefaultWidth = 260;
 
 ui::TextStyle loadingStyle(const QWidget *w)
@@ -95,13 +95,13 @@ QSize FullscreenLoadingContent::sizeHint() const
 {
     const QFontMetricsF fm(ui::font(loadingStyle(this)));
     const int w = std::max(kLoadingDefaultWidth, int(std::ceil(fm.horizontalAdvance(m_message))) + ui::space::Px8);
-    return {w, int(std::ceil(kSpinner + r(this).space(kSpinnerGap) + fm.height()))};
+    return {w, int(std::ceil(kLoadingSpinner + r(this).space(kSpinnerGap) + fm.height()))};
 }
 
 void FullscreenLoadingContent::showEvent(QShowEvent *)
 {
     // A progress indicator keeps turning under reduced motion: it tells that work goes on.
-    m_spin.start([this] { update(); }, 0, 1, kSpinTurn,
+    m_spin.start([this] { update(); }, 0, 1, kLoadingSpinTurn,
                  {.easing = QEasingCurve::Linear, .loop = true, .keepsDurationWhenReduced = true});
 }
 
@@ -114,13 +114,13 @@ void FullscreenLoadingContent::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF spinner((width() - kSpinner) / 2.0 + kSpinnerStroke / 2, kSpinnerStroke / 2, kSpinner - kSpinnerStroke,
-                         kSpinner - kSpinnerStroke);
-    p.setPen(QPen(ui::color::Accent.color(), kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+    const QRectF spinner((width() - kLoadingSpinner) / 2.0 + kLoadingSpinnerStroke / 2, kLoadingSpinnerStroke / 2, kLoadingSpinner - kLoadingSpinnerStroke,
+                         kLoadingSpinner - kLoadingSpinnerStroke);
+    p.setPen(QPen(ui::color::Accent.color(), kLoadingSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(spinner, int(-m_spin.value() * 360 * 16), kSpinnerArcDegrees * 16);
     p.setFont(ui::font(loadingStyle(this)));
     p.setPen(Qt::white);
-    const qreal top = kSpinner + r(this).space(kSpinnerGap);
+    const qreal top = kLoadingSpinner + r(this).space(kSpinnerGap);
     p.drawText(QRectF(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop, m_message);
 }
 

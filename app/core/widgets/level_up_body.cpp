@@ -32,7 +32,7 @@ constexpr char32_t kMedalIcon = 0xE36F;
 constexpr char32_t kBoltIcon = 0xE1B4;
 constexpr ui::ShadowSpec kIconGlow{ui::color::Accent.withAlpha(0.55), 0, 0, 28, 4};
 constexpr ui::ShadowSpec kBarGlow{ui::color::Accent.withAlpha(0.7), 0, 0, 8, 0};
-constexpr int kBarHeight = 15;
+constexpr int kLevelBarHeight = 15;
 constexpr int kBarLabelGap = 7;
 constexpr int kGlossHeight = 5;
 constexpr double kGlossFrom = 0.02;
@@ -42,7 +42,7 @@ constexpr qreal kBannerRadius = ui::radius::Px12;
 constexpr int kBannerPadding = ui::space::Px14;
 constexpr int kBannerIcon = 20;
 constexpr qreal kLevelUpBorder = 1.5;
-const ui::TextStyle kTitleStyle{20, ui::FontWeight::Black, 2};
+const ui::TextStyle kLevelTitleStyle{20, ui::FontWeight::Black, 2};
 const ui::TextStyle kLevelLabelStyle{11, ui::FontWeight::Regular};
 const ui::TextStyle kLevelLabelStrong{11, ui::FontWeight::Bold};
 const ui::TextStyle kBannerTitle{14, ui::FontWeight::Bold};
@@ -82,7 +82,7 @@ public:
     {
         setAttribute(Qt::WA_NoSystemBackground);
         const int labels = QFontMetrics(ui::font(kLevelLabelStrong)).height();
-        setFixedHeight(labels + kBarLabelGap + kBarHeight);
+        setFixedHeight(labels + kBarLabelGap + kLevelBarHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         ui::setAccessibleRole(this, QAccessible::ProgressBar);
         setAccessibleName(m_from + QStringLiteral(" → ") + m_to);
@@ -106,7 +106,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const int labels = height() - kBarLabelGap - kBarHeight;
+        const int labels = height() - kBarLabelGap - kLevelBarHeight;
         p.setFont(ui::font(kLevelLabelStyle));
         p.setPen(ui::color::TextMuted.color());
         p.drawText(QRect(0, 0, width(), labels), Qt::AlignLeft | Qt::AlignVCenter, m_from);
@@ -114,7 +114,7 @@ protected:
         p.setPen(ui::color::AccentLight.color());
         p.drawText(QRect(0, 0, width(), labels), Qt::AlignRight | Qt::AlignVCenter, m_to);
 
-        const QRectF track(0.5, labels + kBarLabelGap + 0.5, width() - 1, kBarHeight - 1);
+        const QRectF track(0.5, labels + kBarLabelGap + 0.5, width() - 1, kLevelBarHeight - 1);
         const qreal round = track.height() / 2;
         p.setPen(QPen(ui::color::Outline.color(), ui::space::Hairline));
         p.setBrush(ui::color::Hairline.color());
@@ -209,7 +209,7 @@ LevelUpBody::LevelUpBody(LevelUpInfo info, QWidget *parent) : QWidget(parent), m
     m_icon = new LevelUpIcon(this);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addSpacing(ui::space::Px10);
-    m_title = new CenteredText(LevelUpDialog::title(info), kTitleStyle, Qt::white, this);
+    m_title = new CenteredText(LevelUpDialog::title(info), kLevelTitleStyle, Qt::white, this);
     column->addWidget(m_title);
     column->addSpacing(ui::space::Px6);
 

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace kelvra {
@@ -40,7 +41,7 @@ constexpr qreal kShortRay = 0.72;
 constexpr double kRayOpacity = 0.13;
 constexpr double kGreyGlowOpacity = 0.1;
 constexpr double kAccentGlowOpacity = 0.35;
-constexpr qreal kGlowBlur = 40;
+constexpr qreal kFlameGlowBlur = 40;
 constexpr qreal kGlowSpread = 6;
 constexpr qreal kCounterPx = 64;
 constexpr double kCounterGlowOpacity = 0.45;
@@ -57,7 +58,7 @@ constexpr int kWeekPaddingV = ui::space::Px12;
 constexpr int kWeekPaddingH = ui::space::Px8;
 constexpr int kBadgeGap = ui::space::Px8;
 constexpr int kConfettiTop = 40;
-constexpr char32_t kCheckIcon = 0xE06C;
+constexpr char32_t kDayCheckIcon = 0xE06C;
 constexpr char32_t kBoltBadgeIcon = 0xE1B4;
 constexpr char32_t kPremiumIcon = 0xE04F;
 constexpr ui::Rgba kCtaGold{0xFFE9C46A};
@@ -123,10 +124,6 @@ protected:
             }
             p.restore();
         }
-        const QRectF disc(c.x() - kGlowDisc / 2.0, c.y() - kGlowDisc / 2.0, kGlowDisc, kGlowDisc);
-        const QColor glow = m_accent.rgba() == StreakCelebration::kGrey ? ui::withAlpha(m_accent, kGreyGlowOpacity)
-                                                                        : ui::withAlpha(m_accent, kAccentGlowOpacity);
-        ui::paintShadow(p, disc, kGlowDisc / 2.0, ui::ShadowSpec{ui::Rgba{glow.rgba()}, 0, 0, kGlowBlur, kGlowSpread});
     }
 
 private:
@@ -150,6 +147,15 @@ public:
         setAccessibleName(QString::number(m_end));
     }
     [[nodiscard]] int shown() const { return StreakCelebrationBody::countAt(m_begin, m_end, m_ctrl.value()); }
+    // The digits' box in this view, at the current bump.
+    [[nodiscard]] QRectF glyphBox() const
+    {
+        const QFontMetricsF fm(m_font);
+        const qreal scale = 1 + kCounterBump * std::sin(std::numbers::pi * m_ctrl.value());
+        const qreal w = fm.horizontalAdvance(QString::number(shown())) * scale;
+        const qreal h = fm.capHeight() * scale;
+        return {(width() - w) / 2, (height() - h) / 2, w, h};
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -160,11 +166,6 @@ protected:
         const qreal scale = 1 + kCounterBump * std::sin(std::numbers::pi * m_ctrl.value());
         p.translate(width() / 2.0, height() / 2.0);
         p.scale(scale, scale);
-        const QFontMetricsF fm(m_font);
-        const qreal w = fm.horizontalAdvance(text);
-        const QRectF glyphs(-w / 2, -kCounterPx / 2 + (kCounterPx - fm.capHeight()) / 2, w, fm.capHeight());
-        ui::paintShadow(p, glyphs, glyphs.height() / 4,
-                        ui::ShadowSpec{ui::Rgba{ui::withAlpha(m_accent, kCounterGlowOpacity).rgba()}, 0, 0, kCounterGlowBlur, 0});
         p.setFont(m_font);
         p.setPen(m_accent);
         p.drawText(QRectF(-width(), -kCounterPx / 2, 2.0 * width(), kCounterPx), Qt::AlignCenter, text);
@@ -216,7 +217,7 @@ protected:
             p.drawEllipse(circle.adjusted(kDayRingWidth / 2, kDayRingWidth / 2, -kDayRingWidth / 2, -kDayRingWidth / 2));
         }
         if (m_done)
-            ui::IconGlyph{kCheckIcon, kDayCheck, Qt::white}.paint(p, circle);
+            ui::IconGlyph{kDayCheckIcon, kDayCheck, Qt::white}.paint(p, circle);
     }
 
 private:
@@ -242,24 +243,40 @@ protected:
     }
 };
 
-// The column inside the scroll view; it draws the button's glow, which reaches past it.
+// The column inside the scroll view. It draws the glows of the flame, the counter and the
+// button behind them, since they reach past their boxes.
 class StreakColumn : public QWidget {
 public:
     explicit StreakColumn(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
-    QWidget *glowing = nullptr;
+    std::function<void(QPainter &)> decorate;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!glowing)
+        if (!decorate)
             return;
         QPainter p(this);
-        const ui::EntranceEffect *effect = ui::EntranceEffect::of(glowing);
-        p.setOpacity(effect ? effect->opacity() : 1);
-        const QPointF shift = effect ? effect->offset() : QPointF();
-        ui::paintShadow(p, QRectF(glowing->geometry()).translated(shift), ui::radius::Px12, kCtaGlow);
+        p.setRenderHint(QPainter::Antialiasing);
+        decorate(p);
     }
 };
+
+// A shape as an entrance currently draws it: moved and scaled about its centre.
+QRectF enteringRect(const QWidget *w, const QRectF &shape)
+{
+    const ui::EntranceEffect *effect = ui::EntranceEffect::of(const_cast<QWidget *>(w));
+    const qreal scale = effect ? effect->scale() : 1;
+    const QPointF shift = effect ? effect->offset() : QPointF();
+    const QPointF c = shape.center() + shift;
+    return {c.x() - shape.width() * scale / 2, c.y() - shape.height() * scale / 2, shape.width() * scale,
+            shape.height() * scale};
+}
+
+qreal enteringOpacity(const QWidget *w)
+{
+    const ui::EntranceEffect *effect = ui::EntranceEffect::of(const_cast<QWidget *>(w));
+    return effect ? effect->opacity() : 1;
+}
 
 ui::EntranceSpec dayEntrance(int index)
 {
@@ -374,8 +391,24 @@ StreakCelebrationBody::StreakCelebrationBody(StreakCelebration celebration, QMar
     m_button = new CelebrationButton(c.cta, {.fill = fill, .textColor = textColor, .text = {16, ui::FontWeight::ExtraBold, 0.8}},
                                      column);
     v->addWidget(m_button);
-    if (c.orangeLook)
-        column->glowing = m_button;
+    const QColor discGlow = ui::withAlpha(c.accent, c.orangeLook ? kAccentGlowOpacity : kGreyGlowOpacity);
+    const QColor digitsGlow = ui::withAlpha(c.accent, kCounterGlowOpacity);
+    const bool buttonGlows = c.orangeLook;
+    column->decorate = [this, discGlow, digitsGlow, buttonGlows](QPainter &p) {
+        const QRectF flame = m_flame->geometry();
+        const QRectF disc(flame.center().x() - kGlowDisc / 2.0, flame.center().y() - kGlowDisc / 2.0, kGlowDisc, kGlowDisc);
+        p.setOpacity(enteringOpacity(m_flame));
+        ui::paintShadow(p, enteringRect(m_flame, disc), kGlowDisc / 2.0,
+                        ui::ShadowSpec{ui::Rgba{discGlow.rgba()}, 0, 0, kFlameGlowBlur, kGlowSpread});
+        const QRectF digits = m_counter->glyphBox().translated(m_counter->pos());
+        p.setOpacity(enteringOpacity(m_counter));
+        ui::paintShadow(p, enteringRect(m_counter, digits), digits.height() / 4,
+                        ui::ShadowSpec{ui::Rgba{digitsGlow.rgba()}, 0, 0, kCounterGlowBlur, 0});
+        if (buttonGlows) {
+            p.setOpacity(enteringOpacity(m_button));
+            ui::paintShadow(p, enteringRect(m_button, m_button->geometry()), ui::radius::Px12, kCtaGlow);
+        }
+    };
     connect(m_button, &CelebrationButton::clicked, this, [this] {
         if (auto *route = ui::ModalRoute::of(this))
             route->close();
@@ -406,8 +439,10 @@ StreakCelebrationBody::StreakCelebrationBody(StreakCelebration celebration, QMar
     ui::EntranceEffect::play(m_badges, celebrationEntrance(600ms, 350ms, 300ms, QEasingCurve::OutCubic, 0.1));
     ui::EntranceEffect::play(message, celebrationEntrance(680ms, 350ms));
     ui::EntranceEffect::play(m_button, celebrationEntrance(780ms, 350ms, 350ms, outQuad, 0.15));
-    if (auto *effect = ui::EntranceEffect::of(m_button))
-        connect(effect, &ui::EntranceEffect::progressChanged, column, qOverload<>(&QWidget::update));
+    for (QWidget *glowing : {static_cast<QWidget *>(m_flame), static_cast<QWidget *>(m_counter), static_cast<QWidget *>(m_button)}) {
+        if (auto *effect = ui::EntranceEffect::of(glowing))
+            connect(effect, &ui::EntranceEffect::progressChanged, column, qOverload<>(&QWidget::update));
+    }
 }
 
 int StreakCelebrationBody::shownCount() const
@@ -452,6 +487,7 @@ void StreakCelebrationBody::startLiveAnimations()
 {
     const auto redrawCounter = [this] {
         m_counter->update();
+        m_column->update();
         // The confetti goes up with the count's first step.
         if (m_celebration.celebrates && !m_confettiThrown && m_counterCtrl.value() > 0) {
             m_confettiThrown = true;

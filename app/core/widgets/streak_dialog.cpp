@@ -3,7 +3,6 @@
 #include "core/widgets/streak_celebration_body.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/modal_route.h"
-#include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
 
 #include <QLinearGradient>
@@ -17,12 +16,9 @@ constexpr qreal kStreakDialogRadius = ui::radius::Px28;
 constexpr double kStreakBorderOpacity = 0.26;
 constexpr double kTopBlendCelebrating = 0.1;
 constexpr double kTopBlendOther = 0.03;
-constexpr double kGlowCelebrating = 0.18;
-constexpr double kGlowOther = 0.06;
 constexpr int kCloseButton = 40;
-constexpr qreal kCloseIcon = 24;
-constexpr char32_t kCloseGlyph = 0xE1B2;
-constexpr ui::ShadowSpec kStreakDialogDrop{ui::color::Shadow.withAlpha(0.54), 0, 16, 36, 0};
+constexpr qreal kStreakCloseIcon = 24;
+constexpr char32_t kStreakCloseGlyph = 0xE1B2;
 
 // The close button at the right of the bar above the content.
 class StreakCloseBar : public QWidget {
@@ -31,8 +27,8 @@ public:
     {
         setFixedHeight(kCloseButton);
         auto *close = new QToolButton(this);
-        close->setIcon(ui::IconGlyph{kCloseGlyph, kCloseIcon, ui::color::TextMuted.color()}.icon());
-        close->setIconSize(QSize(int(kCloseIcon), int(kCloseIcon)));
+        close->setIcon(ui::IconGlyph{kStreakCloseGlyph, kStreakCloseIcon, ui::color::TextMuted.color()}.icon());
+        close->setIconSize(QSize(int(kStreakCloseIcon), int(kStreakCloseIcon)));
         close->setAutoRaise(true);
         close->setToolTip(QStringLiteral("Fechar"));
         close->setAccessibleName(QStringLiteral("Fechar"));
@@ -86,10 +82,6 @@ void StreakDialog::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const StreakCelebration &c = m_body->celebration();
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    ui::paintShadow(p, card, kStreakDialogRadius, kStreakDialogDrop);
-    ui::paintShadow(p, card, kStreakDialogRadius,
-                    ui::ShadowSpec{ui::Rgba{ui::withAlpha(c.accent, c.celebrates ? kGlowCelebrating : kGlowOther).rgba()},
-                                   0, 0, 60, -10});
     QLinearGradient g(card.topLeft(), card.bottomLeft());
     g.setColorAt(0, ui::blend(ui::color::Surface.color(), c.accent, c.celebrates ? kTopBlendCelebrating : kTopBlendOther));
     g.setColorAt(0.5, ui::color::Surface.color());

@@ -23,9 +23,9 @@ constexpr auto kStreakDialogEntrance = ui::duration::Ms360;
 constexpr qreal kStreakDialogScaleFrom = 0.9;
 constexpr int kStreakDialogInset = ui::space::Px32;
 constexpr int kStreakDialogHeightMargin = 96;
-constexpr qreal kSheetRadius = ui::radius::Sheet;
-constexpr int kHandleWidth = 36;
-constexpr int kHandleHeight = 4;
+constexpr qreal kStreakSheetRadius = ui::radius::Sheet;
+constexpr int kStreakHandleWidth = 36;
+constexpr int kStreakHandleHeight = 4;
 constexpr int kHandleGap = ui::space::Px12;
 
 // The drag handle at the top of the sheet.
@@ -34,7 +34,7 @@ public:
     explicit StreakSheetHandle(QWidget *parent = nullptr) : QWidget(parent)
     {
         setAttribute(Qt::WA_NoSystemBackground);
-        setFixedHeight(kHandleGap + kHandleHeight + kHandleGap);
+        setFixedHeight(kHandleGap + kStreakHandleHeight + kHandleGap);
     }
 
 protected:
@@ -44,7 +44,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::color::Outline.color());
-        p.drawRoundedRect(QRectF((width() - kHandleWidth) / 2.0, kHandleGap, kHandleWidth, kHandleHeight),
+        p.drawRoundedRect(QRectF((width() - kStreakHandleWidth) / 2.0, kHandleGap, kStreakHandleWidth, kStreakHandleHeight),
                           ui::radius::Handle, ui::radius::Handle);
     }
 };
@@ -142,7 +142,7 @@ void StreakSheet::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF box(rect());
-    shape.addRoundedRect(box.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
+    shape.addRoundedRect(box.adjusted(0, 0, 0, kStreakSheetRadius), kStreakSheetRadius, kStreakSheetRadius);
     p.setClipRect(box);
     p.fillPath(shape, ui::color::Surface.color());
 }

@@ -501,9 +501,10 @@ void TestCelebrations::levelUpCardWidth_data()
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<int>("box");
 
-    QTest::newRow("599: the window's width") << 599 << 599;
+    QTest::newRow("599: the window's width, 40 clear of each side") << 599 << 519;
     QTest::newRow("600: 430") << 600 << 430;
     QTest::newRow("1440: 430") << 1440 << 430;
+    QTest::newRow("390: a phone") << 390 << 310;
 }
 
 void TestCelebrations::levelUpCardWidth()
@@ -516,7 +517,7 @@ void TestCelebrations::levelUpCardWidth()
     QTRY_VERIFY(findIn<CelebrationDialogCard>(window.get()));
     auto *card = findIn<CelebrationDialogCard>(window.get());
     QTRY_COMPARE(card->width(), box);
-    QCOMPARE(card->cardRect().width(), box - 2 * CelebrationDialogCard::kSideInset);
+    QCOMPARE(card->x(), (windowWidth - box) / 2);
     QTRY_COMPARE(m_players.played, QStringList{"level_up"});
     findIn<LevelUpBody>(window.get())->button()->click();
     QTRY_VERIFY(shown.finished());

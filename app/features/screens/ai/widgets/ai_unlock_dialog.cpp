@@ -69,7 +69,7 @@ QString AiUnlockDialog::title()
 
 QString AiUnlockDialog::message()
 {
-    return QStringLiteral("Você chegou ao nível 5!\nAgora o tutor de IA está disponível para tirar\nsuas dúvidas e estudar com você.");
+    return QStringLiteral("Você chegou ao nível 5!\nAgora o tutor de IA está disponível para tirar suas dúvidas e estudar com você.");
 }
 
 QCoro::Task<> AiUnlockDialog::show(QWidget *context)
