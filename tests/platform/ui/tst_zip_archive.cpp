@@ -1,6 +1,7 @@
 #include "platform/ui/lottie_composition.h"
 #include "platform/ui/zip_archive.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QTest>
@@ -10,7 +11,7 @@ using namespace kelvra::ui;
 namespace {
 QByteArray packedTrophy()
 {
-    QFile f(QStringLiteral(KELVRA_BUILD_DATA_DIR "/assets/lottie/trophy.lottie"));
+    QFile f(kelvra::test::buildDataPath(u"assets/lottie/trophy.lottie"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

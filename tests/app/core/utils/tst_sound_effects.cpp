@@ -6,6 +6,7 @@
 #include "platform/system/audio_player.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -87,7 +88,7 @@ const std::map<QString, QString> kEffectFiles{{"error", "error"},   {"success", 
 class TestSoundEffects : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR)); }
+    void initTestCase() { AppPaths::setDataFolder(test::buildDataPath()); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

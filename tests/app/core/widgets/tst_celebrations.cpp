@@ -5,6 +5,7 @@
 #include "core/user/guardian/ai_access.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/user/services/user_profile_service.h"
+#include "core/user/streak/streak_service.h"
 #include "core/utils/audio_helper.h"
 #include "core/widgets/celebration_button.h"
 #include "core/widgets/celebration_dialog_card.h"
@@ -31,6 +32,7 @@
 #include "support/local_session.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 #include "support/snapshot.h"
 #include "widgets_test_support.h"
 
@@ -99,7 +101,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::loadKitFonts();
-        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        AppPaths::setDataFolder(test::buildDataPath());
     }
     void init()
     {
@@ -137,6 +139,7 @@ private Q_SLOTS:
     void celebrationFiresOnce_data();
     void celebrationFiresOnce();
     void levelUpOverlayAgainstTheBackend();
+    void streakSheetClearsThePendingCelebration();
     void screens();
 
 private:
@@ -736,6 +739,31 @@ void TestCelebrations::levelUpOverlayAgainstTheBackend()
 
     delete overlay;
     AgeNotifier::instance().reset();
+    session.stop();
+}
+
+void TestCelebrations::streakSheetClearsThePendingCelebration()
+{
+    test::MotionOff still;
+    test::LocalSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY(!session.signUp(test::LocalSession::email("ofensiva")).isEmpty());
+    KELVRA_AWAIT(counted, StreakService::instance().activateStreak());
+    QCOMPARE(counted.value().status, StreakUpdateStatus::updated);
+    QVERIFY(StreakService::instance().pendingCelebration().has_value());
+
+    // A result already counted is not celebrated on its own and leaves the pending one.
+    auto window = test::shownWindow({390, 844});
+    KELVRA_AWAIT(skipped, StreakSheet::show(window.get(), streakResult(StreakUpdateStatus::alreadyUpdated, 1)));
+    QVERIFY(StreakService::instance().pendingCelebration().has_value());
+    QVERIFY(m_players.played.isEmpty());
+
+    // Celebrating clears it, so it is not shown a second time.
+    auto shown = test::startTask(StreakSheet::show(window.get(), counted.value()));
+    QTRY_VERIFY(findIn<StreakSheet>(window.get()));
+    QVERIFY(!StreakService::instance().pendingCelebration().has_value());
+    findIn<StreakSheet>(window.get())->body()->button()->click();
+    QTRY_VERIFY(shown.finished());
     session.stop();
 }
 
