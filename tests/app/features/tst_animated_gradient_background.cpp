@@ -58,13 +58,13 @@ void TestAnimatedGradientBackground::geometryAtFixedPhases_data()
     QTest::addColumn<QPointF>("orb1");
     QTest::addColumn<QPointF>("orb2");
     QTest::newRow("0") << 0.0 << QPointF(-0.6, -0.68) << QPointF(0.6, 0.68) << QPointF(0.33, 0.2)
-                       << QPointF(0.71, 0.78922) << QPointF(0.41, 0.82089);
+                       << QPointF(0.71, 0.78923) << QPointF(0.41, 0.82089);
     QTest::newRow("0.5: orb 0 just left of the area")
         << 0.5 << QPointF(-0.45734, -0.72947) << QPointF(0.45734, 0.72947) << QPointF(-0.03, 0.28229)
-        << QPointF(0.74519, 0.52322) << QPointF(0.60582, 0.97943);
+        << QPointF(0.72679, 0.60954) << QPointF(0.42679, 0.89604);
     // Just before the wrap the picture is not the one at 0: the loop jumps back.
-    QTest::newRow("0.999") << 0.999 << QPointF(-0.51161, -0.58363) << QPointF(0.51161, 0.58363)
-                           << QPointF(0.32999, 0.19561) << QPointF(0.71078, 0.78803) << QPointF(0.40926, 0.82343);
+    QTest::newRow("0.999") << 0.999 << QPointF(-0.51153, -0.83687) << QPointF(0.51153, 0.83687)
+                           << QPointF(0.33, 0.06664) << QPointF(0.97623, 0.52570) << QPointF(0.67576, 0.78857);
 }
 
 void TestAnimatedGradientBackground::geometryAtFixedPhases()

@@ -20,11 +20,18 @@ const QRegularExpression &signInEmailPattern()
 } // namespace
 
 AuthController::AuthController(AuthMode mode, QObject *parent)
-    : QObject(parent), m_mode(mode), m_service(std::make_shared<AuthService>())
+    : QObject(parent), m_mode(mode)
 {
 }
 
 AuthController::~AuthController() = default;
+
+std::shared_ptr<AuthService> AuthController::service()
+{
+    if (!m_service)
+        m_service = std::make_shared<AuthService>();
+    return m_service;
+}
 
 void AuthController::toggleMode()
 {
@@ -73,7 +80,7 @@ QCoro::Task<AuthResult> AuthController::submit(QString email, QString password)
     }
     const QString address = email.trimmed();
     const AuthMode mode = m_mode;
-    const std::shared_ptr<AuthService> service = m_service;
+    const std::shared_ptr<AuthService> service = this->service();
     QPointer<AuthController> self(this);
     setLoading(true);
     AuthResult result;
@@ -107,7 +114,7 @@ QCoro::Task<AuthResult> AuthController::submit(QString email, QString password)
 
 QCoro::Task<AuthResult> AuthController::signInWithGoogle()
 {
-    const std::shared_ptr<AuthService> service = m_service;
+    const std::shared_ptr<AuthService> service = this->service();
     QPointer<AuthController> self(this);
     m_googleInProgress = true;
     setLoading(true);
@@ -134,7 +141,8 @@ QCoro::Task<AuthResult> AuthController::signInWithGoogle()
 
 void AuthController::cancelGoogleSignIn()
 {
-    m_service->cancelGoogleLogin();
+    if (m_service)
+        m_service->cancelGoogleLogin();
 }
 
 } // namespace kelvra

@@ -53,7 +53,10 @@ private:
     AuthMode m_mode;
     bool m_isLoading = false;
     bool m_googleInProgress = false;
-    std::shared_ptr<AuthService> m_service; // shared with requests that outlive the page
+    // Made on first use, so a page can be built before the backend client exists; shared
+    // with requests that outlive the page.
+    [[nodiscard]] std::shared_ptr<AuthService> service();
+    std::shared_ptr<AuthService> m_service;
 };
 
 } // namespace kelvra

@@ -6,7 +6,7 @@
 // (the path stays), fading the layout out and back in. The page never navigates after
 // a sign-in: the session guard moves the router on.
 
-#include "features/user/auth/auth_mode.h"
+#include "features/user/auth/auth_controller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +17,6 @@ namespace kelvra {
 
 class AnimatedGradientBackground;
 class AuthCard;
-class AuthController;
 class AuthLogoSection;
 
 class AuthPage : public QWidget {

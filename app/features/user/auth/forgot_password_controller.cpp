@@ -28,11 +28,18 @@ QString errorTextOf(const std::exception &e)
 } // namespace
 
 ForgotPasswordController::ForgotPasswordController(QObject *parent)
-    : QObject(parent), m_service(std::make_shared<AuthService>())
+    : QObject(parent)
 {
 }
 
 ForgotPasswordController::~ForgotPasswordController() = default;
+
+std::shared_ptr<AuthService> ForgotPasswordController::service()
+{
+    if (!m_service)
+        m_service = std::make_shared<AuthService>();
+    return m_service;
+}
 
 std::optional<QString> ForgotPasswordController::validateEmail(const QString &email)
 {
@@ -71,7 +78,7 @@ QCoro::Task<ForgotPasswordResult> ForgotPasswordController::sendRecoveryEmail(QS
         co_return refused;
     }
     const QString address = email.trimmed();
-    const std::shared_ptr<AuthService> service = m_service;
+    const std::shared_ptr<AuthService> service = this->service();
     QPointer<ForgotPasswordController> self(this);
     setLoading(true);
     ForgotPasswordResult result;

@@ -39,6 +39,9 @@ private:
     void setLoading(bool loading);
 
     bool m_isLoading = false;
+    // Made on first use, so a page can be built before the backend client exists; shared
+    // with requests that outlive the page.
+    [[nodiscard]] std::shared_ptr<AuthService> service();
     std::shared_ptr<AuthService> m_service;
 };
 

@@ -7,11 +7,18 @@
 namespace kelvra {
 
 ResetPasswordController::ResetPasswordController(QObject *parent)
-    : QObject(parent), m_service(std::make_shared<AuthService>())
+    : QObject(parent)
 {
 }
 
 ResetPasswordController::~ResetPasswordController() = default;
+
+std::shared_ptr<AuthService> ResetPasswordController::service()
+{
+    if (!m_service)
+        m_service = std::make_shared<AuthService>();
+    return m_service;
+}
 
 std::optional<QString> ResetPasswordController::validateNewPassword(const QString &password)
 {
@@ -50,7 +57,7 @@ QCoro::Task<ResetPasswordResult> ResetPasswordController::updatePassword(QString
         ResetPasswordResult refused{false, *refusal};
         co_return refused;
     }
-    const std::shared_ptr<AuthService> service = m_service;
+    const std::shared_ptr<AuthService> service = this->service();
     QPointer<ResetPasswordController> self(this);
     setLoading(true);
     ResetPasswordResult result;

@@ -10,6 +10,7 @@
 #include "features/user/auth/widgets/auth_text_field.h"
 #include "features/user/auth/widgets/google_sign_in_button.h"
 #include "platform/async/async.h"
+#include "platform/ui/entrance_effect.h"
 #include "platform/ui/tokens.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ constexpr int kCardTitleWidePx = 30;
 constexpr int kCardTitleNarrowPx = 28;
 constexpr int kCardSubtitlePx = 14;
 constexpr int kCardSmallPx = 12;
+constexpr auto kCardEntrance = std::chrono::milliseconds(800);
+constexpr auto kCardEntranceDelay = std::chrono::milliseconds(100);
 constexpr auto kCardToastConfirm = std::chrono::milliseconds(5000);
 constexpr auto kCardToastShort = std::chrono::milliseconds(3000);
 constexpr auto kCardToastGoogle = std::chrono::milliseconds(2000);
@@ -80,7 +83,7 @@ AuthCard::AuthCard(AuthController *controller, bool wide, AuthCardActions action
       m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("AuthCard"));
-    m_column->setSpacing(ui::space::GapLarge);
+    m_column->setSpacing(ui::space::Gap);
     m_title = cardLabel(kCardTitleWidePx, ui::color::TextPrimary.argb, true, this);
     m_subtitle = cardLabel(kCardSubtitlePx, ui::color::TextBody.argb, false, this);
     m_column->addWidget(m_title);
@@ -195,6 +198,10 @@ AuthCard::AuthCard(AuthController *controller, bool wide, AuthCardActions action
     connect(controller, &AuthController::changed, this, &AuthCard::render);
     applyMetrics();
     render();
+    // Once, when the card is made: a mode change does not replay it.
+    ui::EntranceEffect::play(this, {.duration = kCardEntrance, .delay = kCardEntranceDelay, .curve = QEasingCurve::OutCubic,
+                                    .fadeCurve = QEasingCurve::OutQuad, .fadeFrom = 0,
+                                    .slideFromFraction = QPointF(0, 0.08), .scaleFrom = 0.92});
 }
 
 int AuthCard::maxWidth() const

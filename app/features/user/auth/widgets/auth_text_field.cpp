@@ -36,7 +36,7 @@ AuthTextField::AuthTextField(AuthTextFieldOptions options, QWidget *parent)
     if (m_options.emailKeyboard)
         m_edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; font-family: %2; font-size: %3px;"
-                                         " selection-background-color: %4; }")
+                                         " selection-background-color: %4; lineedit-password-character: 8226; }")
                               .arg(ui::color::TextPrimary.color().name(), QLatin1String(kAppFontFamily))
                               .arg(kFieldTextPx)
                               .arg(ui::color::Accent.color().name()));

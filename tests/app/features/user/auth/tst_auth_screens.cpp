@@ -22,6 +22,7 @@
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -34,10 +35,12 @@ using kelvra::test::LocalSession;
 
 namespace {
 
-// The visible widget under root that announces name.
-QWidget *named(QWidget *root, const QString &name)
+// The visible widget of that type under root that announces name (a title and a button
+// may read the same).
+template <class T = QWidget>
+T *named(QWidget *root, const QString &name)
 {
-    for (QWidget *w : root->findChildren<QWidget *>()) {
+    for (T *w : root->findChildren<T *>()) {
         if (!w->isVisible())
             continue;
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
@@ -49,7 +52,12 @@ QWidget *named(QWidget *root, const QString &name)
 
 QLineEdit *namedEdit(QWidget *root, const QString &name)
 {
-    return qobject_cast<QLineEdit *>(named(root, name));
+    return named<QLineEdit>(root, name);
+}
+
+QAbstractButton *button(QWidget *root, const QString &name)
+{
+    return named<QAbstractButton>(root, name);
 }
 
 } // namespace
@@ -249,7 +257,7 @@ void TestAuthScreens::invalidInputWarnsAndFocusesTheField()
     test::ToastLog toasts(m_nav.get());
     namedEdit(page(), QStringLiteral("E-mail"))->setText(QStringLiteral("joão@kelvra"));
     namedEdit(page(), QStringLiteral("Senha"))->setText(QStringLiteral("123"));
-    QTest::mouseClick(named(page(), QStringLiteral("Criar Conta")), Qt::LeftButton);
+    QTest::mouseClick(button(page(), QStringLiteral("Criar Conta")), Qt::LeftButton);
     QTRY_COMPARE(toasts.messages(), QStringList{QStringLiteral("E-mail inválido")});
     QCOMPARE(toasts.shown.front().kind, ui::ToastKind::Warning);
     QTRY_VERIFY(namedEdit(page(), QStringLiteral("E-mail"))->hasFocus());
@@ -260,7 +268,7 @@ void TestAuthScreens::invalidInputWarnsAndFocusesTheField()
     ui::ToastPresenter::of(m_nav.get())->dismissAll(ui::Animated::No);
     namedEdit(page(), QStringLiteral("E-mail"))->setText(QStringLiteral("jana@kelvra.test"));
     namedEdit(page(), QStringLiteral("Senha"))->setText(QString::fromLatin1(LocalSession::kPassword));
-    QTest::mouseClick(named(page(), QStringLiteral("Criar Conta")), Qt::LeftButton);
+    QTest::mouseClick(button(page(), QStringLiteral("Criar Conta")), Qt::LeftButton);
     QTRY_COMPARE(toasts.shown.size(), size_t(2));
     QCOMPARE(toasts.shown.back().message, QStringLiteral("Conta criada! Verifique seu e-mail para confirmar"));
     QCOMPARE(toasts.shown.back().durationMs, 5000);
