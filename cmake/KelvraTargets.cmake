@@ -31,6 +31,9 @@ function(_kelvra_common_flags target)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets QCoro6::Core
     nlohmann_json::nlohmann_json)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # A batch includes its sources by absolute path, so __FILE__ (in every QCOMPARE) would
+  # hold the clone's folder; written relative, a clone elsewhere compiles the same text.
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
   if(KELVRA_UNITY_BUILD)
     # In a batch every source is an included file, and GCC takes the anonymous-namespace
     # types it uses in a class (coroutine frames holding a lambda among them) for a header's.
@@ -72,6 +75,25 @@ function(kelvra_platform_library name)
   endif()
 endfunction()
 
+# The roots tests/support/test_paths.h resolves at run time: the build tree's, relative to
+# the target's output folder, and the source tree's, relative to the build tree's. The
+# compile line then holds no absolute path, and a second clone shares cache entries.
+function(kelvra_test_paths target)
+  get_target_property(_out ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT _out)
+    set(_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  endif()
+  file(RELATIVE_PATH _build_root ${_out} ${CMAKE_BINARY_DIR})
+  file(RELATIVE_PATH _source_root ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  foreach(_v _build_root _source_root)
+    if("${${_v}}" STREQUAL "")
+      set(${_v} .)
+    endif()
+  endforeach()
+  target_compile_definitions(${target} PRIVATE
+    KELVRA_BUILD_ROOT_REL="${_build_root}" KELVRA_SOURCE_ROOT_REL="${_source_root}")
+endfunction()
+
 # One QtTest executable per test folder, run by CTest under the offscreen platform.
 function(kelvra_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -80,9 +102,7 @@ function(kelvra_add_test name)
   target_include_directories(tst_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(tst_${name} PRIVATE Qt6::Test ${ARG_LIBS})
   kelvra_target_defaults(tst_${name} GUI)
-  target_compile_definitions(tst_${name} PRIVATE
-    KELVRA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    KELVRA_BUILD_DATA_DIR="${KELVRA_DATA_DIR}")
+  kelvra_test_paths(tst_${name})
   add_test(NAME ${name} COMMAND tst_${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

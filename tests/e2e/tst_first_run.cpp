@@ -16,6 +16,7 @@
 #include "support/multi_test.h"
 #include "support/paint_warnings.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -78,8 +79,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The application's own fonts and pictures, as the start-up sequence loads them.
-        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
-        registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        AppPaths::setDataFolder(kelvra::test::buildDataPath());
+        registerPackedFonts(kelvra::test::buildDataPath());
     }
     // Every case starts on a fresh installation: the presentation not yet seen.
     void init()

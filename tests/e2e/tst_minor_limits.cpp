@@ -22,6 +22,7 @@
 #include "support/multi_test.h"
 #include "support/paint_warnings.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -55,8 +56,8 @@ class TestMinorLimits : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
-        registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        AppPaths::setDataFolder(kelvra::test::buildDataPath());
+        registerPackedFonts(kelvra::test::buildDataPath());
     }
     void init() { kelvra::test::failOnPaintWarnings(); }
     void cleanup()

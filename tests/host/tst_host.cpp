@@ -1,6 +1,7 @@
 #include "host/single_instance.h"
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -70,7 +71,7 @@ void TestHost::toUtf8()
 
 void TestHost::opensTheWindowOnTheRealDataFolder()
 {
-    EngineProject project = EngineProject::fromFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR "/.."), QStringLiteral("data"));
+    EngineProject project = EngineProject::fromFolder(kelvra::test::buildPath(u"bin"), QStringLiteral("data"));
     project.entryArguments = {QStringLiteral("x")};
     HostWindow window(project);
     QVERIFY2(window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720}), qPrintable(window.errorString()));
@@ -97,7 +98,7 @@ void TestHost::exitsWithOneWhenDataIsUnusable()
     QFETCH(QString, damage);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    QVERIFY(QFile::copy(QStringLiteral(KELVRA_HOST_BINARY), dir.filePath("kelvra")));
+    QVERIFY(QFile::copy(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), dir.filePath("kelvra")));
     QFile::setPermissions(dir.filePath("kelvra"), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
     if (damage != QLatin1String("none"))
         QVERIFY(QDir(dir.path()).mkdir("data"));
@@ -138,7 +139,7 @@ void TestHost::startsTheLocalBackendBeforeTheWindow()
     QFETCH(QString, damage);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    QVERIFY(QFile::copy(QStringLiteral(KELVRA_HOST_BINARY), dir.filePath("kelvra")));
+    QVERIFY(QFile::copy(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), dir.filePath("kelvra")));
     QFile::setPermissions(dir.filePath("kelvra"), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(QDir(dir.path()).mkdir("data"));
     const QString share = dir.filePath("share");

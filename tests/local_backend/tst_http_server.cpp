@@ -6,6 +6,7 @@
 #include "local_backend/server/http_server.h"
 #include "local_backend/threaded_local_backend.h"
 #include "support/coro_test.h"
+#include "support/test_paths.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -259,7 +260,7 @@ void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
 {
     QTemporaryDir dir;
     QProcess program;
-    program.start(QStringLiteral(KELVRA_BACKEND_BINARY),
+    program.start(kelvra::test::buildPath(u"bin/" KELVRA_BACKEND_BINARY),
                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dir.filePath(QStringLiteral("b.sqlite3")),
                    QStringLiteral("--password-iterations"), QStringLiteral("2")});
     QVERIFY(program.waitForStarted(10000));
@@ -296,7 +297,7 @@ void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
 void TestHttpServer::programHelpNamesTheKeyHeader()
 {
     QProcess program;
-    program.start(QStringLiteral(KELVRA_BACKEND_BINARY), {QStringLiteral("--help")});
+    program.start(kelvra::test::buildPath(u"bin/" KELVRA_BACKEND_BINARY), {QStringLiteral("--help")});
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
@@ -319,7 +320,7 @@ void TestHttpServer::programRefusesBadArguments()
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
     QProcess program;
-    program.start(QStringLiteral(KELVRA_BACKEND_BINARY), arguments);
+    program.start(kelvra::test::buildPath(u"bin/" KELVRA_BACKEND_BINARY), arguments);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());

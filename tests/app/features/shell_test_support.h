@@ -12,9 +12,10 @@
 #include "core/user/streak/streak_notifier.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "platform/ui/animation.h"
-#include "support/manual_animation_clock.h"
 #include "platform/ui/fonts.h"
+#include "support/manual_animation_clock.h"
 #include "support/paint_warnings.h"
+#include "support/test_paths.h"
 
 #include <QTest>
 #include <QWidget>
@@ -24,8 +25,8 @@ namespace kelvra::test {
 
 inline void loadShellAssets()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
-    AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
 }
 
 inline UserProfile student(const QString &name = QStringLiteral("Ana Souza"), const QString &username = QStringLiteral("ana"))

@@ -7,6 +7,7 @@
 #include "core/widgets/dashboard/heatmap_painter.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QImage>
@@ -136,7 +137,7 @@ BENCHMARK(countUpFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     AppMotion::setReduced(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -110,7 +111,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     ui::Motion::setReduced(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,13 +11,14 @@
 #include "platform/async/clock.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
+#include "tests/support/test_paths.h"
 
 namespace kelvra::bench {
 
 inline void prepareShellWorld()
 {
-    ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
-    AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
     UserProfile p;
     p.userId = QStringLiteral("u-1");
     p.name = QStringLiteral("Ana Souza");

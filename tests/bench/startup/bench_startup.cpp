@@ -9,6 +9,8 @@
 // initialisation; "in main" is the child's own figure, from the top of its main.
 // Pin the cores with taskset: the child inherits the affinity.
 
+#include "tests/support/test_paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,7 +119,7 @@ void printRow(const char *label, const std::vector<double> &samples)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString host = QStringLiteral(KELVRA_HOST_PROGRAM);
+    QString host = kelvra::test::buildPath(u"bin/" KELVRA_HOST_PROGRAM);
     int runs = 15;
     int warmup = 2;
     const QStringList args = QCoreApplication::arguments();

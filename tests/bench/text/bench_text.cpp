@@ -3,6 +3,7 @@
 #include "platform/text/markdown_layout.h"
 #include "platform/text/math_fonts.h"
 #include "platform/text/math_formula.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QImage>
@@ -111,7 +112,7 @@ BENCHMARK(parseLayoutAndPaintStatement)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include "platform/text/markdown_view.h"
 #include "platform/text/math_fonts.h"
 #include "platform/text/math_formula.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,9 +184,9 @@ void drawPdf(const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
-    for (const QString &f : QDir(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")).entryList({QStringLiteral("Poppins*.ttf")}))
-        QFontDatabase::addApplicationFont(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts/") + f);
+    loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
+    for (const QString &f : QDir(kelvra::test::buildDataPath(u"fonts")).entryList({QStringLiteral("Poppins*.ttf")}))
+        QFontDatabase::addApplicationFont(kelvra::test::buildDataPath(u"fonts/") + f);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QDir().mkpath(out);
     if (argc > 3 && QByteArray(argv[2]) == "--big") {

@@ -6,6 +6,7 @@
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_name_widget.h"
 #include "local_backend/services/avatar_image_service.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QImage>
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    (void)registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    (void)registerPackedFonts(kelvra::test::buildDataPath());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "platform/ui/toast_presenter.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/tooltip.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,7 +155,7 @@ QWidget *makeWindow(QSize size)
     auto *bar = new QHBoxLayout();
     bar->addWidget(label(QStringLiteral("Hoje"), {22, FontWeight::ExtraBold, -0.3}, color::TextPrimary, window));
     bar->addStretch();
-    auto *flame = new TintedSvgView(QStringLiteral(KELVRA_TEST_DATA_DIR "/ui/flame.svg"), {22, 22}, color::Gold, window);
+    auto *flame = new TintedSvgView(kelvra::test::testDataPath(u"ui/flame.svg"), {22, 22}, color::Gold, window);
     bar->addWidget(flame);
     auto *settings = new IconGlyphView({0xE154, 20, color::TextBody}, window);
     settings->setFixedSize(34, 34);
@@ -206,7 +207,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("kelvra-ui-shots"));
     QDir().mkpath(out);
 

@@ -6,6 +6,7 @@
 #include "core/utils/split_display_math.h"
 #include "core/widgets/block_math.h"
 #include "platform/text/math_fonts.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -82,7 +83,7 @@ BENCHMARK(layOutSixPieceBlock)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

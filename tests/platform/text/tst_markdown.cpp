@@ -3,6 +3,7 @@
 #include "platform/text/math_fonts.h"
 #include "platform/text/text_flow.h"
 #include "platform/text/text_flow_view.h"
+#include "support/test_paths.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -171,7 +172,7 @@ private Q_SLOTS:
 
 void TestMarkdown::initTestCase()
 {
-    loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
     QVERIFY(mathFontsAvailable());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/text/math_layout.h"
 #include "platform/text/math_parser.h"
 #include "platform/text/math_view.h"
+#include "support/test_paths.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -107,7 +108,7 @@ private Q_SLOTS:
 
 void TestMath::initTestCase()
 {
-    loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
+    loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
     QVERIFY(mathFontsAvailable());
 }
 
@@ -118,7 +119,7 @@ void TestMath::fontsAreRegisteredByFamily()
     for (const char *family : {"KaTeX_Main", "KaTeX_Math", "KaTeX_AMS", "KaTeX_Size1", "KaTeX_Size4"})
         QVERIFY2(families.contains(QLatin1String(family)), family);
     // Loading the same folder again registers nothing twice.
-    QCOMPARE(loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")), 0);
+    QCOMPARE(loadMathFonts(kelvra::test::buildDataPath(u"fonts")), 0);
 }
 
 void TestMath::supportedFormulasUseRealGlyphs_data()

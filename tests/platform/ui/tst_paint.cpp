@@ -13,6 +13,7 @@
 #include "platform/ui/toast_presenter.h"
 #include "platform/ui/tooltip.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 #include "ui_test_support.h"
 
 #include <QAccessible>
@@ -22,7 +23,7 @@ using namespace kelvra::ui;
 
 namespace {
 
-const QString kFlame = QStringLiteral(KELVRA_TEST_DATA_DIR "/ui/flame.svg"); // a red shape on transparency
+const QString kFlame = kelvra::test::testDataPath(u"ui/flame.svg"); // a red shape on transparency
 
 // The bounding box of the pixels that are not transparent.
 QRect inkBox(const QImage &image)
@@ -107,8 +108,8 @@ void TestPaint::unreadableSvgDrawsNothing()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open file")));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("cannot read")));
-    QVERIFY(TintedSvg::pixmap(QStringLiteral(KELVRA_TEST_DATA_DIR "/ui/missing.svg"), {22, 22}, Qt::white, 1).isNull());
-    QVERIFY(TintedSvg::naturalSize(QStringLiteral(KELVRA_TEST_DATA_DIR "/ui/missing.svg")).isEmpty());
+    QVERIFY(TintedSvg::pixmap(kelvra::test::testDataPath(u"ui/missing.svg"), {22, 22}, Qt::white, 1).isNull());
+    QVERIFY(TintedSvg::naturalSize(kelvra::test::testDataPath(u"ui/missing.svg")).isEmpty());
     QCOMPARE(TintedSvg::sizeForHeight(kFlame, 44), QSize(44, 44));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "support/test_paths.h"
 
 #include <QTest>
 #include <QWidget>
@@ -13,7 +14,7 @@ namespace kelvra::ui::test {
 
 inline void loadFonts()
 {
-    QVERIFY(loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 // Replaces the animation driver's clock for one scope; advance() moves it and runs a frame.

@@ -1,4 +1,5 @@
 #include "core/app/app_fonts.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -20,7 +21,7 @@ private:
 
 void TestAppFonts::initTestCase()
 {
-    m_families = kelvra::registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    m_families = kelvra::registerPackedFonts(kelvra::test::buildDataPath());
 }
 
 void TestAppFonts::registersPoppinsAsDefault()
@@ -55,7 +56,7 @@ void TestAppFonts::iconFontsHoldTheGlyphsInUse()
 {
     QFETCH(QString, file);
     QFETCH(uint, codePoint);
-    const QRawFont raw(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts/") + file, 24);
+    const QRawFont raw(kelvra::test::buildDataPath(u"fonts/") + file, 24);
     QVERIFY(raw.isValid());
     QVERIFY(raw.supportsCharacter(char32_t(codePoint)));
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
+#include "support/test_paths.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,7 +22,7 @@ namespace kelvra::test {
 
 inline void loadKitFonts()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 inline std::unique_ptr<QWidget> shownWindow(QSize size)

@@ -1,5 +1,6 @@
 #include "core/services/image_size_from_header.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,7 +15,7 @@ Q_DECLARE_METATYPE(std::optional<QSize>)
 namespace {
 QByteArray seedFigure(const char *name)
 {
-    QFile f(QStringLiteral(KELVRA_TEST_DATA_DIR "/../../local_backend/seed/figures/") + QLatin1String(name));
+    QFile f(kelvra::test::sourcePath(u"local_backend/seed/figures/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

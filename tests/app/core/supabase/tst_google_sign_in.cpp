@@ -19,6 +19,7 @@
 #include "support/http_probe.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -110,7 +111,7 @@ QString heading(const QByteArray &page)
 class TestGoogleSignIn : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR)); }
+    void initTestCase() { AppPaths::setDataFolder(kelvra::test::buildDataPath()); }
     void init();
     void theFirstFreePortIsUsed_data();
     void theFirstFreePortIsUsed();

@@ -7,11 +7,12 @@
 #include "core/user/widgets/avatar_view_source.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_name_widget.h"
+#include "local_backend/services/avatar_image_service.h"
 #include "platform/async/async.h"
 #include "platform/ui/animation.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
-#include "local_backend/services/avatar_image_service.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QTest>
@@ -297,7 +298,7 @@ void TestUserViews::sheets()
 {
     if (qEnvironmentVariableIsEmpty("KELVRA_SNAPSHOT_DIR"))
         QSKIP("no snapshot folder");
-    (void)registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    (void)registerPackedFonts(kelvra::test::buildDataPath());
     const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
     QDir().mkpath(dir);
     {

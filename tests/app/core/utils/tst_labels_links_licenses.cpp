@@ -8,6 +8,7 @@
 #include "platform/system/url_opener.h"
 #include "platform/ui/fonts.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QHash>
@@ -125,7 +126,7 @@ private Q_SLOTS:
 
     void licencesListWhatTheBuildShips()
     {
-        const QString data = QStringLiteral(KELVRA_BUILD_DATA_DIR);
+        const QString data = kelvra::test::buildDataPath();
         const QList<LicenseEntry> entries = shippedLicenses(data);
         QHash<QString, QString> byPackage;
         for (const LicenseEntry &e : entries) {
@@ -153,17 +154,17 @@ private Q_SLOTS:
     {
         LicenseRegistry::clearForTests();
         LicenseRegistry::add({{QStringLiteral("Primeiro")}, QStringLiteral("texto")});
-        LicenseRegistry::addCollector([] { return shippedLicenses(QStringLiteral(KELVRA_BUILD_DATA_DIR)); });
+        LicenseRegistry::addCollector([] { return shippedLicenses(kelvra::test::buildDataPath()); });
         const QList<LicenseEntry> entries = LicenseRegistry::entries();
         QCOMPARE(entries.front().packages, QStringList{QStringLiteral("Primeiro")});
-        QCOMPARE(entries.size(), 1 + shippedLicenses(QStringLiteral(KELVRA_BUILD_DATA_DIR)).size());
+        QCOMPARE(entries.size(), 1 + shippedLicenses(kelvra::test::buildDataPath()).size());
         LicenseRegistry::clearForTests();
         QVERIFY(LicenseRegistry::entries().isEmpty());
     }
 
     void displayFiguresHaveEqualWidths()
     {
-        QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+        QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
         const ProfileTextStyle display = ProfileType::display(40);
         QCOMPARE(display.advance(QStringLiteral("1111")), display.advance(QStringLiteral("8080")));
         QVERIFY(display.advance(QStringLiteral("12 XP")) > display.advance(QStringLiteral("12")));

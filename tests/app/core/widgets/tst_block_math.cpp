@@ -5,6 +5,7 @@
 #include "platform/text/math_fonts.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 #include "widgets_test_support.h"
 
 #include <QImage>
@@ -61,7 +62,7 @@ class TestBlockMath : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(loadMathFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")) > 0);
+        QVERIFY(loadMathFonts(kelvra::test::buildDataPath(u"fonts")) > 0);
         QVERIFY(mathFontsAvailable());
     }
 

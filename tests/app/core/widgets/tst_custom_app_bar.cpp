@@ -8,6 +8,7 @@
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 #include "widgets_test_support.h"
 
 #include <QEnterEvent>
@@ -80,7 +81,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::loadKitFonts();
-        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        AppPaths::setDataFolder(kelvra::test::buildDataPath());
     }
     void init() { m_motion = std::make_unique<ui::ScopedReducedMotion>(true); }
     void cleanup()

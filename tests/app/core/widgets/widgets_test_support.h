@@ -4,6 +4,7 @@
 
 #include "core/motion/app_motion.h"
 #include "platform/ui/fonts.h"
+#include "support/test_paths.h"
 
 #include <QTest>
 #include <QWidget>
@@ -19,7 +20,7 @@ struct MotionOff {
 
 inline void loadKitFonts()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 inline std::unique_ptr<QWidget> shownWindow(QSize size)

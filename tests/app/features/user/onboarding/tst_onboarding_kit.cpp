@@ -20,6 +20,7 @@
 #include "platform/ui/tokens.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -90,7 +91,7 @@ private Q_SLOTS:
 
 void TestOnboardingKit::initTestCase()
 {
-    QVERIFY(ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts")));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
 }
 
 void TestOnboardingKit::intensityBarsStandOnOneBaseLine()
