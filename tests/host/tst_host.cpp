@@ -207,13 +207,13 @@ void TestHost::aSecondProgramHandsOverAndEnds()
     env.insert("XDG_DATA_HOME", dir.filePath("share"));
     QProcess first;
     first.setProcessEnvironment(env);
-    first.start(QStringLiteral(KELVRA_HOST_BINARY), {});
+    first.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), {});
     QVERIFY(first.waitForStarted());
     // Up once its socket exists.
     QTRY_VERIFY_WITH_TIMEOUT(QDir(dir.path()).entryList({QStringLiteral("kelvra-*")}, QDir::System | QDir::Files).size() == 1, 30000);
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(KELVRA_HOST_BINARY), {QStringLiteral("com.kelvra.prod://login-callback?code=nao-existe")});
+    second.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), {QStringLiteral("com.kelvra.prod://login-callback?code=nao-existe")});
     QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);

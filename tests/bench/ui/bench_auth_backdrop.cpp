@@ -1,13 +1,16 @@
 // The sign-in backdrop at 1440×900: the median time of one frame (the gradient and the
 // three glows rendered into the cache, as each 66 ms tick does, and the cache put on the
 // widget), and what a keystroke in the e-mail field repaints. Prints the figures; exits 1
-// when the median is 4 ms or more or when a keystroke repaints anything but the field.
+// when the median is 4 ms or more or when a keystroke repaints the backdrop or a widget
+// beside the field.
 // Build: cmake --build build --target bench_auth_backdrop; run: taskset -c 0 build/bench/bench_auth_backdrop
 
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "features/user/presentation/widgets/animated_gradient_background.h"
 #include "platform/ui/motion.h"
+
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,8 +48,8 @@ double medianMs(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
-    (void)registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
+    (void)registerPackedFonts(kelvra::test::buildDataPath());
     ui::Motion::setReduced(true); // no ticks of its own while measuring
 
     auto *page = new QWidget;
@@ -65,7 +68,7 @@ int main(int argc, char **argv)
     backdrop.show();
     (void)QTest::qWaitForWindowExposed(&backdrop);
 
-    QImage frame(1440, 900, QImage::Format_RGB32);
+    QImage frame(AnimatedGradientBackground::frameSizeFor(QSize(1440, 900)), QImage::Format_RGB32);
     QImage screen(1440, 900, QImage::Format_RGB32);
     constexpr int kRuns = 200;
     std::vector<double> render, full;
@@ -78,7 +81,8 @@ int main(int argc, char **argv)
         backdrop.renderFrame(frame);
         {
             QPainter p(&screen);
-            p.drawImage(0, 0, frame);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(0, 0, 1440, 900), frame, QRectF(frame.rect()));
         }
         full.push_back(double(t.nsecsElapsed()) / 1e6);
     }
@@ -99,6 +103,8 @@ int main(int argc, char **argv)
                 medianMs(render), median, kRuns);
     std::printf("one keystroke repaints: field %d, card %d, neighbour %d, backdrop %d\n", onField.paints,
                 onCard.paints, onNeighbour.paints, onBackdrop.paints);
-    const bool fieldOnly = onField.paints > 0 && onCard.paints == 0 && onNeighbour.paints == 0;
+    // The card paints only the field's pixels under it (the field is not opaque); nothing
+    // else of the page and never the backdrop.
+    const bool fieldOnly = onField.paints > 0 && onNeighbour.paints == 0 && onBackdrop.paints == 0;
     return median < 4.0 && fieldOnly ? 0 : 1;
 }

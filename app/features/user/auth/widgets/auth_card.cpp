@@ -143,7 +143,6 @@ AuthCard::AuthCard(AuthController *controller, bool wide, AuthCardActions action
         if (m_actions.forgotPassword)
             m_actions.forgotPassword();
     });
-    m_column->addSpacing(-ui::space::Gap);
     m_column->addWidget(m_forgot, 0, Qt::AlignRight);
 
     m_primary = new AuthButton(AuthButton::Look::Primary, {}, this);

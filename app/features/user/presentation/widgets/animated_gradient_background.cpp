@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QtMath>
 #include <cmath>
 #include <numbers>
 
@@ -35,6 +36,9 @@ constexpr std::array<OrbSpec, 3> kOrbs{{
     {ui::Rgba{0xFF3D1E4D}.withAlpha(0.09), 0.8, 0.65, 0.45, 0.7},
     {ui::color::Gold.withAlpha(0.04), 0.5, 0.85, 0.35, 1.3},
 }};
+// The frame is rendered at this fraction of the widget's size and drawn scaled up: the
+// picture is nothing but soft gradients, and a sixteenth of the pixels keeps each tick cheap.
+constexpr qreal kFrameScale = 0.25;
 constexpr ui::Rgba kDefaultStart{0xFF1A1A1A};
 constexpr ui::Rgba kDefaultEnd{0xFF1A1A2E};
 
@@ -93,7 +97,7 @@ AnimatedGradientBackground::AnimatedGradientBackground(QWidget *child, std::chro
 
 void AnimatedGradientBackground::renderFrame(QImage &image) const
 {
-    const QSizeF size = image.size() / image.devicePixelRatio();
+    const QSizeF size = image.size();
     const Geometry g = geometryAt(m_phase, size);
     QPainter p(&image);
     QLinearGradient base(toPixels(g.gradientStart, size), toPixels(g.gradientEnd, size));
@@ -102,7 +106,7 @@ void AnimatedGradientBackground::renderFrame(QImage &image) const
         base.setColorAt(m_colors.size() == 1 ? 0 : double(i) / double(m_colors.size() - 1), m_colors[i]);
     p.fillRect(QRectF(QPointF(0, 0), size), base);
     p.setPen(Qt::NoPen);
-    p.setRenderHint(QPainter::Antialiasing);
+    // No antialiasing: each glow is fully transparent at its rim already.
     for (const Orb &orb : g.orbs) {
         if (orb.radius <= 0)
             continue;
@@ -116,18 +120,27 @@ void AnimatedGradientBackground::renderFrame(QImage &image) const
     }
 }
 
+QSize AnimatedGradientBackground::frameSizeFor(QSize widget)
+{
+    return QSize(std::max(1, qCeil(widget.width() * kFrameScale)), std::max(1, qCeil(widget.height() * kFrameScale)));
+}
+
 void AnimatedGradientBackground::refreshFrame()
 {
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (pixels.isEmpty())
+    if (size().isEmpty())
         return;
-    if (m_frame.size() != pixels) {
+    const QSize pixels = frameSizeFor(size());
+    if (m_frame.size() != pixels)
         m_frame = QImage(pixels, QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(dpr);
-    }
     renderFrame(m_frame);
     m_frameStale = false;
+}
+
+void AnimatedGradientBackground::drawFrame(QPainter &painter, const QRect &target, const QRect &area) const
+{
+    const qreal sx = qreal(m_frame.width()) / width(), sy = qreal(m_frame.height()) / height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(target), m_frame, QRectF(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy));
 }
 
 void AnimatedGradientBackground::paintEvent(QPaintEvent *event)
@@ -135,9 +148,7 @@ void AnimatedGradientBackground::paintEvent(QPaintEvent *event)
     if (m_frameStale || m_frame.isNull())
         refreshFrame();
     QPainter p(this);
-    const QRect r = event->rect();
-    const qreal dpr = m_frame.devicePixelRatio();
-    p.drawImage(r, m_frame, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    drawFrame(p, event->rect(), event->rect());
 }
 
 void AnimatedGradientBackground::paintUnder(QPainter &painter, const QWidget *descendant)
@@ -148,9 +159,7 @@ void AnimatedGradientBackground::paintUnder(QPainter &painter, const QWidget *de
     if (b->m_frameStale || b->m_frame.isNull())
         b->refreshFrame();
     const QRect area(descendant->mapTo(b, QPoint(0, 0)), descendant->size());
-    const qreal dpr = b->m_frame.devicePixelRatio();
-    painter.drawImage(QRect(QPoint(0, 0), descendant->size()), b->m_frame,
-                      QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    b->drawFrame(painter, QRect(QPoint(0, 0), descendant->size()), area);
 }
 
 void AnimatedGradientBackground::resizeEvent(QResizeEvent *event)

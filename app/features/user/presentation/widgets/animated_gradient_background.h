@@ -6,7 +6,8 @@
 // It runs by itself: a 66 ms ticker while it is shown, not covered by an opaque page of
 // its navigator (dialogs and sheets do not count) and motion is not reduced. The phase
 // comes from a stopwatch on the animation driver's clock, so late ticks never drift and
-// a pause keeps the phase. Each tick renders one frame into a cache and repaints only
+// a pause keeps the phase. Each tick renders one frame into a small cache (the picture
+// is only soft gradients, so it is drawn scaled up) and repaints only
 // the backdrop's own area: descendants that paint opaquely (the form cards) are left out
 // of that repaint, and draw their rounded corners from the cache (paintUnder).
 
@@ -49,8 +50,10 @@ public:
     [[nodiscard]] bool isRunning() const { return m_ticker.isActive(); }
     [[nodiscard]] const QList<QColor> &colours() const { return m_colors; }
 
-    // Paints the current frame into image (sized as the backdrop); the benchmark's unit.
+    // Renders the current frame into image, the whole picture at the image's size (the
+    // cache is a quarter of the widget's size each way, frameSizeFor).
     void renderFrame(QImage &image) const;
+    [[nodiscard]] static QSize frameSizeFor(QSize widget);
     // For an opaque descendant: fills its whole rectangle with the backdrop behind it.
     static void paintUnder(QPainter &painter, const QWidget *descendant);
 
@@ -67,6 +70,8 @@ private:
     void tick();
     [[nodiscard]] qint64 elapsedMs() const;
     void refreshFrame();
+    // The part area of the widget, from the cache, into target.
+    void drawFrame(QPainter &painter, const QRect &target, const QRect &area) const;
     void watchNavigators();
 
     std::chrono::milliseconds m_loop;

@@ -23,6 +23,7 @@
 #include "support/json_metatype.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -51,7 +52,7 @@ class TestAuthFlows : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        AppPaths::setDataFolder(kelvra::test::buildDataPath());
         LoginCallbackLinks::install();
     }
     void init();

@@ -21,6 +21,7 @@
 #include "platform/ui/animation.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -67,8 +68,8 @@ class TestAuthScreens : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
-        (void)registerPackedFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+        AppPaths::setDataFolder(kelvra::test::buildDataPath());
+        (void)registerPackedFonts(kelvra::test::buildDataPath());
     }
     void init();
     void cleanup();
