@@ -79,4 +79,5 @@ endif()
 set(KELVRA_SIGNING_SECRET_VALUE "${_signing_secret}")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in ${CMAKE_BINARY_DIR}/generated/kelvra/build_config.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/signing_secret.h.in ${CMAKE_BINARY_DIR}/generated/kelvra/signing_secret.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)

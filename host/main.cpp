@@ -7,6 +7,7 @@
 #include "host/link_relay.h"
 #include "host/single_instance.h"
 #include "kelvra/build_config.h"
+#include "kelvra/signing_secret.h"
 #include "local_backend/threaded_local_backend.h"
 
 #include <QApplication>

@@ -17,13 +17,15 @@ public:
     explicit PageSwitcher(int initialPage = 0, QObject *parent = nullptr);
     ~PageSwitcher() override;
 
-    [[nodiscard]] bool isAttached() const { return m_view != nullptr; }
+    // Virtual, with animateToPage, so that the tests of a page's controller can stand a
+    // recording switcher in for a view on screen.
+    [[nodiscard]] virtual bool isAttached() const { return m_view != nullptr; }
     [[nodiscard]] int initialPage() const { return m_initialPage; }
     // The view's position in pages (fractional while moving); the start page when detached.
     [[nodiscard]] double page() const;
 
     // Both do nothing while detached.
-    void animateToPage(int page, std::chrono::milliseconds duration, const QEasingCurve &curve);
+    virtual void animateToPage(int page, std::chrono::milliseconds duration, const QEasingCurve &curve);
     void jumpToPage(int page);
 
 Q_SIGNALS:

@@ -11,7 +11,7 @@
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
-#include "kelvra/build_config.h"
+#include "core/services/request_signer.h"
 #include "local_backend/local_backend.h"
 #include "support/coro_test.h"
 
@@ -35,7 +35,7 @@ public:
         backend::LocalBackendOptions options;
         options.testControls = true;
         options.passwordIterations = 1000; // fast hashing; the hash itself is not under test
-        options.signingSecret = QByteArray(build::kSigningSecret); // the application's signed requests validate
+        options.signingSecret = RequestSigner::secret(); // the application's signed requests validate
         m_backend = std::make_unique<backend::LocalBackend>(options);
         if (!m_backend->start())
             return fail(m_backend->errorString());

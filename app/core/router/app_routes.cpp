@@ -4,6 +4,7 @@
 #include "core/router/placeholder_screen.h"
 #include "core/router/safe_back_guard.h"
 #include "core/services/maintenance_feature.h"
+#include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/questions/models/questions_route_params.h"
@@ -11,6 +12,7 @@
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/auth/reset_password_screen.h"
+#include "features/user/avatar/avatar_editor_screen.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/presentation/presentation_screen.h"
 
@@ -77,6 +79,14 @@ Route tab(const char *path, int index)
 QString extraText(const RouteState &s, const char *key)
 {
     return s.extra.toMap().value(QString::fromLatin1(key)).toString();
+}
+
+// The editor always works on the signed-in student's own avatar, whatever username the
+// path names; back with nothing below goes to the Today tab.
+QWidget *avatarEditor(const RouteState &s)
+{
+    auto *editor = new AvatarEditorScreen(SupabaseBackend::currentUserId(), s.pathParameter("username"), false);
+    return new SafeBackGuard(editor, QString::fromLatin1(AvatarEditorScreen::kFallbackLocation));
 }
 
 } // namespace
@@ -215,7 +225,7 @@ std::vector<Route> appRoutes()
          .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", "Editar perfil", user)},
                     {.path = "seguidores", .builder = screen("FollowListScreen", "Seguidores", user)},
                     {.path = "seguindo", .builder = screen("FollowListScreen", "Seguindo", user)},
-                    {.path = "avatar", .builder = screen("AvatarEditorScreen", "Seu avatar", user)},
+                    {.path = "avatar", .builder = avatarEditor},
                     {.path = "conquistas", .builder = screen("PublicAchievementsScreen", "Conquistas", user)}}},
     };
 }

@@ -4,8 +4,10 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvra {
 
@@ -15,7 +17,56 @@ constexpr qreal kIconSize = 40;
 constexpr int kTextWidth = 400;
 constexpr ui::TextStyle kPlaceholderScreenTitleStyle = ui::textStyle(ui::FontRole::HeadlineLarge);
 constexpr ui::TextStyle kLineStyle{ui::textStyle(ui::FontRole::BodyMedium).px, ui::FontWeight::Regular, 0, 1.5};
+constexpr ui::TextStyle kPlaceholderLinkStyle = ui::textStyle(ui::FontRole::LabelLarge);
+constexpr int kPlaceholderLinkHeight = 40;
+
+// An outlined pill with its label; a tap runs its action.
+class PlaceholderLink : public QWidget {
+public:
+    PlaceholderLink(const QString &label, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent), m_label(label, kPlaceholderLinkStyle), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(label);
+        m_label.layout(QWIDGETSIZE_MAX);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {int(std::ceil(m_label.naturalWidth())) + 2 * ui::space::PaddingPanel, kPlaceholderLinkHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(ui::color::Gold.color(), ui::space::Hairline));
+        p.setBrush(ui::color::Surface.color());
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        m_label.paint(p, QPointF((width() - m_label.naturalWidth()) / 2, (height() - m_label.height()) / 2),
+                      ui::color::Gold);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    ui::TextBlock m_label;
+    std::function<void()> m_onTap;
+};
 } // namespace
+
+QWidget *PlaceholderScreen::addLink(const QString &label, std::function<void()> onTap)
+{
+    auto *link = new PlaceholderLink(label, std::move(onTap), this);
+    m_links << link;
+    link->show();
+    resizeEvent(nullptr);
+    return link;
+}
 
 PlaceholderScreen::PlaceholderScreen(const QString &screen, QString title, Frame frame, QStringList arguments,
                                      QWidget *parent)
@@ -54,7 +105,10 @@ void PlaceholderScreen::resizeEvent(QResizeEvent *)
     const qreal textWidth = std::clamp(width() - 2 * ui::space::PaddingPanel, 1, kTextWidth);
     const qreal titleH = m_titleBlock.layout(textWidth);
     const qreal lineH = m_lineBlock.layout(textWidth);
-    const qreal total = kIconSize + ui::space::GapLarge + titleH + ui::space::GapTight + lineH;
+    qreal linksH = 0;
+    for (QWidget *link : std::as_const(m_links))
+        linksH += ui::space::GapLarge + link->sizeHint().height();
+    const qreal total = kIconSize + ui::space::GapLarge + titleH + ui::space::GapTight + lineH + linksH;
     const qreal left = (width() - textWidth) / 2;
     qreal y = top + std::max<qreal>(0, (height() - top - total) / 2);
     m_iconBox = QRectF((width() - kIconSize) / 2, y, kIconSize, kIconSize);
@@ -62,6 +116,13 @@ void PlaceholderScreen::resizeEvent(QResizeEvent *)
     m_titleAt = QPointF(left, y);
     y += titleH + ui::space::GapTight;
     m_lineAt = QPointF(left, y);
+    y += lineH;
+    for (QWidget *link : std::as_const(m_links)) {
+        y += ui::space::GapLarge;
+        const QSize hint = link->sizeHint();
+        link->setGeometry((width() - hint.width()) / 2, int(y), hint.width(), hint.height());
+        y += hint.height();
+    }
 }
 
 void PlaceholderScreen::paintEvent(QPaintEvent *)

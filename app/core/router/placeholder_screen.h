@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace kelvra {
 
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] const QStringList &arguments() const { return m_arguments; }
     // The app bar of a page frame; null on a tab.
     [[nodiscard]] CustomAppBar *appBar() const { return m_bar; }
+    // A way on to a part that has landed already (shown as a button under the line).
+    QWidget *addLink(const QString &label, std::function<void()> onTap);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +46,7 @@ private:
     QString m_title;
     QStringList m_arguments;
     CustomAppBar *m_bar = nullptr;
+    QList<QWidget *> m_links;
     // Laid out in resizeEvent; paint only draws.
     ui::TextBlock m_titleBlock;
     ui::TextBlock m_lineBlock;

@@ -20,6 +20,12 @@ SafeBackGuard::SafeBackGuard(QWidget *child, QString fallbackLocation, QWidget *
     connect(m_scope, &PopScope::popInvoked, this, [this](bool didPop) {
         if (didPop)
             return;
+        // A scope of the page itself held the request (a leave question of its own): the
+        // page answers it, and the fallback must not take the student away meanwhile.
+        for (const PopScope *scope : findChildren<PopScope *>()) {
+            if (scope != m_scope && !scope->canPop())
+                return;
+        }
         // After the back callback: navigation never changes during it. A guard gone by
         // then, or one whose page left the stack, does nothing.
         QTimer::singleShot(0, this, [guard = QPointer<SafeBackGuard>(this)] {

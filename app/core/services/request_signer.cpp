@@ -1,6 +1,6 @@
 #include "core/services/request_signer.h"
 
-#include "kelvra/build_config.h"
+#include "kelvra/signing_secret.h"
 #include "platform/async/clock.h"
 
 #include <QMessageAuthenticationCode>

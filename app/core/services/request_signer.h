@@ -27,7 +27,7 @@ public:
     [[nodiscard]] static QByteArray signature(const QByteArray &secret, const QString &accessToken, const QByteArray &body,
                                               const QString &method, const QString &path, const QByteArray &timestamp);
 
-private:
+    // The build's secret, for a local backend that checks what this side signs.
     [[nodiscard]] static QByteArray secret();
 };
 

@@ -37,7 +37,16 @@ QWidget *placeholderTab(int index)
         {{"TodayScreen", "Hoje"}, {"PracticeScreen", "Praticar"}, {"LigaScreen", "Liga"}, {"ProfileScreen", "Você"},
          {"DebugScreen", "Debug"}}};
     const Tab &tab = tabs.at(std::size_t(index));
-    return new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
+    auto *page = new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
+    if (index == MainNavigationScreen::kProfileTab) {
+        // The avatar editor has landed before the profile page that will lead to it.
+        page->addLink(QStringLiteral("Editar avatar"), [page] {
+            const auto &profile = UserProfileService::instance().cachedProfile();
+            const QString username = profile && !profile->username.isEmpty() ? profile->username : QStringLiteral("eu");
+            pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/avatar"));
+        });
+    }
+    return page;
 }
 
 // The tab area: every mounted page fills it; only the current one is visible, the others

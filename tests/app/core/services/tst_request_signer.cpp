@@ -1,5 +1,4 @@
 #include "core/services/request_signer.h"
-#include "kelvra/build_config.h"
 #include "local_backend/local_backend.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
@@ -18,7 +17,7 @@ namespace {
 QByteArray expectedSignature(const QByteArray &token, const QByteArray &method, const QByteArray &path, const QByteArray &ts,
                              const QByteArray &body)
 {
-    QMessageAuthenticationCode user(QCryptographicHash::Sha256, QByteArray(build::kSigningSecret));
+    QMessageAuthenticationCode user(QCryptographicHash::Sha256, RequestSigner::secret());
     user.addData(token);
     QMessageAuthenticationCode sig(QCryptographicHash::Sha256, user.result());
     sig.addData(method + "\n" + path + "\n" + ts + "\n" + body);
@@ -111,7 +110,7 @@ void TestRequestSigner::theLocalCheck()
     backend::LocalBackendOptions options;
     options.testControls = true;
     options.passwordIterations = 1000;
-    options.signingSecret = QByteArray(build::kSigningSecret);
+    options.signingSecret = RequestSigner::secret();
     backend::LocalBackend api(options);
     QVERIFY2(api.start(), qPrintable(api.errorString()));
     // A user of the signing backend, signed in over plain HTTP.
