@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: run test setup build
+.PHONY: run test setup build register-links
 
 setup:
 	@bash scripts/setup
@@ -23,3 +23,9 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Lets the browser open "com.kelvra.prod:" links (mail links) with this build (Linux).
+register-links: $(BUILD_DIR)/build.ninja
+	mkdir -p $(HOME)/.local/share/applications
+	cp $(BUILD_DIR)/bin/kelvra-links.desktop $(HOME)/.local/share/applications/kelvra-links.desktop
+	xdg-mime default kelvra-links.desktop x-scheme-handler/com.kelvra.prod

@@ -4,6 +4,8 @@
 #include "host/entry_arguments.h"
 #include "host/first_frame_probe.h"
 #include "host/host_window.h"
+#include "host/link_relay.h"
+#include "host/single_instance.h"
 #include "kelvra/build_config.h"
 #include "kelvra/signing_secret.h"
 #include "local_backend/threaded_local_backend.h"
@@ -23,6 +25,21 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
     QApplication::setOrganizationName(QStringLiteral("Kelvra"));
 
+    // One Kelvra at a time: a later start (a mail link the system opened with
+    // `kelvra <link>`) hands its links to the running one and ends.
+    using namespace kelvra::host;
+    const QStringList arguments = collectEntryArguments(argc, argv);
+    const QStringList links = appLinksIn(arguments);
+    SingleInstance instance;
+    if (!instance.claim(links)) {
+        if (!instance.errorString().isEmpty())
+            std::fprintf(stderr, "kelvra: the running instance did not take the links: %s\n", qUtf8Printable(instance.errorString()));
+        return 0;
+    }
+    auto *relay = new LinkRelay(&app);
+    app.setProperty(LinkRelay::kProperty, QVariant::fromValue<QObject *>(relay));
+    relay->add(links);
+
     // A build without a hosted backend runs on its own: the local backend, on a thread
     // of its own so that its work never holds up the window, with its data kept in the
     // user's application data folder.
@@ -36,6 +53,8 @@ int main(int argc, char **argv)
         kelvra::backend::LocalBackendOptions options;
         options.dataFile = QDir(folder).filePath(QStringLiteral("local_backend.sqlite3"));
         options.signingSecret = QByteArray(kelvra::build::kSigningSecret);
+        // Mail never leaves the local backend; each message is also a file a person can open.
+        options.mailFolder = QDir(folder).filePath(QStringLiteral("mail"));
         localBackend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
         if (!localBackend->start()) {
             std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
@@ -48,9 +67,8 @@ int main(int argc, char **argv)
         qApp->setProperty("kelvraLocalAiUrl", localBackend->aiUrl().toString());
     }
 
-    using namespace kelvra::host;
     EngineProject project = EngineProject::fromFolder(QCoreApplication::applicationDirPath(), QStringLiteral("data"));
-    project.entryArguments = collectEntryArguments(argc, argv);
+    project.entryArguments = arguments;
 
     HostWindow window(project);
     if (FirstFrameProbe::requested())
@@ -60,5 +78,10 @@ int main(int argc, char **argv)
         return 1;
     }
     window.setEndLoopOnClose(true);
+    QObject::connect(&instance, &SingleInstance::linksReceived, &app, [relay, &window](const QStringList &handed) {
+        relay->add(handed);
+        window.raise();
+        window.activateWindow();
+    });
     return QApplication::exec();
 }

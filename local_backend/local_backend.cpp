@@ -23,6 +23,7 @@
 #include "local_backend/services/file_services.h"
 #include "local_backend/services/guardian_link_service.h"
 #include "local_backend/services/seed_files.h"
+#include "local_backend/services/site_pages.h"
 #include "platform/json/json_depth.h"
 
 #include <QDebug>
@@ -84,6 +85,18 @@ struct LocalBackend::Impl {
             t.slowMs = int(readInt(body, "slow_ms", t.slowMs));
             aiChat.setTimings(t);
             return Json{{"active_turns", aiChat.activeTurns()}};
+        });
+        // {"auto_confirm", "mails_per_window", "mail_window_sec"}: sign-up confirmation and
+        // the mail rate limit of the running auth service; the reply tells the values.
+        catalogue.addTestControl(QStringLiteral("auth_settings"), [this](Database &, const Json &body, const QDateTime &) {
+            if (!auth)
+                throw RpcError(QStringLiteral("not_started"));
+            AuthSettings s = auth->settings();
+            s.autoConfirm = readBool(body, "auto_confirm", s.autoConfirm);
+            s.mailsPerWindow = int(readInt(body, "mails_per_window", s.mailsPerWindow));
+            s.mailWindowSec = int(readInt(body, "mail_window_sec", s.mailWindowSec));
+            auth->setSettings(s);
+            return Json{{"auto_confirm", s.autoConfirm}, {"mails_per_window", s.mailsPerWindow}, {"mail_window_sec", s.mailWindowSec}};
         });
     }
 
@@ -226,6 +239,8 @@ struct LocalBackend::Impl {
             return aiChat.handle(request, *sub);
         if (const auto sub = below(path, QLatin1String(GuardianLinkService::kBasePath)))
             return guardianRoute(request, *sub);
+        if (auto page = SitePages::handle(request))
+            return std::move(*page);
         return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});
     }
 
@@ -281,6 +296,9 @@ bool LocalBackend::start()
     settings.autoConfirm = d->options.autoConfirm;
     settings.signupEnabled = d->options.signupEnabled;
     settings.accessTokenLifetimeSec = d->options.accessTokenLifetimeSec;
+    settings.mailsPerWindow = d->options.mailsPerWindow;
+    settings.mailWindowSec = d->options.mailWindowSec;
+    d->outbox.setFolder(d->options.mailFolder);
     settings.googleAccounts = seed::json(QStringLiteral("google_accounts.json")).value("accounts", Json::array());
     d->auth = std::make_unique<AuthService>(d->db, d->clock, d->keys, d->hasher, d->outbox, settings);
     d->rest = std::make_unique<RestService>(d->db, d->catalogue, d->clock);

@@ -14,6 +14,7 @@
 //                                          events, bearer token of a signed-in student)
 //   /guardian/link/invite, .../resend      the maker's guardian link API (signed requests
 //                                          of a signed-in student; the API's base is baseUrl())
+//   /termos, /privacidade                  the web site's placeholder pages
 //   /realtime/v1/websocket?apikey=&vsn=1.0.0  realtime (Phoenix JSON channels): joins with
 //                                          postgres_changes on declared tables, filters
 //                                          column=eq.value, deliveries under the read rule
@@ -29,6 +30,8 @@
 //       GET/DELETE requests[?path=]                 the requests received (newest last)
 //       ANY signed/<path>                           a route checked like the maker's signed
 //                                                   API: {"user_id", "method", "path"} or 401
+//       PUT auth_settings {"auto_confirm"?, "mails_per_window"?, "mail_window_sec"?}
+//                                                   sign-up confirmation and the mail rate limit
 //       PUT <name> {...}                            a subsystem's own (ApiCatalogue::addTestControl)
 //       PUT ai {"step_ms"?, "ping_ms"?, "slow_ms"?}  the AI host's pace; {"active_turns"}
 // Every /auth/v1 and /rest/v1 request carries the publishable key in "apikey", except
@@ -53,6 +56,12 @@ struct LocalBackendOptions {
     int passwordIterations = 310000;          // PBKDF2 rounds for new password hashes (tests: a few)
     bool autoConfirm = true;                  // sign-ups need no confirmation mail
     bool signupEnabled = true;
+    // Confirmation and recovery mails one address may ask for within the window (sign-up
+    // and recovery answer "over_email_send_rate_limit" beyond it).
+    int mailsPerWindow = 3;
+    int mailWindowSec = 3600;
+    // Every outgoing mail is also written there as a text file (empty: only the outbox).
+    QString mailFolder;
     qint64 maxBodyBytes = 1 << 20;            // larger request bodies get 413
     // The secret the application signs the maker's API requests with (64 hex characters,
     // used as text). Empty: one made up for this run, so no client can sign for it.

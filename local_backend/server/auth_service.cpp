@@ -347,6 +347,21 @@ struct AuthService::Impl {
         return {QString::fromLatin1(link), code};
     }
 
+    // Counts one more confirmation or recovery mail asked for the address, refusing it
+    // when the window already holds the limit. Unknown addresses count too, so the limit
+    // tells nothing about which addresses have accounts.
+    void spendMailAllowance(const QString &email, const QString &kind)
+    {
+        const qint64 nowSec = now.toSecsSinceEpoch();
+        const qint64 since = nowSec - s.m_settings.mailWindowSec;
+        const auto row = s.m_db.one(QStringLiteral("SELECT COUNT(*) AS n FROM auth_mail_requests WHERE email = ? AND requested_at > ?"),
+                                    {email, since});
+        const qint64 sent = row ? readInt(*row, "n") : 0;
+        if (sent >= s.m_settings.mailsPerWindow)
+            refuse(429, QStringLiteral("over_email_send_rate_limit"), QStringLiteral("email rate limit exceeded"));
+        s.m_db.exec(QStringLiteral("INSERT INTO auth_mail_requests(email, kind, requested_at) VALUES(?,?,?)"), {email, kind, nowSec});
+    }
+
     void sendConfirmation(const UserRow &user, const QString &redirectTo, const PkceChallenge &pkce)
     {
         const IssuedLink l = issueLink(user, QStringLiteral("signup"), redirectTo, pkce);
@@ -381,9 +396,13 @@ struct AuthService::Impl {
             if (existing->confirmed() || s.m_settings.autoConfirm)
                 refuse(422, QStringLiteral("user_already_exists"), QStringLiteral("User already registered"));
             // Not confirmed yet: the confirmation is sent again.
+            spendMailAllowance(email, QStringLiteral("signup"));
             sendConfirmation(*existing, redirectTo, pkce);
             return HttpResponse::json(200, userJson(*userById(existing->id)));
         }
+        // Refused before anything is written: a refusal keeps what came before it.
+        if (!s.m_settings.autoConfirm)
+            spendMailAllowance(email, QStringLiteral("signup"));
         UserRow user = createUser(email, s.m_hasher.hash(password), meta, QStringLiteral("email"), s.m_settings.autoConfirm);
         if (s.m_settings.autoConfirm)
             return HttpResponse::json(200, startSession(user.id, QStringLiteral("password")));
@@ -613,6 +632,7 @@ struct AuthService::Impl {
         if (email.isEmpty() || !isValidEmail(email))
             refuse(400, QStringLiteral("validation_failed"), QStringLiteral("Unable to validate email address: invalid format"));
         // The answer is the same whether the address has an account or not.
+        spendMailAllowance(email, QStringLiteral("recovery"));
         if (const auto user = userByEmail(email)) {
             const IssuedLink l = issueLink(*user, QStringLiteral("recovery"), redirectTo, pkce);
             s.m_db.exec(QStringLiteral("UPDATE auth_users SET recovery_sent_at = ? WHERE id = ?"), {isoUtc(now), user->id});

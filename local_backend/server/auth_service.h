@@ -20,6 +20,10 @@ struct AuthSettings {
     bool signupEnabled = true;
     int accessTokenLifetimeSec = 3600;
     Json googleAccounts = Json::array(); // the test accounts the consent page offers
+    // Confirmation and recovery mails per address within the window; one more is refused
+    // with "over_email_send_rate_limit" (429).
+    int mailsPerWindow = 3;
+    int mailWindowSec = 3600;
 };
 
 class AuthService {
@@ -28,6 +32,9 @@ public:
                 MailOutbox &outbox, AuthSettings settings);
 
     void setBaseUrl(const QUrl &base) { m_base = base; }
+    [[nodiscard]] const AuthSettings &settings() const { return m_settings; }
+    // The test controls' switches: auto-confirm and the mail rate limit.
+    void setSettings(AuthSettings settings) { m_settings = std::move(settings); }
 
     // subPath: the part after "/auth/v1/".
     [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &subPath);

@@ -82,6 +82,17 @@ CREATE TABLE mail_outbox (
   sent_at TEXT NOT NULL
 );
 )sql"},
+        // Confirmation and recovery mails asked for, per address (known or not), for the
+        // sending rate limit.
+        {2, R"sql(
+CREATE TABLE auth_mail_requests (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  email TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  requested_at INTEGER NOT NULL
+);
+CREATE INDEX auth_mail_requests_email ON auth_mail_requests(email, requested_at);
+)sql"},
     };
     return migrations;
 }

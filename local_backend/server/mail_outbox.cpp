@@ -1,5 +1,10 @@
 #include "local_backend/server/mail_outbox.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
 #include "local_backend/server/server_clock.h"
 
 namespace kelvra::backend {
@@ -9,6 +14,28 @@ void MailOutbox::send(const OutgoingMail &mail, const QDateTime &now)
     m_db.exec(QStringLiteral("INSERT INTO mail_outbox(to_email, kind, subject, body, link, code, sent_at) VALUES(?,?,?,?,?,?,?)"),
               {mail.to, mail.kind, mail.subject, mail.body, mail.link.isEmpty() ? QVariant() : QVariant(mail.link),
                mail.code.isEmpty() ? QVariant() : QVariant(mail.code), isoUtc(now)});
+    if (!m_folder.isEmpty())
+        writeFile(mail, now);
+}
+
+// The name holds only the time and the kind (our own words), never the address: a name
+// made from outside input could point anywhere.
+void MailOutbox::writeFile(const OutgoingMail &mail, const QDateTime &now) const
+{
+    if (!QDir().mkpath(m_folder))
+        return;
+    const QString stem = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
+                         + (mail.kind.contains(QRegularExpression(QStringLiteral("^[a-z_]+$"))) ? mail.kind : QStringLiteral("mail"));
+    QString path = QDir(m_folder).filePath(stem + QStringLiteral(".txt"));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(m_folder).filePath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QString text = QStringLiteral("Para: %1\nAssunto: %2\nEnviado em: %3\n\n%4\n")
+                             .arg(mail.to, mail.subject, now.toUTC().toString(Qt::ISODate), mail.body);
+    file.write(text.toUtf8());
+    (void)file.commit();
 }
 
 Json MailOutbox::messages(const QString &email) const

@@ -20,13 +20,18 @@ struct OutgoingMail {
 class MailOutbox {
 public:
     explicit MailOutbox(Database &db) : m_db(db) {}
+    // Where each message is also written as a text file a person can read (empty: nowhere).
+    void setFolder(QString folder) { m_folder = std::move(folder); }
     void send(const OutgoingMail &mail, const QDateTime &now);
     // Newest last; only the messages to that address when one is given.
     [[nodiscard]] Json messages(const QString &email = {}) const;
     void clear();
 
 private:
+    void writeFile(const OutgoingMail &mail, const QDateTime &now) const;
+
     Database &m_db;
+    QString m_folder;
 };
 
 } // namespace kelvra::backend

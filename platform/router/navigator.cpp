@@ -190,16 +190,34 @@ void Navigator::updateVisibility()
                 break;
         }
     }
+    QSet<quint64> covered;
     for (qsizetype i = 0; i < count; ++i) {
         if (RouteSlot *slot = m_slots.value(entries[size_t(i)]->id))
             slot->setVisible(i >= first);
+        if (i < first)
+            covered.insert(entries[size_t(i)]->id);
     }
+    const bool coverMoved = covered != m_covered;
+    m_covered = std::move(covered);
     for (const auto &under : std::as_const(m_underlay)) {
         if (under)
             under->show();
     }
     if (m_exiting)
         m_exiting->show();
+    if (coverMoved)
+        Q_EMIT coverChanged();
+}
+
+bool Navigator::isCovered(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const auto *slot = qobject_cast<const RouteSlot *>(w);
+        const auto *nav = slot ? qobject_cast<const Navigator *>(slot->parentWidget()) : nullptr;
+        if (nav && nav->m_covered.contains(slot->id()))
+            return true;
+    }
+    return false;
 }
 
 void Navigator::updateFocus()

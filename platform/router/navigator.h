@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace kelvra {
@@ -25,9 +26,14 @@ public:
 
     [[nodiscard]] Router *router() const { return m_router.data(); }
     [[nodiscard]] bool isTransitioning() const;
+    // Whether the page that holds widget lies under an opaque page of its navigator (or of
+    // an outer one); modal routes over it do not cover it.
+    [[nodiscard]] static bool isCovered(const QWidget *widget);
 
 Q_SIGNALS:
     void transitionFinished();
+    // Some page became covered, or was uncovered.
+    void coverChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,6 +60,7 @@ private:
     QList<QPointer<detail::RouteSlot>> m_underlay;
     QPointer<detail::RouteSlot> m_entering;
     QPointer<detail::RouteSlot> m_exiting;
+    QSet<quint64> m_covered; // entries under an opaque page
 };
 
 } // namespace kelvra

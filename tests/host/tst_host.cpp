@@ -1,9 +1,11 @@
+#include "host/single_instance.h"
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void exitsWithOneWhenDataIsUnusable();
     void startsTheLocalBackendBeforeTheWindow_data();
     void startsTheLocalBackendBeforeTheWindow();
+    void aLaterStartHandsItsLinksOver();
+    void aSecondProgramHandsOverAndEnds();
 };
 
 void TestHost::collectsArgumentsInPlace_data()
@@ -165,6 +169,61 @@ void TestHost::startsTheLocalBackendBeforeTheWindow()
         QVERIFY(data.open(QIODevice::ReadOnly));
         QCOMPARE(data.read(16), QByteArray("SQLite format 3\0", 16));
     }
+}
+
+void TestHost::aLaterStartHandsItsLinksOver()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("kelvra-test"));
+    // A socket file left behind by a crashed run does not keep the first start out.
+    {
+        QFile stale(name);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
+    kelvra::host::SingleInstance first(name);
+    QVERIFY(first.claim({}));
+    QSignalSpy received(&first, &kelvra::host::SingleInstance::linksReceived);
+    const QStringList links{QStringLiteral("com.kelvra.prod://login-callback?code=abc&type=recovery"),
+                            QStringLiteral("com.kelvra.prod://login-callback?code=d%20e")};
+    kelvra::host::SingleInstance second(name);
+    QVERIFY(!second.claim(links));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().toStringList(), links);
+    // A start without links only asks for the window.
+    kelvra::host::SingleInstance third(name);
+    QVERIFY(!third.claim({}));
+    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(received.last().first().toStringList().isEmpty());
+    QCOMPARE(kelvra::host::appLinksIn({QStringLiteral("--x"), links.first(), QStringLiteral("https://kelvra.com.br")}),
+             QStringList{links.first()});
+}
+
+void TestHost::aSecondProgramHandsOverAndEnds()
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_DATA_HOME", dir.filePath("share"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), {});
+    QVERIFY(first.waitForStarted());
+    // Up once its socket exists.
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(dir.path()).entryList({QStringLiteral("kelvra-*")}, QDir::System | QDir::Files).size() == 1, 30000);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), {QStringLiteral("com.kelvra.prod://login-callback?code=nao-existe")});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    // The running one followed the link: the backend refused the unknown code.
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += first.readAllStandardError()).contains("a login link was refused"), 30000);
+    first.terminate();
+    if (!first.waitForFinished(10000))
+        first.kill();
 }
 
 QTEST_MAIN(TestHost)

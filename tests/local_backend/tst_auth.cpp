@@ -4,6 +4,8 @@
 
 #include "backend_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void authorizeRefusesForeignRedirects();
     void confirmationMailWhenSignUpsNeedIt();
     void passwordRecoveryThroughTheMailedLink();
+    void mailsAreRateLimitedPerAddressAndWrittenAsFiles();
     void oneTimeCodeByMail();
     void userUpdateAndSignOut();
     void expiredAndForeignTokensAreRefused();
@@ -335,6 +338,52 @@ void TestAuth::confirmationMailWhenSignUpsNeedIt()
     const Reply reopened = f.client->send(open);
     QCOMPARE(reopened.status, 303);
     QCOMPARE(locationQuery(reopened).queryItemValue(QStringLiteral("error_code")), QStringLiteral("otp_expired"));
+}
+
+void TestAuth::mailsAreRateLimitedPerAddressAndWrittenAsFiles()
+{
+    QTemporaryDir dir;
+    backend::LocalBackendOptions options = BackendFixture::defaultOptions();
+    options.autoConfirm = false;
+    options.mailsPerWindow = 2;
+    options.mailWindowSec = 600;
+    options.mailFolder = dir.filePath(QStringLiteral("mail"));
+    BackendFixture f(options);
+    const auto recover = [&](const QString &email) {
+        return f.client->post(QStringLiteral("/auth/v1/recover"), Json{{"email", email}});
+    };
+    QCOMPARE(f.client->post(QStringLiteral("/auth/v1/signup"), Json{{"email", "ana@exemplo.com"}, {"password", "segredo123"}}).status, 200);
+    QCOMPARE(recover(QStringLiteral("ana@exemplo.com")).status, 200);
+    // The third mail to the address within the window is refused, sign-up or recovery.
+    const Reply third = recover(QStringLiteral("ANA@exemplo.com"));
+    QCOMPARE(third.status, 429);
+    QCOMPARE(readString(third.json(), "error_code"), QStringLiteral("over_email_send_rate_limit"));
+    const Reply again = f.client->post(QStringLiteral("/auth/v1/signup"), Json{{"email", "ana@exemplo.com"}, {"password", "segredo123"}});
+    QCOMPARE(again.status, 429);
+    // An address without an account gets the same answers, so the limit tells nothing.
+    QCOMPARE(recover(QStringLiteral("zed@exemplo.com")).status, 200);
+    QCOMPARE(recover(QStringLiteral("zed@exemplo.com")).status, 200);
+    QCOMPARE(recover(QStringLiteral("zed@exemplo.com")).status, 429);
+    // A new sign-up refused by the limit creates no account.
+    QCOMPARE(f.client->post(QStringLiteral("/auth/v1/signup"), Json{{"email", "zed@exemplo.com"}, {"password", "segredo123"}}).status, 429);
+    QCOMPARE(f.client->post(QStringLiteral("/auth/v1/token?grant_type=password"), Json{{"email", "zed@exemplo.com"}, {"password", "segredo123"}}).status, 400);
+    // Once the window has passed, mail goes out again.
+    QCOMPARE(f.client->send({"PUT", QStringLiteral("/__test/clock"), toJsonBytes(Json{{"advance_ms", 601 * 1000}})}).status, 200);
+    QCOMPARE(recover(QStringLiteral("ana@exemplo.com")).status, 200);
+
+    // Every message sent is also a readable file, named by time and kind only.
+    const QStringList files = QDir(options.mailFolder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 3);
+    for (const QString &name : files) {
+        QVERIFY2(!name.contains(QLatin1Char('@')), qPrintable(name));
+        QVERIFY(name.endsWith(QLatin1String("-signup.txt")) || name.endsWith(QLatin1String("-recovery.txt")));
+    }
+    QFile last(QDir(options.mailFolder).filePath(files.last()));
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(last.readAll());
+    QVERIFY(text.startsWith(QStringLiteral("Para: ana@exemplo.com\n")));
+    const Json mails = outbox(*f.client, QStringLiteral("ana@exemplo.com"));
+    QVERIFY(text.contains(readString(mails[mails.size() - 1], "link")));
 }
 
 void TestAuth::passwordRecoveryThroughTheMailedLink()

@@ -1,5 +1,7 @@
 #include "core/app/startup.h"
 
+#include "core/auth/login_callback_links.h"
+
 #include "core/app/my_app.h"
 #include "core/db/hive_db.h"
 #include "core/motion/app_motion.h"
@@ -60,6 +62,9 @@ StartupSteps defaultStartupSteps(QWidget *view)
         auto *layout = target->layout() ? target->layout() : new QVBoxLayout(target);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new MyApp(RootHooks::defaults(), target));
+        // Mail links (confirmation, recovery) from the command line and later starts.
+        LoginCallbackLinks::install();
+        LoginCallbackLinks::attachHostRelay();
     };
     return s;
 }

@@ -11,6 +11,7 @@
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
+#include "features/user/auth/reset_password_screen.h"
 #include "features/user/avatar/avatar_editor_screen.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/presentation/presentation_screen.h"
@@ -172,7 +173,7 @@ std::vector<Route> appRoutes()
         {.path = "/onboarding", .builder = [](const RouteState &) -> QWidget * { return new OnboardingScreen; }},
         {.path = "/auth", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::login); }},
         {.path = "/auth/signup", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::signup); }},
-        {.path = "/reset-password", .builder = bare("ResetPasswordScreen", "Nova senha")},
+        {.path = "/reset-password", .builder = [](const RouteState &) -> QWidget * { return new ResetPasswordScreen; }},
         tab("/hoje", 0), tab("/praticar", 1), tab("/liga", 2), tab("/eu", 3), tab("/debug", 4),
         {.path = "/home", .redirect = [](const RouteState &s) {
              return std::optional<QString>(homeTabLocation(s.queryParameter(QStringLiteral("tab"))));

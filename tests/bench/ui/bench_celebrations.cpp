@@ -14,6 +14,7 @@
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/zip_archive.h"
+#include "tests/support/test_paths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -152,8 +153,8 @@ BENCHMARK(BM_TrophyFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ui::loadKitFonts(QStringLiteral(KELVRA_BUILD_DATA_DIR "/fonts"));
-    AppPaths::setDataFolder(QStringLiteral(KELVRA_BUILD_DATA_DIR));
+    ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
     SilentPlayers players;
     system::AudioPlayers::install(&players);
     benchmark::Initialize(&argc, argv);

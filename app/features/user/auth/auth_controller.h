@@ -1,38 +1,62 @@
 #pragma once
-// The work behind the e-mail sign-in page: sign in or create the account, with the
-// Portuguese message of any failure. Success shows nowhere here: the session guard
-// moves the router on once the account is ready.
+// The work behind the sign-in page: which form it shows, the checks of the two fields,
+// the e-mail sign-in and sign-up and the Google sign-in through the browser, each ending
+// in one AuthResult. It never navigates: a new session makes the session guard move the
+// router on. changed() fires when the mode changes and when isLoading really changes.
+
+#include "features/user/auth/auth_mode.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QString>
+#include <memory>
+#include <optional>
 
 namespace kelvra {
 
-enum class AuthMode { login, signup };
+class AuthService;
 
 class AuthController : public QObject {
     Q_OBJECT
 public:
-    explicit AuthController(AuthMode mode, QObject *parent = nullptr);
-    [[nodiscard]] AuthMode mode() const { return m_mode; }
-    [[nodiscard]] bool isBusy() const { return m_busy; }
-    [[nodiscard]] const QString &errorText() const { return m_error; }
-    [[nodiscard]] const QString &noticeText() const { return m_notice; }
+    // Addresses longer than this are refused before the pattern is tried.
+    static constexpr int kMaxEmailLength = 254;
+    static constexpr int kMinSignUpPasswordLength = 6;
 
-    void submit(const QString &email, const QString &password);
+    explicit AuthController(AuthMode mode, QObject *parent = nullptr);
+    ~AuthController() override;
+
+    [[nodiscard]] AuthMode mode() const { return m_mode; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] bool canCancelGoogle() const { return m_googleInProgress; }
+
+    void toggleMode();
+    QCoro::Task<AuthResult> submit(QString email, QString password);
+    QCoro::Task<AuthResult> signInWithGoogle();
+    // The running Google sign-in then ends with the cancelled result.
+    void cancelGoogleSignIn();
+
+    // Message of the first rule the text breaks, none when it is a usable address.
+    [[nodiscard]] static std::optional<QString> validateEmailValue(const QString &email);
+    // The password exactly as typed (never trimmed); the rule depends on the mode.
+    [[nodiscard]] std::optional<QString> validatePassword(const QString &password) const
+    {
+        return validatePasswordFor(m_mode, password);
+    }
+    [[nodiscard]] static std::optional<QString> validatePasswordFor(AuthMode mode, const QString &password);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> doSubmit(QString email, QString password);
-    void setState(bool busy, QString error, QString notice);
+    void setLoading(bool loading);
 
     AuthMode m_mode;
-    bool m_busy = false;
-    QString m_error;
-    QString m_notice;
+    bool m_isLoading = false;
+    bool m_googleInProgress = false;
+    // Made on first use, so a page can be built before the backend client exists; shared
+    // with requests that outlive the page.
+    [[nodiscard]] std::shared_ptr<AuthService> service();
+    std::shared_ptr<AuthService> m_service;
 };
 
 } // namespace kelvra

@@ -1,0 +1,75 @@
+#include "core/auth/login_callback_links.h"
+
+#include "core/router/app_router.h"
+#include "core/supabase/auth_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/widgets/app_message.h"
+#include "platform/async/async.h"
+#include "platform/system/deep_link_inbox.h"
+
+#include <QApplication>
+#include <QDebug>
+
+namespace kelvra {
+
+namespace {
+
+// The property under which the host publishes its link relay.
+constexpr char kHostRelayProperty[] = "kelvraLinkRelay";
+
+QWidget *toastWindow()
+{
+    if (navigatorKeyExists() && navigatorKey().currentWidget())
+        return navigatorKey().currentWidget();
+    return QApplication::activeWindow();
+}
+
+QCoro::Task<> followCallback(QUrl url)
+{
+    try {
+        (void)co_await SupabaseBackend::client().auth()->handleCallbackUrl(url);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "⚠️ a login link was refused:" << e.what();
+        if (QWidget *window = toastWindow())
+            AppMessage::error(window, AuthService::getErrorMessage(e));
+    }
+}
+
+void drainInbox()
+{
+    for (const QUrl &url : system::DeepLinkInbox::instance().takePending()) {
+        if (LoginCallbackLinks::isLoginCallback(url) && SupabaseBackend::isInitialized())
+            fireAndForget(followCallback(url), "login link");
+    }
+}
+
+} // namespace
+
+bool LoginCallbackLinks::isLoginCallback(const QUrl &url)
+{
+    return system::DeepLinkInbox::isAppLink(url) && url.host() == QLatin1String("login-callback");
+}
+
+void LoginCallbackLinks::install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QObject::connect(&system::DeepLinkInbox::instance(), &system::DeepLinkInbox::linkArrived,
+                     &system::DeepLinkInbox::instance(), [] { drainInbox(); }, Qt::QueuedConnection);
+    drainInbox();
+}
+
+void LoginCallbackLinks::attachHostRelay()
+{
+    QObject *relay = qApp ? qApp->property(kHostRelayProperty).value<QObject *>() : nullptr;
+    if (!relay)
+        return;
+    // The relay's type lives in the host program: it is reached by its signal's name.
+    QObject::connect(relay, SIGNAL(linksArrived()), &system::DeepLinkInbox::instance(), SLOT(collectFromSender()),
+                     Qt::UniqueConnection);
+    system::DeepLinkInbox::instance().collectFrom(relay);
+}
+
+} // namespace kelvra
