@@ -13,6 +13,8 @@
 #include "core/services/smart_notification_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/age/age_notifier.h"
+#include "core/user/age/age_service.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "platform/async/clock.h"
@@ -466,7 +468,14 @@ private Q_SLOTS:
         QVERIFY(!uid.isEmpty());
         AuthGuardProvider &guard = authGuardProvider();
         QTRY_VERIFY_WITH_TIMEOUT(guard.isLoggedIn() && guard.profile(), 10000);
+        // A new account has no birth date, and its guardian status (which the guard loads in
+        // the background, so it may arrive before or after the sync) would then keep
+        // reminders off: the student is an adult on the server too, and the status is in.
+        KELVRA_AWAIT(adult, AgeService::instance().updateBirthDate(1, 2000));
+        QVERIFY(adult.value().success);
         AgeNotifier::instance().update(AgeBracket::adult);
+        KELVRA_AWAIT(status, GuardianStatusService::instance().refresh(true));
+        QVERIFY(GuardianStatusService::instance().remindersAllowed());
         KELVRA_AWAIT(armed, NotificationBootstrapService::instance().syncForUser(guard.profile()));
         auto *n = notifications();
         QVERIFY(n->scheduledIds().size() > 40);

@@ -1,4 +1,5 @@
 #include "features/user/avatar/widgets/avatar_busy_ring.h"
+#include "platform/ui/tokens.h"
 
 #include <QPainter>
 #include <cmath>
