@@ -16,7 +16,7 @@ constexpr qreal kUpdateButtonIcon = 18;
 constexpr qreal kUpdateButtonOutline = 1.5;
 constexpr int kUpdateButtonHeight = ui::space::Px40 + ui::space::Px4;
 // Dark text on the gold fill.
-constexpr ui::Rgba kOnGold = ui::color::PageBackground;
+constexpr ui::Rgba kUpdateOnGold = ui::color::PageBackground;
 } // namespace
 
 DesktopUpdateButton::DesktopUpdateButton(QString label, char32_t icon, Look look, QWidget *parent)
@@ -67,7 +67,7 @@ void DesktopUpdateButton::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box.adjusted(half, half, -half, -half), ui::radius::Control, ui::radius::Control);
         break;
     case Look::FilledGold:
-        foreground = kOnGold;
+        foreground = kUpdateOnGold;
         p.setPen(Qt::NoPen);
         p.setBrush(m_pressed ? ui::color::Gold.withAlpha(0.8).color() : ui::color::Gold.color());
         p.drawRoundedRect(box, ui::radius::Control, ui::radius::Control);

@@ -25,7 +25,7 @@ std::optional<qint64> lenientInteger(const Json &object, const char *key)
     return std::nullopt;
 }
 
-std::optional<QString> textField(const Json &object, const char *key)
+std::optional<QString> updateEntryText(const Json &object, const char *key)
 {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
@@ -49,10 +49,10 @@ std::optional<DesktopUpdateEntry> readDesktopUpdateEntry(const Json &value)
 {
     if (!value.is_object())
         return std::nullopt;
-    const auto version = textField(value, "version");
+    const auto version = updateEntryText(value, "version");
     const auto code = lenientInteger(value, "versionCode");
-    const auto url = textField(value, "url");
-    const auto sha = textField(value, "sha256");
+    const auto url = updateEntryText(value, "url");
+    const auto sha = updateEntryText(value, "sha256");
     const auto size = lenientInteger(value, "size");
     if (!version || !code || !url || !sha || !size)
         return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<DesktopPromptRecord> readDesktopPromptRecord(const Json &value)
 {
     if (!value.is_object())
         return std::nullopt;
-    const auto day = textField(value, "day");
+    const auto day = updateEntryText(value, "day");
     const auto count = lenientInteger(value, "count");
     const auto at = lenientInteger(value, "at");
     if (!day || !count || !at)
