@@ -77,6 +77,12 @@ struct LocalBackend::Impl {
                                    [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; }})
     {
         registerAllModules(catalogue);
+        // {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}: how installer
+        // files are served; an empty object restores the plain answer.
+        catalogue.addTestControl(QStringLiteral("downloads/file"), [this](Database &, const Json &body, const QDateTime &) {
+            downloads.setFileBehaviour(DownloadService::fileBehaviourFrom(body));
+            return Json::object();
+        });
         // {"step_ms", "ping_ms", "slow_ms"}: the AI host's pace; the reply tells the turns open.
         catalogue.addTestControl(QStringLiteral("ai"), [this](Database &, const Json &body, const QDateTime &) {
             AiChatTimings t = aiChat.timings();

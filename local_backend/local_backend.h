@@ -26,6 +26,8 @@
 //       GET/PUT clock {"now"} | {"advance_ms"} | {"reset": true}
 //       PUT/DELETE edge/status {document}           the status document served
 //       PUT/DELETE downloads/manifest {fields}      fields of the Windows entry
+//       PUT downloads/file {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}
+//                                                   how installer files are served
 //       GET realtime, PUT realtime {"answer_heartbeats"}, POST realtime/drop
 //       GET/DELETE requests[?path=]                 the requests received (newest last)
 //       ANY signed/<path>                           a route checked like the maker's signed

@@ -2,7 +2,11 @@
 
 #include "local_backend/services/seed_files.h"
 
+#include "local_backend/server/response_stream.h"
+
 #include <QCryptographicHash>
+#include <QTimer>
+#include <algorithm>
 
 namespace kelvra::backend {
 
@@ -30,7 +34,40 @@ bool isRead(const HttpRequest &request)
 {
     return request.method == "GET" || request.method == "HEAD";
 }
+
+// Writes the body piece by piece, each after the pause, then ends the reply; stops when
+// the client went away.
+void writeDownloadPieces(const std::shared_ptr<ResponseStream> &stream, QByteArray rest, int pieceBytes, int delayMs)
+{
+    if (!stream->isOpen())
+        return;
+    if (rest.isEmpty()) {
+        stream->end();
+        return;
+    }
+    const int take = int(std::min<qsizetype>(pieceBytes, rest.size()));
+    stream->write(rest.left(take));
+    rest.remove(0, take);
+    if (delayMs <= 0) {
+        writeDownloadPieces(stream, std::move(rest), pieceBytes, delayMs);
+        return;
+    }
+    QTimer::singleShot(delayMs, stream.get(), [stream, rest = std::move(rest), pieceBytes, delayMs]() mutable {
+        writeDownloadPieces(stream, std::move(rest), pieceBytes, delayMs);
+    });
+}
 } // namespace
+
+DownloadService::FileBehaviour DownloadService::fileBehaviourFrom(const Json &body)
+{
+    FileBehaviour b;
+    b.status = int(readInt(body, "status", 200));
+    b.noLength = readBool(body, "no_length");
+    b.chunkDelayMs = std::max(0, int(readInt(body, "chunk_ms", 0)));
+    b.chunkBytes = std::max(1, int(readInt(body, "chunk_bytes", b.chunkBytes)));
+    b.corrupt = readBool(body, "corrupt");
+    return b;
+}
 
 Json DownloadService::manifest() const
 {
@@ -65,8 +102,27 @@ HttpResponse DownloadService::handle(const HttpRequest &request, const QString &
         return r;
     }
     if (subPath.startsWith(QLatin1String("files/"))) {
-        if (const auto bytes = seed::file(kDownloads, subPath.mid(6)))
-            return HttpResponse::bytes(200, *bytes, "application/octet-stream");
+        if (auto bytes = seed::file(kDownloads, subPath.mid(6))) {
+            if (m_behaviour.status != 200)
+                return serviceError(m_behaviour.status, QStringLiteral("Falha simulada no download."));
+            if (m_behaviour.corrupt && !bytes->isEmpty())
+                (*bytes)[0] = char((*bytes)[0] ^ 0x5a);
+            HttpResponse r = HttpResponse::bytes(200, *bytes, "application/octet-stream");
+            if (!request.isHead() && (m_behaviour.noLength || m_behaviour.chunkDelayMs > 0)) {
+                // A chunked body: no Content-Length, each piece its own chunk.
+                r.body.clear();
+                r.stream = std::make_shared<ResponseStream>();
+                const int pieceBytes = m_behaviour.noLength && m_behaviour.chunkDelayMs == 0 ? int(bytes->size())
+                                                                                              : m_behaviour.chunkBytes;
+                auto stream = r.stream;
+                const int delayMs = m_behaviour.chunkDelayMs;
+                QByteArray all = *bytes;
+                QTimer::singleShot(delayMs, stream.get(), [stream, all, pieceBytes, delayMs] {
+                    writeDownloadPieces(stream, all, std::max(1, pieceBytes), delayMs);
+                });
+            }
+            return r;
+        }
     }
     return serviceError(404, QStringLiteral("Arquivo não encontrado."));
 }

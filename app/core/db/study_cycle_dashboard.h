@@ -4,6 +4,8 @@
 // dates and the streak's last day are calendar dates: they are stepped by days, never
 // by 24-hour steps, so daylight-saving changes cannot move a key off its day.
 
+#include "platform/json/json.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -150,6 +152,10 @@ struct StudyCycleDashboard {
     std::vector<DashPace> pace;
     DashStreak streak;
     bool operator==(const StudyCycleDashboard &) const = default;
+
+    // The reply of "get_study_cycle_dashboard" read leniently: a wrong type or an
+    // unreadable text takes the field's default, never a failure.
+    [[nodiscard]] static StudyCycleDashboard fromJson(const Json &json);
 };
 
 struct StudyCycleDashboardSnapshot {

@@ -2,6 +2,7 @@
 // state, destinations and shortcuts that navigate, the debug tab clamped while locked,
 // and the fade between tabs (none with reduced motion).
 
+#include "features/pages/debug/debug_screen.h"
 #include "core/router/placeholder_screen.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/custom_bottom_nav_bar.h"
@@ -223,6 +224,12 @@ void TestMainNavigation::debugTabIsClampedWhileLocked()
     MainNavigationScreen *shell = openAt(QStringLiteral("/debug"));
     QVERIFY(shell);
     QCOMPARE(shell->currentIndex(), tab);
+    if (page == QLatin1String("DebugScreen")) {
+        auto *debug = qobject_cast<DebugScreen *>(shell->tabPage(tab));
+        QVERIFY(debug);
+        QVERIFY(debug->isVisible());
+        return;
+    }
     auto *placeholder = qobject_cast<PlaceholderScreen *>(shell->tabPage(tab));
     QVERIFY(placeholder);
     QCOMPARE(placeholder->screen(), page);

@@ -1,8 +1,11 @@
 // Reading server-sent events: the line reader and the block assembler over a 1 MiB stream
 // of small events cut into network-sized chunks, and the time from sending a chat turn to
-// its first event at the client on loopback (local AI host, no scripted delay).
+// its first event at the client on loopback (local AI host, no scripted delay), and a
+// 100 MiB download written to a file: its time and the longest the event loop went
+// without a turn meanwhile.
 
 #include "local_backend/local_backend.h"
+#include "platform/net/file_download.h"
 #include "platform/net/http_stream.h"
 #include "platform/net/line_reader.h"
 #include "platform/json/json.h"
@@ -14,6 +17,13 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -132,9 +142,100 @@ void BM_FirstEventOnLoopback(benchmark::State &state)
 
 } // namespace
 
+// Serves one GET with a body of `bytes` from its own thread, so the client's thread
+// measures only its own work.
+class BulkServer : public QThread {
+public:
+    explicit BulkServer(qint64 bytes) : m_bytes(bytes) {}
+    std::atomic<quint16> port{0};
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        port = server.serverPort();
+        if (!server.waitForNewConnection(30000))
+            return;
+        QTcpSocket *socket = server.nextPendingConnection();
+        QByteArray request;
+        while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(10000))
+            request += socket->readAll();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_bytes) + "\r\nConnection: close\r\n\r\n");
+        const QByteArray chunk(1 << 20, 'k');
+        for (qint64 sent = 0; sent < m_bytes; sent += chunk.size()) {
+            socket->write(chunk.left(int(std::min<qint64>(chunk.size(), m_bytes - sent))));
+            while (socket->bytesToWrite() > (4 << 20))
+                socket->waitForBytesWritten(10000);
+        }
+        while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(10000)) {
+        }
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            socket->waitForDisconnected(10000);
+    }
+
+private:
+    qint64 m_bytes;
+};
+
+void BM_DownloadToFile100MiB(benchmark::State &state)
+{
+    constexpr qint64 kBytes = 100LL << 20;
+    QTemporaryDir dir;
+    qint64 worstGapMs = 0;
+    qint64 firstGapMs = 0;
+    bool first = true;
+    for (auto _ : state) {
+        // A fresh file each run, as an update's new folder has: truncating the last run's
+        // 100 MiB would be measured too.
+        QFile::remove(dir.filePath(QStringLiteral("big.exe")));
+        BulkServer server(kBytes);
+        server.start();
+        while (server.port == 0)
+            QThread::msleep(1);
+        // A 1 ms tick: the longest time between two ticks is the longest the thread was busy.
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        qint64 gap = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            gap = std::max(gap, sinceTick.restart());
+        });
+        tick.start(1);
+        kelvra::net::FileDownloadRequest request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/big.exe").arg(server.port.load()));
+        request.filePath = dir.filePath(QStringLiteral("big.exe"));
+        QElapsedTimer timer;
+        timer.start();
+        bool done = false;
+        qint64 written = 0;
+        auto run = [&]() -> QCoro::Task<> {
+            const auto result = co_await kelvra::net::downloadToFile(request);
+            written = result.bytesWritten;
+            done = true;
+        };
+        auto task = run();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        tick.stop();
+        server.wait();
+        if (written != kBytes)
+            state.SkipWithError("short download");
+        // The first run also pays for the thread's network manager, once per run of the program.
+        (first ? firstGapMs : worstGapMs) = std::max(first ? firstGapMs : worstGapMs, gap);
+        first = false;
+    }
+    state.counters["first_gap_ms"] = double(firstGapMs);
+    state.counters["worst_gap_ms"] = double(worstGapMs);
+}
+
 BENCHMARK_CAPTURE(BM_ReaderAndAssembler, compact, kelvra::net::SseFraming::compactJson())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReaderAndAssembler, standard, kelvra::net::SseFraming::standard())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstEventOnLoopback)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadToFile100MiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

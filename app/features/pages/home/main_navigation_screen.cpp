@@ -3,6 +3,7 @@
 #include "core/motion/app_motion.h"
 #include "core/motion/debug_unlock.h"
 #include "core/router/placeholder_screen.h"
+#include "features/pages/debug/debug_screen.h"
 #include "core/services/notification_service.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/custom_app_bar.h"
@@ -36,6 +37,8 @@ QWidget *placeholderTab(int index)
     static const std::array<Tab, MainNavigationScreen::kTabCount> tabs{
         {{"TodayScreen", "Hoje"}, {"PracticeScreen", "Praticar"}, {"LigaScreen", "Liga"}, {"ProfileScreen", "Você"},
          {"DebugScreen", "Debug"}}};
+    if (index == MainNavigationScreen::kTabCount - 1)
+        return new DebugScreen();
     const Tab &tab = tabs.at(std::size_t(index));
     auto *page = new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
     if (index == MainNavigationScreen::kProfileTab) {
