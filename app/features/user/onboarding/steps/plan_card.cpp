@@ -21,7 +21,7 @@ constexpr qreal kPlanMark = 20;
 constexpr qreal kPlanIcon = 13;
 constexpr int kBadgeRadius = ui::space::Px6;
 constexpr double kBadgeFill = 0.14;
-constexpr ui::TextStyle kBadgeText{9, ui::FontWeight::Bold};
+constexpr ui::TextStyle kMostChosenText{9, ui::FontWeight::Bold};
 constexpr ui::TextStyle kPlanTime{18, ui::FontWeight::ExtraBold, -0.3};
 constexpr ui::TextStyle kPlanTitle{12, ui::FontWeight::Regular};
 
@@ -52,7 +52,7 @@ PlanCard::PlanCard(const OnboardingOption &option, int position, QWidget *parent
     top->addWidget(m_mark, 0, Qt::AlignTop);
     if (m_key == kMostChosen) {
         m_badge = new QLabel(QStringLiteral("Mais escolhido"));
-        m_badge->setFont(ui::font(kBadgeText));
+        m_badge->setFont(ui::font(kMostChosenText));
         m_badge->setContentsMargins(ui::space::Px6, ui::space::Px3, ui::space::Px6, ui::space::Px3);
         m_badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
                                    .arg(QColor(onboarding_palette::Gold).name(),
