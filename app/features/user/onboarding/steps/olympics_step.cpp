@@ -29,7 +29,7 @@ constexpr qreal kChipRadius = ui::radius::Pill;
 constexpr double kCounterFill = 0.12;
 constexpr double kCounterOutline = 0.35;
 constexpr ui::TextStyle kCounterStyle{11, ui::FontWeight::Bold};
-constexpr ui::TextStyle kChipStyle{12, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kAreaChipStyle{12, ui::FontWeight::SemiBold};
 constexpr auto kCapWarningFor = std::chrono::milliseconds(3000);
 // Lucide code points.
 constexpr char32_t kOlympicsLoading = 0xE373;  // trophy
@@ -122,7 +122,7 @@ void OlympicsStep::buildFromList()
     if (areas.size() >= 2) {
         for (const QString &label : QStringList{kAllAreas} + areas) {
             auto *text = new QLabel(label);
-            text->setFont(ui::font(kChipStyle));
+            text->setFont(ui::font(kAreaChipStyle));
             auto *chip = new ChoiceSurface(text, QMargins(ui::space::Px12, ui::space::Px6, ui::space::Px12, ui::space::Px6), kChipRadius,
                                            onboarding_palette::Purple);
             chip->setAccessibleLabel(label);
