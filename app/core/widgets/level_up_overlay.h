@@ -1,19 +1,28 @@
 #pragma once
-// Application-wide overlay: the level-up dialog when the profile reports a level-up, above its child. Until its
-// feature lands it shows the child unchanged.
+// Application-wide overlay around the achievement toasts: when the profile service
+// reports a level-up, it takes it (once), starts the level's achievement check, and after
+// the current frame shows the level-up dialog on the root navigator, then the AI-unlock
+// dialog when it is due. One sequence at a time: a level-up that arrives meanwhile waits
+// in the service for a later notification.
 
+#include "core/utils/level_utils.h"
 #include "core/widgets/single_child_host.h"
+
+#include <QCoroTask>
 
 namespace kelvra {
 
 class LevelUpOverlay : public SingleChildHost {
     Q_OBJECT
 public:
-    explicit LevelUpOverlay(QWidget *child, QWidget *parent = nullptr) : SingleChildHost(parent)
-    {
-        setObjectName(QStringLiteral("LevelUpOverlay"));
-        setChild(child);
-    }
+    explicit LevelUpOverlay(QWidget *child, QWidget *parent = nullptr);
+    [[nodiscard]] bool isShowing() const { return m_showing; }
+
+private:
+    void onProfileUpdate();
+    QCoro::Task<> showSequence(LevelUpInfo info);
+
+    bool m_showing = false;
 };
 
 } // namespace kelvra

@@ -58,6 +58,30 @@ QCoro::Task<> AchievementService::hydratePendingNotifications(bool forceRefresh)
     m_hydrated = true;
 }
 
+QCoro::Task<> AchievementService::triggerLevelCheck(int level)
+{
+    if (level <= 0)
+        co_return;
+    try {
+        const Json params{{"p_trigger_type", "level_reached"}, {"p_value", level}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"), params);
+        if (reply.is_array()) {
+            std::vector<Json> unlocked;
+            for (const Json &a : reply) {
+                if (!a.is_object() || !a.contains("id"))
+                    throw std::runtime_error("an unlocked achievement without its id");
+                unlocked.push_back(a);
+            }
+            if (!unlocked.empty())
+                AchievementNotifier::instance().push(unlocked);
+        }
+        // The catalogue this run loaded no longer tells the truth; this form keeps no
+        // stored copy, so the next load already reads afresh.
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ level achievement check failed:" << e.what();
+    }
+}
+
 QCoro::Task<> AchievementService::clearCache(QString)
 {
     m_hydrated = false;

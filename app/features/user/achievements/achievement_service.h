@@ -1,7 +1,8 @@
 #pragma once
 // The student's achievements as the backend counts them. This form loads the catalogue
 // with progress ("get_achievements_with_progress") and queues the unlocked ones never
-// announced, once per sign-in; triggers and caches come with the achievements feature.
+// announced, once per sign-in, and runs the level check that the level-up overlay starts;
+// the other triggers and the stored catalogue come with the achievements feature.
 
 #include "platform/json/json.h"
 
@@ -19,6 +20,9 @@ public:
     // Raises when the load fails (callers start it and ignore errors).
     QCoro::Task<> hydratePendingNotifications(bool forceRefresh = false);
     QCoro::Task<> clearCache(QString uid);
+    // Levels above 0: "trigger_achievement_check" for "level_reached", the newly unlocked
+    // achievements queued for their toasts; a failure is only logged. Completes when done.
+    QCoro::Task<> triggerLevelCheck(int level);
 
 private:
     QCoro::Task<std::vector<Json>> load();
