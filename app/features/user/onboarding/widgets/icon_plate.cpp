@@ -29,6 +29,14 @@ void IconPlate::setActive(bool active)
     m_activeness.animateTo([this] { update(); }, active ? 1 : 0, kIconPlateChange);
 }
 
+void IconPlate::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
 double IconPlate::fillOpacity() const
 {
     return ui::lerp(kIconPlateIdleTint, kActiveTint, m_activeness.value());

@@ -14,6 +14,8 @@ public:
     IconPlate(char32_t icon, const QColor &color, qreal size, bool active = false, QWidget *parent = nullptr);
 
     void setActive(bool active);
+    void setColor(const QColor &color);
+    [[nodiscard]] QColor color() const { return m_color; }
     [[nodiscard]] bool isActive() const { return m_active; }
     // The tile's fill opacity as drawn now.
     [[nodiscard]] double fillOpacity() const;

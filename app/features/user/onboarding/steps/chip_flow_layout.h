@@ -1,0 +1,32 @@
+#pragma once
+// Items of their own widths in a row, wrapping onto further lines, a fixed gap apart.
+
+#include <QLayout>
+#include <QList>
+
+namespace kelvra {
+
+class ChipFlowLayout : public QLayout {
+public:
+    explicit ChipFlowLayout(int gap, QWidget *parent = nullptr);
+    ~ChipFlowLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    [[nodiscard]] int count() const override { return int(m_items.size()); }
+    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    [[nodiscard]] QSize sizeHint() const override { return minimumSize(); }
+    [[nodiscard]] QSize minimumSize() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect &rect) override;
+    [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
+
+private:
+    int place(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    int m_gap;
+};
+
+} // namespace kelvra
