@@ -29,7 +29,7 @@ constexpr int kCardTitleWidePx = 30;
 constexpr int kCardTitleNarrowPx = 28;
 constexpr int kCardSubtitlePx = 14;
 constexpr int kCardSmallPx = 12;
-constexpr auto kCardEntrance = std::chrono::milliseconds(800);
+constexpr auto kAuthCardEntrance = std::chrono::milliseconds(800);
 constexpr auto kCardEntranceDelay = std::chrono::milliseconds(100);
 constexpr auto kCardToastConfirm = std::chrono::milliseconds(5000);
 constexpr auto kCardToastShort = std::chrono::milliseconds(3000);
@@ -198,7 +198,7 @@ AuthCard::AuthCard(AuthController *controller, bool wide, AuthCardActions action
     applyMetrics();
     render();
     // Once, when the card is made: a mode change does not replay it.
-    ui::EntranceEffect::play(this, {.duration = kCardEntrance, .delay = kCardEntranceDelay, .curve = QEasingCurve::OutCubic,
+    ui::EntranceEffect::play(this, {.duration = kAuthCardEntrance, .delay = kCardEntranceDelay, .curve = QEasingCurve::OutCubic,
                                     .fadeCurve = QEasingCurve::OutQuad, .fadeFrom = 0,
                                     .slideFromFraction = QPointF(0, 0.08), .scaleFrom = 0.92});
 }

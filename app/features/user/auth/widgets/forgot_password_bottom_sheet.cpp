@@ -23,7 +23,7 @@
 namespace kelvra {
 
 namespace {
-constexpr auto kSheetEntrance = std::chrono::milliseconds(380);
+constexpr auto kRecoverySheetEntrance = std::chrono::milliseconds(380);
 constexpr auto kSheetSuccessToast = std::chrono::milliseconds(5000);
 constexpr qreal kSheetHandleW = 40, kSheetHandleH = 4;
 constexpr qreal kSheetBadge = 64;
@@ -54,7 +54,7 @@ protected:
     }
 };
 
-QLabel *sheetLabel(const QString &text, int px, QRgb colour, int weight)
+QLabel *recoveryLabel(const QString &text, int px, QRgb colour, int weight)
 {
     auto *l = new QLabel(text);
     l->setAlignment(Qt::AlignCenter);
@@ -141,8 +141,8 @@ ForgotPasswordBottomSheet::ForgotPasswordBottomSheet(bool dialog, QWidget *paren
         column->setSpacing(ui::space::GapLarge);
         auto *badge = new MailBadge;
         column->addWidget(badge, 0, Qt::AlignHCenter);
-        column->addWidget(sheetLabel(QStringLiteral("Recuperar Senha"), kSheetTitlePx, ui::color::TextPrimary.argb, 700));
-        column->addWidget(sheetLabel(subtitleText(false), kSheetTextPx, ui::color::TextBody.argb, 400));
+        column->addWidget(recoveryLabel(QStringLiteral("Recuperar Senha"), kSheetTitlePx, ui::color::TextPrimary.argb, 700));
+        column->addWidget(recoveryLabel(subtitleText(false), kSheetTextPx, ui::color::TextBody.argb, 400));
         column->addWidget(m_field);
         column->addWidget(m_send);
         column->addWidget(m_cancel, 0, Qt::AlignHCenter);
@@ -150,7 +150,7 @@ ForgotPasswordBottomSheet::ForgotPasswordBottomSheet(bool dialog, QWidget *paren
     }
     connect(m_controller, &ForgotPasswordController::changed, this, &ForgotPasswordBottomSheet::render);
     ui::EntranceEffect::play(dialog ? static_cast<QWidget *>(m_field) : this,
-                             {.duration = kSheetEntrance, .curve = QEasingCurve::OutCubic, .fadeCurve = QEasingCurve::OutQuad,
+                             {.duration = kRecoverySheetEntrance, .curve = QEasingCurve::OutCubic, .fadeCurve = QEasingCurve::OutQuad,
                               .fadeFrom = 0, .slideFromFraction = QPointF(0, 0.1)});
     render();
 }
