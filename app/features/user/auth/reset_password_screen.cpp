@@ -1,6 +1,7 @@
 #include "features/user/auth/reset_password_screen.h"
 
 #include "features/user/auth/widgets/auth_glyphs.h"
+#include "features/user/auth/widgets/auth_notice_parts.h"
 #include "core/app/app_fonts.h"
 #include "core/platform/keyboard_dismiss_handler.h"
 #include "core/router/app_router.h"
@@ -37,34 +38,6 @@ constexpr int kResetTitlePx = 26;
 constexpr int kResetTextPx = 14;
 constexpr int kResetCardPadding = ui::space::Px24;
 
-class LockBadge : public QWidget {
-public:
-    LockBadge() { setFixedSize(int(kResetBadge), int(kResetBadge)); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::withAlpha(ui::color::Accent, 0.2));
-        p.drawEllipse(rect());
-        ui::IconGlyph{auth_glyph::Lock, kResetBadge / 2, ui::color::AccentLight}.paint(p, rect());
-    }
-};
-
-QLabel *resetLabel(const QString &text, int px, QRgb colour, int weight)
-{
-    auto *l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; font-family: %2; font-size: %3px; font-weight: %4; background: transparent; }")
-                         .arg(QColor::fromRgba(colour).name(), QLatin1String(kAppFontFamily))
-                         .arg(px)
-                         .arg(weight));
-    return l;
-}
-
 } // namespace
 
 ResetPasswordScreen::ResetPasswordScreen(QWidget *parent)
@@ -76,9 +49,9 @@ ResetPasswordScreen::ResetPasswordScreen(QWidget *parent)
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(kResetCardPadding, kResetCardPadding, kResetCardPadding, kResetCardPadding);
     cardColumn->setSpacing(ui::space::GapLarge);
-    cardColumn->addWidget(new LockBadge, 0, Qt::AlignHCenter);
-    cardColumn->addWidget(resetLabel(QStringLiteral("Nova Senha"), kResetTitlePx, ui::color::TextPrimary.argb, 700));
-    cardColumn->addWidget(resetLabel(QStringLiteral("Digite e confirme sua nova senha.\nEla deve ter pelo menos 6 caracteres."),
+    cardColumn->addWidget(new AuthIconBadge(auth_glyph::Lock, kResetBadge), 0, Qt::AlignHCenter);
+    cardColumn->addWidget(authCentredLabel(QStringLiteral("Nova Senha"), kResetTitlePx, ui::color::TextPrimary.argb, 700));
+    cardColumn->addWidget(authCentredLabel(QStringLiteral("Digite e confirme sua nova senha.\nEla deve ter pelo menos 6 caracteres."),
                                      kResetTextPx, ui::color::TextBody.argb, 400));
     m_password = new AuthTextField({.label = QStringLiteral("Nova Senha"),
                                     .hint = QStringLiteral("••••••••"),

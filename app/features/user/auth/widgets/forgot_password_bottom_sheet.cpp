@@ -1,6 +1,7 @@
 #include "features/user/auth/widgets/forgot_password_bottom_sheet.h"
 
 #include "features/user/auth/widgets/auth_glyphs.h"
+#include "features/user/auth/widgets/auth_notice_parts.h"
 #include "core/app/app_fonts.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
@@ -35,35 +36,6 @@ QString subtitleText(bool dialog)
 {
     const QString text = QStringLiteral("Digite seu e-mail e enviaremos instruções para redefinir sua senha");
     return dialog ? text + QLatin1Char('.') : text;
-}
-
-// The round purple-tinted badge with the mail icon.
-class MailBadge : public QWidget {
-public:
-    MailBadge() { setFixedSize(int(kSheetBadge), int(kSheetBadge)); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::withAlpha(ui::color::Accent, 0.2));
-        p.drawEllipse(rect());
-        ui::IconGlyph{auth_glyph::Mail, kSheetBadge / 2, ui::color::AccentLight}.paint(p, rect());
-    }
-};
-
-QLabel *recoveryLabel(const QString &text, int px, QRgb colour, int weight)
-{
-    auto *l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; font-family: %2; font-size: %3px; font-weight: %4; background: transparent; }")
-                         .arg(QColor::fromRgba(colour).name(), QLatin1String(kAppFontFamily))
-                         .arg(px)
-                         .arg(weight));
-    return l;
 }
 
 } // namespace
@@ -139,10 +111,10 @@ ForgotPasswordBottomSheet::ForgotPasswordBottomSheet(bool dialog, QWidget *paren
     } else {
         column->setContentsMargins(ui::space::PaddingPanel, ui::space::Px32, ui::space::PaddingPanel, ui::space::PaddingPanel);
         column->setSpacing(ui::space::GapLarge);
-        auto *badge = new MailBadge;
+        auto *badge = new AuthIconBadge(auth_glyph::Mail, kSheetBadge);
         column->addWidget(badge, 0, Qt::AlignHCenter);
-        column->addWidget(recoveryLabel(QStringLiteral("Recuperar Senha"), kSheetTitlePx, ui::color::TextPrimary.argb, 700));
-        column->addWidget(recoveryLabel(subtitleText(false), kSheetTextPx, ui::color::TextBody.argb, 400));
+        column->addWidget(authCentredLabel(QStringLiteral("Recuperar Senha"), kSheetTitlePx, ui::color::TextPrimary.argb, 700));
+        column->addWidget(authCentredLabel(subtitleText(false), kSheetTextPx, ui::color::TextBody.argb, 400));
         column->addWidget(m_field);
         column->addWidget(m_send);
         column->addWidget(m_cancel, 0, Qt::AlignHCenter);
