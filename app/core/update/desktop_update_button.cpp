@@ -4,8 +4,6 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -20,7 +18,7 @@ constexpr ui::Rgba kUpdateOnGold = ui::color::PageBackground;
 } // namespace
 
 DesktopUpdateButton::DesktopUpdateButton(QString label, char32_t icon, Look look, QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_icon(icon), m_look(look)
+    : ui::Pressable(parent), m_label(std::move(label)), m_icon(icon), m_look(look)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -57,19 +55,19 @@ void DesktopUpdateButton::paintEvent(QPaintEvent *)
     const qreal half = kUpdateButtonOutline / 2;
     switch (m_look) {
     case Look::Text:
-        if (m_pressed)
+        if (isPressed())
             p.fillRect(box, ui::color::Hairline.color());
         break;
     case Look::Outlined:
         foreground = ui::color::Gold;
         p.setPen(QPen(foreground, kUpdateButtonOutline));
-        p.setBrush(m_pressed ? ui::color::Gold.withAlpha(0.12).color() : QColor(Qt::transparent));
+        p.setBrush(isPressed() ? ui::color::Gold.withAlpha(0.12).color() : QColor(Qt::transparent));
         p.drawRoundedRect(box.adjusted(half, half, -half, -half), ui::radius::Control, ui::radius::Control);
         break;
     case Look::FilledGold:
         foreground = kUpdateOnGold;
         p.setPen(Qt::NoPen);
-        p.setBrush(m_pressed ? ui::color::Gold.withAlpha(0.8).color() : ui::color::Gold.color());
+        p.setBrush(isPressed() ? ui::color::Gold.withAlpha(0.8).color() : ui::color::Gold.color());
         p.drawRoundedRect(box, ui::radius::Control, ui::radius::Control);
         break;
     }
@@ -92,35 +90,6 @@ void DesktopUpdateButton::paintEvent(QPaintEvent *)
     p.setFont(font);
     p.setPen(foreground);
     p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
-}
-
-void DesktopUpdateButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void DesktopUpdateButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(event);
-    const bool click = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    update();
-    if (click && onPressed)
-        onPressed();
-}
-
-void DesktopUpdateButton::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        if (onPressed)
-            onPressed();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace kelvra

@@ -2,14 +2,13 @@
 // A button of the update dialog: a text button, an outlined one, or one filled gold
 // with dark text, each with an optional icon before its label.
 
-#include <QString>
+#include "platform/ui/pressable.h"
 
-#include <QWidget>
-#include <functional>
+#include <QString>
 
 namespace kelvra {
 
-class DesktopUpdateButton : public QWidget {
+class DesktopUpdateButton : public ui::Pressable {
     Q_OBJECT
 public:
     enum class Look { Text, Outlined, FilledGold };
@@ -18,21 +17,16 @@ public:
 
     [[nodiscard]] const QString &label() const { return m_label; }
     void setLabel(const QString &label);
-    std::function<void()> onPressed;
 
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_label;
     char32_t m_icon;
     Look m_look;
-    bool m_pressed = false;
 };
 
 } // namespace kelvra

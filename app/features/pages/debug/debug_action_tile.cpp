@@ -3,8 +3,6 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/icon_glyph.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace kelvra {
@@ -17,7 +15,7 @@ constexpr int kTileHeight = kTileBox + 2 * ui::space::PaddingCard;
 } // namespace
 
 DebugActionTile::DebugActionTile(char32_t icon, QString title, QString subtitle, ui::Rgba accent, QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_accent(accent)
+    : ui::Pressable(parent), m_icon(icon), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_accent(accent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -39,7 +37,7 @@ void DebugActionTile::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(m_pressed ? ui::color::Hairline.color() : ui::color::Surface.color());
+    p.setBrush(isPressed() ? ui::color::Hairline.color() : ui::color::Surface.color());
     p.drawRoundedRect(box, ui::radius::Card, ui::radius::Card);
 
     const qreal pad = ui::space::PaddingCard;
@@ -67,35 +65,6 @@ void DebugActionTile::paintEvent(QPaintEvent *)
                Qt::AlignLeft | Qt::AlignVCenter, sm.elidedText(m_subtitle, Qt::ElideRight, textWidth));
     ui::IconGlyph{kChevronGlyph, chevron, ui::color::TextMuted.color()}.paint(
         p, QRectF(box.right() - pad - chevron, box.center().y() - chevron / 2, chevron, chevron));
-}
-
-void DebugActionTile::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void DebugActionTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(event);
-    const bool click = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    update();
-    if (click && onPressed)
-        onPressed();
-}
-
-void DebugActionTile::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        if (onPressed)
-            onPressed();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace kelvra

@@ -1,0 +1,45 @@
+#include "platform/ui/pressable.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace kelvra::ui {
+
+void Pressable::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    setPressed(true);
+}
+
+void Pressable::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
+    setPressed(false);
+    if (click && onPressed)
+        onPressed();
+}
+
+void Pressable::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (onPressed)
+            onPressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Pressable::setPressed(bool pressed)
+{
+    if (m_pressed == pressed)
+        return;
+    m_pressed = pressed;
+    update();
+}
+
+} // namespace kelvra::ui
+
+#include "moc_pressable.cpp"
