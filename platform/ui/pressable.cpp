@@ -37,7 +37,7 @@ void Pressable::setPressed(bool pressed)
     if (m_pressed == pressed)
         return;
     m_pressed = pressed;
-    update();
+    pressedChanged();
 }
 
 } // namespace kelvra::ui

@@ -1,7 +1,8 @@
 #pragma once
 // A widget that acts like a button without being a QAbstractButton: a left press and a
 // release inside it, or Return, Enter or Space while it has focus, call onPressed.
-// Subclasses paint isPressed(); a change of it repaints the widget.
+// Subclasses paint isPressed(); a change of it calls pressedChanged(), which repaints
+// unless a subclass animates instead.
 
 #include <QWidget>
 #include <functional>
@@ -20,6 +21,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    virtual void pressedChanged() { update(); }
 
 private:
     void setPressed(bool pressed);

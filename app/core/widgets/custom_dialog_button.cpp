@@ -4,8 +4,6 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/icon_glyph.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -27,7 +25,7 @@ ui::TextStyle labelStyle(qreal px)
 } // namespace
 
 CustomDialogButton::CustomDialogButton(QString label, char32_t icon, bool primary, bool destructive, QWidget *parent)
-    : QWidget(parent), m_labelText(std::move(label)), m_icon(icon),
+    : ui::Pressable(parent), m_labelText(std::move(label)), m_icon(icon),
       m_look(destructive ? Look::Destructive : (primary ? Look::Filled : Look::Outlined))
 {
     m_label = ui::TextBlock(m_labelText, labelStyle(kLabelSize));
@@ -128,40 +126,10 @@ void CustomDialogButton::paintEvent(QPaintEvent *)
     m_label.paint(p, QPointF(x, cy - m_label.height() / 2), foreground);
 }
 
-void CustomDialogButton::setPressed(bool pressed)
+void CustomDialogButton::pressedChanged()
 {
-    if (m_pressed == pressed)
-        return;
-    m_pressed = pressed;
-    m_scale.animateTo([this] { update(); }, pressed ? kPressedScale : 1.0, ui::duration::Press,
+    m_scale.animateTo([this] { update(); }, isPressed() ? kPressedScale : 1.0, ui::duration::Press,
                       {.easing = QEasingCurve::InOutQuad});
-}
-
-void CustomDialogButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    setPressed(true);
-}
-
-void CustomDialogButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(event);
-    const bool click = m_pressed && rect().contains(event->position().toPoint());
-    setPressed(false);
-    if (click && onPressed)
-        onPressed();
-}
-
-void CustomDialogButton::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        if (onPressed)
-            onPressed();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace kelvra

@@ -3,16 +3,14 @@
 // outlined gold as a secondary. It shrinks a little while pressed.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"
-
-#include <QWidget>
-#include <functional>
 
 namespace kelvra {
 
 class Responsive;
 
-class CustomDialogButton : public QWidget {
+class CustomDialogButton : public ui::Pressable {
     Q_OBJECT
 public:
     enum class Look { Filled, Destructive, Outlined };
@@ -27,20 +25,16 @@ public:
     [[nodiscard]] Look look() const { return m_look; }
     [[nodiscard]] qreal pressScale() const { return m_scale.value(); }
 
-    std::function<void()> onPressed;
 
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void pressedChanged() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void relayoutLabel();
-    void setPressed(bool pressed);
 
     QString m_labelText;
     char32_t m_icon;
@@ -49,7 +43,6 @@ private:
     qreal m_iconSize = 18;
     qreal m_padH = 20;
     qreal m_padV = 14;
-    bool m_pressed = false;
     ui::ValueAnimation m_scale{1};
 };
 
