@@ -3,6 +3,7 @@
 #include "core/app/app_paths.h"
 #include "core/widgets/celebration_button.h"
 #include "core/widgets/celebration_entrance.h"
+#include "core/widgets/celebration_icon_disc.h"
 #include "core/widgets/celebration_message_box.h"
 #include "core/widgets/celebration_pill.h"
 #include "core/widgets/centered_text.h"
@@ -25,8 +26,7 @@ namespace kelvra {
 namespace {
 using namespace std::chrono_literals;
 
-constexpr ui::Rgba kDeepPurple{0xFF3D1E4D};
-constexpr int kIconDisc = 74;
+constexpr ui::Rgba kDeepPurple = CelebrationIconDisc::kDeepPurple;
 constexpr qreal kMedalSize = 40;
 constexpr char32_t kMedalIcon = 0xE36F;
 constexpr char32_t kBoltIcon = 0xE1B4;
@@ -47,30 +47,6 @@ const ui::TextStyle kLevelLabelStyle{11, ui::FontWeight::Regular};
 const ui::TextStyle kLevelLabelStrong{11, ui::FontWeight::Bold};
 const ui::TextStyle kBannerTitle{14, ui::FontWeight::Bold};
 const ui::TextStyle kBannerText{12, ui::FontWeight::Regular};
-
-// A medal on a purple disc; its glow is drawn by the body, which has room around it.
-class LevelUpIcon : public QWidget {
-public:
-    explicit LevelUpIcon(QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(kIconDisc, kIconDisc);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, ui::color::Accent.color());
-        g.setColorAt(1, kDeepPurple.color());
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(rect());
-        ui::IconGlyph{kMedalIcon, kMedalSize, ui::color::Gold.color()}.paint(p, QRectF(rect()));
-    }
-};
 
 } // namespace
 
@@ -206,7 +182,10 @@ LevelUpBody::LevelUpBody(LevelUpInfo info, QWidget *parent) : QWidget(parent), m
     column->setContentsMargins(ui::space::Px24, ui::space::Px24, ui::space::Px24, ui::space::Px12);
     column->setSpacing(0);
 
-    m_icon = new LevelUpIcon(this);
+    // A medal on the disc.
+    m_icon = new CelebrationIconDisc(
+        [](QPainter &p, const QRectF &box) { ui::IconGlyph{kMedalIcon, kMedalSize, ui::color::Gold.color()}.paint(p, box); },
+        this);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addSpacing(ui::space::Px10);
     m_title = new CenteredText(LevelUpDialog::title(info), kLevelTitleStyle, Qt::white, this);

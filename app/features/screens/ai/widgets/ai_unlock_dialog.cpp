@@ -4,6 +4,7 @@
 #include "core/utils/audio_helper.h"
 #include "core/widgets/celebration_button.h"
 #include "core/widgets/celebration_dialog_card.h"
+#include "core/widgets/celebration_icon_disc.h"
 #include "core/widgets/celebration_entrance.h"
 #include "core/widgets/celebration_message_box.h"
 #include "core/widgets/centered_text.h"
@@ -22,38 +23,9 @@ namespace kelvra {
 namespace {
 using namespace std::chrono_literals;
 
-constexpr int kAiDisc = 74;
 constexpr int kAiSparkles = 38;
-constexpr ui::Rgba kAiDeepPurple{0xFF3D1E4D};
 constexpr ui::ShadowSpec kAiGlow{ui::color::Accent.withAlpha(0.55), 0, 0, 28, 4};
 const ui::TextStyle kAiTitleStyle{20, ui::FontWeight::Black, 1};
-
-class AiUnlockIcon : public QWidget {
-public:
-    explicit AiUnlockIcon(QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(kAiDisc, kAiDisc);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, ui::color::Accent.color());
-        g.setColorAt(1, kAiDeepPurple.color());
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(rect());
-        const QPixmap sparkles = ui::TintedSvg::pixmap(AppPaths::asset(QStringLiteral("icons/sparkles.svg")),
-                                                       QSize(kAiSparkles, kAiSparkles), ui::color::Gold.color(),
-                                                       devicePixelRatioF());
-        if (!sparkles.isNull())
-            p.drawPixmap(QPointF((width() - kAiSparkles) / 2.0, (height() - kAiSparkles) / 2.0), sparkles);
-    }
-};
 
 QCoro::Task<> playTriumph()
 {
@@ -88,7 +60,16 @@ AiUnlockBody::AiUnlockBody(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(ui::space::Px24, ui::space::Px24, ui::space::Px24, ui::space::Px12);
     column->setSpacing(0);
-    m_icon = new AiUnlockIcon(this);
+    // Sparkles on the disc.
+    m_icon = new CelebrationIconDisc(
+        [](QPainter &p, const QRectF &box) {
+            const QPixmap sparkles = ui::TintedSvg::pixmap(AppPaths::asset(QStringLiteral("icons/sparkles.svg")),
+                                                           QSize(kAiSparkles, kAiSparkles), ui::color::Gold.color(),
+                                                           p.device()->devicePixelRatioF());
+            if (!sparkles.isNull())
+                p.drawPixmap(QPointF(box.center().x() - kAiSparkles / 2.0, box.center().y() - kAiSparkles / 2.0), sparkles);
+        },
+        this);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addSpacing(ui::space::Px12);
     auto *title = new CenteredText(AiUnlockDialog::title(), kAiTitleStyle, Qt::white, this);
