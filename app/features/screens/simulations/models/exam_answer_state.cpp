@@ -1,7 +1,6 @@
 #include "features/screens/simulations/models/exam_answer_state.h"
 
 #include "features/screens/simulations/models/sim_json.h"
-#include "features/screens/simulations/models/simulation_hash.h"
 #include "features/screens/simulations/models/simulation_parse_error.h"
 
 #include <algorithm>
@@ -117,10 +116,5 @@ bool operator==(const ExamAnswerState &a, const ExamAnswerState &b)
     return a.seq == b.seq && a.sameAnswer(b);
 }
 
-size_t qHash(const ExamAnswerState &s, size_t seed)
-{
-    return qHashMulti(seed, sim_hash::optional(s.choice), s.flagged, s.seq, s.seconds,
-                      sim_hash::unordered(s.eliminated));
-}
 
 } // namespace kelvra

@@ -4,6 +4,7 @@
 // (0 for a state never changed here).
 
 #include "features/screens/questions/models/ordered_set.h"
+#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/json/json.h"
 
 #include <QHash>
@@ -49,6 +50,10 @@ struct ExamAnswerState {
     friend bool operator==(const ExamAnswerState &a, const ExamAnswerState &b);
 };
 
-[[nodiscard]] size_t qHash(const ExamAnswerState &state, size_t seed = 0);
+[[nodiscard]] inline size_t qHash(const ExamAnswerState &s, size_t seed = 0)
+{
+    return qHashMulti(seed, sim_hash::optional(s.choice), s.flagged, s.seq, s.seconds,
+                      sim_hash::unordered(s.eliminated));
+}
 
 } // namespace kelvra

@@ -1,7 +1,6 @@
 #include "features/screens/simulations/models/official_exam.h"
 
 #include "features/screens/simulations/models/sim_json.h"
-#include "features/screens/simulations/models/simulation_hash.h"
 
 #include <QStringList>
 
@@ -48,9 +47,5 @@ Json OfficialExam::toRpcJson(const std::optional<QString> &language) const
     return out;
 }
 
-size_t qHash(const OfficialExam &exam, size_t seed)
-{
-    return qHashMulti(seed, exam.year, exam.level, exam.stage, sim_hash::optional(exam.day));
-}
 
 } // namespace kelvra

@@ -2,6 +2,7 @@
 // One complete past exam that a simulation can reproduce (mode official): an olympiad's
 // year, level and stage, or an ENEM year and day.
 
+#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/json/json.h"
 
 #include <QHash>
@@ -34,6 +35,9 @@ struct OfficialExam {
     }
 };
 
-[[nodiscard]] size_t qHash(const OfficialExam &exam, size_t seed = 0);
+[[nodiscard]] inline size_t qHash(const OfficialExam &exam, size_t seed = 0)
+{
+    return qHashMulti(seed, exam.year, exam.level, exam.stage, sim_hash::optional(exam.day));
+}
 
 } // namespace kelvra

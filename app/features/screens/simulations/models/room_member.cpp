@@ -1,7 +1,6 @@
 #include "features/screens/simulations/models/room_member.h"
 
 #include "features/screens/simulations/models/sim_json.h"
-#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
@@ -45,9 +44,5 @@ RoomMember RoomMember::withProfile(const std::optional<QString> &newAvatarUrl, c
     return m;
 }
 
-size_t qHash(const RoomMember &m, size_t seed)
-{
-    return qHashMulti(seed, m.id, m.status, sim_hash::optional(m.username));
-}
 
 } // namespace kelvra

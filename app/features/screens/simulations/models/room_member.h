@@ -2,6 +2,7 @@
 // One member of a room (a simulation_room_members row), possibly with the member's
 // public profile joined in.
 
+#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>
@@ -42,6 +43,9 @@ struct RoomMember {
     }
 };
 
-[[nodiscard]] size_t qHash(const RoomMember &member, size_t seed = 0);
+[[nodiscard]] inline size_t qHash(const RoomMember &m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.id, m.status, sim_hash::optional(m.username));
+}
 
 } // namespace kelvra

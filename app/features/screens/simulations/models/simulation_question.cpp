@@ -28,7 +28,7 @@ void addMarkdownImages(QStringList &out, const QString &text)
         out << it.next().captured(1);
 }
 
-QStringList textList(const Json &json, const char *key)
+QStringList questionTextList(const Json &json, const char *key)
 {
     QStringList out;
     for (const Json &e : sim_json::list(json, key)) {
@@ -40,7 +40,7 @@ QStringList textList(const Json &json, const char *key)
 }
 
 template<typename Record>
-QList<Record> records(const Json &json, const char *key)
+QList<Record> questionRecords(const Json &json, const char *key)
 {
     QList<Record> out;
     for (const Json &e : sim_json::list(json, key))
@@ -67,9 +67,9 @@ SimulationQuestion SimulationQuestion::fromJson(const Json &json)
     q.source = sim_json::text(json, sourceKey, QStringLiteral("olympiad"));
     q.discipline = sim_json::optionalText(json, "discipline");
     q.language = sim_json::optionalText(json, "language");
-    q.files = textList(json, "files");
-    q.alternatives = records<SimulationAlternative>(json, "alternatives");
-    q.assets = records<SimulationAsset>(json, "assets");
+    q.files = questionTextList(json, "files");
+    q.alternatives = questionRecords<SimulationAlternative>(json, "alternatives");
+    q.assets = questionRecords<SimulationAsset>(json, "assets");
     return q;
 }
 

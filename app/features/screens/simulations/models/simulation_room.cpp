@@ -4,7 +4,6 @@
 #include "features/screens/simulations/models/sim_json.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_duration_label.h"
-#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
@@ -12,13 +11,13 @@ namespace kelvra {
 namespace {
 
 // The settings map is read leniently: a value of another type reads as absent.
-std::optional<qint64> settingInt(const Json &config, const char *key)
+std::optional<qint64> roomSettingInt(const Json &config, const char *key)
 {
     const auto it = config.find(key);
     return it == config.end() ? std::nullopt : sim_json::numberValue(*it);
 }
 
-std::optional<QString> settingText(const Json &config, const char *key)
+std::optional<QString> roomSettingText(const Json &config, const char *key)
 {
     const auto it = config.find(key);
     if (it == config.end() || !it->is_string())
@@ -26,7 +25,7 @@ std::optional<QString> settingText(const Json &config, const char *key)
     return it->get<QString>();
 }
 
-QString settingAsText(const Json &config, const char *key, const QString &fallback)
+QString roomSettingAsText(const Json &config, const char *key, const QString &fallback)
 {
     return sim_json::present(config, key) ? sim_json::asText(config, key) : fallback;
 }
@@ -54,27 +53,27 @@ SimulationRoom SimulationRoom::fromJson(const Json &json)
 
 QString SimulationRoom::simulationType() const
 {
-    return settingAsText(simulationConfig, "simulation_type", QStringLiteral("olympiad"));
+    return roomSettingAsText(simulationConfig, "simulation_type", QStringLiteral("olympiad"));
 }
 
 QString SimulationRoom::olympiadId() const
 {
-    return settingAsText(simulationConfig, "olympiad_id", QString());
+    return roomSettingAsText(simulationConfig, "olympiad_id", QString());
 }
 
 qint64 SimulationRoom::questionCount() const
 {
-    return settingInt(simulationConfig, "question_count").value_or(10);
+    return roomSettingInt(simulationConfig, "question_count").value_or(10);
 }
 
 qint64 SimulationRoom::durationSecs() const
 {
-    return settingInt(simulationConfig, "duration_seconds").value_or(3600);
+    return roomSettingInt(simulationConfig, "duration_seconds").value_or(3600);
 }
 
 QString SimulationRoom::order() const
 {
-    return settingAsText(simulationConfig, "order", QStringLiteral("random"));
+    return roomSettingAsText(simulationConfig, "order", QStringLiteral("random"));
 }
 
 SimulationMode SimulationRoom::mode() const
@@ -100,32 +99,32 @@ bool SimulationRoom::officialTime() const
 
 std::optional<qint64> SimulationRoom::yearConfig() const
 {
-    return settingInt(simulationConfig, "year");
+    return roomSettingInt(simulationConfig, "year");
 }
 
 qint64 SimulationRoom::stageConfig() const
 {
-    return settingInt(simulationConfig, "stage").value_or(0);
+    return roomSettingInt(simulationConfig, "stage").value_or(0);
 }
 
 qint64 SimulationRoom::levelConfig() const
 {
-    return settingInt(simulationConfig, "level").value_or(0);
+    return roomSettingInt(simulationConfig, "level").value_or(0);
 }
 
 std::optional<QString> SimulationRoom::color() const
 {
-    return settingText(simulationConfig, "color");
+    return roomSettingText(simulationConfig, "color");
 }
 
 std::optional<QString> SimulationRoom::icon() const
 {
-    return settingText(simulationConfig, "icon");
+    return roomSettingText(simulationConfig, "icon");
 }
 
 std::optional<QString> SimulationRoom::message() const
 {
-    return settingText(simulationConfig, "message");
+    return roomSettingText(simulationConfig, "message");
 }
 
 int SimulationRoom::secondsUntilStart() const
@@ -166,10 +165,5 @@ bool operator==(const SimulationRoom &a, const SimulationRoom &b)
         && room_json::sameEntries(a.simulationConfig, b.simulationConfig);
 }
 
-size_t qHash(const SimulationRoom &r, size_t seed)
-{
-    return qHashMulti(seed, r.id, r.code, r.status, sim_hash::optional(r.startedAt), sim_hash::optional(r.expiresAt),
-                      r.title, r.maxMembers, r.currentMembersCount);
-}
 
 } // namespace kelvra

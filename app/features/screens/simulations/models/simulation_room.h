@@ -4,6 +4,7 @@
 // toRpcJson and is read only through the getters below.
 
 #include "features/screens/simulations/models/simulation_mode.h"
+#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>
@@ -66,6 +67,10 @@ struct SimulationRoom {
     friend bool operator==(const SimulationRoom &a, const SimulationRoom &b);
 };
 
-[[nodiscard]] size_t qHash(const SimulationRoom &room, size_t seed = 0);
+[[nodiscard]] inline size_t qHash(const SimulationRoom &r, size_t seed = 0)
+{
+    return qHashMulti(seed, r.id, r.code, r.status, sim_hash::optional(r.startedAt), sim_hash::optional(r.expiresAt),
+                      r.title, r.maxMembers, r.currentMembersCount);
+}
 
 } // namespace kelvra

@@ -2,7 +2,6 @@
 
 #include "features/screens/simulations/models/enem_areas.h"
 #include "features/screens/simulations/models/simulation_duration_label.h"
-#include "features/screens/simulations/models/simulation_hash.h"
 
 #include <QSet>
 
@@ -37,7 +36,7 @@ void takeOptional(std::optional<T> &field, const std::optional<T> &value, bool c
         field = value;
 }
 
-const QString kDot = QStringLiteral(" · ");
+const QString kSummaryDot = QStringLiteral(" · ");
 
 } // namespace
 
@@ -111,13 +110,13 @@ QString SimulationRoomConfig::autoTitle() const
         name = m_olympiadName.isEmpty() ? QStringLiteral("Simulado") : m_olympiadName;
     switch (m_mode) {
     case SimulationMode::duel:
-        return QStringLiteral("Duelo · ") + name + kDot + durationLabel();
+        return QStringLiteral("Duelo · ") + name + kSummaryDot + durationLabel();
     case SimulationMode::lightning:
-        return QStringLiteral("Relâmpago · ") + name + kDot + durationLabel();
+        return QStringLiteral("Relâmpago · ") + name + kSummaryDot + durationLabel();
     case SimulationMode::official:
         return m_exam ? QString(name + QLatin1Char(' ') + m_exam->label()) : QString(name + QStringLiteral(" · Prova oficial"));
     default:
-        return name + kDot + countLabel() + kDot + durationLabel();
+        return name + kSummaryDot + countLabel() + kSummaryDot + durationLabel();
     }
 }
 
@@ -203,7 +202,7 @@ QString SimulationRoomConfig::summaryLine() const
     }
     if (m_maxMembers != 1)
         parts << QStringLiteral("até %1 pessoas").arg(m_maxMembers);
-    return parts.join(kDot);
+    return parts.join(kSummaryDot);
 }
 
 Json SimulationRoomConfig::toRpcJson() const
@@ -258,14 +257,5 @@ bool operator==(const SimulationRoomConfig &a, const SimulationRoomConfig &b)
         && a.m_color == b.m_color && a.m_icon == b.m_icon && a.m_message == b.m_message;
 }
 
-size_t qHash(const SimulationRoomConfig &c, size_t seed)
-{
-    size_t h = qHashMulti(seed, int(c.type()), sim_hash::optional(c.olympiadId()), c.level(), c.stage(),
-                          qHashRange(c.disciplines().cbegin(), c.disciplines().cend()),
-                          sim_hash::optional(c.language()), c.title(), c.questionCount(), c.durationSeconds());
-    return qHashMulti(h, sim_hash::optional(c.year()), c.maxMembers(), c.showProgress(), c.shuffleAlternatives(),
-                      int(c.mode()), c.progressive(), sim_hash::optional(c.exam()), sim_hash::optional(c.color()),
-                      sim_hash::optional(c.icon()), c.message());
-}
 
 } // namespace kelvra

@@ -8,6 +8,7 @@
 #include "features/screens/simulations/models/official_exam.h"
 #include "features/screens/simulations/models/simulation_mode.h"
 #include "features/screens/simulations/models/simulation_type.h"
+#include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/json/json.h"
 
 #include <QString>
@@ -120,6 +121,14 @@ private:
     QString m_message;
 };
 
-[[nodiscard]] size_t qHash(const SimulationRoomConfig &config, size_t seed = 0);
+[[nodiscard]] inline size_t qHash(const SimulationRoomConfig &c, size_t seed = 0)
+{
+    size_t h = qHashMulti(seed, int(c.type()), sim_hash::optional(c.olympiadId()), c.level(), c.stage(),
+                          qHashRange(c.disciplines().cbegin(), c.disciplines().cend()),
+                          sim_hash::optional(c.language()), c.title(), c.questionCount(), c.durationSeconds());
+    return qHashMulti(h, sim_hash::optional(c.year()), c.maxMembers(), c.showProgress(), c.shuffleAlternatives(),
+                      int(c.mode()), c.progressive(), sim_hash::optional(c.exam()), sim_hash::optional(c.color()),
+                      sim_hash::optional(c.icon()), c.message());
+}
 
 } // namespace kelvra
