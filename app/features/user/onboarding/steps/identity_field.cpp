@@ -20,18 +20,18 @@ namespace {
 constexpr char32_t kFieldCheck = 0xE06C; // check
 constexpr char32_t kFieldAlert = 0xE077; // circle-alert
 constexpr qreal kLabelCheckSize = 14;
-constexpr qreal kMarkSize = 18;
-constexpr int kSpinnerSize = 16;
+constexpr qreal kFieldMarkSize = 18;
+constexpr int kFieldSpinnerSize = 16;
 constexpr double kConfirmedOutline = 0.55;
 constexpr ui::Rgba kIdleOutline = ui::color::Hairline;
 constexpr ui::Rgba kIdleHelp = ui::color::TextMuted;
 constexpr ui::Rgba kBusyHelp = onboarding_palette::PurpleLight;
-constexpr ui::TextStyle kLabelStyle{13, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kFieldLabelStyle{13, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kUnderStyle{12, ui::FontWeight::Regular};
 constexpr int kBoxPadding = ui::space::Px12;
 constexpr int kAreaLines = 3;
 
-QString hex(const QColor &c)
+QString fieldHex(const QColor &c)
 {
     return c.name(QColor::HexArgb);
 }
@@ -39,7 +39,7 @@ QString hex(const QColor &c)
 
 IdentityField::IdentityField(Spec spec, QWidget *parent)
     : QWidget(parent), m_spec(std::move(spec)), m_label(new QLabel(m_spec.label)), m_labelCheck(new ui::IconGlyphView),
-      m_box(new QFrame), m_mark(new ui::IconGlyphView), m_spinner(new AvatarBusyRing(kSpinnerSize)), m_under(new QLabel)
+      m_box(new QFrame), m_mark(new ui::IconGlyphView), m_spinner(new AvatarBusyRing(kFieldSpinnerSize)), m_under(new QLabel)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -47,7 +47,7 @@ IdentityField::IdentityField(Spec spec, QWidget *parent)
 
     auto *labelRow = new QHBoxLayout;
     labelRow->setSpacing(ui::space::Px6);
-    m_label->setFont(ui::font(kLabelStyle));
+    m_label->setFont(ui::font(kFieldLabelStyle));
     labelRow->addWidget(m_label);
     m_labelCheck->setIcon(ui::IconGlyph{kFieldCheck, kLabelCheckSize, onboarding_palette::Gold});
     m_labelCheck->setFixedSize(int(kLabelCheckSize), int(kLabelCheckSize));
@@ -73,7 +73,7 @@ IdentityField::IdentityField(Spec spec, QWidget *parent)
         m_line = new QLineEdit;
         m_line->setPlaceholderText(m_spec.hint);
         m_line->setFont(ui::font(ui::FontRole::BodyMedium));
-        m_line->setMinimumHeight(int(kMarkSize) + 2 * kBoxPadding);
+        m_line->setMinimumHeight(int(kFieldMarkSize) + 2 * kBoxPadding);
         connect(m_line, &QLineEdit::textChanged, this, &IdentityField::textChanged);
         connect(m_line, &QLineEdit::returnPressed, this, [this] { m_line->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
         edit = m_line;
@@ -81,9 +81,9 @@ IdentityField::IdentityField(Spec spec, QWidget *parent)
     edit->setAccessibleName(m_spec.label);
     edit->installEventFilter(this);
     boxRow->addWidget(edit, 1);
-    m_mark->setFixedSize(int(kMarkSize), int(kMarkSize));
+    m_mark->setFixedSize(int(kFieldMarkSize), int(kFieldMarkSize));
     boxRow->addWidget(m_mark, 0, Qt::AlignVCenter);
-    m_spinner->setFixedSize(kSpinnerSize, kSpinnerSize);
+    m_spinner->setFixedSize(kFieldSpinnerSize, kFieldSpinnerSize);
     boxRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
     // A fixed height: the wrapped lines around it must never squeeze the box.
     m_box->setFixedHeight(edit->minimumHeight() > 0 ? edit->minimumHeight() + 2 * ui::space::Px2 : edit->height());
@@ -178,9 +178,9 @@ void IdentityField::restyle()
     m_spinner->setVisible(shown == Mark::Busy);
     m_mark->setVisible(shown == Mark::Check || shown == Mark::Alert);
     if (shown == Mark::Check)
-        m_mark->setIcon(ui::IconGlyph{kFieldCheck, kMarkSize, onboarding_palette::Gold});
+        m_mark->setIcon(ui::IconGlyph{kFieldCheck, kFieldMarkSize, onboarding_palette::Gold});
     else if (shown == Mark::Alert)
-        m_mark->setIcon(ui::IconGlyph{kFieldAlert, kMarkSize, ui::color::Danger});
+        m_mark->setIcon(ui::IconGlyph{kFieldAlert, kFieldMarkSize, ui::color::Danger});
 
     m_under->setText(lineText());
     m_under->setVisible(!lineText().isEmpty());
@@ -200,9 +200,9 @@ void IdentityField::restyle()
     }
     m_box->setStyleSheet(QStringLiteral("#identityBox { background: %1; border: %2 solid %3; border-radius: %4px; }"
                                         "QLineEdit, QPlainTextEdit { background: transparent; border: none; color: %5; }")
-                             .arg(hex(ui::color::Surface), width, hex(outline))
+                             .arg(fieldHex(ui::color::Surface), width, fieldHex(outline))
                              .arg(int(ui::radius::Card))
-                             .arg(hex(ui::color::TextPrimary)));
+                             .arg(fieldHex(ui::color::TextPrimary)));
 }
 
 } // namespace kelvra

@@ -69,7 +69,7 @@ QList<QPair<QString, int>> yearItems(int currentYear)
     return items;
 }
 
-QLabel *textLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
+QLabel *identityText(const QString &text, const ui::TextStyle &style, const QColor &color)
 {
     auto *label = new QLabel(text);
     label->setFont(ui::font(style));
@@ -124,7 +124,7 @@ IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidge
 
     auto *birthLabel = new QHBoxLayout;
     birthLabel->setSpacing(ui::space::Px6);
-    birthLabel->addWidget(textLabel(QStringLiteral("Quando você nasceu"), kBirthLabelStyle, ui::color::TextPrimary));
+    birthLabel->addWidget(identityText(QStringLiteral("Quando você nasceu"), kBirthLabelStyle, ui::color::TextPrimary));
     m_birthCheck->setFixedSize(int(kBirthCheckSize), int(kBirthCheckSize));
     birthLabel->addWidget(m_birthCheck);
     birthLabel->addStretch(1);
@@ -137,7 +137,7 @@ IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidge
     column()->addLayout(birthRow);
     column()->addSpacing(ui::space::Px6);
     column()->addWidget(
-        textLabel(QStringLiteral("Só mês e ano, para proteger sua privacidade. Ninguém vê."), kPrivacyStyle, ui::color::TextMuted));
+        identityText(QStringLiteral("Só mês e ano, para proteger sua privacidade. Ninguém vê."), kPrivacyStyle, ui::color::TextMuted));
     column()->addSpacing(kIdentityGap);
     column()->addWidget(m_tooYoung);
     column()->addSpacing(kIdentityGap);
@@ -188,8 +188,8 @@ void IdentityStep::buildAvatarRow()
     row->addWidget(m_avatar);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::GapText);
-    texts->addWidget(textLabel(QStringLiteral("Seu avatar"), kAvatarTitleStyle, ui::color::TextPrimary));
-    m_avatarLine = textLabel(QString(), kAvatarLineStyle, ui::color::TextMuted);
+    texts->addWidget(identityText(QStringLiteral("Seu avatar"), kAvatarTitleStyle, ui::color::TextPrimary));
+    m_avatarLine = identityText(QString(), kAvatarLineStyle, ui::color::TextMuted);
     texts->addWidget(m_avatarLine);
     row->addLayout(texts, 1);
     m_edit = new QPushButton(QStringLiteral("Editar"));
