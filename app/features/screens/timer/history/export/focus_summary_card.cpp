@@ -119,8 +119,8 @@ void FocusSummaryCard::paintEvent(QPaintEvent *)
 
     qreal top = paintHeader(p, kCardTop);
     top = paintStats(p, top + kCardSectionGap);
-    const qreal left = height() - kFooterHeight - kCardSectionGap - top;
-    top = paintBars(p, top + kCardSectionGap, left * kChartShare);
+    const qreal remaining = height() - kFooterHeight - kCardSectionGap - top;
+    top = paintBars(p, top + kCardSectionGap, remaining * kChartShare);
     paintActivities(p, top + kCardSectionGap);
     paintFooter(p);
 }

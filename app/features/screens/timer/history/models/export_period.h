@@ -7,14 +7,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <array>
 
 namespace kelvra {
 
 enum class ExportPeriod { today, thisWeek, thisMonth, thisYear, custom };
-
-inline constexpr std::array<ExportPeriod, 4> kCalendarExportPeriods{ExportPeriod::today, ExportPeriod::thisWeek,
-                                                                     ExportPeriod::thisMonth, ExportPeriod::thisYear};
 
 enum class ExportChartType { hourly, dailyBars, lineTrend, monthlyBars };
 
