@@ -61,7 +61,7 @@ void AlternativeItem::setPressed(bool pressed)
 void AlternativeItem::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        // The strike is taken on the context menu event, which every platform sends.
+        run(m_actions.onStrike);
         event->accept();
         return;
     }
@@ -104,7 +104,9 @@ void AlternativeItem::keyPressEvent(QKeyEvent *event)
 
 void AlternativeItem::contextMenuEvent(QContextMenuEvent *event)
 {
-    run(m_actions.onStrike);
+    // A secondary click was taken on its press; this is the menu key.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        run(m_actions.onStrike);
     event->accept();
 }
 

@@ -38,9 +38,9 @@ AlternativeTile::AlternativeTile(const AlternativeModel &alternative, State stat
     row->addWidget(new LetterBadge({this->state().letter, active, colors.accent, n.borderDefault(), n.cardBackground(),
                                     n.scaledFont(kTileLetterSize)},
                                    this),
-                   0, Qt::AlignTop);
+                   0, Qt::AlignVCenter);
     auto *content = new AlternativeContent(alternative, isMarkdown, this);
-    row->addWidget(new StruckContent(content, this->state().struck, n.textSecondary(), this), 1);
+    row->addWidget(new StruckContent(content, this->state().struck, n.textSecondary(), this), 1, Qt::AlignVCenter);
     if (const auto mark = AlternativeMark::forState(this->state().feedback, this->state().selected, colors.accent))
         row->addWidget(new AlternativeMark(*mark, this), 0, Qt::AlignVCenter);
     if (strikable()) {

@@ -134,6 +134,7 @@ void QuestionAlternatives::rebuild()
         }
     }
     layout()->addWidget(m_body);
+    m_body->show();
     updateGeometry();
 }
 

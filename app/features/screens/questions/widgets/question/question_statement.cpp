@@ -61,7 +61,8 @@ void QuestionStatement::rebuild()
     m_content = next;
     m_builtFor = builtFor;
     layout()->addWidget(next);
-    setAccessibleName(next->accessibleName());
+    next->show();
+    setAccessibleName(m_options.isMarkdown ? m_text : next->accessibleName());
     updateGeometry();
 }
 

@@ -38,10 +38,10 @@ SimpleAlternativeRow::SimpleAlternativeRow(const AlternativeModel &alternative, 
     QPalette pal = letter->palette();
     pal.setColor(QPalette::WindowText, active() ? stateColor : ui::withAlpha(ui::color::Accent, kRowIdleLetterAlpha));
     letter->setPalette(pal);
-    row->addWidget(letter, 0, Qt::AlignTop);
+    row->addWidget(letter, 0, Qt::AlignVCenter);
 
     auto *content = new AlternativeContent(alternative, isMarkdown, this);
-    row->addWidget(new StruckContent(content, this->state().struck, n.textSecondary(), this), 1);
+    row->addWidget(new StruckContent(content, this->state().struck, n.textSecondary(), this), 1, Qt::AlignVCenter);
     if (const auto mark = AlternativeMark::forState(this->state().feedback, false, stateColor, false)) {
         row->addWidget(new AlternativeMark(*mark, this), 0, Qt::AlignVCenter);
     } else if (strikable()) {
