@@ -39,8 +39,7 @@ bool TextFlowView::hasHeightForWidth() const
 
 int TextFlowView::heightForWidth(int width) const
 {
-    layoutFor(width);
-    return int(std::ceil(m_flow->height()));
+    return int(std::ceil(m_flow->heightForWidth(std::max(1, width))));
 }
 
 QSize TextFlowView::sizeHint() const

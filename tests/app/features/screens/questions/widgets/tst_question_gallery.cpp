@@ -99,23 +99,14 @@ void TestQuestionGallery::initTestCase()
 
     using backend::QuestionBankSeed;
     const backend::QuestionBank bank = QuestionBankSeed::build();
-    QString plainId;
-    for (const backend::SeedQuestion &q : bank.questions) {
-        const QString withoutDisplay = QString(q.statement).remove(QStringLiteral("$$"));
-        if (!q.markdown && q.statement.contains(QStringLiteral("$$")) && withoutDisplay.count(QLatin1Char('$')) >= 2
-            && q.questionType == QLatin1String("objective")) {
-            plainId = q.id;
-            break;
-        }
-    }
-    QVERIFY2(!plainId.isEmpty(), "the bank has a statement with inline and display formulas");
-    m_plain = fetch(plainId);
+    m_plain = fetch(QuestionBankSeed::uuidFor(QStringLiteral("showcase/soma-inversos-raizes")));
     m_figured = fetch(QuestionBankSeed::uuidFor(QStringLiteral("showcase/altura-hipotenusa")));
     m_markdown = fetch(QuestionBankSeed::uuidFor(QStringLiteral("showcase/gincana-azul")));
     m_images = fetch(QuestionBankSeed::uuidFor(QStringLiteral("showcase/um-eixo-de-simetria")));
     for (const backend::SeedQuestion &q : bank.questions)
         if (q.id == m_figured.id)
             m_solution = q.solution;
+    QVERIFY(m_plain.statement && m_plain.statement->contains(QStringLiteral("$$")));
     QVERIFY(!m_figured.questionAssets.isEmpty() && m_markdown.markdownContent && !m_solution.isEmpty());
     m_figured.myLastIsCorrect = true;
     m_figured.myLastAnsweredAt = QDateTime::currentDateTimeUtc();
