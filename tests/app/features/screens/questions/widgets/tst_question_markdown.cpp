@@ -14,6 +14,7 @@
 #include "support/multi_test.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kelvra;
 using K = QuestionBlockKind;
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void linksOpenOnlyWebAndMail_data();
     void linksOpenOnlyWebAndMail();
     void aLinkInTheViewReachesTheOpener();
+    void theCardsSelectionAreaMakesItsTextsSelectable();
 };
 
 void TestQuestionMarkdown::blocks_data()
@@ -175,6 +177,24 @@ void TestQuestionMarkdown::aLinkInTheViewReachesTheOpener()
     QCOMPARE(view->linkCount(), 1);  // the file link is no link at all
     view->activateLink(0);
     QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/fonte"))});
+}
+
+void TestQuestionMarkdown::theCardsSelectionAreaMakesItsTextsSelectable()
+{
+    test::BankHost host(600);
+    auto *alone = host.place(new QuestionMarkdown(QStringLiteral("Alternativa."), std::nullopt, false));
+    QVERIFY(!alone->view()->isSelectable());
+
+    auto *area = host.place(new QWidget);
+    markSelectionArea(area);
+    auto *layout = new QVBoxLayout(area);
+    auto *inside = new QuestionMarkdown(QStringLiteral("Enunciado."), std::nullopt, false);
+    layout->addWidget(inside);  // placed after it was built, as the card does
+    inside->show();
+    QVERIFY(isUnderSelectionArea(inside));
+    QVERIFY(inside->view()->isSelectable());
+    inside->view()->selectAll();
+    QCOMPARE(inside->view()->selectedText(), QStringLiteral("Enunciado."));
 }
 
 KELVRA_TEST_CLASS(TestQuestionMarkdown)
