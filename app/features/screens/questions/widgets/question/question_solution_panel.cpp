@@ -126,9 +126,11 @@ QuestionSolutionPanel::QuestionSolutionPanel(QString solution, bool initiallyExp
     m_body->setSizePolicy(policy);
     setSizePolicy(policy);
     column->addWidget(m_body);
-    auto *fade = new QGraphicsOpacityEffect(m_body);
-    fade->setOpacity(1);
-    m_body->setGraphicsEffect(fade);
+    for (QWidget *faded : {m_divider, m_body}) {
+        auto *fade = new QGraphicsOpacityEffect(faded);
+        fade->setOpacity(1);
+        faded->setGraphicsEffect(fade);
+    }
     applyExpanded(false);
 }
 
@@ -143,13 +145,17 @@ void QuestionSolutionPanel::applyExpanded(bool animate)
     static_cast<SolutionHeader *>(m_header)->setExpanded(m_expanded);
     m_divider->setVisible(m_expanded);
     m_body->setVisible(m_expanded);
-    auto *fade = static_cast<QGraphicsOpacityEffect *>(m_body->graphicsEffect());
+    auto *bodyFade = static_cast<QGraphicsOpacityEffect *>(m_body->graphicsEffect());
+    auto *dividerFade = static_cast<QGraphicsOpacityEffect *>(m_divider->graphicsEffect());
+    const auto apply = [this, bodyFade, dividerFade] {
+        bodyFade->setOpacity(m_fade.value());
+        dividerFade->setOpacity(m_fade.value());
+    };
     if (m_expanded && animate) {
-        m_fade.start([this, fade] { fade->setOpacity(m_fade.value()); m_divider->update(); }, 0.0, 1.0,
-                     ui::duration::Fade);
+        m_fade.start(apply, 0.0, 1.0, ui::duration::Fade);
     } else {
         m_fade.jumpTo(1);
-        fade->setOpacity(1);
+        apply();
     }
     updateGeometry();
 }
