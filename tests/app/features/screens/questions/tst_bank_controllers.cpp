@@ -505,10 +505,11 @@ void TestBankControllers::linkReferencesResolveBeforeTheFirstLoad()
     const QString orm = QStringLiteral("0f0e0d0c-0000-4000-8000-000000000001");
     const QString obf = QStringLiteral("0f0e0d0c-0000-4000-8000-000000000002");
     const QString math = QStringLiteral("5a5a5a5a-0000-4000-8000-000000000001");
-    side.repo->olympiads = {OlympiadOption{obf, QStringLiteral("Olimpíada Brasileira de Física"), QStringLiteral("OBF"), QStringLiteral("obf"), {}, {}, {2022}},
+    side.repo->olympiads = {OlympiadOption{obf, QStringLiteral("Olimpíada Brasileira de Física"), QStringLiteral("OBF"), QStringLiteral("fisica-brasil"), {}, {}, {2022}},
                             OlympiadOption{orm, QStringLiteral("Olimpíada Regional de Matemática"), QStringLiteral("ORM"), QStringLiteral("regional"), {}, {}, {2023}}};
     side.repo->subjects = {SubjectOption{math, QStringLiteral("Matemática")}};
-    side.params.filter.selectedOlympiadIds = {QStringLiteral("ÓRM"), QStringLiteral("nenhuma"), obf};
+    // A short name in capitals with an accent, a slug written as words, and no match.
+    side.params.filter.selectedOlympiadIds = {QStringLiteral("ÓRM"), QStringLiteral("Física Brasil"), QStringLiteral("nenhuma")};
     side.params.filter.selectedSubjectIds = {QStringLiteral("matematica"), QStringLiteral("Química")};
     side.start();
     settle();
