@@ -349,6 +349,7 @@ private Q_SLOTS:
     void olympiadScripts();
     void linkReferencesResolveBeforeTheFirstLoad();
     void availableYearsUniteTheChosenOlympiads();
+    void focusFollowsTheLinkUntilTheFilterChanges();
     void answerCellsTellOnlyTheirOwnListeners();
 
 private:
@@ -531,6 +532,29 @@ void TestBankControllers::availableYearsUniteTheChosenOlympiads()
     f.selectedOlympiadIds = {QStringLiteral("a")};
     side.c->updateFilter(f);
     QCOMPARE(side.c->availableYears(), (QList<qint64>{2021, 2019}));
+}
+
+void TestBankControllers::focusFollowsTheLinkUntilTheFilterChanges()
+{
+    QStringList log;
+    OlympiadSide side(log);
+    side.params.focusedQuestionId = QStringLiteral("q3");
+    side.start();
+    QCOMPARE(side.c->focusedQuestionIndex(), -1); // not loaded yet
+    side.reply(0, 10, 0);
+    settle();
+    QCOMPARE(side.c->focusedQuestionIndex(), 2);
+    QSignalSpy changed(side.c.get(), &QuestionsController::changed);
+    side.c->setFocusedQuestion(QStringLiteral("q3"));
+    QCOMPARE(changed.count(), 0);
+    side.c->setFocusedQuestion(QStringLiteral("q99"));
+    QCOMPARE(side.c->focusedQuestionIndex(), -1);
+    QCOMPARE(changed.count(), 1);
+    side.c->setFocusedQuestion(QStringLiteral("q1"));
+    QCOMPARE(side.c->focusedQuestionIndex(), 0);
+    side.filter(2020);
+    QCOMPARE(side.c->params().focusedQuestionId, std::nullopt);
+    QVERIFY(side.c->isFiltering());
 }
 
 void TestBankControllers::answerCellsTellOnlyTheirOwnListeners()
