@@ -11,6 +11,7 @@
 #include "features/user/auth/auth_page.h"
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "features/user/onboarding/widgets/onboarding_primary_button.h"
 #include "platform/ui/page_view.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -146,8 +147,8 @@ private:
     // completes instead).
     void proceed(OnboardingScreen *screen)
     {
-        QPushButton *button = screen->continueButton();
-        QTRY_VERIFY(button->isEnabled());
+        OnboardingPrimaryButton *button = screen->continueButton();
+        QTRY_VERIFY(button->isActive());
         const int page = screen->controller()->currentPage();
         QTest::mouseClick(button, Qt::LeftButton);
         if (page + 1 < screen->controller()->pageCount())
@@ -202,7 +203,7 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()));
     walkOnboarding();
 
-    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
     QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));
     QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Hoje")));
     QTest::qWait(600); // let the shell's own entrance settle for the picture

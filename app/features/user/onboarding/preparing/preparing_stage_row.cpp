@@ -29,7 +29,7 @@ struct CircleLook {
     QColor border;
 };
 
-CircleLook lookOf(PreparingStageRow::State s)
+CircleLook stageLookOf(PreparingStageRow::State s)
 {
     switch (s) {
     case PreparingStageRow::State::Done: return {athlete_card_look::Gold, athlete_card_look::Gold};
@@ -85,8 +85,8 @@ void PreparingStageRow::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF c = circle().adjusted(0.5, 0.5, -0.5, -0.5);
     const double t = m_change.value();
-    const CircleLook from = lookOf(m_from);
-    const CircleLook to = lookOf(m_state);
+    const CircleLook from = stageLookOf(m_from);
+    const CircleLook to = stageLookOf(m_state);
     p.setPen(QPen(ui::blend(from.border, to.border, t), 1.5));
     p.setBrush(ui::blend(from.fill, to.fill, t));
     p.drawEllipse(c);

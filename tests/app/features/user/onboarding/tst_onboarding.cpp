@@ -9,7 +9,9 @@
 #include "features/user/onboarding/steps/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_field.h"
 #include "features/user/onboarding/steps/identity_step.h"
+#include "features/user/onboarding/preparing/preparing_profile_screen.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
+#include "features/user/onboarding/widgets/onboarding_primary_button.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/page_view.h"
 #include "features/user/onboarding/onboarding_service.h"
@@ -178,8 +180,8 @@ void TestOnboarding::tap(const QString &label) const
 // "Continuar", then the page view at rest on the next page.
 void TestOnboarding::next(int expected) const
 {
-    QPushButton *button = screen()->continueButton();
-    QTRY_VERIFY(button->isEnabled());
+    OnboardingPrimaryButton *button = screen()->continueButton();
+    QTRY_VERIFY(button->isActive());
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(screen()->controller()->currentPage(), expected);
     QTRY_COMPARE(screen()->pageView()->position(), double(expected));
@@ -189,19 +191,20 @@ void TestOnboarding::theSixPagesLandOnToday()
 {
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     openOnboarding(QSize(1024, 768));
-    QVERIFY(!screen()->continueButton()->isEnabled());
+    QVERIFY(!screen()->continueButton()->isActive());
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
     type(identity()->usernameField(), QStringLiteral("Nina_S"));
     choose(identity()->monthList(), 5);
-    QVERIFY(!screen()->continueButton()->isEnabled()); // the year is still missing
+    QVERIFY(!screen()->continueButton()->isActive()); // the year is still missing
     choose(identity()->yearList(), 2009);
-    QTRY_VERIFY(screen()->continueButton()->isEnabled());
+    QTRY_VERIFY(screen()->continueButton()->isActive());
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-0"));
     next(1);
     tap(QStringLiteral("Paraíba"));
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-1"));
     next(2);
-    QVERIFY(!screen()->continueButton()->isEnabled()); // at least one olympiad
+    QVERIFY(!screen()->continueButton()->isActive()); // at least one olympiad
+    QCOMPARE(screen()->blockedHint(), std::optional<QString>(QStringLiteral("Escolha pelo menos uma competição.")));
     tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-2"));
     next(3);
@@ -219,7 +222,8 @@ void TestOnboarding::theSixPagesLandOnToday()
     next(5);
 
     QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
-    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QTRY_VERIFY(m_nav->findChild<PreparingProfileScreen *>());
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
     // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
     QVERIFY(profile && profile->onboardingCompleted);
