@@ -13,7 +13,15 @@
 #include "features/user/onboarding/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
 #include "platform/ui/fonts.h"
+#include "features/user/onboarding/card/athlete_card.h"
+#include "features/user/onboarding/card/athlete_card_strip.h"
 #include "platform/ui/page_view.h"
+#include "platform/ui/toast_card.h"
+#include "platform/ui/toast_presenter.h"
+#include "support/request_log.h"
+
+#include <QApplication>
+#include <QPointer>
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -41,6 +49,11 @@ private Q_SLOTS:
     void withoutASessionNothingIsSent();
     void theSixPagesLandOnToday();
     void aHalfDoneOnboardingComesBackForItsAccountOnly();
+    void keys_data();
+    void keys();
+    void aRepeatedEnterOnTheLastPageCompletesOnce();
+    void cardFollowsTheWindow_data();
+    void cardFollowsTheWindow();
 
 private:
     OnboardingScreen *screen() const;
@@ -266,6 +279,128 @@ void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
     QCOMPARE(identity()->nameField()->text(), QString());
     QCOMPARE(identity()->monthList()->value(), std::nullopt);
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+}
+
+namespace {
+
+// The messages of the toasts shown in a window from now on.
+struct Toasts {
+    explicit Toasts(QWidget *window) : presenter(ui::ToastPresenter::of(window))
+    {
+        QObject::connect(presenter, &ui::ToastPresenter::shown, presenter, [this](quint64 id) {
+            if (ui::ToastCard *card = presenter->card(id))
+                shown << card->toast().message;
+        });
+    }
+    QPointer<ui::ToastPresenter> presenter;
+    QStringList shown;
+};
+
+} // namespace
+
+void TestOnboarding::keys_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("inField"); // the focus in the @ field, else on the page
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("enter in a field stays with the field") << 0 << true << int(Qt::Key_Return) << 0 << 0 << "";
+    QTest::newRow("enter on a ready page goes on") << 0 << false << int(Qt::Key_Return) << 0 << 1 << "";
+    QTest::newRow("keypad enter too") << 1 << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 2 << "";
+    QTest::newRow("enter on a blocked page explains") << 2 << false << int(Qt::Key_Return) << 0 << 2
+                                                      << "Escolha pelo menos uma competição.";
+    QTest::newRow("alt+left on the first page does nothing") << 0 << false << int(Qt::Key_Left) << int(Qt::AltModifier) << 0 << "";
+    QTest::newRow("alt+left goes back") << 2 << false << int(Qt::Key_Left) << int(Qt::AltModifier) << 1 << "";
+    QTest::newRow("left alone is not ours") << 2 << false << int(Qt::Key_Left) << 0 << 2 << "";
+}
+
+void TestOnboarding::keys()
+{
+    QFETCH(int, page);
+    QFETCH(bool, inField);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expected);
+    QFETCH(QString, hint);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(1024, 768));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_k"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    QTRY_VERIFY(screen()->controller()->canAdvance());
+    for (int p = 0; p < page; ++p)
+        next(p + 1);
+    Toasts toasts(m_nav->window());
+    QWidget *target = inField ? identity()->usernameField()->editor() : screen()->step(page);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(screen()->pageView()->position(), double(expected));
+    QCOMPARE(screen()->controller()->currentPage(), expected);
+    if (!hint.isEmpty())
+        QTRY_COMPARE(toasts.shown, QStringList{hint});
+}
+
+void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    kelvra::test::RequestLog log(m_session.backend());
+    openOnboarding(QSize(1024, 768));
+    screen()->controller()->goToStep(5);
+    screen()->controller()->setDailyTime(QStringLiteral("30-60"));
+    QWidget *page = screen()->step(5);
+    page->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_Return);
+    QTest::keyClick(page, Qt::Key_Return);
+    QTRY_VERIFY(m_nav->findChild<PreparingProfileScreen *>());
+    QVERIFY(screen()->isCompleting());
+    // The answers are incomplete: the backend refuses, once, and the page to fix is named.
+    PreparingProfileScreen *preparing = m_nav->findChild<PreparingProfileScreen *>();
+    QTRY_VERIFY_WITH_TIMEOUT(preparing->showsError(), 10000);
+    QCOMPARE(m_nav->findChildren<PreparingProfileScreen *>().size(), 1);
+    QCOMPARE(log.count(QStringLiteral("rpc/complete_onboarding")), 1);
+    QVERIFY(preparing->fixStep().has_value());
+    const int fix = *preparing->fixStep();
+    preparing->errorPrimary()->click();
+    QTRY_COMPARE(screen()->controller()->currentPage(), fix);
+    QVERIFY(!screen()->isCompleting());
+    QTRY_VERIFY(!m_nav->findChild<PreparingProfileScreen *>());
+}
+
+void TestOnboarding::cardFollowsTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("819: narrow") << QSize(819, 900) << false << false;
+    QTest::newRow("820: wide, no panel") << QSize(820, 900) << true << false;
+    QTest::newRow("1079") << QSize(1079, 900) << true << false;
+    QTest::newRow("1080: the card beside") << QSize(1080, 900) << true << true;
+}
+
+void TestOnboarding::cardFollowsTheWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, wide);
+    QFETCH(bool, panel);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(size);
+    QCOMPARE(screen()->isWide(), wide);
+    QCOMPARE(screen()->cardPanel()->isVisible(), panel);
+    QVERIFY(!screen()->strip()->isVisible()); // nothing filled yet
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_k"));
+    QTRY_COMPARE(screen()->strip()->isVisible(), !wide);
+    QCOMPARE(screen()->strip()->titleText(), QStringLiteral("Nina"));
+    if (panel) {
+        QCOMPARE(screen()->card()->nameText(), QStringLiteral("Nina Souza"));
+        QVERIFY(screen()->card()->identityLit());
+    }
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-shell-%1").arg(size.width()));
 }
 
 KELVRA_TEST_CLASS(TestOnboarding)
