@@ -23,7 +23,7 @@ constexpr qreal kPrimarySpinnerStroke = 2.4;
 constexpr int kPrimarySpinnerSpan = 270 * 16;
 constexpr qreal kPrimaryIcon = 18;
 constexpr qreal kPrimaryIconGap = 8;
-constexpr ui::TextStyle kPrimaryText{15, ui::FontWeight::Bold};
+constexpr ui::TextStyle kPrimaryLabelStyle{15, ui::FontWeight::Bold};
 constexpr char32_t kPrimaryArrow = 0xE049;  // arrow-right
 constexpr char32_t kPrimaryTrophy = 0xE373; // trophy
 } // namespace
@@ -99,7 +99,7 @@ void OnboardingPrimaryButton::paintEvent(QPaintEvent *)
         p.drawArc(s, int(-m_turn.value() * 360 * 16), kPrimarySpinnerSpan);
         return;
     }
-    const QFont f = ui::font(kPrimaryText);
+    const QFont f = ui::font(kPrimaryLabelStyle);
     p.setFont(f);
     const QString text = label();
     const qreal textWidth = QFontMetricsF(f).horizontalAdvance(text);
