@@ -15,7 +15,10 @@
 #include "features/user/onboarding/steps/identity_step.h"
 #include "features/user/onboarding/steps/olympics_step.h"
 #include "features/user/onboarding/steps/state_step.h"
+#include "features/user/onboarding/widgets/journey_bar.h"
+#include "features/user/onboarding/widgets/journey_track.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
+#include "platform/router/pop_scope.h"
 #include "platform/async/async.h"
 #include "platform/router/modal_route.h"
 #include "platform/router/page_transition.h"
@@ -53,6 +56,9 @@ constexpr int kOnboardingPagesMax = 900;
 constexpr std::chrono::milliseconds kPreparingFadeIn{500};
 constexpr ui::TextStyle kOnboardingCaption{12, ui::FontWeight::Regular};
 constexpr ui::TextStyle kOnboardingBack{14, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kOnboardingBrand{18, ui::FontWeight::ExtraBold};
+constexpr int kOnboardingSideWidth = 190;
+constexpr int kOnboardingTrackStep = 110;
 constexpr char32_t kOnboardingBackGlyph = 0xE048; // arrow-left
 
 bool isTextField(const QWidget *w)
@@ -76,7 +82,9 @@ void setInk(QLabel *label, const QColor &color)
 OnboardingScreen::OnboardingScreen(QWidget *parent)
     : QWidget(parent), m_switcher(new ui::PageSwitcher(0, this)), m_controller(new OnboardingController(m_switcher, this)),
       m_pages(new ui::PageView), m_back(new QPushButton(QStringLiteral("Voltar"))), m_continue(new OnboardingPrimaryButton(kOnboardingNarrowButton)),
-      m_stepCaption(new QLabel), m_strip(new AthleteCardStrip(SupabaseBackend::currentUserId())), m_cardPanel(new QWidget),
+      m_stepCaption(new QLabel), m_phoneHeader(new QWidget), m_bar(new JourneyBar(int(OnboardingOptions::steps().size()), 0)),
+      m_topBar(new QWidget), m_track(new JourneyTrack(OnboardingOptions::steps(), 0)), m_stepCount(new QLabel), m_keyHint(new QWidget),
+      m_strip(new AthleteCardStrip(SupabaseBackend::currentUserId())), m_cardPanel(new QWidget),
       m_card(new AthleteCard(SupabaseBackend::currentUserId()))
 {
     setObjectName(QStringLiteral("OnboardingScreen"));
@@ -104,6 +112,41 @@ OnboardingScreen::OnboardingScreen(QWidget *parent)
     auto *main = new QVBoxLayout;
     main->setSpacing(0);
     row->addLayout(main, 1);
+
+    // Phone: the progress bar with the step's caption under it.
+    auto *phoneColumn = new QVBoxLayout(m_phoneHeader);
+    phoneColumn->setContentsMargins(kOnboardingBarPad, ui::space::Px12, kOnboardingBarPad, ui::space::Px4);
+    phoneColumn->setSpacing(ui::space::Px6);
+    phoneColumn->addWidget(m_bar);
+    m_stepCaption->setFont(ui::font(kOnboardingCaption));
+    setInk(m_stepCaption, ui::color::TextMuted);
+    phoneColumn->addWidget(m_stepCaption);
+    main->addWidget(m_phoneHeader);
+
+    // Wide: the brand, the journey track and the step count.
+    auto *topRow = new QHBoxLayout(m_topBar);
+    topRow->setContentsMargins(kOnboardingBarPad, ui::space::Px12, kOnboardingBarPad, ui::space::Px12);
+    auto *brand = new QLabel(QStringLiteral("Kelvra"));
+    brand->setFont(ui::font(kOnboardingBrand));
+    setInk(brand, ui::color::TextPrimary);
+    brand->setFixedWidth(kOnboardingSideWidth);
+    topRow->addWidget(brand);
+    topRow->addStretch(1);
+    m_track->setMaximumWidth((int(OnboardingOptions::steps().size()) + 1) * kOnboardingTrackStep);
+    topRow->addWidget(m_track, 4);
+    topRow->addStretch(1);
+    m_stepCount->setFont(ui::font(kOnboardingCaption));
+    setInk(m_stepCount, ui::color::TextMuted);
+    m_stepCount->setFixedWidth(kOnboardingSideWidth);
+    m_stepCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    topRow->addWidget(m_stepCount);
+    main->addWidget(m_topBar);
+    m_track->setOnStepTap([this](int page) {
+        // Only back, to a finished step, and never while completing.
+        if (!m_completing && page < m_controller->currentPage())
+            m_controller->goToStep(page, true);
+    });
+
     main->addWidget(m_pages, 1);
 
     auto *bottom = new QWidget;
@@ -112,16 +155,27 @@ OnboardingScreen::OnboardingScreen(QWidget *parent)
     bottomColumn->setSpacing(ui::space::Px10);
     bottomColumn->addWidget(m_strip);
     auto *bar = new QHBoxLayout;
+    m_bottomBar = bar;
     m_back->setFlat(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFont(ui::font(kOnboardingBack));
     m_back->setIcon(ui::IconGlyph{kOnboardingBackGlyph, qreal(ui::space::Px16), ui::color::TextBody}.icon());
     m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 4px; }").arg(QColor(ui::color::TextBody).name()));
-    m_stepCaption->setFont(ui::font(kOnboardingCaption));
-    setInk(m_stepCaption, ui::color::TextMuted);
     bar->addWidget(m_back);
-    bar->addWidget(m_stepCaption);
     bar->addStretch(1);
+    auto *hintRow = new QHBoxLayout(m_keyHint);
+    hintRow->setContentsMargins(0, 0, ui::space::Px8, 0);
+    hintRow->setSpacing(ui::space::Px6);
+    auto *hint = new QLabel(QStringLiteral("ou aperte"));
+    hint->setFont(ui::font(kOnboardingCaption));
+    setInk(hint, ui::color::TextMuted);
+    hintRow->addWidget(hint, 0, Qt::AlignVCenter);
+    auto *cap = new QLabel(QStringLiteral("Enter ↵"));
+    cap->setFont(ui::font(kOnboardingCaption));
+    cap->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 2px 6px; }")
+                           .arg(QColor(ui::color::TextBody).name(), QColor(ui::color::Surface).name(), QColor(ui::color::Outline).name()));
+    hintRow->addWidget(cap, 0, Qt::AlignVCenter);
+    bar->addWidget(m_keyHint);
     bar->addWidget(m_continue, 1);
     bottomColumn->addLayout(bar);
     main->addWidget(bottom);
@@ -157,6 +211,14 @@ OnboardingScreen::OnboardingScreen(QWidget *parent)
             explainBlocked();
     });
     connect(m_controller, &OnboardingController::changed, this, &OnboardingScreen::render);
+
+    // System back never leaves the first-run onboarding; it goes a page back instead.
+    auto *back = new PopScope(this);
+    back->setCanPop(false);
+    connect(back, &PopScope::popInvoked, this, [this](bool didPop) {
+        if (!didPop && m_controller->currentPage() > 0 && !m_completing)
+            m_controller->previousPage();
+    });
     render();
 
     if (m_restored) {
@@ -316,6 +378,9 @@ void OnboardingScreen::arrange()
     m_continue->setFixedHeight(m_wide ? kOnboardingWideButton : kOnboardingNarrowButton);
     m_continue->setMaximumWidth(m_wide ? kOnboardingWideButtonWidth : QWIDGETSIZE_MAX);
     m_pages->setMaximumWidth(m_wide ? kOnboardingPagesMax : QWIDGETSIZE_MAX);
+    m_phoneHeader->setVisible(!m_wide);
+    m_bottomBar->setStretch(1, m_wide ? 1 : 0); // the phone's button takes the whole row
+    m_topBar->setVisible(m_wide);
 }
 
 void OnboardingScreen::render()
@@ -326,6 +391,10 @@ void OnboardingScreen::render()
     m_back->setVisible(page > 0);
     m_back->setEnabled(!m_completing);
     m_stepCaption->setText(c.steps().value(page).label + QStringLiteral(" · %1 de %2").arg(page + 1).arg(c.pageCount()));
+    m_stepCount->setText(QStringLiteral("Passo %1 de %2").arg(page + 1).arg(c.pageCount()));
+    m_bar->setIndex(page);
+    m_track->setIndex(page);
+    m_keyHint->setVisible(m_wide && c.canAdvance() && !m_completing);
     const AthleteCardData card = AthleteCardData::from(c.data(), c.olympiads());
     m_strip->setData(card);
     m_strip->setVisible(!m_wide && card.filled() >= 1);

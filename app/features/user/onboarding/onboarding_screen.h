@@ -1,14 +1,17 @@
 #pragma once
 // The first-run onboarding at "/onboarding": the six answer pages in a page view that
-// only the controller moves, "Voltar", the forward button (which explains a blocked
-// step), the live athlete card (its strip below 820, the card beside the pages from a
-// window 1080 wide), Alt+Left and Enter, and the draft restored with a toast. On the
-// last page the preparing screen goes on top and runs the completion sequence.
+// only the controller moves; below 820 a progress bar with the step's caption above
+// them and the live card's strip under them, from 820 a top bar with the brand, the
+// journey track and "Passo N de M", with the card beside the pages from a window 1080
+// wide; "Voltar", the forward button (which explains a blocked step), Alt+Left, Enter
+// and system back; the draft restored with a toast. On the last page the preparing
+// screen goes on top and runs the completion sequence.
 
 #include <QCoroTask>
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -20,6 +23,8 @@ class PageView;
 } // namespace ui
 
 class AthleteCard;
+class JourneyBar;
+class JourneyTrack;
 class AthleteCardStrip;
 class OnboardingController;
 class OnboardingPrimaryButton;
@@ -71,6 +76,13 @@ private:
     QPushButton *m_back;
     OnboardingPrimaryButton *m_continue;
     QLabel *m_stepCaption;
+    QWidget *m_phoneHeader;
+    JourneyBar *m_bar;
+    QWidget *m_topBar;
+    JourneyTrack *m_track;
+    QLabel *m_stepCount;
+    QWidget *m_keyHint;
+    QHBoxLayout *m_bottomBar = nullptr;
     AthleteCardStrip *m_strip;
     QWidget *m_cardPanel;
     AthleteCard *m_card;

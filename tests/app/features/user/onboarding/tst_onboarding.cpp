@@ -52,6 +52,7 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void aRepeatedEnterOnTheLastPageCompletesOnce();
+    void systemBackGoesAPageBackButNeverLeaves();
     void cardFollowsTheWindow_data();
     void cardFollowsTheWindow();
 
@@ -369,6 +370,19 @@ void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
     QTRY_COMPARE(screen()->controller()->currentPage(), fix);
     QVERIFY(!screen()->isCompleting());
     QTRY_VERIFY(!m_nav->findChild<PreparingProfileScreen *>());
+}
+
+void TestOnboarding::systemBackGoesAPageBackButNeverLeaves()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(390, 844));
+    QVERIFY(!appRouter().maybePop());
+    QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+    QCOMPARE(screen()->controller()->currentPage(), 0);
+    screen()->controller()->goToStep(2);
+    QVERIFY(!appRouter().maybePop());
+    QCOMPARE(screen()->controller()->currentPage(), 1);
+    QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
 }
 
 void TestOnboarding::cardFollowsTheWindow_data()
