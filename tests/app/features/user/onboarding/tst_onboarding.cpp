@@ -18,6 +18,7 @@
 #include "platform/ui/page_view.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
+#include "core/widgets/app_message.h"
 #include "support/request_log.h"
 
 #include <QApplication>
@@ -250,6 +251,20 @@ void TestOnboarding::theSixPagesLandOnToday()
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
 }
 
+namespace {
+// The messages of the toasts on screen in window.
+QStringList visibleToasts(QWidget *window)
+{
+    QStringList out;
+    ui::ToastPresenter *presenter = ui::ToastPresenter::of(window);
+    for (quint64 id : presenter->visibleIds()) {
+        if (ui::ToastCard *card = presenter->card(id))
+            out << card->toast().message;
+    }
+    return out;
+}
+} // namespace
+
 void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
 {
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
@@ -266,6 +281,7 @@ void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
     openOnboarding(QSize(390, 844));
     QCOMPARE(screen()->controller()->currentPage(), 2);
     QTRY_COMPARE(screen()->pageView()->position(), 2.0);
+    QTRY_VERIFY(visibleToasts(m_nav->window()).contains(QStringLiteral("Você parou no passo 3. Seguimos de lá.")));
     QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
     QCOMPARE(identity()->monthList()->value(), std::optional<int>(5));
     QCOMPARE(identity()->yearList()->value(), std::optional<int>(2009));
@@ -275,6 +291,7 @@ void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
     QVERIFY(!m_session.signUp(LocalSession::email("bia")).isEmpty());
     QVERIFY(m_session.restartApp());
     QTRY_VERIFY(authGuardProvider().isInitialized());
+    AppMessage::dismissAll();
     openOnboarding(QSize(390, 844));
     QCOMPARE(screen()->controller()->currentPage(), 0);
     QCOMPARE(identity()->nameField()->text(), QString());
