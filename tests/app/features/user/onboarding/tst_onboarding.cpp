@@ -54,6 +54,7 @@ private Q_SLOTS:
     void keys();
     void aRepeatedEnterOnTheLastPageCompletesOnce();
     void systemBackGoesAPageBackButNeverLeaves();
+    void aStoppedBackendKeepsTheDraft();
     void cardFollowsTheWindow_data();
     void cardFollowsTheWindow();
 
@@ -387,6 +388,27 @@ void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
     QTRY_COMPARE(screen()->controller()->currentPage(), fix);
     QVERIFY(!screen()->isCompleting());
     QTRY_VERIFY(!m_nav->findChild<PreparingProfileScreen *>());
+}
+
+void TestOnboarding::aStoppedBackendKeepsTheDraft()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(1024, 768));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    screen()->controller()->goToStep(5);
+    screen()->controller()->setDailyTime(QStringLiteral("30-60"));
+    QVERIFY(AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+    m_session.backend().stop();
+    QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
+    PreparingProfileScreen *preparing = nullptr;
+    QTRY_VERIFY((preparing = m_nav->findChild<PreparingProfileScreen *>()));
+    QTRY_VERIFY_WITH_TIMEOUT(preparing->showsError(), 15000);
+    QCOMPARE(preparing->errorTitle(), QStringLiteral("Sem conexão"));
+    QCOMPARE(preparing->errorPrimary()->text(), QStringLiteral("Tentar de novo"));
+    QVERIFY(!preparing->errorSecondary()->isVisible());
+    // Nothing after the refused call ran: the answers wait in the draft.
+    QVERIFY(AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+    QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
 }
 
 void TestOnboarding::systemBackGoesAPageBackButNeverLeaves()
