@@ -23,7 +23,7 @@ namespace {
 using ui::FontWeight;
 
 // Geometry of the 400 × 640 composition, top to bottom.
-constexpr qreal kCardRadius = 24;
+constexpr qreal kPlayerCardRadius = 24;
 constexpr qreal kCardFrame = 2.5;     // the metal shows this thick around the inner area
 constexpr qreal kCardSide = 24.5;     // content inset from the card's edges (351-wide panels)
 constexpr qreal kCardTopBarY = 20;
@@ -188,10 +188,10 @@ void PlayerCardWidget::paintEvent(QPaintEvent *)
     // Metal frame, then the inner area in the skin's background.
     p.setPen(Qt::NoPen);
     p.setBrush(skin.metal(card));
-    p.drawRoundedRect(card, kCardRadius, kCardRadius);
+    p.drawRoundedRect(card, kPlayerCardRadius, kPlayerCardRadius);
     const QRectF inner = card.adjusted(kCardFrame, kCardFrame, -kCardFrame, -kCardFrame);
     QPainterPath clip;
-    clip.addRoundedRect(inner, kCardRadius - kCardFrame, kCardRadius - kCardFrame);
+    clip.addRoundedRect(inner, kPlayerCardRadius - kCardFrame, kPlayerCardRadius - kCardFrame);
     p.save();
     p.setClipPath(clip);
     p.fillRect(inner, skin.background(inner));
