@@ -14,9 +14,11 @@
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/page_view.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvra {
 
@@ -90,6 +92,10 @@ PresentationDesktop::PresentationDesktop(PresentationController *controller, Pre
                       Qt::AlignVCenter);
     footer->addStretch(1);
     m_position = new StageText(QString(), kDeskPositionText, ui::color::TextBody);
+    m_position->setMaxLines(1);
+    // Room for the widest position, so the text never wraps as it changes.
+    m_position->setMinimumWidth(
+        int(std::ceil(QFontMetricsF(ui::font(kDeskPositionText)).horizontalAdvance(QStringLiteral("00 / 00")))));
     footer->addWidget(m_position, 0, Qt::AlignVCenter);
     // The arrows stand over the row's end, placed by hand so their glows may reach past it.
     footer->addSpacing(kDeskArrowsGap + 2 * PresentationArrowButton::kSide + kDeskArrowGap);

@@ -70,6 +70,7 @@ void PresentationLayout::syncPages()
             buildPage(i, content, &stage);
             m_stageFlags[i] = stage.setActive;
             m_hosts[i]->layout()->addWidget(content);
+            content->show();
             m_contents[i] = content;
             // A stage built while its slide is current learns it at once.
             if (m_stageFlags[i])

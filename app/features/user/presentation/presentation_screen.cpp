@@ -51,6 +51,12 @@ PresentationScreen::PresentationScreen(QWidget *parent)
     rebuild();
 }
 
+PresentationScreen::~PresentationScreen()
+{
+    // The layout detaches from the controller as it goes, so it goes first.
+    delete m_layout;
+}
+
 void PresentationScreen::rebuild()
 {
     m_backdrop->setColour(m_controller->current().accent);

@@ -20,6 +20,7 @@ public:
     static constexpr int kDesktopFrom = 900;
 
     explicit PresentationScreen(QWidget *parent = nullptr);
+    ~PresentationScreen() override;
 
     [[nodiscard]] PresentationController *controller() const { return m_controller; }
     [[nodiscard]] PresentationLayout *layout() const { return m_layout; }

@@ -38,6 +38,7 @@ PresentationArrowButton::PresentationArrowButton(char32_t icon, const QString &n
     : ui::Pressable(parent), m_icon(icon)
 {
     setAccessibleName(name);
+    m_opacity.jumpTo(kArrowInertOpacity); // no action yet
     const int side = kSide + 2 * glowReach();
     setFixedSize(side, side);
 }

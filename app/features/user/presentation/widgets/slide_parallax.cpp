@@ -11,12 +11,13 @@ namespace kelvra {
 
 SlideParallax::SlideParallax(ui::PageView *view, int index, qreal distance, QWidget *child, QWidget *parent)
     : QWidget(parent), m_view(view), m_index(index), m_distance(distance), m_child(child),
-      m_fade(new QGraphicsOpacityEffect(this))
+      m_fade(new QGraphicsOpacityEffect)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setSizePolicy(child->sizePolicy());
     m_child->setParent(this);
-    // The effect renders the child offscreen, so it is on only while the page moves.
+    // The child owns the effect. It renders the child offscreen, so it is on only while
+    // the page moves.
     m_fade->setEnabled(false);
     m_child->setGraphicsEffect(m_fade);
     if (view)
