@@ -38,12 +38,12 @@ RoomStage::RoomStage(bool active, QWidget *parent) : QWidget(parent)
 
     auto *top = new QHBoxLayout;
     top->setSpacing(0);
-    top->addWidget(new StageLabel(QStringLiteral("código da sala")));
+    top->addWidget(new StageLabel(QStringLiteral("código da sala")), 0, Qt::AlignVCenter);
     top->addStretch(1);
     m_dot = new StagePulseDot(Wrong, kRoomDotSide);
-    top->addWidget(m_dot);
+    top->addWidget(m_dot, 0, Qt::AlignVCenter);
     top->addSpacing(kRoomDotGap);
-    top->addWidget(new StageText(QStringLiteral("ao vivo"), kRoomLive, Wrong));
+    top->addWidget(new StageText(QStringLiteral("ao vivo"), kRoomLive, Wrong), 0, Qt::AlignVCenter);
     column->addLayout(top);
     column->addSpacing(kRoomCodeGap);
     column->addWidget(new StageText(QStringLiteral("4KQ9"), kRoomCode, Gold));
