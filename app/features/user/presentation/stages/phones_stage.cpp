@@ -133,9 +133,22 @@ void PhonesStage::paintPhone(QPainter &p, PhoneFrame *frame, const QRectF &phone
 
 void PhonesStage::paintEvent(QPaintEvent *)
 {
+    const qreal dpr = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size()) || m_picture.devicePixelRatio() != dpr) {
+        m_picture = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter p(&m_picture);
+        paintStage(p);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_picture);
+}
+
+void PhonesStage::paintStage(QPainter &p) const
+{
     const Geometry g = geometry();
     const QRectF box = stageBox();
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(box);

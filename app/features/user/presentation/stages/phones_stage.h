@@ -1,8 +1,10 @@
 #pragma once
 // The opening slide's stage: two tilted phones showing the app's screens, with two
 // floating cards (a streak record and a simulation score). Its geometry comes from the
-// box it is offered; whatever reaches beyond the stage box is clipped.
+// box it is offered; whatever reaches beyond the stage box is clipped. It never changes,
+// so it is drawn once per size into a picture.
 
+#include <QPixmap>
 #include <QSizeF>
 #include <QWidget>
 #include <limits>
@@ -41,8 +43,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintStage(QPainter &p) const;
     void paintPhone(QPainter &p, PhoneFrame *frame, const QRectF &phone, qreal turn) const;
 
+    QPixmap m_picture;
     PhoneFrame *m_back;
     PhoneFrame *m_front;
 };

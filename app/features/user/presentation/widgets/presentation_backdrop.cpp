@@ -11,6 +11,7 @@
 namespace kelvra {
 
 namespace {
+constexpr qreal kBackdropScale = 4; // the picture is this many times smaller
 constexpr qreal kWashMix = 0.06;
 constexpr qreal kWashEnd = 0.62;
 constexpr QPointF kOrbCentre{0.16, 0.10};
@@ -68,8 +69,17 @@ void PresentationBackdrop::paint(QPainter &p, const QRectF &box, const QColor &c
 
 void PresentationBackdrop::paintEvent(QPaintEvent *)
 {
+    const QColor colour = shownColour();
+    const QSize small = (QSizeF(size()) / kBackdropScale).toSize().expandedTo(QSize(1, 1));
+    if (m_picture.size() != small || colour != m_pictureColour) {
+        m_picture = QImage(small, QImage::Format_RGB32);
+        QPainter q(&m_picture);
+        paint(q, QRectF(QPointF(), QSizeF(small)), colour);
+        m_pictureColour = colour;
+    }
     QPainter p(this);
-    paint(p, rect(), shownColour());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), m_picture);
 }
 
 } // namespace kelvra

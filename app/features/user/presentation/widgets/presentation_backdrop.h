@@ -2,11 +2,13 @@
 // The presentation's backdrop in the current slide's colour: a faint diagonal wash from
 // the top-left corner, a soft orb of the colour up left and a faint gold one down right.
 // The first colour shows at once; each later one is reached over 620 ms. It repaints
-// only while its colour changes.
+// only while its colour changes, from a quarter-size picture of it (its gradients are
+// smooth enough to be stretched).
 
 #include "platform/ui/animation.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 namespace kelvra {
@@ -30,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QImage m_picture;
+    QColor m_pictureColour;
     QColor m_from;
     QColor m_to;
     ui::ValueAnimation m_mix{1};

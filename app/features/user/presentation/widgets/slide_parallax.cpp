@@ -3,23 +3,18 @@
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/page_view.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace kelvra {
 
 SlideParallax::SlideParallax(ui::PageView *view, int index, qreal distance, QWidget *child, QWidget *parent)
-    : QWidget(parent), m_view(view), m_index(index), m_distance(distance), m_child(child),
-      m_fade(new QGraphicsOpacityEffect)
+    : QWidget(parent), m_view(view), m_index(index), m_distance(distance), m_child(child)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setSizePolicy(child->sizePolicy());
     m_child->setParent(this);
-    // The child owns the effect. It renders the child offscreen, so it is on only while
-    // the page moves.
-    m_fade->setEnabled(false);
-    m_child->setGraphicsEffect(m_fade);
     if (view)
         connect(view, &ui::PageView::positionChanged, this, [this] { place(); });
 }
@@ -64,10 +59,33 @@ void SlideParallax::resizeEvent(QResizeEvent *event)
 
 void SlideParallax::place()
 {
-    m_child->setGeometry(QRect(QPoint(int(std::lround(offset())), 0), size()));
-    const qreal o = opacity();
-    m_fade->setEnabled(o < 1);
-    m_fade->setOpacity(o);
+    if (delta() == 0) {
+        if (!m_picture.isNull()) {
+            m_picture = QPixmap();
+            m_child->show();
+        }
+        m_child->setGeometry(rect());
+        return;
+    }
+    if ((m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size())) && !m_grabbing) {
+        // Taking the picture lays the child out, which may resize us and call back here.
+        m_grabbing = true;
+        m_child->setGeometry(rect());
+        m_child->show();
+        m_picture = m_child->grab();
+        m_child->hide();
+        m_grabbing = false;
+    }
+    update();
+}
+
+void SlideParallax::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.setOpacity(opacity());
+    p.drawPixmap(QPointF(offset(), 0), m_picture);
 }
 
 } // namespace kelvra
