@@ -23,14 +23,14 @@ ui::ShadowSpec arrowGlow(const QColor &c)
     return {ui::Rgba(c.rgba()).withAlpha(kArrowGlowAlpha), 0, kArrowGlowDy, kArrowGlowBlur};
 }
 
-double channel(double c)
+double arrowChannel(double c)
 {
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(const QColor &c)
+double arrowLuminance(const QColor &c)
 {
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    return 0.2126 * arrowChannel(c.redF()) + 0.7152 * arrowChannel(c.greenF()) + 0.0722 * arrowChannel(c.blueF());
 }
 } // namespace
 
@@ -74,7 +74,7 @@ QColor PresentationArrowButton::iconColour() const
 {
     if (!m_colour)
         return ui::color::TextBody;
-    return luminance(*m_colour) > kArrowLightColour ? QColor(ui::color::PageBackground) : QColor(ui::color::TextPrimary);
+    return arrowLuminance(*m_colour) > kArrowLightColour ? QColor(ui::color::PageBackground) : QColor(ui::color::TextPrimary);
 }
 
 void PresentationArrowButton::paintEvent(QPaintEvent *)

@@ -12,7 +12,7 @@ namespace kelvra {
 namespace {
 constexpr qreal kDotSide = 8;
 constexpr qreal kDotCurrentWidth = 24;
-constexpr qreal kDotRadius = 4;
+constexpr qreal kPageDotRadius = 4;
 constexpr qreal kDotSpace = 3;   // on each side
 constexpr qreal kDotMargin = 10; // touch margin above and below
 constexpr qreal kDotIdleAlpha = 0.28;
@@ -75,7 +75,7 @@ void PresentationPageIndicator::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < int(m_on.size()); ++i) {
         p.setBrush(dotColour(i));
-        p.drawRoundedRect(dotRect(i), kDotRadius, kDotRadius);
+        p.drawRoundedRect(dotRect(i), kPageDotRadius, kPageDotRadius);
     }
 }
 

@@ -19,7 +19,7 @@ constexpr int kCtaButtonsSpacing = 10;
 constexpr qreal kBadgeGlowAlpha = 0.42;
 constexpr qreal kBadgeGlowDy = 10;
 constexpr qreal kBadgeGlowBlur = 28;
-constexpr char32_t kBadgeGlyph = 0xE286; // rocket
+constexpr char32_t kCtaBadgeGlyph = 0xE286; // rocket
 
 ui::ShadowSpec badgeGlow()
 {
@@ -52,7 +52,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(brand);
         p.drawEllipse(disc);
-        ui::IconGlyph{kBadgeGlyph, m_icon, ui::color::TextPrimary}.paint(p, disc);
+        ui::IconGlyph{kCtaBadgeGlyph, m_icon, ui::color::TextPrimary}.paint(p, disc);
     }
 
 private:
