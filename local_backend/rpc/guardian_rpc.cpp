@@ -208,20 +208,12 @@ Json usagePing(RpcCall &call)
                 {"limit_seconds", limit.is_number_integer() ? Json(limit.get<qint64>() * 60) : Json(nullptr)}};
 }
 
-QString linkedStudentId(const Json &body)
-{
-    const QString uid = readString(body, "user_id");
-    if (uid.isEmpty())
-        throw RpcError(QStringLiteral("Informe \"user_id\"."));
-    return uid;
-}
-
 // Test control: {"user_id", "controls"?, "daily_limit_minutes"?, "guardian_name"?,
 // "guardian_email"?} links the student (replacing a link, which keeps its start), as a
 // guardian accepting the invitation would; {"user_id", "remove": true, "reason"?} ends it.
 Json setGuardianLink(Database &db, const Json &body, const QDateTime &now)
 {
-    const QString uid = linkedStudentId(body);
+    const QString uid = requiredUserId(body);
     if (readBool(body, "remove")) {
         if (db.exec(QStringLiteral("DELETE FROM guardian_links WHERE user_id = ?"), {uid}) > 0)
             db.exec(QStringLiteral("INSERT INTO guardian_link_endings(user_id, reason, ended_at) VALUES (?, ?, ?) "
@@ -249,7 +241,7 @@ Json setGuardianLink(Database &db, const Json &body, const QDateTime &now)
 // Test control: {"user_id", "seconds"} as today's (Brasília) counted use.
 Json setUsageToday(Database &db, const Json &body, const QDateTime &now)
 {
-    const QString uid = linkedStudentId(body);
+    const QString uid = requiredUserId(body);
     db.exec(QStringLiteral("INSERT INTO usage_days(user_id, day, seconds) VALUES (?, ?, ?) "
                            "ON CONFLICT(user_id, day) DO UPDATE SET seconds = excluded.seconds"),
             {uid, dayText(brasiliaDate(now)), readInt(body, "seconds")});

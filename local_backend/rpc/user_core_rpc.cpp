@@ -274,18 +274,10 @@ Json publicAvatars(RpcCall &call)
     return out;
 }
 
-QString requiredUser(const Json &body)
-{
-    const QString uid = readString(body, "user_id");
-    if (uid.isEmpty())
-        throw RpcError(QStringLiteral("Informe \"user_id\"."));
-    return uid;
-}
-
 // Test control: the streak row as given (a missing date clears it).
 Json setStreakRow(Database &db, const Json &body, const QDateTime &now)
 {
-    const QString uid = requiredUser(body);
+    const QString uid = requiredUserId(body);
     const qint64 current = readInt(body, "current_streak");
     const auto last = optString(body, "last_activity_date");
     db.exec(QStringLiteral("INSERT INTO user_streaks(user_id, current_streak, longest_streak, last_activity_date, updated_at) "
@@ -303,7 +295,7 @@ Json setStreakRow(Database &db, const Json &body, const QDateTime &now)
 // it gives), for states the student cannot write; {"remove": true} deletes the row.
 Json setProfileColumns(Database &db, const Json &body, const QDateTime &now, const TableSpec &table)
 {
-    const QString uid = requiredUser(body);
+    const QString uid = requiredUserId(body);
     if (readBool(body, "remove")) {
         db.exec(QStringLiteral("DELETE FROM user_profiles WHERE user_id = ?"), {uid});
         return nullptr;

@@ -186,4 +186,12 @@ void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
     }
 }
 
+QString requiredUserId(const Json &body)
+{
+    const QString uid = readString(body, "user_id");
+    if (uid.isEmpty())
+        throw RpcError(QStringLiteral("Informe \"user_id\"."));
+    return uid;
+}
+
 } // namespace kelvra::backend

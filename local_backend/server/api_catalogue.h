@@ -160,6 +160,8 @@ struct ProcedureSpec {
 // the request's JSON body in, the reply's JSON out (null answers 204); a refusal throws
 // RpcError, answered with its status and the message.
 using TestControlHandler = std::function<Json(Database &, const Json &body, const QDateTime &now)>;
+// The "user_id" a test control's body names; a body without one is refused.
+[[nodiscard]] QString requiredUserId(const Json &body);
 
 struct SeedStep {
     QString name;

@@ -19,11 +19,6 @@ void TransitionEffect::setState(qreal opacity, QPointF offset, qreal scale, QPoi
     update();
 }
 
-bool TransitionEffect::isIdentity() const
-{
-    return qFuzzyCompare(m_opacity, 1.0) && m_offset.isNull() && qFuzzyCompare(m_scale, 1.0);
-}
-
 QTransform TransitionEffect::transformFor(const QRectF &rect) const
 {
     const QPointF pivot(rect.left() + rect.width() * m_origin.x(), rect.top() + rect.height() * m_origin.y());
@@ -40,12 +35,12 @@ QRectF TransitionEffect::boundingRectFor(const QRectF &rect) const
     return rect.united(transformFor(rect).mapRect(rect));
 }
 
+// Always through the source's pixmap, even in the identity state (the first frame of a
+// reverse, the last of an entrance): drawing the source straight onto the device makes
+// a child with its own effect open a second painter on that device, which Qt refuses,
+// and the child is left unpainted.
 void TransitionEffect::draw(QPainter *painter)
 {
-    if (isIdentity()) {
-        drawSource(painter);
-        return;
-    }
     if (m_opacity <= 0)
         return;
     QPoint origin;

@@ -25,7 +25,6 @@ protected:
 
 private:
     [[nodiscard]] QTransform transformFor(const QRectF &rect) const;
-    [[nodiscard]] bool isIdentity() const;
 
     qreal m_opacity = 1;
     QPointF m_offset;

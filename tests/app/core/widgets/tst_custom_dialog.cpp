@@ -7,6 +7,7 @@
 #include "platform/ui/motion.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/paint_warnings.h"
 #include "widgets_test_support.h"
 
 #include <QCoroTimer>
@@ -206,22 +207,31 @@ void TestCustomDialog::dismissalFollowsTheFlag()
 
 void TestCustomDialog::closesAfterTheReverseAnimation()
 {
+    // Every frame is painted: the route fades the dialog while the card still carries its
+    // own entrance effect, and a nested effect must not open a second painter.
+    test::failOnPaintWarnings();
     ManualClock clock;
     auto window = test::shownWindow({400, 700});
+    const auto advance = [&](qint64 ms) {
+        clock.advance(ms);
+        window->repaint();
+    };
     auto task = CustomDialog::show(window.get(), kLogOut, {.label = QStringLiteral("Entendi")},
                                    QStringLiteral("Tudo certo"));
     CustomDialog *dialog = openDialog(window.get());
     QVERIFY(dialog);
     ui::ModalRoute *route = ui::ModalRoute::of(dialog);
-    clock.advance(400); // the entrance is over
+    advance(100);
+    advance(300); // the entrance is over
     QSignalSpy finished(route, &ui::ModalRoute::finished);
     test::click(window.get(), dialog->primaryButton());
-    clock.advance(150);
+    advance(150);
     QVERIFY(finished.isEmpty()); // still playing backwards
-    clock.advance(200);
+    advance(200);
     QCOMPARE(finished.size(), 1);
     QVERIFY(!finished.first().first().isValid());
-    clock.advance(400);
+    for (int i = 0; i < 4; ++i)
+        advance(100); // the route's own fade, frame by frame
     KELVRA_AWAIT(result, std::move(task));
     QVERIFY(!result.value().isValid());
 }
