@@ -12,6 +12,10 @@
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
+#include "features/user/presentation/presentation_controller.h"
+#include "features/user/presentation/presentation_desktop.h"
+#include "features/user/presentation/presentation_screen.h"
+#include "features/user/presentation/widgets/presentation_index_rail.h"
 #include "platform/ui/page_view.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -189,14 +193,31 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
 {
     openApp();
     QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000); // through the splash
-    QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Começar")));
+    PresentationScreen *tour = nullptr;
+    QTRY_VERIFY((tour = shown<PresentationScreen>(m_nav.get())));
+    PresentationController *slides = tour->controller();
     QTest::qWait(300); // let the page's entrance settle for the pictures
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-1440"));
     m_nav->resize(390, 844);
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-390"));
     m_nav->resize(1440, 900);
 
-    press(QStringLiteral("Começar"));
+    // Paged by a key, a mouse drag, the forward arrow and the index rail.
+    QTest::keyClick(tour, Qt::Key_Right);
+    QTRY_COMPARE(slides->index(), 1);
+    ui::PageView *pages = tour->layout()->pageView();
+    // Over the copy, which leaves the drag to the page view.
+    const QPoint middle(pages->width() * 2 / 5, pages->height() / 2);
+    QTest::mousePress(pages, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(pages, middle - QPoint(pages->width() / 6, 0));
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, middle - QPoint(pages->width() * 3 / 10, 0));
+    QTRY_COMPARE(slides->index(), 2);
+    press(QStringLiteral("Próximo"));
+    QTRY_COMPARE(slides->index(), 3);
+    auto *rail = qobject_cast<PresentationDesktop *>(tour->layout())->rail();
+    QTest::mouseClick(rail, Qt::LeftButton, {}, rail->entryRect(8).center().toPoint());
+    QTRY_COMPARE(slides->index(), 8);
+    press(QStringLiteral("Criar conta grátis"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth/signup"));
     QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::signup);
     type(shown<AuthPage>(m_nav.get()), {LocalSession::email("olga"), QString::fromLatin1(LocalSession::kPassword)});
@@ -240,7 +261,7 @@ void TestFirstRun::signInFromThePresentationAndASecondStartSkipsIt()
 {
     openApp();
     QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000);
-    press(QStringLiteral("Já tenho uma conta"));
+    press(QStringLiteral("Pular apresentação"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
     QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::login);
 
