@@ -10,6 +10,16 @@ namespace kelvra::documents {
 
 namespace {
 QMutex g_fontRegistryMutex;
+
+// The face's weight class from its OS/2 table (QRawFont::weight only tells bold apart).
+int weightClassOf(const QRawFont &raw)
+{
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() < 6)
+        return raw.weight();
+    const int weight = (quint8(os2[4]) << 8) | quint8(os2[5]);
+    return weight >= 1 && weight <= 1000 ? weight : raw.weight();
+}
 QHash<QByteArray, PdfFont> g_registeredFonts;
 } // namespace
 
@@ -26,7 +36,7 @@ PdfFont PdfFont::fromBytes(const QByteArray &bytes)
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
         throw PdfFontError("font file not accepted by the font database");
-    PdfFont font{families.first(), raw.weight(), raw.style()};
+    PdfFont font{families.first(), weightClassOf(raw), raw.style()};
     g_registeredFonts.insert(digest, font);
     return font;
 }

@@ -7,18 +7,18 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kLogoGapShare = 0.27;
-constexpr qreal kWordmarkHeightShare = 0.62;
-constexpr qreal kWordmarkAspect = 321.0 / 89.0;
+constexpr qreal kPdfLogoGapShare = 0.27;
+constexpr qreal kPdfWordmarkHeightShare = 0.62;
+constexpr qreal kPdfWordmarkAspect = 321.0 / 89.0;
 } // namespace
 
 PdfBrandingLogoGeometry PdfBrandingLogoGeometry::forSize(qreal s)
 {
     PdfBrandingLogoGeometry g;
     g.icon = QRectF(0, 0, s, s);
-    g.gap = kLogoGapShare * s;
-    const qreal h = kWordmarkHeightShare * s;
-    const qreal w = kWordmarkAspect * h;
+    g.gap = kPdfLogoGapShare * s;
+    const qreal h = kPdfWordmarkHeightShare * s;
+    const qreal w = kPdfWordmarkAspect * h;
     const qreal rowHeight = std::max(s, h);
     g.icon.moveTop((rowHeight - s) / 2);
     g.wordmark = QRectF(s + g.gap, (rowHeight - h) / 2, w, h);
