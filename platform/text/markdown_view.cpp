@@ -241,6 +241,14 @@ void MarkdownView::setFormulaPreprocessor(std::function<QString(const QString &)
     setMarkdown(m_markdown);
 }
 
+void MarkdownView::setMathEnabled(bool enabled)
+{
+    if (m_parseOptions.math == enabled)
+        return;
+    m_parseOptions.math = enabled;
+    setMarkdown(m_markdown);
+}
+
 void MarkdownView::setImageBuilder(ImageBuilder builder)
 {
     m_imageBuilder = std::move(builder);

@@ -34,6 +34,8 @@ public:
     void setLinkSchemes(const QStringList &schemes);
     // Applied to every formula's source before it is typeset (see MarkdownParseOptions).
     void setFormulaPreprocessor(std::function<QString(const QString &)> preprocessor);
+    // Off: dollar signs and backslash brackets stay text (prices in texts without formulas).
+    void setMathEnabled(bool enabled);
     void setImageBuilder(ImageBuilder builder);
     void setSelectable(bool selectable);
     [[nodiscard]] bool isSelectable() const { return m_selectable; }

@@ -15,6 +15,8 @@ namespace {
 // highlights cover it.
 constexpr QChar kPlaceholder = u'x';
 constexpr QChar kLineBreak = QChar::LineSeparator;
+// Heights are remembered per quarter pixel of width.
+constexpr qreal kHeightKeyScale = 4;
 
 QTextCharFormat formatFor(const TextRunStyle &style)
 {
@@ -43,6 +45,7 @@ void TextFlow::appendRun(const QString &text, const TextRunStyle &style, int obj
     m_formatsDirty = true;
     m_natural = m_minimum = -1;
     m_width = -1;
+    m_heights.clear();
     Run run;
     run.start = int(m_text.size());
     run.length = int(text.size());
@@ -155,24 +158,28 @@ void TextFlow::setLineHeight(qreal factor, qreal basePixelSize)
     m_lineHeight = factor;
     m_basePixelSize = basePixelSize;
     m_width = -1;
+    m_heights.clear();
 }
 
 void TextFlow::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     m_width = -1;
+    m_heights.clear();
 }
 
 void TextFlow::setFormulaAlignment(FormulaAlignment alignment)
 {
     m_formulaAlignment = alignment;
     m_width = -1;
+    m_heights.clear();
 }
 
 void TextFlow::setDisplaySpacing(qreal spacing)
 {
     m_displaySpacing = spacing;
     m_width = -1;
+    m_heights.clear();
 }
 
 bool TextFlow::isEmpty() const
@@ -308,12 +315,21 @@ qreal TextFlow::layout(qreal width)
         y += descent;
     }
     m_height = y;
+    m_heights.insert(qRound(width * kHeightKeyScale), m_height);
     return m_height;
 }
 
 qreal TextFlow::height() const
 {
     return m_height;
+}
+
+qreal TextFlow::heightForWidth(qreal width)
+{
+    const auto it = m_heights.constFind(qRound(width * kHeightKeyScale));
+    if (it != m_heights.constEnd())
+        return it.value();
+    return layout(width);
 }
 
 qreal TextFlow::width() const

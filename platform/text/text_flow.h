@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QHash>
 #include <QTextLayout>
 #include <memory>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     // Breaks the lines for width and returns the height.
     qreal layout(qreal width);
     [[nodiscard]] qreal height() const;
+    // The height at a width, remembered per width until the content changes, so views
+    // sharing one flow at several widths do not lay it out again for each question.
+    [[nodiscard]] qreal heightForWidth(qreal width);
     [[nodiscard]] qreal width() const;  // the width last laid out for
     // The widest line when nothing wraps, and the widest unbreakable piece.
     [[nodiscard]] qreal naturalWidth();
@@ -135,6 +139,7 @@ private:
     bool m_breakPending = false;
     qreal m_natural = -1;
     qreal m_minimum = -1;
+    QHash<int, qreal> m_heights;
 };
 
 } // namespace kelvra

@@ -14,10 +14,22 @@ TextFlowView::TextFlowView(QWidget *parent) : QWidget(parent)
 
 void TextFlowView::setFlow(TextFlow flow)
 {
-    m_flow = std::move(flow);
-    setAccessibleName(m_flow.text());
+    setSharedFlow(std::make_shared<TextFlow>(std::move(flow)));
+}
+
+void TextFlowView::setSharedFlow(std::shared_ptr<TextFlow> flow)
+{
+    m_flow = flow ? std::move(flow) : std::make_shared<TextFlow>();
+    setAccessibleName(m_flow->text());
     updateGeometry();
     update();
+}
+
+void TextFlowView::layoutFor(int width) const
+{
+    const qreal w = std::max(1, width);
+    if (std::abs(m_flow->width() - w) > 0.5)
+        m_flow->layout(w);
 }
 
 bool TextFlowView::hasHeightForWidth() const
@@ -27,12 +39,12 @@ bool TextFlowView::hasHeightForWidth() const
 
 int TextFlowView::heightForWidth(int width) const
 {
-    return int(std::ceil(m_flow.layout(std::max(1, width))));
+    return int(std::ceil(m_flow->heightForWidth(std::max(1, width))));
 }
 
 QSize TextFlowView::sizeHint() const
 {
-    const int width = std::max(1, int(std::ceil(m_flow.naturalWidth())));
+    const int width = std::max(1, int(std::ceil(m_flow->naturalWidth())));
     return QSize(width, heightForWidth(width));
 }
 
@@ -43,15 +55,15 @@ QSize TextFlowView::minimumSizeHint() const
 
 void TextFlowView::paintEvent(QPaintEvent *)
 {
-    m_flow.layout(std::max(1, width()));
+    layoutFor(width());
     QPainter painter(this);
-    m_flow.paint(painter, QPointF(0, 0));
+    m_flow->paint(painter, QPointF(0, 0));
 }
 
 void TextFlowView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_flow.layout(std::max(1, width()));
+    layoutFor(width());
 }
 
 } // namespace kelvra

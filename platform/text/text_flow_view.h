@@ -5,6 +5,7 @@
 #include "platform/text/text_flow.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace kelvra {
 
@@ -14,7 +15,10 @@ public:
     explicit TextFlowView(QWidget *parent = nullptr);
 
     void setFlow(TextFlow flow);
-    [[nodiscard]] const TextFlow &flow() const { return m_flow; }
+    // A flow other views may draw too (a cache of built texts): each lays it out again
+    // only when it is asked for another width.
+    void setSharedFlow(std::shared_ptr<TextFlow> flow);
+    [[nodiscard]] const TextFlow &flow() const { return *m_flow; }
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -26,7 +30,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    mutable TextFlow m_flow;
+    std::shared_ptr<TextFlow> m_flow = std::make_shared<TextFlow>();
+    void layoutFor(int width) const;
 };
 
 } // namespace kelvra

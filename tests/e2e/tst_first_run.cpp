@@ -1,5 +1,5 @@
 // A new student's first run, the way a person does it: past the presentation, create the
-// account on the sign-in page, fill the first profile, arrive in the home shell, sign out,
+// account on the sign-in page, walk the six onboarding pages, arrive in the home shell, sign out,
 // and sign in again. Controls are found by what they announce, as a person reads them.
 
 #include "e2e_support.h"
@@ -9,7 +9,9 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/user/auth/auth_page.h"
+#include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "platform/ui/page_view.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/local_session.h"
@@ -21,7 +23,6 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,24 +52,32 @@ void type(QWidget *page, const QStringList &values)
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
 }
 
-// The first-profile form: the texts in order, then the first olympiad, level, goal and
-// daily time on offer.
-void fillOnboarding(QWidget *page, const QStringList &texts)
+// Types text into the field that announces name.
+void typeInto(QWidget *root, const QString &name, const QString &text)
 {
-    const auto fields = page->findChildren<QLineEdit *>();
-    QCOMPARE(fields.size(), texts.size());
-    for (int i = 0; i < texts.size(); ++i)
-        fields[i]->setText(texts[i]);
-    const auto lists = page->findChildren<QListWidget *>();
-    QCOMPARE(lists.size(), 2);
-    QTRY_VERIFY(lists[0]->count() > 0);
-    for (QListWidget *list : lists)
-        list->item(0)->setCheckState(Qt::Checked);
-    for (QComboBox *box : page->findChildren<QComboBox *>()) {
-        if (box->accessibleName() != QLatin1String("Estado"))
-            box->setCurrentIndex(1);
+    QLineEdit *field = nullptr;
+    for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
+        if (edit->isVisible() && edit->accessibleName() == name)
+            field = edit;
     }
-    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
+    QVERIFY2(field, qPrintable(name));
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+// Picks text in the list that announces name, as the list's own choice does.
+void pickIn(QWidget *root, const QString &name, const QString &text)
+{
+    QComboBox *list = nullptr;
+    for (QComboBox *box : root->findChildren<QComboBox *>()) {
+        if (box->isVisible() && box->accessibleName() == name)
+            list = box;
+    }
+    QVERIFY2(list, qPrintable(name));
+    const int at = list->findText(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    list->setCurrentIndex(at);
+    Q_EMIT list->activated(at);
 }
 
 } // namespace
@@ -103,6 +112,63 @@ private:
         m_nav->resize(1440, 900);
         m_nav->show();
     }
+    // The six pages: identity with the @ check and the avatar editor, then state,
+    // olympiad, level, goal and daily time, each closed with "Continuar".
+    void walkOnboarding()
+    {
+        OnboardingScreen *screen = shown<OnboardingScreen>(m_nav.get());
+        typeInto(screen, QStringLiteral("Nome no cartão"), QStringLiteral("Olga Dias"));
+        typeInto(screen, QStringLiteral("Seu @"), QStringLiteral("olga"));
+        pickIn(screen, QStringLiteral("Mês"), QStringLiteral("Março"));
+        pickIn(screen, QStringLiteral("Ano"), QStringLiteral("2008"));
+
+        // The avatar editor on top, saved, and the configuration back on the page.
+        press(QStringLiteral("Editar"));
+        QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Aleatório")));
+        press(QStringLiteral("Aleatório"));
+        press(QStringLiteral("Salvar"));
+        QTRY_VERIFY(screen->controller()->data().avatarConfig.has_value());
+        QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()) == screen);
+
+        proceed(screen);
+        press(QStringLiteral("Paraíba"));
+        proceed(screen);
+        press(QStringLiteral("Olimpíada Mandacaru de Matemática"));
+        proceed(screen);
+        pressStarting(QStringLiteral("Já competi"));
+        proceed(screen);
+        press(QStringLiteral("Dominar a teoria"));
+        proceed(screen);
+        pressStarting(QStringLiteral("Intensivo"));
+        proceed(screen);
+    }
+    // "Continuar" once the page allows it; then the next page at rest (the last one
+    // completes instead).
+    void proceed(OnboardingScreen *screen)
+    {
+        QPushButton *button = screen->continueButton();
+        QTRY_VERIFY(button->isEnabled());
+        const int page = screen->controller()->currentPage();
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (page + 1 < screen->controller()->pageCount())
+            QTRY_COMPARE(screen->pageView()->position(), double(page + 1));
+    }
+    // Clicks the visible control whose announced name starts with prefix, on the page
+    // the page view shows.
+    void pressStarting(const QString &prefix)
+    {
+        QWidget *control = nullptr;
+        QTRY_VERIFY2((control = startingWith(prefix)), qPrintable(prefix));
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+    QWidget *startingWith(const QString &prefix) const
+    {
+        for (QWidget *w : m_nav->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->accessibleName().startsWith(prefix) && m_nav->rect().contains(w->mapTo(m_nav.get(), w->rect().center())))
+                return w;
+        }
+        return nullptr;
+    }
     // Clicks the visible control that announces name.
     void press(const QString &name)
     {
@@ -134,8 +200,7 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
     m_session.remember(SupabaseBackend::currentUserId());
     QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()));
-    fillOnboarding(shown<OnboardingScreen>(m_nav.get()),
-                   {QStringLiteral("Olga Dias"), QStringLiteral("olga"), QString(), QStringLiteral("3"), QStringLiteral("2008")});
+    walkOnboarding();
 
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));

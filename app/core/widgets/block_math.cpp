@@ -8,23 +8,37 @@
 
 namespace kelvra {
 
+BlockMath::TypesetPieces BlockMath::typeset(const QString &source, qreal fontSize, const QColor &color)
+{
+    TypesetPieces out;
+    for (const QString &piece : splitDisplayMath(source))
+        out.push_back({piece, MathFormula::typeset(piece, MathStyle::Display, fontSize, color)});
+    return out;
+}
+
 BlockMath::BlockMath(const QString &source, qreal fontSize, const QColor &color, FallbackBuilder fallback,
                      QWidget *parent)
-    : QWidget(parent), m_source(source), m_fontSize(fontSize), m_color(color)
+    : BlockMath(source, typeset(source, fontSize, color), fontSize, std::move(fallback), parent)
+{
+}
+
+BlockMath::BlockMath(const QString &source, const TypesetPieces &pieces, qreal fontSize, FallbackBuilder fallback,
+                     QWidget *parent)
+    : QWidget(parent), m_source(source), m_fontSize(fontSize)
 {
     // Its height follows its width; a fixed vertical policy would cap it at the one-line hint.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(source);
-    for (const QString &piece : splitDisplayMath(source)) {
-        Piece p{piece, MathFormula::typeset(piece, MathStyle::Display, fontSize, color), {}};
+    for (const TypesetPiece &typeset : pieces) {
+        Piece p{typeset.source, typeset.formula, {}};
         if (!p.formula.isValid()) {
-            QWidget *w = fallback ? fallback(piece, this) : nullptr;
+            QWidget *w = fallback ? fallback(typeset.source, this) : nullptr;
             if (!w) {
                 auto *label = new QLabel(this);
                 label->setTextFormat(Qt::PlainText);
-                label->setText(piece);
+                label->setText(typeset.source);
                 w = label;
             }
             w->setParent(this);

@@ -27,6 +27,17 @@ public:
     BlockMath(const QString &source, qreal fontSize, const QColor &color, FallbackBuilder fallback = {},
               QWidget *parent = nullptr);
 
+    // The pieces of a source, typeset once; views built from the same pieces share them
+    // (a refused piece keeps its invalid formula and gets its fallback in each view).
+    struct TypesetPiece {
+        QString source;
+        MathFormula formula;
+    };
+    using TypesetPieces = std::vector<TypesetPiece>;
+    [[nodiscard]] static TypesetPieces typeset(const QString &source, qreal fontSize, const QColor &color);
+    BlockMath(const QString &source, const TypesetPieces &pieces, qreal fontSize, FallbackBuilder fallback = {},
+              QWidget *parent = nullptr);
+
     struct Placement {
         QString source;
         QRectF rect;      // in widget coordinates at the current width
@@ -58,7 +69,6 @@ private:
 
     QString m_source;
     qreal m_fontSize;
-    QColor m_color;
     std::vector<Piece> m_pieces;
     DisplayMathArrangement m_layout;
     mutable DisplayMathArrangement m_measured;  // the last heightForWidth answer

@@ -1,24 +1,24 @@
 #pragma once
-// The first-profile form at "/onboarding": every onboarding answer on one page, fed into
-// the onboarding controller as it is typed or picked, so a half-filled form comes back
-// after a restart (for the same account only).
+// The first-run onboarding at "/onboarding": the six answer pages in a page view, fed
+// into the onboarding controller as they are answered (a half-done onboarding comes
+// back after a restart, for the same account only), with "Voltar", and "Continuar"
+// following the page's advance rule; on the last page it completes the profile.
 
 #include <QWidget>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace kelvra {
 
 namespace ui {
 class PageSwitcher;
-}
+class PageView;
+} // namespace ui
 
 class OnboardingCompletion;
 class OnboardingController;
+class StepPage;
 
 class OnboardingScreen : public QWidget {
     Q_OBJECT
@@ -26,33 +26,24 @@ public:
     explicit OnboardingScreen(QWidget *parent = nullptr);
     [[nodiscard]] OnboardingController *controller() const { return m_controller; }
     [[nodiscard]] OnboardingCompletion *completion() const { return m_completion; }
+    [[nodiscard]] ui::PageView *pageView() const { return m_pages; }
+    [[nodiscard]] StepPage *step(int index) const;
+    [[nodiscard]] QPushButton *continueButton() const { return m_continue; }
+    [[nodiscard]] QPushButton *backButton() const { return m_back; }
+
+    // "Continuar": the next page, or on the last one the completion.
+    void advance();
 
 private:
-    void buildForm();
-    void connectFields();
-    void fillFromAnswers();
-    void renderLists();
-    void renderCompletion();
-    void sendIdentity();
+    void render();
 
     ui::PageSwitcher *m_switcher;
     OnboardingController *m_controller;
     OnboardingCompletion *m_completion;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_username = nullptr;
-    QLineEdit *m_bio = nullptr;
-    QLineEdit *m_month = nullptr;
-    QLineEdit *m_year = nullptr;
-    QComboBox *m_state = nullptr;
-    QListWidget *m_olympiads = nullptr;
-    QLabel *m_olympiadsStatus = nullptr;
-    QPushButton *m_retry = nullptr;
-    QComboBox *m_experience = nullptr;
-    QListWidget *m_goals = nullptr;
-    QComboBox *m_dailyTime = nullptr;
-    QPushButton *m_submit = nullptr;
-    QLabel *m_error = nullptr;
-    bool m_filling = false; // the fields are being set from the answers, not by the student
+    ui::PageView *m_pages;
+    QPushButton *m_back;
+    QPushButton *m_continue;
+    QLabel *m_error;
 };
 
 } // namespace kelvra

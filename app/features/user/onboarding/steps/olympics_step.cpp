@@ -49,7 +49,7 @@ void setChipTextColour(QLabel *label, const QColor &color)
 OlympicsStep::OlympicsStep(OnboardingController *controller, QWidget *parent)
     : StepPage(controller, parent), m_counter(new QLabel), m_search(new OnboardingSearchBox(QStringLiteral("Buscar por nome ou área"))),
       m_chips(new QWidget), m_chipFlow(new ChipFlowLayout(kChipGap, m_chips)), m_grid(new QWidget),
-      m_gridLayout(new TileGridLayout(kOlympiadCardMaxWidth, kOlympiadCardHeight, kOlympiadGap, m_grid)), m_body(new QWidget)
+      m_gridLayout(new TileGridLayout(kOlympiadCardMaxWidth, kOlympiadCardHeight, kOlympiadGap, m_grid)), m_body(new QWidget), m_status(m_body)
 {
     m_counter->setFont(ui::font(kCounterStyle));
     m_counter->setContentsMargins(ui::space::Px8, ui::space::Px2, ui::space::Px8, ui::space::Px2);
@@ -188,17 +188,10 @@ void OlympicsStep::applyFilter()
 
 void OlympicsStep::showStatus(char32_t icon, const QString &message, bool retry, bool busy)
 {
-    if (message == m_statusMessage && (m_status != nullptr) == !message.isEmpty())
-        return;
-    delete m_status;
-    m_statusMessage = message;
-    if (message.isEmpty())
-        return;
     std::function<void()> onRetry;
     if (retry)
         onRetry = [this] { fireAndForget(controller()->loadOlympics(true), "onboarding olympiads"); };
-    m_status = new StepStatus(icon, message, onRetry, busy);
-    m_body->layout()->addWidget(m_status);
+    m_status.show(icon, message, std::move(onRetry), busy);
 }
 
 QStringList OlympicsStep::chipLabels() const

@@ -3,6 +3,7 @@
 // chips, with the count of marks, and the loading, error and empty states of the list.
 
 #include "features/user/onboarding/steps/step_page.h"
+#include "features/user/onboarding/steps/step_status_slot.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,6 @@ namespace kelvra {
 class ChoiceSurface;
 class OlympiadCard;
 class OnboardingSearchBox;
-class StepStatus;
 class TileGridLayout;
 class ChipFlowLayout;
 
@@ -33,8 +33,8 @@ public:
     [[nodiscard]] ChoiceSurface *chip(const QString &label) const;
     [[nodiscard]] QList<OlympiadCard *> shownCards() const;
     [[nodiscard]] OlympiadCard *card(const QString &id) const;
-    [[nodiscard]] StepStatus *status() const { return m_status; }
-    [[nodiscard]] QString statusMessage() const { return m_statusMessage; }
+    [[nodiscard]] StepStatus *status() const { return m_status.status(); }
+    [[nodiscard]] QString statusMessage() const { return m_status.message(); }
     // How many times the cap warning was raised (for the tests of the toast's timing).
     [[nodiscard]] int capWarnings() const { return m_capWarnings; }
 
@@ -57,8 +57,7 @@ private:
     TileGridLayout *m_gridLayout;
     QList<OlympiadCard *> m_cards;
     QWidget *m_body;
-    QPointer<StepStatus> m_status;
-    QString m_statusMessage;
+    StepStatusSlot m_status;
     QString m_query;
     QString m_area;
     QStringList m_builtIds; // the list the cards and chips show

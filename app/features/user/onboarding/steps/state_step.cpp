@@ -50,7 +50,7 @@ StateStep::StateStep(OnboardingController *controller, bool skippable, QWidget *
     : StepPage(controller, parent), m_skippable(skippable), m_picked(new QWidget), m_pickedText(new ElidedLabel(QString())),
       m_clear(new QToolButton), m_skip(new QPushButton(QStringLiteral("Pular, escolho depois"))),
       m_search(new OnboardingSearchBox(QStringLiteral("Buscar estado ou sigla"))), m_body(new QWidget),
-      m_bodyColumn(new QVBoxLayout(m_body))
+      m_bodyColumn(new QVBoxLayout(m_body)), m_status(m_body)
 {
     column()->addWidget(new StepHeader(QStringLiteral("Opcional"), QStringLiteral("Por qual estado você compete?"),
                                        QStringLiteral("Você entra no ranking do seu estado. Se preferir, pode pular e escolher depois.")));
@@ -209,17 +209,10 @@ void StateStep::applyQuery()
 
 void StateStep::showStatus(char32_t icon, const QString &message, bool retry, bool busy)
 {
-    if (message == m_statusMessage && (m_status != nullptr) == !message.isEmpty())
-        return;
-    delete m_status;
-    m_statusMessage = message;
-    if (message.isEmpty())
-        return;
     std::function<void()> onRetry;
     if (retry)
         onRetry = [this] { fireAndForget(controller()->loadStates(), "onboarding states"); };
-    m_status = new StepStatus(icon, message, onRetry, busy);
-    m_bodyColumn->addWidget(m_status);
+    m_status.show(icon, message, std::move(onRetry), busy);
 }
 
 QList<QPair<QString, QStringList>> StateStep::shownGroups() const

@@ -4,6 +4,7 @@
 // and empty states of the list.
 
 #include "features/user/onboarding/steps/step_page.h"
+#include "features/user/onboarding/steps/step_status_slot.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +19,6 @@ namespace kelvra {
 class ElidedLabel;
 class OnboardingSearchBox;
 class StateTile;
-class StepStatus;
 
 class StateStep : public StepPage {
     Q_OBJECT
@@ -31,8 +31,8 @@ public:
     [[nodiscard]] QToolButton *clearButton() const { return m_clear; }
     [[nodiscard]] QPushButton *skipButton() const { return m_skip; }
     // The status block shown in place of the list, if any.
-    [[nodiscard]] StepStatus *status() const { return m_status; }
-    [[nodiscard]] QString statusMessage() const { return m_statusMessage; }
+    [[nodiscard]] StepStatus *status() const { return m_status.status(); }
+    [[nodiscard]] QString statusMessage() const { return m_status.message(); }
     // The region labels shown, top to bottom, each with its visible tiles' codes.
     [[nodiscard]] QList<QPair<QString, QStringList>> shownGroups() const;
     [[nodiscard]] StateTile *tileFor(const QString &sigla) const;
@@ -58,8 +58,7 @@ private:
     OnboardingSearchBox *m_search;
     QWidget *m_body;
     QVBoxLayout *m_bodyColumn;
-    QPointer<StepStatus> m_status;
-    QString m_statusMessage;
+    StepStatusSlot m_status;
     QList<Section> m_sections;
     int m_builtFor = -1; // the size of the list the sections show
     QString m_query;

@@ -1,20 +1,26 @@
 // The first profile: the answers the backend is sent, its refusals as the student reads
-// them, and the form that takes a new account to the home shell.
+// them, and the six pages at "/onboarding" that take a new account to the home shell.
 
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_notifier.h"
+#include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "features/user/onboarding/steps/birth_dropdown.h"
+#include "features/user/onboarding/steps/identity_field.h"
+#include "features/user/onboarding/steps/identity_step.h"
+#include "features/user/onboarding/widgets/choice_surface.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/page_view.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -31,19 +37,17 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void withoutASessionNothingIsSent();
-    void theFormRefusesThenLandsOnToday();
-    void aHalfFilledFormComesBackForItsAccountOnly();
+    void theSixPagesLandOnToday();
+    void aHalfDoneOnboardingComesBackForItsAccountOnly();
 
 private:
     OnboardingScreen *screen() const;
-    template<typename W>
-    W *part(const QString &name) const;
-    void openOnboarding();
-    void type(const QString &field, const QString &text) const;
-    void check(const QString &list, const QString &itemText) const;
-    void pick(const QString &box, const QString &textStart) const;
-    QString error() const;
-    void submit() const;
+    IdentityStep *identity() const;
+    void openOnboarding(QSize size);
+    void type(IdentityField *field, const QString &text) const;
+    void choose(BirthDropdown *list, int value) const;
+    void tap(const QString &label) const;
+    void next(int expected) const;
 
     LocalSession m_session;
     std::unique_ptr<Navigator> m_nav;
@@ -91,6 +95,7 @@ void TestOnboarding::init()
         || QString::fromLatin1(QTest::currentTestFunction()).startsWith(QLatin1String("refusals")))
         return;
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
     QTRY_VERIFY(authGuardProvider().isInitialized());
 }
 
@@ -123,91 +128,97 @@ OnboardingScreen *TestOnboarding::screen() const
     return nullptr;
 }
 
-template<typename W>
-W *TestOnboarding::part(const QString &name) const
+IdentityStep *TestOnboarding::identity() const
 {
-    for (W *w : screen()->findChildren<W *>()) {
-        if (w->accessibleName() == name)
-            return w;
-    }
-    return nullptr;
+    return qobject_cast<IdentityStep *>(screen()->step(0));
 }
 
-void TestOnboarding::openOnboarding()
+void TestOnboarding::openOnboarding(QSize size)
 {
     m_nav = std::make_unique<Navigator>(&appRouter());
-    m_nav->resize(390, 844);
+    m_nav->resize(size);
     m_nav->show();
     appRouter().go(QStringLiteral("/hoje"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
     QTRY_VERIFY(screen());
 }
 
-void TestOnboarding::type(const QString &field, const QString &text) const
+void TestOnboarding::type(IdentityField *field, const QString &text) const
 {
-    QLineEdit *edit = part<QLineEdit>(field);
-    QVERIFY2(edit, qPrintable(field));
+    auto *edit = qobject_cast<QLineEdit *>(field->editor());
+    QVERIFY(edit);
     edit->selectAll();
     QTest::keyClicks(edit, text);
 }
 
-void TestOnboarding::check(const QString &list, const QString &itemText) const
+void TestOnboarding::choose(BirthDropdown *list, int value) const
 {
-    QListWidget *w = part<QListWidget>(list);
-    QVERIFY(w);
-    const auto found = w->findItems(itemText, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(itemText));
-    found.first()->setCheckState(Qt::Checked);
+    const int at = list->findData(value);
+    QVERIFY(at >= 0);
+    list->setCurrentIndex(at);
+    Q_EMIT list->activated(at);
 }
 
-void TestOnboarding::pick(const QString &box, const QString &textStart) const
+// Taps the choice of the page on screen whose announced name starts with label.
+void TestOnboarding::tap(const QString &label) const
 {
-    QComboBox *w = part<QComboBox>(box);
-    QVERIFY(w);
-    for (int i = 0; i < w->count(); ++i) {
-        if (w->itemText(i).startsWith(textStart)) {
-            w->setCurrentIndex(i);
-            return;
+    StepPage *page = screen()->step(screen()->controller()->currentPage());
+    ChoiceSurface *found = nullptr;
+    QTRY_VERIFY2([&] {
+        for (ChoiceSurface *s : page->findChildren<ChoiceSurface *>()) {
+            if (s->isVisible() && s->accessibleName().startsWith(label))
+                return (found = s) != nullptr;
         }
-    }
-    QFAIL(qPrintable(textStart));
+        return false;
+    }(), qPrintable(label));
+    page->ensureWidgetVisible(found);
+    QTest::mouseClick(found, Qt::LeftButton, {}, found->rect().center());
 }
 
-QString TestOnboarding::error() const
+// "Continuar", then the page view at rest on the next page.
+void TestOnboarding::next(int expected) const
 {
-    const auto *label = screen()->findChild<QLabel *>(QStringLiteral("AuthError"));
-    return label && label->isVisible() ? label->text() : QString();
+    QPushButton *button = screen()->continueButton();
+    QTRY_VERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(screen()->controller()->currentPage(), expected);
+    QTRY_COMPARE(screen()->pageView()->position(), double(expected));
 }
 
-void TestOnboarding::submit() const
-{
-    QTest::mouseClick(screen()->findChild<QPushButton *>(QStringLiteral("AuthSubmit")), Qt::LeftButton);
-}
-
-void TestOnboarding::theFormRefusesThenLandsOnToday()
+void TestOnboarding::theSixPagesLandOnToday()
 {
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
-    openOnboarding();
-    type(QStringLiteral("Nome"), QStringLiteral("Ni"));
-    type(QStringLiteral("Username"), QStringLiteral("nina"));
-    type(QStringLiteral("Mês"), QStringLiteral("5"));
-    type(QStringLiteral("Ano"), QStringLiteral("2009"));
-    submit();
-    QTRY_COMPARE(error(), QStringLiteral("Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra."));
-    type(QStringLiteral("Nome"), QStringLiteral("Nina Souza"));
-    submit();
-    QTRY_COMPARE(error(), QStringLiteral("Escolha de 1 a 20 olimpíadas."));
+    openOnboarding(QSize(1024, 768));
+    QVERIFY(!screen()->continueButton()->isEnabled());
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("Nina_S"));
+    choose(identity()->monthList(), 5);
+    QVERIFY(!screen()->continueButton()->isEnabled()); // the year is still missing
+    choose(identity()->yearList(), 2009);
+    QTRY_VERIFY(screen()->continueButton()->isEnabled());
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-0"));
+    next(1);
+    tap(QStringLiteral("Paraíba"));
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-1"));
+    next(2);
+    QVERIFY(!screen()->continueButton()->isEnabled()); // at least one olympiad
+    tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-2"));
+    next(3);
+    tap(QStringLiteral("Já competi"));
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-3"));
+    next(4);
+    tap(QStringLiteral("Dominar a teoria"));
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-4"));
+    next(5);
+    tap(QStringLiteral("Intensivo"));
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-5"));
+    // "Voltar" and forth keeps every answer.
+    QTest::mouseClick(screen()->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(screen()->controller()->currentPage(), 4);
+    next(5);
 
-    QTRY_VERIFY(part<QListWidget>(QStringLiteral("Competições"))->count() > 0);
-    QTRY_VERIFY(part<QComboBox>(QStringLiteral("Estado"))->count() > 1);
-    check(QStringLiteral("Competições"), QStringLiteral("Olimpíada Mandacaru de Matemática"));
-    pick(QStringLiteral("Estado"), QStringLiteral("Paraíba"));
-    pick(QStringLiteral("Nível"), QStringLiteral("Já competi"));
-    check(QStringLiteral("Objetivos"), QStringLiteral("Dominar a teoria"));
-    pick(QStringLiteral("Meta"), QStringLiteral("Intensivo"));
-    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-form-390"));
-    type(QStringLiteral("Username"), QStringLiteral("Nina_S"));
-    submit();
+    QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
@@ -221,29 +232,35 @@ void TestOnboarding::theFormRefusesThenLandsOnToday()
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
 }
 
-void TestOnboarding::aHalfFilledFormComesBackForItsAccountOnly()
+void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
 {
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
-    openOnboarding();
-    type(QStringLiteral("Nome"), QStringLiteral("Nina Souza"));
-    type(QStringLiteral("Mês"), QStringLiteral("5"));
-    pick(QStringLiteral("Nível"), QStringLiteral("Já competi"));
+    openOnboarding(QSize(390, 844));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    next(1);
+    next(2); // the state is optional
     m_nav.reset();
     QVERIFY(m_session.restartApp());
     QTRY_VERIFY(authGuardProvider().isInitialized());
-    openOnboarding();
-    QCOMPARE(part<QLineEdit>(QStringLiteral("Nome"))->text(), QStringLiteral("Nina Souza"));
-    QCOMPARE(part<QLineEdit>(QStringLiteral("Mês"))->text(), QStringLiteral("5"));
-    QVERIFY(part<QComboBox>(QStringLiteral("Nível"))->currentText().startsWith(QStringLiteral("Já competi")));
+    openOnboarding(QSize(390, 844));
+    QCOMPARE(screen()->controller()->currentPage(), 2);
+    QTRY_COMPARE(screen()->pageView()->position(), 2.0);
+    QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
+    QCOMPARE(identity()->monthList()->value(), std::optional<int>(5));
+    QCOMPARE(identity()->yearList()->value(), std::optional<int>(2009));
 
     // Another account on this machine, its session started without the sign-out wipe.
     m_nav.reset();
     QVERIFY(!m_session.signUp(LocalSession::email("bia")).isEmpty());
     QVERIFY(m_session.restartApp());
     QTRY_VERIFY(authGuardProvider().isInitialized());
-    openOnboarding();
-    QCOMPARE(part<QLineEdit>(QStringLiteral("Nome"))->text(), QString());
-    QCOMPARE(part<QComboBox>(QStringLiteral("Nível"))->currentIndex(), 0);
+    openOnboarding(QSize(390, 844));
+    QCOMPARE(screen()->controller()->currentPage(), 0);
+    QCOMPARE(identity()->nameField()->text(), QString());
+    QCOMPARE(identity()->monthList()->value(), std::nullopt);
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
 }
 

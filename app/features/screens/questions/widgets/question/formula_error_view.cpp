@@ -1,0 +1,22 @@
+#include "features/screens/questions/widgets/question/formula_error_view.h"
+
+#include "features/screens/questions/widgets/question/math_text_content.h"
+
+namespace kelvra {
+
+FormulaErrorView::FormulaErrorView(const QString &source, qreal size, QWidget *parent) : QLabel(parent)
+{
+    const TextRunStyle style = formulaErrorStyle(size);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setFont(style.font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, style.color);
+    setPalette(pal);
+    setText(source);
+    setAccessibleName(source);
+}
+
+} // namespace kelvra
+
+#include "moc_formula_error_view.cpp"

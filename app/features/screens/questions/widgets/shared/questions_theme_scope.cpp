@@ -1,0 +1,30 @@
+#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+
+#include "features/screens/questions/services/questions_display_notifier.h"
+
+namespace kelvra {
+
+QuestionsThemeScope::QuestionsThemeScope(QuestionsDisplayNotifier *notifier, QWidget *parent)
+    : SingleChildHost(parent), m_notifier(notifier)
+{
+}
+
+QuestionsDisplayNotifier &QuestionsThemeScope::fallback()
+{
+    // Made on first use and kept for the run; never loaded from the store.
+    static QuestionsDisplayNotifier *const shared = new QuestionsDisplayNotifier();
+    return *shared;
+}
+
+QuestionsDisplayNotifier &QuestionsThemeScope::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *scope = qobject_cast<const QuestionsThemeScope *>(w); scope && scope->m_notifier)
+            return *scope->m_notifier;
+    }
+    return fallback();
+}
+
+} // namespace kelvra
+
+#include "moc_questions_theme_scope.cpp"
