@@ -12,6 +12,8 @@
 namespace kelvra {
 
 struct QuestionModel;
+struct EnemQuestionModel;
+struct SimulationQuestion;
 
 struct PdfQuestion {
     int number = 1;  // printed after "Q" and in the answer key, from 1
@@ -26,6 +28,14 @@ struct PdfQuestion {
     // by their order index; the label is the olympiad's short name, else its name, else
     // "Olimpíada", then " · " and the year.
     [[nodiscard]] static PdfQuestion fromQuestionModel(const QuestionModel &question, int number);
+    // The context and the introduction (each trimmed, when not blank) a blank line apart,
+    // the files as figures, alternatives with a text; labelled "ENEM · ", the year, " · "
+    // and the area's short name.
+    [[nodiscard]] static PdfQuestion fromEnemQuestion(const EnemQuestionModel &question, int number);
+    // The statement as it is, the assets' addresses then the files as figures, the
+    // alternatives with a text lettered as the exam letters them; labelled "ENEM · " or
+    // "Questão · " and the year.
+    [[nodiscard]] static PdfQuestion fromSimulationQuestion(const SimulationQuestion &question, int number);
 
     friend bool operator==(const PdfQuestion &, const PdfQuestion &) = default;
 };
