@@ -4,19 +4,9 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kelvra {
-
-namespace {
-// The pieces may spread over a little more than the column before the whole wrap is
-// scaled back into it.
-constexpr qreal kWrapAllowance = 0.85;
-// The gap between wrapped lines, as a share of the font size.
-constexpr qreal kLineGap = 0.45;
-} // namespace
 
 BlockMath::TypesetPieces BlockMath::typeset(const QString &source, qreal fontSize, const QColor &color)
 {
@@ -58,73 +48,23 @@ BlockMath::BlockMath(const QString &source, const TypesetPieces &pieces, qreal f
     }
 }
 
-BlockMath::Layout BlockMath::layoutFor(qreal width) const
+DisplayMathArrangement BlockMath::layoutFor(qreal width) const
 {
-    Layout out;
-    out.forWidth = width;
-    const bool bounded = width > 0;
-    const qreal limit = bounded ? width / kWrapAllowance : std::numeric_limits<qreal>::infinity();
-
-    // Each piece at its own size, scaled down (never up) to the wrap's limit.
-    struct Sized {
-        qreal w, h, scale;
-    };
-    std::vector<Sized> sized;
+    std::vector<DisplayMathPiece> pieces;
+    pieces.reserve(m_pieces.size());
     for (const Piece &p : m_pieces) {
         if (p.fallback) {
-            const QSize hint = p.fallback->sizeHint();
-            const qreal w = std::min<qreal>(hint.width(), limit);
-            const qreal h = p.fallback->hasHeightForWidth() ? p.fallback->heightForWidth(int(std::floor(w))) : hint.height();
-            sized.push_back({w, qreal(std::max(h, 0.0)), 1});
+            const QPointer<QWidget> fallback = p.fallback;
+            const QSize hint = fallback->sizeHint();
+            pieces.push_back({qreal(hint.width()), qreal(hint.height()), [fallback, hint](qreal w) {
+                                  return fallback->hasHeightForWidth() ? qreal(fallback->heightForWidth(int(std::floor(w))))
+                                                                       : qreal(hint.height());
+                              }});
             continue;
         }
-        const qreal w = p.formula.width();
-        const qreal s = w > limit ? limit / w : 1;
-        sized.push_back({w * s, p.formula.height() * s, s});
+        pieces.push_back({p.formula.width(), p.formula.height(), {}});
     }
-
-    // Words in lines: no gap between pieces, a new line when the next one would pass the limit.
-    struct Line {
-        size_t first, last;  // [first, last)
-        qreal width, height;
-    };
-    std::vector<Line> lines;
-    for (size_t i = 0; i < sized.size(); ++i) {
-        if (lines.empty() || (lines.back().width + sized[i].w > limit && lines.back().last > lines.back().first))
-            lines.push_back({i, i, 0, 0});
-        Line &l = lines.back();
-        l.last = i + 1;
-        l.width += sized[i].w;
-        l.height = std::max(l.height, sized[i].h);
-    }
-    const qreal gap = kLineGap * m_fontSize;
-    qreal wrapWidth = 0;
-    qreal wrapHeight = 0;
-    for (const Line &l : lines)
-        wrapWidth = std::max(wrapWidth, l.width);
-    for (size_t k = 0; k < lines.size(); ++k)
-        wrapHeight += lines[k].height + (k ? gap : 0);
-
-    // The whole wrap scaled down (never up) to the column, centred in it.
-    const qreal g = bounded && wrapWidth > width ? width / wrapWidth : 1;
-    const qreal columnWidth = bounded ? width : wrapWidth;
-    const qreal left = (columnWidth - wrapWidth * g) / 2;
-    out.pieces.resize(m_pieces.size());
-    qreal y = 0;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const Line &l = lines[k];
-        qreal x = (wrapWidth - l.width) / 2;
-        for (size_t i = l.first; i < l.last; ++i) {
-            const qreal top = y + (l.height - sized[i].h) / 2;
-            out.pieces[i] = {QRectF(left + x * g, top * g, sized[i].w * g, sized[i].h * g), sized[i].scale * g, int(k)};
-            x += sized[i].w;
-        }
-        y += l.height + gap;
-    }
-    out.lines = int(lines.size());
-    out.width = columnWidth;
-    out.height = wrapHeight * g;
-    return out;
+    return arrangeDisplayMath(pieces, m_fontSize, width);
 }
 
 void BlockMath::applyLayout()
@@ -159,7 +99,7 @@ int BlockMath::heightForWidth(int width) const
 
 QSize BlockMath::sizeHint() const
 {
-    const Layout natural = layoutFor(0);
+    const DisplayMathArrangement natural = layoutFor(0);
     return {int(std::ceil(natural.width)), int(std::ceil(natural.height))};
 }
 
@@ -182,7 +122,7 @@ void BlockMath::paintEvent(QPaintEvent *)
         const Piece &p = m_pieces[i];
         if (p.fallback)
             continue;
-        const Placed &at = m_layout.pieces[i];
+        const DisplayMathArrangement::Placed &at = m_layout.pieces[i];
         painter.save();
         painter.translate(at.rect.topLeft());
         painter.scale(at.scale, at.scale);

@@ -4,6 +4,7 @@
 // fit if it must, and the pieces wrap like words, centred. A piece the typesetter refuses
 // is shown by the caller's fallback widget while the others still render.
 
+#include "core/utils/display_math_layout.h"
 #include "platform/text/math_formula.h"
 
 #include <QColor>
@@ -62,28 +63,15 @@ private:
         MathFormula formula;             // valid unless refused
         QPointer<QWidget> fallback;      // set when refused
     };
-    struct Placed {
-        QRectF rect;
-        qreal scale = 1;  // of the formula's natural size
-        int line = 0;
-    };
-    struct Layout {
-        qreal forWidth = -1;
-        std::vector<Placed> pieces;
-        int lines = 0;
-        qreal width = 0;
-        qreal height = 0;
-    };
-
     // The arrangement at a width; a width of 0 or less means unbounded.
-    [[nodiscard]] Layout layoutFor(qreal width) const;
+    [[nodiscard]] DisplayMathArrangement layoutFor(qreal width) const;
     void applyLayout();
 
     QString m_source;
     qreal m_fontSize;
     std::vector<Piece> m_pieces;
-    Layout m_layout;
-    mutable Layout m_measured;  // the last heightForWidth answer
+    DisplayMathArrangement m_layout;
+    mutable DisplayMathArrangement m_measured;  // the last heightForWidth answer
 };
 
 } // namespace kelvra

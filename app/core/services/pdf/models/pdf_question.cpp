@@ -1,0 +1,93 @@
+#include "core/services/pdf/models/pdf_question.h"
+
+#include "features/screens/questions/models/enem_question_model.h"
+#include "features/screens/questions/models/question_model.h"
+#include "features/screens/simulations/models/simulation_question.h"
+
+namespace kelvra {
+
+namespace {
+constexpr char kOlympiadLetters[] = "ABCDEFGH";
+constexpr qint64 kOlympiadLetterCount = 8;
+
+QString olympiadLetter(qint64 orderIndex)
+{
+    const qint64 i = ((orderIndex % kOlympiadLetterCount) + kOlympiadLetterCount) % kOlympiadLetterCount;
+    return QString(QLatin1Char(kOlympiadLetters[i]));
+}
+
+bool hasPdfText(const std::optional<QString> &value)
+{
+    return value && !value->trimmed().isEmpty();
+}
+
+QString enemAreaLabel(const QString &discipline)
+{
+    if (discipline == QLatin1String("ciencias-humanas"))
+        return QStringLiteral("C. Humanas");
+    if (discipline == QLatin1String("ciencias-natureza"))
+        return QStringLiteral("C. Natureza");
+    if (discipline == QLatin1String("linguagens"))
+        return QStringLiteral("Linguagens");
+    if (discipline == QLatin1String("matematica"))
+        return QStringLiteral("Matemática");
+    return discipline;
+}
+} // namespace
+
+PdfQuestion PdfQuestion::fromQuestionModel(const QuestionModel &question, int number)
+{
+    PdfQuestion out;
+    out.number = number;
+    out.statement = question.statement.value_or(QString());
+    for (const QuestionAssetModel &asset : question.questionAssets)
+        out.imageUrls << asset.assetUrl;
+    for (const AlternativeModel &alternative : question.alternatives) {
+        if (alternative.hasContent() && alternative.text && !alternative.text->isEmpty())
+            out.alternatives.append({olympiadLetter(alternative.orderIndex), *alternative.text});
+    }
+    const QString name = hasPdfText(question.olympiadShortName) ? *question.olympiadShortName
+                         : hasPdfText(question.olympiadName)    ? *question.olympiadName
+                                                              : QStringLiteral("Olimpíada");
+    out.sourceLabel = name + QStringLiteral(" · ") + QString::number(question.year);
+    return out;
+}
+
+PdfQuestion PdfQuestion::fromEnemQuestion(const EnemQuestionModel &question, int number)
+{
+    PdfQuestion out;
+    out.number = number;
+    QStringList parts;
+    for (const std::optional<QString> &part : {question.context, question.alternativesIntroduction}) {
+        if (hasPdfText(part))
+            parts << part->trimmed();
+    }
+    out.statement = parts.join(QStringLiteral("\n\n"));
+    out.imageUrls = question.files;
+    for (const EnemAlternativeModel &alternative : question.alternatives) {
+        if (!alternative.text.isEmpty())
+            out.alternatives.append({alternative.letter, alternative.text});
+    }
+    out.sourceLabel = QStringLiteral("ENEM · ") + QString::number(question.year) + QStringLiteral(" · ") +
+                      enemAreaLabel(question.discipline);
+    return out;
+}
+
+PdfQuestion PdfQuestion::fromSimulationQuestion(const SimulationQuestion &question, int number)
+{
+    PdfQuestion out;
+    out.number = number;
+    out.statement = question.statement;
+    for (const SimulationAsset &asset : question.assets)
+        out.imageUrls << asset.url;
+    out.imageUrls << question.files;
+    for (const SimulationAlternative &alternative : question.alternatives) {
+        if (alternative.text && !alternative.text->isEmpty())
+            out.alternatives.append({alternative.letter(), *alternative.text});
+    }
+    out.sourceLabel = (question.isEnem() ? QStringLiteral("ENEM · ") : QStringLiteral("Questão · ")) +
+                      QString::number(question.year);
+    return out;
+}
+
+} // namespace kelvra
