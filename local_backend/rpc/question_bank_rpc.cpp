@@ -6,6 +6,7 @@
 
 #include "local_backend/local_backend.h"
 #include "local_backend/rpc/daily_streak.h"
+#include "local_backend/rpc/question_bank_sql.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -87,48 +88,6 @@ void declareTables(ApiCatalogue &catalogue)
          col::json(QStringLiteral("tags")).notNull().byDefault(Json::array()),
          col::text(QStringLiteral("search_text")).notNull().byDefault("")},
         {QStringLiteral("id")}, TablePolicy::closed()));
-}
-
-// Lower case without accents: what search compares on both sides.
-QString searchFolded(const QString &text)
-{
-    QString out;
-    const QString nfd = text.normalized(QString::NormalizationForm_D);
-    out.reserve(nfd.size());
-    for (const QChar c : nfd) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c.toLower();
-    }
-    return out;
-}
-
-QString likeEscaped(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
-QString figuresBase(const RpcCall &call)
-{
-    return call.baseUrl.toString() + QLatin1String(kFiguresBasePath) + QLatin1Char('/');
-}
-
-// A stored figure name as this run's URL; a name that already is one stays.
-QString figureUrl(const RpcCall &call, const QString &name)
-{
-    if (name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://")))
-        return name;
-    return figuresBase(call) + name;
-}
-
-QString withFigureUrls(const RpcCall &call, QString text)
-{
-    return text.replace(QLatin1String(QuestionBankSeed::kFigureScheme), figuresBase(call));
 }
 
 Json valueOrNull(const Json &row, const char *key)
@@ -265,24 +224,6 @@ qint64 limitOf(const RpcCall &call)
     return std::clamp<qint64>(readInt(call.params, "p_limit", 10), 1, kMaxLimit);
 }
 
-// A list parameter as the JSON text bound to json_each; none when it is null or empty.
-// Elements of another type than the parameter's are refused, not ignored.
-std::optional<QString> listParam(const RpcCall &call, const char *key, bool integers)
-{
-    const auto it = call.params.find(key);
-    if (it == call.params.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_array())
-        throw RpcError(QStringLiteral("%1 must be a list").arg(QLatin1String(key)), QStringLiteral("22023"));
-    for (const Json &v : *it) {
-        if (integers ? !v.is_number_integer() : !v.is_string())
-            throw RpcError(QStringLiteral("%1 holds a value of the wrong type").arg(QLatin1String(key)), QStringLiteral("22023"));
-    }
-    if (it->empty())
-        return std::nullopt;
-    return toJsonText(*it);
-}
-
 // The caller's last verdict on q, as SQL over the question alias "q": NULL when never answered.
 constexpr char kLastVerdict[] = "(SELECT a.is_correct FROM question_attempts a WHERE a.user_id = ? AND a.question_id = q.id "
                                 "ORDER BY a.rowid DESC LIMIT 1)";
@@ -293,12 +234,12 @@ Json filteredQuestions(RpcCall &call)
     SqlArgs args;
     const QVariant uid = call.caller.isSignedIn() ? QVariant(call.caller.userId) : QVariant();
     const auto inList = [&](const char *column, const char *key, bool integers) {
-        if (const auto list = listParam(call, key, integers)) {
+        if (const auto list = bankListParam(call, key, integers)) {
             where << QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(QLatin1String(column));
             args.push_back(*list);
         }
     };
-    if (const auto statuses = listParam(call, "p_statuses", false)) {
+    if (const auto statuses = bankListParam(call, "p_statuses", false)) {
         QStringList any;
         const Json chosen = parseJson(*statuses).value_or(Json::array());
         for (const Json &s : chosen) {
@@ -320,7 +261,7 @@ Json filteredQuestions(RpcCall &call)
     inList("CAST(q.level AS INTEGER)", "p_levels", true);
     inList("q.difficulty", "p_difficulties", true);
     inList("q.year", "p_years", true);
-    if (const auto types = listParam(call, "p_question_types", false)) {
+    if (const auto types = bankListParam(call, "p_question_types", false)) {
         Json stored = Json::array();
         const Json chosen = parseJson(*types).value_or(Json::array());
         for (const Json &t : chosen)
@@ -332,7 +273,7 @@ Json filteredQuestions(RpcCall &call)
     const QString search = readString(call.params, "p_search").trimmed();
     if (!search.isEmpty()) {
         where << QStringLiteral("q.search_text LIKE ? ESCAPE '\\'");
-        args.push_back(QString(QStringLiteral("%") + likeEscaped(searchFolded(search)) + QStringLiteral("%")));
+        args.push_back(containsPattern(search));
     }
     QString sql = QStringLiteral("SELECT %1 %2").arg(QLatin1String(kQuestionColumns), QLatin1String(kQuestionJoins));
     if (!where.isEmpty())
@@ -351,7 +292,7 @@ Json filteredQuestions(RpcCall &call)
 Json personalizedFeed(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const QString excluded = listParam(call, "p_exclude_ids", false).value_or(QStringLiteral("[]"));
+    const QString excluded = bankListParam(call, "p_exclude_ids", false).value_or(QStringLiteral("[]"));
     const qint64 limit = limitOf(call);
     const QString base = QStringLiteral("SELECT %1 %2 WHERE q.id NOT IN (SELECT value FROM json_each(?)) AND ")
                              .arg(QLatin1String(kQuestionColumns), QLatin1String(kQuestionJoins));

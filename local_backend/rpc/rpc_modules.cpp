@@ -13,6 +13,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerOnboardingRpc(catalogue);
     registerStudyCycleRpc(catalogue);
     registerQuestionBankRpc(catalogue);
+    registerEnemRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -15,6 +15,7 @@ void registerModerationRpc(ApiCatalogue &catalogue);
 void registerOnboardingRpc(ApiCatalogue &catalogue);
 void registerStudyCycleRpc(ApiCatalogue &catalogue);
 void registerQuestionBankRpc(ApiCatalogue &catalogue);
+void registerEnemRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

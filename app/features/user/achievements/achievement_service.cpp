@@ -65,20 +65,50 @@ QCoro::Task<> AchievementService::triggerLevelCheck(int level)
     try {
         const Json params{{"p_trigger_type", "level_reached"}, {"p_value", level}};
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"), params);
-        if (reply.is_array()) {
-            std::vector<Json> unlocked;
-            for (const Json &a : reply) {
-                if (!a.is_object() || !a.contains("id"))
-                    throw std::runtime_error("an unlocked achievement without its id");
-                unlocked.push_back(a);
-            }
-            if (!unlocked.empty())
-                AchievementNotifier::instance().push(unlocked);
-        }
+        queueUnlocked(reply);
         // The catalogue this run loaded no longer tells the truth; this form keeps no
         // stored copy, so the next load already reads afresh.
     } catch (const std::exception &e) {
         qDebug() << "⚠️ level achievement check failed:" << e.what();
+    }
+}
+
+void AchievementService::queueUnlocked(const Json &reply)
+{
+    if (!reply.is_array())
+        return;
+    std::vector<Json> unlocked;
+    for (const Json &a : reply) {
+        if (!a.is_object() || !a.contains("id"))
+            throw std::runtime_error("an unlocked achievement without its id");
+        unlocked.push_back(a);
+    }
+    if (!unlocked.empty())
+        AchievementNotifier::instance().push(unlocked);
+}
+
+Json AchievementService::answerChecks(int streak, qint64 totalQuestions)
+{
+    Json checks = Json::array();
+    if (streak > 0)
+        checks.push_back(Json{{"trigger_type", "streak_days"}, {"value", streak}});
+    if (totalQuestions > 0)
+        checks.push_back(Json{{"trigger_type", "total_questions"}, {"value", totalQuestions}});
+    checks.push_back(Json{{"trigger_type", "correct_answers_total"}, {"value", 1}});
+    return checks;
+}
+
+QCoro::Task<> AchievementService::triggerAnswerChecks(int streak, qint64 totalQuestions)
+{
+    if (SupabaseBackend::currentUserId().isEmpty())
+        co_return;
+    try {
+        const Json params{{"p_checks", answerChecks(streak, totalQuestions)}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_checks"), params);
+        queueUnlocked(reply);
+        // This form keeps no stored catalogue: the next load already reads afresh.
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ answer achievement checks failed:" << e.what();
     }
 }
 

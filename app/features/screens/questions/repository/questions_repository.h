@@ -2,6 +2,7 @@
 // The olympiad bank's data access: the feed or the filtered list as the filter and
 // search say, behind a per-user cache; metadata for a day; single questions; answers,
 // after which the user's cached pages (which carry the user's marks) are dropped.
+// Virtual so that a controller can be driven by a scripted stand-in.
 
 #include "features/screens/questions/services/questions_cache_service.h"
 #include "features/screens/questions/services/questions_supabase_service.h"
@@ -24,14 +25,17 @@ class QuestionsRepository {
 public:
     // Over the application's backend client and the shared cache.
     QuestionsRepository();
+    virtual ~QuestionsRepository() = default;
+    QuestionsRepository(const QuestionsRepository &) = delete;
+    QuestionsRepository &operator=(const QuestionsRepository &) = delete;
 
     // Raises QuestionsFailure from the backend unchanged; empty when nobody is signed in.
-    QCoro::Task<QList<QuestionModel>> getQuestions(QuestionFilterState filter, QuestionsPageRequest request = {});
-    QCoro::Task<std::optional<QuestionModel>> getQuestionById(QString questionId);
-    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int timeSpentSec);
-    QCoro::Task<QList<SubjectOption>> getSubjects();
-    QCoro::Task<QList<OlympiadOption>> getOlympiads();
-    QCoro::Task<> clearUserCache();
+    virtual QCoro::Task<QList<QuestionModel>> getQuestions(QuestionFilterState filter, QuestionsPageRequest request = {});
+    virtual QCoro::Task<std::optional<QuestionModel>> getQuestionById(QString questionId);
+    virtual QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int timeSpentSec);
+    virtual QCoro::Task<QList<SubjectOption>> getSubjects();
+    virtual QCoro::Task<QList<OlympiadOption>> getOlympiads();
+    virtual QCoro::Task<> clearUserCache();
 
 private:
     [[nodiscard]] std::optional<QString> currentUserId() const;

@@ -1,0 +1,297 @@
+#include "features/screens/questions/controllers/enem_controller.h"
+
+#include "features/screens/questions/services/questions_failure.h"
+#include "platform/async/async.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace kelvra {
+
+namespace {
+qint64 enemQuestionId(const EnemQuestionModel &q)
+{
+    return q.id;
+}
+} // namespace
+
+EnemController::EnemController(std::unique_ptr<EnemRepository> repository, BankControllerParts parts, QObject *parent)
+    : QObject(parent),
+      m_repository(repository ? std::shared_ptr<EnemRepository>(std::move(repository)) : std::make_shared<EnemRepository>()),
+      m_timers(&parts.timersOrSystem()), m_feedback(&parts.feedbackOrApplication())
+{
+}
+
+EnemController::~EnemController()
+{
+    dispose();
+}
+
+QCoro::Task<> EnemController::ensureLoaded()
+{
+    if (m_started || m_disposed)
+        co_return;
+    m_started = true;
+    std::vector<QCoro::Task<>> both;
+    both.push_back(loadYears());
+    both.push_back(loadInitial());
+    co_await whenAllSettled(std::move(both));
+}
+
+QCoro::Task<> EnemController::loadYears()
+{
+    QPointer<EnemController> self(this);
+    std::shared_ptr<EnemRepository> repo = m_repository;
+    QList<qint64> years;
+    try {
+        years = co_await repo->getAvailableYears();
+    } catch (...) {
+        co_return;
+    }
+    if (!self || m_disposed)
+        co_return;
+    std::sort(years.begin(), years.end(), std::greater<>());
+    m_availableYears = years;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> EnemController::loadInitial()
+{
+    if (m_disposed)
+        co_return;
+    const int generation = ++m_generation;
+    m_isLoading = true;
+    m_error.reset();
+    Q_EMIT changed();
+
+    QPointer<EnemController> self(this);
+    std::shared_ptr<EnemRepository> repo = m_repository;
+    const EnemFilterState filter = m_filter;
+    const QString search = m_search;
+    std::optional<QList<EnemQuestionModel>> page;
+    QString failure;
+    try {
+        page = co_await repo->getQuestions(filter, 0, search);
+    } catch (...) {
+        failure = QuestionsFailure::from(std::current_exception()).message();
+    }
+    if (!self || m_disposed || generation != m_generation)
+        co_return;
+    if (page) {
+        m_page = 0;
+        m_questions = appendUnseen(QList<EnemQuestionModel>(), *page, enemQuestionId);
+        m_hasMore = page->size() >= kPageSize;
+    } else {
+        m_questions.clear();
+        m_hasMore = false;
+        m_error = failure;
+    }
+    m_isLoading = false;
+    m_isLoadingMore = false;
+    m_loadMoreError.reset();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> EnemController::loadMore()
+{
+    if (m_isLoadingMore || m_isLoading || !m_hasMore || m_disposed)
+        co_return;
+    const int generation = m_generation;
+    m_isLoadingMore = true;
+    m_loadMoreError.reset();
+    Q_EMIT changed();
+
+    QPointer<EnemController> self(this);
+    std::shared_ptr<EnemRepository> repo = m_repository;
+    const EnemFilterState filter = m_filter;
+    const QString search = m_search;
+    const int next = m_page + 1;
+    std::optional<QList<EnemQuestionModel>> page;
+    QString failure;
+    try {
+        page = co_await repo->getQuestions(filter, next, search);
+    } catch (...) {
+        failure = QuestionsFailure::from(std::current_exception()).message();
+    }
+    if (!self || m_disposed || generation != m_generation)
+        co_return;
+    if (!page) {
+        m_loadMoreError = failure;
+    } else if (page->isEmpty()) {
+        m_hasMore = false;
+    } else {
+        ++m_page;
+        m_questions = appendUnseen(m_questions, *page, enemQuestionId);
+        m_hasMore = page->size() >= kPageSize;
+    }
+    m_isLoadingMore = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> EnemController::retryLoadMore()
+{
+    if (!m_loadMoreError)
+        co_return;
+    m_loadMoreError.reset();
+    Q_EMIT changed();
+    co_await loadMore();
+}
+
+void EnemController::forgetAnswers()
+{
+    // A question answered again starts its time afresh: a stopwatch never outlives its state.
+    m_answers.clear();
+    m_stopwatches.clear();
+}
+
+QCoro::Task<> EnemController::resetAndLoad()
+{
+    forgetAnswers();
+    co_await loadInitial();
+}
+
+void EnemController::startResetAndLoad()
+{
+    fireAndForget(resetAndLoad(), "ENEM bank reload");
+}
+
+QCoro::Task<> EnemController::refresh()
+{
+    QPointer<EnemController> self(this);
+    std::shared_ptr<EnemRepository> repo = m_repository;
+    co_await repo->clearUserCache();
+    if (!self || m_disposed)
+        co_return;
+    forgetAnswers();
+    co_await loadInitial();
+}
+
+void EnemController::updateFilter(const EnemFilterState &filter)
+{
+    if (m_disposed)
+        return;
+    m_filter = filter;
+    Q_EMIT changed();
+    m_filterTimer.restart(*m_timers, kFilterDebounce, [this] { startResetAndLoad(); });
+}
+
+void EnemController::onSearchChanged(const QString &text)
+{
+    if (m_disposed)
+        return;
+    m_searchTimer.restart(*m_timers, kSearchDebounce, [this, text] {
+        m_search = text.trimmed();
+        startResetAndLoad();
+    });
+}
+
+void EnemController::clearFilter()
+{
+    if (m_disposed)
+        return;
+    m_filterTimer.cancel();
+    m_filter = EnemFilterState::empty();
+    startResetAndLoad();
+}
+
+void EnemController::clearFilterAndSearch()
+{
+    if (m_disposed)
+        return;
+    m_filterTimer.cancel();
+    m_searchTimer.cancel();
+    m_filter = EnemFilterState::empty();
+    m_search.clear();
+    startResetAndLoad();
+}
+
+int EnemController::elapsedSecondsFor(qint64 questionId) const
+{
+    const auto it = m_stopwatches.constFind(questionId);
+    return it == m_stopwatches.constEnd() ? 0 : it->elapsedSeconds();
+}
+
+void EnemController::selectLetter(const QString &letter, qint64 questionId)
+{
+    if (m_disposed)
+        return;
+    const EnemAnswerState state = m_answers.read(questionId);
+    if (state.isConfirmed || state.isLoading)
+        return;
+    if (!m_stopwatches.contains(questionId))
+        m_stopwatches.insert(questionId, BankStopwatch(*m_timers));
+    m_answers.write(questionId, state.copyWith({.selectedLetter = letter}));
+}
+
+QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int> timeSpentSeconds)
+{
+    if (m_disposed)
+        co_return;
+    const EnemAnswerState state = m_answers.read(questionId);
+    // A submission in flight is not sent twice.
+    if (!state.selectedLetter || state.isConfirmed || state.isLoading)
+        co_return;
+    const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
+    if (auto it = m_stopwatches.find(questionId); it != m_stopwatches.end())
+        it->stop();
+    m_answers.write(questionId, state.copyWith({.isLoading = true, .timeSpentSeconds = seconds}));
+
+    QPointer<EnemController> self(this);
+    std::shared_ptr<EnemRepository> repo = m_repository;
+    AnswerFeedback *feedback = m_feedback;
+    const int generation = m_generation;
+    const QString letter = *state.selectedLetter;
+    const EnemAnswerResult result = co_await repo->submitAnswer(questionId, letter, seconds);
+    if (!self || m_disposed)
+        co_return;
+    if (generation != m_generation) {
+        // The list was reloaded meanwhile: its states are new, this answer's is gone.
+        if (result.success && result.xpEarned > 0)
+            feedback->refreshProfile();
+        co_return;
+    }
+    const EnemAnswerState current = m_answers.read(questionId);
+    if (!result.success) {
+        // Not a verdict: back to the selection, the time running on, the attempt count
+        // untouched (the server recorded none), the reason told.
+        EnemAnswerState back = current;
+        back.isLoading = false;
+        back.isConfirmed = false;
+        m_answers.write(questionId, back);
+        if (auto it = m_stopwatches.find(questionId); it != m_stopwatches.end())
+            it->resume();
+        const QString message = result.message && !result.message->trimmed().isEmpty() ? *result.message : answerNotSentMessage();
+        Q_EMIT answerFailed(questionId, message);
+        co_return;
+    }
+    m_answers.write(questionId, current.copyWith({.isConfirmed = true, .isLoading = false, .result = result, .timeSpentSeconds = seconds}));
+    feedback->playSound(result.isCorrect ? QStringLiteral("success") : QStringLiteral("error"));
+    feedback->haptic(result.isCorrect ? AnswerHaptic::mediumImpact : AnswerHaptic::vibrate);
+    if (result.xpEarned > 0)
+        feedback->refreshProfile();
+    for (qsizetype i = 0; i < m_questions.size(); ++i) {
+        if (m_questions.at(i).id != questionId)
+            continue;
+        QList<EnemQuestionModel> updated = m_questions;
+        updated[i] = updated[i].copyWith({.userAttemptCount = updated[i].userAttemptCount + 1, .userLastIsCorrect = result.isCorrect});
+        m_questions = updated;
+        Q_EMIT changed();
+        break;
+    }
+    Q_EMIT answerConfirmed(questionId);
+}
+
+void EnemController::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_searchTimer.cancel();
+    m_filterTimer.cancel();
+    m_answers.dispose();
+    m_stopwatches.clear();
+}
+
+} // namespace kelvra
+
+#include "moc_enem_controller.cpp"

@@ -1,0 +1,72 @@
+#include "local_backend/rpc/question_bank_sql.h"
+
+#include "local_backend/local_backend.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/services/question_bank_seed.h"
+
+namespace kelvra::backend {
+
+namespace {
+QString bankFiguresBase(const RpcCall &call)
+{
+    return call.baseUrl.toString() + QLatin1String(kFiguresBasePath) + QLatin1Char('/');
+}
+} // namespace
+
+QString searchFolded(const QString &text)
+{
+    QString out;
+    const QString nfd = text.normalized(QString::NormalizationForm_D);
+    out.reserve(nfd.size());
+    for (const QChar c : nfd) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c.toLower();
+    }
+    return out;
+}
+
+QString likeEscaped(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(const QString &text)
+{
+    return QStringLiteral("%") + likeEscaped(searchFolded(text)) + QStringLiteral("%");
+}
+
+QString figureUrl(const RpcCall &call, const QString &name)
+{
+    if (name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://")))
+        return name;
+    return bankFiguresBase(call) + name;
+}
+
+QString withFigureUrls(const RpcCall &call, QString text)
+{
+    return text.replace(QLatin1String(QuestionBankSeed::kFigureScheme), bankFiguresBase(call));
+}
+
+std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool integers)
+{
+    const auto it = call.params.find(key);
+    if (it == call.params.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_array())
+        throw RpcError(QStringLiteral("%1 must be a list").arg(QLatin1String(key)), QStringLiteral("22023"));
+    for (const Json &v : *it) {
+        if (integers ? !v.is_number_integer() : !v.is_string())
+            throw RpcError(QStringLiteral("%1 holds a value of the wrong type").arg(QLatin1String(key)), QStringLiteral("22023"));
+    }
+    if (it->empty())
+        return std::nullopt;
+    return toJsonText(*it);
+}
+
+} // namespace kelvra::backend

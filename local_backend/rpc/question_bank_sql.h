@@ -1,0 +1,31 @@
+#pragma once
+// What the olympiad and ENEM bank procedures share: the folded text that search compares,
+// LIKE patterns with the caller's "%" and "_" taken literally, figure names written as
+// this run's URLs, and list parameters checked and handed to json_each as bound text.
+
+#include "platform/json/json.h"
+
+#include <QString>
+#include <optional>
+
+namespace kelvra::backend {
+
+struct RpcCall;
+
+// Lower case without accents: what search compares on both sides.
+[[nodiscard]] QString searchFolded(const QString &text);
+// The text with "%", "_" and "\" escaped for LIKE ... ESCAPE '\'.
+[[nodiscard]] QString likeEscaped(const QString &text);
+// "%<folded text, escaped>%".
+[[nodiscard]] QString containsPattern(const QString &text);
+
+// A stored figure name as this run's URL; a name that already is one stays.
+[[nodiscard]] QString figureUrl(const RpcCall &call, const QString &name);
+// Every "figura:<name>" of a text as this run's URL.
+[[nodiscard]] QString withFigureUrls(const RpcCall &call, QString text);
+
+// A list parameter as the JSON text bound to json_each; none when it is absent, null or
+// empty. A value that is not a list, or elements of another type, are refused (22023).
+[[nodiscard]] std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool integers);
+
+} // namespace kelvra::backend
