@@ -319,6 +319,29 @@ QCoro::Task<std::optional<QList<OfficialExam>>> SimulationService::getOfficialEx
     }
 }
 
+QCoro::Task<std::optional<WeeklyChallenges>> SimulationService::getWeeklyChallenges()
+{
+    try {
+        const Json reply = co_await simClient().rpc(QStringLiteral("get_weekly_challenges"));
+        if (reply.is_object() && sim_json::exactlyTrue(reply, "success"))
+            co_return WeeklyChallenges::fromJson(reply);
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<WeeklyRanking>> SimulationService::getWeeklyRanking(QString track)
+{
+    try {
+        Json params{{"p_track", track}, {"p_limit", 50}};
+        const Json reply = co_await simClient().rpc(QStringLiteral("get_weekly_challenge_ranking"), std::move(params));
+        if (reply.is_object() && sim_json::exactlyTrue(reply, "success"))
+            co_return WeeklyRanking::fromJson(reply);
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<QList<RoomInvite>> SimulationService::getMyRoomInvites()
 {
     try {

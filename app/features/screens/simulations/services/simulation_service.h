@@ -23,6 +23,7 @@
 #include "features/screens/simulations/models/simulation_room.h"
 #include "features/screens/simulations/models/simulation_room_config.h"
 #include "features/screens/simulations/models/submit_result_data.h"
+#include "features/screens/simulations/models/weekly_challenges.h"
 #include "platform/json/json.h"
 
 #include <QCoroTask>
@@ -75,6 +76,8 @@ public:
     QCoro::Task<std::optional<RoomProgress>> getRoomProgress(QString roomId);
     QCoro::Task<std::optional<QList<LiveMemberProgress>>> getRoomLiveProgress(QString roomId);
     QCoro::Task<std::optional<QList<OfficialExam>>> getOfficialExams(bool isEnem, std::optional<QString> olympiadId);
+    QCoro::Task<std::optional<WeeklyChallenges>> getWeeklyChallenges();
+    QCoro::Task<std::optional<WeeklyRanking>> getWeeklyRanking(QString track);
 
     // Fixed fallbacks.
     QCoro::Task<QList<RoomInvite>> getMyRoomInvites();

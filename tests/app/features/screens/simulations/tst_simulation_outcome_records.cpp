@@ -8,6 +8,7 @@
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/simulation_result_model.h"
+#include "features/screens/simulations/models/weekly_challenges.h"
 #include "simulation_test_support.h"
 #include "support/multi_test.h"
 
@@ -225,6 +226,50 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QVERIFY_THROWS_EXCEPTION(SimulationParseError,
                                  (void)SimulationAnswerKeyModel::fromJson(simJson(reply.toUtf8().constData())));
+    }
+
+    void weeklyChallenges_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("expected"); // per challenge: track label, title, own status, top names
+        QTest::newRow("defaults") << R"({"challenges":[{}]})" << "Olimpíada|Desafio da semana|-|";
+        QTest::newRow("enem with entry and top")
+            << R"({"challenges":[{"track":"enem","my":{"status":"completed","score_pct":80.5,"rank":2},
+                 "top":[{"username":"bia","is_me":"true"},{},{"name":"Caio","username":"c","is_me":true}, 7]}]})"
+            << "ENEM|Desafio da semana|completed done|bia,Alguém,Caio*";
+        QTest::newRow("non-objects skipped") << R"({"challenges":[3,{"olympiad_name":"OBF","my":[1]}]})"
+                                             << "OBF|Desafio da semana|-|";
+        QTest::newRow("mistyped count") << R"({"challenges":[{"question_count":"10"}]})" << "error";
+        QTest::newRow("mistyped title") << R"({"challenges":[{"title":{}}]})" << "error";
+    }
+    void weeklyChallenges()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, expected);
+        QStringList got;
+        try {
+            for (const auto &c : WeeklyChallenges::fromJson(simJson(reply.toUtf8().constData())).challenges) {
+                QStringList top;
+                for (const auto &r : c.top)
+                    top << r.name + (r.isMe ? QStringLiteral("*") : QString());
+                const QString my = c.my ? c.my->status + (c.my->done() ? QStringLiteral(" done") : QString()) : QStringLiteral("-");
+                got << QStringList{c.trackLabel(), c.title, my, top.join(u',')}.join(u'|');
+            }
+        } catch (const SimulationParseError &) {
+            got = QStringList{QStringLiteral("error")};
+        }
+        QCOMPARE(got.join(u';'), expected);
+    }
+
+    void weeklyRankingOwnRow()
+    {
+        const auto withMe = WeeklyRanking::fromJson(simJson(R"({"participants":12,"me":{"rank":4,"score_pct":70},
+            "rows":[{"rank":1,"user_id":9,"name":"Ana"}]})"));
+        QVERIFY(withMe.me && withMe.me->isMe);
+        QCOMPARE(withMe.me->name, u"Você");
+        QCOMPARE(withMe.me->rank, 4);
+        QCOMPARE(withMe.rows.at(0).userId, u"9");
+        QVERIFY(!WeeklyRanking::fromJson(simJson(R"({"me":"4"})")).me);
     }
 };
 

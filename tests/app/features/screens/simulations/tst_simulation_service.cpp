@@ -7,6 +7,7 @@
 #include "core/services/cloudflare_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
+#include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "support/backend_controls.h"
 #include "support/local_session.h"
@@ -249,6 +250,13 @@ private Q_SLOTS:
                  204);
         KELVRA_AWAIT(broken, SimulationService::instance().getRoomPreviewByCode(QStringLiteral("ZZZZZZ")));
         QCOMPARE(broken.value().error.value_or("-"), u"network_error");
+    }
+
+    void signOutForgetsTheLists()
+    {
+        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
+        QVERIFY(m_session.signOut());
+        QVERIFY(!SimulationListCache::instance().get(QStringLiteral("ongoing")));
     }
 
 private:
