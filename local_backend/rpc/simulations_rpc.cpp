@@ -840,6 +840,39 @@ Json simAnswerKey(RpcCall &call)
                       {"is_multiplayer", room.maxMembers > 1}});
 }
 
+// The caller's answered questions of handed-in simulations, one row each, oldest first.
+Json simRawRows(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const qint64 limit = std::clamp<qint64>(readInt(call.params, "p_limit", 2000), 1, 2000);
+    const qint64 offset = std::max<qint64>(0, readInt(call.params, "p_offset", 0));
+    Json rows = Json::array();
+    for (const Json &r : call.db.rows(QStringLiteral("SELECT rec.completed_at, rm.title, rm.max_members, q.source, q.question_order, "
+                                                     "q.payload, a.choice = q.correct_id AS ok, coalesce(a.seconds, 0) AS seconds "
+                                                     "FROM simulation_records rec JOIN simulation_rooms rm ON rm.id = rec.room_id "
+                                                     "JOIN simulation_room_questions q ON q.room_id = rec.room_id "
+                                                     "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND "
+                                                     "a.question_order = q.question_order AND a.user_id = rec.user_id "
+                                                     "WHERE rec.user_id = ? ORDER BY rec.completed_at, rec.id, q.question_order "
+                                                     "LIMIT ? OFFSET ?"),
+                                      {uid, limit, offset})) {
+        const Json payload = parseJson(readString(r, "payload")).value_or(Json::object());
+        rows.push_back(Json{{"completed_at", isoUtc(parseTimestamp(readString(r, "completed_at")))},
+                            {"title", readString(r, "title")},
+                            {"is_multiplayer", readInt(r, "max_members") > 1},
+                            {"source", readString(r, "source")},
+                            {"question_order", readInt(r, "question_order")},
+                            {"question_year", payload.value("year", Json())},
+                            {"level", payload.value("level", Json())},
+                            {"stage", payload.value("stage", Json())},
+                            {"discipline", payload.value("discipline", Json())},
+                            {"difficulty", payload.value("difficulty", Json())},
+                            {"is_correct", readInt(r, "ok") == 1},
+                            {"seconds", readInt(r, "seconds")}});
+    }
+    return simOk(Json{{"rows", rows}});
+}
+
 // Runs a procedure after the sweep, turning business refusals into the reply form.
 RpcHandler simProcedure(Json (*body)(RpcCall &))
 {
@@ -870,6 +903,9 @@ void registerSimulationsRpc(ApiCatalogue &catalogue)
                            simProcedure(simFinish));
     catalogue.addProcedure(QStringLiteral("get_simulation_results"), {{room}}, simProcedure(simResults));
     catalogue.addProcedure(QStringLiteral("get_simulation_answer_key"), {{room}}, simProcedure(simAnswerKey));
+    catalogue.addProcedure(QStringLiteral("get_my_simulation_raw"),
+                           {{QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}, {QStringLiteral("p_days"), false}},
+                           simProcedure(simRawRows));
 
     // The public preview of a room by its code.
     catalogue.setRoomPreview([](Database &db, const QString &code) -> std::optional<Json> {

@@ -423,6 +423,36 @@ QCoro::Task<qint64> SimulationService::getUserCompletedSimulationsCount()
     }
 }
 
+QCoro::Task<SimulationResult<QList<Json>>> SimulationService::getRawRows()
+{
+    constexpr qint64 kPage = 2000;
+    QList<Json> rows;
+    while (true) {
+        Json params{{"p_limit", kPage}, {"p_offset", qint64(rows.size())}, {"p_days", nullptr}};
+        Json reply;
+        try {
+            reply = co_await simClient().rpc(QStringLiteral("get_my_simulation_raw"), std::move(params));
+        } catch (const std::exception &) {
+            co_return SimulationResult<QList<Json>>::failure(kNetworkError);
+        }
+        if (!reply.is_object() || !sim_json::exactlyTrue(reply, "success"))
+            co_return SimulationResult<QList<Json>>::failure(simulationErrorCode(reply));
+        qint64 taken = 0;
+        const auto page = reply.find("rows");
+        if (page != reply.end() && page->is_array()) {
+            for (const Json &row : *page) {
+                if (row.is_object()) {
+                    rows.append(row);
+                    ++taken;
+                }
+            }
+        }
+        if (taken < kPage)
+            break;
+    }
+    co_return SimulationResult<QList<Json>>::success(rows);
+}
+
 QCoro::Task<SimulationResult<RoomPreviewData>> SimulationService::getRoomPreviewByCode(QString code)
 {
     Json reply;

@@ -86,6 +86,10 @@ public:
     QCoro::Task<QHash<QString, Json>> fetchMemberProfiles(QString roomId);
     QCoro::Task<qint64> getUserCompletedSimulationsCount();
 
+    // The signed-in user's answered questions, one map a row, read page by page until a
+    // short page, so that no export is cut.
+    QCoro::Task<SimulationResult<QList<Json>>> getRawRows();
+
     // The public preview by join code; an unknown code (404) is "room_not_found".
     QCoro::Task<SimulationResult<RoomPreviewData>> getRoomPreviewByCode(QString code);
 

@@ -252,6 +252,35 @@ private Q_SLOTS:
         QCOMPARE(broken.value().error.value_or("-"), u"network_error");
     }
 
+    void rawRowsArePagedUntilAShortPage()
+    {
+        auto &s = SimulationService::instance();
+        const QString room = createOlympiadRoom(1);
+        QVERIFY(!room.isEmpty());
+        KELVRA_AWAIT(started, s.startRoom(room));
+        QVERIFY(advanceServer(5000));
+        KELVRA_AWAIT(finished, s.finishSimulation({}, room, false));
+        QVERIFY(finished.value().isSuccess());
+        // Three full pages served by the test controls; the fourth, past the real rows, is empty.
+        QVERIFY(test::clearReceivedRequests(m_session.backend().baseUrl()));
+        Json full = Json::array();
+        for (int i = 0; i < 2000; ++i)
+            full.push_back(Json{{"question_order", i}});
+        QCOMPARE(test::callControl(m_session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"),
+                                   Json{{"path", "/rest/v1/rpc/get_my_simulation_raw"}, {"count", 3}, {"status", 200},
+                                        {"body", Json{{"success", true}, {"rows", full}}}})
+                     .status,
+                 204);
+        KELVRA_AWAIT(rows, s.getRawRows());
+        QVERIFY(rows.value().isSuccess());
+        QCOMPARE(rows.value().data->size(), 6000);
+        QCOMPARE(test::receivedRequests(m_session.backend().baseUrl(), QStringLiteral("/rest/v1/rpc/get_my_simulation_raw")).size(), 4);
+        // The real rows: ten answered questions of the exam just handed in.
+        KELVRA_AWAIT(real, s.getRawRows());
+        QCOMPARE(real.value().data->size(), 10);
+        QCOMPARE(readInt(real.value().data->last(), "question_order"), 10);
+    }
+
     void signOutForgetsTheLists()
     {
         SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
