@@ -14,6 +14,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerStudyCycleRpc(catalogue);
     registerQuestionBankRpc(catalogue);
     registerEnemRpc(catalogue);
+    registerSimulationsRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -16,6 +16,7 @@ void registerOnboardingRpc(ApiCatalogue &catalogue);
 void registerStudyCycleRpc(ApiCatalogue &catalogue);
 void registerQuestionBankRpc(ApiCatalogue &catalogue);
 void registerEnemRpc(ApiCatalogue &catalogue);
+void registerSimulationsRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

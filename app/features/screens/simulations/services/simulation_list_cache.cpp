@@ -1,8 +1,18 @@
 #include "features/screens/simulations/services/simulation_list_cache.h"
 
+#include "core/supabase/account_data_resets.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
+
+namespace {
+// The next account on this run must not see the previous one's lists.
+const bool kSimulationListWipeRegistered = AccountDataResets::addLocalWipe(
+    LocalWipeStep::simulationLists, "SimulationListCache", []() -> QCoro::Task<> {
+        SimulationListCache::instance().clearMemory();
+        co_return;
+    });
+} // namespace
 
 SimulationListCache &SimulationListCache::instance()
 {

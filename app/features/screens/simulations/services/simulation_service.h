@@ -1,0 +1,105 @@
+#pragma once
+// The one gateway between the simulation features and the backend: room and exam
+// procedures, the room tables, the completed count and the public room preview. Result
+// operations never raise: a refusal carries the reply's code, anything raised on the way
+// (no connection, a time-out, a reply that does not build) is "network_error".
+// Null-returning and fallback operations swallow their failures.
+
+#include "features/screens/simulations/models/create_room_data.h"
+#include "features/screens/simulations/models/invitable_friend.h"
+#include "features/screens/simulations/models/join_room_data.h"
+#include "features/screens/simulations/models/live_member_progress.h"
+#include "features/screens/simulations/models/official_exam.h"
+#include "features/screens/simulations/models/room_invite.h"
+#include "features/screens/simulations/models/room_member.h"
+#include "features/screens/simulations/models/room_preview_data.h"
+#include "features/screens/simulations/models/room_progress.h"
+#include "features/screens/simulations/models/room_questions_data.h"
+#include "features/screens/simulations/models/save_answers_data.h"
+#include "features/screens/simulations/models/exam_answer_change.h"
+#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "features/screens/simulations/models/simulation_result.h"
+#include "features/screens/simulations/models/simulation_result_model.h"
+#include "features/screens/simulations/models/simulation_room.h"
+#include "features/screens/simulations/models/simulation_room_config.h"
+#include "features/screens/simulations/models/submit_result_data.h"
+#include "features/screens/simulations/models/weekly_challenges.h"
+#include "platform/json/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+namespace kelvra {
+
+class SimulationService {
+public:
+    static SimulationService &instance();
+
+    // How a result operation tells success: "map" replies must be objects (else
+    // "unknown"); "any" reads success from whatever came back (else "network_error").
+    enum class ReplyTest { map, any };
+
+    // Rooms.
+    QCoro::Task<SimulationResult<CreateRoomData>> createRoom(SimulationRoomConfig config);
+    QCoro::Task<SimulationResult<JoinRoomData>> joinRoom(QString code);
+    // The start time; a reply without a readable started_at is "invalid_response".
+    QCoro::Task<SimulationResult<QDateTime>> startRoom(QString roomId);
+    QCoro::Task<SimulationResult<void>> updateRoomConfig(QString roomId, Json patch);
+    QCoro::Task<SimulationResult<QString>> regenerateCode(QString roomId);
+    QCoro::Task<SimulationResult<QDateTime>> extendRoom(QString roomId);
+    QCoro::Task<SimulationResult<void>> closeRoom(QString roomId);
+    QCoro::Task<SimulationResult<void>> leaveRoom(QString roomId);
+    QCoro::Task<SimulationResult<void>> kickMember(QString roomId, QString userId);
+    QCoro::Task<SimulationResult<qint64>> inviteToRoom(QString roomId, QStringList userIds);
+    QCoro::Task<SimulationResult<QList<InvitableFriend>>> getInvitableFriends(QString roomId);
+    QCoro::Task<SimulationResult<CreateRoomData>> createPracticeFromRoom(QString roomId);
+    QCoro::Task<SimulationResult<CreateRoomData>> rematchRoom(QString roomId);
+    QCoro::Task<SimulationResult<CreateRoomData>> createPracticeNow(std::optional<QString> source);
+    QCoro::Task<SimulationResult<CreateRoomData>> startWeeklyChallenge(QString track);
+    QCoro::Task<SimulationResult<void>> deleteSimulation(QString simulationId);
+
+    // The exam.
+    QCoro::Task<SimulationResult<RoomQuestionsData>> getRoomQuestions(QString roomId);
+    QCoro::Task<SimulationResult<SaveAnswersData>> saveSimulationAnswers(QList<ExamAnswerChange> changes, QString roomId);
+    QCoro::Task<SimulationResult<SubmitResultData>> finishSimulation(QList<ExamAnswerChange> changes, QString roomId,
+                                                                     bool timedOut);
+    QCoro::Task<SimulationResult<SimulationResultModel>> getSimulationResults(QString roomId);
+    QCoro::Task<SimulationResult<SimulationAnswerKeyModel>> getSimulationAnswerKey(QString roomId);
+
+    // Values or nothing.
+    QCoro::Task<std::optional<SimulationRoom>> getRoom(QString roomId);
+    QCoro::Task<std::optional<RoomProgress>> getRoomProgress(QString roomId);
+    QCoro::Task<std::optional<QList<LiveMemberProgress>>> getRoomLiveProgress(QString roomId);
+    QCoro::Task<std::optional<QList<OfficialExam>>> getOfficialExams(bool isEnem, std::optional<QString> olympiadId);
+    QCoro::Task<std::optional<WeeklyChallenges>> getWeeklyChallenges();
+    QCoro::Task<std::optional<WeeklyRanking>> getWeeklyRanking(QString track);
+
+    // Fixed fallbacks.
+    QCoro::Task<QList<RoomInvite>> getMyRoomInvites();
+    QCoro::Task<> dismissRoomInvite(QString roomId);
+    QCoro::Task<QList<RoomMember>> getRoomMembersHttp(QString roomId);
+    QCoro::Task<QHash<QString, Json>> fetchMemberProfiles(QString roomId);
+    QCoro::Task<qint64> getUserCompletedSimulationsCount();
+
+    // The signed-in user's answered questions, one map a row, read page by page until a
+    // short page, so that no export is cut.
+    QCoro::Task<SimulationResult<QList<Json>>> getRawRows();
+
+    // The public preview by join code; an unknown code (404) is "room_not_found".
+    QCoro::Task<SimulationResult<RoomPreviewData>> getRoomPreviewByCode(QString code);
+
+private:
+    SimulationService() = default;
+    // The reply's payload map on success, else its code.
+    QCoro::Task<SimulationResult<Json>> callResult(QString name, Json params, ReplyTest test,
+                                                   std::chrono::milliseconds timeout = {});
+    QCoro::Task<SimulationResult<CreateRoomData>> createFrom(QString procedure, Json params);
+    QCoro::Task<SimulationResult<void>> callPlain(QString name, Json params, ReplyTest test);
+};
+
+} // namespace kelvra

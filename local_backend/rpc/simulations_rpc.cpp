@@ -1,0 +1,934 @@
+// Simulations: rooms and their members, the questions picked for a room from the seeded
+// bank, each member's saved answers, the personal records and the completed count.
+// Room states follow the server clock; rooms past their time are swept before every
+// simulation call, so saved answers are handed in at the deadline and waiting rooms
+// expire. The right answers stay in closed tables and leave only in the answer key,
+// after hand-in. Refusals answer 200 {"success": false, "error": code}.
+
+#include "local_backend/rpc/daily_streak.h"
+#include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/server_clock.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUuid>
+#include <algorithm>
+
+namespace kelvra::backend {
+
+namespace {
+
+constexpr int kSimMaxQuestions = 90;
+constexpr qint64 kSimWaitingSecs = 30 * 60;
+constexpr qint64 kSimCountdownSecs = 10;
+constexpr qint64 kSimSoloCountdownSecs = 3;
+constexpr qint64 kSimGraceSecs = 30;
+constexpr int kSimMaxActiveRooms = 3;
+constexpr int kSimWrongCodeLimit = 5;
+constexpr qint64 kSimWrongCodeWindowSecs = 10 * 60;
+constexpr char kSimCodeAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+
+// A business refusal in the form the client reads.
+class SimRefusal : public std::runtime_error {
+public:
+    explicit SimRefusal(const char *code) : std::runtime_error(code) {}
+};
+
+Json simOk(Json body = Json::object())
+{
+    body["success"] = true;
+    return body;
+}
+
+QString simUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+TableSpec simTable(const QString &name, std::vector<ColumnSpec> columns, QStringList key, TablePolicy policy)
+{
+    TableSpec t;
+    t.name = name;
+    t.columns = std::move(columns);
+    t.primaryKey = std::move(key);
+    t.policy = policy;
+    return t;
+}
+
+bool simIsInRoom(Database &db, const QString &roomId, const QString &uid)
+{
+    return db.one(QStringLiteral("SELECT 1 AS x FROM simulation_rooms r WHERE r.id = ? AND (r.host_id = ? OR EXISTS "
+                                 "(SELECT 1 FROM simulation_room_members m WHERE m.room_id = r.id AND m.user_id = ? "
+                                 "AND m.status <> 'kicked'))"),
+                  {roomId, uid, uid})
+        .has_value();
+}
+
+void declareSimTables(ApiCatalogue &catalogue)
+{
+    const TablePolicy ruled{Access::Rule, Access::None, Access::None, Access::None};
+    TableSpec rooms = simTable(
+        QStringLiteral("simulation_rooms"),
+        {col::text(QStringLiteral("id")).notNull(), col::text(QStringLiteral("host_id")).notNull(),
+         col::text(QStringLiteral("code")).notNull(), col::text(QStringLiteral("title")).notNull(),
+         col::text(QStringLiteral("status")).notNull(), col::integer(QStringLiteral("max_members")).notNull(),
+         col::integer(QStringLiteral("current_members_count")).notNull(), col::timestamp(QStringLiteral("expires_at")),
+         col::timestamp(QStringLiteral("started_at")), col::timestamp(QStringLiteral("finished_at")),
+         col::timestamp(QStringLiteral("created_at")).notNull(), col::json(QStringLiteral("simulation_config")).notNull()},
+        {QStringLiteral("id")}, ruled);
+    rooms.readRule = QStringLiteral("simulation_rooms.host_id = ? OR EXISTS (SELECT 1 FROM simulation_room_members m "
+                                    "WHERE m.room_id = simulation_rooms.id AND m.user_id = ? AND m.status <> 'kicked')");
+    rooms.subscribeRule = [](Database &db, const Caller &caller, const QString &column, const QString &value) {
+        return caller.isSignedIn() && column == QLatin1String("id") && simIsInRoom(db, value, caller.userId);
+    };
+    catalogue.addTable(rooms);
+
+    TableSpec members = simTable(
+        QStringLiteral("simulation_room_members"),
+        {col::text(QStringLiteral("id")).notNull(), col::text(QStringLiteral("room_id")).notNull(),
+         col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("status")).notNull(),
+         col::timestamp(QStringLiteral("joined_at")).notNull(), col::timestamp(QStringLiteral("submitted_at")),
+         col::boolean(QStringLiteral("timed_out")).notNull().byDefault(false)},
+        {QStringLiteral("id")}, ruled);
+    members.readRule = QStringLiteral("EXISTS (SELECT 1 FROM simulation_rooms r WHERE r.id = simulation_room_members.room_id "
+                                      "AND (r.host_id = ? OR EXISTS (SELECT 1 FROM simulation_room_members m2 WHERE "
+                                      "m2.room_id = r.id AND m2.user_id = ? AND m2.status <> 'kicked')))");
+    members.subscribeRule = [](Database &db, const Caller &caller, const QString &column, const QString &value) {
+        return caller.isSignedIn() && column == QLatin1String("room_id") && simIsInRoom(db, value, caller.userId);
+    };
+    catalogue.addTable(members);
+
+    catalogue.addTable(simTable(QStringLiteral("user_simulation_stats"),
+                                {col::text(QStringLiteral("user_id")).notNull(),
+                                 col::integer(QStringLiteral("completed_simulations")).notNull().byDefault(0)},
+                                {QStringLiteral("user_id")}, TablePolicy::ownReadOnly()));
+    // The server's own: what was picked and the right answers, the answers as saved,
+    // the personal records, the wrong-code and preview counters.
+    catalogue.addTable(simTable(QStringLiteral("simulation_room_questions"),
+                                {col::text(QStringLiteral("room_id")).notNull(), col::integer(QStringLiteral("question_order")).notNull(),
+                                 col::text(QStringLiteral("source")).notNull(), col::text(QStringLiteral("question_id")).notNull(),
+                                 col::text(QStringLiteral("correct_id")).notNull(), col::json(QStringLiteral("payload")).notNull()},
+                                {QStringLiteral("room_id"), QStringLiteral("question_order")}, TablePolicy::closed()));
+    catalogue.addTable(simTable(QStringLiteral("simulation_answers"),
+                                {col::text(QStringLiteral("room_id")).notNull(), col::text(QStringLiteral("user_id")).notNull(),
+                                 col::integer(QStringLiteral("question_order")).notNull(), col::text(QStringLiteral("choice")),
+                                 col::json(QStringLiteral("eliminated")).notNull().byDefault(Json::array()),
+                                 col::boolean(QStringLiteral("flagged")).notNull().byDefault(false),
+                                 col::integer(QStringLiteral("seq")).notNull(), col::integer(QStringLiteral("seconds")).notNull()},
+                                {QStringLiteral("room_id"), QStringLiteral("user_id"), QStringLiteral("question_order")},
+                                TablePolicy::closed()));
+    catalogue.addTable(simTable(QStringLiteral("simulation_records"),
+                                {col::text(QStringLiteral("id")).notNull(), col::text(QStringLiteral("user_id")).notNull(),
+                                 col::text(QStringLiteral("room_id")).notNull(), col::text(QStringLiteral("status")).notNull(),
+                                 col::integer(QStringLiteral("correct")).notNull(), col::integer(QStringLiteral("total")).notNull(),
+                                 col::integer(QStringLiteral("score_pct")).notNull(), col::integer(QStringLiteral("time_spent")).notNull(),
+                                 col::boolean(QStringLiteral("timed_out")).notNull(), col::integer(QStringLiteral("xp_earned")).notNull(),
+                                 col::timestamp(QStringLiteral("completed_at")).notNull()},
+                                {QStringLiteral("id")}, TablePolicy::closed()));
+    catalogue.addTable(simTable(QStringLiteral("simulation_code_attempts"),
+                                {col::text(QStringLiteral("who")).notNull(), col::timestamp(QStringLiteral("at")).notNull()}, {},
+                                TablePolicy::closed()));
+}
+
+struct SimRoom {
+    Json row;
+    Json config;
+    QString id;
+    QString hostId;
+    QString status;
+    qint64 maxMembers = 1;
+};
+
+std::optional<SimRoom> simLoadRoom(Database &db, const QString &roomId)
+{
+    auto row = db.one(QStringLiteral("SELECT * FROM simulation_rooms WHERE id = ?"), {roomId});
+    if (!row)
+        return std::nullopt;
+    SimRoom r;
+    r.row = *row;
+    r.config = parseJson(readString(*row, "simulation_config")).value_or(Json::object());
+    r.id = roomId;
+    r.hostId = readString(*row, "host_id");
+    r.status = readString(*row, "status");
+    r.maxMembers = readInt(*row, "max_members", 1);
+    return r;
+}
+
+SimRoom simRequireRoom(Database &db, const QString &roomId)
+{
+    auto r = simLoadRoom(db, roomId);
+    if (!r)
+        throw SimRefusal("room_not_found");
+    return *r;
+}
+
+std::optional<Json> simMember(Database &db, const QString &roomId, const QString &uid)
+{
+    return db.one(QStringLiteral("SELECT * FROM simulation_room_members WHERE room_id = ? AND user_id = ?"), {roomId, uid});
+}
+
+QDateTime simTime(const Json &row, const char *key)
+{
+    const auto t = optString(row, key);
+    return t ? parseTimestamp(*t) : QDateTime();
+}
+
+QDateTime simDeadline(const SimRoom &room)
+{
+    return simTime(room.row, "started_at").addSecs(readInt(room.config, "duration_seconds", 3600));
+}
+
+// ---- questions ----------------------------------------------------------------------
+
+std::vector<Json> simOlympiadCandidates(Database &db, const Json &config)
+{
+    QString sql = QStringLiteral("SELECT id, year, level, stage, question_type, statement, difficulty, olympiad_id, "
+                                 "correct_alternative_id FROM questions WHERE olympiad_id = ? AND correct_alternative_id IS NOT NULL");
+    SqlArgs args{readString(config, "olympiad_id")};
+    if (const qint64 level = readInt(config, "level"); level > 0) {
+        sql += QStringLiteral(" AND level = ?");
+        args.push_back(QString::number(level));
+    }
+    if (const qint64 stage = readInt(config, "stage"); stage > 0) {
+        sql += QStringLiteral(" AND stage = ?");
+        args.push_back(stage);
+    }
+    if (const auto year = optInt(config, "year")) {
+        sql += QStringLiteral(" AND year = ?");
+        args.push_back(*year);
+    }
+    sql += QStringLiteral(" ORDER BY difficulty, id");
+    std::vector<Json> out;
+    for (const Json &r : db.rows(sql, args))
+        out.push_back(r);
+    return out;
+}
+
+std::vector<Json> simEnemCandidates(Database &db, const Json &config)
+{
+    QString sql = QStringLiteral("SELECT id, year, discipline, language, context, files, alternatives_introduction, "
+                                 "alternatives, correct_letter, difficulty FROM enem_questions WHERE 1 = 1");
+    SqlArgs args;
+    const QStringList disciplines = readStringList(config, "disciplines");
+    if (!disciplines.isEmpty()) {
+        QStringList marks;
+        for (const QString &d : disciplines) {
+            marks << QStringLiteral("?");
+            args.push_back(d);
+        }
+        sql += QStringLiteral(" AND discipline IN (%1)").arg(marks.join(u','));
+    }
+    if (const auto year = optInt(config, "year")) {
+        sql += QStringLiteral(" AND year = ?");
+        args.push_back(*year);
+    }
+    if (const auto language = optString(config, "language")) {
+        sql += QStringLiteral(" AND (language IS NULL OR language = ?)");
+        args.push_back(*language);
+    }
+    sql += QStringLiteral(" ORDER BY coalesce(difficulty, 5), id");
+    std::vector<Json> out;
+    for (const Json &r : db.rows(sql, args))
+        out.push_back(r);
+    return out;
+}
+
+// A number from text, the same for the same text: the per-member shuffle.
+quint64 simSeedOf(const QString &text)
+{
+    const QByteArray h = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    quint64 v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | quint8(h[i]);
+    return v;
+}
+
+// The question as members see it (no right answer), and the id of its right alternative.
+std::pair<Json, QString> simOlympiadItem(Database &db, const Json &q)
+{
+    const QString id = readString(q, "id");
+    Json alternatives = Json::array();
+    for (const Json &a : db.rows(QStringLiteral("SELECT id, text, image_url, order_index FROM question_alternatives "
+                                                "WHERE question_id = ? ORDER BY order_index, id"),
+                                 {id}))
+        alternatives.push_back(a);
+    Json assets = Json::array();
+    for (const Json &a : db.rows(QStringLiteral("SELECT asset_url, order_index FROM question_assets WHERE question_id = ? "
+                                                "ORDER BY order_index"),
+                                 {id}))
+        assets.push_back(Json{{"url", readString(a, "asset_url")}, {"type", "image"}, {"order_index", readInt(a, "order_index")}});
+    Json item{{"id", id},
+              {"statement", readString(q, "statement")},
+              {"year", readInt(q, "year")},
+              {"level", readString(q, "level").toLongLong()},
+              {"stage", readInt(q, "stage")},
+              {"question_type", readString(q, "question_type", QStringLiteral("objetiva"))},
+              {"difficulty", readInt(q, "difficulty", 5)},
+              {"olympiad_id", readString(q, "olympiad_id")},
+              {"question_source", "olympiad"},
+              {"alternatives", alternatives},
+              {"assets", assets}};
+    return {item, readString(q, "correct_alternative_id")};
+}
+
+std::pair<Json, QString> simEnemItem(const Json &q)
+{
+    const QString id = QString::number(readInt(q, "id"));
+    Json alternatives = Json::array();
+    int index = 0;
+    for (const Json &a : parseJson(readString(q, "alternatives")).value_or(Json::array())) {
+        // Opaque ids: a letter id would pin the printed letter once the order is shuffled.
+        alternatives.push_back(Json{{"id", QString(id + QLatin1Char('-') + readString(a, "letter"))},
+                                    {"text", readString(a, "text")},
+                                    {"image_url", a.value("file", Json())},
+                                    {"order_index", index++}});
+    }
+    QString statement = readString(q, "context");
+    if (const QString intro = readString(q, "alternatives_introduction"); !intro.isEmpty())
+        statement += QStringLiteral("\n\n") + intro;
+    Json item{{"id", id},
+              {"statement", statement},
+              {"year", readInt(q, "year")},
+              {"difficulty", readInt(q, "difficulty", 5)},
+              {"simulation_type", "enem"},
+              {"discipline", readString(q, "discipline")},
+              {"language", q.value("language", Json())},
+              {"files", parseJson(readString(q, "files")).value_or(Json::array())},
+              {"alternatives", alternatives}};
+    return {item, id + QLatin1Char('-') + readString(q, "correct_letter")};
+}
+
+void simPickQuestions(Database &db, const QString &roomId, const Json &config)
+{
+    const bool enem = readString(config, "simulation_type") == QLatin1String("enem");
+    std::vector<Json> pool = enem ? simEnemCandidates(db, config) : simOlympiadCandidates(db, config);
+    const qint64 count = readInt(config, "question_count", 10);
+    if (pool.empty() || qint64(pool.size()) < count)
+        throw SimRefusal("no_questions_found");
+    QRandomGenerator rng(quint32(simSeedOf(roomId)));
+    std::shuffle(pool.begin(), pool.end(), rng);
+    pool.resize(size_t(count));
+    if (readString(config, "order") == QLatin1String("progressive"))
+        std::stable_sort(pool.begin(), pool.end(),
+                         [](const Json &a, const Json &b) { return readInt(a, "difficulty", 5) < readInt(b, "difficulty", 5); });
+    db.exec(QStringLiteral("DELETE FROM simulation_room_questions WHERE room_id = ?"), {roomId});
+    qint64 order = 1;
+    for (const Json &q : pool) {
+        auto [item, correct] = enem ? simEnemItem(q) : simOlympiadItem(db, q);
+        db.exec(QStringLiteral("INSERT INTO simulation_room_questions(room_id, question_order, source, question_id, correct_id, payload) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {roomId, order++, enem ? QStringLiteral("enem") : QStringLiteral("olympiad"), readString(item, "id"), correct,
+                 toJsonText(item)});
+    }
+}
+
+// ---- sweeping ---------------------------------------------------------------------------
+
+void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &now);
+void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now);
+
+// Waiting rooms past their expiry expire; started rooms past deadline and grace hand in
+// every member's saved answers and finish.
+void simSweep(Database &db, const QDateTime &now)
+{
+    db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'expired' WHERE status = 'waiting' AND expires_at < ?"),
+            {timestampText(now)});
+    for (const Json &r : db.rows(QStringLiteral("SELECT id FROM simulation_rooms WHERE status = 'started'"))) {
+        const auto room = simLoadRoom(db, readString(r, "id"));
+        if (!room || simDeadline(*room).addSecs(kSimGraceSecs) > now)
+            continue;
+        for (const Json &m : db.rows(QStringLiteral("SELECT user_id FROM simulation_room_members WHERE room_id = ? AND "
+                                                    "status = 'waiting' AND submitted_at IS NULL"),
+                                     {room->id}))
+            simScoreMember(db, *room, readString(m, "user_id"), true, simDeadline(*room));
+        simFinishIfAllIn(db, *room, now);
+    }
+}
+
+// ---- scoring ----------------------------------------------------------------------------
+
+qint64 simPercent(qint64 correct, qint64 total)
+{
+    return total < 1 ? 0 : (200 * correct + total) / (2 * total);
+}
+
+void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &at)
+{
+    const auto totals = db.one(QStringLiteral("SELECT count(*) AS total, "
+                                              "sum(CASE WHEN a.choice = q.correct_id THEN 1 ELSE 0 END) AS correct, "
+                                              "coalesce(sum(a.seconds), 0) AS secs FROM simulation_room_questions q "
+                                              "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND "
+                                              "a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ?"),
+                               {uid, room.id});
+    const qint64 total = readInt(*totals, "total");
+    const qint64 correct = readInt(*totals, "correct");
+    // Time is what the clock allowed, whatever the device counted.
+    const qint64 elapsed = std::max<qint64>(0, simTime(room.row, "started_at").secsTo(at));
+    const qint64 spent = std::min(readInt(*totals, "secs"), elapsed);
+    // XP: 5 per right answer and 20 for handing in.
+    const qint64 xp = 5 * correct + 20;
+    db.exec(QStringLiteral("UPDATE simulation_room_members SET submitted_at = ?, timed_out = ? WHERE room_id = ? AND user_id = ?"),
+            {timestampText(at), timedOut, room.id, uid});
+    db.exec(QStringLiteral("INSERT INTO simulation_records(id, user_id, room_id, status, correct, total, score_pct, time_spent, "
+                           "timed_out, xp_earned, completed_at) VALUES (?, ?, ?, 'completed', ?, ?, ?, ?, ?, ?, ?)"),
+            {simUuid(), uid, room.id, correct, total, simPercent(correct, total), spent, timedOut, xp, timestampText(at)});
+    db.exec(QStringLiteral("INSERT INTO user_simulation_stats(user_id, completed_simulations) VALUES (?, 1) "
+                           "ON CONFLICT(user_id) DO UPDATE SET completed_simulations = completed_simulations + 1"),
+            {uid});
+    const qint64 newXp = db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + xp;
+    db.exec(QStringLiteral("UPDATE user_profiles SET xp = ?, level = ? WHERE user_id = ?"), {newXp, levelForXp(newXp), uid});
+}
+
+void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now)
+{
+    const qint64 open = db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_members WHERE room_id = ? AND "
+                                                 "status = 'waiting' AND submitted_at IS NULL"),
+                                  {room.id})
+                            .toLongLong();
+    if (open == 0)
+        db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'finished', finished_at = ? WHERE id = ?"),
+                {timestampText(now), room.id});
+}
+
+// ---- procedures -------------------------------------------------------------------------
+
+QString simNewCode(Database &db)
+{
+    const int n = int(sizeof(kSimCodeAlphabet) - 1);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QString code;
+        for (int i = 0; i < 6; ++i)
+            code += QLatin1Char(kSimCodeAlphabet[QRandomGenerator::global()->bounded(n)]);
+        if (!db.one(QStringLiteral("SELECT 1 AS x FROM simulation_rooms WHERE code = ?"), {code}))
+            return code;
+    }
+    throw SimRefusal("room_code_exhausted");
+}
+
+bool simMessageAllowed(const QString &message)
+{
+    static const QRegularExpression contact(QStringLiteral("@|https?://|www\\.|\\.com|\\d[\\d .()-]{7,}\\d"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return message.trimmed().size() <= 140 && !contact.match(message).hasMatch();
+}
+
+void simValidateConfig(const Json &config)
+{
+    if (!config.is_object())
+        throw SimRefusal("invalid_config");
+    const QString type = readString(config, "simulation_type");
+    if (type != QLatin1String("olympiad") && type != QLatin1String("enem"))
+        throw SimRefusal("invalid_config");
+    const qint64 titleLength = readString(config, "title").trimmed().size();
+    if (titleLength < 3 || titleLength > 100)
+        throw SimRefusal("title_invalid");
+    const auto count = optInt(config, "question_count");
+    if (!count || *count < 1 || *count > kSimMaxQuestions)
+        throw SimRefusal("question_count_invalid");
+    const auto duration = optInt(config, "duration_seconds");
+    if (!duration || *duration < 60 * *count)
+        throw SimRefusal("duration_invalid");
+    if (readString(config, "mode") == QLatin1String("lightning")
+        && (*count < 5 || *count > 10 || (*duration != 600 && *duration != 900)))
+        throw SimRefusal("mode_invalid");
+    const qint64 maxMembers = readInt(config, "max_members", 1);
+    if (maxMembers < 1 || maxMembers > 50)
+        throw SimRefusal("invalid_config");
+    if (!simMessageAllowed(readString(config, "message")))
+        throw SimRefusal("message_invalid");
+}
+
+Json simCreateRoom(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const Json config = call.params.value("p_config", Json());
+    simValidateConfig(config);
+    if (readString(config, "simulation_type") == QLatin1String("olympiad")
+        && !call.db.one(QStringLiteral("SELECT 1 AS x FROM olympiads WHERE id = ?"), {readString(config, "olympiad_id")}))
+        throw SimRefusal("olympiad_not_found");
+    if (call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_rooms WHERE host_id = ? AND status = 'waiting'"), {uid})
+            .toLongLong()
+        >= kSimMaxActiveRooms)
+        throw SimRefusal("too_many_active_rooms");
+    const QString roomId = simUuid();
+    const QString code = simNewCode(call.db);
+    simPickQuestions(call.db, roomId, config);
+    const qint64 maxMembers = readInt(config, "max_members", 1);
+    call.db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
+                                "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', ?, 1, ?, ?, ?)"),
+                 {roomId, uid, code, readString(config, "title").trimmed(), maxMembers,
+                  timestampText(call.now.addSecs(kSimWaitingSecs)), timestampText(call.now), toJsonText(config)});
+    call.db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
+                 {simUuid(), roomId, uid, timestampText(call.now)});
+    return simOk(Json{{"room_id", roomId}, {"code", code}, {"is_solo", maxMembers == 1}, {"already", false}});
+}
+
+Json simJoinRoom(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const QString code = readString(call.params, "p_code").trimmed().toUpper();
+    const QString since = timestampText(call.now.addSecs(-kSimWrongCodeWindowSecs));
+    if (call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_code_attempts WHERE who = ? AND at > ?"), {uid, since})
+            .toLongLong()
+        >= kSimWrongCodeLimit)
+        throw SimRefusal("too_many_attempts");
+    const auto row = call.db.one(QStringLiteral("SELECT id FROM simulation_rooms WHERE code = ?"), {code});
+    if (!row) {
+        // Kept although the call answers a refusal: the counter must survive it.
+        call.db.exec(QStringLiteral("INSERT INTO simulation_code_attempts(who, at) VALUES (?, ?)"), {uid, timestampText(call.now)});
+        return Json{{"success", false}, {"error", "room_not_found"}};
+    }
+    const SimRoom room = simRequireRoom(call.db, readString(*row, "id"));
+    if (const auto member = simMember(call.db, room.id, uid)) {
+        if (readString(*member, "status") == QLatin1String("kicked"))
+            throw SimRefusal("user_banned");
+        return simOk(Json{{"room_id", room.id}, {"already_member", true}});
+    }
+    if (room.status == QLatin1String("expired"))
+        throw SimRefusal("room_expired");
+    if (room.status != QLatin1String("waiting"))
+        throw SimRefusal("room_not_waiting");
+    if (readInt(room.row, "current_members_count") >= room.maxMembers)
+        throw SimRefusal("room_full");
+    call.db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
+                 {simUuid(), room.id, uid, timestampText(call.now)});
+    call.db.exec(QStringLiteral("UPDATE simulation_rooms SET current_members_count = current_members_count + 1 WHERE id = ?"), {room.id});
+    return simOk(Json{{"room_id", room.id}, {"already_member", false}});
+}
+
+Json simStartRoom(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const SimRoom room = simRequireRoom(call.db, readString(call.params, "p_room_id"));
+    if (room.hostId != uid)
+        throw SimRefusal("not_authorized");
+    if (room.status != QLatin1String("waiting"))
+        throw SimRefusal("room_not_waiting");
+    const QDateTime startsAt = call.now.addSecs(room.maxMembers == 1 ? kSimSoloCountdownSecs : kSimCountdownSecs);
+    call.db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'started', started_at = ? WHERE id = ?"),
+                 {timestampText(startsAt), room.id});
+    return simOk(Json{{"started_at", isoUtc(startsAt)}, {"server_now", isoUtc(call.now)},
+                      {"question_count", readInt(room.config, "question_count", 10)}});
+}
+
+// The room of a member who is still taking part.
+SimRoom simMemberRoom(RpcCall &call, const QString &uid)
+{
+    const SimRoom room = simRequireRoom(call.db, readString(call.params, "p_room_id"));
+    const auto member = simMember(call.db, room.id, uid);
+    if (!member || readString(*member, "status") == QLatin1String("kicked"))
+        throw SimRefusal("not_member");
+    return room;
+}
+
+Json simAnswersOf(Database &db, const QString &roomId, const QString &uid)
+{
+    Json out = Json::array();
+    for (const Json &a : db.rows(QStringLiteral("SELECT question_order, choice, eliminated, flagged, seq, seconds FROM simulation_answers "
+                                                "WHERE room_id = ? AND user_id = ? ORDER BY question_order"),
+                                 {roomId, uid}))
+        out.push_back(Json{{"order", readInt(a, "question_order")}, {"choice", a.value("choice", Json())},
+                           {"eliminated", parseJson(readString(a, "eliminated")).value_or(Json::array())},
+                           {"flagged", readInt(a, "flagged") != 0}, {"seq", readInt(a, "seq")}, {"seconds", readInt(a, "seconds")}});
+    return out;
+}
+
+Json simRoomQuestions(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const SimRoom room = simMemberRoom(call, uid);
+    if (room.status == QLatin1String("waiting"))
+        throw SimRefusal("simulation_not_started");
+    if (room.status != QLatin1String("started") && room.status != QLatin1String("finished"))
+        throw SimRefusal("room_closed");
+    const bool shuffle = room.maxMembers > 1 && room.config.value("shuffle_alternatives", Json(true)) != Json(false);
+    Json questions = Json::array();
+    for (const Json &q : call.db.rows(QStringLiteral("SELECT question_order, payload FROM simulation_room_questions WHERE room_id = ? "
+                                                     "ORDER BY question_order"),
+                                      {room.id})) {
+        Json item = parseJson(readString(q, "payload")).value_or(Json::object());
+        item["order"] = readInt(q, "question_order");
+        if (shuffle && item.contains("alternatives")) {
+            std::vector<Json> alts(item["alternatives"].begin(), item["alternatives"].end());
+            QRandomGenerator rng(quint32(simSeedOf(room.id + uid + readString(item, "id"))));
+            std::shuffle(alts.begin(), alts.end(), rng);
+            Json renumbered = Json::array();
+            int index = 0;
+            for (Json a : alts) {
+                a["order_index"] = index++;
+                renumbered.push_back(a);
+            }
+            item["alternatives"] = renumbered;
+        }
+        questions.push_back(item);
+    }
+    const auto member = simMember(call.db, room.id, uid);
+    const bool open = room.status == QLatin1String("started") && !member->value("submitted_at", Json()).is_string();
+    return simOk(Json{{"questions", questions},
+                      {"server_now", isoUtc(call.now)},
+                      {"started_at", isoUtc(simTime(room.row, "started_at"))},
+                      {"my_status", open ? "in_progress" : "completed"},
+                      {"show_progress", room.config.value("show_progress", Json(true)) != Json(false)},
+                      {"my_answers", simAnswersOf(call.db, room.id, uid)},
+                      {"duration_seconds", readInt(room.config, "duration_seconds", 3600)},
+                      {"title", readString(room.row, "title")},
+                      {"code", readString(room.row, "code")},
+                      {"max_members", room.maxMembers}});
+}
+
+// Applies a batch of changes: orders in range, alternatives of that question, a change
+// kept only when its seq is newer, seconds never lowered and never above the time elapsed.
+qint64 simApplyChanges(RpcCall &call, const SimRoom &room, const QString &uid, const Json &changes)
+{
+    if (changes.is_null())
+        return 0;
+    if (!changes.is_array())
+        throw SimRefusal("invalid_answers");
+    const qint64 total = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_questions WHERE room_id = ?"), {room.id})
+                             .toLongLong();
+    if (qint64(changes.size()) > total)
+        throw SimRefusal("too_many_answers");
+    const qint64 elapsed = std::max<qint64>(0, simTime(room.row, "started_at").secsTo(call.now));
+    qint64 saved = 0;
+    for (const Json &c : changes) {
+        const auto order = optInt(c, "order");
+        const auto seq = optInt(c, "seq");
+        if (!c.is_object() || !order || !seq)
+            throw SimRefusal("invalid_answers");
+        if (*order < 1 || *order > total)
+            throw SimRefusal("too_many_answers");
+        const auto q = call.db.one(QStringLiteral("SELECT payload FROM simulation_room_questions WHERE room_id = ? AND question_order = ?"),
+                                   {room.id, *order});
+        QSet<QString> ids;
+        for (const Json &a : readArray(parseJson(readString(*q, "payload")).value_or(Json::object()), "alternatives"))
+            ids.insert(readString(a, "id"));
+        const Json choice = c.value("choice", Json());
+        if (!choice.is_null() && !(choice.is_string() && ids.contains(choice.get<QString>())))
+            throw SimRefusal("invalid_answers");
+        Json eliminated = Json::array();
+        for (const Json &e : readArray(c, "elim")) {
+            if (!e.is_string() || !ids.contains(e.get<QString>()))
+                throw SimRefusal("invalid_answers");
+            eliminated.push_back(e);
+        }
+        const qint64 secs = std::clamp<qint64>(readInt(c, "secs"), 0, elapsed);
+        const auto stored = call.db.one(QStringLiteral("SELECT seq, seconds FROM simulation_answers WHERE room_id = ? AND user_id = ? "
+                                                       "AND question_order = ?"),
+                                        {room.id, uid, *order});
+        if (stored && readInt(*stored, "seq") >= *seq) {
+            call.db.exec(QStringLiteral("UPDATE simulation_answers SET seconds = max(seconds, ?) WHERE room_id = ? AND user_id = ? "
+                                        "AND question_order = ?"),
+                         {secs, room.id, uid, *order});
+            continue;
+        }
+        call.db.exec(QStringLiteral("INSERT INTO simulation_answers(room_id, user_id, question_order, choice, eliminated, flagged, seq, seconds) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(room_id, user_id, question_order) DO UPDATE SET "
+                                    "choice = excluded.choice, eliminated = excluded.eliminated, flagged = excluded.flagged, "
+                                    "seq = excluded.seq, seconds = max(simulation_answers.seconds, excluded.seconds)"),
+                     {room.id, uid, *order, choice.is_string() ? QVariant(choice.get<QString>()) : QVariant(),
+                      toJsonText(eliminated), readBool(c, "flag"), *seq, secs});
+        ++saved;
+    }
+    return saved;
+}
+
+// The member may still answer: the room is on, the exam not handed in, the deadline
+// (with the grace) not past.
+void simCheckOpen(RpcCall &call, const SimRoom &room, const QString &uid)
+{
+    if (room.status == QLatin1String("finished"))
+        throw SimRefusal("room_closed");
+    if (room.status != QLatin1String("started"))
+        throw SimRefusal(room.status == QLatin1String("waiting") ? "simulation_not_started" : "room_closed");
+    if (simTime(room.row, "started_at") > call.now)
+        throw SimRefusal("room_not_ready");
+    if (simMember(call.db, room.id, uid)->value("submitted_at", Json()).is_string())
+        throw SimRefusal("simulation_already_submitted");
+    if (simDeadline(room).addSecs(kSimGraceSecs) < call.now)
+        throw SimRefusal("deadline_passed");
+}
+
+Json simSaveAnswers(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const SimRoom room = simMemberRoom(call, uid);
+    simCheckOpen(call, room, uid);
+    const qint64 saved = simApplyChanges(call, room, uid, call.params.value("p_changes", Json()));
+    const qint64 answered = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_answers WHERE room_id = ? AND user_id = ? "
+                                                          "AND choice IS NOT NULL"),
+                                           {room.id, uid})
+                                .toLongLong();
+    return simOk(Json{{"saved", saved}, {"answered", answered}, {"server_now", isoUtc(call.now)}});
+}
+
+Json simFinish(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const SimRoom room = simMemberRoom(call, uid);
+    simCheckOpen(call, room, uid);
+    simApplyChanges(call, room, uid, call.params.value("p_changes", Json()));
+    // Timed out only when the clock agrees (the deadline reached, less a few seconds).
+    const bool timedOut = readBool(call.params, "p_timed_out") && simDeadline(room).addSecs(-5) <= call.now;
+    simScoreMember(call.db, room, uid, timedOut, std::min(call.now, simDeadline(room)));
+    simFinishIfAllIn(call.db, room, call.now);
+    const QString status = readString(*call.db.one(QStringLiteral("SELECT status FROM simulation_rooms WHERE id = ?"), {room.id}), "status");
+    return simOk(Json{{"room_status", status}, {"all_done", status == QLatin1String("finished")}});
+}
+
+struct SimScore {
+    QString userId;
+    qint64 scorePct = 0;
+    qint64 correct = 0;
+    qint64 timeSpent = 0;
+    bool timedOut = false;
+    qint64 xp = 0;
+};
+
+std::vector<SimScore> simScores(Database &db, const QString &roomId)
+{
+    std::vector<SimScore> out;
+    for (const Json &r : db.rows(QStringLiteral("SELECT user_id, score_pct, correct, time_spent, timed_out, xp_earned FROM "
+                                                "simulation_records WHERE room_id = ? ORDER BY score_pct DESC, time_spent, user_id"),
+                                 {roomId}))
+        out.push_back({readString(r, "user_id"), readInt(r, "score_pct"), readInt(r, "correct"), readInt(r, "time_spent"),
+                       readInt(r, "timed_out") != 0, readInt(r, "xp_earned")});
+    return out;
+}
+
+QString simDisplayName(Database &db, const QString &uid)
+{
+    const auto p = db.one(QStringLiteral("SELECT name, username FROM user_profiles WHERE user_id = ?"), {uid});
+    if (!p)
+        return QStringLiteral("Usuário");
+    const QString name = readString(*p, "name");
+    return name.isEmpty() ? readString(*p, "username", QStringLiteral("Usuário")) : name;
+}
+
+// The medal of a score: 90 % gold, 75 % silver, 60 % bronze.
+Json simMedal(qint64 pct)
+{
+    if (pct >= 90)
+        return "gold";
+    if (pct >= 75)
+        return "silver";
+    if (pct >= 60)
+        return "bronze";
+    return nullptr;
+}
+
+// The member's hand-in, or a refusal when there is none yet.
+Json simSubmittedMember(RpcCall &call, const SimRoom &room, const QString &uid)
+{
+    const auto member = simMember(call.db, room.id, uid);
+    if (!member->value("submitted_at", Json()).is_string())
+        throw SimRefusal("simulation_not_submitted");
+    return *member;
+}
+
+Json simResults(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const SimRoom room = simMemberRoom(call, uid);
+    simSubmittedMember(call, room, uid);
+    const bool finished = room.status == QLatin1String("finished");
+    const std::vector<SimScore> scores = simScores(call.db, room.id);
+    const auto mine = std::find_if(scores.begin(), scores.end(), [&](const SimScore &s) { return s.userId == uid; });
+    const bool enem = readString(room.config, "simulation_type") == QLatin1String("enem");
+    Json answers = Json::array();
+    for (const Json &q : call.db.rows(QStringLiteral("SELECT q.question_order, q.payload, a.choice = q.correct_id AS ok FROM "
+                                                     "simulation_room_questions q LEFT JOIN simulation_answers a ON a.room_id = q.room_id "
+                                                     "AND a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
+                                                     "ORDER BY q.question_order"),
+                                      {uid, room.id})) {
+        const Json payload = parseJson(readString(q, "payload")).value_or(Json::object());
+        answers.push_back(Json{{"question_number", readInt(q, "question_order")}, {"is_correct", readInt(q, "ok") == 1},
+                               {"discipline", payload.value("discipline", Json())}});
+    }
+    const qint64 membersTotal = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_members WHERE room_id = ? AND "
+                                                              "status <> 'kicked'"),
+                                               {room.id})
+                                    .toLongLong();
+    // The expected score: the share of right answers the members' earlier records had.
+    const auto history = call.db.one(QStringLiteral("SELECT sum(correct) AS c, sum(total) AS t FROM simulation_records WHERE user_id = ? "
+                                                    "AND room_id <> ?"),
+                                     {uid, room.id});
+    Json reply{{"correct", mine->correct},
+               {"total", qint64(answers.size())},
+               {"score_pct", mine->scorePct},
+               {"room_title", readString(room.row, "title")},
+               {"simulation_type", enem ? "enem" : "olympiad"},
+               {"time_spent", mine->timeSpent},
+               {"answers", answers},
+               {"waiting_results", !finished},
+               {"room_status", room.status},
+               {"members_total", membersTotal},
+               {"xp_earned", mine->xp},
+               {"mode", readString(room.config, "mode", QStringLiteral("classic"))},
+               {"medal", simMedal(mine->scorePct)},
+               {"expected_pct", readInt(*history, "t") > 0 ? Json(simPercent(readInt(*history, "c"), readInt(*history, "t"))) : Json()},
+               {"placement_xp", 0},
+               {"timed_out", mine->timedOut}};
+    if (finished && room.maxMembers > 1) {
+        const qint64 rank = qint64(mine - scores.begin()) + 1;
+        Json podium = Json::array();
+        for (size_t i = 0; i < scores.size() && i < 3; ++i)
+            podium.push_back(Json{{"user_id", scores[i].userId}, {"name", simDisplayName(call.db, scores[i].userId)},
+                                  {"score_pct", scores[i].scorePct}, {"time_spent", scores[i].timeSpent},
+                                  {"is_me", scores[i].userId == uid}});
+        Json standing{{"rank", rank}, {"ranked_total", qint64(scores.size())}, {"podium", podium}, {"score_tie", false}};
+        for (const SimScore &other : scores) {
+            if (other.userId != uid && other.scorePct == mine->scorePct) {
+                standing["score_tie"] = true;
+                standing["tie_gap_seconds"] = other.timeSpent - mine->timeSpent;
+                break;
+            }
+        }
+        reply["standing"] = standing;
+        reply["placement"] = rank;
+    }
+    return simOk(reply);
+}
+
+Json simAnswerKey(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const SimRoom room = simMemberRoom(call, uid);
+    simSubmittedMember(call, room, uid);
+    const bool enem = readString(room.config, "simulation_type") == QLatin1String("enem");
+    const qint64 members = std::max<qint64>(1, qint64(simScores(call.db, room.id).size()));
+    Json questions = Json::array();
+    qint64 correct = 0;
+    for (const Json &q : call.db.rows(QStringLiteral("SELECT q.question_order, q.question_id, q.correct_id, q.payload, a.choice, "
+                                                     "a.eliminated, a.flagged, a.seconds, (SELECT count(*) FROM simulation_answers o "
+                                                     "WHERE o.room_id = q.room_id AND o.question_order = q.question_order AND "
+                                                     "o.choice = q.correct_id) AS room_correct FROM simulation_room_questions q "
+                                                     "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND "
+                                                     "a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
+                                                     "ORDER BY q.question_order"),
+                                      {uid, room.id})) {
+        const Json payload = parseJson(readString(q, "payload")).value_or(Json::object());
+        const bool right = !q.value("choice", Json()).is_null() && readString(q, "choice") == readString(q, "correct_id");
+        correct += right ? 1 : 0;
+        Json alternatives = Json::array();
+        int index = 0;
+        for (const Json &a : readArray(payload, "alternatives"))
+            alternatives.push_back(Json{{"id", readString(a, "id")}, {"letter", QString(QChar(u'A' + index++))},
+                                        {"text", readString(a, "text")}});
+        questions.push_back(Json{{"question_number", readInt(q, "question_order")},
+                                 {"question_id", readString(q, "question_id")},
+                                 {"discipline", payload.value("discipline", Json())},
+                                 {"year", payload.value("year", Json())},
+                                 {"context", payload.value("statement", Json())},
+                                 {"alternatives", alternatives},
+                                 {"selected_answer", q.value("choice", Json())},
+                                 {"correct_answer", readString(q, "correct_id")},
+                                 {"is_correct", right},
+                                 {"flagged", readInt(q, "flagged") != 0},
+                                 {"eliminated", parseJson(readString(q, "eliminated")).value_or(Json::array())},
+                                 {"my_seconds", readInt(q, "seconds")},
+                                 {"room_correct_pct", simPercent(readInt(q, "room_correct"), members)}});
+    }
+    return simOk(Json{{"room_title", readString(room.row, "title")},
+                      {"simulation_type", enem ? "enem" : "olympiad"},
+                      {"correct", correct},
+                      {"total", qint64(questions.size())},
+                      {"score_pct", simPercent(correct, qint64(questions.size()))},
+                      {"questions", questions},
+                      {"is_multiplayer", room.maxMembers > 1}});
+}
+
+// The caller's answered questions of handed-in simulations, one row each, oldest first.
+Json simRawRows(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const qint64 limit = std::clamp<qint64>(readInt(call.params, "p_limit", 2000), 1, 2000);
+    const qint64 offset = std::max<qint64>(0, readInt(call.params, "p_offset", 0));
+    Json rows = Json::array();
+    for (const Json &r : call.db.rows(QStringLiteral("SELECT rec.completed_at, rm.title, rm.max_members, q.source, q.question_order, "
+                                                     "q.payload, a.choice = q.correct_id AS ok, coalesce(a.seconds, 0) AS seconds "
+                                                     "FROM simulation_records rec JOIN simulation_rooms rm ON rm.id = rec.room_id "
+                                                     "JOIN simulation_room_questions q ON q.room_id = rec.room_id "
+                                                     "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND "
+                                                     "a.question_order = q.question_order AND a.user_id = rec.user_id "
+                                                     "WHERE rec.user_id = ? ORDER BY rec.completed_at, rec.id, q.question_order "
+                                                     "LIMIT ? OFFSET ?"),
+                                      {uid, limit, offset})) {
+        const Json payload = parseJson(readString(r, "payload")).value_or(Json::object());
+        rows.push_back(Json{{"completed_at", isoUtc(parseTimestamp(readString(r, "completed_at")))},
+                            {"title", readString(r, "title")},
+                            {"is_multiplayer", readInt(r, "max_members") > 1},
+                            {"source", readString(r, "source")},
+                            {"question_order", readInt(r, "question_order")},
+                            {"question_year", payload.value("year", Json())},
+                            {"level", payload.value("level", Json())},
+                            {"stage", payload.value("stage", Json())},
+                            {"discipline", payload.value("discipline", Json())},
+                            {"difficulty", payload.value("difficulty", Json())},
+                            {"is_correct", readInt(r, "ok") == 1},
+                            {"seconds", readInt(r, "seconds")}});
+    }
+    return simOk(Json{{"rows", rows}});
+}
+
+// Runs a procedure after the sweep, turning business refusals into the reply form.
+RpcHandler simProcedure(Json (*body)(RpcCall &))
+{
+    return [body](RpcCall &call) -> Json {
+        simSweep(call.db, call.now);
+        try {
+            return body(call);
+        } catch (const SimRefusal &refusal) {
+            return Json{{"success", false}, {"error", refusal.what()}};
+        }
+    };
+}
+
+} // namespace
+
+void registerSimulationsRpc(ApiCatalogue &catalogue)
+{
+    declareSimTables(catalogue);
+    const QString room = QStringLiteral("p_room_id");
+    catalogue.addProcedure(QStringLiteral("create_room"), {{QStringLiteral("p_config")}}, simProcedure(simCreateRoom));
+    catalogue.addProcedure(QStringLiteral("join_room"), {{QStringLiteral("p_code")}}, simProcedure(simJoinRoom));
+    catalogue.addProcedure(QStringLiteral("start_room"), {{room}}, simProcedure(simStartRoom));
+    catalogue.addProcedure(QStringLiteral("get_room_questions"), {{room}}, simProcedure(simRoomQuestions));
+    catalogue.addProcedure(QStringLiteral("save_simulation_answers"), {{room}, {QStringLiteral("p_changes"), false}},
+                           simProcedure(simSaveAnswers));
+    catalogue.addProcedure(QStringLiteral("finish_simulation"),
+                           {{room}, {QStringLiteral("p_changes"), false}, {QStringLiteral("p_timed_out"), false}},
+                           simProcedure(simFinish));
+    catalogue.addProcedure(QStringLiteral("get_simulation_results"), {{room}}, simProcedure(simResults));
+    catalogue.addProcedure(QStringLiteral("get_simulation_answer_key"), {{room}}, simProcedure(simAnswerKey));
+    catalogue.addProcedure(QStringLiteral("get_my_simulation_raw"),
+                           {{QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}, {QStringLiteral("p_days"), false}},
+                           simProcedure(simRawRows));
+
+    // The public preview of a room by its code.
+    catalogue.setRoomPreview([](Database &db, const QString &code) -> std::optional<Json> {
+        const auto row = db.one(QStringLiteral("SELECT r.*, (SELECT count(*) FROM simulation_room_members m WHERE m.room_id = r.id "
+                                               "AND m.status <> 'kicked') AS members FROM simulation_rooms r WHERE r.code = ?"),
+                                {code.trimmed().toUpper()});
+        if (!row)
+            return std::nullopt;
+        const Json config = parseJson(readString(*row, "simulation_config")).value_or(Json::object());
+        const qint64 maxMembers = readInt(*row, "max_members", 10);
+        const qint64 members = readInt(*row, "members");
+        return Json{{"id", readString(*row, "id")},
+                    {"code", readString(*row, "code")},
+                    {"title", readString(*row, "title")},
+                    {"status", readString(*row, "status")},
+                    {"max_members", maxMembers},
+                    {"members_count", members},
+                    {"is_full", members >= maxMembers},
+                    {"is_solo", maxMembers == 1},
+                    {"question_count", readInt(config, "question_count", 10)},
+                    {"duration_seconds", readInt(config, "duration_seconds", 3600)},
+                    {"started_at", row->value("started_at", Json())}};
+    });
+}
+
+} // namespace kelvra::backend
