@@ -33,8 +33,8 @@ namespace kelvra {
 namespace {
 constexpr int kCardPadSimple = ui::space::Px16;
 constexpr int kCardPadBranded = 18;
-constexpr int kCardSectionGap = ui::space::Px16;
-constexpr qreal kCardRadius = ui::radius::Px16;
+constexpr int kQuestionCardSectionGap = ui::space::Px16;
+constexpr qreal kQuestionCardRadius = ui::radius::Px16;
 constexpr qreal kStatementSize = 16;
 
 QCoro::Task<> awaitCardConfirm(std::function<QCoro::Task<>()> confirm)
@@ -116,7 +116,7 @@ void QuestionCard::buildBody(QWidget *body)
     auto *column = new QVBoxLayout(body);
     const int pad = m_simple ? kCardPadSimple : kCardPadBranded;
     column->setContentsMargins(pad, pad, pad, pad);
-    column->setSpacing(kCardSectionGap);
+    column->setSpacing(kQuestionCardSectionGap);
 
     // 1. The header row.
     auto *headerRow = new QHBoxLayout;
@@ -259,12 +259,12 @@ void QuestionCard::paintEvent(QPaintEvent *)
         p.fillRect(QRectF(0, height() - ui::space::Hairline, width(), ui::space::Hairline), n.borderSubtle());
         return;
     }
-    paintBoxShadows(p, frame, kCardRadius, n.cardShadow());
+    paintBoxShadows(p, frame, kQuestionCardRadius, n.cardShadow());
     p.setPen(QPen(n.borderDefault(), ui::space::Hairline));
     p.setBrush(n.cardBackground());
-    p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kQuestionCardRadius, kQuestionCardRadius);
     const QuestionModel &q = m_inputs.question;
-    paintCardAccentBar(p, frame, kCardRadius,
+    paintCardAccentBar(p, frame, kQuestionCardRadius,
                        AppTheme::olympiadAccent(q.olympiadShortName.value_or(q.olympiadName.value_or(QString()))));
 }
 

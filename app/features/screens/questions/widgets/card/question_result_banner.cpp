@@ -19,9 +19,9 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kBannerRadius = 14;
-constexpr qreal kBannerIcon = 26;
-constexpr qreal kBannerTitle = 15;
+constexpr qreal kResultBannerRadius = 14;
+constexpr qreal kResultBannerIcon = 26;
+constexpr qreal kResultBannerTitle = 15;
 constexpr qreal kBannerTint = 0.10;
 constexpr qreal kBannerBorder = 0.40;
 constexpr qreal kNextLabel = 13;
@@ -109,14 +109,14 @@ QuestionResultBanner::QuestionResultBanner(bool isCorrect, std::optional<QString
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(ui::space::Px16, ui::space::Px14, ui::space::Px16, ui::space::Px14);
     row->setSpacing(ui::space::Px12);
-    auto *icon = new ui::IconGlyphView(ui::IconGlyph{isCorrect ? kRightGlyph : kWrongGlyph, kBannerIcon, color}, this);
-    icon->setFixedSize(int(kBannerIcon), int(kBannerIcon));
+    auto *icon = new ui::IconGlyphView(ui::IconGlyph{isCorrect ? kRightGlyph : kWrongGlyph, kResultBannerIcon, color}, this);
+    icon->setFixedSize(int(kResultBannerIcon), int(kResultBannerIcon));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::Px6);
     auto *label = new QLabel(heading, this);
     label->setWordWrap(true);
-    label->setFont(ui::font(ui::TextStyle{kBannerTitle, ui::FontWeight::Bold}));
+    label->setFont(ui::font(ui::TextStyle{kResultBannerTitle, ui::FontWeight::Bold}));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
@@ -139,7 +139,7 @@ void QuestionResultBanner::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(ui::withAlpha(color, kBannerBorder), ui::space::Hairline));
     p.setBrush(ui::withAlpha(color, kBannerTint));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBannerRadius, kBannerRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kResultBannerRadius, kResultBannerRadius);
 }
 
 } // namespace kelvra

@@ -23,18 +23,18 @@
 namespace kelvra {
 
 namespace {
-constexpr int kTileHeight = 60;
+constexpr int kActionsTileHeight = 60;
 constexpr int kTileSquare = 36;
-constexpr qreal kTileIcon = 18;
+constexpr qreal kActionsTileIcon = 18;
 constexpr qreal kTileTitle = 14;
 constexpr qreal kTileSubtitle = 12;
 constexpr qreal kTileTint = 0.14;
 constexpr qreal kSheetTitleSize = 15;
 constexpr qreal kSheetTitleIcon = 20;
-constexpr int kHandleWidth = 40;
-constexpr int kHandleHeight = 4;
+constexpr int kActionsHandleWidth = 40;
+constexpr int kActionsHandleHeight = 4;
 constexpr int kSheetPadH = ui::space::Px20;
-constexpr int kHeaderHeight = 52;
+constexpr int kActionsHeaderHeight = 52;
 
 class SheetTileView : public ui::Pressable {
 public:
@@ -45,7 +45,7 @@ public:
         setAccessibleDescription(m_tile.subtitle);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setFixedHeight(kTileHeight);
+        setFixedHeight(kActionsTileHeight);
     }
 
 protected:
@@ -61,10 +61,10 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(ui::withAlpha(accent, kTileTint));
         p.drawRoundedRect(square, ui::radius::Control, ui::radius::Control);
-        ui::IconGlyph{m_tile.icon, kTileIcon, accent}.paint(p, square.adjusted((kTileSquare - kTileIcon) / 2,
-                                                                              (kTileSquare - kTileIcon) / 2,
-                                                                              -(kTileSquare - kTileIcon) / 2,
-                                                                              -(kTileSquare - kTileIcon) / 2));
+        ui::IconGlyph{m_tile.icon, kActionsTileIcon, accent}.paint(p, square.adjusted((kTileSquare - kActionsTileIcon) / 2,
+                                                                              (kTileSquare - kActionsTileIcon) / 2,
+                                                                              -(kTileSquare - kActionsTileIcon) / 2,
+                                                                              -(kTileSquare - kActionsTileIcon) / 2));
         const qreal x = square.right() + ui::space::Px14;
         const qreal w = width() - x - kSheetPadH;
         const QFont titleFont = ui::font(ui::TextStyle{kTileTitle, ui::FontWeight::SemiBold});
@@ -92,7 +92,7 @@ class SheetHeader : public QuestionsThemedView {
 public:
     SheetHeader(QString title, QWidget *parent) : QuestionsThemedView(parent), m_title(std::move(title))
     {
-        setFixedHeight(kHeaderHeight + ui::space::Px12);
+        setFixedHeight(kActionsHeaderHeight + ui::space::Px12);
         setAccessibleName(m_title);
     }
 
@@ -104,10 +104,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(n.borderDefault());
-        p.drawRoundedRect(QRectF((width() - kHandleWidth) / 2.0, ui::space::Px10, kHandleWidth, kHandleHeight),
+        p.drawRoundedRect(QRectF((width() - kActionsHandleWidth) / 2.0, ui::space::Px10, kActionsHandleWidth, kActionsHandleHeight),
                           ui::radius::Handle, ui::radius::Handle);
         const qreal rowTop = ui::space::Px12;
-        const qreal mid = rowTop + kHeaderHeight / 2.0;
+        const qreal mid = rowTop + kActionsHeaderHeight / 2.0;
         ui::IconGlyph{menu_glyph::Question, kSheetTitleIcon, n.primaryAccent()}.paint(
             p, QRectF(kSheetPadH, mid - kSheetTitleIcon / 2, kSheetTitleIcon, kSheetTitleIcon));
         const QFont f = ui::font(ui::TextStyle{kSheetTitleSize, ui::FontWeight::Bold});
@@ -115,7 +115,7 @@ protected:
         const qreal w = width() - x - kSheetPadH;
         p.setFont(f);
         p.setPen(n.textPrimary());
-        p.drawText(QRectF(x, rowTop, w, kHeaderHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRectF(x, rowTop, w, kActionsHeaderHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(f).elidedText(m_title, Qt::ElideRight, w));
         p.fillRect(QRectF(0, height() - ui::space::Hairline, width(), ui::space::Hairline), n.borderSubtle());
     }
@@ -201,7 +201,7 @@ QuestionActionsSheet::QuestionActionsSheet(const QuestionMenuInputs &inputs, QWi
 
 int QuestionActionsSheet::heightForWidth(int) const
 {
-    return kHeaderHeight + ui::space::Px12 + ui::space::Px8 + int(m_tiles.size()) * kTileHeight + ui::space::Px12;
+    return kActionsHeaderHeight + ui::space::Px12 + ui::space::Px8 + int(m_tiles.size()) * kActionsTileHeight + ui::space::Px12;
 }
 
 void QuestionActionsSheet::paintEvent(QPaintEvent *)
