@@ -4,14 +4,23 @@
 // and screen-reader reads of what a view shows.
 
 #include "features/screens/questions/models/alternative_model.h"
+#include "features/screens/questions/models/question_model.h"
+#include "local_backend/local_backend.h"
+#include "platform/json/json.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "features/screens/questions/widgets/shared/questions_themed_view.h"
 #include "platform/storage/settings_store.h"
 #include "platform/text/math_fonts.h"
 #include "platform/ui/fonts.h"
 #include "support/test_paths.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,6 +93,47 @@ inline AlternativeModel alternative(const QString &id, qint64 order, std::option
     a.text = std::move(text);
     a.imageUrl = std::move(image);
     return a;
+}
+
+// The page behind the views, in the bank's scaffold colour.
+class BankBackdrop : public QuestionsThemedView {
+public:
+    using QuestionsThemedView::QuestionsThemedView;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), notifier().scaffoldBackground());
+    }
+};
+
+// The column cut into window-sized pages, as a student scrolling through it sees them,
+// saved only when KELVRA_SNAPSHOT_DIR names a folder.
+inline void saveSnapshotPages(QWidget *column, QSize window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    const QPixmap whole = column->grab();
+    for (int top = 0, page = 0; top < whole.height(); top += window.height(), ++page)
+        whole.copy(QRect(0, top, window.width(), window.height()))
+            .save(QDir(dir).filePath(QStringLiteral("%1-p%2.png").arg(name).arg(page)));
+}
+
+// One seeded question as the bank reads it from the local backend.
+inline QuestionModel fetchSeededQuestion(backend::LocalBackend &backend, QNetworkAccessManager &net, const QString &id)
+{
+    QNetworkRequest request(QUrl(backend.baseUrl().toString() + QStringLiteral("/rest/v1/rpc/get_question_by_id")));
+    request.setRawHeader("apikey", backend.publishableKey().toLatin1());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply *reply = net.post(request, toJsonBytes(Json{{"p_id", id}}));
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+        qWarning("no answer for %s", qPrintable(id));
+    const Json row = parseJson(reply->readAll()).value_or(Json());
+    reply->deleteLater();
+    return QuestionModel::fromJson(row);
 }
 
 } // namespace kelvra::test

@@ -32,32 +32,6 @@ using namespace kelvra;
 
 namespace {
 
-// The page behind the views, in the bank's scaffold colour.
-class Backdrop : public QuestionsThemedView {
-public:
-    using QuestionsThemedView::QuestionsThemedView;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), notifier().scaffoldBackground());
-    }
-};
-
-// The column cut into window-sized pages, as a student scrolling through it sees them.
-void savePages(QWidget *column, QSize window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    const QPixmap whole = column->grab();
-    for (int top = 0, page = 0; top < whole.height(); top += window.height(), ++page)
-        whole.copy(QRect(0, top, window.width(), window.height()))
-            .save(QDir(dir).filePath(QStringLiteral("%1-p%2.png").arg(name).arg(page)));
-}
-
 struct Case {
     const char *name;
     QuestionsThemeMode theme;
@@ -121,15 +95,7 @@ void TestQuestionGallery::cleanupTestCase()
 
 QuestionModel TestQuestionGallery::fetch(const QString &id)
 {
-    QNetworkRequest request(QUrl(m_backend->baseUrl().toString() + QStringLiteral("/rest/v1/rpc/get_question_by_id")));
-    request.setRawHeader("apikey", m_backend->publishableKey().toLatin1());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply *reply = m_net.post(request, toJsonBytes(Json{{"p_id", id}}));
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
-        qWarning("no answer for %s", qPrintable(id));
-    const Json row = parseJson(reply->readAll()).value_or(Json());
-    reply->deleteLater();
-    return QuestionModel::fromJson(row);
+    return test::fetchSeededQuestion(*m_backend, m_net, id);
 }
 
 QWidget *TestQuestionGallery::caption(const QString &text, QWidget *parent)
@@ -213,7 +179,7 @@ void TestQuestionGallery::gallery()
 {
     QFETCH(QSize, window);
     test::BankHost host(window.width(), window.height());
-    auto *page = host.place(new Backdrop);
+    auto *page = host.place(new test::BankBackdrop);
     build(page);
     // The column of the window: a view is as wide as the window less the page margins.
     const int room = window.width() - 32;
@@ -260,7 +226,7 @@ void TestQuestionGallery::gallery()
                                                                        .arg(QLatin1String(w->metaObject()->className()))
                                                                        .arg(w->geometry().right())));
         }
-        savePages(host.scope.get(), window, QStringLiteral("questions-%1x%2-%3")
+        test::saveSnapshotPages(host.scope.get(), window, QStringLiteral("questions-%1x%2-%3")
                                                 .arg(window.width())
                                                 .arg(window.height())
                                                 .arg(QLatin1String(c.name)));

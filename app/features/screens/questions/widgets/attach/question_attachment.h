@@ -1,0 +1,25 @@
+#pragma once
+// A question turned into the attachment the AI tutor chat takes: a label naming it and
+// a one-line plain-text preview of its statement.
+
+#include "features/screens/ai/models/ai_question_attachment.h"
+
+#include <optional>
+
+namespace kelvra {
+
+struct QuestionModel;
+
+[[nodiscard]] AiQuestionAttachment attachmentFromQuestion(const QuestionModel &question);
+
+// The statement without images, formulas (each one becomes " … "), Markdown marks and
+// repeated white space; over 62 UTF-16 units it is cut to 60 and ends in "…".
+[[nodiscard]] QString questionPreviewOf(const std::optional<QString> &text);
+
+// The olympiad's short name, else its name, else "Olimpíada".
+[[nodiscard]] QString olympiadDisplayName(const QuestionModel &question);
+
+inline constexpr qsizetype kPreviewLimit = 62;
+inline constexpr qsizetype kPreviewCut = 60;
+
+} // namespace kelvra

@@ -1,0 +1,273 @@
+#include "features/screens/questions/widgets/card/question_card.h"
+
+#include "core/theme/app_theme.h"
+#include "core/user/guardian/ai_access.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/card/box_shadow_paint.h"
+#include "features/screens/questions/widgets/card/card_rules.h"
+#include "features/screens/questions/widgets/card/discursive_note.h"
+#include "features/screens/questions/widgets/card/question_confirm_button.h"
+#include "features/screens/questions/widgets/card/question_result_banner.h"
+#include "features/screens/questions/widgets/menu/question_menu_actions.h"
+#include "features/screens/questions/widgets/menu/question_menu_button.h"
+#include "features/screens/questions/widgets/question/alternative_look.h"
+#include "features/screens/questions/widgets/question/ask_ai_button.h"
+#include "features/screens/questions/widgets/question/question_alternatives.h"
+#include "features/screens/questions/widgets/question/question_header.h"
+#include "features/screens/questions/widgets/question/question_images_section.h"
+#include "features/screens/questions/widgets/question/question_solution_panel.h"
+#include "features/screens/questions/widgets/question/question_statement.h"
+#include "features/screens/questions/widgets/question/simple_meta_line.h"
+#include "platform/async/async.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kelvra {
+
+namespace {
+constexpr int kCardPadSimple = ui::space::Px16;
+constexpr int kCardPadBranded = 18;
+constexpr int kQuestionCardSectionGap = ui::space::Px16;
+constexpr qreal kQuestionCardRadius = ui::radius::Px16;
+constexpr qreal kStatementSize = 16;
+
+QCoro::Task<> awaitCardConfirm(std::function<QCoro::Task<>()> confirm)
+{
+    co_await confirm();
+}
+} // namespace
+
+QuestionAskAiOnly::QuestionAskAiOnly(std::function<void()> askAi, QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new AskAiButton(std::move(askAi), this));
+    row->addStretch(1);
+}
+
+QuestionCard::QuestionCard(Inputs inputs, QWidget *parent) : QuestionsThemedView(parent), m_inputs(std::move(inputs))
+{
+    setAccessibleName(QStringLiteral("Questão"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(0);
+    rebuild();
+}
+
+bool QuestionCard::isCorrect() const
+{
+    return m_inputs.isConfirmed && m_inputs.result && m_inputs.result->isCorrect;
+}
+
+std::optional<QString> QuestionCard::correctLetter() const
+{
+    if (!m_inputs.result || !m_inputs.result->correctAlternativeId)
+        return std::nullopt;
+    for (const AlternativeModel &a : m_inputs.question.alternatives)
+        if (a.id == *m_inputs.result->correctAlternativeId)
+            return alternativeLetter(a.orderIndex);
+    return std::nullopt;
+}
+
+void QuestionCard::themeChanged()
+{
+    if (notifier().isSimple() != m_simple)
+        rebuild();
+    update();
+}
+
+void QuestionCard::rebuild()
+{
+    m_simple = notifier().isSimple();
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    if (m_simple)
+        outer->setContentsMargins(0, 0, 0, ui::space::Hairline);
+    else
+        outer->setContentsMargins(kBrandedMarginH, kBrandedMarginV, kBrandedMarginH, kBrandedMarginV);
+    // The trailing view belongs to the card for its whole life; keep it across styles.
+    if (m_inputs.trailing)
+        m_inputs.trailing->setParent(this);
+    if (m_body)
+        delete m_body.data();
+    auto *holder = new QWidget(this);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!m_simple)
+        column->addSpacing(kCardAccentBarHeight);
+    auto *body = new QWidget(holder);
+    buildBody(body);
+    column->addWidget(body);
+    outer->addWidget(holder);
+    m_body = holder;
+    updateGeometry();
+}
+
+void QuestionCard::buildBody(QWidget *body)
+{
+    const Inputs &in = m_inputs;
+    const QuestionModel &q = in.question;
+    QuestionsDisplayNotifier &n = notifier();
+    auto *column = new QVBoxLayout(body);
+    const int pad = m_simple ? kCardPadSimple : kCardPadBranded;
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(kQuestionCardSectionGap);
+
+    // 1. The header row.
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setSpacing(ui::space::Px8);
+    if (m_simple)
+        headerRow->addWidget(new SimpleMetaLine(q, body), 1, Qt::AlignVCenter);
+    else
+        headerRow->addWidget(new QuestionHeader(q, body), 1, Qt::AlignTop);
+    if (in.trailing) {
+        in.trailing->setParent(body);
+        headerRow->addWidget(in.trailing, 0, Qt::AlignTop);
+    }
+    if (!in.hideMenu)
+        headerRow->addWidget(new QuestionMenuButton(q, in.selectedAlternativeId, in.isConfirmed, in.result, body), 0,
+                             Qt::AlignTop);
+    column->addLayout(headerRow);
+    if (!m_simple)
+        column->addWidget(new CardSectionDivider(body));
+
+    // 2. The statement, numbered when the question has a number.
+    if (q.statement && !q.statement->isEmpty()) {
+        QuestionStatement::Options options;
+        options.fontSize = kStatementSize;
+        options.showImages = true;
+        options.isMarkdown = q.markdownContent;
+        options.largerInlineMath = false;
+        auto *statement = new QuestionStatement(*q.statement, options, body);
+        if (q.questionNumber) {
+            auto *row = new QHBoxLayout;
+            row->setSpacing(ui::space::Px8);
+            auto *number = new QLabel(QString::number(*q.questionNumber) + QStringLiteral("."), body);
+            number->setFont(ui::font(ui::TextStyle{n.scaledFont(kStatementSize), ui::FontWeight::Bold}));
+            QPalette pal = number->palette();
+            pal.setColor(QPalette::WindowText, QColor(AppPalette::purple));
+            number->setPalette(pal);
+            row->addWidget(number, 0, Qt::AlignTop);
+            row->addWidget(statement, 1);
+            column->addLayout(row);
+        } else {
+            column->addWidget(statement);
+        }
+    }
+
+    // 3. Figures.
+    if (!q.questionAssets.isEmpty())
+        column->addWidget(new QuestionImagesSection(q.questionAssets, body));
+
+    // 4. Alternatives with the confirm button or the verdict.
+    if (q.isObjective() && !q.alternatives.isEmpty()) {
+        if (!m_simple)
+            column->addWidget(new CardSectionDivider(body));
+        QuestionAlternatives::Inputs alt;
+        alt.alternatives = q.alternatives;
+        alt.selectedAlternativeId = in.selectedAlternativeId;
+        const QPointer<QuestionCard> self(this);
+        alt.onSelect = [self](const QString &id) {
+            if (!self || self->m_inputs.isConfirmed || !self->m_inputs.onSelectAlternative)
+                return;
+            // The owner rebuilds the card, so the callback must not capture its state.
+            const auto select = self->m_inputs.onSelectAlternative;
+            select(id);
+        };
+        if (in.result)
+            alt.correctAlternativeId = in.result->correctAlternativeId;
+        alt.isConfirmed = in.isConfirmed;
+        alt.isMarkdown = q.markdownContent;
+        alt.eliminatedIds = in.eliminatedIds;
+        alt.onToggleEliminate = in.onToggleEliminate;
+        column->addWidget(new QuestionAlternatives(alt, body));
+        if (in.examMode) {
+            if (in.isConfirmed)
+                if (QWidget *area = solutionArea(body))
+                    column->addWidget(area);
+        } else if (in.isConfirmed) {
+            std::optional<qint64> xp;
+            if (in.result)
+                xp = in.result->xpEarned;
+            column->addWidget(new QuestionResultBanner(isCorrect(), correctLetter(), xp, in.onNext, body));
+            if (QWidget *area = solutionArea(body))
+                column->addWidget(area);
+        } else {
+            column->addWidget(new QuestionConfirmButton(in.selectedAlternativeId.has_value(), in.isLoading,
+                                                        [self]() -> QCoro::Task<> {
+                                                            if (self)
+                                                                self->handleConfirm();
+                                                            co_return;
+                                                        },
+                                                        body));
+        }
+    }
+
+    // 5. The discursive part: the note in exam mode.
+    if (q.isDiscursive() && in.examMode)
+        column->addWidget(new DiscursiveNote(body));
+}
+
+QWidget *QuestionCard::solutionArea(QWidget *parent)
+{
+    const Inputs &in = m_inputs;
+    if (!in.result || !in.result->success)
+        return nullptr;
+    std::function<void()> askAi;
+    if (AiAccess::allowed()) {
+        const QPointer<QuestionCard> self(this);
+        const QuestionModel q = in.question;
+        askAi = [self, q] {
+            if (self)
+                QuestionMenuActions::askAi(self, q);
+        };
+    }
+    if (in.result->hasSolution())
+        return new QuestionSolutionPanel(*in.result->solution, !in.result->isCorrect, askAi, parent);
+    if (askAi)
+        return new QuestionAskAiOnly(askAi, parent);
+    return nullptr;
+}
+
+void QuestionCard::handleConfirm()
+{
+    if (!m_inputs.selectedAlternativeId || m_inputs.isConfirmed || !m_inputs.onConfirm)
+        return;
+    fireAndForget(awaitCardConfirm(m_inputs.onConfirm), "confirm question");
+}
+
+QRectF QuestionCard::cardFrame() const
+{
+    if (m_simple)
+        return QRectF(rect());
+    return QRectF(rect()).adjusted(kBrandedMarginH, kBrandedMarginV, -kBrandedMarginH, -kBrandedMarginV);
+}
+
+void QuestionCard::paintEvent(QPaintEvent *)
+{
+    const QuestionsDisplayNotifier &n = notifier();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = cardFrame();
+    if (m_simple) {
+        p.fillRect(frame, n.cardBackground());
+        p.fillRect(QRectF(0, height() - ui::space::Hairline, width(), ui::space::Hairline), n.borderSubtle());
+        return;
+    }
+    paintBoxShadows(p, frame, kQuestionCardRadius, n.cardShadow());
+    p.setPen(QPen(n.borderDefault(), ui::space::Hairline));
+    p.setBrush(n.cardBackground());
+    p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kQuestionCardRadius, kQuestionCardRadius);
+    const QuestionModel &q = m_inputs.question;
+    paintCardAccentBar(p, frame, kQuestionCardRadius,
+                       AppTheme::olympiadAccent(q.olympiadShortName.value_or(q.olympiadName.value_or(QString()))));
+}
+
+} // namespace kelvra
+
+#include "moc_question_card.cpp"

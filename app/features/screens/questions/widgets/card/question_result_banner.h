@@ -1,0 +1,43 @@
+#pragma once
+// The verdict under the alternatives: green "Parabéns, você acertou!" or red "Ops! A
+// correta era a alternativa C.", the XP pill when the answer earned any, and the
+// "Próxima" pill at the right end when the owner offers a next question.
+//
+//   ┌──────────────────────────────────────────────────┐ tint 10 %, border 40 %, radius 14
+//   │ (✓)  Parabéns, você acertou!       ╭──────────╮  │ icon 26, title 15 bold
+//   │      ╭────────╮                    │Próxima → │  │ padding 16 × 14
+//   │      │ +10 XP │                    ╰──────────╯  │
+//   └──────────────────────────────────────────────────┘
+
+#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+
+#include <functional>
+#include <optional>
+
+namespace kelvra {
+
+class QuestionResultBanner : public QuestionsThemedView {
+    Q_OBJECT
+public:
+    QuestionResultBanner(bool isCorrect, std::optional<QString> correctLetter, std::optional<qint64> xpEarned,
+                         std::function<void()> onNext = {}, QWidget *parent = nullptr);
+
+    [[nodiscard]] static QString title(bool isCorrect, const std::optional<QString> &correctLetter);
+    // Empty when the answer earned nothing.
+    [[nodiscard]] static QString xpText(bool isCorrect, const std::optional<qint64> &xpEarned);
+    [[nodiscard]] static QColor stateColor(bool isCorrect);
+
+    [[nodiscard]] QWidget *nextButton() const { return m_next; }
+
+    static constexpr QRgb kGreen = 0xFF4CAF50;
+    static constexpr QRgb kRed = 0xFFEF5350;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_isCorrect;
+    QWidget *m_next = nullptr;
+};
+
+} // namespace kelvra

@@ -1,0 +1,154 @@
+#include "features/screens/questions/widgets/menu/question_menu_actions.h"
+
+#include "core/app/service_addresses.h"
+#include "core/widgets/app_message.h"
+#include "features/screens/questions/models/answer_result.h"
+#include "features/screens/questions/models/question_model.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/attach/question_attachment.h"
+#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "features/screens/reports/report_view.h"
+#include "platform/async/async.h"
+#include "platform/json/json.h"
+#include "platform/router/router.h"
+#include "platform/system/clipboard.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace kelvra {
+
+namespace {
+constexpr qsizetype kShortIdLength = 8;
+
+// Toasts only reach a view that is still there.
+QCoro::Task<> awaitQuestionPush(QCoro::Task<QVariant> push)
+{
+    co_await std::move(push);
+}
+
+QCoro::Task<> awaitQuestionReport(QCoro::Task<> shown)
+{
+    co_await std::move(shown);
+}
+
+template <class Show>
+void toastIfMounted(const QPointer<QWidget> &context, Show show)
+{
+    if (context)
+        show(context.data());
+}
+} // namespace
+
+QString QuestionMenuActions::copyableStatement(const std::optional<QString> &statement)
+{
+    static const QRegularExpression image(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"));
+    static const QRegularExpression feeds(QStringLiteral("\n{3,}"));
+    QString s = statement.value_or(QString()).trimmed();
+    s.remove(image);
+    s.replace(feeds, QStringLiteral("\n\n"));
+    return s.trimmed();
+}
+
+QString QuestionMenuActions::webHost()
+{
+    const QUrl origin(ServiceAddresses::fromBuild().webOrigin);
+    if (!origin.isValid() || origin.host().isEmpty())
+        return {};
+    return origin.port() > 0 ? QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port()) : origin.host();
+}
+
+QString QuestionMenuActions::questionLink(const QString &id)
+{
+    return QStringLiteral("https://") + webHost() + QStringLiteral("/questions/") + id;
+}
+
+QString QuestionMenuActions::shortLink(const QString &id)
+{
+    return webHost() + QStringLiteral("/questions/") + id.left(kShortIdLength) + QStringLiteral("...");
+}
+
+QString QuestionMenuActions::reportLabel(const QuestionModel &question)
+{
+    QStringList parts{QStringLiteral("Questão")};
+    const QString name = olympiadDisplayName(question);
+    if (!name.isEmpty())
+        parts.append(name);
+    parts.append(QString::number(question.year));
+    return parts.join(QStringLiteral(" · "));
+}
+
+void QuestionMenuActions::copyStatement(QWidget *context, const QuestionModel &question)
+{
+    const QPointer<QWidget> guard(context);
+    if (question.statement.value_or(QString()).trimmed().isEmpty()) {
+        toastIfMounted(guard, [](QWidget *w) {
+            AppMessage::warning(w, QStringLiteral("Esta questão não possui enunciado em texto."));
+        });
+        return;
+    }
+    const QString text = copyableStatement(question.statement);
+    if (text.isEmpty()) {
+        toastIfMounted(guard, [](QWidget *w) { AppMessage::warning(w, QStringLiteral("O enunciado contém apenas imagens.")); });
+        return;
+    }
+    if (system::Clipboard::setText(text))
+        toastIfMounted(guard, [](QWidget *w) { AppMessage::success(w, QStringLiteral("Enunciado copiado!")); });
+    else
+        toastIfMounted(guard, [](QWidget *w) { AppMessage::error(w, QStringLiteral("Falha ao copiar o enunciado.")); });
+}
+
+void QuestionMenuActions::copyLink(QWidget *context, const QuestionModel &question)
+{
+    const QPointer<QWidget> guard(context);
+    if (system::Clipboard::setText(questionLink(question.id)))
+        toastIfMounted(guard, [](QWidget *w) {
+            AppMessage::success(w, QStringLiteral("Link copiado para a área de transferência."));
+        });
+    else
+        toastIfMounted(guard, [](QWidget *w) { AppMessage::error(w, QStringLiteral("Falha ao copiar o link.")); });
+}
+
+void QuestionMenuActions::askAi(QWidget *context, const QuestionModel &question)
+{
+    Router *router = context ? Router::of(context) : nullptr;
+    if (!router)
+        return;
+    const Json attachment = attachmentFromQuestion(question).toJson();
+    QVariantMap extra;
+    extra.insert(QStringLiteral("questionAttachment"),
+                 QVariantMap{{QStringLiteral("source"), attachment["source"].get<QString>()},
+                             {QStringLiteral("id"), attachment["id"].get<QString>()},
+                             {QStringLiteral("label"), attachment["label"].get<QString>()},
+                             {QStringLiteral("preview"), attachment["preview"].get<QString>()}});
+    fireAndForget(awaitQuestionPush(router->push(QStringLiteral("/ai-chat"), extra)), "ask AI about a question");
+}
+
+void QuestionMenuActions::showReport(QWidget *context, const QuestionModel &question)
+{
+    if (!context)
+        return;
+    const ReportTarget target = ReportTarget::question(question.id, reportLabel(question), false);
+    const ReportPalette palette = questionReportPalette(QuestionsThemeScope::of(context));
+    fireAndForget(awaitQuestionReport(kelvra::showReport(context, target, palette)), "report a question");
+}
+
+void QuestionMenuActions::showStats(QWidget *, const QuestionModel &)
+{
+    // The statistics views come with their own change; the entry is already in place.
+}
+
+void QuestionMenuActions::showCommunityStats(QWidget *, const QuestionModel &, const AnswerResult &,
+                                             const std::optional<QString> &)
+{
+}
+
+ReportPalette questionReportPalette(const QuestionsDisplayNotifier &n)
+{
+    return ReportPalette{n.dialogPalette(), n.cardBackground(), n.surfaceLight(), n.borderDefault(),
+                         n.borderSubtle(),  n.textPrimary(),    n.textSecondary(), n.textTertiary()};
+}
+
+} // namespace kelvra

@@ -1,0 +1,46 @@
+#pragma once
+// What the question menus do with one olympiad question. Each action starts from a tap
+// and is not awaited by the menu; a toast is shown only while the view that started it
+// still exists.
+
+#include "features/screens/reports/report_palette.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace kelvra {
+
+struct AnswerResult;
+struct QuestionModel;
+class QuestionsDisplayNotifier;
+
+class QuestionMenuActions {
+public:
+    static void copyStatement(QWidget *context, const QuestionModel &question);
+    static void copyLink(QWidget *context, const QuestionModel &question);
+    // A push of the AI tutor chat with the question attached.
+    static void askAi(QWidget *context, const QuestionModel &question);
+    static void showReport(QWidget *context, const QuestionModel &question);
+    static void showStats(QWidget *context, const QuestionModel &question);
+    static void showCommunityStats(QWidget *context, const QuestionModel &question, const AnswerResult &result,
+                                   const std::optional<QString> &selectedAlternativeId);
+
+    // The statement as it is copied: Markdown images removed, runs of three or more line
+    // feeds made two, trimmed. Formulas and other Markdown stay.
+    [[nodiscard]] static QString copyableStatement(const std::optional<QString> &statement);
+    // "https://<web host>/questions/<id>".
+    [[nodiscard]] static QString questionLink(const QString &id);
+    // "<web host>/questions/<first eight of the id>...".
+    [[nodiscard]] static QString shortLink(const QString &id);
+    // "Questão · <olympiad> · <year>", the olympiad left out when its name is empty.
+    [[nodiscard]] static QString reportLabel(const QuestionModel &question);
+    // The web application's host (and port when it has one), from the build setting.
+    [[nodiscard]] static QString webHost();
+};
+
+// The report view in the question theme's colours.
+[[nodiscard]] ReportPalette questionReportPalette(const QuestionsDisplayNotifier &notifier);
+
+} // namespace kelvra

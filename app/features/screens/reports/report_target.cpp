@@ -1,0 +1,16 @@
+#include "features/screens/reports/report_target.h"
+
+namespace kelvra {
+
+ReportTarget ReportTarget::question(const QString &id, const QString &label, bool isEnem)
+{
+    ReportTarget t;
+    t.kind = QStringLiteral("question");
+    t.type = isEnem ? ReportTargetType::enemQuestion : ReportTargetType::question;
+    t.label = label;
+    t.targetId = id;
+    t.route = (isEnem ? QStringLiteral("/enem-questions/") : QStringLiteral("/questions/")) + id;
+    return t;
+}
+
+} // namespace kelvra
