@@ -11,14 +11,14 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kErrorGlyph = 0xE077;  // circle-alert
+constexpr char32_t kBankErrorGlyph = 0xE077;  // circle-alert
 } // namespace
 
 BankErrorState::BankErrorState(const QString &message, std::function<void()> retry, QWidget *parent)
     : QuestionsThemedView(parent), m_retry(std::move(retry))
 {
     auto *col = bankStateColumn(this);
-    m_icon = bankStateIcon(col, kErrorGlyph);
+    m_icon = bankStateIcon(col, kBankErrorGlyph);
     m_message = bankStateMessage(col, message);
     m_button = bankStateButton(col, QString::fromUtf8(kRetryLabel));
     connect(m_button, &QPushButton::clicked, this, [this] {
