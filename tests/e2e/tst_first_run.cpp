@@ -11,10 +11,18 @@
 #include "features/user/auth/auth_page.h"
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "features/user/onboarding/widgets/onboarding_primary_button.h"
+#include "features/user/presentation/presentation_controller.h"
+#include "features/user/presentation/presentation_desktop.h"
+#include "features/user/presentation/presentation_screen.h"
+#include "features/user/presentation/widgets/presentation_index_rail.h"
 #include "platform/ui/page_view.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "core/db/app_storage.h"
+#include "core/user/streak/streak_notifier.h"
 #include "support/local_session.h"
+#include "support/request_log.h"
 #include "support/multi_test.h"
 #include "support/paint_warnings.h"
 #include "support/snapshot.h"
@@ -146,8 +154,8 @@ private:
     // completes instead).
     void proceed(OnboardingScreen *screen)
     {
-        QPushButton *button = screen->continueButton();
-        QTRY_VERIFY(button->isEnabled());
+        OnboardingPrimaryButton *button = screen->continueButton();
+        QTRY_VERIFY(button->isActive());
         const int page = screen->controller()->currentPage();
         QTest::mouseClick(button, Qt::LeftButton);
         if (page + 1 < screen->controller()->pageCount())
@@ -185,14 +193,31 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
 {
     openApp();
     QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000); // through the splash
-    QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Começar")));
+    PresentationScreen *tour = nullptr;
+    QTRY_VERIFY((tour = shown<PresentationScreen>(m_nav.get())));
+    PresentationController *slides = tour->controller();
     QTest::qWait(300); // let the page's entrance settle for the pictures
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-1440"));
     m_nav->resize(390, 844);
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-390"));
     m_nav->resize(1440, 900);
 
-    press(QStringLiteral("Começar"));
+    // Paged by a key, a mouse drag, the forward arrow and the index rail.
+    QTest::keyClick(tour, Qt::Key_Right);
+    QTRY_COMPARE(slides->index(), 1);
+    ui::PageView *pages = tour->layout()->pageView();
+    // Over the copy, which leaves the drag to the page view.
+    const QPoint middle(pages->width() * 2 / 5, pages->height() / 2);
+    QTest::mousePress(pages, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(pages, middle - QPoint(pages->width() / 6, 0));
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, middle - QPoint(pages->width() * 3 / 10, 0));
+    QTRY_COMPARE(slides->index(), 2);
+    press(QStringLiteral("Próximo"));
+    QTRY_COMPARE(slides->index(), 3);
+    auto *rail = qobject_cast<PresentationDesktop *>(tour->layout())->rail();
+    QTest::mouseClick(rail, Qt::LeftButton, {}, rail->entryRect(8).center().toPoint());
+    QTRY_COMPARE(slides->index(), 8);
+    press(QStringLiteral("Criar conta grátis"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth/signup"));
     QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::signup);
     type(shown<AuthPage>(m_nav.get()), {LocalSession::email("olga"), QString::fromLatin1(LocalSession::kPassword)});
@@ -200,10 +225,26 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
     m_session.remember(SupabaseBackend::currentUserId());
     QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()));
+    kelvra::test::RequestLog log(m_session.backend());
     walkOnboarding();
 
-    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
     QTRY_VERIFY(shown<MainNavigationScreen>(m_nav.get()));
+    // The completion ran once, in its order: the answers, then the first study day; the
+    // draft is gone from the settings store.
+    QTRY_COMPARE(log.count(QStringLiteral("rpc/update_daily_streak")), 1);
+    QCOMPARE(log.count(QStringLiteral("rpc/complete_onboarding")), 1);
+    int completed = -1;
+    int streak = -1;
+    for (int i = 0; i < int(log.entries().size()); ++i) {
+        if (log.entries()[size_t(i)].path.endsWith(QLatin1String("/rpc/complete_onboarding")))
+            completed = i;
+        if (log.entries()[size_t(i)].path.endsWith(QLatin1String("/rpc/update_daily_streak")))
+            streak = i;
+    }
+    QVERIFY2(completed >= 0 && completed < streak, qPrintable(QStringLiteral("%1 %2").arg(completed).arg(streak)));
+    QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+    QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1);
     QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Hoje")));
     QTest::qWait(600); // let the shell's own entrance settle for the picture
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-home-1440"));
@@ -220,7 +261,7 @@ void TestFirstRun::signInFromThePresentationAndASecondStartSkipsIt()
 {
     openApp();
     QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000);
-    press(QStringLiteral("Já tenho uma conta"));
+    press(QStringLiteral("Pular apresentação"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
     QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::login);
 

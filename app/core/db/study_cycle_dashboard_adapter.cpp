@@ -3,6 +3,8 @@
 #include "platform/storage/box_codec.h"
 #include "platform/storage/box_fields.h"
 
+#include "core/utils/local_midnights.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,16 +26,16 @@ BoxValue msOrNull(const std::optional<QDateTime> &t)
 }
 
 // A calendar date travels as the instant of its local midnight (the first instant of
-// the day where midnight itself is skipped by a clock change).
-BoxValue dateMs(const QDate &d)
-{
-    return d.isValid() ? BoxValue(d.startOfDay(Qt::LocalTime).toMSecsSinceEpoch()) : BoxValue();
-}
+// the day where midnight itself is skipped by a clock change). One record's dates share
+// the zone lookups: a dashboard holds hundreds of them.
+class DateInstants {
+public:
+    [[nodiscard]] BoxValue operator()(const QDate &d) const { return d.isValid() ? BoxValue(m_midnights.msOf(d)) : BoxValue(); }
+    [[nodiscard]] BoxValue orNull(const std::optional<QDate> &d) const { return d ? (*this)(*d) : BoxValue(); }
 
-BoxValue dateMsOrNull(const std::optional<QDate> &d)
-{
-    return d ? dateMs(*d) : BoxValue();
-}
+private:
+    mutable LocalMidnights m_midnights;
+};
 
 BoxValue encTotals(const DashTotals &t)
 {
@@ -47,13 +49,13 @@ BoxValue encSummary(const DashSummary &s)
                    s.adherence ? BoxValue(*s.adherence) : BoxValue()};
 }
 
-BoxValue encWeek(const DashWeek &w)
+BoxValue encWeek(const DashWeek &w, const DateInstants &dateMs)
 {
     return BoxList{dateMs(w.weekStart), w.isCurrent, w.targetSeconds, w.investedSeconds, w.manualSeconds, w.sessionsCount,
                    w.blocksPlanned, w.blocksDone, w.blocksSkipped, w.topicsTotal, w.topicsCompleted};
 }
 
-BoxValue encDay(const DashDay &d)
+BoxValue encDay(const DashDay &d, const DateInstants &dateMs)
 {
     return BoxList{dateMs(d.day), d.investedSeconds, d.manualSeconds, d.sessionsCount, d.blocksDone, d.blocksSkipped};
 }
@@ -85,15 +87,15 @@ BoxValue encTopic(const DashTopic &t)
                    t.investedSeconds, t.targetSeconds, t.sessionsCount, t.neverStudied, msOrNull(t.lastStudiedAt)};
 }
 
-BoxValue encPace(const DashPace &p)
+BoxValue encPace(const DashPace &p, const DateInstants &dateMs)
 {
     return BoxList{p.groupId, p.label, p.colorHex, dateMs(p.targetDate), p.daysUntil, p.weeksLeft,
                    p.topicsTotal, p.topicsNever, p.coverageRatio, p.currentWeekSeconds};
 }
 
-BoxValue encStreak(const DashStreak &s)
+BoxValue encStreak(const DashStreak &s, const DateInstants &dateMs)
 {
-    return BoxList{s.current, s.longest, dateMsOrNull(s.lastDay)};
+    return BoxList{s.current, s.longest, dateMs.orNull(s.lastDay)};
 }
 
 template<typename T, typename Encoder>
@@ -272,6 +274,8 @@ void StudyCycleDashboardAdapter::writeRecord(BoxWriter &writer, const StudyCycle
         return;
     }
     const StudyCycleDashboard &d = *s.dashboard;
+    const DateInstants dateMs;
+    const auto withDates = [&dateMs](auto encode) { return [&dateMs, encode](const auto &row) { return encode(row, dateMs); }; };
     writeBoxFields(writer, {
                                {0, StudyCycleDashboardSnapshot::kSchema},
                                {1, msOf(s.savedAt)},
@@ -282,16 +286,16 @@ void StudyCycleDashboardAdapter::writeRecord(BoxWriter &writer, const StudyCycle
                                {7, d.groupId ? BoxValue(*d.groupId) : BoxValue()},
                                {8, msOf(d.generatedAt)},
                                {9, encSummary(d.summary)},
-                               {10, encRows(d.weeks, encWeek)},
-                               {11, encRows(d.days, encDay)},
+                               {10, encRows(d.weeks, withDates(encWeek))},
+                               {11, encRows(d.days, withDates(encDay))},
                                {12, encRows(d.weekday, encWeekday)},
                                {13, encRows(d.groups, encGroup)},
                                {14, encRows(d.subjects, encSubject)},
                                {15, encRows(d.intents, encIntent)},
                                {16, encRows(d.top, encTopic)},
                                {17, encRows(d.neglected, encTopic)},
-                               {18, encRows(d.pace, encPace)},
-                               {19, encStreak(d.streak)},
+                               {18, encRows(d.pace, withDates(encPace))},
+                               {19, encStreak(d.streak, dateMs)},
                            });
 }
 

@@ -99,6 +99,13 @@ QDateTime dashDate(const Json &object, const char *key)
 
 QDate dashDay(const Json &object, const char *key)
 {
+    // A plain date is read as it stands; making it a local date-time first would cost a
+    // zone lookup per row.
+    if (const Json &v = dashField(object, key); v.is_string()) {
+        const QDate plain = QDate::fromString(QString::fromStdString(v.get<std::string>()).trimmed(), Qt::ISODate);
+        if (plain.isValid())
+            return plain;
+    }
     const auto dt = dashOptionalDate(object, key);
     return dt ? dashDayKey(*dt) : Clock::now().toLocalTime().date();
 }

@@ -34,6 +34,19 @@ QDate StudyDay::today()
 
 QString StudyDay::iso(const QDate &date)
 {
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    date.getDate(&y, &m, &d);
+    if (date.isValid() && y >= 0 && y <= 9999) {
+        // Written digit by digit: this runs for every row of a dashboard.
+        const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                   char16_t(u'0' + y % 10),   u'-',
+                                   char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                                   u'-',                      char16_t(u'0' + d / 10),
+                                   char16_t(u'0' + d % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))

@@ -10,7 +10,15 @@
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_service.h"
 #include "features/pages/debug/fake_cycle_dashboard.h"
+#include "features/pages/debug/mock_export_data.h"
+#include "features/screens/simulations/services/simulation_list_cache.h"
+#include "features/screens/simulations/services/simulation_stats_cache.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/screens/timer/history/export/export_preview_screen.h"
+#include "features/user/profile/services/profile_page_service.h"
+#include "platform/async/async.h"
+#include "platform/async/clock.h"
 #include "platform/system/clipboard.h"
 
 #include <algorithm>
@@ -80,6 +88,9 @@ QCoro::Task<QString> DebugPanelController::clearAllCaches()
     co_await cache.clearAll();
     UserProfileService::instance().clearCache();
     co_await StreakService::instance().clearCache();
+    ProfilePageService::instance().clearCache();
+    SimulationListCache::instance().clearMemory();
+    co_await SimulationStatsCache::instance().clear();
     co_return QStringLiteral("Todos os caches limpos.");
 }
 
@@ -135,7 +146,7 @@ QCoro::Task<QString> DebugPanelController::seedCycleDashboard(CycleDebugProfile 
 
 QCoro::Task<QString> DebugPanelController::clearCycleCache()
 {
-    co_await StudyCycleDashboardService::instance().reset();
+    co_await StudyCycleService::instance().clearLocalCaches();
     co_return QStringLiteral("Cache do Ciclo limpo. A próxima leitura vem do servidor.");
 }
 
@@ -207,6 +218,14 @@ QCoro::Task<QString> DebugPanelController::cancelSmartReminders()
 {
     co_await SmartNotificationService::instance().cancelAll();
     co_return QStringLiteral("Todas as smart notifications canceladas.");
+}
+
+void DebugPanelController::openExportMockPreview(QWidget *context, ExportPeriod period)
+{
+    std::optional<ExportData> data = buildMockExportData(period, Clock::now().toLocalTime());
+    if (!data)
+        return;
+    fireAndForget(ExportPreviewScreen::push(context, std::move(*data)), "mock export preview");
 }
 
 } // namespace kelvra

@@ -4,12 +4,15 @@
 // The panel itself only lays out tiles and the status line.
 
 #include "features/pages/debug/cycle_debug_profile.h"
+#include "features/screens/timer/history/models/export_period.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <optional>
+
+class QWidget;
 
 namespace kelvra {
 
@@ -54,6 +57,10 @@ public:
     [[nodiscard]] static QCoro::Task<QString> fireMotivationReminder();
     [[nodiscard]] static QCoro::Task<QString> fireWeeklyRecapReminder();
     [[nodiscard]] static QCoro::Task<QString> cancelSmartReminders();
+
+    // Opens the focus image export of the period with sample data on top of context's
+    // navigator, without waiting for it to close; nothing for the custom period.
+    static void openExportMockPreview(QWidget *context, ExportPeriod period);
 };
 
 } // namespace kelvra

@@ -9,6 +9,7 @@
 #include "platform/ui/sheet_route.h"
 
 #include <QGridLayout>
+#include <array>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ constexpr ui::Rgba red = ui::color::Danger;
 constexpr ui::Rgba gold = ui::color::Gold;
 constexpr ui::Rgba blue = ui::color::Info;
 constexpr ui::Rgba green{0xFF22C55E};
+constexpr ui::Rgba teal{0xFF00C9A7};
 } // namespace accent
 
 namespace glyph {
@@ -48,6 +50,7 @@ constexpr char32_t key = 0xE4A3;
 constexpr char32_t bell = 0xE059;
 constexpr char32_t bellOff = 0xE05A;
 constexpr char32_t arrow = 0xE049;
+constexpr char32_t image = 0xE0F6;
 } // namespace glyph
 
 QLabel *panelLabel(const QString &text, ui::FontRole role, ui::Rgba color, QWidget *parent)
@@ -186,6 +189,20 @@ DebugScreen::DebugScreen(QWidget *parent) : QWidget(parent)
     addTile(glyph::bellOff, QStringLiteral("Cancelar todas as smart notifications"),
             QStringLiteral("Remove agendamentos de streak, meta, motivação e recap"), accent::red,
             [this] { runAsync(&DebugPanelController::cancelSmartReminders); });
+
+    addSection(QStringLiteral("Export Preview (Mock)"));
+    const std::array<std::pair<ExportPeriod, const char *>, 4> mockExports{
+        {{ExportPeriod::today, "Hoje"}, {ExportPeriod::thisWeek, "Esta Semana"},
+         {ExportPeriod::thisMonth, "Este Mês"}, {ExportPeriod::thisYear, "Este Ano"}}};
+    const std::array<QString, 4> mockSubtitles{QStringLiteral("Story 9:16 com dados do dia (mock)"),
+                                               QStringLiteral("Story 9:16 com dados dos últimos 7 dias (mock)"),
+                                               QStringLiteral("Story 9:16 com tendência mensal (mock)"),
+                                               QStringLiteral("Story 9:16 com evolução anual (mock)")};
+    for (size_t i = 0; i < mockExports.size(); ++i) {
+        const ExportPeriod period = mockExports[i].first;
+        addTile(glyph::image, QStringLiteral("Export — ") + QString::fromUtf8(mockExports[i].second), mockSubtitles[i],
+                accent::teal, [this, period] { DebugPanelController::openExportMockPreview(this, period); });
+    }
     m_column->addStretch(1);
 }
 

@@ -1,5 +1,6 @@
 #include "features/pages/debug/fake_cycle_dashboard.h"
 
+#include "core/utils/local_midnights.h"
 #include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
@@ -65,9 +66,9 @@ qint64 triangle(qint64 k)
 
 // The day's seed uses the day number of its local midnight, the draws staying those of
 // a generator keyed by the calendar day.
-qint64 dayNumber(const QDate &day)
+qint64 dayNumber(const QDate &day, LocalMidnights &midnights)
 {
-    return day.startOfDay().toMSecsSinceEpoch() / 86400000;
+    return midnights.msOf(day) / 86400000;
 }
 
 QString iso(const QDate &d)
@@ -80,13 +81,14 @@ QString localIso(const QDateTime &dt)
     return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-std::optional<Json> dayRow(const CycleDebugProfileSpec &p, CycleDebugProfile profile, const QDate &d, const QDate &today)
+std::optional<Json> dayRow(const CycleDebugProfileSpec &p, CycleDebugProfile profile, const QDate &d, const QDate &today,
+                           LocalMidnights &midnights)
 {
     if (d > today)
         return std::nullopt;
     if (p.weekendsOnly && d.dayOfWeek() != 6 && d.dayOfWeek() != 7)
         return std::nullopt;
-    SeedDraws g(dayNumber(d) * 31 + p.position);
+    SeedDraws g(dayNumber(d, midnights) * 31 + p.position);
     if (g.real() > p.chance)
         return std::nullopt;
     const qint64 m = p.minMinutes + g.below(p.maxMinutes - p.minMinutes + 1);
@@ -104,11 +106,11 @@ std::optional<Json> dayRow(const CycleDebugProfileSpec &p, CycleDebugProfile pro
 }
 
 Json daysBetween(const CycleDebugProfileSpec &p, CycleDebugProfile profile, const QDate &first, const QDate &last,
-                 const QDate &today)
+                 const QDate &today, LocalMidnights &midnights)
 {
     Json rows = Json::array();
     for (QDate d = first; d <= last; d = d.addDays(1))
-        if (auto row = dayRow(p, profile, d, today))
+        if (auto row = dayRow(p, profile, d, today, midnights))
             rows.push_back(std::move(*row));
     return rows;
 }
@@ -149,8 +151,10 @@ Json fakeCycleDashboardJson(CycleDebugProfile profile, DashboardRange range, con
     const QDate R = S.addDays(-7 * (W - 1));
     const QDate Q = R.addDays(-7 * W);
 
-    const Json days = daysBetween(p, profile, R, T, T);
-    const Json prevDays = daysBetween(p, profile, Q, R.addDays(-1), T);
+    // Earlier days first: the midnights are looked up in one pass forwards.
+    LocalMidnights midnights;
+    const Json prevDays = daysBetween(p, profile, Q, R.addDays(-1), T, midnights);
+    const Json days = daysBetween(p, profile, R, T, T, midnights);
 
     // The rows' dates, read once: the week and weekday sums below visit every row.
     std::vector<QDate> dayDates;
@@ -249,7 +253,7 @@ Json fakeCycleDashboardJson(CycleDebugProfile profile, DashboardRange range, con
                     topic["invested_seconds"] =
                         std::clamp<qint64>(roundAway(double(V) / double(t) * (1.6 - 0.1 * double(m))), 0, 1073741824);
                     topic["sessions_count"] = 1 + g.below(8);
-                    topic["last_studied_at"] = localIso(T.addDays(-g.below(40)).startOfDay());
+                    topic["last_studied_at"] = localIso(midnights.startOf(T.addDays(-g.below(40))));
                 }
                 topics.push_back(std::move(topic));
             }

@@ -2,6 +2,7 @@
 
 #include "core/router/app_router.h"
 #include "core/services/notification_service.h"
+#include "core/services/smart_notification_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/streak/streak_service.h"
@@ -9,49 +10,21 @@
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/async/async.h"
 
-#include <QPointer>
-
 namespace kelvra {
-
-void OnboardingCompletion::submit(Json answers)
-{
-    if (m_busy)
-        return;
-    setState(true, {});
-    fireAndForget(run(std::move(answers)), "onboarding");
-}
 
 QCoro::Task<> OnboardingCompletion::run(Json answers)
 {
-    QPointer<OnboardingCompletion> self = this;
-    QString error;
-    try {
-        const QString owner = SupabaseBackend::currentUserId();
-        OnboardingService service;
-        co_await service.completeOnboarding(std::move(answers));
-        OnboardingDraftService(owner).clear();
-        AuthGuardProvider &guard = authGuardProvider();
-        co_await guard.markOnboardingComplete();
-        fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
-        co_await guard.refresh();
-        // Completing the profile is the first study day; the call never throws.
-        (void)co_await StreakService::instance().activateStreak();
-    } catch (const OnboardingException &e) {
-        error = e.message();
-    } catch (const std::exception &) {
-        error = QStringLiteral("Não deu para salvar seu perfil. Confira a internet e tente de novo.");
-    }
-    if (self)
-        setState(false, error);
-}
-
-void OnboardingCompletion::setState(bool busy, QString error)
-{
-    m_busy = busy;
-    m_error = std::move(error);
-    Q_EMIT changed();
+    // The draft belongs to the account that answered, whoever is signed in later.
+    const QString owner = SupabaseBackend::currentUserId();
+    OnboardingService service;
+    co_await service.completeOnboarding(std::move(answers));
+    AuthGuardProvider &guard = authGuardProvider();
+    co_await guard.refresh();
+    fireAndForget(guard.markOnboardingComplete(), "onboarding complete mark");
+    OnboardingDraftService(owner).clear();
+    fireAndForget(NotificationService::instance().requestPermissions(), "notification permission");
+    const StreakResult streak = co_await StreakService::instance().activateStreak();
+    co_await SmartNotificationService::instance().suppressStreakReminderToday(streak.newStreak);
 }
 
 } // namespace kelvra
-
-#include "moc_onboarding_completion.cpp"

@@ -1,35 +1,21 @@
 #pragma once
-// The completion sequence of the first-profile form: sends the answers, clears the draft
-// once the backend kept them, then lets the session guard pick the completed profile up,
-// which moves the router on to the home shell.
+// The first-run onboarding's completion sequence, in this order: the answers sent (a
+// refusal raises OnboardingException), the session guard refreshed (it now holds the
+// completed profile, which moves the router on), the guard's local completion mark
+// (started, not awaited), the draft cleared, the notification permission asked (started,
+// not awaited), the first study day counted and today's streak reminder suppressed with
+// the new streak. A failure in a step it waits for ends it there; since the draft goes
+// only after the refresh, a failure before that keeps it.
 
 #include "platform/json/json.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QString>
 
 namespace kelvra {
 
-class OnboardingCompletion : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    [[nodiscard]] bool isBusy() const { return m_busy; }
-    [[nodiscard]] const QString &errorText() const { return m_error; }
-
-    // answers: the controller's getFinalData(). Ignored while a completion runs.
-    void submit(Json answers);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    QCoro::Task<> run(Json answers);
-    void setState(bool busy, QString error);
-
-    bool m_busy = false;
-    QString m_error;
+struct OnboardingCompletion {
+    // answers: the controller's getFinalData().
+    static QCoro::Task<> run(Json answers);
 };
 
 } // namespace kelvra

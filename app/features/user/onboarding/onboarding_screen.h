@@ -1,11 +1,17 @@
 #pragma once
-// The first-run onboarding at "/onboarding": the six answer pages in a page view, fed
-// into the onboarding controller as they are answered (a half-done onboarding comes
-// back after a restart, for the same account only), with "Voltar", and "Continuar"
-// following the page's advance rule; on the last page it completes the profile.
+// The first-run onboarding at "/onboarding": the six answer pages in a page view that
+// only the controller moves; below 820 a progress bar with the step's caption above
+// them and the live card's strip under them, from 820 a top bar with the brand, the
+// journey track and "Passo N de M", with the card beside the pages from a window 1080
+// wide; "Voltar", the forward button (which explains a blocked step), Alt+Left, Enter
+// and system back; the draft restored with a toast. On the last page the preparing
+// screen goes on top and runs the completion sequence.
 
+#include <QCoroTask>
 #include <QWidget>
+#include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -16,34 +22,73 @@ class PageSwitcher;
 class PageView;
 } // namespace ui
 
-class OnboardingCompletion;
+class AthleteCard;
+class JourneyBar;
+class JourneyTrack;
+class AthleteCardStrip;
 class OnboardingController;
+class OnboardingPrimaryButton;
 class StepPage;
 
 class OnboardingScreen : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kWideFrom = 820;
+    static constexpr int kCardPanelFrom = 1080;
+
     explicit OnboardingScreen(QWidget *parent = nullptr);
+    ~OnboardingScreen() override;
+
     [[nodiscard]] OnboardingController *controller() const { return m_controller; }
-    [[nodiscard]] OnboardingCompletion *completion() const { return m_completion; }
     [[nodiscard]] ui::PageView *pageView() const { return m_pages; }
     [[nodiscard]] StepPage *step(int index) const;
-    [[nodiscard]] QPushButton *continueButton() const { return m_continue; }
+    [[nodiscard]] OnboardingPrimaryButton *continueButton() const { return m_continue; }
     [[nodiscard]] QPushButton *backButton() const { return m_back; }
+    [[nodiscard]] AthleteCardStrip *strip() const { return m_strip; }
+    [[nodiscard]] AthleteCard *card() const { return m_card; }
+    [[nodiscard]] QWidget *cardPanel() const { return m_cardPanel; }
+    [[nodiscard]] bool isCompleting() const { return m_completing; }
+    [[nodiscard]] bool isWide() const { return m_wide; }
 
-    // "Continuar": the next page, or on the last one the completion.
-    void advance();
+    // The forward button's actions: on, or (on the last page) the completion; and the
+    // hint of a blocked step.
+    void forward();
+    void explainBlocked();
+    // The hint a blocked page shows; none when it has none.
+    [[nodiscard]] std::optional<QString> blockedHint() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void render();
+    void arrange();
+    QCoro::Task<> complete();
+    void backToStep(int page);
+    [[nodiscard]] bool handleKey(QKeyEvent *event);
 
     ui::PageSwitcher *m_switcher;
     OnboardingController *m_controller;
-    OnboardingCompletion *m_completion;
     ui::PageView *m_pages;
     QPushButton *m_back;
-    QPushButton *m_continue;
-    QLabel *m_error;
+    OnboardingPrimaryButton *m_continue;
+    QLabel *m_stepCaption;
+    QWidget *m_phoneHeader;
+    JourneyBar *m_bar;
+    QWidget *m_topBar;
+    JourneyTrack *m_track;
+    QLabel *m_stepCount;
+    QWidget *m_keyHint;
+    QHBoxLayout *m_bottomBar = nullptr;
+    AthleteCardStrip *m_strip;
+    QWidget *m_cardPanel;
+    AthleteCard *m_card;
+    bool m_completing = false;
+    bool m_wide = false;
+    bool m_restored = false;
 };
 
 } // namespace kelvra

@@ -5,16 +5,13 @@
 // switcher of the layout on screen, which the layouts attach and detach.
 
 #include "features/user/presentation/presentation_slide.h"
+#include "platform/ui/page_switcher.h"
 
 #include <QObject>
 #include <QPointer>
 #include <chrono>
 
 namespace kelvra {
-
-namespace ui {
-class PageSwitcher;
-}
 
 class PresentationController : public QObject {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 
+#include "core/db/app_storage.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "platform/async/clock.h"
 
 #include <QDebug>
@@ -44,6 +46,18 @@ QCoro::Task<> StudyCycleService::fetchState()
         m_state = StudyCycleState::fromJson(reply);
     m_stateFetchedAt = Clock::now();
     Q_EMIT changed();
+}
+
+QCoro::Task<> StudyCycleService::clearLocalCaches()
+{
+    m_stateFetchedAt = {};
+    co_await StudyCycleDashboardService::instance().reset();
+    const QString uid = SupabaseBackend::isInitialized() ? SupabaseBackend::currentUserId() : QString();
+    if (uid.isEmpty())
+        co_return;
+    SettingsStore &settings = AppStorage::settings();
+    settings.remove(QStringLiteral("study_cycle_state_") + uid);
+    settings.remove(QStringLiteral("study_cycle_state_ts_") + uid);
 }
 
 void StudyCycleService::reset()

@@ -1,7 +1,7 @@
 #pragma once
 // The student's study cycle from the cycle engine. This form serves the state (a copy
-// under five minutes old, else one shared fetch) and the sign-out reset; the rest of
-// the engine's reads and writes come with the cycle screens.
+// under five minutes old, else one shared fetch), the local cache clear and the sign-out
+// reset; the rest of the engine's reads and writes come with the cycle screens.
 
 #include "features/screens/study_cycle/models/study_cycle_state.h"
 #include "platform/async/single_flight.h"
@@ -30,6 +30,10 @@ public:
     [[nodiscard]] const std::optional<StudyCycleState> &state() const { return m_state; }
     // The study windows last loaded; the reminders never load them themselves.
     [[nodiscard]] const QList<StudyWindow> &windows() const { return m_windows; }
+    // Makes the next read of everything cached here go to the backend: forgets the fetch
+    // times, empties the dashboard snapshots and, with a user, removes the user's stored
+    // state copy. The state in memory stays until that read replaces it.
+    QCoro::Task<> clearLocalCaches();
     void reset();
 
 Q_SIGNALS:

@@ -20,11 +20,13 @@ namespace kelvra {
 namespace {
 constexpr qreal kCardRimRadius = 25.6;
 constexpr qreal kCardRimWidth = 1.6;
-constexpr qreal kCardFaceRadius = 24;
 constexpr double kCardRimIdleAlpha = 0.45;
 constexpr double kCardShadowAlpha = 0.22;
 constexpr qreal kCardShadowDy = 16;
 constexpr qreal kCardShadowBlur = 40;
+constexpr int kCardShadowSide = 28;
+constexpr int kCardShadowTop = 16;
+constexpr int kCardShadowBottom = 44;
 constexpr std::chrono::milliseconds kCardRimMove{500};
 constexpr int kCardPadSide = 22;
 constexpr int kCardPadTop = 20;
@@ -79,8 +81,7 @@ AthleteCard::AthleteCard(QString userId, QWidget *parent)
     : QWidget(parent), m_userId(std::move(userId)), m_dots(new AthleteStrengthDots), m_medallion(new AthleteMedallion(kCardMedallionSize)),
       m_name(new ElidedLabel(QString())), m_username(new ElidedLabel(QString())), m_badge(new QLabel)
 {
-    const QMarginsF reach = ui::shadowMargins(cardShadow(false));
-    const QMargins room = reach.toMargins();
+    const QMargins room = shadowRoom();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(room.left() + kCardPadSide, room.top() + kCardPadTop, room.right() + kCardPadSide, room.bottom() + kCardPadBottom);
     column->setSpacing(0);
@@ -211,11 +212,24 @@ QString AthleteCard::badgeText() const
     return m_badge->isHidden() ? QString() : m_badge->text();
 }
 
+QMargins AthleteCard::shadowRoom()
+{
+    // Less than the blur's full reach: the faint outer edge of the glow is cut, so that
+    // the card keeps its width on a phone.
+    return QMargins(kCardShadowSide, kCardShadowTop, kCardShadowSide, kCardShadowBottom);
+}
+
+QRectF AthleteCard::faceRect() const
+{
+    const QRectF rim = QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
+    return rim.adjusted(kCardRimWidth, kCardRimWidth, -kCardRimWidth, -kCardRimWidth);
+}
+
 void AthleteCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF rim = QRectF(rect()).marginsRemoved(ui::shadowMargins(cardShadow(false)));
+    const QRectF rim = QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
     const double t = m_ready.value();
     ui::ShadowSpec shadow = cardShadow(false);
     shadow.color = ui::Rgba{ui::blend(cardShadow(false).color, cardShadow(true).color, t).rgba()};
@@ -234,7 +248,7 @@ void AthleteCard::paintEvent(QPaintEvent *)
 
     const QRectF face = rim.adjusted(kCardRimWidth, kCardRimWidth, -kCardRimWidth, -kCardRimWidth);
     QPainterPath shape;
-    shape.addRoundedRect(face, kCardFaceRadius, kCardFaceRadius);
+    shape.addRoundedRect(face, kFaceRadius, kFaceRadius);
     p.fillPath(shape, athlete_card_look::faceGradient(face));
     p.save();
     p.setClipPath(shape);

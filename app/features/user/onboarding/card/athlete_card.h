@@ -9,6 +9,8 @@
 #include "platform/ui/animation.h"
 
 #include <QList>
+#include <QMargins>
+#include <QRectF>
 #include <QWidget>
 #include <optional>
 
@@ -43,6 +45,12 @@ public:
     // The state badge's code; empty while it is hidden.
     [[nodiscard]] QString badgeText() const;
     [[nodiscard]] bool identityLit() const { return m_identityLit; }
+    // The face inside the rim (and inside the room kept for the shadow), and its corners.
+    [[nodiscard]] QRectF faceRect() const;
+    static constexpr qreal kFaceRadius = 24;
+    // The room kept around the rim for the shadow: a card w wide on screen is laid out
+    // w + left + right wide.
+    [[nodiscard]] static QMargins shadowRoom();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

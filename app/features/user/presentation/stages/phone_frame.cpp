@@ -73,6 +73,15 @@ PhoneFrame::PhoneFrame(const QString &imagePath, qreal width, QColor glow, qreal
                          int(std::ceil(reach.bottom())));
 }
 
+void PhoneFrame::setPhoneWidth(qreal width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    resize(sizeHint());
+    update();
+}
+
 QRectF PhoneFrame::phoneRect() const
 {
     return {qreal(m_margins.left()), qreal(m_margins.top()), m_width, m_width / kPhoneAspect};

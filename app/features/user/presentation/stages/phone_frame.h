@@ -17,6 +17,8 @@ class PhoneFrame : public QWidget {
 public:
     PhoneFrame(const QString &imagePath, qreal width, QColor glow, qreal opacity, QWidget *parent = nullptr);
 
+    // The phone's width in logical pixels (its height follows); the widget resizes.
+    void setPhoneWidth(qreal width);
     [[nodiscard]] QRectF phoneRect() const;
     [[nodiscard]] QMargins shadowMargins() const { return m_margins; }
     [[nodiscard]] QSize sizeHint() const override;

@@ -1,16 +1,27 @@
 // The debug panel over a local session: the status line's independent 3 s timers, the
-// route field, the settings sheet's cut and full copy, seeding that writes four
-// snapshots before its status, and the texts shown without a session.
+// route field, the settings sheet's cut and full copy, the cache clears (what they remove
+// and what they leave), seeding that writes four snapshots before its status, the texts
+// shown without a session, and the mock exports opening the image export page.
 
 #include "app/core/widgets/widgets_test_support.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
+#include "core/export/capture_boundary.h"
+#include "core/export/image_export_screen.h"
 #include "core/router/app_router.h"
+#include "features/screens/simulations/services/simulation_list_cache.h"
+#include "features/screens/simulations/services/simulation_stats_cache.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/screens/timer/history/export/focus_summary_card.h"
+#include "local_backend/local_backend.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
 #include "features/pages/debug/debug_action_tile.h"
 #include "features/pages/debug/debug_screen.h"
 #include "features/pages/debug/debug_settings_sheet.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
+#include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
@@ -19,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,7 +47,11 @@ private Q_SLOTS:
     void routeField();
     void settingsSheetCutsButCopiesInFull();
     void clearingTheStoreCountsItsKeys();
+    void clearingAllCachesKeepsOtherSettings();
+    void clearingTheCycleCacheRereadsFromTheServer();
     void seedingWritesFourSnapshotsBeforeItsStatus();
+    void mockExportsOpenTheImageExport_data();
+    void mockExportsOpenTheImageExport();
     void withoutASession();
     void snapshots_data();
     void snapshots();
@@ -132,6 +148,61 @@ void TestDebugScreen::clearingTheStoreCountsItsKeys()
     QCOMPARE(screen()->status(), QStringLiteral("Preferências limpo (0 chaves removidas)."));
 }
 
+void TestDebugScreen::clearingAllCachesKeepsOtherSettings()
+{
+    SettingsStore &settings = AppStorage::settings();
+    settings.setJson(QStringLiteral("profile_cache_showcase_ana"), Json{{"saved_at", 1}});
+    settings.setJson(QStringLiteral("sim_stats_room_r1"), Json{{"saved_at", 1}, {"data", Json::object()}});
+    settings.setJson(QStringLiteral("sim_stats_individual_30"), Json{{"saved_at", 1}, {"data", Json::object()}});
+    settings.setStringList(QStringLiteral("sim_stats_index"), {QStringLiteral("sim_stats_room_r1")});
+    settings.setString(QStringLiteral("profile_theme"), QStringLiteral("escuro"));
+    SimulationListCache::instance().put(QStringLiteral("finished"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
+    SimulationStatsCache::instance().remember(QStringLiteral("room_r1"), Json::object());
+    QVERIFY(SimulationListCache::instance().get(QStringLiteral("finished")));
+
+    press(QStringLiteral("Limpar todos os caches"));
+    QTRY_COMPARE(screen()->status(), QStringLiteral("Todos os caches limpos."));
+    QVERIFY(!settings.contains(QStringLiteral("profile_cache_showcase_ana")));
+    QVERIFY(!settings.contains(QStringLiteral("sim_stats_room_r1")));
+    QVERIFY(!settings.contains(QStringLiteral("sim_stats_individual_30")));
+    QCOMPARE(settings.getStringList(QStringLiteral("sim_stats_index")), QStringList());
+    // Keys that merely look alike, and everything else, stay.
+    QCOMPARE(settings.getString(QStringLiteral("profile_theme")), QStringLiteral("escuro"));
+    QCOMPARE(settings.getBool(QStringLiteral("presentation_seen")), true);
+    QVERIFY(!SimulationListCache::instance().get(QStringLiteral("finished")));
+    QVERIFY(!SimulationStatsCache::instance().holds(QStringLiteral("room_r1")));
+}
+
+void TestDebugScreen::clearingTheCycleCacheRereadsFromTheServer()
+{
+    const QString uid = m_session.signUp(test::LocalSession::email("ciclo"));
+    QVERIFY(!uid.isEmpty());
+    SettingsStore &settings = AppStorage::settings();
+    settings.setString(QStringLiteral("study_cycle_state_") + uid, QStringLiteral("{}"));
+    settings.setInt(QStringLiteral("study_cycle_state_ts_") + uid, 1);
+    settings.setString(QStringLiteral("study_cycle_state_outra"), QStringLiteral("{}"));
+    HiveDB::instance().cycleDashboard().putRecord(uid + QStringLiteral("_4_all"),
+                                                  StudyCycleDashboardSnapshot{1, QDateTime::currentDateTime(), StudyCycleDashboard{}});
+
+    int stateReads = 0;
+    connect(&m_session.backend(), &backend::LocalBackend::requestServed, this,
+            [&](const QByteArray &, const QString &path) { stateReads += path.endsWith(QStringLiteral("/get_study_cycle_state")); });
+    auto &cycle = StudyCycleService::instance();
+    KELVRA_AWAIT(first, cycle.getState());
+    KELVRA_AWAIT(fresh, cycle.getState());
+    QCOMPARE(stateReads, 1);
+
+    press(QStringLiteral("Limpar cache do Ciclo"));
+    QTRY_COMPARE(screen()->status(), QStringLiteral("Cache do Ciclo limpo. A próxima leitura vem do servidor."));
+    QVERIFY(HiveDB::instance().cycleDashboard().keys().isEmpty());
+    QVERIFY(!settings.contains(QStringLiteral("study_cycle_state_") + uid));
+    QVERIFY(!settings.contains(QStringLiteral("study_cycle_state_ts_") + uid));
+    QVERIFY(settings.contains(QStringLiteral("study_cycle_state_outra")));
+    KELVRA_AWAIT(again, cycle.getState());
+    QCOMPARE(stateReads, 2);
+    QVERIFY(again.value());
+}
+
 void TestDebugScreen::seedingWritesFourSnapshotsBeforeItsStatus()
 {
     const QString uid = m_session.signUp(test::LocalSession::email("painel"));
@@ -163,6 +234,48 @@ void TestDebugScreen::withoutASession()
     QCOMPARE(values.at(4), QStringLiteral("false"));
 }
 
+void TestDebugScreen::mockExportsOpenTheImageExport_data()
+{
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("today") << "Export — Hoje" << "Hoje" << "5h 12min";
+    QTest::newRow("week") << "Export — Esta Semana" << "Esta Semana" << "23h 30min";
+    QTest::newRow("month") << "Export — Este Mês" << "Este Mês" << QString();
+    QTest::newRow("year") << "Export — Este Ano" << "Este Ano" << QString();
+}
+
+void TestDebugScreen::mockExportsOpenTheImageExport()
+{
+    QFETCH(QString, tile);
+    QFETCH(QString, period);
+    QFETCH(QString, total);
+    // The panel as the home shell holds it: a page under a navigator.
+    m_window.reset();
+    m_window = test::shownWindow({390, 844});
+    Router router({.routes = {{.path = "/", .builder = [](const RouteState &) { return new DebugScreen; }}}});
+    auto *nav = new Navigator(&router, m_window.get());
+    nav->setGeometry(m_window->rect());
+    nav->show();
+    QTRY_VERIFY(screen());
+
+    press(tile);
+    ImageExportScreen *page = nullptr;
+    QTRY_VERIFY((page = m_window->findChild<ImageExportScreen *>()) && page->isVisible());
+    auto *card = page->boundary()->findChild<FocusSummaryCard *>();
+    QVERIFY(card);
+    QCOMPARE(card->periodLabel(), period);
+    QCOMPARE(card->title(), period == QStringLiteral("Hoje") ? QStringLiteral("Larimel") : QStringLiteral("Larimel Dev"));
+    if (!total.isEmpty())
+        QCOMPARE(card->stats().first().value, total);
+    // The panel does not wait for the page: it shows no status of its own.
+    QCOMPARE(screen()->status(), QString());
+    test::saveSnapshot(page, QStringLiteral("debug_mock_export_") + QString(QTest::currentDataTag()));
+    page->closeScreen();
+    QTRY_VERIFY(!m_window->findChild<ImageExportScreen *>());
+    m_window.reset(); // before the router it shows
+}
+
 void TestDebugScreen::snapshots_data()
 {
     QTest::addColumn<QSize>("size");
@@ -178,6 +291,9 @@ void TestDebugScreen::snapshots()
     screen()->showStatus(QStringLiteral("Tour resetado. Feche e abra o app para ver o tour."));
     QVERIFY(screen()->tileTitles().contains(QStringLiteral("Cancelar todas as smart notifications")));
     test::saveSnapshot(m_window.get(), QStringLiteral("debug_panel_%1x%2").arg(size.width()).arg(size.height()));
+    // The whole list, below the fold included.
+    test::saveSnapshot(screen()->findChild<QScrollArea *>()->widget(),
+                       QStringLiteral("debug_panel_list_%1x%2").arg(size.width()).arg(size.height()));
 }
 
 KELVRA_TEST_CLASS(TestDebugScreen)

@@ -9,9 +9,20 @@
 #include "features/user/onboarding/steps/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_field.h"
 #include "features/user/onboarding/steps/identity_step.h"
+#include "features/user/onboarding/preparing/preparing_profile_screen.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
+#include "features/user/onboarding/widgets/onboarding_primary_button.h"
 #include "platform/ui/fonts.h"
+#include "features/user/onboarding/card/athlete_card.h"
+#include "features/user/onboarding/card/athlete_card_strip.h"
 #include "platform/ui/page_view.h"
+#include "platform/ui/toast_card.h"
+#include "platform/ui/toast_presenter.h"
+#include "core/widgets/app_message.h"
+#include "support/request_log.h"
+
+#include <QApplication>
+#include <QPointer>
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -39,6 +50,13 @@ private Q_SLOTS:
     void withoutASessionNothingIsSent();
     void theSixPagesLandOnToday();
     void aHalfDoneOnboardingComesBackForItsAccountOnly();
+    void keys_data();
+    void keys();
+    void aRepeatedEnterOnTheLastPageCompletesOnce();
+    void systemBackGoesAPageBackButNeverLeaves();
+    void aStoppedBackendKeepsTheDraft();
+    void cardFollowsTheWindow_data();
+    void cardFollowsTheWindow();
 
 private:
     OnboardingScreen *screen() const;
@@ -178,8 +196,8 @@ void TestOnboarding::tap(const QString &label) const
 // "Continuar", then the page view at rest on the next page.
 void TestOnboarding::next(int expected) const
 {
-    QPushButton *button = screen()->continueButton();
-    QTRY_VERIFY(button->isEnabled());
+    OnboardingPrimaryButton *button = screen()->continueButton();
+    QTRY_VERIFY(button->isActive());
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(screen()->controller()->currentPage(), expected);
     QTRY_COMPARE(screen()->pageView()->position(), double(expected));
@@ -189,19 +207,20 @@ void TestOnboarding::theSixPagesLandOnToday()
 {
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     openOnboarding(QSize(1024, 768));
-    QVERIFY(!screen()->continueButton()->isEnabled());
+    QVERIFY(!screen()->continueButton()->isActive());
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
     type(identity()->usernameField(), QStringLiteral("Nina_S"));
     choose(identity()->monthList(), 5);
-    QVERIFY(!screen()->continueButton()->isEnabled()); // the year is still missing
+    QVERIFY(!screen()->continueButton()->isActive()); // the year is still missing
     choose(identity()->yearList(), 2009);
-    QTRY_VERIFY(screen()->continueButton()->isEnabled());
+    QTRY_VERIFY(screen()->continueButton()->isActive());
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-0"));
     next(1);
     tap(QStringLiteral("Paraíba"));
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-1"));
     next(2);
-    QVERIFY(!screen()->continueButton()->isEnabled()); // at least one olympiad
+    QVERIFY(!screen()->continueButton()->isActive()); // at least one olympiad
+    QCOMPARE(screen()->blockedHint(), std::optional<QString>(QStringLiteral("Escolha pelo menos uma competição.")));
     tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-2"));
     next(3);
@@ -219,7 +238,8 @@ void TestOnboarding::theSixPagesLandOnToday()
     next(5);
 
     QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
-    QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+    QTRY_VERIFY(m_nav->findChild<PreparingProfileScreen *>());
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
     // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
     QVERIFY(profile && profile->onboardingCompleted);
@@ -231,6 +251,20 @@ void TestOnboarding::theSixPagesLandOnToday()
     QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1);
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
 }
+
+namespace {
+// The messages of the toasts on screen in window.
+QStringList visibleToasts(QWidget *window)
+{
+    QStringList out;
+    ui::ToastPresenter *presenter = ui::ToastPresenter::of(window);
+    for (quint64 id : presenter->visibleIds()) {
+        if (ui::ToastCard *card = presenter->card(id))
+            out << card->toast().message;
+    }
+    return out;
+}
+} // namespace
 
 void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
 {
@@ -248,6 +282,7 @@ void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
     openOnboarding(QSize(390, 844));
     QCOMPARE(screen()->controller()->currentPage(), 2);
     QTRY_COMPARE(screen()->pageView()->position(), 2.0);
+    QTRY_VERIFY(visibleToasts(m_nav->window()).contains(QStringLiteral("Você parou no passo 3. Seguimos de lá.")));
     QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
     QCOMPARE(identity()->monthList()->value(), std::optional<int>(5));
     QCOMPARE(identity()->yearList()->value(), std::optional<int>(2009));
@@ -257,11 +292,168 @@ void TestOnboarding::aHalfDoneOnboardingComesBackForItsAccountOnly()
     QVERIFY(!m_session.signUp(LocalSession::email("bia")).isEmpty());
     QVERIFY(m_session.restartApp());
     QTRY_VERIFY(authGuardProvider().isInitialized());
+    AppMessage::dismissAll();
     openOnboarding(QSize(390, 844));
     QCOMPARE(screen()->controller()->currentPage(), 0);
     QCOMPARE(identity()->nameField()->text(), QString());
     QCOMPARE(identity()->monthList()->value(), std::nullopt);
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+}
+
+namespace {
+
+// The messages of the toasts shown in a window from now on.
+struct Toasts {
+    explicit Toasts(QWidget *window) : presenter(ui::ToastPresenter::of(window))
+    {
+        QObject::connect(presenter, &ui::ToastPresenter::shown, presenter, [this](quint64 id) {
+            if (ui::ToastCard *card = presenter->card(id))
+                shown << card->toast().message;
+        });
+    }
+    QPointer<ui::ToastPresenter> presenter;
+    QStringList shown;
+};
+
+} // namespace
+
+void TestOnboarding::keys_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("inField"); // the focus in the @ field, else on the page
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("enter in a field stays with the field") << 0 << true << int(Qt::Key_Return) << 0 << 0 << "";
+    QTest::newRow("enter on a ready page goes on") << 0 << false << int(Qt::Key_Return) << 0 << 1 << "";
+    QTest::newRow("keypad enter too") << 1 << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 2 << "";
+    QTest::newRow("enter on a blocked page explains") << 2 << false << int(Qt::Key_Return) << 0 << 2
+                                                      << "Escolha pelo menos uma competição.";
+    QTest::newRow("alt+left on the first page does nothing") << 0 << false << int(Qt::Key_Left) << int(Qt::AltModifier) << 0 << "";
+    QTest::newRow("alt+left goes back") << 2 << false << int(Qt::Key_Left) << int(Qt::AltModifier) << 1 << "";
+    QTest::newRow("left alone is not ours") << 2 << false << int(Qt::Key_Left) << 0 << 2 << "";
+}
+
+void TestOnboarding::keys()
+{
+    QFETCH(int, page);
+    QFETCH(bool, inField);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expected);
+    QFETCH(QString, hint);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(1024, 768));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_k"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    QTRY_VERIFY(screen()->controller()->canAdvance());
+    for (int p = 0; p < page; ++p)
+        next(p + 1);
+    Toasts toasts(m_nav->window());
+    QWidget *target = inField ? identity()->usernameField()->editor() : screen()->step(page);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(screen()->pageView()->position(), double(expected));
+    QCOMPARE(screen()->controller()->currentPage(), expected);
+    if (!hint.isEmpty())
+        QTRY_COMPARE(toasts.shown, QStringList{hint});
+}
+
+void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    kelvra::test::RequestLog log(m_session.backend());
+    openOnboarding(QSize(1024, 768));
+    screen()->controller()->goToStep(5);
+    screen()->controller()->setDailyTime(QStringLiteral("30-60"));
+    QWidget *page = screen()->step(5);
+    page->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_Return);
+    QTest::keyClick(page, Qt::Key_Return);
+    QTRY_VERIFY(m_nav->findChild<PreparingProfileScreen *>());
+    QVERIFY(screen()->isCompleting());
+    // The answers are incomplete: the backend refuses, once, and the page to fix is named.
+    PreparingProfileScreen *preparing = m_nav->findChild<PreparingProfileScreen *>();
+    QTRY_VERIFY_WITH_TIMEOUT(preparing->showsError(), 10000);
+    QCOMPARE(m_nav->findChildren<PreparingProfileScreen *>().size(), 1);
+    QCOMPARE(log.count(QStringLiteral("rpc/complete_onboarding")), 1);
+    QVERIFY(preparing->fixStep().has_value());
+    const int fix = *preparing->fixStep();
+    preparing->errorPrimary()->click();
+    QTRY_COMPARE(screen()->controller()->currentPage(), fix);
+    QVERIFY(!screen()->isCompleting());
+    QTRY_VERIFY(!m_nav->findChild<PreparingProfileScreen *>());
+}
+
+void TestOnboarding::aStoppedBackendKeepsTheDraft()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(1024, 768));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    screen()->controller()->goToStep(5);
+    screen()->controller()->setDailyTime(QStringLiteral("30-60"));
+    QVERIFY(AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+    m_session.backend().stop();
+    QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
+    PreparingProfileScreen *preparing = nullptr;
+    QTRY_VERIFY((preparing = m_nav->findChild<PreparingProfileScreen *>()));
+    QTRY_VERIFY_WITH_TIMEOUT(preparing->showsError(), 15000);
+    QCOMPARE(preparing->errorTitle(), QStringLiteral("Sem conexão"));
+    QCOMPARE(preparing->errorPrimary()->text(), QStringLiteral("Tentar de novo"));
+    QVERIFY(!preparing->errorSecondary()->isVisible());
+    // Nothing after the refused call ran: the answers wait in the draft.
+    QVERIFY(AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
+    QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+}
+
+void TestOnboarding::systemBackGoesAPageBackButNeverLeaves()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(390, 844));
+    QVERIFY(!appRouter().maybePop());
+    QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+    QCOMPARE(screen()->controller()->currentPage(), 0);
+    screen()->controller()->goToStep(2);
+    QVERIFY(!appRouter().maybePop());
+    QCOMPARE(screen()->controller()->currentPage(), 1);
+    QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+}
+
+void TestOnboarding::cardFollowsTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("819: narrow") << QSize(819, 900) << false << false;
+    QTest::newRow("820: wide, no panel") << QSize(820, 900) << true << false;
+    QTest::newRow("1079") << QSize(1079, 900) << true << false;
+    QTest::newRow("1080: the card beside") << QSize(1080, 900) << true << true;
+}
+
+void TestOnboarding::cardFollowsTheWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, wide);
+    QFETCH(bool, panel);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(size);
+    QCOMPARE(screen()->isWide(), wide);
+    QCOMPARE(screen()->cardPanel()->isVisible(), panel);
+    QVERIFY(!screen()->strip()->isVisible()); // nothing filled yet
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_k"));
+    QTRY_COMPARE(screen()->strip()->isVisible(), !wide);
+    QCOMPARE(screen()->strip()->titleText(), QStringLiteral("Nina"));
+    if (panel) {
+        QCOMPARE(screen()->card()->nameText(), QStringLiteral("Nina Souza"));
+        QVERIFY(screen()->card()->identityLit());
+    }
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-shell-%1").arg(size.width()));
 }
 
 KELVRA_TEST_CLASS(TestOnboarding)

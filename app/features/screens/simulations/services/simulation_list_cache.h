@@ -1,0 +1,40 @@
+#pragma once
+// The first page of each simulation group ("ongoing", "finished") kept in memory for a
+// short while, so the simulations hub can paint at once when opened again. Never written
+// to storage; one instance for the process.
+
+#include "features/screens/simulations/models/simulation_list_result.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace kelvra {
+
+class SimulationListCache {
+public:
+    static constexpr std::chrono::seconds kOngoingFreshFor{30};
+    static constexpr std::chrono::seconds kFreshFor{300};
+
+    static SimulationListCache &instance();
+
+    // The stored page while it is fresh (an age equal to the lifetime still is); an older
+    // one is dropped.
+    [[nodiscard]] std::optional<SimulationListResult> get(const QString &key);
+    void put(const QString &key, SimulationListResult result);
+    // Every entry.
+    void clearMemory() { m_entries.clear(); }
+
+private:
+    SimulationListCache() = default;
+
+    struct Entry {
+        SimulationListResult result;
+        QDateTime storedAt;
+    };
+    QHash<QString, Entry> m_entries;
+};
+
+} // namespace kelvra

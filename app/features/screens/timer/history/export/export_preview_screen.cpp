@@ -1,0 +1,24 @@
+#include "features/screens/timer/history/export/export_preview_screen.h"
+
+#include "features/screens/timer/history/export/focus_summary_card.h"
+
+namespace kelvra {
+
+ImageExportRequest ExportPreviewScreen::request(const ExportData &data)
+{
+    ImageExportRequest request;
+    request.card = new FocusSummaryCard(data);
+    request.fileBaseName = QStringLiteral("foco_") + data.selection.filenameSuffix();
+    request.shareText = QStringLiteral("Meu Modo Foco no Kelvra 🔥");
+    request.subtitle = data.selection.label() + QStringLiteral(". Seu foco em uma imagem.");
+    request.title = QStringLiteral("Seu Modo Foco");
+    return request;
+}
+
+QCoro::Task<> ExportPreviewScreen::push(QWidget *context, ExportData data)
+{
+    ImageExportRequest built = request(data);
+    co_await ImageExportScreen::push(context, std::move(built));
+}
+
+} // namespace kelvra

@@ -1,0 +1,159 @@
+// The export period choice: each period's range of whole local days, and what a selection
+// derives from it (day count, label, file-name suffix, chart and title, glyph), for the
+// calendar periods and for custom ranges around a fixed "today".
+
+#include "features/screens/timer/history/models/export_selection.h"
+#include "features/screens/timer/history/models/history_stats.h"
+#include "support/multi_test.h"
+
+#include <QTest>
+
+using namespace kelvra;
+
+namespace {
+ExportSelection customDays(const QDate &first, const QDate &last)
+{
+    return ExportSelection(ExportPeriod::custom, ExportDateRange::ofDays(first, last.addDays(1)));
+}
+} // namespace
+
+class TestExportSelection : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void calendarRanges_data();
+    void calendarRanges();
+    void derivedValues_data();
+    void derivedValues();
+    void minutesText_data();
+    void minutesText();
+};
+
+void TestExportSelection::calendarRanges_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("afterLast");
+    QTest::addColumn<int>("days");
+    QTest::newRow("today") << QDate(2026, 12, 16) << int(ExportPeriod::today) << QDate(2026, 12, 16)
+                           << QDate(2026, 12, 17) << 1;
+    QTest::newRow("week on a Sunday starts six days back") << QDate(2026, 12, 20) << int(ExportPeriod::thisWeek)
+                                                           << QDate(2026, 12, 14) << QDate(2026, 12, 21) << 7;
+    QTest::newRow("week on a Monday starts today") << QDate(2026, 12, 14) << int(ExportPeriod::thisWeek)
+                                                   << QDate(2026, 12, 14) << QDate(2026, 12, 21) << 7;
+    QTest::newRow("week across the new year") << QDate(2027, 1, 1) << int(ExportPeriod::thisWeek) << QDate(2026, 12, 28)
+                                              << QDate(2027, 1, 4) << 7;
+    QTest::newRow("December ends on 1 January") << QDate(2026, 12, 1) << int(ExportPeriod::thisMonth)
+                                                << QDate(2026, 12, 1) << QDate(2027, 1, 1) << 31;
+    QTest::newRow("leap February") << QDate(2028, 2, 29) << int(ExportPeriod::thisMonth) << QDate(2028, 2, 1)
+                                   << QDate(2028, 3, 1) << 29;
+    QTest::newRow("year on 31 December") << QDate(2026, 12, 31) << int(ExportPeriod::thisYear) << QDate(2026, 1, 1)
+                                         << QDate(2027, 1, 1) << 365;
+    QTest::newRow("leap year") << QDate(2028, 6, 1) << int(ExportPeriod::thisYear) << QDate(2028, 1, 1)
+                               << QDate(2029, 1, 1) << 366;
+    QTest::newRow("custom without a range is today") << QDate(2026, 12, 16) << int(ExportPeriod::custom)
+                                                     << QDate(2026, 12, 16) << QDate(2026, 12, 17) << 1;
+}
+
+void TestExportSelection::calendarRanges()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, period);
+    QFETCH(QDate, first);
+    QFETCH(QDate, afterLast);
+    QFETCH(int, days);
+    const ExportSelection selection{ExportPeriod(period)};
+    const ExportDateRange range = selection.effectiveRange(today);
+    QCOMPARE(range.start, QDateTime(first, QTime(0, 0)));
+    QCOMPARE(range.end, QDateTime(afterLast, QTime(0, 0)));
+    QCOMPARE(selection.daysInRange(today), days);
+}
+
+void TestExportSelection::derivedValues_data()
+{
+    QTest::addColumn<ExportSelection>("selection");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<ExportChartType>("chart");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<uint>("icon");
+    // "Today" is Wednesday 16 December 2026.
+    const QDate today(2026, 12, 16);
+    QTest::newRow("today") << ExportSelection(ExportPeriod::today) << "Hoje" << "today" << ExportChartType::hourly
+                           << "Atividade por Hora" << 0xE178u;
+    QTest::newRow("week titles its bars the last 7 days")
+        << ExportSelection(ExportPeriod::thisWeek) << "Esta Semana" << "thisWeek" << ExportChartType::dailyBars
+        << "Últimos 7 Dias" << 0xE2B9u;
+    QTest::newRow("month") << ExportSelection(ExportPeriod::thisMonth) << "Este Mês" << "thisMonth"
+                           << ExportChartType::lineTrend << "Evolução do Mês" << 0xE2BDu;
+    QTest::newRow("year") << ExportSelection(ExportPeriod::thisYear) << "Este Ano" << "thisYear"
+                          << ExportChartType::monthlyBars << "Minutos por Mês" << 0xE373u;
+    QTest::newRow("custom without a range") << ExportSelection(ExportPeriod::custom) << "Personalizado" << "custom"
+                                            << ExportChartType::hourly << "Atividade por Hora" << 0xE162u;
+    QTest::newRow("yesterday alone") << customDays(today.addDays(-1), today.addDays(-1)) << "Ontem"
+                                     << "custom_20261215_20261216" << ExportChartType::hourly << "Atividade por Hora"
+                                     << 0xE162u;
+    QTest::newRow("seven days before today") << customDays(today.addDays(-7), today.addDays(-1)) << "Últimos 7 dias"
+                                             << "custom_20261209_20261216" << ExportChartType::dailyBars
+                                             << "Últimos 7 Dias" << 0xE162u;
+    QTest::newRow("seven days up to today take the dates")
+        << customDays(today.addDays(-6), today) << "10/12/26 – 16/12/26" << "custom_20261210_20261217"
+        << ExportChartType::dailyBars << "Últimos 7 Dias" << 0xE162u;
+    QTest::newRow("seven days weeks ago") << customDays(QDate(2026, 11, 1), QDate(2026, 11, 7)) << "01/11/26 – 07/11/26"
+                                          << "custom_20261101_20261108" << ExportChartType::dailyBars
+                                          << "Últimos 7 Dias" << 0xE162u;
+    QTest::newRow("today alone is not yesterday") << customDays(today, today) << "16/12/26 – 16/12/26"
+                                                  << "custom_20261216_20261217" << ExportChartType::hourly
+                                                  << "Atividade por Hora" << 0xE162u;
+    QTest::newRow("five days") << customDays(QDate(2026, 12, 1), QDate(2026, 12, 5)) << "01/12/26 – 05/12/26"
+                               << "custom_20261201_20261206" << ExportChartType::dailyBars << "Atividade por Dia"
+                               << 0xE162u;
+    QTest::newRow("two days ending yesterday") << customDays(today.addDays(-2), today.addDays(-1)) << "Últimos 2 dias"
+                                               << "custom_20261214_20261216" << ExportChartType::dailyBars
+                                               << "Atividade por Dia" << 0xE162u;
+    QTest::newRow("60 days trend") << customDays(QDate(2026, 9, 1), QDate(2026, 10, 30)) << "01/09/26 – 30/10/26"
+                                   << "custom_20260901_20261031" << ExportChartType::lineTrend
+                                   << "Evolução do Período" << 0xE162u;
+    QTest::newRow("61 days by month") << customDays(QDate(2026, 9, 1), QDate(2026, 10, 31)) << "01/09/26 – 31/10/26"
+                                      << "custom_20260901_20261101" << ExportChartType::monthlyBars
+                                      << "Minutos por Mês" << 0xE162u;
+}
+
+void TestExportSelection::derivedValues()
+{
+    QFETCH(ExportSelection, selection);
+    QFETCH(QString, label);
+    QFETCH(QString, suffix);
+    QFETCH(ExportChartType, chart);
+    QFETCH(QString, title);
+    QFETCH(uint, icon);
+    const QDate today(2026, 12, 16);
+    QCOMPARE(selection.label(today), label);
+    QCOMPARE(selection.filenameSuffix(), suffix);
+    QCOMPARE(selection.chartType(today), chart);
+    QCOMPARE(selection.chartTitle(today), title);
+    QCOMPARE(uint(selection.icon()), icon);
+}
+
+void TestExportSelection::minutesText_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "0min";
+    QTest::newRow("59") << 59 << "59min";
+    QTest::newRow("60") << 60 << "1h";
+    QTest::newRow("75") << 75 << "1h 15min";
+    QTest::newRow("large") << 23430 << "390h 30min";
+}
+
+void TestExportSelection::minutesText()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, text);
+    HistoryStats stats;
+    stats.totalMinutes = minutes;
+    QCOMPARE(stats.totalTimeFormatted(), text);
+}
+
+KELVRA_TEST_CLASS(TestExportSelection)
+#include "tst_export_selection.moc"
