@@ -15,15 +15,15 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kChipPadH = ui::space::Px12;
-constexpr qreal kChipPadV = ui::space::Px6;
-constexpr qreal kChipLabel = 12;
-constexpr qreal kChipCrossIcon = 14;
-constexpr int kChipCrossSide = 18;
-constexpr qreal kChipCrossGap = ui::space::Px6;
-constexpr qreal kChipFill = 0.15;
-constexpr qreal kChipBorder = 0.40;
-constexpr char32_t kChipCrossGlyph = 0xE1B2;  // x
+constexpr qreal kActiveChipPadH = ui::space::Px12;
+constexpr qreal kActiveChipPadV = ui::space::Px6;
+constexpr qreal kActiveChipLabel = 12;
+constexpr qreal kActiveChipCrossIcon = 14;
+constexpr int kActiveChipCrossSide = 18;
+constexpr qreal kActiveChipCrossGap = ui::space::Px6;
+constexpr qreal kActiveChipFill = 0.15;
+constexpr qreal kActiveChipBorder = 0.40;
+constexpr char32_t kActiveChipCrossGlyph = 0xE1B2;  // x
 } // namespace
 
 ActiveFilterChip::ActiveFilterChip(ActiveFilterChipData data, RemoveFilterValue onRemove, QWidget *parent)
@@ -32,8 +32,8 @@ ActiveFilterChip::ActiveFilterChip(ActiveFilterChipData data, RemoveFilterValue 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui::setAccessibleRole(this, QAccessible::StaticText);
     setAccessibleName(m_data.label);
-    m_cross = new AppBarIconButton(kChipCrossGlyph, QStringLiteral("Remover ") + m_data.label, this);
-    m_cross->setFixedSize(kChipCrossSide, kChipCrossSide);
+    m_cross = new AppBarIconButton(kActiveChipCrossGlyph, QStringLiteral("Remover ") + m_data.label, this);
+    m_cross->setFixedSize(kActiveChipCrossSide, kActiveChipCrossSide);
     // Deferred: the removal rebuilds the bar, which deletes this chip.
     m_cross->onPressed = [this, onRemove = std::move(onRemove)] {
         if (onRemove)
@@ -44,19 +44,19 @@ ActiveFilterChip::ActiveFilterChip(ActiveFilterChipData data, RemoveFilterValue 
 
 QFont ActiveFilterChip::labelFont() const
 {
-    return ui::font(ui::TextStyle{kChipLabel, ui::FontWeight::Medium});
+    return ui::font(ui::TextStyle{kActiveChipLabel, ui::FontWeight::Medium});
 }
 
 QSize ActiveFilterChip::sizeHint() const
 {
     const QFontMetricsF fm(labelFont());
-    return {int(std::ceil(kChipPadH * 2 + fm.horizontalAdvance(m_data.label) + kChipCrossGap + kChipCrossSide)),
-            int(std::ceil(kChipPadV * 2 + std::max<qreal>(fm.height(), kChipCrossSide)))};
+    return {int(std::ceil(kActiveChipPadH * 2 + fm.horizontalAdvance(m_data.label) + kActiveChipCrossGap + kActiveChipCrossSide)),
+            int(std::ceil(kActiveChipPadV * 2 + std::max<qreal>(fm.height(), kActiveChipCrossSide)))};
 }
 
 void ActiveFilterChip::themeChanged()
 {
-    m_cross->setIcon(kChipCrossIcon, notifier().textSecondary());
+    m_cross->setIcon(kActiveChipCrossIcon, notifier().textSecondary());
     updateGeometry();
     update();
 }
@@ -64,7 +64,7 @@ void ActiveFilterChip::themeChanged()
 void ActiveFilterChip::resizeEvent(QResizeEvent *event)
 {
     QuestionsThemedView::resizeEvent(event);
-    m_cross->move(int(width() - kChipPadH - kChipCrossSide), (height() - kChipCrossSide) / 2);
+    m_cross->move(int(width() - kActiveChipPadH - kActiveChipCrossSide), (height() - kActiveChipCrossSide) / 2);
 }
 
 void ActiveFilterChip::paintEvent(QPaintEvent *)
@@ -73,12 +73,12 @@ void ActiveFilterChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(ui::withAlpha(purple, kChipFill));
-    p.setPen(QPen(ui::withAlpha(purple, kChipBorder), ui::space::Hairline));
+    p.setBrush(ui::withAlpha(purple, kActiveChipFill));
+    p.setPen(QPen(ui::withAlpha(purple, kActiveChipBorder), ui::space::Hairline));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     p.setFont(labelFont());
     p.setPen(notifier().textPrimary());
-    p.drawText(QRectF(kChipPadH, 0, m_cross->x() - kChipCrossGap - kChipPadH, height()), Qt::AlignLeft | Qt::AlignVCenter, m_data.label);
+    p.drawText(QRectF(kActiveChipPadH, 0, m_cross->x() - kActiveChipCrossGap - kActiveChipPadH, height()), Qt::AlignLeft | Qt::AlignVCenter, m_data.label);
 }
 
 } // namespace kelvra
