@@ -60,6 +60,15 @@ struct BankHost {
         (void)QTest::qWaitForWindowExposed(scope.get());
     }
 
+    // Fills the column with the bank's page colour, for pictures of the views.
+    void paintPage()
+    {
+        QPalette p = column->palette();
+        p.setColor(QPalette::Window, notifier->scaffoldBackground());
+        column->setPalette(p);
+        column->setAutoFillBackground(true);
+    }
+
     // Places view at the top of the column; returns it.
     template <class View>
     View *place(View *view)

@@ -1,0 +1,36 @@
+#pragma once
+// A one-line row that scrolls sideways when it is wider than its place: items are laid
+// left to right, each followed by its own gap; a vertical wheel scrolls it sideways too.
+// The row is as high as its tallest item and shows no scroll bar.
+
+#include <QScrollArea>
+
+class QHBoxLayout;
+
+namespace kelvra::ui {
+
+class HorizontalScrollRow : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit HorizontalScrollRow(QWidget *parent = nullptr);
+
+    // Appends an item (the row takes it) followed by gapAfter pixels.
+    void addItem(QWidget *item, int gapAfter);
+    // Deletes every item; the scroll position is kept as far as the new row allows.
+    void clearItems();
+    [[nodiscard]] int itemCount() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void fitContent();
+
+    QWidget *m_content;
+    QHBoxLayout *m_layout;
+};
+
+} // namespace kelvra::ui
