@@ -16,19 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
-#include <cstdio>
 
 using namespace kelvra;
-
-namespace {
-bool save(QWidget *widget, const QString &path)
-{
-    QTest::qWait(50); // let queued layout and the first frame happen (tool, not a test)
-    const bool ok = widget && widget->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -54,7 +43,7 @@ int main(int argc, char **argv)
         nav.resize(size);
         DebugScreen *panel = nullptr;
         (void)QTest::qWaitFor([&] { return (panel = nav.findChild<DebugScreen *>()) && panel->isVisible(); });
-        ok &= panel != nullptr && save(&nav, QStringLiteral("%1/debug-%2.png").arg(out, tag));
+        ok &= panel != nullptr && bench::saveShot(&nav, QStringLiteral("%1/debug-%2.png").arg(out, tag));
         if (!panel)
             continue;
         for (const char *period : {"Hoje", "Esta Semana", "Este Mês", "Este Ano"}) {
@@ -68,7 +57,7 @@ int main(int argc, char **argv)
             (void)QTest::qWaitFor([&] { return (page = nav.findChild<ImageExportScreen *>()) && page->isVisible(); });
             QString name = QString::fromUtf8(period).toLower();
             name.replace(QLatin1Char(' '), QLatin1Char('-'));
-            ok &= page != nullptr && save(page, QStringLiteral("%1/debug-export-%2-%3.png").arg(out, name, tag));
+            ok &= page != nullptr && bench::saveShot(page, QStringLiteral("%1/debug-export-%2-%3.png").arg(out, name, tag));
             if (page)
                 page->closeScreen();
             (void)QTest::qWaitFor([&] { return nav.findChild<ImageExportScreen *>() == nullptr; });

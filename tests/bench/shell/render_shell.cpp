@@ -10,19 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
-#include <cstdio>
 
 using namespace kelvra;
-
-namespace {
-bool save(QWidget *window, const QString &path)
-{
-    QTest::qWait(50); // let queued layout and the first frame happen (tool, not a test)
-    const bool ok = window->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,7 +32,7 @@ int main(int argc, char **argv)
             shell->resize(size);
             window.show();
             (void)QTest::qWaitForWindowExposed(&window);
-            ok &= save(&window, QStringLiteral("%1/shell-%2-tab%3.png").arg(out, tag).arg(tab));
+            ok &= bench::saveShot(&window, QStringLiteral("%1/shell-%2-tab%3.png").arg(out, tag).arg(tab));
         }
         QWidget window;
         window.resize(size);
@@ -51,7 +40,7 @@ int main(int argc, char **argv)
         page->resize(size);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
-        ok &= save(&window, QStringLiteral("%1/timeup-%2.png").arg(out, tag));
+        ok &= bench::saveShot(&window, QStringLiteral("%1/timeup-%2.png").arg(out, tag));
     }
     return ok ? 0 : 1;
 }

@@ -13,6 +13,10 @@
 #include "platform/ui/motion.h"
 #include "tests/support/test_paths.h"
 
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+
 namespace kelvra::bench {
 
 inline void prepareShellWorld()
@@ -29,6 +33,15 @@ inline void prepareShellWorld()
     AgeNotifier::instance().update(AgeBracket::adult);
     StreakNotifier::instance().setValue(StreakData{.currentStreak = 3, .lastActivityDate = StreakData::dayKey(StudyDay::today()),
                                                    .fetchedAt = Clock::now()});
+}
+
+// The render tools' picture of a widget, after queued layout and the first frame.
+inline bool saveShot(QWidget *widget, const QString &path)
+{
+    QTest::qWait(50);
+    const bool ok = widget && widget->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
 }
 
 } // namespace kelvra::bench
