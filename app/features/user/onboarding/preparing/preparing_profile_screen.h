@@ -84,6 +84,7 @@ private:
     bool m_done = false;
     bool m_left = false;
     bool m_wide = false;
+    bool m_headingDone = false;
     quint64 m_generation = 0;
     std::optional<QString> m_errorTitle;
     std::optional<QString> m_errorMessage;

@@ -5,7 +5,11 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_notifier.h"
 #include "features/user/onboarding/onboarding_controller.h"
+#include "features/user/onboarding/onboarding_desktop_screen.h"
+#include "features/user/onboarding/onboarding_draft_service.h"
+#include "features/user/onboarding/onboarding_mobile_screen.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "features/user/onboarding/widgets/onboarding_card_panel.h"
 #include "features/user/onboarding/steps/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_field.h"
 #include "features/user/onboarding/steps/identity_step.h"
@@ -14,6 +18,7 @@
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
 #include "platform/ui/fonts.h"
 #include "features/user/onboarding/card/athlete_card.h"
+#include "features/user/onboarding/card/athlete_card_row.h"
 #include "features/user/onboarding/card/athlete_card_strip.h"
 #include "platform/ui/page_view.h"
 #include "platform/ui/toast_card.h"
@@ -57,6 +62,9 @@ private Q_SLOTS:
     void aStoppedBackendKeepsTheDraft();
     void cardFollowsTheWindow_data();
     void cardFollowsTheWindow();
+    void aDraftOnAnyPageComesBackWithItsToast_data();
+    void aDraftOnAnyPageComesBackWithItsToast();
+    void crossingTheWidthKeepsPageAndAnswers();
 
 private:
     OnboardingScreen *screen() const;
@@ -233,7 +241,7 @@ void TestOnboarding::theSixPagesLandOnToday()
     tap(QStringLiteral("Intensivo"));
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-5"));
     // "Voltar" and forth keeps every answer.
-    QTest::mouseClick(screen()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(screen()->desktop()->backButton(), Qt::LeftButton);
     QTRY_COMPARE(screen()->controller()->currentPage(), 4);
     next(5);
 
@@ -443,17 +451,78 @@ void TestOnboarding::cardFollowsTheWindow()
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     openOnboarding(size);
     QCOMPARE(screen()->isWide(), wide);
-    QCOMPARE(screen()->cardPanel()->isVisible(), panel);
-    QVERIFY(!screen()->strip()->isVisible()); // nothing filled yet
+    QCOMPARE(screen()->desktop() != nullptr, wide);
+    QCOMPARE(screen()->mobile() != nullptr, !wide);
+    if (wide)
+        QCOMPARE(screen()->desktop()->cardPanel()->isVisible(), panel);
+    else
+        QVERIFY(!screen()->mobile()->strip()->isVisible()); // nothing filled yet
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
     type(identity()->usernameField(), QStringLiteral("nina_k"));
-    QTRY_COMPARE(screen()->strip()->isVisible(), !wide);
-    QCOMPARE(screen()->strip()->titleText(), QStringLiteral("Nina"));
-    if (panel) {
-        QCOMPARE(screen()->card()->nameText(), QStringLiteral("Nina Souza"));
-        QVERIFY(screen()->card()->identityLit());
+    if (!wide) {
+        QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
+        QCOMPARE(screen()->mobile()->strip()->titleText(), QStringLiteral("Nina"));
+    } else if (panel) {
+        QCOMPARE(screen()->desktop()->card()->nameText(), QStringLiteral("Nina Souza"));
+        QVERIFY(screen()->desktop()->card()->identityLit());
     }
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-shell-%1").arg(size.width()));
+}
+
+void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("first page") << 0 << "Você parou no passo 1. Seguimos de lá.";
+    QTest::newRow("page 3") << 3 << "Você parou no passo 4. Seguimos de lá.";
+    QTest::newRow("last page") << 5 << "Você parou no passo 6. Seguimos de lá.";
+}
+
+void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast()
+{
+    QFETCH(int, page);
+    QFETCH(QString, toast);
+    const QString user = m_session.signUp(LocalSession::email("nina"));
+    QVERIFY(!user.isEmpty());
+    OnboardingDraftService(user).save(page, Json{{"name", "Nina Souza"}, {"daily_time", "30-60"}});
+    for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+        AppMessage::dismissAll();
+        openOnboarding(size);
+        QCOMPARE(screen()->controller()->currentPage(), page);
+        QTRY_COMPARE(screen()->pageView()->position(), double(page));
+        QTRY_VERIFY(visibleToasts(m_nav->window()).contains(toast));
+        QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
+        m_nav.reset();
+    }
+}
+
+void TestOnboarding::crossingTheWidthKeepsPageAndAnswers()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(390, 844));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_w"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    next(1);
+    next(2);
+    QVERIFY(screen()->mobile());
+    m_nav->resize(1440, 900);
+    QTRY_VERIFY(screen() && screen()->desktop());
+    QCOMPARE(screen()->controller()->currentPage(), 2);
+    QTRY_COMPARE(screen()->pageView()->position(), 2.0);
+    QVERIFY(screen()->step(2)->isVisible());
+    QCOMPARE(screen()->desktop()->stepCountText(), QStringLiteral("Passo 3 de 6"));
+    QCOMPARE(screen()->desktop()->card()->nameText(), QStringLiteral("Nina Souza"));
+    QVERIFY(screen()->desktop()->card()->row(2)->isLit());
+    // The pages answer in the new shell, and go back across the width again.
+    tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
+    next(3);
+    m_nav->resize(600, 900);
+    QTRY_VERIFY(screen() && screen()->mobile());
+    QTRY_COMPARE(screen()->pageView()->position(), 3.0);
+    QCOMPARE(screen()->mobile()->caption(), QStringLiteral("Nível · 4 de 6"));
+    QCOMPARE(screen()->controller()->data().selectedOlympics.size(), 1);
 }
 
 KELVRA_TEST_CLASS(TestOnboarding)
