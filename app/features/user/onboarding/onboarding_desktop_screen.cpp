@@ -139,12 +139,11 @@ OnboardingDesktopScreen::OnboardingDesktopScreen(QWidget *parent)
     m_title->setPalette(titlePal);
     leftColumn->addWidget(m_title);
     topRow->addWidget(left);
-    topRow->addStretch(1);
+    // The centre takes what the sides leave; the journey in it keeps to its measure.
     auto *trackLayout = new QVBoxLayout(m_trackSlot);
     trackLayout->setContentsMargins(0, 0, 0, 0);
     m_trackSlot->setMinimumHeight(kDesktopEmptyTrack);
-    topRow->addWidget(m_trackSlot, 4);
-    topRow->addStretch(1);
+    topRow->addWidget(m_trackSlot, 1);
     auto *right = m_right = new QWidget;
     right->setFixedWidth(kDesktopSideWidth);
     auto *rightRow = new QHBoxLayout(right);

@@ -1,6 +1,7 @@
 // The first profile: the answers the backend is sent, its refusals as the student reads
 // them, and the six pages at "/onboarding" that take a new account to the home shell.
 
+#include "core/app/app_paths.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_notifier.h"
@@ -16,6 +17,7 @@
 #include "features/user/onboarding/preparing/preparing_profile_screen.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "features/user/onboarding/card/athlete_card.h"
 #include "features/user/onboarding/card/athlete_card_row.h"
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void aDraftOnAnyPageComesBackWithItsToast_data();
     void aDraftOnAnyPageComesBackWithItsToast();
     void crossingTheWidthKeepsPageAndAnswers();
+    void everyPageFitsItsShell_data();
+    void everyPageFitsItsShell();
 
 private:
     OnboardingScreen *screen() const;
@@ -122,6 +126,7 @@ void TestOnboarding::init()
         return;
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
     QTRY_VERIFY(authGuardProvider().isInitialized());
 }
 
@@ -523,6 +528,53 @@ void TestOnboarding::crossingTheWidthKeepsPageAndAnswers()
     QTRY_COMPARE(screen()->pageView()->position(), 3.0);
     QCOMPARE(screen()->mobile()->caption(), QStringLiteral("Nível · 4 de 6"));
     QCOMPARE(screen()->controller()->data().selectedOlympics.size(), 1);
+}
+
+void TestOnboarding::everyPageFitsItsShell_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(390, 844);
+    QTest::newRow("900") << QSize(900, 800);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
+void TestOnboarding::everyPageFitsItsShell()
+{
+    QFETCH(QSize, size);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(size);
+    OnboardingController *c = screen()->controller();
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_p"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    QTRY_VERIFY(!c->olympiads().isEmpty());
+    for (int page = 0; page < c->pageCount(); ++page) {
+        if (page > 0)
+            next(page);
+        if (page == 1)
+            c->setState(QStringLiteral("Paraíba"), QStringLiteral("PB"));
+        if (page == 2)
+            c->toggleOlympic(c->olympiads().first().id);
+        if (page == 3)
+            c->setExperience(QStringLiteral("base"));
+        if (page == 4)
+            c->toggleMainGoal(QStringLiteral("learn"));
+        if (page == 5)
+            c->setDailyTime(QStringLiteral("60+"));
+        ui::AnimationDriver::instance().finishAll();
+        // The page fills the page view, and the button sits whole inside the window.
+        QWidget *shown = screen()->step(page);
+        QCOMPARE(shown->mapTo(screen()->pageView(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(shown->size(), screen()->pageView()->size());
+        const QRect button(screen()->continueButton()->mapTo(m_nav.get(), QPoint(0, 0)), screen()->continueButton()->size());
+        QVERIFY2(m_nav->rect().contains(button), qPrintable(QStringLiteral("page %1").arg(page)));
+        QTRY_VERIFY(screen()->continueButton()->isActive());
+        QCoreApplication::processEvents(); // a value view added to the card is shown
+        ui::AnimationDriver::instance().finishAll();
+        kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-%1-page-%2").arg(size.width()).arg(page));
+    }
 }
 
 KELVRA_TEST_CLASS(TestOnboarding)
