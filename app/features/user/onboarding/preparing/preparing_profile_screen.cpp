@@ -171,8 +171,7 @@ QWidget *PreparingProfileScreen::buildErrorPage()
     content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(kPreparingPad, kPreparingPad, kPreparingPad, kPreparingPad);
-    auto *box = new QWidget;
-    box->setMaximumWidth(kPreparingErrorMax);
+    auto *box = m_errorBox = new QWidget;
     outer->addWidget(box, 0, Qt::AlignCenter);
     auto *column = new QVBoxLayout(box);
     column->setSpacing(ui::space::Px12);
@@ -357,7 +356,11 @@ void PreparingProfileScreen::arrange()
                           : std::clamp(width() - 2 * pad - room.left() - room.right(), 0, kPreparingCardWidth);
     const int cardWidth = face + room.left() + room.right();
     m_cardView->setFixedSize(cardWidth, m_cardView->heightForWidth(cardWidth));
-    m_arrangement->parentWidget()->setMaximumWidth(wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right());
+    // A centred box takes its own width, not the room around it: its measure is set
+    // here, so that the texts beside or under the card wrap at the width they have.
+    const int measure = wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right();
+    m_arrangement->parentWidget()->setFixedWidth(std::clamp(width() - 2 * pad, 0, measure));
+    m_errorBox->setFixedWidth(std::clamp(width() - 2 * kPreparingPad, 0, kPreparingErrorMax));
     m_shine->setGeometry(m_cardView->rect());
     m_shine->setFace(m_cardView->faceRect(), AthleteCard::kFaceRadius);
 }

@@ -99,6 +99,7 @@ private:
     QList<PreparingStageRow *> m_rows;
     QPushButton *m_go = nullptr;
     QGraphicsOpacityEffect *m_goFade = nullptr;
+    QWidget *m_errorBox = nullptr;
     QLabel *m_errorIcon = nullptr;
     QLabel *m_errorTitleLabel = nullptr;
     QLabel *m_errorText = nullptr;
