@@ -16,19 +16,19 @@
 namespace kelvra {
 
 namespace {
-constexpr ui::Rgba kPanelFace{0xFF1C1820};
-constexpr double kPanelGlowAlpha = 0.22;
-constexpr double kPanelGlowDown = -0.1; // of half the height, from the centre
-constexpr double kPanelGlowRadius = 0.9; // of half the shorter side
-constexpr int kPanelPadY = ui::space::Px32;
-constexpr qreal kPanelLabelIcon = 12;
-constexpr ui::TextStyle kPanelTextStyle{12, ui::FontWeight::Regular};
-constexpr char32_t kPanelLiveGlyph = 0xE412; // sparkles
+constexpr ui::Rgba kCardPanelFace{0xFF1C1820};
+constexpr double kCardPanelGlowAlpha = 0.22;
+constexpr double kCardPanelGlowDown = -0.1; // of half the height, from the centre
+constexpr double kCardPanelGlowRadius = 0.9; // of half the shorter side
+constexpr int kCardPanelPadY = ui::space::Px32;
+constexpr qreal kCardPanelLabelIcon = 12;
+constexpr ui::TextStyle kCardPanelTextStyle{12, ui::FontWeight::Regular};
+constexpr char32_t kCardPanelLiveGlyph = 0xE412; // sparkles
 
-QLabel *panelText(const QString &text)
+QLabel *cardPanelText(const QString &text)
 {
     auto *label = new QLabel(text);
-    label->setFont(ui::font(kPanelTextStyle));
+    label->setFont(ui::font(kCardPanelTextStyle));
     label->setWordWrap(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, ui::color::TextMuted);
@@ -57,21 +57,21 @@ OnboardingCardPanel::OnboardingCardPanel(QWidget *parent) : QWidget(parent), m_c
     // face, the shadow fills the padding.
     const QMargins room = AthleteCard::shadowRoom();
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, kPanelPadY, 0, kPanelPadY);
+    column->setContentsMargins(0, kCardPanelPadY, 0, kCardPanelPadY);
     column->setSpacing(0);
     auto *labelRow = new QHBoxLayout;
     labelRow->setContentsMargins(room.left(), 0, room.right(), 0);
     labelRow->setSpacing(ui::space::Px6);
-    auto *icon = new ui::IconGlyphView(ui::IconGlyph{kPanelLiveGlyph, kPanelLabelIcon, ui::color::TextMuted});
-    icon->setFixedSize(int(kPanelLabelIcon), int(kPanelLabelIcon));
+    auto *icon = new ui::IconGlyphView(ui::IconGlyph{kCardPanelLiveGlyph, kCardPanelLabelIcon, ui::color::TextMuted});
+    icon->setFixedSize(int(kCardPanelLabelIcon), int(kCardPanelLabelIcon));
     labelRow->addWidget(icon);
-    QLabel *live = panelText(QStringLiteral("Seu cartão, ao vivo"));
+    QLabel *live = cardPanelText(QStringLiteral("Seu cartão, ao vivo"));
     live->setWordWrap(false);
     labelRow->addWidget(live, 1);
     column->addLayout(labelRow);
     // The card's shadow room above and below spaces it from the texts.
     column->addWidget(m_card);
-    QLabel *explain = panelText(QStringLiteral("Cada resposta preenche uma linha. É com ele que você entra no ranking."));
+    QLabel *explain = cardPanelText(QStringLiteral("Cada resposta preenche uma linha. É com ele que você entra no ranking."));
     explain->setContentsMargins(room.left(), 0, room.right(), 0);
     column->addWidget(explain);
     column->addStretch(1);
@@ -80,10 +80,10 @@ OnboardingCardPanel::OnboardingCardPanel(QWidget *parent) : QWidget(parent), m_c
 void OnboardingCardPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), kPanelFace);
-    const QPointF centre(width() / 2.0, height() / 2.0 * (1 + kPanelGlowDown));
-    QRadialGradient glow(centre, kPanelGlowRadius * std::min(width(), height()) / 2.0);
-    glow.setColorAt(0, ui::withAlpha(ui::color::Accent, kPanelGlowAlpha));
+    p.fillRect(rect(), kCardPanelFace);
+    const QPointF centre(width() / 2.0, height() / 2.0 * (1 + kCardPanelGlowDown));
+    QRadialGradient glow(centre, kCardPanelGlowRadius * std::min(width(), height()) / 2.0);
+    glow.setColorAt(0, ui::withAlpha(ui::color::Accent, kCardPanelGlowAlpha));
     glow.setColorAt(1, ui::withAlpha(ui::color::Accent, 0));
     p.fillRect(rect(), glow);
     p.fillRect(QRect(0, 0, ui::space::Hairline, height()), ui::color::Hairline);
