@@ -3,8 +3,11 @@
 #include "features/screens/questions/widgets/desktop/filter_rail_section.h"
 #include "features/screens/questions/widgets/desktop/rail_clear_button.h"
 #include "features/screens/questions/widgets/desktop/rail_full_filter_button.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/tokens.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -21,7 +24,10 @@ RailBody::RailBody(QuestionsDisplayNotifier *display, const QList<FilterRailSect
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
+    // Sized here from the column's height at the viewport's width: the wrapping chips
+    // make a resizable area take their height at the narrowest width as its minimum.
+    setWidgetResizable(false);
+    ui::useKitScrollBars(this);
     viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
@@ -40,6 +46,27 @@ RailBody::RailBody(QuestionsDisplayNotifier *display, const QList<FilterRailSect
     column->addWidget(m_full);
     column->addStretch(1);
     setWidget(content);
+    content->installEventFilter(this);
+}
+
+void RailBody::fitContent()
+{
+    QWidget *content = widget();
+    const int w = viewport()->width();
+    content->resize(w, std::max(viewport()->height(), content->heightForWidth(w)));
+}
+
+void RailBody::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitContent();
+}
+
+bool RailBody::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        fitContent();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void RailBody::setFilterActive(bool active)

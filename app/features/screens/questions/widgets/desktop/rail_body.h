@@ -24,7 +24,13 @@ public:
     [[nodiscard]] RailClearButton *clearButton() const { return m_clear; }
     [[nodiscard]] RailFullFilterButton *fullFilterButton() const { return m_full; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitContent();
+
     RailClearButton *m_clear;
     RailFullFilterButton *m_full;
 };

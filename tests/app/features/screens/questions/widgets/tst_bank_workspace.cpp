@@ -362,16 +362,39 @@ private Q_SLOTS:
                 QCoreApplication::processEvents();
                 test::saveSnapshot(f.host.scope.get(), QStringLiteral("bank_workspace_%1_%2_%3").arg(s.width).arg(QString::fromLatin1(s.name), theme));
             }
-            test::BankHost host(390, 844);
+            for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
+                test::BankHost host(size.width(), size.height());
+                host.notifier->setThemeMode(mode);
+                host.paintPage();
+                auto *bar = host.place(new AttachBottomBar);
+                bar->setState(2, 3, [] {});
+                auto *none = host.place(new AttachBottomBar);
+                none->setState(0, 3, {});
+                ui::AnimationDriver::instance().finishAll();
+                QCoreApplication::processEvents();
+                test::saveSnapshot(host.scope.get(), QStringLiteral("attach_bar_%1_%2").arg(size.width()).arg(theme));
+            }
+            // confetti a third of a second into a throw, on a fixed clock
+            qint64 now = 1000;
+            ui::AnimationDriver::instance().setTimeSource([&now] { return now; });
+            BankSession session;
+            test::BankHost host(1440, 900);
             host.notifier->setThemeMode(mode);
             host.paintPage();
-            auto *bar = host.place(new AttachBottomBar);
-            bar->setState(1, 3, [] {});
-            auto *none = host.place(new AttachBottomBar);
-            none->setState(0, 3, {});
-            ui::AnimationDriver::instance().finishAll();
+            auto *celebration = host.place(new BankCelebration(&session, new QWidget));
+            celebration->setMinimumHeight(880);
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-            test::saveSnapshot(host.scope.get(), QStringLiteral("attach_bar_390_%1").arg(theme));
+            celebration->confetti()->setSeed(3);
+            for (int i = 0; i < 3; ++i)
+                session.record({true});
+            for (int frame = 0; frame < 20; ++frame) {
+                now += 16;
+                ui::AnimationDriver::instance().tick();
+            }
+            test::saveSnapshot(host.scope.get(), QStringLiteral("bank_celebration_1440_%1").arg(theme));
+            celebration->confetti()->stop();
+            ui::AnimationDriver::instance().setTimeSource({});
         }
     }
 };
