@@ -13,6 +13,7 @@
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "local_backend/services/question_bank_seed.h"
 #include "platform/text/math_fonts.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "support/test_paths.h"
 
@@ -123,8 +124,9 @@ BENCHMARK(BM_FiveAlternativesStatementCacheCleared)
 
 // The workspace re-laid at a new window width with an olympiad rail of 40 olympiads and
 // 12 years: the widths cross the two-column threshold (1420 with the rail open), so the
-// list changes its column count on some steps. Times are of the resize and the layout
-// requests it posts; the median of all steps is the "median_ms" counter.
+// list changes its column count on some steps, and the rail's fit (836), so the open rail
+// with its chips comes back on others (its width easing jumped to the end). Times are of
+// the resize and the layout requests it posts; "median_ms" is the median of all steps.
 void BM_WorkspaceRelayout(benchmark::State &state)
 {
     QuestionsDisplayNotifier display;
@@ -151,7 +153,7 @@ void BM_WorkspaceRelayout(benchmark::State &state)
     workspace->setGeometry(0, 0, 1440, 900);
     workspace->show();
     QCoreApplication::processEvents();
-    const int widths[] = {1180, 1300, 1419, 1420, 1560, 1700, 1440, 1196, 1900, 1421};
+    const int widths[] = {1180, 1300, 800, 1419, 1420, 835, 1560, 1700, 836, 1440, 1196, 1900, 1421};
     std::vector<double> times;
     size_t step = 0;
     for (auto _ : state) {
@@ -159,14 +161,18 @@ void BM_WorkspaceRelayout(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         workspace->resize(w, 900);
+        ui::AnimationDriver::instance().finishAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const double seconds = double(clock.nsecsElapsed()) * 1e-9;
         times.push_back(seconds);
         state.SetIterationTime(seconds);
     }
     std::sort(times.begin(), times.end());
-    if (!times.empty())
+    if (!times.empty()) {
         state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+        state.counters["p90_ms"] = times[times.size() * 9 / 10] * 1e3;
+        state.counters["max_ms"] = times.back() * 1e3;
+    }
 }
 BENCHMARK(BM_WorkspaceRelayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
