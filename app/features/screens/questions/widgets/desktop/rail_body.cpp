@@ -30,7 +30,6 @@ RailBody::RailBody(QuestionsDisplayNotifier *display, const QList<FilterRailSect
     ui::useKitScrollBars(this);
     viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kRailBodyPad, kRailBodyPad, kRailBodyPad, kRailBodyPad);
     column->setSpacing(0);
@@ -46,6 +45,8 @@ RailBody::RailBody(QuestionsDisplayNotifier *display, const QList<FilterRailSect
     column->addWidget(m_full);
     column->addStretch(1);
     setWidget(content);
+    // setWidget turns the fill on; the rail's card colour must show through.
+    content->setAutoFillBackground(false);
     content->installEventFilter(this);
 }
 

@@ -164,6 +164,31 @@ private Q_SLOTS:
         }
     }
 
+    void railPaintsOnTheCardColour_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("railWidth");
+        QTest::newRow("open") << true << BankRail::kOpenWidth;
+        QTest::newRow("strip") << false << BankRail::kStripWidth;
+    }
+
+    void railPaintsOnTheCardColour()
+    {
+        QFETCH(bool, open);
+        QFETCH(int, railWidth);
+        for (const auto mode : {QuestionsThemeMode::dark, QuestionsThemeMode::light}) {
+            WorkspaceFixture f(1440, open, false);
+            f.host.notifier->setThemeMode(mode);
+            f.host.paintPage();
+            QCoreApplication::processEvents();
+            const QImage shot = f.host.scope->grab().toImage();
+            // low in the rail, below everything it holds
+            QCOMPARE(shot.pixelColor(railWidth / 2, 880).rgb(), f.host.notifier->cardBackground().rgb());
+            QCOMPARE(shot.pixelColor(railWidth - 1, 880).rgb(), f.host.notifier->borderSubtle().rgb());
+            QCOMPARE(shot.pixelColor(railWidth + 4, 880).rgb(), f.host.notifier->scaffoldBackground().rgb());
+        }
+    }
+
     void listIsAskedAgainOnlyForANewColumnCount()
     {
         WorkspaceFixture f(1300, false, false);
