@@ -564,6 +564,17 @@ Json simAnswersOf(Database &db, const QString &roomId, const QString &uid)
     return out;
 }
 
+// A stored question as members see it, read straight from the row's text (the hot path
+// of every exam load: no detour through UTF-16).
+Json simPayloadOf(const Json &row)
+{
+    const auto it = row.find("payload");
+    if (it == row.end() || !it->is_string())
+        return Json::object();
+    Json parsed = Json::parse(it->get_ref<const std::string &>(), nullptr, false);
+    return parsed.is_discarded() ? Json::object() : parsed;
+}
+
 Json simRoomQuestions(RpcCall &call)
 {
     const QString uid = call.requireUser();
@@ -577,21 +588,16 @@ Json simRoomQuestions(RpcCall &call)
     for (const Json &q : call.db.rows(QStringLiteral("SELECT question_order, payload FROM simulation_room_questions WHERE room_id = ? "
                                                      "ORDER BY question_order"),
                                       {room.id})) {
-        Json item = parseJson(readString(q, "payload")).value_or(Json::object());
+        Json item = simPayloadOf(q);
         item["order"] = readInt(q, "question_order");
-        if (shuffle && item.contains("alternatives")) {
-            std::vector<Json> alts(item["alternatives"].begin(), item["alternatives"].end());
+        if (auto alts = item.find("alternatives"); shuffle && alts != item.end() && alts->is_array()) {
             QRandomGenerator rng(quint32(simSeedOf(room.id + uid + readString(item, "id"))));
-            std::shuffle(alts.begin(), alts.end(), rng);
-            Json renumbered = Json::array();
+            std::shuffle(alts->begin(), alts->end(), rng);
             int index = 0;
-            for (Json a : alts) {
+            for (Json &a : *alts)
                 a["order_index"] = index++;
-                renumbered.push_back(a);
-            }
-            item["alternatives"] = renumbered;
         }
-        questions.push_back(item);
+        questions.push_back(std::move(item));
     }
     const auto member = simMember(call.db, room.id, uid);
     const bool open = room.status == QLatin1String("started") && !member->value("submitted_at", Json()).is_string();
@@ -631,7 +637,7 @@ qint64 simApplyChanges(RpcCall &call, const SimRoom &room, const QString &uid, c
         const auto q = call.db.one(QStringLiteral("SELECT payload FROM simulation_room_questions WHERE room_id = ? AND question_order = ?"),
                                    {room.id, *order});
         QSet<QString> ids;
-        for (const Json &a : readArray(parseJson(readString(*q, "payload")).value_or(Json::object()), "alternatives"))
+        for (const Json &a : readArray(simPayloadOf(*q), "alternatives"))
             ids.insert(readString(a, "id"));
         const Json choice = c.value("choice", Json());
         if (!choice.is_null() && !(choice.is_string() && ids.contains(choice.get<QString>())))
@@ -777,7 +783,7 @@ Json simResults(RpcCall &call)
                                                      "AND a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
                                                      "ORDER BY q.question_order"),
                                       {uid, room.id})) {
-        const Json payload = parseJson(readString(q, "payload")).value_or(Json::object());
+        const Json payload = simPayloadOf(q);
         answers.push_back(Json{{"question_number", readInt(q, "question_order")}, {"is_correct", readInt(q, "ok") == 1},
                                {"discipline", payload.value("discipline", Json())}});
     }
@@ -841,7 +847,7 @@ Json simAnswerKey(RpcCall &call)
                                                      "a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
                                                      "ORDER BY q.question_order"),
                                       {uid, room.id})) {
-        const Json payload = parseJson(readString(q, "payload")).value_or(Json::object());
+        const Json payload = simPayloadOf(q);
         const bool right = !q.value("choice", Json()).is_null() && readString(q, "choice") == readString(q, "correct_id");
         correct += right ? 1 : 0;
         Json alternatives = Json::array();
@@ -888,7 +894,7 @@ Json simRawRows(RpcCall &call)
                                                      "WHERE rec.user_id = ? ORDER BY rec.completed_at, rec.id, q.question_order "
                                                      "LIMIT ? OFFSET ?"),
                                       {uid, limit, offset})) {
-        const Json payload = parseJson(readString(r, "payload")).value_or(Json::object());
+        const Json payload = simPayloadOf(r);
         rows.push_back(Json{{"completed_at", isoUtc(parseTimestamp(readString(r, "completed_at")))},
                             {"title", readString(r, "title")},
                             {"is_multiplayer", readInt(r, "max_members") > 1},

@@ -42,7 +42,7 @@ public:
                                          "difficulty, correct_alternative_id, search_text, markdown_content, created_at) "
                                          "VALUES (?, ?, ?, '1', 1, 'objetiva', ?, ?, ?, '', 0, ?)"),
                           {id, m_olympiadId, kProcBenchYear, QStringLiteral("Enunciado de tamanho médio %1 ").repeated(12).arg(i),
-                           1 + i % 9, id + QStringLiteral("-a0"), timestampText(m_now)});
+                           1 + i % 9, QString(id + QStringLiteral("-a0")), timestampText(m_now)});
                 for (int a = 0; a < 5; ++a)
                     m_db.exec(QStringLiteral("INSERT INTO question_alternatives(id, question_id, text, order_index) VALUES (?, ?, ?, ?)"),
                               {QStringLiteral("%1-a%2").arg(id).arg(a), id, QStringLiteral("Alternativa %1").arg(a), a});
