@@ -2,7 +2,7 @@
 
 #include "features/user/onboarding/card/athlete_card_look.h"
 #include "features/user/onboarding/card/cross_fade.h"
-#include "features/user/onboarding/steps/chip_flow_layout.h"
+#include "platform/ui/flow_layout.h"
 #include "features/user/onboarding/widgets/intensity_bars.h"
 #include "platform/ui/icon_glyph_view.h"
 
@@ -127,7 +127,7 @@ void AthleteCardRow::setChips(const QList<AthleteCardChip> &chips)
     if (m_kind == Kind::Chips && m_reads == reads)
         return;
     QWidget *box = replaceValue(Kind::Chips, reads);
-    auto *flow = new ChipFlowLayout(kRowChipGap, box);
+    auto *flow = new ui::FlowLayout(kRowChipGap, box);
     for (int i = 0; i < chips.size() && i < kMaxChips; ++i) {
         const AthleteCardChip &chip = chips[i];
         QLabel *label = rowLabel(chip.label, kRowChipStyle, chip.color);
