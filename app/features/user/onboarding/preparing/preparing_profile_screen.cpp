@@ -338,6 +338,7 @@ void PreparingProfileScreen::render()
         m_errorPrimary->setIcon(
             ui::IconGlyph{m_fixStep ? kPreparingBack : kPreparingRefresh, qreal(ui::space::Px16), ui::color::TextPrimary}.icon());
         m_errorSecondary->setVisible(m_fixStep.has_value());
+        fitErrorBox();
     }
     update();
 }
@@ -361,8 +362,17 @@ void PreparingProfileScreen::arrange()
     const int measure = wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right();
     m_arrangement->parentWidget()->setFixedWidth(std::clamp(width() - 2 * pad, 0, measure));
     m_errorBox->setFixedWidth(std::clamp(width() - 2 * kPreparingPad, 0, kPreparingErrorMax));
+    fitErrorBox();
     m_shine->setGeometry(m_cardView->rect());
     m_shine->setFace(m_cardView->faceRect(), AthleteCard::kFaceRadius);
+}
+
+void PreparingProfileScreen::fitErrorBox()
+{
+    // The centred box is as tall as its texts need at its width: a centred item would
+    // otherwise keep to its size hint and cut a title that wraps.
+    if (QLayout *column = m_errorBox->layout(); column && m_errorBox->width() > 0)
+        m_errorBox->setFixedHeight(column->totalHeightForWidth(m_errorBox->width()));
 }
 
 void PreparingProfileScreen::resizeEvent(QResizeEvent *event)

@@ -74,6 +74,7 @@ private:
     void leave();
     void render();
     void arrange();
+    void fitErrorBox();
 
     AthleteCardData m_card;
     Json m_data;
