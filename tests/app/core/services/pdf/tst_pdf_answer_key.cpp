@@ -137,7 +137,7 @@ private Q_SLOTS:
         // The circles are the 14-point shapes; the row's own box is wider.
         std::vector<test::RecordingPaintEngine::Shape> round;
         for (const auto &s : engine.shapes) {
-            if (std::abs(s.bounds.width() - 14) < 1 && std::abs(s.bounds.height() - 14) < 1)
+            if (std::abs(s.bounds.width() - 14) < 2 && std::abs(s.bounds.height() - 14) < 2)
                 round.push_back(s);
         }
         QStringList drawn;

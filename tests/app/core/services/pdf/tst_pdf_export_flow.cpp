@@ -18,6 +18,7 @@
 #include "support/snapshot.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace kelvra;
 
@@ -54,11 +55,20 @@ struct ToastLog {
                 shown << (card->toast().kind == ui::ToastKind::Error ? QStringLiteral("error: ") : QStringLiteral("info: ")) +
                              card->toast().message;
             }
-            presenter->dismiss(id, Animated::No);
+            // After the turn that showed it: the queue learns the toast's id once show returns.
+            QTimer::singleShot(0, presenter, [p = presenter, id] {
+                if (p)
+                    p->dismiss(id, ui::Animated::No);
+            });
         });
     }
     QPointer<ui::ToastPresenter> presenter;
     QStringList shown;
+};
+
+// Toasts still waiting would be shown on a window being destroyed: they go first.
+struct ToastsDismissedFirst {
+    ~ToastsDismissedFirst() { AppMessage::dismissAll(); }
 };
 
 QList<QuestionModel> olympiadList(int count)
@@ -171,8 +181,10 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->picked(), 2);
         QVERIFY(dialog->optionViews().at(2)->isSelected());
-        if (action == QLatin1String("confirm"))
+        if (action == QLatin1String("confirm")) {
+            QTest::qWait(450);  // the dialog's entry, for the picture only
             test::saveSnapshot(w.get(), QStringLiteral("pdf_count_dialog_1440x900"));
+        }
         for (const QString &step : action.split(QLatin1Char(' '))) {
             if (step.startsWith(QLatin1String("pick"))) {
                 const int index = step.mid(4).toInt();
@@ -232,6 +244,7 @@ private Q_SLOTS:
         CapturingPdfPrintFacility facility;
         system::ScopedSeam<PdfPrintFacility> seam(facility);
         auto w = window({1440, 900});
+        ToastsDismissedFirst dismissed;
         ToastLog toasts(w.get());
         auto run = test::startTask(QuestionsPdfController::fromOlympiadList(w.get(), olympiadList(37)));
         PdfCountDialog *dialog = waitFor<PdfCountDialog>(w.get());
@@ -281,6 +294,7 @@ private Q_SLOTS:
             facility.failure = QStringLiteral("no printer");
         system::ScopedSeam<PdfPrintFacility> seam(facility);
         auto w = window({1440, 900});
+        ToastsDismissedFirst dismissed;
         ToastLog log(w.get());
         auto run = test::startTask(QuestionsPdfController::fromOlympiadList(w.get(), olympiadList(loaded)));
         if (!answer.isEmpty()) {
