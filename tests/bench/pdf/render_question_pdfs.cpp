@@ -1,6 +1,7 @@
 // Writes question PDFs of the seeded bank into the folder given (default:
 // question-pdf-samples), for a person to look at:
 //   question_pdf_samples out && pdftoppm -r 70 -png out/olympiad_50.pdf out/olympiad_50
+#include "core/app/backend_config.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
 #include "pdf_bench_fixture.h"
 #include "question_pdf_fixture.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "local backend: %s\n", qPrintable(backend.errorString()));
         return 1;
     }
+    // The web address printed is the one the host publishes for the embedded backend.
+    app.setProperty(kLocalBackendUrlProperty, backend.baseUrl());
     QList<PdfQuestion> keyed = bench::seededEnem(backend, 12);
     for (qsizetype i = 0; i < keyed.size(); ++i) {
         keyed[i].imageUrls.clear();

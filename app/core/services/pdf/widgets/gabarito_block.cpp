@@ -56,9 +56,13 @@ QStringList GabaritoBlock::letters(const QList<PdfQuestion> &questions)
     return out;
 }
 
-int GabaritoBlock::columnCount(qsizetype questions)
+int GabaritoBlock::columnCount(qsizetype questions, qsizetype letters)
 {
-    return questions < kThreeColumnsFrom ? 2 : 3;
+    int columns = questions < kThreeColumnsFrom ? 2 : 3;
+    const qreal rowWidth = GabaritoRow::width(int(letters));
+    while (columns > 1 && (kMeasureWidth - kColumnGap * (columns - 1)) / columns < rowWidth)
+        --columns;
+    return columns;
 }
 
 QList<QList<int>> GabaritoBlock::columnsOf(int first, int count, int columns)
@@ -87,7 +91,7 @@ PdfUnitPtr GabaritoBlock::build(const QList<PdfQuestion> &questions, const PdfFo
     shared->letters = letters(questions);
     if (questions.isEmpty() || shared->letters.isEmpty())
         return space(0);
-    shared->columns = columnCount(questions.size());
+    shared->columns = columnCount(questions.size(), shared->letters.size());
     PdfBoxStyle bar;
     bar.fill = QColor::fromRgba(kPurple);
     bar.corners = PdfCorners::all(kBarRadius);

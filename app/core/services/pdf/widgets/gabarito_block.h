@@ -1,7 +1,7 @@
 #pragma once
 // The answer key that ends every question PDF ("GABARITO"): one row per question with a
 // circle for every letter any question uses, in 2 columns below 16 questions and 3 from
-// there, filled column by column. A key taller than what its page has left continues on
+// there (fewer when the rows would not fit), filled column by column. A key taller than what its page has left continues on
 // the next pages, a chunk of rows per page under repeated column headers, the title on
 // the first part only, so no list is too long to print.
 
@@ -21,7 +21,9 @@ public:
 
     // Every alternative's letter, once each, in ascending order of character codes.
     [[nodiscard]] static QStringList letters(const QList<PdfQuestion> &questions);
-    [[nodiscard]] static int columnCount(qsizetype questions);
+    // 2 below 16 questions, else 3; fewer when a row of that many letters would not fit
+    // its column (eight olympiad letters need two), so no row runs into the next.
+    [[nodiscard]] static int columnCount(qsizetype questions, qsizetype letters = 5);
     // For each column, the positions in the list of the questions it holds.
     [[nodiscard]] static QList<QList<int>> columnsOf(int first, int count, int columns);
     [[nodiscard]] static QString subtitle(const QList<PdfQuestion> &questions);

@@ -63,6 +63,11 @@ PdfUnitPtr rowBox(std::vector<PdfRow::Item> items, const PdfBoxStyle &base)
 }
 } // namespace
 
+qreal GabaritoRow::width(int letters)
+{
+    return 2 * kRowPadH + kNumberCell + kCellGap + kLetterCell * letters;
+}
+
 PdfUnitPtr GabaritoHeaderRow::build(const QStringList &letters, const PdfFonts &fonts)
 {
     std::vector<PdfRow::Item> items{

@@ -20,6 +20,8 @@ class GabaritoRow {
 public:
     [[nodiscard]] static documents::PdfUnitPtr build(const PdfQuestion &question, const QStringList &letters,
                                                      const PdfFonts &fonts);
+    // The width a row of that many letters needs, padding included.
+    [[nodiscard]] static qreal width(int letters);
 };
 
 } // namespace kelvra::questions_pdf

@@ -50,18 +50,22 @@ private Q_SLOTS:
     void columnsHoldTheRowsInListOrder_data()
     {
         QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("letters");
         QTest::addColumn<QList<int>>("perColumn");
-        QTest::newRow("10: two columns of 5") << 10 << QList<int>{5, 5};
-        QTest::newRow("15: two columns of 8 and 7") << 15 << QList<int>{8, 7};
-        QTest::newRow("16: three columns of 6, 6 and 4") << 16 << QList<int>{6, 6, 4};
-        QTest::newRow("1: the second column has its header only") << 1 << QList<int>{1, 0};
+        QTest::newRow("10: two columns of 5") << 10 << 5 << QList<int>{5, 5};
+        QTest::newRow("15: two columns of 8 and 7") << 15 << 5 << QList<int>{8, 7};
+        QTest::newRow("16: three columns of 6, 6 and 4") << 16 << 5 << QList<int>{6, 6, 4};
+        QTest::newRow("1: the second column has its header only") << 1 << 5 << QList<int>{1, 0};
+        QTest::newRow("16 with A to H: rows too wide for three columns") << 16 << 8 << QList<int>{8, 8};
     }
 
     void columnsHoldTheRowsInListOrder()
     {
         QFETCH(int, questions);
+        QFETCH(int, letters);
         QFETCH(QList<int>, perColumn);
-        const QList<QList<int>> columns = GabaritoBlock::columnsOf(0, questions, GabaritoBlock::columnCount(questions));
+        const QList<QList<int>> columns =
+            GabaritoBlock::columnsOf(0, questions, GabaritoBlock::columnCount(questions, letters));
         QList<int> sizes;
         QList<int> order;
         for (const QList<int> &c : columns) {
