@@ -15,12 +15,16 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kelvra {
 
 namespace {
 constexpr int kPreviewWidth = 760;
 constexpr int kPreviewHeight = 900;
+// Pages go to the printer as pictures; past this resolution a page's picture would take
+// hundreds of megabytes (1200 dpi) for no visible gain.
+constexpr int kMaxPrintDpi = 300;
 
 QCoro::Task<> savePdfCopy(QByteArray pdf, QString name)
 {
@@ -51,10 +55,8 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString documentName, QWidget
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *print = buttons->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::ActionRole);
     QPushButton *save = buttons->addButton(QStringLiteral("Salvar PDF"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
     connect(print, &QPushButton::clicked, this, &PdfPreviewDialog::print);
     connect(save, &QPushButton::clicked, this, &PdfPreviewDialog::save);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(m_view, 1);
@@ -85,8 +87,10 @@ void PdfPreviewDialog::printTo(QPrinter &printer) const
         if (i > 0)
             printer.newPage();
         const QRect target = printer.pageLayout().fullRectPixels(printer.resolution());
-        const QImage page = m_document->render(i, target.size());
-        painter.drawImage(target, page);
+        const int dpi = std::min(printer.resolution(), kMaxPrintDpi);
+        const QSize pixels = printer.pageLayout().fullRectPixels(dpi).size();
+        const QImage page = m_document->render(i, pixels);
+        painter.drawImage(QRectF(target), page);
     }
     painter.end();
 }

@@ -6,6 +6,7 @@
 #include "core/services/pdf/widgets/pdf_count_options.h"
 #include "core/services/pdf/widgets/pdf_count_sheet.h"
 #include "core/services/pdf/widgets/pdf_option_tile.h"
+#include "core/services/pdf/widgets/pdf_preview_dialog.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog_option.h"
 #include "features/screens/questions/models/question_model.h"
@@ -17,6 +18,9 @@
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -309,6 +313,47 @@ private Q_SLOTS:
         QVERIFY(!run.failed());
         QTRY_COMPARE(log.shown, toasts);
         QCOMPARE(facility.handed.size(), 0);
+    }
+
+    // The desktop facility's preview prints every page on A4 under the document's name,
+    // whatever paper the printer had.
+    void previewPrintsEveryPageOnA4()
+    {
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Banco de Questões");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        for (const QuestionModel &q : olympiadList(12))
+            config.questions << PdfQuestion::fromQuestionModel(q, int(config.questions.size()) + 1);
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+        const int pages = int(test::pdfPageTexts(built.value()).size());
+        QVERIFY(pages >= 2);
+
+        auto w = window({1440, 900});
+        auto *preview = new PdfPreviewDialog(built.value(), QStringLiteral("kelvra_Banco_de_Questes"), w.get());
+        QVERIFY(preview->isLoaded());
+        QCOMPARE(preview->pageCount(), pages);
+        preview->open();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QTest::qWait(1500);  // the first pages are rendered on a thread of the view: for the picture only
+        test::saveSnapshot(preview, QStringLiteral("pdf_preview_dialog"));
+
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        preview->printTo(printer);
+        QPdfDocument printed;
+        printed.load(dir.filePath(QStringLiteral("printed.pdf")));
+        QCOMPARE(printed.pageCount(), pages);
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        for (int i = 0; i < printed.pageCount(); ++i) {
+            QVERIFY(std::abs(printed.pagePointSize(i).width() - a4.width()) < 1);
+            QVERIFY(std::abs(printed.pagePointSize(i).height() - a4.height()) < 1);
+        }
+        QCOMPARE(printed.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("kelvra_Banco_de_Questes"));
+        preview->close();
     }
 };
 
