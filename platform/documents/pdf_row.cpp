@@ -38,8 +38,10 @@ qreal PdfRow::heightFor(qreal width) const
 {
     const std::vector<qreal> widths = widthsFor(width);
     qreal h = 0;
-    for (size_t i = 0; i < m_items.size(); ++i)
-        h = std::max(h, m_items[i].unit->heightFor(widths[i]));
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i].fillHeight)
+            h = std::max(h, m_items[i].unit->heightFor(widths[i]));
+    }
     return h;
 }
 
@@ -65,7 +67,7 @@ void PdfRow::paint(QPainter &painter, const QRectF &rect) const
     std::vector<qreal> heights(m_items.size());
     qreal total = m_gap * qreal(m_items.size() - 1);
     for (size_t i = 0; i < m_items.size(); ++i) {
-        heights[i] = m_items[i].unit->heightFor(widths[i]);
+        heights[i] = m_items[i].fillHeight ? rect.height() : m_items[i].unit->heightFor(widths[i]);
         total += widths[i];
     }
     const qreal free = std::max<qreal>(0, rect.width() - total);

@@ -19,6 +19,8 @@ public:
         PdfUnitPtr unit;
         PdfRowWidth sizing = PdfRowWidth::Natural;
         qreal width = 0;  // for Fixed
+        // Drawn as tall as the row (a bar along a panel's edge); its own height does not count.
+        bool fillHeight = false;
     };
 
     explicit PdfRow(std::vector<Item> items, qreal gap = 0, PdfRowAlign align = PdfRowAlign::Top,

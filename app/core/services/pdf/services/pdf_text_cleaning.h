@@ -13,4 +13,10 @@ namespace kelvra {
 // Nothing is trimmed: the spaces around a formula belong to the line.
 [[nodiscard]] QString cleanTextForCapture(const QString &text);
 
+// A statement or alternative as plain printed text: tags removed, then the entities
+// decoded (so an encoded tag prints as a tag), Markdown images dropped and links and
+// emphasis reduced to their text, blank-line runs shortened, the signs the fonts may lack
+// written in ASCII ("≥" as ">=", "—" as "--"), and the result trimmed.
+[[nodiscard]] QString cleanPdfText(const QString &text);
+
 } // namespace kelvra

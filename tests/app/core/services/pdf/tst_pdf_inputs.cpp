@@ -1,4 +1,5 @@
 #include "core/services/pdf/models/pdf_question.h"
+#include "pdf_metatypes.h"
 #include "core/services/pdf/services/sanitize_pdf_svg.h"
 #include "features/screens/questions/models/enem_question_model.h"
 #include "features/screens/questions/models/question_model.h"
@@ -67,7 +68,6 @@ SimulationQuestion simulationQuestion(const QString &source)
 
 } // namespace
 
-Q_DECLARE_METATYPE(kelvra::PdfQuestion)
 
 class TestPdfInputs : public QObject {
     Q_OBJECT

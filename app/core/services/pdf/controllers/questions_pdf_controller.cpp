@@ -1,0 +1,120 @@
+#include "core/services/pdf/controllers/questions_pdf_controller.h"
+
+#include "core/services/pdf/services/questions_pdf_service.h"
+#include "core/services/pdf/widgets/pdf_count_sheet.h"
+#include "core/user/services/user_profile_service.h"
+#include "core/widgets/app_message.h"
+#include "features/screens/questions/controllers/enem_controller.h"
+#include "features/screens/questions/controllers/questions_controller.h"
+#include "platform/async/async.h"
+#include "platform/async/clock.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace kelvra {
+
+namespace {
+constexpr auto kGeneratingToast = std::chrono::seconds(3);
+
+// The bank's list, shortened to the count the student picks and numbered from 1.
+struct BankExport {
+    QString title;
+    PdfSourceContext source;
+    QList<PdfQuestion> questions;  // every loaded question, numbered in list order
+};
+
+QCoro::Task<> exportBank(QPointer<QWidget> context, BankExport bank)
+{
+    const int loaded = int(bank.questions.size());
+    if (loaded == 0) {
+        AppMessage::info(context, QStringLiteral("Nenhuma questão disponível para exportar."));
+        co_return;
+    }
+    const std::optional<int> count = co_await showPdfCountSheet(context, loaded);
+    if (!count || !context)
+        co_return;
+    const QuestionsPdfController::ProfileData profile = co_await QuestionsPdfController::loadProfile();
+    if (!context)
+        co_return;
+    QuestionsPdfConfig config;
+    config.title = bank.title;
+    config.studentName = profile.name;
+    config.username = profile.username;
+    config.generatedAt = Clock::now().toLocalTime();
+    config.source = bank.source;
+    config.questions = bank.questions.mid(0, std::clamp(*count, 0, loaded));
+    co_await QuestionsPdfController::generate(context, std::move(config));
+}
+} // namespace
+
+QCoro::Task<> QuestionsPdfController::fromOlympiads(QWidget *context, const QuestionsController &controller)
+{
+    // Copied before the first suspension: the list may change while the sheet is open.
+    QList<QuestionModel> loaded = controller.questions();
+    co_await fromOlympiadList(context, std::move(loaded));
+}
+
+QCoro::Task<> QuestionsPdfController::fromEnem(QWidget *context, const EnemController &controller)
+{
+    QList<EnemQuestionModel> loaded = controller.questions();
+    co_await fromEnemList(context, std::move(loaded));
+}
+
+QCoro::Task<> QuestionsPdfController::fromOlympiadList(QWidget *context, QList<QuestionModel> loaded)
+{
+    BankExport bank{QStringLiteral("Banco de Questões"), PdfSourceContext::olimpiadas, {}};
+    int number = 0;
+    for (const QuestionModel &q : std::as_const(loaded))
+        bank.questions.append(PdfQuestion::fromQuestionModel(q, ++number));
+    const QPointer<QWidget> guard(context);
+    co_await exportBank(guard, std::move(bank));
+}
+
+QCoro::Task<> QuestionsPdfController::fromEnemList(QWidget *context, QList<EnemQuestionModel> loaded)
+{
+    BankExport bank{QStringLiteral("Banco de Questões – ENEM"), PdfSourceContext::enem, {}};
+    int number = 0;
+    for (const EnemQuestionModel &q : std::as_const(loaded))
+        bank.questions.append(PdfQuestion::fromEnemQuestion(q, ++number));
+    const QPointer<QWidget> guard(context);
+    co_await exportBank(guard, std::move(bank));
+}
+
+QCoro::Task<> QuestionsPdfController::generate(QWidget *context, QuestionsPdfConfig config)
+{
+    const QPointer<QWidget> guard(context);
+    AppMessageOptions options;
+    options.duration = std::chrono::duration_cast<std::chrono::milliseconds>(kGeneratingToast);
+    AppMessage::info(guard, QStringLiteral("Gerando PDF com ") + QString::number(config.questions.size()) +
+                                QStringLiteral(" questões..."),
+                     options);
+    bool failed = false;
+    try {
+        co_await QuestionsPdfService::generateAndShow(std::move(config));
+    } catch (...) {
+        failed = true;
+        qDebug() << "⚠️ question PDF failed:" << describeError(std::current_exception());
+    }
+    if (failed && guard)
+        AppMessage::error(guard, QStringLiteral("Não foi possível gerar o PDF. Tente novamente."));
+}
+
+QCoro::Task<QuestionsPdfController::ProfileData> QuestionsPdfController::loadProfile()
+{
+    ProfileData data{QStringLiteral("Aluno"), QStringLiteral("kelvra")};
+    try {
+        const std::optional<UserProfile> profile = co_await UserProfileService::instance().getProfile();
+        if (profile) {
+            if (!profile->name.trimmed().isEmpty())
+                data.name = profile->name;
+            if (!profile->username.trimmed().isEmpty())
+                data.username = profile->username;
+        }
+    } catch (...) {
+        // Any failure prints the defaults.
+    }
+    co_return data;
+}
+
+} // namespace kelvra

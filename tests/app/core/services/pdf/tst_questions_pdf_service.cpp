@@ -1,0 +1,342 @@
+#include "core/services/pdf/models/pdf_web_address.h"
+#include "core/services/pdf/services/pdf_figure_downloader.h"
+#include "core/services/pdf/services/pdf_math_rasterizer_service.h"
+#include "core/services/pdf/services/pdf_print_facility.h"
+#include "core/services/pdf/services/pdf_text_cleaning.h"
+#include "core/services/pdf/services/questions_pdf_content.h"
+#include "core/services/pdf/services/questions_pdf_service.h"
+#include "local_backend/local_backend.h"
+#include "platform/async/clock.h"
+#include "pdf_metatypes.h"
+#include "questions_pdf_support.h"
+#include "support/multi_test.h"
+#include "support/request_log.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+using namespace kelvra;
+
+namespace {
+
+QString served(const backend::LocalBackend &b, const QString &name)
+{
+    return b.figuresUrl().toString() + QLatin1Char('/') + name;
+}
+
+// "formula", "figure" or "text:<the text>" per block.
+QStringList kinds(const QList<ResolvedContentBlock> &blocks)
+{
+    QStringList out;
+    for (const ResolvedContentBlock &b : blocks) {
+        if (b.text)
+            out << QStringLiteral("text:") + *b.text;
+        else if (b.centered)
+            out << QStringLiteral("figure");
+        else
+            out << QStringLiteral("formula");
+    }
+    return out;
+}
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+PdfQuestion textQuestion(int number, const QString &statement)
+{
+    PdfQuestion q;
+    q.number = number;
+    q.statement = statement;
+    q.sourceLabel = QStringLiteral("OBMEP · 2019");
+    for (const char *letter : {"A", "B", "C", "D", "E"})
+        q.alternatives.append({QString::fromLatin1(letter), QStringLiteral("Alternativa com um texto de tamanho médio")});
+    return q;
+}
+
+} // namespace
+
+class TestQuestionsPdfService : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fonts = test::pdfTestFonts();
+        backend::LocalBackendOptions options;
+        options.testControls = true;
+        m_backend = std::make_unique<backend::LocalBackend>(options);
+        QVERIFY2(m_backend->start(), qPrintable(m_backend->errorString()));
+    }
+    void init()
+    {
+        QuestionsPdfService::clearCacheForTests();
+        PdfMathRasterizerService::instance().clearCache();
+    }
+    void cleanupTestCase() { m_backend.reset(); }
+
+    void statementBlocks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::newRow("formula group, served figure, last word")
+            << "Seja $x^2$ um número ![fig]({ok}) final" << QStringList{"formula", "figure", "text:final"};
+        QTest::newRow("the figure failed: no trace of it")
+            << "Seja $x^2$ um número ![fig]({missing}) final" << QStringList{"formula", "text:final"};
+        QTest::newRow("text around a figure, no formula")
+            << "antes ![]({ok}) depois" << QStringList{"text:antes", "figure", "text:depois"};
+        QTest::newRow("tags go before entities are decoded")
+            << "plain &amp;lt;b&amp;gt; text" << QStringList{"text:plain <b> text"};
+        QTest::newRow("blank") << "   \n " << QStringList{};
+    }
+
+    void statementBlocks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, blocks);
+        text.replace(QStringLiteral("{ok}"), served(*m_backend, QStringLiteral("triangulo.png")));
+        text.replace(QStringLiteral("{missing}"), served(*m_backend, QStringLiteral("nao-existe.png")));
+        auto figures = test::runTask(PdfFigureDownloader::download(RichContentParser::extractImageUrls(text)));
+        QVERIFY(figures.finished() && !figures.failed());
+        auto resolved = test::runTask(QuestionsPdfContent::prepareContentBlocks(text, figures.value(), 14, 676, 507));
+        QVERIFY(resolved.finished() && !resolved.failed());
+        QCOMPARE(kinds(resolved.value()), blocks);
+        for (const ResolvedContentBlock &b : resolved.value()) {
+            if (b.imageBytes && !b.centered)
+                QCOMPARE(b.maxWidth, std::optional<qreal>(507));
+        }
+    }
+
+    // Only addresses that came back as images are kept, each fetched once.
+    void downloadsKeepImagesOnly()
+    {
+        test::RequestLog log(*m_backend);
+        const QString ok = served(*m_backend, QStringLiteral("parabola.png"));
+        // A 200 answer that is not an image: the status document.
+        const QString notImage = m_backend->edgeUrl().toString() + QStringLiteral("/status");
+        const QStringList urls{ok, ok, served(*m_backend, QStringLiteral("nao-existe.png")), notImage,
+                               QStringLiteral("file:///etc/hostname"), QStringLiteral("nota de rodapé")};
+        auto result = test::runTask(PdfFigureDownloader::download(QuestionsPdfContent::imageUrls({[&] {
+            PdfQuestion q;
+            q.imageUrls = urls;
+            return q;
+        }()})));
+        QVERIFY(result.finished() && !result.failed());
+        QCOMPARE(result.value().keys(), QStringList{ok});
+        const auto figureRequests = std::count_if(log.entries().begin(), log.entries().end(), [](const auto &e) {
+            return e.path.endsWith(QLatin1String("/parabola.png"));
+        });
+        QCOMPARE(figureRequests, 1);
+    }
+
+    void embeddableImages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("embedded");
+        QTest::newRow("a plain figure is kept") << png({300, 200}) << QSize(300, 200);
+        QTest::newRow("an oversized one is scaled to 4096") << png({8192, 100}) << QSize(4096, 50);
+        QTest::newRow("not an image") << QByteArray("<html>erro</html>") << QSize();
+    }
+
+    void embeddableImages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, embedded);
+        const auto kept = PdfFigureDownloader::embeddable(bytes);
+        QCOMPARE(kept ? QImage::fromData(*kept).size() : QSize(), embedded);
+    }
+
+    void figuresFollowTheListAndSkipFailures()
+    {
+        const QString ok = served(*m_backend, QStringLiteral("triangulo.png"));
+        PdfQuestion q = textQuestion(1, QStringLiteral("Observe a figura."));
+        q.imageUrls = {ok, served(*m_backend, QStringLiteral("nao-existe.png")), ok};
+        auto figures = test::runTask(PdfFigureDownloader::download(QuestionsPdfContent::imageUrls({q})));
+        auto resolved = test::runTask(QuestionsPdfContent::prepareQuestion(q, figures.value()));
+        QVERIFY(resolved.finished() && !resolved.failed());
+        QCOMPARE(resolved.value().figures.size(), 2);
+        QCOMPARE(resolved.value().figures.at(0), resolved.value().figures.at(1));
+        QCOMPARE(resolved.value().alternatives.size(), 5);
+    }
+
+    void cleanText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("signs in ASCII") << "x ≥ 2 — e y ≤ 3 − 1" << "x >= 2 -- e y <= 3 - 1";
+        QTest::newRow("a lone comparison is text") << "Se a < b e c > d, então" << "Se a < b e c > d, então";
+        QTest::newRow("images dropped, links and emphasis kept as text")
+            << "Veja ![alt](https://x/y.png)[o site](https://k.br) e **isto** e _aquilo_" << "Veja o site e isto e aquilo";
+        QTest::newRow("blank lines shortened, trimmed") << "  um\n\n\n\ndois  " << "um\n\ndois";
+        QTest::newRow("pi stays, quotes straightened") << "“π” ‘x’" << "\"π\" 'x'";
+    }
+
+    void cleanText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cleaned);
+        QCOMPARE(cleanPdfText(text), cleaned);
+    }
+
+    void documentName_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("accents and the en dash go") << "Banco de Questões – ENEM" << "kelvra_Banco_de_Questes_ENEM";
+        QTest::newRow("hyphens and underscores stay") << "  Simulado 2-B_final " << "kelvra_Simulado_2-B_final";
+        QTest::newRow("only symbols") << "★ ☆ ✓" << "kelvra_questoes";
+    }
+
+    void documentName()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(QuestionsPdfService::documentName(title), name);
+    }
+
+    // The document read back: first-page header by source, the compact header from page 2,
+    // the footer count on every page, the answer key at the end.
+    void documentReadsBack_data()
+    {
+        QTest::addColumn<PdfSourceContext>("source");
+        QTest::addColumn<QString>("instruction");
+        QTest::addColumn<QString>("fonte");
+        QTest::newRow("olympiads") << PdfSourceContext::olimpiadas
+                                   << "As questões são provenientes de Olimpíadas Científicas Brasileiras."
+                                   << "Banco de Questões";
+        QTest::newRow("ENEM") << PdfSourceContext::enem
+                              << "As questões são provenientes do Exame Nacional do Ensino Médio (ENEM)."
+                              << "Banco de Questões";
+        QTest::newRow("simulation") << PdfSourceContext::simulado
+                                    << "Esta avaliação foi gerada pela plataforma Kelvra, " +
+                                           PdfWebAddress::fromBuild().domain + "."
+                                    << "Simulado";
+    }
+
+    void documentReadsBack()
+    {
+        QFETCH(PdfSourceContext, source);
+        QFETCH(QString, instruction);
+        QFETCH(QString, fonte);
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Lista de Revisão");
+        config.studentName = QStringLiteral("Marina Souza");
+        config.username = QStringLiteral("marina");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.source = source;
+        for (int i = 1; i <= 14; ++i)
+            config.questions << textQuestion(i, QStringLiteral("Enunciado da questão %1, longo o bastante para ocupar "
+                                                               "duas linhas inteiras do corpo da página impressa.")
+                                                    .arg(i));
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+        const QStringList pages = test::pdfPageTexts(built.value());
+        QVERIFY(pages.size() >= 2);
+        auto squash = [](QString t) { return t.simplified(); };
+        const QString first = squash(pages.first());
+        for (const QString &expected :
+             {QStringLiteral("LISTA DE REVISÃO"), QStringLiteral("ALUNO"), QStringLiteral("Marina Souza"),
+              QStringLiteral("@marina"), QStringLiteral("QUESTÕES"), QStringLiteral("14"), QStringLiteral("FONTE"), fonte,
+              QStringLiteral("Quarta-feira"), QStringLiteral("16 de dezembro de 2026"),
+              QStringLiteral("Esta avaliação contém 14 questões de múltipla escolha."), instruction,
+              QStringLiteral("Q01")}) {
+            QVERIFY2(first.contains(expected), qPrintable(expected + QStringLiteral(" not on page 1: ") + first));
+        }
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = squash(pages[i]);
+            QVERIFY2(page.contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())), qPrintable(page));
+            if (i > 0) {
+                QVERIFY2(page.contains(QStringLiteral("Lista de Revisão")), qPrintable(page));
+                QVERIFY(!page.contains(QStringLiteral("ALUNO")));
+            }
+        }
+        const QString last = squash(pages.last());
+        QVERIFY2(last.contains(QStringLiteral("GABARITO")), qPrintable(last));
+        QVERIFY(last.contains(QStringLiteral("· Registre sua resposta marcando a alternativa correta")));
+    }
+
+    void oneQuestionIsSingular()
+    {
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Uma");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.questions << textQuestion(7, QStringLiteral("Curta."));
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+        const QStringList pages = test::pdfPageTexts(built.value());
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages.first().simplified();
+        QVERIFY(page.contains(QStringLiteral("Esta avaliação contém 1 questão de múltipla escolha.")));
+        QVERIFY(page.contains(QStringLiteral("Q07")));
+        QVERIFY(page.contains(QStringLiteral("Página 1 de 1")));
+    }
+
+    // Within 15 minutes the same export is the same bytes with nothing fetched again, even
+    // after the display name changed; later it is built anew.
+    void aRepeatedExportComesFromTheCache()
+    {
+        ScopedFixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(13, 0), Qt::UTC));
+        test::RequestLog log(*m_backend);
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Banco de Questões");
+        config.studentName = QStringLiteral("Ana");
+        config.username = QStringLiteral("ana");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        PdfQuestion q = textQuestion(1, QStringLiteral("Figura:"));
+        q.imageUrls = {served(*m_backend, QStringLiteral("triangulo.png"))};
+        config.questions = {q};
+        auto first = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY(first.finished() && !first.failed());
+        const auto figureGets = [&log] {
+            return std::count_if(log.entries().begin(), log.entries().end(),
+                                 [](const auto &e) { return e.path.endsWith(QLatin1String("/triangulo.png")); });
+        };
+        QCOMPARE(figureGets(), 1);
+
+        config.studentName = QStringLiteral("Ana Lima");
+        clock.advance(std::chrono::minutes(14));
+        auto second = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QCOMPARE(second.value(), first.value());
+        QCOMPARE(figureGets(), 1);
+
+        clock.advance(std::chrono::minutes(2));
+        auto third = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY(third.value() != first.value());
+        QCOMPARE(figureGets(), 2);
+        QVERIFY(test::pdfPageTexts(third.value()).first().contains(QStringLiteral("Ana Lima")));
+    }
+
+    void showHandsTheBytesOverUnderTheDocumentName()
+    {
+        CapturingPdfPrintFacility facility;
+        system::ScopedSeam<PdfPrintFacility> seam(facility);
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Banco de Questões – ENEM");
+        config.source = PdfSourceContext::enem;
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.questions = {textQuestion(1, QStringLiteral("Uma."))};
+        auto shown = test::runTask(QuestionsPdfService::generateAndShow(config), 30000);
+        QVERIFY2(shown.finished() && !shown.failed(), qPrintable(shown.error()));
+        QCOMPARE(facility.handed.size(), 1);
+        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questes_ENEM"));
+        QVERIFY(facility.handed.first().pdf.startsWith("%PDF"));
+
+        facility.failure = QStringLiteral("no printer");
+        auto refused = test::runTask(QuestionsPdfService::generateAndShow(config), 30000);
+        QVERIFY(refused.failed());
+    }
+
+private:
+    PdfFonts m_fonts;
+    std::unique_ptr<backend::LocalBackend> m_backend;
+};
+
+KELVRA_TEST_CLASS(TestQuestionsPdfService)
+#include "tst_questions_pdf_service.moc"
