@@ -24,6 +24,13 @@ public:
     // one is dropped.
     [[nodiscard]] std::optional<SimulationListResult> get(const QString &key);
     void put(const QString &key, SimulationListResult result);
+    // The user's set of simulations changed (an exam handed in or closed, one deleted):
+    // both groups are read afresh.
+    void onSimulationFinished()
+    {
+        m_entries.remove(QStringLiteral("ongoing"));
+        m_entries.remove(QStringLiteral("finished"));
+    }
     // Every entry.
     void clearMemory() { m_entries.clear(); }
 
