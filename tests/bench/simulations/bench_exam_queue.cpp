@@ -4,7 +4,9 @@
 // controller's virtual time), then the 300 ms after the last one.
 //   tap_median_us   main-thread cost of one tap: apply, the schedules and the listeners
 //   writes_per_burst settings writes from the burst's first tap to 300 ms after its last
-//   write_max_ms    the longest of those writes (the book stored, the file saved)
+//   write_median_ms, write_max_ms  those writes: the book stored and the whole file saved
+//   write_cpu_median_ms, write_cpu_max_ms  the same in processor time (no disk wait)
+//   book_store_median_ms           the book's part alone (its text into the store)
 // and the batch of 90 pending changes built from a book.
 #include "core/db/app_storage.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -31,6 +34,14 @@ QCoreApplication &benchApp()
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;
+}
+
+// Processor time of this thread: a write's own cost, without the disk's wait.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 SimulationQuestion examQuestion(int order)
@@ -103,7 +114,9 @@ void answerQueueUnderBursts(benchmark::State &state)
     QObject::connect(&exam, &SimulationExamController::changed, &exam, [&] { seen += exam.answered(); });
 
     std::vector<double> tapUs;
-    double writeMaxMs = 0;
+    std::vector<double> writeMs;
+    std::vector<double> storeOnlyMs;
+    std::vector<double> writeCpuMs;
     int writes = 0;
     int bursts = 0;
     int tap = 0;
@@ -122,13 +135,17 @@ void answerQueueUnderBursts(benchmark::State &state)
         }
         // The local save 300 ms after the last tap: the book stored and the file saved.
         clock.start();
+        const double cpuStart = threadCpuMs();
         timers.advance(300);
+        const double storeMs = double(clock.nsecsElapsed()) / 1e6;
         const bool wrote = settings.hasPendingChanges();
         (void)settings.flush();
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         if (wrote) {
             ++writes;
-            writeMaxMs = std::max(writeMaxMs, ms);
+            writeMs.push_back(ms);
+            writeCpuMs.push_back(threadCpuMs() - cpuStart);
+            storeOnlyMs.push_back(storeMs);
         }
         ++bursts;
         // Quiet time between bursts: the batch goes out (answered at once) and is stored.
@@ -141,7 +158,14 @@ void answerQueueUnderBursts(benchmark::State &state)
     state.counters["tap_median_us"] = tapUs.empty() ? 0 : tapUs[tapUs.size() / 2];
     state.counters["tap_p99_us"] = tapUs.empty() ? 0 : tapUs[tapUs.size() * 99 / 100];
     state.counters["writes_per_burst"] = bursts ? double(writes) / bursts : 0;
-    state.counters["write_max_ms"] = writeMaxMs;
+    std::sort(writeMs.begin(), writeMs.end());
+    std::sort(storeOnlyMs.begin(), storeOnlyMs.end());
+    state.counters["write_median_ms"] = writeMs.empty() ? 0 : writeMs[writeMs.size() / 2];
+    state.counters["write_max_ms"] = writeMs.empty() ? 0 : writeMs.back();
+    std::sort(writeCpuMs.begin(), writeCpuMs.end());
+    state.counters["write_cpu_median_ms"] = writeCpuMs.empty() ? 0 : writeCpuMs[writeCpuMs.size() / 2];
+    state.counters["write_cpu_max_ms"] = writeCpuMs.empty() ? 0 : writeCpuMs.back();
+    state.counters["book_store_median_ms"] = storeOnlyMs.empty() ? 0 : storeOnlyMs[storeOnlyMs.size() / 2];
     state.counters["settings_kb"] = double(QFileInfo(settings.filePath()).size()) / 1024.0;
     benchmark::DoNotOptimize(seen);
     exam.dispose();
