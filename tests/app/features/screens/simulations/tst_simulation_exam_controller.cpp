@@ -392,7 +392,7 @@ private Q_SLOTS:
     {
         QVERIFY(openExam(600));
         auto &f = *m_fixture;
-        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
+        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{SimulationListItem::fromJson(Json{{"id", "s1"}})}, 1});
         (void)test::runTask(SimulationStatsCache::instance().putIndividual(Json{{"total", 1}}));
         (void)test::runTask(SimulationStatsCache::instance().putRoom(QStringLiteral("outra"), Json{{"v", 1}}));
         m_controller->tapAlternative(f.questionId(1), f.alternative(1, u'A'));
