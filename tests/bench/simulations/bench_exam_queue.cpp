@@ -7,7 +7,9 @@
 //   write_median_ms, write_max_ms  those writes: the book stored and the whole file saved
 //   write_cpu_median_ms, write_cpu_max_ms  the same in processor time (no disk wait)
 //   book_store_median_ms           the book's part alone (its text into the store)
-// and the batch of 90 pending changes built from a book.
+// and the batch of 90 pending changes built from a book. Nearly all of a write is the
+// settings store saving its whole file, which the three cached rooms make ~470 KB; the
+// book's own part is a fraction of a millisecond.
 #include "core/db/app_storage.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
