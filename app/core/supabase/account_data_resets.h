@@ -31,6 +31,7 @@ enum class SignedOutStep {
 enum class LocalWipeStep {
     aiUnlock = 10,
     simulationStats = 20,
+    simulationAnswers = 22,
     simulationLists = 25,
     focusCockpit = 30,
     focusDashboard = 40,

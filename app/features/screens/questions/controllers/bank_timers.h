@@ -1,7 +1,9 @@
 #pragma once
-// The time the bank controllers run on: a monotonic "now" for the per-question
-// stopwatches and one-shot timers for the search and filter debounces. The system source
-// uses Qt's timers; tests give a manual one that they advance, so nothing sleeps.
+// The bank controllers' debounce and per-question stopwatch over the timer source: a
+// monotonic "now" for the stopwatches and one-shot timers for the search and filter
+// debounces. Tests give a manual source that they advance, so nothing sleeps.
+
+#include "platform/async/timer_source.h"
 
 #include <QtGlobal>
 #include <chrono>
@@ -11,22 +13,9 @@
 
 namespace kelvra {
 
-// A scheduled call; destroying it cancels the call.
-class BankTimer {
-public:
-    virtual ~BankTimer() = default;
-};
-
-class BankTimers {
-public:
-    virtual ~BankTimers() = default;
-    [[nodiscard]] virtual qint64 nowMs() const = 0;
-    // Calls fire once after delay unless the returned timer is destroyed first.
-    [[nodiscard]] virtual std::unique_ptr<BankTimer> singleShot(std::chrono::milliseconds delay, std::function<void()> fire) = 0;
-
-    // Qt's timers and a monotonic clock.
-    [[nodiscard]] static BankTimers &system();
-};
+// The bank runs on the application's timer source (tests pass a manual one).
+using BankTimer = ScheduledCall;
+using BankTimers = TimerSource;
 
 // One pending call at a time: restarting replaces it (a debounce).
 class BankDebounce {
