@@ -8,7 +8,7 @@ namespace kelvra {
 
 EnemDetailController::EnemDetailController(qint64 id, std::unique_ptr<EnemRepository> repository, QObject *parent)
     : DetailAnswerFlow(parent), m_id(id),
-      m_repository(repository ? std::move(repository) : std::make_unique<EnemRepository>())
+      m_repository(std::move(repository))
 {
 }
 
@@ -17,7 +17,13 @@ EnemDetailController::~EnemDetailController() = default;
 QCoro::Task<> EnemDetailController::load()
 {
     const QPointer<EnemDetailController> self(this);
-    const std::shared_ptr<EnemRepository> repository = m_repository;
+    const std::shared_ptr<EnemRepository> repository = ensureRepository();
+    if (!repository) {
+        m_loading = false;
+        m_notFound = true;
+        Q_EMIT changed();
+        co_return;
+    }
     const qint64 id = m_id;
     std::optional<EnemQuestionModel> question = co_await repository->getQuestionById(id);
     if (!self)
@@ -45,7 +51,13 @@ QCoro::Task<> EnemDetailController::confirm()
     m_submitting = true;
     Q_EMIT changed();
     const QPointer<EnemDetailController> self(this);
-    const std::shared_ptr<EnemRepository> repository = m_repository;
+    const std::shared_ptr<EnemRepository> repository = ensureRepository();
+    if (!repository) {
+        m_submitting = false;
+        m_stopwatch.resume();
+        Q_EMIT changed();
+        co_return;
+    }
     const QString letter = *m_selected;
     const qint64 id = m_id;
     EnemAnswerResult result = co_await repository->submitAnswer(id, letter, seconds);
@@ -62,6 +74,20 @@ QCoro::Task<> EnemDetailController::confirm()
     m_result = result;
     Q_EMIT changed();
     Q_EMIT accepted(result.streak);
+}
+
+std::shared_ptr<EnemRepository> EnemDetailController::ensureRepository()
+{
+    // Made on first use, over the application's backend client; without one (nothing
+    // to ask) the question is not found.
+    if (!m_repository) {
+        try {
+            m_repository = std::make_shared<EnemRepository>();
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    return m_repository;
 }
 
 } // namespace kelvra

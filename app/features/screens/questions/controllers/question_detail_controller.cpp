@@ -10,7 +10,7 @@ namespace kelvra {
 QuestionDetailController::QuestionDetailController(QString id, std::unique_ptr<QuestionsRepository> repository,
                                                    QObject *parent)
     : DetailAnswerFlow(parent), m_id(std::move(id)),
-      m_repository(repository ? std::move(repository) : std::make_unique<QuestionsRepository>())
+      m_repository(std::move(repository))
 {
 }
 
@@ -33,7 +33,13 @@ QCoro::Task<> QuestionDetailController::load()
         co_return;
     }
     const QPointer<QuestionDetailController> self(this);
-    const std::shared_ptr<QuestionsRepository> repository = m_repository;
+    const std::shared_ptr<QuestionsRepository> repository = ensureRepository();
+    if (!repository) {
+        m_loading = false;
+        m_notFound = true;
+        Q_EMIT changed();
+        co_return;
+    }
     const QString id = m_id;
     std::optional<QuestionModel> question = co_await repository->getQuestionById(id);
     if (!self)
@@ -61,7 +67,13 @@ QCoro::Task<> QuestionDetailController::confirm()
     m_submitting = true;
     Q_EMIT changed();
     const QPointer<QuestionDetailController> self(this);
-    const std::shared_ptr<QuestionsRepository> repository = m_repository;
+    const std::shared_ptr<QuestionsRepository> repository = ensureRepository();
+    if (!repository) {
+        m_submitting = false;
+        m_stopwatch.resume();
+        Q_EMIT changed();
+        co_return;
+    }
     const QString alternative = *m_selected;
     const QString id = m_id;
     AnswerResult result = co_await repository->submitAnswer(alternative, id, seconds);
@@ -78,6 +90,20 @@ QCoro::Task<> QuestionDetailController::confirm()
     m_result = result;
     Q_EMIT changed();
     Q_EMIT accepted(result.streak);
+}
+
+std::shared_ptr<QuestionsRepository> QuestionDetailController::ensureRepository()
+{
+    // Made on first use, over the application's backend client; without one (nothing
+    // to ask) the question is not found.
+    if (!m_repository) {
+        try {
+            m_repository = std::make_shared<QuestionsRepository>();
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    return m_repository;
 }
 
 } // namespace kelvra

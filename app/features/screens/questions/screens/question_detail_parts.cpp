@@ -29,11 +29,11 @@ constexpr qreal kNotFoundIcon = 36;
 constexpr qreal kNotFoundTitle = 18;
 constexpr qreal kNotFoundText = 14;
 constexpr int kNotFoundMaxWidth = 420;
-constexpr int kBannerHeight = 52;
-constexpr qreal kBannerRadius = 14;
-constexpr qreal kBannerIcon = 20;
-constexpr qreal kBannerArrow = 16;
-constexpr qreal kBannerLabel = 15;
+constexpr int kFeedBannerHeight = 52;
+constexpr qreal kFeedBannerRadius = 14;
+constexpr qreal kFeedBannerIcon = 20;
+constexpr qreal kFeedBannerArrow = 16;
+constexpr qreal kFeedBannerLabel = 15;
 constexpr QRgb kNotFoundGrey = 0xFF808080;
 constexpr qreal kNotFoundCircleAlpha = 0.15;
 constexpr char32_t kNotFoundGlyph = 0xE4AD;  // search-x
@@ -63,7 +63,7 @@ protected:
 // The full-width gradient button: icon, label and, when asked, a small arrow at the end.
 void paintGradientButton(QPainter &p, const QRectF &box, char32_t icon, const QString &label, bool arrow, bool pressed)
 {
-    paintBoxShadows(p, box, kBannerRadius, AppTheme::glowPurple());
+    paintBoxShadows(p, box, kFeedBannerRadius, AppTheme::glowPurple());
     QLinearGradient fill(box.topLeft(), box.topRight());
     fill.setColorAt(0, QColor(AppPalette::purple));
     fill.setColorAt(1, QColor(AppPalette::lightPurple));
@@ -71,21 +71,21 @@ void paintGradientButton(QPainter &p, const QRectF &box, char32_t icon, const QS
     p.setBrush(fill);
     if (pressed)
         p.setOpacity(0.85);
-    p.drawRoundedRect(box, kBannerRadius, kBannerRadius);
+    p.drawRoundedRect(box, kFeedBannerRadius, kFeedBannerRadius);
     p.setOpacity(1);
-    const QFont f = ui::font(ui::TextStyle{kBannerLabel, ui::FontWeight::SemiBold});
+    const QFont f = ui::font(ui::TextStyle{kFeedBannerLabel, ui::FontWeight::SemiBold});
     const qreal tw = QFontMetricsF(f).horizontalAdvance(label);
-    const qreal total = kBannerIcon + ui::space::Px8 + tw + (arrow ? ui::space::Px8 + kBannerArrow : 0);
+    const qreal total = kFeedBannerIcon + ui::space::Px8 + tw + (arrow ? ui::space::Px8 + kFeedBannerArrow : 0);
     qreal x = box.center().x() - total / 2;
-    ui::IconGlyph{icon, kBannerIcon, Qt::white}.paint(p, QRectF(x, box.center().y() - kBannerIcon / 2, kBannerIcon, kBannerIcon));
-    x += kBannerIcon + ui::space::Px8;
+    ui::IconGlyph{icon, kFeedBannerIcon, Qt::white}.paint(p, QRectF(x, box.center().y() - kFeedBannerIcon / 2, kFeedBannerIcon, kFeedBannerIcon));
+    x += kFeedBannerIcon + ui::space::Px8;
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRectF(x, box.top(), tw + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     if (arrow) {
         x += tw + ui::space::Px8;
-        ui::IconGlyph{kArrowGlyph, kBannerArrow, Qt::white}.paint(
-            p, QRectF(x, box.center().y() - kBannerArrow / 2, kBannerArrow, kBannerArrow));
+        ui::IconGlyph{kArrowGlyph, kFeedBannerArrow, Qt::white}.paint(
+            p, QRectF(x, box.center().y() - kFeedBannerArrow / 2, kFeedBannerArrow, kFeedBannerArrow));
     }
 }
 
@@ -103,7 +103,7 @@ public:
     QSize sizeHint() const override
     {
         const QMarginsF glow = boxShadowReach(AppTheme::glowPurple());
-        return {0, kBannerHeight + int(std::ceil(glow.top() + glow.bottom()))};
+        return {0, kFeedBannerHeight + int(std::ceil(glow.top() + glow.bottom()))};
     }
 
 protected:
@@ -174,7 +174,7 @@ QuestionDetailFeedBanner::QuestionDetailFeedBanner(QString label, std::function<
 QSize QuestionDetailFeedBanner::sizeHint() const
 {
     const QMarginsF glow = boxShadowReach(AppTheme::glowPurple());
-    return {0, kBannerHeight + int(std::ceil(glow.top() + glow.bottom())) + ui::space::Px12 * 2};
+    return {0, kFeedBannerHeight + int(std::ceil(glow.top() + glow.bottom())) + ui::space::Px12 * 2};
 }
 
 void QuestionDetailFeedBanner::paintEvent(QPaintEvent *)

@@ -29,6 +29,7 @@
 #include "platform/ui/toast_card.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
+#include "support/snapshot.h"
 #include "support/request_log.h"
 #include "support/test_paths.h"
 
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void bannerGoesBackOrToTheBank();
     void loadingTimeIsCounted();
     void themes();
+    void pictures_data();
+    void pictures();
 
 private:
     void showAt(const QString &location, QSize size = {1024, 768})
@@ -325,6 +328,71 @@ void TestQuestionDetailScreens::themes()
     QVERIFY(olympiad);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QuestionCard *>(olympiad->card()), 5000);
     QVERIFY(QuestionsThemeScope::of(qobject_cast<QuestionCard *>(olympiad->card())).isDark());
+}
+
+void TestQuestionDetailScreens::pictures_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("390x844") << QSize(390, 844);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1440x900") << QSize(1440, 900);
+}
+
+// Both screens loading, not found, with the question, and confirmed wrong with the
+// solution open; the ENEM one with the light bank theme saved. For a person to look at
+// (KELVRA_SNAPSHOT_DIR).
+void TestQuestionDetailScreens::pictures()
+{
+    QFETCH(QSize, window);
+    const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+    const QString id = backend::QuestionBankSeed::uuidFor(kRightAngle);
+    const auto shot = [&](const QString &name) {
+        QTest::qWait(50);
+        test::saveSnapshot(m_nav.get(), QStringLiteral("detail-%1-%2").arg(name, size));
+    };
+    hold(QStringLiteral("get_question_by_id"), 1500);
+    showAt(QStringLiteral("/questions/") + id, window);
+    auto *screen = shownScreen<QuestionDetailScreen>(m_nav.get());
+    QVERIFY(screen && screen->controller().isLoading());
+    shot(QStringLiteral("olympiad-loading"));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->card(), 5000);
+    shot(QStringLiteral("olympiad-question"));
+    QString wrong;
+    for (const AlternativeModel &a : screen->controller().question()->alternatives)
+        if (a.id != seededCorrectId(id))
+            wrong = a.id;
+    qobject_cast<QuestionCard *>(screen->card())->inputs().onSelectAlternative(wrong);
+    press(qobject_cast<QuestionCard *>(screen->card())->findChild<QuestionConfirmButton *>());
+    closeStreakCelebration(m_nav.get());
+    QTRY_VERIFY(screen->card()->findChild<QuestionResultBanner *>());
+    shot(QStringLiteral("olympiad-wrong"));
+    appRouter().go(QStringLiteral("/questions/nao-existe"));
+    QTRY_VERIFY(m_nav->findChild<QuestionDetailNotFound *>());
+    shot(QStringLiteral("olympiad-not-found"));
+
+    {
+        QuestionsDisplayNotifier saved;
+        saved.load();
+        saved.setThemeMode(QuestionsThemeMode::light);
+    }
+    hold(QStringLiteral("get_enem_question_by_id"), 1500);
+    appRouter().go(QStringLiteral("/enem/%1").arg(kFirstEnem + 2));  // the climate chart, with a second figure
+    auto *enem = shownScreen<EnemDetailScreen>(m_nav.get());
+    QVERIFY(enem);
+    shot(QStringLiteral("enem-light-loading"));
+    QTRY_VERIFY_WITH_TIMEOUT(enem->card(), 5000);
+    QTest::qWait(300);  // the figures from the backend
+    shot(QStringLiteral("enem-light-question"));
+    tapLetter(enem->card(), QStringLiteral("D"));
+    QTRY_VERIFY(enem->controller().selected().has_value());
+    press(enem->card()->findChild<QuestionConfirmButton *>());
+    QTRY_VERIFY_WITH_TIMEOUT(enem->controller().isConfirmed(), 5000);
+    QTRY_VERIFY(enem->card()->findChild<QuestionResultBanner *>());
+    // The day's streak was shown with the olympiad answer already.
+    shot(QStringLiteral("enem-light-wrong"));
+    appRouter().go(QStringLiteral("/enem/1"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_nav->findChild<QuestionDetailNotFound *>(), 5000);
+    shot(QStringLiteral("enem-light-not-found"));
 }
 
 KELVRA_TEST_CLASS(TestQuestionDetailScreens)

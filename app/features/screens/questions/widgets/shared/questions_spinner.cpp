@@ -8,9 +8,9 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kSpinnerStroke = 3;
-constexpr int kSpinnerSpan = 270;  // degrees of the ring that are drawn
-constexpr std::chrono::milliseconds kSpinnerTurn{900};
+constexpr qreal kQuestionsSpinnerStroke = 3;
+constexpr int kQuestionsSpinnerSpan = 270;  // degrees of the ring that are drawn
+constexpr std::chrono::milliseconds kQuestionsSpinnerTurn{900};
 } // namespace
 
 QuestionsSpinner::QuestionsSpinner(QWidget *parent) : QWidget(parent)
@@ -22,7 +22,7 @@ QuestionsSpinner::QuestionsSpinner(QWidget *parent) : QWidget(parent)
 
 void QuestionsSpinner::showEvent(QShowEvent *event)
 {
-    m_turn.start([this] { update(); }, 0, 1, kSpinnerTurn,
+    m_turn.start([this] { update(); }, 0, 1, kQuestionsSpinnerTurn,
                  ui::AnimationOptions{.easing = QEasingCurve(QEasingCurve::Linear), .loop = true});
     QWidget::showEvent(event);
 }
@@ -38,10 +38,10 @@ void QuestionsSpinner::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(width(), height()) > kSide ? kSide : std::min(width(), height());
-    const QRectF ring((width() - side) / 2 + kSpinnerStroke, (height() - side) / 2 + kSpinnerStroke,
-                      side - 2 * kSpinnerStroke, side - 2 * kSpinnerStroke);
-    p.setPen(QPen(QColor(ui::color::Accent), kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(ring, int(-m_turn.value() * 360 * 16), kSpinnerSpan * 16);
+    const QRectF ring((width() - side) / 2 + kQuestionsSpinnerStroke, (height() - side) / 2 + kQuestionsSpinnerStroke,
+                      side - 2 * kQuestionsSpinnerStroke, side - 2 * kQuestionsSpinnerStroke);
+    p.setPen(QPen(QColor(ui::color::Accent), kQuestionsSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(ring, int(-m_turn.value() * 360 * 16), kQuestionsSpinnerSpan * 16);
 }
 
 } // namespace kelvra

@@ -134,6 +134,7 @@ QCoro::Task<> showQuestionInfo(QWidget *context, QuestionInfoDialog dialog, Ques
             o.scrollable = true;
             o.palette = notifier->dialogPalette();
             scope->setChild(new DesktopDialog(o));
+            scope->setMaximumWidth(dialog.maxWidth);
             return scope;
         };
         QCoro::Task<QVariant> shown = DesktopDialog::show(context, builder);

@@ -9,6 +9,7 @@
 #include "core/services/figure_bytes.h"
 #include "core/services/figure_disk_cache.h"
 #include "core/widgets/figure_image.h"
+#include "core/widgets/zoomable_image.h"
 #include "features/screens/questions/models/enem_question_model.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
@@ -29,6 +30,9 @@
 #include "../question_metatypes.h"
 #include "question_views_support.h"
 #include "support/multi_test.h"
+#include "support/snapshot.h"
+#include "local_backend/services/question_bank_seed.h"
+#include "core/widgets/desktop_dialog.h"
 
 #include <QLabel>
 #include <QTest>
@@ -128,6 +132,8 @@ private Q_SLOTS:
     void copyStatement();
     void aboutGrid_data();
     void aboutGrid();
+    void pictures_data();
+    void pictures();
 };
 
 void TestEnemCard::extraFiles_data()
@@ -573,6 +579,98 @@ void TestEnemCard::aboutGrid()
         }
         QTRY_COMPARE(host.scope->window()->findChildren<QuestionStatCard *>().size(), labels.size());
     }
+}
+
+void TestEnemCard::pictures_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("390x844") << QSize(390, 844);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1440x900") << QSize(1440, 900);
+}
+
+// Seeded ENEM cards in their states, both styles and both themes, and the menu's sheet
+// and information views, for a person to look at (KELVRA_SNAPSHOT_DIR); every figure a
+// card shows must have loaded.
+void TestEnemCard::pictures()
+{
+    QFETCH(QSize, window);
+    backend::LocalBackend server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QTemporaryDir figures;
+    FigureDiskCache::setFolderForTests(figures.path());
+    FigureBytes::instance().resetForTests();
+    FigureImage::clearCache();
+    QNetworkAccessManager net;
+    const auto fetch = [&](qint64 id) {
+        QNetworkRequest request(QUrl(server.baseUrl().toString() + QStringLiteral("/rest/v1/rpc/get_enem_question_by_id")));
+        request.setRawHeader("apikey", server.publishableKey().toLatin1());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = net.post(request, toJsonBytes(Json{{"p_question_id", id}}));
+        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        const Json rows = parseJson(reply->readAll()).value_or(Json());
+        reply->deleteLater();
+        return EnemQuestionModel::fromRpc(rows.at(0));
+    };
+    const EnemQuestionModel climate = fetch(backend::QuestionBankSeed::kFirstEnemId + 2);
+    const EnemQuestionModel english = fetch(backend::QuestionBankSeed::kFirstEnemId + 1);
+    QVERIFY(!climate.files.isEmpty() && english.language);
+    AgeNotifier::instance().update(AgeBracket::adult);
+    const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+    for (const bool light : {false, true}) {
+        for (const bool simple : {false, true}) {
+            test::BankHost host(window.width(), window.height());
+            host.notifier->setThemeMode(light ? QuestionsThemeMode::light : QuestionsThemeMode::dark);
+            host.notifier->setCardStyle(simple ? QuestionsCardStyle::simple : QuestionsCardStyle::kelvra);
+            auto *page = host.place(new test::BankBackdrop);
+            auto *column = new QVBoxLayout(page);
+            EnemAnswerState chosen;
+            chosen.selectedLetter = QStringLiteral("D");
+            EnemAnswerState wrong = chosen;
+            wrong.isConfirmed = true;
+            wrong.result = enemVerdict(false, QStringLiteral("A"), 2);
+            EnemAnswerState right;
+            right.selectedLetter = QStringLiteral("B");
+            right.isConfirmed = true;
+            right.result = enemVerdict(true, QStringLiteral("B"), 10);
+            for (const auto &[q, state] : {std::pair{climate, EnemAnswerState{}}, std::pair{climate, chosen},
+                                           std::pair{climate, wrong}, std::pair{english, right}}) {
+                EnemQuestionCard::Inputs in = cardInputs(q, state);
+                in.onSelectLetter = [](const QString &) {};
+                in.onNext = [] {};
+                column->addWidget(new EnemQuestionCard(in, page));
+            }
+            QTest::qWait(50);
+            page->layout()->activate();
+            host.scope->resize(window.width(), std::max(window.height(), page->layout()->totalHeightForWidth(window.width())));
+            QTest::qWait(50);
+            const auto loaded = [page] {
+                const QList<ZoomableImage *> pictures = page->findChildren<ZoomableImage *>();
+                return std::all_of(pictures.cbegin(), pictures.cend(),
+                                   [](ZoomableImage *i) { return !i->isVisible() || i->showsPicture(); });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(), 10000);
+            const QString look = QStringLiteral("%1-%2").arg(light ? "light" : "dark", simple ? "simple" : "branded");
+            test::saveSnapshotPages(host.scope.get(), window, QStringLiteral("enem-cards-%1-%2").arg(size, look));
+            if (simple)
+                continue;
+            // The menu: the sheet below 700 and the about view, in a window of the size.
+            host.scope->resize(window);
+            auto *card = page->findChildren<EnemQuestionCard *>().at(2);
+            if (window.width() < EnemQuestionMenuButton::kInlineFrom) {
+                QTest::mouseClick(card->findChild<EnemQuestionMenuButton *>()->buttons().first(), Qt::LeftButton);
+                QTRY_VERIFY(host.scope->window()->findChild<QuestionActionsSheet *>());
+                QTest::qWait(400);
+                test::saveSnapshot(host.scope->window(), QStringLiteral("enem-menu-sheet-%1-%2").arg(size, look));
+                AppMessage::dismissAll();
+            }
+            EnemMenuActions::showStats(card, climate);
+            QTRY_VERIFY(!host.scope->window()->findChildren<QuestionStatCard *>().isEmpty());
+            QTest::qWait(400);
+            test::saveSnapshot(host.scope->window(), QStringLiteral("enem-about-%1-%2").arg(size, look));
+        }
+    }
+    FigureBytes::instance().resetForTests();
 }
 
 KELVRA_TEST_CLASS(TestEnemCard)
