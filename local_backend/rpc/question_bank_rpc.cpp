@@ -313,10 +313,17 @@ Json personalizedFeed(RpcCall &call)
     return out;
 }
 
+// Question ids are UUIDs, which the hosted database reads in either case; the seed keeps
+// them in lower case.
+QString questionIdParam(const RpcCall &call, const char *name)
+{
+    return readString(call.params, name).toLower();
+}
+
 Json questionById(RpcCall &call)
 {
     const auto row = call.db.one(QStringLiteral("SELECT %1 %2 WHERE q.id = ?").arg(QLatin1String(kQuestionColumns), QLatin1String(kQuestionJoins)),
-                                 {readString(call.params, "p_id")});
+                                 {questionIdParam(call, "p_id")});
     return row ? listRow(call, *row) : Json(nullptr);
 }
 
@@ -346,7 +353,7 @@ Json communityStats(RpcCall &call, const QString &questionId)
 Json submitAnswer(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const QString questionId = readString(call.params, "p_question_id");
+    const QString questionId = questionIdParam(call, "p_question_id");
     const QString alternativeId = readString(call.params, "p_alternative_id");
     const auto question = call.db.one(QStringLiteral("SELECT correct_alternative_id, solution, question_type FROM questions WHERE id = ?"),
                                       {questionId});

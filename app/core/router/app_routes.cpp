@@ -8,6 +8,8 @@
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/questions/models/questions_route_params.h"
+#include "features/screens/questions/screens/enem_detail_screen.h"
+#include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -136,12 +138,11 @@ std::vector<Route> appRoutes()
     };
     const auto enemDetail = [](const RouteState &s) -> QWidget * {
         bool isInt = false;
-        const int id = s.pathParameter(QStringLiteral("id")).toInt(&isInt);
+        const qint64 id = s.pathParameter(QStringLiteral("id")).toLongLong(&isInt);
         if (!isInt)
             return guarded(new PlaceholderScreen(QStringLiteral("QuestionsScreen"), QStringLiteral("Questões do ENEM"),
                                                  PlaceholderScreen::Frame::page, {QStringLiteral("aba: enem")}));
-        return guarded(new PlaceholderScreen(QStringLiteral("EnemDetailScreen"), QStringLiteral("Questão do ENEM"),
-                                             PlaceholderScreen::Frame::page, {QStringLiteral("id: %1").arg(id)}));
+        return guarded(new EnemDetailScreen(id));
     };
     const auto maintenance = [](const RouteState &s) {
         const auto f = maintenanceFeatureFromKey(s.pathParameter(QStringLiteral("feature")));
@@ -197,7 +198,9 @@ std::vector<Route> appRoutes()
                      })},
                     {.path = ":groupId", .builder = screen("StudyGroupDetailScreen", "Grupo de estudo", param("grupo", "groupId"))}}},
         {.path = "/questions", .builder = screen("QuestionsScreen", "Banco de questões", bankLink),
-         .routes = {{.path = ":id", .builder = screen("QuestionDetailScreen", "Questão", param("questão", "id"))}}},
+         .routes = {{.path = ":id", .builder = [](const RouteState &s) -> QWidget * {
+                         return guarded(new QuestionDetailScreen(s.pathParameter(QStringLiteral("id"))));
+                     }}}},
         {.path = "/enem", .builder = screen("QuestionsScreen", "Questões do ENEM", enemLink),
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = screen("SimulationsScreen", "Área de simulados"),

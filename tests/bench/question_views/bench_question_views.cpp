@@ -1,9 +1,17 @@
+// Also "Próxima" in the olympiad page view at 1440×900: from the click to the first frame
+// of the transition painted, each page a seeded question with formulas and a figure.
+//
 // Question texts at 1440 px: a seeded statement with three inline formulas and one display
 // formula built and laid out cold (a new text, so no cache of any layer has it) and from
 // the cache of built texts, and the five formula alternatives of that question, cold and
 // warm. Times are of building and laying out only; tearing down is outside the clock.
 
+#include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/models/question_model.h"
+#include "features/screens/questions/widgets/page/page_bottom_bar.h"
+#include "features/screens/questions/widgets/page/page_nav_button.h"
+#include "features/screens/questions/widgets/page/page_question_area.h"
+#include "features/screens/questions/widgets/page/question_page_view_mode.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/desktop/bank_workspace.h"
 #include "features/screens/questions/widgets/desktop/olympiad_filter_rail.h"
@@ -15,11 +23,16 @@
 #include "platform/text/math_fonts.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "support/local_session.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScrollArea>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -176,6 +189,105 @@ void BM_WorkspaceRelayout(benchmark::State &state)
 }
 BENCHMARK(BM_WorkspaceRelayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
+// The list the page view walks: one seeded question under other ids.
+class RepeatedQuestion final : public QuestionsRepository {
+public:
+    explicit RepeatedQuestion(QuestionModel q) : m_question(std::move(q)) {}
+    QCoro::Task<QList<QuestionModel>> getQuestions(QuestionFilterState, QuestionsPageRequest request) override
+    {
+        QList<QuestionModel> page;
+        for (int i = 0; i < 10; ++i) {
+            QuestionModel q = m_question;
+            q.id = QStringLiteral("%1-%2").arg(request.page).arg(i);
+            q.questionNumber = request.page * 10 + i + 1;
+            page << q;
+        }
+        co_return page;
+    }
+    QCoro::Task<QList<SubjectOption>> getSubjects() override { co_return QList<SubjectOption>{}; }
+    QCoro::Task<QList<OlympiadOption>> getOlympiads() override { co_return QList<OlympiadOption>{}; }
+
+private:
+    QuestionModel m_question;
+};
+
+test::LocalSession *benchSession = nullptr;
+
+QuestionModel seededWithFigure()
+{
+    QNetworkAccessManager net;
+    QNetworkRequest request(QUrl(benchSession->backend().baseUrl().toString() + QStringLiteral("/rest/v1/rpc/get_question_by_id")));
+    request.setRawHeader("apikey", benchSession->backend().publishableKey().toLatin1());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const QString id = backend::QuestionBankSeed::uuidFor(QStringLiteral("showcase/altura-hipotenusa"));
+    QNetworkReply *reply = net.post(request, toJsonBytes(Json{{"p_id", id}}));
+    while (!reply->isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const Json row = parseJson(reply->readAll()).value_or(Json());
+    reply->deleteLater();
+    return QuestionModel::fromJson(row);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void BM_PageNextToFirstFrame(benchmark::State &state)
+{
+    QuestionsController controller(QuestionsRouteParams{}, std::make_unique<RepeatedQuestion>(seededWithFigure()));
+    for (int i = 0; i < 200 && controller.questions().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QuestionsDisplayNotifier notifier;
+    QuestionPageViewMode::Inputs in;
+    in.controller = &controller;
+    in.displayNotifier = &notifier;
+    QuestionPageViewMode view(in);
+    view.resize(kWidth, 900);
+    view.show();
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    PaintCounter counter;
+    for (auto _ : state) {
+        if (view.safePage() >= int(controller.questions().size()) - 4) {
+            view.goTo(0);
+            settle();
+        }
+        QWidget *next = view.bottomBar()->nextButton();
+        QWidget *viewport = view.area()->scrollArea()->viewport();
+        viewport->installEventFilter(&counter);
+        counter.paints = 0;
+        const QPoint at = next->rect().center();
+        QElapsedTimer clock;
+        clock.start();
+        QMouseEvent press(QEvent::MouseButtonPress, at, next->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(next, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, next->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(next, &release);
+        while (counter.paints == 0)
+            QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        viewport->removeEventFilter(&counter);
+        // Let the transition end before the next click.
+        QElapsedTimer rest;
+        rest.start();
+        while (view.area()->isTransitioning() && rest.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+BENCHMARK(BM_PageNextToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -186,8 +298,13 @@ int main(int argc, char **argv)
     loadMathFonts(test::buildDataPath(u"fonts"));
     if (seeded().statement.isEmpty())
         return 1;
+    test::LocalSession session;
+    if (!session.start())
+        return 1;
+    benchSession = &session;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    session.stop();
     return 0;
 }

@@ -9,7 +9,8 @@ ReportTarget ReportTarget::question(const QString &id, const QString &label, boo
     t.type = isEnem ? ReportTargetType::enemQuestion : ReportTargetType::question;
     t.label = label;
     t.targetId = id;
-    t.route = (isEnem ? QStringLiteral("/enem-questions/") : QStringLiteral("/questions/")) + id;
+    // The router's own paths of the single-question screens, so a report leads back.
+    t.route = (isEnem ? QStringLiteral("/enem/") : QStringLiteral("/questions/")) + id;
     return t;
 }
 

@@ -82,11 +82,12 @@ QString QuestionResultBanner::title(bool isCorrect, const std::optional<QString>
     return QStringLiteral("Ops! Resposta errada.");
 }
 
-QString QuestionResultBanner::xpText(bool isCorrect, const std::optional<qint64> &xpEarned)
+QString QuestionResultBanner::xpText(bool isCorrect, const std::optional<qint64> &xpEarned, XpWording wording)
 {
     if (!xpEarned || *xpEarned < 1)
         return {};
-    return QStringLiteral("+%1 XP").arg(*xpEarned) + (isCorrect ? QString() : QStringLiteral(" pela tentativa"));
+    const bool attempt = !isCorrect && wording == XpWording::attempt;
+    return QStringLiteral("+%1 XP").arg(*xpEarned) + (attempt ? QStringLiteral(" pela tentativa") : QString());
 }
 
 QColor QuestionResultBanner::stateColor(bool isCorrect)
@@ -97,11 +98,18 @@ QColor QuestionResultBanner::stateColor(bool isCorrect)
 QuestionResultBanner::QuestionResultBanner(bool isCorrect, std::optional<QString> correctLetter,
                                            std::optional<qint64> xpEarned, std::function<void()> onNext,
                                            QWidget *parent)
+    : QuestionResultBanner(XpWording::attempt, isCorrect, std::move(correctLetter), xpEarned, std::move(onNext), parent)
+{
+}
+
+QuestionResultBanner::QuestionResultBanner(XpWording wording, bool isCorrect, std::optional<QString> correctLetter,
+                                           std::optional<qint64> xpEarned, std::function<void()> onNext,
+                                           QWidget *parent)
     : QuestionsThemedView(parent), m_isCorrect(isCorrect)
 {
     const QColor color = stateColor(isCorrect);
     const QString heading = title(isCorrect, correctLetter);
-    const QString xp = xpText(isCorrect, xpEarned);
+    const QString xp = xpText(isCorrect, xpEarned, wording);
     ui::setAccessibleRole(this, QAccessible::StaticText);
     setAccessibleName(heading);
     setAccessibleDescription(xp);

@@ -19,12 +19,18 @@ namespace kelvra {
 class QuestionResultBanner : public QuestionsThemedView {
     Q_OBJECT
 public:
+    // How the XP of a wrong answer reads: "+2 XP pela tentativa" (olympiad) or "+2 XP" (ENEM).
+    enum class XpWording { attempt, plain };
+
     QuestionResultBanner(bool isCorrect, std::optional<QString> correctLetter, std::optional<qint64> xpEarned,
                          std::function<void()> onNext = {}, QWidget *parent = nullptr);
+    QuestionResultBanner(XpWording wording, bool isCorrect, std::optional<QString> correctLetter,
+                         std::optional<qint64> xpEarned, std::function<void()> onNext = {}, QWidget *parent = nullptr);
 
     [[nodiscard]] static QString title(bool isCorrect, const std::optional<QString> &correctLetter);
     // Empty when the answer earned nothing.
-    [[nodiscard]] static QString xpText(bool isCorrect, const std::optional<qint64> &xpEarned);
+    [[nodiscard]] static QString xpText(bool isCorrect, const std::optional<qint64> &xpEarned,
+                                        XpWording wording = XpWording::attempt);
     [[nodiscard]] static QColor stateColor(bool isCorrect);
 
     [[nodiscard]] QWidget *nextButton() const { return m_next; }

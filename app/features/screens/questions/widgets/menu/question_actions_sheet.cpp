@@ -164,7 +164,12 @@ QList<QuestionSheetTile> QuestionActionsSheet::tilesFor(const QuestionMenuInputs
 }
 
 QuestionActionsSheet::QuestionActionsSheet(const QuestionMenuInputs &inputs, QWidget *context, QWidget *parent)
-    : QuestionsThemedView(parent), m_title(sheetTitle(inputs.question))
+    : QuestionActionsSheet(sheetTitle(inputs.question), tilesFor(inputs, context), parent)
+{
+}
+
+QuestionActionsSheet::QuestionActionsSheet(QString title, const QList<QuestionSheetTile> &tiles, QWidget *parent)
+    : QuestionsThemedView(parent), m_title(std::move(title))
 {
     setAccessibleName(m_title);
     auto *column = new QVBoxLayout(this);
@@ -175,7 +180,7 @@ QuestionActionsSheet::QuestionActionsSheet(const QuestionMenuInputs &inputs, QWi
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, ui::space::Px8, 0, 0);
     rows->setSpacing(0);
-    for (const QuestionSheetTile &tile : tilesFor(inputs, context)) {
+    for (const QuestionSheetTile &tile : tiles) {
         auto *view = new SheetTileView(tile, list);
         const std::function<void()> action = tile.action;
         // The sheet closes first; the action runs once it is gone.
@@ -216,10 +221,18 @@ void QuestionActionsSheet::paintEvent(QPaintEvent *)
 
 QCoro::Task<> showQuestionActionsSheet(QWidget *context, QuestionMenuInputs inputs)
 {
+    if (!context)
+        return showQuestionActionsSheet(context, QString(), {});
+    return showQuestionActionsSheet(context, QuestionActionsSheet::sheetTitle(inputs.question),
+                                    QuestionActionsSheet::tilesFor(inputs, context));
+}
+
+QCoro::Task<> showQuestionActionsSheet(QWidget *context, QString title, QList<QuestionSheetTile> tiles)
+{
     if (!context || !context->window())
         co_return;
     auto *scope = new QuestionsThemeScope(&QuestionsThemeScope::of(context));
-    auto *sheet = new QuestionActionsSheet(inputs, context);
+    auto *sheet = new QuestionActionsSheet(title, tiles);
     scope->setMinimumHeight(sheet->heightForWidth(context->window()->width()));
     scope->setChild(sheet);
     ui::SheetOptions options;

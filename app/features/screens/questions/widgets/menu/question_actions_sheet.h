@@ -37,6 +37,8 @@ class QuestionActionsSheet : public QuestionsThemedView {
 public:
     // Actions run against context (the button that opened the sheet) once it has closed.
     QuestionActionsSheet(const QuestionMenuInputs &inputs, QWidget *context, QWidget *parent = nullptr);
+    // A sheet of the caller's title and tiles (the ENEM menu's).
+    QuestionActionsSheet(QString title, const QList<QuestionSheetTile> &tiles, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &title() const { return m_title; }
     [[nodiscard]] QList<QWidget *> tiles() const { return m_tiles; }
@@ -60,5 +62,8 @@ private:
 };
 
 QCoro::Task<> showQuestionActionsSheet(QWidget *context, QuestionMenuInputs inputs);
+// Opens the sheet of the given title and tiles over context's window, in its bank theme;
+// completes when it has closed.
+QCoro::Task<> showQuestionActionsSheet(QWidget *context, QString title, QList<QuestionSheetTile> tiles);
 
 } // namespace kelvra

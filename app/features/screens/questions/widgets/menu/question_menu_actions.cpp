@@ -113,10 +113,15 @@ void QuestionMenuActions::copyLink(QWidget *context, const QuestionModel &questi
 
 void QuestionMenuActions::askAi(QWidget *context, const QuestionModel &question)
 {
+    openAiChatWith(context, attachmentFromQuestion(question));
+}
+
+void QuestionMenuActions::openAiChatWith(QWidget *context, const AiQuestionAttachment &chosen)
+{
     Router *router = context ? Router::of(context) : nullptr;
     if (!router)
         return;
-    const Json attachment = attachmentFromQuestion(question).toJson();
+    const Json attachment = chosen.toJson();
     QVariantMap extra;
     extra.insert(QStringLiteral("questionAttachment"),
                  QVariantMap{{QStringLiteral("source"), attachment["source"].get<QString>()},

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace kelvra {
 
+struct AiQuestionAttachment;
 struct AnswerResult;
 struct QuestionModel;
 class QuestionsDisplayNotifier;
@@ -22,6 +23,8 @@ public:
     static void copyLink(QWidget *context, const QuestionModel &question);
     // A push of the AI tutor chat with the question attached.
     static void askAi(QWidget *context, const QuestionModel &question);
+    // The same push with any attachment (the ENEM menu's).
+    static void openAiChatWith(QWidget *context, const AiQuestionAttachment &attachment);
     static void showReport(QWidget *context, const QuestionModel &question);
     static void showStats(QWidget *context, const QuestionModel &question);
     static void showCommunityStats(QWidget *context, const QuestionModel &question, const AnswerResult &result,

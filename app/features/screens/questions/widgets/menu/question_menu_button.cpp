@@ -3,6 +3,7 @@
 #include "core/user/guardian/ai_access.h"
 #include "core/widgets/desktop_dialog.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/menu/menu_icon_button.h"
 #include "features/screens/questions/widgets/menu/question_actions_popup.h"
 #include "features/screens/questions/widgets/menu/question_menu_actions.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
@@ -21,43 +22,6 @@
 namespace kelvra {
 
 namespace {
-constexpr int kMenuIconBox = 32;
-constexpr qreal kMenuIcon = 18;
-constexpr qreal kMenuPressTint = 0.12;
-
-class MenuIconButton : public ui::Pressable {
-public:
-    MenuIconButton(char32_t icon, std::optional<QColor> color, QString name, QWidget *parent)
-        : ui::Pressable(parent), m_icon(icon), m_color(std::move(color))
-    {
-        ui::setAccessibleRole(this, QAccessible::Button);
-        setAccessibleName(name);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setFixedSize(kMenuIconBox, kMenuIconBox);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const QuestionsDisplayNotifier &n = QuestionsThemeScope::of(this);
-        const QColor color = m_color.value_or(n.textTertiary());
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (isPressed()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ui::withAlpha(color, kMenuPressTint));
-            p.drawEllipse(QRectF(rect()));
-        }
-        const qreal inset = (kMenuIconBox - kMenuIcon) / 2;
-        ui::IconGlyph{m_icon, kMenuIcon, color}.paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset));
-    }
-
-private:
-    char32_t m_icon;
-    std::optional<QColor> m_color;
-};
-
 QCoro::Task<> awaitMenuOpening(QCoro::Task<> opening)
 {
     co_await std::move(opening);

@@ -26,6 +26,11 @@ constexpr qreal kTileLetterSize = 14;
 
 AlternativeTile::AlternativeTile(const AlternativeModel &alternative, State state, Actions actions, bool isMarkdown,
                                  QWidget *parent)
+    : AlternativeTile(new AlternativeContent(alternative, isMarkdown), std::move(state), std::move(actions), parent)
+{
+}
+
+AlternativeTile::AlternativeTile(QWidget *content, State state, Actions actions, QWidget *parent)
     : AlternativeItem(std::move(state), std::move(actions), parent)
 {
     const QuestionsDisplayNotifier &n = notifier();
@@ -39,7 +44,7 @@ AlternativeTile::AlternativeTile(const AlternativeModel &alternative, State stat
                                     n.scaledFont(kTileLetterSize)},
                                    this),
                    0, Qt::AlignVCenter);
-    auto *content = new AlternativeContent(alternative, isMarkdown, this);
+    content->setParent(this);
     row->addWidget(new StruckContent(content, this->state().struck, n.textSecondary(), this), 1, Qt::AlignVCenter);
     if (const auto mark = AlternativeMark::forState(this->state().feedback, this->state().selected, colors.accent))
         row->addWidget(new AlternativeMark(*mark, this), 0, Qt::AlignVCenter);

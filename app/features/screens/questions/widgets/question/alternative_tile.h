@@ -20,6 +20,8 @@ class AlternativeTile : public AlternativeItem {
 public:
     AlternativeTile(const AlternativeModel &alternative, State state, Actions actions, bool isMarkdown,
                     QWidget *parent = nullptr);
+    // With a content view of the owner's (the ENEM card's Markdown text); the tile takes it.
+    AlternativeTile(QWidget *content, State state, Actions actions, QWidget *parent = nullptr);
 
     // How far the box is shrunk now, 0 (rest) to 1 (pressed).
     [[nodiscard]] double pressProgress() const { return m_press.value(); }

@@ -23,6 +23,11 @@ constexpr qreal kRowIdleLetterAlpha = 0.55;
 
 SimpleAlternativeRow::SimpleAlternativeRow(const AlternativeModel &alternative, State state, Actions actions,
                                            bool isMarkdown, QWidget *parent)
+    : SimpleAlternativeRow(new AlternativeContent(alternative, isMarkdown), std::move(state), std::move(actions), parent)
+{
+}
+
+SimpleAlternativeRow::SimpleAlternativeRow(QWidget *content, State state, Actions actions, QWidget *parent)
     : AlternativeItem(std::move(state), std::move(actions), parent)
 {
     const QuestionsDisplayNotifier &n = notifier();
@@ -40,7 +45,7 @@ SimpleAlternativeRow::SimpleAlternativeRow(const AlternativeModel &alternative, 
     letter->setPalette(pal);
     row->addWidget(letter, 0, Qt::AlignVCenter);
 
-    auto *content = new AlternativeContent(alternative, isMarkdown, this);
+    content->setParent(this);
     row->addWidget(new StruckContent(content, this->state().struck, n.textSecondary(), this), 1, Qt::AlignVCenter);
     if (const auto mark = AlternativeMark::forState(this->state().feedback, false, stateColor, false)) {
         row->addWidget(new AlternativeMark(*mark, this), 0, Qt::AlignVCenter);

@@ -17,6 +17,8 @@ class SimpleAlternativeRow : public AlternativeItem {
 public:
     SimpleAlternativeRow(const AlternativeModel &alternative, State state, Actions actions, bool isMarkdown,
                          QWidget *parent = nullptr);
+    // With a content view of the owner's (the ENEM card's Markdown text); the row takes it.
+    SimpleAlternativeRow(QWidget *content, State state, Actions actions, QWidget *parent = nullptr);
 
     [[nodiscard]] bool active() const;
 

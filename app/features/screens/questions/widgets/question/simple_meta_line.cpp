@@ -12,7 +12,11 @@
 namespace kelvra {
 
 SimpleMetaLine::SimpleMetaLine(const QuestionModel &question, QWidget *parent)
-    : QuestionsThemedView(parent), m_text(simpleMetaText(question))
+    : SimpleMetaLine(simpleMetaText(question), parent)
+{
+}
+
+SimpleMetaLine::SimpleMetaLine(QString text, QWidget *parent) : QuestionsThemedView(parent), m_text(std::move(text))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ui::setAccessibleRole(this, QAccessible::StaticText);

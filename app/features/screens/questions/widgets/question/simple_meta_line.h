@@ -11,6 +11,8 @@ class SimpleMetaLine : public QuestionsThemedView {
     Q_OBJECT
 public:
     explicit SimpleMetaLine(const QuestionModel &question, QWidget *parent = nullptr);
+    // A line of the caller's (the ENEM card's "ENEM · 2021 · C. Natureza").
+    explicit SimpleMetaLine(QString text, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] QSize sizeHint() const override;

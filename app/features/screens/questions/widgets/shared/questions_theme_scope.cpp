@@ -16,6 +16,26 @@ QuestionsDisplayNotifier &QuestionsThemeScope::fallback()
     return *shared;
 }
 
+QSize QuestionsThemeScope::sizeHint() const
+{
+    return child() ? child()->sizeHint() : SingleChildHost::sizeHint();
+}
+
+QSize QuestionsThemeScope::minimumSizeHint() const
+{
+    return child() ? child()->minimumSizeHint() : SingleChildHost::minimumSizeHint();
+}
+
+bool QuestionsThemeScope::hasHeightForWidth() const
+{
+    return child() && child()->hasHeightForWidth();
+}
+
+int QuestionsThemeScope::heightForWidth(int width) const
+{
+    return child() ? child()->heightForWidth(width) : -1;
+}
+
 QuestionsDisplayNotifier &QuestionsThemeScope::of(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {

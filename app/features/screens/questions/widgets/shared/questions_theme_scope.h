@@ -24,6 +24,12 @@ public:
     [[nodiscard]] static QuestionsDisplayNotifier &of(const QWidget *widget);
     [[nodiscard]] static QuestionsDisplayNotifier &fallback();
 
+    // Sized as its child, so a route sizes a scoped dialog or sheet as the view inside.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+
 private:
     QPointer<QuestionsDisplayNotifier> m_notifier;
 };

@@ -1,0 +1,41 @@
+#pragma once
+// What both single-question screens hold, whatever the question's kind: the loading and
+// not-found flags, the submission flags and the time counted from the screen's creation
+// (loading included). A submission that was not accepted is no verdict: the choice stays,
+// the clock goes on from where it stopped and failed() carries the message for the
+// screen's error toast; an accepted one emits accepted() once, with the reply's streak
+// block for the answer-completed hook.
+
+#include "features/screens/questions/controllers/view_stopwatch.h"
+#include "platform/json/json.h"
+
+#include <QObject>
+#include <optional>
+
+namespace kelvra {
+
+class DetailAnswerFlow : public QObject {
+    Q_OBJECT
+public:
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isNotFound() const { return m_notFound; }
+    [[nodiscard]] bool isConfirmed() const { return m_confirmed; }
+    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
+    [[nodiscard]] const ViewStopwatch &stopwatch() const { return m_stopwatch; }
+
+Q_SIGNALS:
+    void changed();
+    void accepted(const std::optional<Json> &streak);
+    void failed(const QString &message);
+
+protected:
+    using QObject::QObject;
+
+    ViewStopwatch m_stopwatch;  // from the creation of the screen
+    bool m_loading = true;
+    bool m_notFound = false;
+    bool m_confirmed = false;
+    bool m_submitting = false;
+};
+
+} // namespace kelvra

@@ -1,0 +1,213 @@
+#include "features/screens/questions/widgets/enem/enem_menu_actions.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_message.h"
+#include "features/screens/questions/models/enem_question_model.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/attach/question_attachment.h"
+#include "features/screens/questions/widgets/enem/enem_card_rules.h"
+#include "features/screens/questions/widgets/menu/question_menu_actions.h"
+#include "features/screens/questions/widgets/menu/question_menu_entry.h"
+#include "features/screens/questions/widgets/shared/column_grid.h"
+#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "features/screens/questions/widgets/stats/community_stats_math.h"
+#include "features/screens/questions/widgets/stats/question_info_views.h"
+#include "features/screens/questions/widgets/stats/question_stat_card.h"
+#include "features/screens/reports/report_view.h"
+#include "platform/async/async.h"
+#include "platform/system/clipboard.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/tokens.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace kelvra {
+
+namespace {
+constexpr QRgb kEnemStatBlue = 0xFF29B6F6;
+constexpr QRgb kEnemStatGreen = 0xFF4CAF50;
+constexpr QRgb kEnemStatRed = 0xFFEF5350;
+constexpr QRgb kEnemStatGold = 0xFFECC855;
+constexpr int kEnemDialogColumns = 3;
+constexpr int kEnemSheetColumns = 2;
+constexpr int kEnemAboutWidth = 680;
+constexpr int kEnemCommunityWidth = 640;
+constexpr qreal kEnemAboutSheetHeight = 0.78;
+constexpr qreal kEnemCommunitySheetHeight = 0.85;
+constexpr qreal kEnemCommunityRowSize = 14;
+
+namespace enem_stat_glyph {
+constexpr char32_t Year = 0xE063;         // calendar
+constexpr char32_t Area = 0xE05E;         // book
+constexpr char32_t Number = 0xE0EF;       // hash
+constexpr char32_t Alternatives = 0xE106; // list
+constexpr char32_t Language = 0xE0FE;     // languages
+constexpr char32_t Attempts = 0xE411;     // repeat-2
+constexpr char32_t Right = 0xE07C;        // circle-check-big
+constexpr char32_t Wrong = 0xE084;        // circle-x
+} // namespace enem_stat_glyph
+
+QCoro::Task<> awaitEnemShown(QCoro::Task<> shown)
+{
+    co_await std::move(shown);
+}
+
+// The community's answers per letter, A to E, with the caption; the chart itself joins it.
+QWidget *enemCommunityBody(const EnemAnswerState &state)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ui::space::Px8);
+    const CommunityStats stats = *state.result->communityStats;
+    auto *caption = new QLabel(communityCaption(stats.totalAttempts), body);
+    caption->setObjectName(QStringLiteral("communityCaption"));
+    caption->setFont(ui::font(ui::TextStyle{kEnemCommunityRowSize, ui::FontWeight::SemiBold}));
+    column->addWidget(caption);
+    for (const QString &letter : EnemMenuActions::chartLetters()) {
+        auto *row = new QLabel(communityBarTooltip(letter, stats.alternativeCounts.value(letter), stats.totalAttempts), body);
+        row->setObjectName(QStringLiteral("communityRow"));
+        row->setFont(ui::font(ui::TextStyle{kEnemCommunityRowSize}));
+        column->addWidget(row);
+    }
+    return body;
+}
+} // namespace
+
+bool EnemMenuActions::hasCommunityStats(const EnemAnswerState &s)
+{
+    return s.isConfirmed && s.result && s.result->communityStats && s.result->communityStats->totalAttempts > 0;
+}
+
+QString EnemMenuActions::questionLink(qint64 id)
+{
+    return QStringLiteral("https://") + linkSubtitle(id);
+}
+
+QString EnemMenuActions::linkSubtitle(qint64 id)
+{
+    return QuestionMenuActions::webHost() + QStringLiteral("/enem/") + QString::number(id);
+}
+
+QString EnemMenuActions::reportLabel(const EnemQuestionModel &q)
+{
+    return QStringLiteral("Questão · ENEM %1 · %2").arg(q.year).arg(enemAreaLongLabel(q.discipline));
+}
+
+ReportTarget EnemMenuActions::reportTarget(const EnemQuestionModel &q)
+{
+    return ReportTarget::question(QString::number(q.id), reportLabel(q), true);
+}
+
+QString EnemMenuActions::sheetTitle(const EnemQuestionModel &q)
+{
+    return QStringLiteral("ENEM %1 · Q%2").arg(q.year).arg(q.index);
+}
+
+QStringList EnemMenuActions::chartLetters()
+{
+    return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+}
+
+void EnemMenuActions::copyStatement(QWidget *context, const EnemQuestionModel &q)
+{
+    const QPointer<QWidget> guard(context);
+    if (q.context.value_or(QString()).trimmed().isEmpty()) {
+        if (guard)
+            AppMessage::warning(guard, QStringLiteral("Esta questão não possui enunciado em texto."));
+        return;
+    }
+    const QString text = QuestionMenuActions::copyableStatement(q.context);
+    if (text.isEmpty()) {
+        if (guard)
+            AppMessage::warning(guard, QStringLiteral("O enunciado contém apenas imagens."));
+        return;
+    }
+    const bool copied = system::Clipboard::setText(text);
+    if (!guard)
+        return;
+    if (copied)
+        AppMessage::success(guard, QStringLiteral("Enunciado copiado!"));
+    else
+        AppMessage::error(guard, QStringLiteral("Falha ao copiar o enunciado."));
+}
+
+void EnemMenuActions::copyLink(QWidget *context, const EnemQuestionModel &q)
+{
+    const QPointer<QWidget> guard(context);
+    const bool copied = system::Clipboard::setText(questionLink(q.id));
+    if (!guard)
+        return;
+    if (copied)
+        AppMessage::success(guard, QStringLiteral("Link copiado para a área de transferência."));
+    else
+        AppMessage::error(guard, QStringLiteral("Falha ao copiar o link."));
+}
+
+void EnemMenuActions::askAi(QWidget *context, const EnemQuestionModel &q)
+{
+    QuestionMenuActions::openAiChatWith(context, attachmentFromEnemQuestion(q));
+}
+
+void EnemMenuActions::showReport(QWidget *context, const EnemQuestionModel &q)
+{
+    if (!context)
+        return;
+    const ReportPalette palette = questionReportPalette(QuestionsThemeScope::of(context));
+    fireAndForget(awaitEnemShown(kelvra::showReport(context, reportTarget(q), palette)), "report an ENEM question");
+}
+
+void EnemMenuActions::showStats(QWidget *context, const EnemQuestionModel &q)
+{
+    if (!context)
+        return;
+    const QuestionsDisplayNotifier &n = QuestionsThemeScope::of(context);
+    QuestionInfoDialog dialog{menu_glyph::About, n.primaryAccent(), QStringLiteral("Sobre a questão"),
+                              QStringLiteral("ENEM %1").arg(q.year), kEnemAboutWidth};
+    QuestionInfoSheetSpec sheet{menu_glyph::About, n.primaryAccent(), QStringLiteral("Sobre a questão"),
+                                kEnemAboutSheetHeight};
+    const QList<QuestionStatItem> items = enemStatItems(q, n);
+    QuestionInfoBody body = [items](bool desktop) -> QWidget * {
+        return questionStatGrid(items, desktop ? kEnemDialogColumns : kEnemSheetColumns);
+    };
+    fireAndForget(awaitEnemShown(showQuestionInfo(context, dialog, sheet, body)), "ENEM question details");
+}
+
+void EnemMenuActions::showCommunityStats(QWidget *context, const EnemAnswerState &state)
+{
+    if (!context || !hasCommunityStats(state))
+        return;
+    QuestionInfoDialog dialog{menu_glyph::Stats, QColor(kMenuPurple), QStringLiteral("Estatísticas da Comunidade"),
+                              QStringLiteral("Como a comunidade respondeu esta questão"), kEnemCommunityWidth};
+    QuestionInfoSheetSpec sheet{menu_glyph::Stats, QColor(kMenuPurple), QStringLiteral("Estatísticas da comunidade"),
+                                kEnemCommunitySheetHeight};
+    QuestionInfoBody body = [state](bool) { return enemCommunityBody(state); };
+    fireAndForget(awaitEnemShown(showQuestionInfo(context, dialog, sheet, body)), "ENEM community statistics");
+}
+
+QList<QuestionStatItem> enemStatItems(const EnemQuestionModel &q, const QuestionsDisplayNotifier &palette)
+{
+    using namespace enem_stat_glyph;
+    QList<QuestionStatItem> items{
+        {Year, QStringLiteral("Ano"), QString::number(q.year), QColor(kEnemStatBlue)},
+        {Area, QStringLiteral("Disciplina"), enemAreaLongLabel(q.discipline), AppTheme::enemDisciplineColor(q.discipline)},
+        {Number, QStringLiteral("Número da questão"), QStringLiteral("Q%1").arg(q.index), palette.textSecondary()},
+        {Alternatives, QStringLiteral("Alternativas"), QString::number(q.alternatives.size()), QColor(kEnemStatGreen)},
+    };
+    if (q.language && !q.language->isEmpty())
+        items.append({Language, QStringLiteral("Idioma"), enemLanguageLabel(*q.language),
+                      AppTheme::enemDisciplineColor(QStringLiteral("linguagens"))});
+    if (q.userAttemptCount > 0)
+        items.append({Attempts, QStringLiteral("Tentativas"), QString::number(q.userAttemptCount), QColor(kEnemStatGold)});
+    if (q.userLastIsCorrect) {
+        const bool right = *q.userLastIsCorrect;
+        items.append({right ? Right : Wrong, QStringLiteral("Último resultado"),
+                      right ? QStringLiteral("Correto") : QStringLiteral("Incorreto"),
+                      QColor(right ? kEnemStatGreen : kEnemStatRed)});
+    }
+    return items;
+}
+
+} // namespace kelvra
