@@ -7,6 +7,7 @@
 
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/simulation_rpc_shared.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
@@ -930,5 +931,54 @@ void registerSimulationsRpc(ApiCatalogue &catalogue)
                     {"started_at", row->value("started_at", Json())}};
     });
 }
+
+namespace simrpc {
+
+Json ok(Json body)
+{
+    return simOk(std::move(body));
+}
+
+void refuse(const char *code)
+{
+    throw SimRefusal(code);
+}
+
+QString newId()
+{
+    return simUuid();
+}
+
+QString newRoomCode(Database &db)
+{
+    return simNewCode(db);
+}
+
+bool isInRoom(Database &db, const QString &roomId, const QString &uid)
+{
+    return simIsInRoom(db, roomId, uid);
+}
+
+void pickQuestions(Database &db, const QString &roomId, const Json &config)
+{
+    simPickQuestions(db, roomId, config);
+}
+
+std::pair<Json, QString> olympiadItem(Database &db, const Json &question)
+{
+    return simOlympiadItem(db, question);
+}
+
+std::pair<Json, QString> enemItem(const Json &question)
+{
+    return simEnemItem(question);
+}
+
+RpcHandler procedure(Json (*body)(RpcCall &))
+{
+    return simProcedure(body);
+}
+
+} // namespace simrpc
 
 } // namespace kelvra::backend

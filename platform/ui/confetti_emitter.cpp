@@ -10,7 +10,7 @@ namespace kelvra::ui {
 
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr double kDrag = 0.96;              // share of the speed kept each frame
+constexpr double kBlastSpread = std::numbers::pi / 8; // either side of a directional blast
 constexpr double kMaxSpin = 0.25;           // radians per frame either way
 constexpr double kTumbleSpeed = 0.18;       // flip phase per frame
 constexpr qint64 kMaxStepMs = 100;          // a stalled frame is not a long jump
@@ -61,7 +61,9 @@ void ConfettiEmitter::emitOnce(QPointF origin)
     for (int i = 0; i < m_spec.particlesPerEmission; ++i) {
         Particle piece;
         piece.position = origin;
-        const double direction = m_random.bounded(2.0 * std::numbers::pi);
+        const double direction = m_spec.blastDirection
+                                     ? *m_spec.blastDirection + (m_random.generateDouble() * 2 - 1) * kBlastSpread
+                                     : m_random.bounded(2.0 * std::numbers::pi);
         const double force = m_spec.minBlastForce + m_random.bounded(std::max(0.0, m_spec.maxBlastForce - m_spec.minBlastForce) + 1e-9);
         piece.velocity = QPointF(std::cos(direction) * force, std::sin(direction) * force);
         const double t = m_random.generateDouble();
@@ -88,7 +90,7 @@ void ConfettiEmitter::step()
         if (m_random.generateDouble() < chance)
             emitOnce(QPointF(width() * m_spec.origin.x(), height() * m_spec.origin.y()));
     }
-    const double keep = std::pow(kDrag, frames);
+    const double keep = std::pow(1.0 - std::clamp(m_spec.drag, 0.0, 1.0), frames);
     const QRectF area = QRectF(rect()).adjusted(-kOffscreenMargin, -kOffscreenMargin * 20, kOffscreenMargin, kOffscreenMargin);
     std::erase_if(m_particles, [&](Particle &piece) {
         piece.velocity = piece.velocity * keep + QPointF(0, m_spec.gravity * frames);

@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace kelvra::ui {
@@ -26,6 +27,10 @@ struct ConfettiSpec {
     QSizeF minimumSize{20, 10};
     QSizeF maximumSize{30, 15};
     std::vector<QColor> colors{};
+    // A directional blast: the angle of the throw in radians (π/2 straight down), spread a
+    // little either way; none throws in every direction.
+    std::optional<double> blastDirection{};
+    double drag = 0.04;               // share of the speed lost each frame
     QPointF origin{0.5, 0};           // fraction of the area: top centre by default
 };
 
