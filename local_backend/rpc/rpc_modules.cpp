@@ -16,6 +16,8 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerEnemRpc(catalogue);
     registerSimulationsRpc(catalogue);
     registerSimulationPracticeRpc(catalogue);
+    registerSimulationCatalogueRpc(catalogue);
+    registerSimulationListRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -18,6 +18,8 @@ void registerQuestionBankRpc(ApiCatalogue &catalogue);
 void registerEnemRpc(ApiCatalogue &catalogue);
 void registerSimulationsRpc(ApiCatalogue &catalogue);
 void registerSimulationPracticeRpc(ApiCatalogue &catalogue);
+void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
+void registerSimulationListRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

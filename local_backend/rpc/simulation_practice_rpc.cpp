@@ -6,6 +6,7 @@
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/simulation_rpc_shared.h"
+#include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 
 #include <QHash>
@@ -21,7 +22,6 @@ constexpr qint64 kPracticeMinAnswered = 5;   // fewer answered questions tell no
 constexpr int kPracticeFocusTags = 3;
 constexpr qint64 kPracticeQuestions = 10;
 constexpr qint64 kPracticeSecondsPerQuestion = 120;
-constexpr qint64 kPracticeWaitingSecs = 30 * 60;
 
 const QString kOlympiadSource = QStringLiteral("olympiad");
 const QString kEnemSource = QStringLiteral("enem");
@@ -149,7 +149,7 @@ void practiceRefuseWhileInExam(Database &db, const QString &uid)
     if (db.one(QStringLiteral("SELECT 1 AS x FROM simulation_room_members m JOIN simulation_rooms r ON r.id = m.room_id WHERE "
                               "m.user_id = ? AND m.status <> 'kicked' AND m.submitted_at IS NULL AND r.status = 'started'"),
                {uid}))
-        simrpc::refuse("already_in_active_simulation");
+        throw SimRefusal("already_in_active_simulation");
 }
 
 // Inserts a waiting room hosted by the caller, with its host member row.
@@ -158,10 +158,10 @@ void practiceInsertRoom(RpcCall &call, const QString &roomId, const QString &uid
     const qint64 maxMembers = readInt(config, "max_members", 1);
     call.db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
                                 "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', ?, 1, ?, ?, ?)"),
-                 {roomId, uid, simrpc::newRoomCode(call.db), readString(config, "title"), maxMembers,
-                  timestampText(call.now.addSecs(kPracticeWaitingSecs)), timestampText(call.now), toJsonText(config)});
+                 {roomId, uid, simNewCode(call.db), readString(config, "title"), maxMembers,
+                  timestampText(call.now.addSecs(kSimWaitingSecs)), timestampText(call.now), toJsonText(config)});
     call.db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
-                 {simrpc::newId(), roomId, uid, timestampText(call.now)});
+                 {simUuid(), roomId, uid, timestampText(call.now)});
 }
 
 Json practiceFocus(const QStringList &tags)
@@ -178,7 +178,7 @@ Json practiceCreate(RpcCall &call, const QString &uid, const QString &source, co
 {
     const auto picked = practiceCandidates(call.db, uid, source, tags);
     if (picked.empty())
-        simrpc::refuse("nothing_to_practice");
+        throw SimRefusal("nothing_to_practice");
     const qint64 count = qint64(picked.size());
     const Json config{{"simulation_type", source},
                       {"mode", "practice"},
@@ -190,14 +190,14 @@ Json practiceCreate(RpcCall &call, const QString &uid, const QString &source, co
                       {"shuffle_alternatives", false},
                       {"order", "progressive"},
                       {"focus", practiceFocus(tags)}};
-    const QString roomId = simrpc::newId();
+    const QString roomId = simUuid();
     practiceInsertRoom(call, roomId, uid, config);
     qint64 order = 1;
     for (const auto &[item, correct] : picked)
         call.db.exec(QStringLiteral("INSERT INTO simulation_room_questions(room_id, question_order, source, question_id, correct_id, "
                                     "payload) VALUES (?, ?, ?, ?, ?, ?)"),
                      {roomId, order++, source, readString(item, "id"), correct, toJsonText(item)});
-    return simrpc::ok(Json{{"room_id", roomId}, {"is_solo", true}, {"focus", practiceFocus(tags)}});
+    return simOk(Json{{"room_id", roomId}, {"is_solo", true}, {"focus", practiceFocus(tags)}});
 }
 
 Json practiceNow(RpcCall &call)
@@ -206,13 +206,13 @@ Json practiceNow(RpcCall &call)
     std::optional<QString> source;
     if (const auto given = optString(call.params, "p_source")) {
         if (*given != kOlympiadSource && *given != kEnemSource)
-            simrpc::refuse("invalid_config");
+            throw SimRefusal("invalid_config");
         source = *given;
     }
     practiceRefuseWhileInExam(call.db, uid);
     const auto answered = practiceAnswered(call.db, uid, source, std::nullopt);
     if (qint64(answered.size()) < kPracticeMinAnswered)
-        simrpc::refuse("not_enough_data");
+        throw SimRefusal("not_enough_data");
     // Across both banks the practice takes the one the student answered more of.
     QString chosen = source.value_or(QString());
     if (!source) {
@@ -224,47 +224,37 @@ Json practiceNow(RpcCall &call)
                  [&](const PracticeAnswered &a) { return a.source == chosen; });
     const QStringList tags = practiceWeakestTags(call.db, ofSource);
     if (tags.isEmpty())
-        simrpc::refuse("not_enough_data");
+        throw SimRefusal("not_enough_data");
     return practiceCreate(call, uid, chosen, tags, QStringLiteral("Treino dos pontos fracos"));
 }
 
-struct PracticeRoom {
-    Json row;
-    Json config;
-    QString status;
-    qint64 maxMembers = 1;
-};
-
-PracticeRoom practiceRoomOf(RpcCall &call, const QString &uid)
+// The room of p_room_id, of which the caller is the host or a member.
+SimRoom practiceRoomOf(RpcCall &call, const QString &uid)
 {
-    const QString roomId = readString(call.params, "p_room_id");
-    const auto row = call.db.one(QStringLiteral("SELECT * FROM simulation_rooms WHERE id = ?"), {roomId});
-    if (!row)
-        simrpc::refuse("room_not_found");
-    if (!simrpc::isInRoom(call.db, roomId, uid))
-        simrpc::refuse("not_member");
-    return {*row, parseJson(readString(*row, "simulation_config")).value_or(Json::object()), readString(*row, "status"),
-            readInt(*row, "max_members", 1)};
+    SimRoom room = simRequireRoom(call.db, readString(call.params, "p_room_id"));
+    if (!simIsInRoom(call.db, room.id, uid))
+        throw SimRefusal("not_member");
+    return room;
 }
 
 Json practiceFromRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const PracticeRoom room = practiceRoomOf(call, uid);
-    const QString roomId = readString(room.row, "id");
+    const SimRoom room = practiceRoomOf(call, uid);
+    const QString roomId = room.id;
     const auto member = call.db.one(QStringLiteral("SELECT submitted_at FROM simulation_room_members WHERE room_id = ? AND user_id = ?"),
                                     {roomId, uid});
     if (!member || !member->value("submitted_at", Json()).is_string())
-        simrpc::refuse("simulation_not_submitted");
+        throw SimRefusal("simulation_not_submitted");
     if (room.status != QLatin1String("finished"))
-        simrpc::refuse("results_not_ready");
+        throw SimRefusal("results_not_ready");
     practiceRefuseWhileInExam(call.db, uid);
     const auto answered = practiceAnswered(call.db, uid, std::nullopt, roomId);
     if (std::all_of(answered.begin(), answered.end(), [](const PracticeAnswered &a) { return a.right; }))
-        simrpc::refuse("nothing_to_practice");
+        throw SimRefusal("nothing_to_practice");
     const QStringList tags = practiceWeakestTags(call.db, answered);
     if (tags.isEmpty())
-        simrpc::refuse("not_enough_data");
+        throw SimRefusal("not_enough_data");
     const QString source = readString(room.config, "simulation_type") == kEnemSource ? kEnemSource : kOlympiadSource;
     return practiceCreate(call, uid, source, tags, QStringLiteral("Treino: ") + readString(room.row, "title"));
 }
@@ -272,22 +262,20 @@ Json practiceFromRoom(RpcCall &call)
 Json practiceRematch(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const PracticeRoom room = practiceRoomOf(call, uid);
+    const SimRoom room = practiceRoomOf(call, uid);
     if (room.maxMembers < 2)
-        simrpc::refuse("not_multiplayer");
+        throw SimRefusal("not_multiplayer");
     if (room.status != QLatin1String("finished"))
-        simrpc::refuse("results_not_ready");
-    const QString oldId = readString(room.row, "id");
-    const QString roomId = simrpc::newId();
-    simrpc::pickQuestions(call.db, roomId, room.config);
-    practiceInsertRoom(call, roomId, uid, room.config);
+        throw SimRefusal("results_not_ready");
+    const QString oldId = room.id;
+    const QString roomId = readString(simInsertRoom(call.db, uid, room.config, call.now), "room_id");
     for (const Json &m : call.db.rows(QStringLiteral("SELECT DISTINCT user_id FROM simulation_room_members WHERE room_id = ? AND "
                                                      "status <> 'kicked' AND user_id <> ? ORDER BY user_id"),
                                       {oldId, uid}))
         call.db.exec(QStringLiteral("INSERT INTO simulation_room_invites(id, room_id, from_user_id, to_user_id, kind, created_at) "
                                     "VALUES (?, ?, ?, ?, 'rematch', ?)"),
-                     {simrpc::newId(), roomId, uid, readString(m, "user_id"), timestampText(call.now)});
-    return simrpc::ok(Json{{"room_id", roomId}, {"is_solo", false}, {"focus", Json::array()}});
+                     {simUuid(), roomId, uid, readString(m, "user_id"), timestampText(call.now)});
+    return simOk(Json{{"room_id", roomId}, {"is_solo", false}, {"focus", Json::array()}});
 }
 
 } // namespace
@@ -307,9 +295,9 @@ void registerSimulationPracticeRpc(ApiCatalogue &catalogue)
 
     const QString room = QStringLiteral("p_room_id");
     catalogue.addProcedure(QStringLiteral("create_practice_now"), {{QStringLiteral("p_source"), false}},
-                           simrpc::procedure(practiceNow));
-    catalogue.addProcedure(QStringLiteral("create_practice_from_room"), {{room}}, simrpc::procedure(practiceFromRoom));
-    catalogue.addProcedure(QStringLiteral("rematch_room"), {{room}}, simrpc::procedure(practiceRematch));
+                           simProcedure(practiceNow));
+    catalogue.addProcedure(QStringLiteral("create_practice_from_room"), {{room}}, simProcedure(practiceFromRoom));
+    catalogue.addProcedure(QStringLiteral("rematch_room"), {{room}}, simProcedure(practiceRematch));
 }
 
 } // namespace kelvra::backend

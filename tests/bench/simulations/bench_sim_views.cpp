@@ -49,21 +49,24 @@ void BM_XlsxSixThousandRows(benchmark::State &state)
 }
 BENCHMARK(BM_XlsxSixThousandRows)->Unit(benchmark::kMillisecond);
 
+// range(0): the pixel ratio; range(1): 1 while filling (a new progress, and so a new glow,
+// every frame), 0 at rest (the glow from the cache).
 void BM_ScoreRing120(benchmark::State &state)
 {
     const qreal dpr = qreal(state.range(0));
+    const bool filling = state.range(1) != 0;
     QImage image(QSize(120, 120) * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     double progress = 0.72;
     for (auto _ : state) {
         image.fill(Qt::transparent);
         QPainter p(&image);
-        // A new progress each frame, as while the ring fills: nothing is reused.
         SimRingPainter(progress, QColor(0xFF4CAF50), 10).paint(p, QSizeF(120, 120));
-        progress = progress > 0.9 ? 0.3 : progress + 0.001;
+        if (filling)
+            progress = progress > 0.9 ? 0.3 : progress + 0.0001;
     }
 }
-BENCHMARK(BM_ScoreRing120)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScoreRing120)->Args({1, 1})->Args({1, 0})->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -171,7 +171,7 @@ private Q_SLOTS:
         const QString solo = createRoom(1);
         QVERIFY(!solo.isEmpty());
         handIn(solo);
-        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
+        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{SimulationListItem::fromJson(Json{{"id", "s1"}})}, 1});
         // Slow enough to press again while the first request runs.
         QCOMPARE(test::callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/latency"),
                                    Json{{"ms", 400}, {"path", "/rest/v1/rpc/create_practice_now"}})

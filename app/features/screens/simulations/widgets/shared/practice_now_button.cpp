@@ -11,17 +11,17 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kGlyphPractice = 0xE180; // target, the practice mode's icon
-constexpr qreal kButtonHeight = 44;
-constexpr qreal kButtonRadius = 12;
-constexpr qreal kButtonGap = 8;
-constexpr qreal kButtonLabelSize = 14;
-constexpr int kSpinArcDegrees = 270;
-constexpr int kQtArcUnit = 16;
-constexpr std::chrono::milliseconds kSpinTurn{900};
+constexpr qreal kPracticeHeight = 44;
+constexpr qreal kPracticeRadius = 12;
+constexpr qreal kPracticeGap = 8;
+constexpr qreal kPracticeLabelSize = 14;
+constexpr int kPracticeSpinArc = 270;
+constexpr int kPracticeArcUnit = 16;
+constexpr std::chrono::milliseconds kPracticeSpinTurn{900};
 
 QFont practiceLabelFont()
 {
-    return ui::font(ui::TextStyle{kButtonLabelSize, ui::FontWeight::SemiBold});
+    return ui::font(ui::TextStyle{kPracticeLabelSize, ui::FontWeight::SemiBold});
 }
 } // namespace
 
@@ -48,7 +48,7 @@ QColor PracticeNowButton::color()
 QSize PracticeNowButton::sizeHint() const
 {
     const QFontMetricsF metrics(practiceLabelFont());
-    return {int(std::ceil(kIconSize + kButtonGap + metrics.horizontalAdvance(text()) + 2 * kButtonRadius)), int(kButtonHeight)};
+    return {int(std::ceil(kIconSize + kPracticeGap + metrics.horizontalAdvance(text()) + 2 * kPracticeRadius)), int(kPracticeHeight)};
 }
 
 void PracticeNowButton::onBusy(bool busy)
@@ -56,7 +56,7 @@ void PracticeNowButton::onBusy(bool busy)
     m_busy = busy;
     setEnabled(!busy);
     if (busy)
-        m_spin.start([this] { update(); }, 0, 1, kSpinTurn, {.easing = QEasingCurve::Linear, .loop = true});
+        m_spin.start([this] { update(); }, 0, 1, kPracticeSpinTurn, {.easing = QEasingCurve::Linear, .loop = true});
     else
         m_spin.stop();
     update();
@@ -70,24 +70,24 @@ void PracticeNowButton::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2);
     p.setPen(QPen(ui::Rgba{red.rgba()}.withAlpha(kBorderOpacity).color(), kBorderWidth));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+    p.drawRoundedRect(box, kPracticeRadius, kPracticeRadius);
 
     const QFont font = practiceLabelFont();
     const qreal labelWidth = QFontMetricsF(font).horizontalAdvance(text());
-    const qreal left = (width() - (kIconSize + kButtonGap + labelWidth)) / 2;
+    const qreal left = (width() - (kIconSize + kPracticeGap + labelWidth)) / 2;
     const QRectF icon(left, (height() - kIconSize) / 2, kIconSize, kIconSize);
     if (busy()) {
         const QRectF spinner = QRectF(0, 0, kSpinnerSize - kSpinnerStroke, kSpinnerSize - kSpinnerStroke).translated(
             icon.center() - QPointF((kSpinnerSize - kSpinnerStroke) / 2, (kSpinnerSize - kSpinnerStroke) / 2));
         p.setPen(QPen(red, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
-        const int start = -int(m_spin.value() * 360) * kQtArcUnit;
-        p.drawArc(spinner, start, kSpinArcDegrees * kQtArcUnit);
+        const int start = -int(m_spin.value() * 360) * kPracticeArcUnit;
+        p.drawArc(spinner, start, kPracticeSpinArc * kPracticeArcUnit);
     } else {
         ui::IconGlyph{kGlyphPractice, kIconSize, red}.paint(p, icon);
     }
     p.setFont(font);
     p.setPen(red);
-    p.drawText(QRectF(icon.right() + kButtonGap, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRectF(icon.right() + kPracticeGap, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace kelvra

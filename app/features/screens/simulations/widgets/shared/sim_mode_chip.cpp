@@ -9,11 +9,11 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kChipPadX = 8;
-constexpr qreal kChipPadY = 4;
-constexpr qreal kChipGap = 4;
-constexpr qreal kChipRadius = 8;
-constexpr qreal kChipBorderWidth = 1;
+constexpr qreal kModeChipPadX = 8;
+constexpr qreal kModeChipPadY = 4;
+constexpr qreal kModeChipGap = 4;
+constexpr qreal kModeChipRadius = 8;
+constexpr qreal kModeChipBorder = 1;
 
 QFont chipFont()
 {
@@ -40,8 +40,8 @@ QSize SimModeChip::sizeHint() const
     if (m_mode == SimulationMode::classic)
         return {0, 0};
     const QFontMetricsF metrics(chipFont());
-    const qreal w = kChipPadX * 2 + kIconSize + kChipGap + metrics.horizontalAdvance(label());
-    const qreal h = kChipPadY * 2 + std::max(kIconSize, metrics.height());
+    const qreal w = kModeChipPadX * 2 + kIconSize + kModeChipGap + metrics.horizontalAdvance(label());
+    const qreal h = kModeChipPadY * 2 + std::max(kIconSize, metrics.height());
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
 
@@ -53,15 +53,15 @@ void SimModeChip::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const SimModeStyle style = simModeStyle(m_mode);
     const ui::Rgba base{style.color.rgba()};
-    const QRectF box = QRectF(rect()).adjusted(kChipBorderWidth / 2, kChipBorderWidth / 2, -kChipBorderWidth / 2,
-                                               -kChipBorderWidth / 2);
-    p.setPen(QPen(base.withAlpha(kBorder).color(), kChipBorderWidth));
+    const QRectF box = QRectF(rect()).adjusted(kModeChipBorder / 2, kModeChipBorder / 2, -kModeChipBorder / 2,
+                                               -kModeChipBorder / 2);
+    p.setPen(QPen(base.withAlpha(kBorder).color(), kModeChipBorder));
     p.setBrush(base.withAlpha(kFill).color());
-    p.drawRoundedRect(box, kChipRadius, kChipRadius);
-    ui::IconGlyph{style.icon, kIconSize, style.color}.paint(p, QRectF(kChipPadX, (height() - kIconSize) / 2, kIconSize, kIconSize));
+    p.drawRoundedRect(box, kModeChipRadius, kModeChipRadius);
+    ui::IconGlyph{style.icon, kIconSize, style.color}.paint(p, QRectF(kModeChipPadX, (height() - kIconSize) / 2, kIconSize, kIconSize));
     p.setFont(chipFont());
     p.setPen(style.color);
-    p.drawText(QRectF(kChipPadX + kIconSize + kChipGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, label());
+    p.drawText(QRectF(kModeChipPadX + kIconSize + kModeChipGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, label());
 }
 
 } // namespace kelvra

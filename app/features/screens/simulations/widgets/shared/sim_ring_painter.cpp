@@ -3,6 +3,7 @@
 #include "features/screens/simulations/widgets/shared/sim_motion.h"
 #include "platform/ui/shadow_painter.h"
 
+#include <QCache>
 #include <QConicalGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,6 +56,37 @@ QPointF SimRingPainter::endPoint(const QSizeF &size) const
     return {size.width() / 2 + r * std::cos(angle), size.height() / 2 + r * std::sin(angle)};
 }
 
+namespace {
+struct RingGlowKey {
+    int side;
+    int stroke100;
+    int progress10000;
+    QRgb color;
+    int dpr100;
+    friend bool operator==(const RingGlowKey &, const RingGlowKey &) = default;
+    friend size_t qHash(const RingGlowKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.side, k.stroke100, k.progress10000, k.color, k.dpr100);
+    }
+};
+
+// Pixels of cached glows (about 1 MB): a ring at rest repaints from its cached glow.
+constexpr int kGlowCacheCost = 256 * 1024;
+} // namespace
+
+QImage SimRingPainter::cachedGlow(const QSizeF &size, qreal dpr) const
+{
+    static QCache<RingGlowKey, QImage> cache(kGlowCacheCost);
+    const RingGlowKey key{int(std::lround(size.width())), int(std::lround(m_stroke * 100)),
+                          int(std::lround(std::min(m_progress, 1.0) * 10000)), m_color.rgba(), int(std::lround(dpr * 100))};
+    if (const QImage *hit = cache.object(key))
+        return *hit;
+    auto *image = new QImage(glow(size, dpr));
+    const QImage out = *image;
+    cache.insert(key, image, int(image->width() * image->height()));
+    return out;
+}
+
 QImage SimRingPainter::glow(const QSizeF &size, qreal dpr) const
 {
     const qreal scale = kGlowScale * dpr;
@@ -100,7 +132,7 @@ void SimRingPainter::paint(QPainter &painter, const QSizeF &size) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(-reach, -reach);
     painter.scale(1 / (kGlowScale * dpr), 1 / (kGlowScale * dpr));
-    painter.drawImage(QPointF(0, 0), glow(size, dpr));
+    painter.drawImage(QPointF(0, 0), cachedGlow(size, dpr));
     painter.restore();
 
     // The gradient's first stop sits at 9 o'clock and its colours run clockwise; Qt's

@@ -31,6 +31,7 @@ public:
 
 private:
     [[nodiscard]] QImage glow(const QSizeF &size, qreal dpr) const;
+    [[nodiscard]] QImage cachedGlow(const QSizeF &size, qreal dpr) const;
 
     double m_progress;
     QColor m_color;
