@@ -15,6 +15,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerQuestionBankRpc(catalogue);
     registerEnemRpc(catalogue);
     registerSimulationsRpc(catalogue);
+    registerSimulationPracticeRpc(catalogue);
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
 }

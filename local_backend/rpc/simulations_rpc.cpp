@@ -8,6 +8,7 @@
 
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/simulation_rpc_shared.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -971,5 +972,19 @@ void registerSimulationsRpc(ApiCatalogue &catalogue)
                     {"started_at", row->value("started_at", Json())}};
     });
 }
+
+namespace simrpc {
+
+std::pair<Json, QString> olympiadItem(Database &db, const Json &question)
+{
+    return simOlympiadItem(db, question);
+}
+
+std::pair<Json, QString> enemItem(const Json &question)
+{
+    return simEnemItem(question);
+}
+
+} // namespace simrpc
 
 } // namespace kelvra::backend

@@ -32,19 +32,22 @@ void boxBlur(QImage &image, int r, bool horizontal)
     const int h = image.height();
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
+    // Raw access: scanLine() checks for a shared copy on every call.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const qsizetype lineStep = horizontal ? stride : 1;
+    const qsizetype pixelStep = horizontal ? 1 : stride;
     std::vector<uchar> line(static_cast<std::size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> uchar & {
-            return horizontal ? image.scanLine(l)[i] : image.scanLine(i)[l];
-        };
+        uchar *base = bits + l * lineStep;
         for (int i = 0; i < length; ++i)
-            line[std::size_t(i)] = at(i);
+            line[std::size_t(i)] = base[i * pixelStep];
         int sum = 0;
         for (int i = -r; i <= r; ++i)
             sum += (i >= 0 && i < length) ? line[std::size_t(i)] : 0;
         const int window = 2 * r + 1;
         for (int i = 0; i < length; ++i) {
-            at(i) = uchar(sum / window);
+            base[i * pixelStep] = uchar(sum / window);
             const int out = i - r;
             const int in = i + r + 1;
             sum -= (out >= 0) ? line[std::size_t(out)] : 0;
@@ -69,14 +72,7 @@ QImage renderShadow(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qr
         path.addRoundedRect(body, std::max<qreal>(0, radius + shadow.spread), std::max<qreal>(0, radius + shadow.spread));
         p.fillPath(path, Qt::black);
     }
-    // Three box blurs approximate the Gaussian.
-    const qreal sigma = sigmaFor(shadow.blur) * dpr;
-    const int box = int(std::round(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0)));
-    const int r = std::max(0, (box - 1) / 2);
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(alpha, r, true);
-        boxBlur(alpha, r, false);
-    }
+    blurAlpha(alpha, sigmaFor(shadow.blur) * dpr);
     QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(shadow.color.color());
     {
@@ -104,6 +100,17 @@ size_t qHash(const Key &k, size_t seed = 0)
 constexpr int kCacheCost = 4 * 1024 * 1024;
 
 } // namespace
+
+void blurAlpha(QImage &alpha, qreal sigma)
+{
+    // Three box blurs approximate the Gaussian.
+    const int box = int(std::round(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0)));
+    const int r = std::max(0, (box - 1) / 2);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(alpha, r, true);
+        boxBlur(alpha, r, false);
+    }
+}
 
 QMarginsF shadowMargins(const ShadowSpec &shadow)
 {

@@ -7,12 +7,17 @@
 #include <QMarginsF>
 #include <QRectF>
 
+class QImage;
 class QPainter;
 
 namespace kelvra::ui {
 
 // Draws the shadow of the rounded rectangle `shape` (not the shape itself).
 void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const ShadowSpec &shadow);
+
+// Blurs an 8-bit alpha image in place with three box passes each way, which approximate
+// a Gaussian of that deviation (in the image's pixels).
+void blurAlpha(QImage &alpha, qreal sigma);
 
 // How far a shadow reaches beyond its shape on each side: widgets that draw their own
 // shadow grow their geometry by this much.

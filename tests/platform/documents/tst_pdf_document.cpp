@@ -7,6 +7,7 @@
 #include "platform/documents/pdf_paragraph.h"
 #include "platform/documents/pdf_rule.h"
 #include "platform/documents/pdf_svg.h"
+#include "support/multi_test.h"
 #include "support/test_paths.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -396,5 +398,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPdfDocument)
+KELVRA_TEST_CLASS(TestPdfDocument)
 #include "tst_pdf_document.moc"
