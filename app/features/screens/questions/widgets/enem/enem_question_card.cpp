@@ -20,9 +20,9 @@
 #include "features/screens/questions/widgets/question/question_markdown_content.h"
 #include "features/screens/questions/widgets/question/simple_alternative_row.h"
 #include "features/screens/questions/widgets/question/simple_meta_line.h"
-#include "features/user/onboarding/steps/chip_flow_layout.h"
 #include "platform/async/async.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
 
@@ -175,7 +175,7 @@ QWidget *enemAlternativeText(const EnemAlternativeModel &a)
 
 EnemQuestionHeader::EnemQuestionHeader(const EnemQuestionModel &q, QWidget *parent) : QuestionsThemedView(parent)
 {
-    auto *flow = new ChipFlowLayout(kEnemHeaderChipGap, this);
+    auto *flow = new ui::FlowLayout(kEnemHeaderChipGap, this);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new EnemBadge(this));
     m_labels << QStringLiteral("ENEM");
