@@ -5,6 +5,7 @@
 // their states change, so a tap eases the tapped chip instead of replacing it.
 
 #include "features/screens/questions/widgets/desktop/filter_rail_chip.h"
+#include "features/screens/questions/widgets/desktop/rail_overflow_chip.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,8 +14,6 @@
 class QLabel;
 
 namespace kelvra {
-
-class RailOverflowChip;
 
 struct FilterRailChipSpec {
     QString label;
