@@ -1,5 +1,6 @@
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 
+#include "features/screens/questions/models/enem_question_model.h"
 #include "features/screens/questions/models/question_model.h"
 
 #include <QRegularExpression>
@@ -44,6 +45,12 @@ AiQuestionAttachment attachmentFromQuestion(const QuestionModel &question)
                               ? QStringLiteral("Q%1 \u2022 %2").arg(*question.questionNumber).arg(name)
                               : name;
     return {QStringLiteral("olympiad"), question.id, label, questionPreviewOf(question.statement)};
+}
+
+AiQuestionAttachment attachmentFromEnemQuestion(const EnemQuestionModel &question)
+{
+    return {QStringLiteral("enem"), QString::number(question.id),
+            QStringLiteral("Q%1 \u2022 ENEM %2").arg(question.index).arg(question.year), questionPreviewOf(question.context)};
 }
 
 } // namespace kelvra

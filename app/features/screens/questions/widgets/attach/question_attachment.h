@@ -8,9 +8,12 @@
 
 namespace kelvra {
 
+struct EnemQuestionModel;
 struct QuestionModel;
 
 [[nodiscard]] AiQuestionAttachment attachmentFromQuestion(const QuestionModel &question);
+// "enem", the id in decimal, "Q<index> • ENEM <year>" and the preview of the context.
+[[nodiscard]] AiQuestionAttachment attachmentFromEnemQuestion(const EnemQuestionModel &question);
 
 // The statement without images, formulas (each one becomes " … "), Markdown marks and
 // repeated white space; over 62 UTF-16 units it is cut to 60 and ends in "…".
