@@ -209,9 +209,9 @@ void TestDiscursiveAnswerService::requestBodiesAndHeaders_data()
         << "  n(n+1) é par \n" << 0 << R"({"questionId":"%1","source":"olympiad","userAnswer":"n(n+1) é par"})";
     QTest::newRow("images only, spaces count as no text")
         << "   " << 2
-        << R"({"questionId":"%1","source":"olympiad","imageAttachments":[{"mimeType":"image/jpeg","data":"/9j/AQ=="},{"mimeType":"image/png","data":"iVBORw=="}]})";
+        << R"({"questionId":"%1","source":"olympiad","imageAttachments":[{"mimeType":"image/jpeg","data":"/9gBAQ=="},{"mimeType":"image/png","data":"iVBORw=="}]})";
     QTest::newRow("both") << "ok" << 1
-                          << R"({"questionId":"%1","source":"olympiad","userAnswer":"ok","imageAttachments":[{"mimeType":"image/jpeg","data":"/9j/AQ=="}]})";
+                          << R"({"questionId":"%1","source":"olympiad","userAnswer":"ok","imageAttachments":[{"mimeType":"image/jpeg","data":"/9gBAQ=="}]})";
 }
 
 void TestDiscursiveAnswerService::requestBodiesAndHeaders()

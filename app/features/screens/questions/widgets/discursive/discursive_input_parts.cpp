@@ -147,7 +147,8 @@ void DiscursiveImageThumb::paintEvent(QPaintEvent *)
 
 QString DiscursiveImageCountChip::textFor(int count, int maximum)
 {
-    return QStringLiteral("%1/%2 imagem").arg(count).arg(maximum) + (maximum >= 2 ? QStringLiteral("ns") : QString());
+    // "imagem" + "ns" would read "imagemns": the plural replaces the final "m".
+    return QStringLiteral("%1/%2 ").arg(count).arg(maximum) + (maximum >= 2 ? QStringLiteral("imagens") : QStringLiteral("imagem"));
 }
 
 DiscursiveImageCountChip::DiscursiveImageCountChip(int count, int maximum, QWidget *parent)

@@ -41,7 +41,7 @@ class DiscursiveImageCountChip : public QWidget {
 public:
     DiscursiveImageCountChip(int count, int maximum, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
-    // The count, "/", the maximum, " imagem" and "ns" when the maximum is 2 or more.
+    // The count, "/", the maximum and " imagem", " imagens" when the maximum is 2 or more.
     [[nodiscard]] static QString textFor(int count, int maximum);
 
 protected:

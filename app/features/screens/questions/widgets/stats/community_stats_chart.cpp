@@ -147,12 +147,16 @@ int CommunityStatsChart::heightForWidth(int width) const
 
 QSize CommunityStatsChart::sizeHint() const
 {
-    return isEmpty() ? QSize(0, 0) : QSize(kSideBySideAbove, heightForWidth(kSideBySideAbove));
+    // A dialog's body is wider than the line: side by side is the usual form.
+    constexpr int usual = kSideBySideAbove + kPieSectionWidth;
+    return isEmpty() ? QSize(0, 0) : QSize(usual, heightForWidth(usual));
 }
 
 QSize CommunityStatsChart::minimumSizeHint() const
 {
-    return isEmpty() ? QSize(0, 0) : QSize(kPieSectionWidth, heightForWidth(kPieSectionWidth));
+    // The height follows the width (heightForWidth); a minimum height taken at the narrowest
+    // width would hold a wide box at the stacked height.
+    return isEmpty() ? QSize(0, 0) : QSize(kPieSectionWidth, 0);
 }
 
 void CommunityStatsChart::placeParts(int width)

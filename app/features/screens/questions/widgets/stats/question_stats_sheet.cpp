@@ -16,7 +16,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kStatCardHeight = 68;
+constexpr int kStatCardHeight = 86;  // room for a value of two lines
 constexpr qreal kStatCardRadius = 12;
 constexpr qreal kStatCardIcon = 14;
 constexpr qreal kStatLabelText = 10.5;

@@ -67,6 +67,17 @@ protected:
     }
 };
 
+// The scope around a desktop dialog, sized by the dialog it holds: the dialog route asks
+// its content for a height at the width it gives.
+class StatsDialogScope : public QuestionsThemeScope {
+public:
+    using QuestionsThemeScope::QuestionsThemeScope;
+    [[nodiscard]] bool hasHeightForWidth() const override { return child() && child()->hasHeightForWidth(); }
+    [[nodiscard]] int heightForWidth(int width) const override { return child() ? child()->heightForWidth(width) : 0; }
+    [[nodiscard]] QSize sizeHint() const override { return child() ? child()->sizeHint() : QSize(); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return child() ? child()->minimumSizeHint() : QSize(); }
+};
+
 QCoro::Task<> awaitStatsRoute(ui::SheetRoute *route)
 {
     QCoro::Task<QVariant> closed = route->result();
@@ -182,7 +193,7 @@ QCoro::Task<> showQuestionStats(QWidget *context, QuestionModel question)
     const QPointer<QuestionsDisplayNotifier> n(&notifier);
     if (DesktopDialog::applies(context)) {
         QCoro::Task<QVariant> closed = DesktopDialog::show(context, [n, question] {
-            auto *scope = new QuestionsThemeScope(n.data());
+            auto *scope = new StatsDialogScope(n.data());
             DesktopDialogOptions options;
             options.icon = kAboutGlyph;
             options.accent = n->primaryAccent();
@@ -213,7 +224,7 @@ QCoro::Task<> showQuestionCommunityStats(QWidget *context, QuestionModel questio
     const CommunityChartInputs inputs = communityChartInputsFor(question, result, selectedAlternativeId);
     if (DesktopDialog::applies(context)) {
         QCoro::Task<QVariant> closed = DesktopDialog::show(context, [n, inputs] {
-            auto *scope = new QuestionsThemeScope(n.data());
+            auto *scope = new StatsDialogScope(n.data());
             DesktopDialogOptions options;
             options.icon = kStatsGlyph;
             options.accent = QColor(kCommunityPurple);

@@ -219,7 +219,7 @@ void TestQuestionStatsViews::aboutGrid()
     body->resize(width, body->heightForWidth(width));
     QCoreApplication::processEvents();
     const QList<QuestionStatCard *> cards = body->cards();
-    QCOMPARE(cards.size(), 7); // olympiad, year, level, difficulty, type, alternatives
+    QCOMPARE(cards.size(), 6); // olympiad, year, level, difficulty, type, alternatives
     const int expected = int(QuestionStatsBody::cardWidth(width, columns));
     QVERIFY(std::abs(cards.at(0)->width() - expected) <= 1);
     QCOMPARE(cards.at(1)->y(), cards.at(0)->y());
@@ -263,6 +263,8 @@ void TestQuestionStatsViews::openedByWindowWidth()
         QCOMPARE(dialog->options().subtitle, community ? QStringLiteral("Como a comunidade respondeu esta questão")
                                                        : QStringLiteral("Olimpíada Brasileira de Matemática · 2023"));
         QCOMPARE(dialog->options().maxWidth, community ? 640 : 680);
+        // The route sizes its content by the height it asks for at its width.
+        QTRY_VERIFY(dialog->height() >= dialog->heightForWidth(dialog->width()) && dialog->height() > 200);
         view = dialog->options().body;
     } else {
         QuestionStatsSheetFrame *frame = nullptr;
