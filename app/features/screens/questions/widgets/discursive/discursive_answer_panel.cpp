@@ -28,8 +28,8 @@ constexpr int kEditorMin = 80;
 constexpr int kEditorMax = 200;
 constexpr qreal kEditorText = 14;
 constexpr qreal kInputRadius = 14;
-constexpr qreal kLoadingText = 13;
-constexpr qreal kLoadingRing = 16;
+constexpr qreal kGradingText = 13;
+constexpr qreal kGradingRing = 16;
 constexpr qreal kLoadingStroke = 2;
 constexpr int kLoadingHeight = 56;
 constexpr int kLoadingSpan = 270;
@@ -64,7 +64,7 @@ class DiscursiveSpinner : public QWidget {
 public:
     explicit DiscursiveSpinner(QWidget *parent) : QWidget(parent)
     {
-        setFixedSize(int(kLoadingRing), int(kLoadingRing));
+        setFixedSize(int(kGradingRing), int(kGradingRing));
         m_turn.start([this] { update(); }, 0, 1, kLoadingTurn,
                      ui::AnimationOptions{.easing = QEasingCurve(QEasingCurve::Linear), .loop = true});
     }
@@ -246,7 +246,7 @@ QWidget *DiscursiveAnswerPanel::buildLoadingView()
     row->addStretch(1);
     row->addWidget(new DiscursiveSpinner(view), 0, Qt::AlignVCenter);
     auto *label = new QLabel(QStringLiteral("Avaliando sua resposta..."), view);
-    label->setFont(ui::font(ui::TextStyle{kLoadingText, ui::FontWeight::Medium}));
+    label->setFont(ui::font(ui::TextStyle{kGradingText, ui::FontWeight::Medium}));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(discursive::TextBody));
     label->setPalette(pal);

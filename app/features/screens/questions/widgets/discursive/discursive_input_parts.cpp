@@ -25,8 +25,8 @@ constexpr qreal kIdleLabel = 15;
 constexpr int kRemoveSide = 20;
 constexpr qreal kRemoveIcon = 12;
 constexpr qreal kThumbRadius = 10;
-constexpr qreal kChipText = 11;
-constexpr int kChipHeight = 22;
+constexpr qreal kImageChipText = 11;
+constexpr int kImageChipHeight = 22;
 constexpr qreal kRoundIcon = 18;
 constexpr qreal kAttachDisabledOpacity = 0.3;
 constexpr qreal kSendFaint = 0.18;
@@ -161,8 +161,8 @@ DiscursiveImageCountChip::DiscursiveImageCountChip(int count, int maximum, QWidg
 
 QSize DiscursiveImageCountChip::sizeHint() const
 {
-    const QFont f = ui::font(ui::TextStyle{kChipText, ui::FontWeight::Medium});
-    return {int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 2 * ui::space::Px10, kChipHeight};
+    const QFont f = ui::font(ui::TextStyle{kImageChipText, ui::FontWeight::Medium});
+    return {int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 2 * ui::space::Px10, kImageChipHeight};
 }
 
 void DiscursiveImageCountChip::paintEvent(QPaintEvent *)
@@ -174,7 +174,7 @@ void DiscursiveImageCountChip::paintEvent(QPaintEvent *)
     p.setBrush(ui::withAlpha(tint, discursive::TintFill));
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setFont(ui::font(ui::TextStyle{kChipText, ui::FontWeight::Medium}));
+    p.setFont(ui::font(ui::TextStyle{kImageChipText, ui::FontWeight::Medium}));
     p.setPen(tint);
     p.drawText(rect(), Qt::AlignCenter, m_text);
 }

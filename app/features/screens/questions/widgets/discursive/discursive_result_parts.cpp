@@ -19,19 +19,19 @@ namespace kelvra {
 
 namespace {
 constexpr int kBannerHeight = 76;
-constexpr qreal kBannerRadius = 14;
+constexpr qreal kScoreBannerRadius = 14;
 constexpr qreal kScoreSize = 26;
 constexpr qreal kPointsSize = 11;
-constexpr qreal kBarHeight = 8;
+constexpr qreal kScoreBarHeight = 8;
 constexpr qreal kXpChipText = 12;
 constexpr qreal kXpChipIcon = 14;
 constexpr int kXpChipHeight = 26;
 constexpr qreal kSectionRadius = 12;
-constexpr qreal kSectionTitle = 13;
+constexpr qreal kFeedbackSectionTitle = 13;
 constexpr qreal kSectionBody = 13;
 constexpr qreal kSectionIcon = 16;
 constexpr int kSectionHeaderHeight = 44;
-constexpr qreal kDotSide = 6;
+constexpr qreal kFeedbackDotSide = 6;
 constexpr qreal kRetrySize = 13;
 constexpr qreal kRetryIcon = 14;
 constexpr int kRetryHeight = 32;
@@ -108,7 +108,7 @@ class DiscursiveDot : public QWidget {
 public:
     DiscursiveDot(QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
     {
-        setFixedSize(int(kDotSide), int(std::ceil(QFontMetricsF(ui::font(ui::TextStyle{kSectionBody})).height())));
+        setFixedSize(int(kFeedbackDotSide), int(std::ceil(QFontMetricsF(ui::font(ui::TextStyle{kSectionBody})).height())));
     }
 
 protected:
@@ -118,7 +118,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(m_color);
-        p.drawEllipse(QRectF(0, (height() - kDotSide) / 2, kDotSide, kDotSide));
+        p.drawEllipse(QRectF(0, (height() - kFeedbackDotSide) / 2, kFeedbackDotSide, kFeedbackDotSide));
     }
 
 private:
@@ -130,7 +130,7 @@ QHBoxLayout *discursiveHeaderRow(char32_t glyph, const QString &title, QRgb colo
     auto *row = new QHBoxLayout;
     row->setSpacing(ui::space::Px8);
     row->addWidget(new DiscursiveIcon(glyph, kSectionIcon, QColor(color), parent), 0, Qt::AlignVCenter);
-    row->addWidget(discursiveLabel(title, kSectionTitle, ui::FontWeight::SemiBold, color, parent), 1, Qt::AlignVCenter);
+    row->addWidget(discursiveLabel(title, kFeedbackSectionTitle, ui::FontWeight::SemiBold, color, parent), 1, Qt::AlignVCenter);
     return row;
 }
 
@@ -198,7 +198,7 @@ void DiscursiveScoreBanner::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(ui::withAlpha(tint, discursive::TintBorder), ui::space::Hairline));
     p.setBrush(ui::withAlpha(tint, discursive::TintFill));
-    p.drawRoundedRect(box, kBannerRadius, kBannerRadius);
+    p.drawRoundedRect(box, kScoreBannerRadius, kScoreBannerRadius);
 
     const qreal pad = ui::space::Px16;
     const QFont scoreFont = ui::font(ui::TextStyle{kScoreSize, ui::FontWeight::Bold});
@@ -235,15 +235,15 @@ void DiscursiveScoreBanner::paintEvent(QPaintEvent *)
     }
     const qreal barLeft = box.left() + pad + scoreWidth + ui::space::Px16;
     if (right > barLeft) {
-        const QRectF track(barLeft, box.center().y() - kBarHeight / 2, right - barLeft, kBarHeight);
+        const QRectF track(barLeft, box.center().y() - kScoreBarHeight / 2, right - barLeft, kScoreBarHeight);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::withAlpha(QColor(discursive::Text), discursive::TintFill));
-        p.drawRoundedRect(track, kBarHeight / 2, kBarHeight / 2);
+        p.drawRoundedRect(track, kScoreBarHeight / 2, kScoreBarHeight / 2);
         const double filled = std::clamp(r, 0.0, 1.0);
         if (filled > 0) {
             p.setBrush(tint);
-            p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * filled, kBarHeight)), kBarHeight / 2,
-                              kBarHeight / 2);
+            p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * filled, kScoreBarHeight)), kScoreBarHeight / 2,
+                              kScoreBarHeight / 2);
         }
     }
 }

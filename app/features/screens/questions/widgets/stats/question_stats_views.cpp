@@ -22,7 +22,7 @@ namespace kelvra {
 namespace {
 constexpr char32_t kAboutGlyph = 0xE0F9;   // info
 constexpr char32_t kStatsGlyph = 0xE2A3;   // chart-column
-constexpr char32_t kCloseGlyph = 0xE1B2;   // x
+constexpr char32_t kStatsCloseGlyph = 0xE1B2;   // x
 constexpr QRgb kCommunityPurple = 0xFF8B45A3;
 constexpr int kAboutDialogWidth = 680;
 constexpr int kCommunityDialogWidth = 640;
@@ -63,7 +63,7 @@ protected:
             p.setBrush(n.surfaceLight());
             p.drawEllipse(QRectF(rect()));
         }
-        ui::IconGlyph{kCloseGlyph, kStatsCloseIcon, n.textSecondary()}.paint(p, QRectF(rect()));
+        ui::IconGlyph{kStatsCloseGlyph, kStatsCloseIcon, n.textSecondary()}.paint(p, QRectF(rect()));
     }
 };
 
