@@ -15,6 +15,8 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerQuestionBankRpc(catalogue);
     registerEnemRpc(catalogue);
     registerSimulationsRpc(catalogue);
+    registerSimulationCatalogueRpc(catalogue);
+    registerSimulationListRpc(catalogue);
 }
 
 } // namespace kelvra::backend

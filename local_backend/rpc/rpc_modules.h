@@ -17,6 +17,8 @@ void registerStudyCycleRpc(ApiCatalogue &catalogue);
 void registerQuestionBankRpc(ApiCatalogue &catalogue);
 void registerEnemRpc(ApiCatalogue &catalogue);
 void registerSimulationsRpc(ApiCatalogue &catalogue);
+void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
+void registerSimulationListRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -3,10 +3,12 @@
 // Room states follow the server clock; rooms past their time are swept before every
 // simulation call, so saved answers are handed in at the deadline and waiting rooms
 // expire. The right answers stay in closed tables and leave only in the answer key,
-// after hand-in. Refusals answer 200 {"success": false, "error": code}.
+// after hand-in. Refusals answer 200 {"success": false, "error": code}. What the other
+// simulation rpc files share is declared in simulation_rpc_support.h.
 
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
@@ -19,25 +21,7 @@
 
 namespace kelvra::backend {
 
-namespace {
-
-constexpr int kSimMaxQuestions = 90;
-constexpr qint64 kSimWaitingSecs = 30 * 60;
-constexpr qint64 kSimCountdownSecs = 10;
-constexpr qint64 kSimSoloCountdownSecs = 3;
-constexpr qint64 kSimGraceSecs = 30;
-constexpr int kSimMaxActiveRooms = 3;
-constexpr int kSimWrongCodeLimit = 5;
-constexpr qint64 kSimWrongCodeWindowSecs = 10 * 60;
-constexpr char kSimCodeAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-
-// A business refusal in the form the client reads.
-class SimRefusal : public std::runtime_error {
-public:
-    explicit SimRefusal(const char *code) : std::runtime_error(code) {}
-};
-
-Json simOk(Json body = Json::object())
+Json simOk(Json body)
 {
     body["success"] = true;
     return body;
@@ -47,6 +31,8 @@ QString simUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+namespace {
 
 TableSpec simTable(const QString &name, std::vector<ColumnSpec> columns, QStringList key, TablePolicy policy)
 {
@@ -58,6 +44,8 @@ TableSpec simTable(const QString &name, std::vector<ColumnSpec> columns, QString
     return t;
 }
 
+} // namespace
+
 bool simIsInRoom(Database &db, const QString &roomId, const QString &uid)
 {
     return db.one(QStringLiteral("SELECT 1 AS x FROM simulation_rooms r WHERE r.id = ? AND (r.host_id = ? OR EXISTS "
@@ -66,6 +54,8 @@ bool simIsInRoom(Database &db, const QString &roomId, const QString &uid)
                   {roomId, uid, uid})
         .has_value();
 }
+
+namespace {
 
 void declareSimTables(ApiCatalogue &catalogue)
 {
@@ -126,21 +116,15 @@ void declareSimTables(ApiCatalogue &catalogue)
                                  col::integer(QStringLiteral("correct")).notNull(), col::integer(QStringLiteral("total")).notNull(),
                                  col::integer(QStringLiteral("score_pct")).notNull(), col::integer(QStringLiteral("time_spent")).notNull(),
                                  col::boolean(QStringLiteral("timed_out")).notNull(), col::integer(QStringLiteral("xp_earned")).notNull(),
-                                 col::timestamp(QStringLiteral("completed_at")).notNull()},
+                                 col::timestamp(QStringLiteral("completed_at")).notNull(), col::integer(QStringLiteral("expected_pct")),
+                                 col::text(QStringLiteral("medal"))},
                                 {QStringLiteral("id")}, TablePolicy::closed()));
     catalogue.addTable(simTable(QStringLiteral("simulation_code_attempts"),
                                 {col::text(QStringLiteral("who")).notNull(), col::timestamp(QStringLiteral("at")).notNull()}, {},
                                 TablePolicy::closed()));
 }
 
-struct SimRoom {
-    Json row;
-    Json config;
-    QString id;
-    QString hostId;
-    QString status;
-    qint64 maxMembers = 1;
-};
+} // namespace
 
 std::optional<SimRoom> simLoadRoom(Database &db, const QString &roomId)
 {
@@ -180,6 +164,9 @@ QDateTime simDeadline(const SimRoom &room)
 {
     return simTime(room.row, "started_at").addSecs(readInt(room.config, "duration_seconds", 3600));
 }
+
+namespace {
+
 
 // ---- questions ----------------------------------------------------------------------
 
@@ -301,6 +288,8 @@ std::pair<Json, QString> simEnemItem(const Json &q)
     return {item, id + QLatin1Char('-') + readString(q, "correct_letter")};
 }
 
+} // namespace
+
 void simPickQuestions(Database &db, const QString &roomId, const Json &config)
 {
     const bool enem = readString(config, "simulation_type") == QLatin1String("enem");
@@ -327,9 +316,6 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config)
 
 // ---- sweeping ---------------------------------------------------------------------------
 
-void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &now);
-void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now);
-
 // Waiting rooms past their expiry expire; started rooms past deadline and grace hand in
 // every member's saved answers and finish.
 void simSweep(Database &db, const QDateTime &now)
@@ -355,6 +341,31 @@ qint64 simPercent(qint64 correct, qint64 total)
     return total < 1 ? 0 : (200 * correct + total) / (2 * total);
 }
 
+qint64 simExpectedPct(Database &db, const QString &roomId)
+{
+    // A question's expectation: the share of right answers it had in other rooms' handed-in
+    // exams once enough students answered it, else what its difficulty (0 to 10) suggests.
+    constexpr qint64 kMinSample = 5;
+    qint64 sum = 0;
+    qint64 questions = 0;
+    for (const Json &q : db.rows(QStringLiteral("SELECT coalesce(json_extract(q.payload, '$.difficulty'), 5) AS difficulty, "
+                                                "count(a.user_id) AS answered, "
+                                                "coalesce(sum(CASE WHEN a.choice = o.correct_id THEN 1 ELSE 0 END), 0) AS right "
+                                                "FROM simulation_room_questions q LEFT JOIN simulation_room_questions o ON "
+                                                "o.source = q.source AND o.question_id = q.question_id AND o.room_id <> q.room_id "
+                                                "LEFT JOIN simulation_answers a ON a.room_id = o.room_id AND "
+                                                "a.question_order = o.question_order AND EXISTS (SELECT 1 FROM simulation_records r "
+                                                "WHERE r.room_id = a.room_id AND r.user_id = a.user_id) "
+                                                "WHERE q.room_id = ? GROUP BY q.question_order"),
+                                 {roomId})) {
+        const qint64 answered = readInt(q, "answered");
+        sum += answered >= kMinSample ? 100 * readInt(q, "right") / answered
+                                      : std::clamp<qint64>(100 - 10 * readInt(q, "difficulty", 5), 0, 100);
+        ++questions;
+    }
+    return questions == 0 ? 0 : (sum + questions / 2) / questions;
+}
+
 void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &at)
 {
     const auto totals = db.one(QStringLiteral("SELECT count(*) AS total, "
@@ -368,13 +379,17 @@ void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool 
     // Time is what the clock allowed, whatever the device counted.
     const qint64 elapsed = std::max<qint64>(0, simTime(room.row, "started_at").secsTo(at));
     const qint64 spent = std::min(readInt(*totals, "secs"), elapsed);
+    const qint64 pct = simPercent(correct, total);
+    const qint64 expected = simExpectedPct(db, room.id);
     // XP: 5 per right answer and 20 for handing in.
     const qint64 xp = 5 * correct + 20;
     db.exec(QStringLiteral("UPDATE simulation_room_members SET submitted_at = ?, timed_out = ? WHERE room_id = ? AND user_id = ?"),
             {timestampText(at), timedOut, room.id, uid});
+    const Json medal = simMedal(pct, expected);
     db.exec(QStringLiteral("INSERT INTO simulation_records(id, user_id, room_id, status, correct, total, score_pct, time_spent, "
-                           "timed_out, xp_earned, completed_at) VALUES (?, ?, ?, 'completed', ?, ?, ?, ?, ?, ?, ?)"),
-            {simUuid(), uid, room.id, correct, total, simPercent(correct, total), spent, timedOut, xp, timestampText(at)});
+                           "timed_out, xp_earned, completed_at, expected_pct, medal) VALUES (?, ?, ?, 'completed', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {simUuid(), uid, room.id, correct, total, pct, spent, timedOut, xp, timestampText(at), expected,
+             medal.is_string() ? QVariant(medal.get<QString>()) : QVariant()});
     db.exec(QStringLiteral("INSERT INTO user_simulation_stats(user_id, completed_simulations) VALUES (?, 1) "
                            "ON CONFLICT(user_id) DO UPDATE SET completed_simulations = completed_simulations + 1"),
             {uid});
@@ -441,6 +456,23 @@ void simValidateConfig(const Json &config)
         throw SimRefusal("message_invalid");
 }
 
+Json simInsertRoom(Database &db, const QString &hostId, const Json &config, const QDateTime &now)
+{
+    const QString roomId = simUuid();
+    const QString code = simNewCode(db);
+    simPickQuestions(db, roomId, config);
+    const qint64 maxMembers = readInt(config, "max_members", 1);
+    db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
+                                "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', ?, 1, ?, ?, ?)"),
+                 {roomId, hostId, code, readString(config, "title").trimmed(), maxMembers,
+                  timestampText(now.addSecs(kSimWaitingSecs)), timestampText(now), toJsonText(config)});
+    db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
+                 {simUuid(), roomId, hostId, timestampText(now)});
+    return Json{{"room_id", roomId}, {"code", code}, {"is_solo", maxMembers == 1}, {"already", false}};
+}
+
+namespace {
+
 Json simCreateRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
@@ -453,17 +485,7 @@ Json simCreateRoom(RpcCall &call)
             .toLongLong()
         >= kSimMaxActiveRooms)
         throw SimRefusal("too_many_active_rooms");
-    const QString roomId = simUuid();
-    const QString code = simNewCode(call.db);
-    simPickQuestions(call.db, roomId, config);
-    const qint64 maxMembers = readInt(config, "max_members", 1);
-    call.db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
-                                "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', ?, 1, ?, ?, ?)"),
-                 {roomId, uid, code, readString(config, "title").trimmed(), maxMembers,
-                  timestampText(call.now.addSecs(kSimWaitingSecs)), timestampText(call.now), toJsonText(config)});
-    call.db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
-                 {simUuid(), roomId, uid, timestampText(call.now)});
-    return simOk(Json{{"room_id", roomId}, {"code", code}, {"is_solo", maxMembers == 1}, {"already", false}});
+    return simOk(simInsertRoom(call.db, uid, config, call.now));
 }
 
 Json simJoinRoom(RpcCall &call)
@@ -514,6 +536,8 @@ Json simStartRoom(RpcCall &call)
                       {"question_count", readInt(room.config, "question_count", 10)}});
 }
 
+} // namespace
+
 // The room of a member who is still taking part.
 SimRoom simMemberRoom(RpcCall &call, const QString &uid)
 {
@@ -523,6 +547,10 @@ SimRoom simMemberRoom(RpcCall &call, const QString &uid)
         throw SimRefusal("not_member");
     return room;
 }
+
+namespace {
+
+
 
 Json simAnswersOf(Database &db, const QString &roomId, const QString &uid)
 {
@@ -534,6 +562,17 @@ Json simAnswersOf(Database &db, const QString &roomId, const QString &uid)
                            {"eliminated", parseJson(readString(a, "eliminated")).value_or(Json::array())},
                            {"flagged", readInt(a, "flagged") != 0}, {"seq", readInt(a, "seq")}, {"seconds", readInt(a, "seconds")}});
     return out;
+}
+
+// A stored question as members see it, read straight from the row's text (the hot path
+// of every exam load: no detour through UTF-16).
+Json simPayloadOf(const Json &row)
+{
+    const auto it = row.find("payload");
+    if (it == row.end() || !it->is_string())
+        return Json::object();
+    Json parsed = Json::parse(it->get_ref<const std::string &>(), nullptr, false);
+    return parsed.is_discarded() ? Json::object() : parsed;
 }
 
 Json simRoomQuestions(RpcCall &call)
@@ -549,21 +588,16 @@ Json simRoomQuestions(RpcCall &call)
     for (const Json &q : call.db.rows(QStringLiteral("SELECT question_order, payload FROM simulation_room_questions WHERE room_id = ? "
                                                      "ORDER BY question_order"),
                                       {room.id})) {
-        Json item = parseJson(readString(q, "payload")).value_or(Json::object());
+        Json item = simPayloadOf(q);
         item["order"] = readInt(q, "question_order");
-        if (shuffle && item.contains("alternatives")) {
-            std::vector<Json> alts(item["alternatives"].begin(), item["alternatives"].end());
+        if (auto alts = item.find("alternatives"); shuffle && alts != item.end() && alts->is_array()) {
             QRandomGenerator rng(quint32(simSeedOf(room.id + uid + readString(item, "id"))));
-            std::shuffle(alts.begin(), alts.end(), rng);
-            Json renumbered = Json::array();
+            std::shuffle(alts->begin(), alts->end(), rng);
             int index = 0;
-            for (Json a : alts) {
+            for (Json &a : *alts)
                 a["order_index"] = index++;
-                renumbered.push_back(a);
-            }
-            item["alternatives"] = renumbered;
         }
-        questions.push_back(item);
+        questions.push_back(std::move(item));
     }
     const auto member = simMember(call.db, room.id, uid);
     const bool open = room.status == QLatin1String("started") && !member->value("submitted_at", Json()).is_string();
@@ -603,7 +637,7 @@ qint64 simApplyChanges(RpcCall &call, const SimRoom &room, const QString &uid, c
         const auto q = call.db.one(QStringLiteral("SELECT payload FROM simulation_room_questions WHERE room_id = ? AND question_order = ?"),
                                    {room.id, *order});
         QSet<QString> ids;
-        for (const Json &a : readArray(parseJson(readString(*q, "payload")).value_or(Json::object()), "alternatives"))
+        for (const Json &a : readArray(simPayloadOf(*q), "alternatives"))
             ids.insert(readString(a, "id"));
         const Json choice = c.value("choice", Json());
         if (!choice.is_null() && !(choice.is_string() && ids.contains(choice.get<QString>())))
@@ -698,6 +732,8 @@ std::vector<SimScore> simScores(Database &db, const QString &roomId)
     return out;
 }
 
+} // namespace
+
 QString simDisplayName(Database &db, const QString &uid)
 {
     const auto p = db.one(QStringLiteral("SELECT name, username FROM user_profiles WHERE user_id = ?"), {uid});
@@ -707,17 +743,21 @@ QString simDisplayName(Database &db, const QString &uid)
     return name.isEmpty() ? readString(*p, "username", QStringLiteral("Usuário")) : name;
 }
 
-// The medal of a score: 90 % gold, 75 % silver, 60 % bronze.
-Json simMedal(qint64 pct)
+Json simMedal(qint64 pct, qint64 expectedPct)
 {
-    if (pct >= 90)
+    const qint64 gain = pct - expectedPct;
+    if (gain >= 20)
         return "gold";
-    if (pct >= 75)
+    if (gain >= 5)
         return "silver";
-    if (pct >= 60)
+    if (gain >= 0)
         return "bronze";
     return nullptr;
 }
+
+namespace {
+
+
 
 // The member's hand-in, or a refusal when there is none yet.
 Json simSubmittedMember(RpcCall &call, const SimRoom &room, const QString &uid)
@@ -743,7 +783,7 @@ Json simResults(RpcCall &call)
                                                      "AND a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
                                                      "ORDER BY q.question_order"),
                                       {uid, room.id})) {
-        const Json payload = parseJson(readString(q, "payload")).value_or(Json::object());
+        const Json payload = simPayloadOf(q);
         answers.push_back(Json{{"question_number", readInt(q, "question_order")}, {"is_correct", readInt(q, "ok") == 1},
                                {"discipline", payload.value("discipline", Json())}});
     }
@@ -751,10 +791,8 @@ Json simResults(RpcCall &call)
                                                               "status <> 'kicked'"),
                                                {room.id})
                                     .toLongLong();
-    // The expected score: the share of right answers the members' earlier records had.
-    const auto history = call.db.one(QStringLiteral("SELECT sum(correct) AS c, sum(total) AS t FROM simulation_records WHERE user_id = ? "
-                                                    "AND room_id <> ?"),
-                                     {uid, room.id});
+    const auto record = call.db.one(QStringLiteral("SELECT expected_pct, medal FROM simulation_records WHERE user_id = ? AND room_id = ?"),
+                                    {uid, room.id});
     Json reply{{"correct", mine->correct},
                {"total", qint64(answers.size())},
                {"score_pct", mine->scorePct},
@@ -767,8 +805,8 @@ Json simResults(RpcCall &call)
                {"members_total", membersTotal},
                {"xp_earned", mine->xp},
                {"mode", readString(room.config, "mode", QStringLiteral("classic"))},
-               {"medal", simMedal(mine->scorePct)},
-               {"expected_pct", readInt(*history, "t") > 0 ? Json(simPercent(readInt(*history, "c"), readInt(*history, "t"))) : Json()},
+               {"medal", record->value("medal", Json())},
+               {"expected_pct", record->value("expected_pct", Json())},
                {"placement_xp", 0},
                {"timed_out", mine->timedOut}};
     if (finished && room.maxMembers > 1) {
@@ -809,7 +847,7 @@ Json simAnswerKey(RpcCall &call)
                                                      "a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
                                                      "ORDER BY q.question_order"),
                                       {uid, room.id})) {
-        const Json payload = parseJson(readString(q, "payload")).value_or(Json::object());
+        const Json payload = simPayloadOf(q);
         const bool right = !q.value("choice", Json()).is_null() && readString(q, "choice") == readString(q, "correct_id");
         correct += right ? 1 : 0;
         Json alternatives = Json::array();
@@ -856,7 +894,7 @@ Json simRawRows(RpcCall &call)
                                                      "WHERE rec.user_id = ? ORDER BY rec.completed_at, rec.id, q.question_order "
                                                      "LIMIT ? OFFSET ?"),
                                       {uid, limit, offset})) {
-        const Json payload = parseJson(readString(r, "payload")).value_or(Json::object());
+        const Json payload = simPayloadOf(r);
         rows.push_back(Json{{"completed_at", isoUtc(parseTimestamp(readString(r, "completed_at")))},
                             {"title", readString(r, "title")},
                             {"is_multiplayer", readInt(r, "max_members") > 1},
@@ -873,20 +911,23 @@ Json simRawRows(RpcCall &call)
     return simOk(Json{{"rows", rows}});
 }
 
-// Runs a procedure after the sweep, turning business refusals into the reply form.
+} // namespace
+
 RpcHandler simProcedure(Json (*body)(RpcCall &))
 {
     return [body](RpcCall &call) -> Json {
         simSweep(call.db, call.now);
+        Json reply;
         try {
-            return body(call);
+            // A savepoint of its own: a refusal raised halfway undoes what the procedure
+            // wrote before it, while the sweep above stays done.
+            call.db.transaction([&] { reply = body(call); });
         } catch (const SimRefusal &refusal) {
             return Json{{"success", false}, {"error", refusal.what()}};
         }
+        return reply;
     };
 }
-
-} // namespace
 
 void registerSimulationsRpc(ApiCatalogue &catalogue)
 {

@@ -24,6 +24,7 @@ struct HttpRequest {
     HeaderList headers;     // names lower-cased
     QByteArray body;
     quint16 peerPort = 0;
+    QString peerAddress;    // the client's address as the socket reports it
 
     [[nodiscard]] QByteArray header(QByteArrayView name) const; // first value, name in lower case
     [[nodiscard]] QList<QByteArray> headerValues(QByteArrayView name) const;

@@ -163,6 +163,7 @@ private:
         if (!parseHeadInto(head, m_request, m_http10))
             return false;
         m_request.peerPort = m_socket->peerPort();
+        m_request.peerAddress = m_socket->peerAddress().toString();
         return true;
     }
 

@@ -159,10 +159,17 @@ HttpResponse EdgeService::preview(const HttpRequest &request)
     const QString code = request.queryValue(QStringLiteral("code")).trimmed();
     if (code.isEmpty())
         return serviceError(400, QStringLiteral("Informe o código do convite."));
+    const QDateTime now = m_clock.now();
+    QList<QDateTime> &misses = m_previewMisses[request.peerAddress];
+    while (!misses.isEmpty() && misses.first().secsTo(now) >= kPreviewMissWindowSecs)
+        misses.removeFirst();
+    if (misses.size() >= kPreviewMissLimit)
+        return HttpResponse::json(429, Json{{"success", false}, {"error", "too_many_attempts"}});
     if (const auto &lookup = m_catalogue.roomPreview()) {
         if (auto room = lookup(m_db, code))
             return HttpResponse::json(200, Json{{"success", true}, {"room", *room}});
     }
+    misses.append(now);
     return HttpResponse::json(404, Json{{"success", false}, {"error", "Sala não encontrada."}});
 }
 

@@ -6,12 +6,21 @@
 #include "local_backend/server/http_message.h"
 #include "local_backend/server/server_clock.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <optional>
 
 namespace kelvra::backend {
 
 class EdgeService {
 public:
+    // Unknown invitation codes one address may try within the window before every
+    // preview it asks is refused (429): the public preview must not serve as a way to
+    // guess the codes of live rooms.
+    static constexpr int kPreviewMissLimit = 20;
+    static constexpr qint64 kPreviewMissWindowSecs = 10 * 60;
+
     EdgeService(Database &db, const ServerClock &clock, const ApiCatalogue &catalogue);
 
     // subPath: the part after the service's base path, without the leading "/".
@@ -32,6 +41,7 @@ private:
     Json m_statusSeed;
     Json m_calendarSeed;
     std::optional<Json> m_statusOverride;
+    QHash<QString, QList<QDateTime>> m_previewMisses; // by peer address, oldest first
 };
 
 } // namespace kelvra::backend

@@ -36,6 +36,8 @@ public:
         options.testControls = true;
         options.passwordIterations = 1000; // fast hashing; the hash itself is not under test
         options.signingSecret = RequestSigner::secret(); // the application's signed requests validate
+        if (!m_dataFile.isEmpty())
+            options.dataFile = m_dataFile;
         m_backend = std::make_unique<backend::LocalBackend>(options);
         if (!m_backend->start())
             return fail(m_backend->errorString());
@@ -78,6 +80,10 @@ public:
         m_backend.reset();
         m_dir.reset();
     }
+
+    // The backend keeps its data in this file (seeded on first start, as the host's
+    // embedded backend does) instead of in memory. Call before start().
+    void useDataFile(const QString &path) { m_dataFile = path; }
 
     [[nodiscard]] backend::LocalBackend &backend() const { return *m_backend; }
     [[nodiscard]] const QString &error() const { return m_error; }
@@ -152,6 +158,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_users;
     QString m_error;
+    QString m_dataFile;
 };
 
 } // namespace kelvra::test

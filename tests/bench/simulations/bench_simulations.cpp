@@ -1,4 +1,5 @@
-// Figures for the simulation values (Google Benchmark, not run by CTest):
+// Figures for the simulation values (Google Benchmark, not run by CTest); the backend's
+// procedures are measured in bench_simulation_procedures.cpp. Run:
 //   bench_simulations --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // A 90-question room-questions reply read from its bytes into records, every question
 // converted for the bank's card; and the answer book's batch and merge over 90 states.

@@ -1,4 +1,5 @@
 #include "features/screens/questions/controllers/enem_controller.h"
+#include "features/screens/questions/controllers/answer_submission.h"
 
 #include "features/screens/questions/services/questions_failure.h"
 #include "platform/async/async.h"
@@ -232,9 +233,7 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
     if (!state.selectedLetter || state.isConfirmed || state.isLoading)
         co_return;
     const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
-    if (auto it = m_stopwatches.find(questionId); it != m_stopwatches.end())
-        it->stop();
-    m_answers.write(questionId, state.copyWith({.isLoading = true, .timeSpentSeconds = seconds}));
+    AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, seconds);
 
     QPointer<EnemController> self(this);
     std::shared_ptr<EnemRepository> repo = m_repository;
@@ -246,29 +245,13 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
         co_return;
     if (generation != m_generation) {
         // The list was reloaded meanwhile: its states are new, this answer's is gone.
-        if (result.success && result.xpEarned > 0)
-            feedback->refreshProfile();
+        settleStaleAnswer(result, *feedback);
         co_return;
     }
-    const EnemAnswerState current = m_answers.read(questionId);
-    if (!result.success) {
-        // Not a verdict: back to the selection, the time running on, the attempt count
-        // untouched (the server recorded none), the reason told.
-        EnemAnswerState back = current;
-        back.isLoading = false;
-        back.isConfirmed = false;
-        m_answers.write(questionId, back);
-        if (auto it = m_stopwatches.find(questionId); it != m_stopwatches.end())
-            it->resume();
-        const QString message = result.message && !result.message->trimmed().isEmpty() ? *result.message : answerNotSentMessage();
-        Q_EMIT answerFailed(questionId, message);
+    if (!AnswerSubmission(m_answers, m_stopwatches).settle(questionId, result, seconds, *feedback)) {
+        Q_EMIT answerFailed(questionId, answerFailureMessage(result));
         co_return;
     }
-    m_answers.write(questionId, current.copyWith({.isConfirmed = true, .isLoading = false, .result = result, .timeSpentSeconds = seconds}));
-    feedback->playSound(result.isCorrect ? QStringLiteral("success") : QStringLiteral("error"));
-    feedback->haptic(result.isCorrect ? AnswerHaptic::mediumImpact : AnswerHaptic::vibrate);
-    if (result.xpEarned > 0)
-        feedback->refreshProfile();
     for (qsizetype i = 0; i < m_questions.size(); ++i) {
         if (m_questions.at(i).id != questionId)
             continue;

@@ -1,4 +1,5 @@
 #include "features/screens/questions/controllers/questions_controller.h"
+#include "features/screens/questions/controllers/answer_submission.h"
 
 #include "features/screens/questions/services/questions_failure.h"
 #include "platform/async/async.h"
@@ -379,9 +380,7 @@ QCoro::Task<> QuestionsController::confirmAnswer(QString questionId, std::option
     if (!state.selectedAlternativeId || state.isConfirmed || state.isLoading)
         co_return;
     const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
-    if (auto it = m_stopwatches.find(questionId); it != m_stopwatches.end())
-        it->stop();
-    m_answers.write(questionId, state.copyWith({.isLoading = true, .timeSpentSeconds = seconds}));
+    AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, seconds);
 
     QPointer<QuestionsController> self(this);
     std::shared_ptr<QuestionsRepository> repo = m_repository;
@@ -393,28 +392,13 @@ QCoro::Task<> QuestionsController::confirmAnswer(QString questionId, std::option
         co_return;
     if (generation != m_generation) {
         // The list was reloaded meanwhile: its states are new, this answer's is gone.
-        if (result.success && result.xpEarned > 0)
-            feedback->refreshProfile();
+        settleStaleAnswer(result, *feedback);
         co_return;
     }
-    const QuestionAnswerState current = m_answers.read(questionId);
-    if (!result.success) {
-        // Not a verdict: back to the selection, the time running on, the reason told.
-        QuestionAnswerState back = current;
-        back.isLoading = false;
-        back.isConfirmed = false;
-        m_answers.write(questionId, back);
-        if (auto it = m_stopwatches.find(questionId); it != m_stopwatches.end())
-            it->resume();
-        const QString message = result.message && !result.message->trimmed().isEmpty() ? *result.message : answerNotSentMessage();
-        Q_EMIT answerFailed(questionId, message);
+    if (!AnswerSubmission(m_answers, m_stopwatches).settle(questionId, result, seconds, *feedback)) {
+        Q_EMIT answerFailed(questionId, answerFailureMessage(result));
         co_return;
     }
-    m_answers.write(questionId, current.copyWith({.isConfirmed = true, .isLoading = false, .result = result, .timeSpentSeconds = seconds}));
-    feedback->playSound(result.isCorrect ? QStringLiteral("success") : QStringLiteral("error"));
-    feedback->haptic(result.isCorrect ? AnswerHaptic::mediumImpact : AnswerHaptic::vibrate);
-    if (result.xpEarned > 0)
-        feedback->refreshProfile();
     Q_EMIT answerConfirmed(questionId);
 }
 

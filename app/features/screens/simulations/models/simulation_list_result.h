@@ -2,7 +2,7 @@
 // One page of the student's simulations as the list request answers it: the page's rows
 // in reply order and the group's total on the server, when the reply says it.
 
-#include "platform/json/json.h"
+#include "features/screens/simulations/models/simulation_list_item.h"
 
 #include <QList>
 #include <optional>
@@ -10,8 +10,8 @@
 namespace kelvra {
 
 struct SimulationListResult {
-    QList<Json> data; // the reply's rows as sent
-    std::optional<int> total;
+    QList<SimulationListItem> data;
+    std::optional<qint64> total;
 };
 
 } // namespace kelvra

@@ -38,4 +38,10 @@ void SimulationListCache::put(const QString &key, SimulationListResult result)
     m_entries.insert(key, Entry{std::move(result), Clock::now()});
 }
 
+void SimulationListCache::onSimulationFinished()
+{
+    m_entries.remove(QStringLiteral("ongoing"));
+    m_entries.remove(QStringLiteral("finished"));
+}
+
 } // namespace kelvra

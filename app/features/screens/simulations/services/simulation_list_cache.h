@@ -24,6 +24,9 @@ public:
     // one is dropped.
     [[nodiscard]] std::optional<SimulationListResult> get(const QString &key);
     void put(const QString &key, SimulationListResult result);
+    // The student's set of simulations changed (an exam handed in or closed, a results
+    // screen loaded, a simulation deleted): both groups are read again.
+    void onSimulationFinished();
     // Every entry.
     void clearMemory() { m_entries.clear(); }
 

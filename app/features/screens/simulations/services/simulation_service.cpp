@@ -5,8 +5,10 @@
 #include "features/screens/simulations/models/sim_json.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
+#include "features/screens/simulations/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/start_room_data.h"
 #include "platform/async/async.h"
+#include "platform/async/clock.h"
 
 #include <QDebug>
 
@@ -421,6 +423,111 @@ QCoro::Task<qint64> SimulationService::getUserCompletedSimulationsCount()
     } catch (const std::exception &) {
         co_return 0;
     }
+}
+
+QCoro::Task<OlympiadQuestionConfig> SimulationService::getOlympiadQuestionConfigs(QString olympiadId)
+{
+    if (const auto cached = m_olympiadConfigs.constFind(olympiadId); cached != m_olympiadConfigs.constEnd()) {
+        OlympiadQuestionConfig copy = *cached;
+        co_return copy;
+    }
+    try {
+        Json params{{"p_olympiad_id", olympiadId}};
+        const Json reply = co_await simClient().rpc(QStringLiteral("get_olympiad_question_configs"), std::move(params));
+        OlympiadQuestionConfig config = OlympiadQuestionConfig::fromJson(reply);
+        m_olympiadConfigs.insert(olympiadId, config);
+        co_return config;
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ olympiad catalogue unavailable:" << olympiadId << e.what();
+        co_return OlympiadQuestionConfig::empty();
+    }
+}
+
+QCoro::Task<Json> SimulationService::getEnemQuestionConfigs()
+{
+    constexpr qint64 kFreshForMs = 10 * 60 * 1000;
+    if (m_enemConfigs && m_enemConfigsAt.msecsTo(Clock::now()) < kFreshForMs) {
+        Json cached = *m_enemConfigs; // the returned value is moved from: keep the cache's own
+        co_return cached;
+    }
+    try {
+        Json reply = co_await simClient().rpc(QStringLiteral("get_enem_question_configs"));
+        sim_json::requireObject(reply, "the ENEM catalogue");
+        m_enemConfigs = reply;
+        m_enemConfigsAt = Clock::now();
+        co_return reply;
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ ENEM catalogue unavailable:" << e.what();
+        co_return Json{{"total_questions", 0}, {"disciplines", Json::array()}, {"years", Json::array()},
+                       {"by_discipline", Json::array()}};
+    }
+}
+
+QCoro::Task<QHash<QString, qint64>> SimulationService::getOlympiadQuestionCounts()
+{
+    constexpr qint64 kFreshForMs = 60 * 60 * 1000;
+    if (m_olympiadCounts && m_olympiadCountsAt.msecsTo(Clock::now()) < kFreshForMs) {
+        QHash<QString, qint64> cached = *m_olympiadCounts;
+        co_return cached;
+    }
+    try {
+        const Json reply = co_await simClient().rpc(QStringLiteral("get_olympiad_question_counts"));
+        sim_json::requireObject(reply, "the olympiad counts");
+        QHash<QString, qint64> counts;
+        for (auto it = reply.begin(); it != reply.end(); ++it) {
+            const auto n = sim_json::numberValue(it.value());
+            if (!n)
+                throw SimulationParseError(QStringLiteral("the count of an olympiad must be a number"));
+            counts.insert(QString::fromStdString(it.key()), *n);
+        }
+        m_olympiadCounts = counts;
+        m_olympiadCountsAt = Clock::now();
+        co_return counts;
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ olympiad counts unavailable:" << e.what();
+        QHash<QString, qint64> stale = m_olympiadCounts.value_or(QHash<QString, qint64>{});
+        co_return stale;
+    }
+}
+
+QCoro::Task<qint64> SimulationService::countAvailableQuestions(qint64 level, QString olympiadId, qint64 stage,
+                                                               std::optional<qint64> year)
+{
+    if (const auto cached = m_olympiadConfigs.constFind(olympiadId); cached != m_olympiadConfigs.constEnd())
+        co_return cached->countLocal(level, stage, year);
+    try {
+        Json yearValue; // null: any year
+        if (year)
+            yearValue = *year;
+        Json params{{"p_olympiad_id", olympiadId}, {"p_level", level}, {"p_year", yearValue}, {"p_stage", stage}};
+        const Json reply = co_await simClient().rpc(QStringLiteral("count_available_questions"), std::move(params));
+        if (reply.is_null())
+            co_return 0;
+        co_return sim_json::numberValue(reply).value_or(0);
+    } catch (const std::exception &) {
+        co_return 0;
+    }
+}
+
+void SimulationService::clearCatalogueCaches()
+{
+    m_olympiadConfigs.clear();
+    m_enemConfigs.reset();
+    m_enemConfigsAt = {};
+    m_olympiadCounts.reset();
+    m_olympiadCountsAt = {};
+}
+
+QCoro::Task<SimulationListResult> SimulationService::getUserSimulations(QString group, qint64 limit, qint64 offset)
+{
+    Json params{{"p_group", group}, {"p_limit", limit}, {"p_offset", offset}};
+    const Json reply = co_await simClient().rpc(QStringLiteral("get_user_simulations"), std::move(params));
+    sim_json::requireObject(reply, "the simulation list");
+    SimulationListResult result;
+    for (const Json &row : sim_json::list(reply, "data"))
+        result.data.append(SimulationListItem::fromJson(row));
+    result.total = sim_json::optionalInt(reply, "total");
+    co_return result;
 }
 
 QCoro::Task<SimulationResult<QList<Json>>> SimulationService::getRawRows()

@@ -10,6 +10,7 @@
 #include "features/screens/simulations/models/join_room_data.h"
 #include "features/screens/simulations/models/live_member_progress.h"
 #include "features/screens/simulations/models/official_exam.h"
+#include "features/screens/simulations/models/olympiad_question_config.h"
 #include "features/screens/simulations/models/room_invite.h"
 #include "features/screens/simulations/models/room_member.h"
 #include "features/screens/simulations/models/room_preview_data.h"
@@ -18,6 +19,7 @@
 #include "features/screens/simulations/models/save_answers_data.h"
 #include "features/screens/simulations/models/exam_answer_change.h"
 #include "features/screens/simulations/models/simulation_answer_key.h"
+#include "features/screens/simulations/models/simulation_list_result.h"
 #include "features/screens/simulations/models/simulation_result.h"
 #include "features/screens/simulations/models/simulation_result_model.h"
 #include "features/screens/simulations/models/simulation_room.h"
@@ -86,6 +88,23 @@ public:
     QCoro::Task<QHash<QString, Json>> fetchMemberProfiles(QString roomId);
     QCoro::Task<qint64> getUserCompletedSimulationsCount();
 
+    // Question catalogues. An olympiad's catalogue is kept for the life of the process
+    // (a failure answers the empty one, not kept); the ENEM reply map for 10 minutes (a
+    // failure answers an empty fallback map); the per-olympiad counts for an hour (a
+    // failure answers the stored map however old, or an empty one).
+    QCoro::Task<OlympiadQuestionConfig> getOlympiadQuestionConfigs(QString olympiadId);
+    QCoro::Task<Json> getEnemQuestionConfigs();
+    QCoro::Task<QHash<QString, qint64>> getOlympiadQuestionCounts();
+    // Counted from the cached catalogue when the olympiad's is loaded, else asked; 0 on
+    // any failure. Level and stage 0 mean any.
+    QCoro::Task<qint64> countAvailableQuestions(qint64 level, QString olympiadId, qint64 stage, std::optional<qint64> year);
+    // Forgets the three catalogue caches (tests start from a fresh process state).
+    void clearCatalogueCaches();
+
+    // One page of a group ("ongoing" or "finished"). Raises on any failure, a mistyped
+    // row included: the hub shows its own error.
+    QCoro::Task<SimulationListResult> getUserSimulations(QString group, qint64 limit, qint64 offset = 0);
+
     // The signed-in user's answered questions, one map a row, read page by page until a
     // short page, so that no export is cut.
     QCoro::Task<SimulationResult<QList<Json>>> getRawRows();
@@ -100,6 +119,12 @@ private:
                                                    std::chrono::milliseconds timeout = {});
     QCoro::Task<SimulationResult<CreateRoomData>> createFrom(QString procedure, Json params);
     QCoro::Task<SimulationResult<void>> callPlain(QString name, Json params, ReplyTest test);
+
+    QHash<QString, OlympiadQuestionConfig> m_olympiadConfigs;
+    std::optional<Json> m_enemConfigs;
+    QDateTime m_enemConfigsAt;
+    std::optional<QHash<QString, qint64>> m_olympiadCounts;
+    QDateTime m_olympiadCountsAt;
 };
 
 } // namespace kelvra

@@ -156,7 +156,7 @@ void TestDebugScreen::clearingAllCachesKeepsOtherSettings()
     settings.setJson(QStringLiteral("sim_stats_individual_30"), Json{{"saved_at", 1}, {"data", Json::object()}});
     settings.setStringList(QStringLiteral("sim_stats_index"), {QStringLiteral("sim_stats_room_r1")});
     settings.setString(QStringLiteral("profile_theme"), QStringLiteral("escuro"));
-    SimulationListCache::instance().put(QStringLiteral("finished"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
+    SimulationListCache::instance().put(QStringLiteral("finished"), SimulationListResult{{SimulationListItem::fromJson(Json{{"id", "s1"}})}, 1});
     SimulationStatsCache::instance().remember(QStringLiteral("room_r1"), Json::object());
     QVERIFY(SimulationListCache::instance().get(QStringLiteral("finished")));
 

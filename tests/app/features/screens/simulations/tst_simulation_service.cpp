@@ -283,7 +283,7 @@ private Q_SLOTS:
 
     void signOutForgetsTheLists()
     {
-        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{Json{{"id", "s1"}}}, 1});
+        SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{SimulationListItem::fromJson(Json{{"id", "s1"}})}, 1});
         QVERIFY(m_session.signOut());
         QVERIFY(!SimulationListCache::instance().get(QStringLiteral("ongoing")));
     }

@@ -1,0 +1,76 @@
+#pragma once
+// The steps a bank controller takes around sending one answer to its repository, the same
+// for olympiad and ENEM questions: the state marked as sending with its stopwatch stopped,
+// then the reply applied — a verdict confirms the answer and sets off its feedback; anything
+// else puts the selection back with the time running on.
+
+#include "features/screens/questions/controllers/answer_feedback.h"
+#include "features/screens/questions/controllers/answer_state_store.h"
+#include "features/screens/questions/controllers/bank_parts.h"
+#include "features/screens/questions/controllers/bank_timers.h"
+
+#include <QHash>
+
+namespace kelvra {
+
+template<typename Key, typename State>
+class AnswerSubmission {
+public:
+    AnswerSubmission(AnswerStateStore<Key, State> &answers, QHash<Key, BankStopwatch> &stopwatches)
+        : m_answers(answers), m_stopwatches(stopwatches)
+    {
+    }
+
+    // Marks the answer as sending with the seconds it took, which stop counting.
+    void begin(const Key &id, const State &state, int seconds)
+    {
+        if (auto it = m_stopwatches.find(id); it != m_stopwatches.end())
+            it->stop();
+        m_answers.write(id, state.copyWith({.isLoading = true, .timeSpentSeconds = seconds}));
+    }
+
+    // Applies the repository's reply. False when it is not a verdict: the selection is back,
+    // the time runs on and the attempt counts nothing (the server recorded none).
+    template<typename Result>
+    bool settle(const Key &id, const Result &result, int seconds, AnswerFeedback &feedback)
+    {
+        const State current = m_answers.read(id);
+        if (!result.success) {
+            State back = current;
+            back.isLoading = false;
+            back.isConfirmed = false;
+            m_answers.write(id, back);
+            if (auto it = m_stopwatches.find(id); it != m_stopwatches.end())
+                it->resume();
+            return false;
+        }
+        m_answers.write(id, current.copyWith({.isConfirmed = true, .isLoading = false, .result = result, .timeSpentSeconds = seconds}));
+        feedback.playSound(result.isCorrect ? QStringLiteral("success") : QStringLiteral("error"));
+        feedback.haptic(result.isCorrect ? AnswerHaptic::mediumImpact : AnswerHaptic::vibrate);
+        if (result.xpEarned > 0)
+            feedback.refreshProfile();
+        return true;
+    }
+
+private:
+    AnswerStateStore<Key, State> &m_answers;
+    QHash<Key, BankStopwatch> &m_stopwatches;
+};
+
+// The reason a rejected submission gives the student: the reply's own, or the default.
+template<typename Result>
+QString answerFailureMessage(const Result &result)
+{
+    return result.message && !result.message->trimmed().isEmpty() ? *result.message : answerNotSentMessage();
+}
+
+// A reply that arrives after the list was reloaded changes no state, yet XP it earned
+// still shows on the profile.
+template<typename Result>
+void settleStaleAnswer(const Result &result, AnswerFeedback &feedback)
+{
+    if (result.success && result.xpEarned > 0)
+        feedback.refreshProfile();
+}
+
+} // namespace kelvra

@@ -1,0 +1,83 @@
+#pragma once
+// What the simulation procedures share across their rpc files: the refusal and reply
+// forms, the room as the procedures read it, question picking, hand-in and scoring, and
+// the sweep that moves rooms along the server clock. Defined in simulations_rpc.cpp.
+
+#include "local_backend/server/api_catalogue.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace kelvra::backend {
+
+inline constexpr int kSimMaxQuestions = 90;
+inline constexpr qint64 kSimWaitingSecs = 30 * 60;
+inline constexpr qint64 kSimCountdownSecs = 10;
+inline constexpr qint64 kSimSoloCountdownSecs = 3;
+// Answers are still taken this long after the deadline (late saves on a slow network).
+inline constexpr qint64 kSimGraceSecs = 30;
+inline constexpr int kSimMaxActiveRooms = 3;
+inline constexpr int kSimWrongCodeLimit = 5;
+inline constexpr qint64 kSimWrongCodeWindowSecs = 10 * 60;
+// No 0/O, 1/I/L: a code read aloud or copied by hand stays unambiguous.
+inline constexpr char kSimCodeAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+
+// A business refusal: simProcedure answers it as 200 {"success": false, "error": code}
+// and undoes what the procedure wrote before it.
+class SimRefusal : public std::runtime_error {
+public:
+    explicit SimRefusal(const char *code) : std::runtime_error(code) {}
+};
+
+// The success form: body with "success": true.
+[[nodiscard]] Json simOk(Json body = Json::object());
+[[nodiscard]] QString simUuid();
+// The procedure's body run after the sweep, in a savepoint of its own.
+[[nodiscard]] RpcHandler simProcedure(Json (*body)(RpcCall &));
+
+struct SimRoom {
+    Json row;
+    Json config;
+    QString id;
+    QString hostId;
+    QString status;
+    qint64 maxMembers = 1;
+};
+
+[[nodiscard]] std::optional<SimRoom> simLoadRoom(Database &db, const QString &roomId);
+// "room_not_found" when there is none.
+[[nodiscard]] SimRoom simRequireRoom(Database &db, const QString &roomId);
+// The room of p_room_id whose member (not kicked) the caller is, else "not_member".
+[[nodiscard]] SimRoom simMemberRoom(RpcCall &call, const QString &uid);
+[[nodiscard]] std::optional<Json> simMember(Database &db, const QString &roomId, const QString &uid);
+[[nodiscard]] bool simIsInRoom(Database &db, const QString &roomId, const QString &uid);
+[[nodiscard]] QDateTime simTime(const Json &row, const char *key);
+// started_at plus the duration.
+[[nodiscard]] QDateTime simDeadline(const SimRoom &room);
+
+// Refuses a configuration the way create_room does (codes of the room form).
+void simValidateConfig(const Json &config);
+[[nodiscard]] bool simMessageAllowed(const QString &message);
+[[nodiscard]] QString simNewCode(Database &db);
+// Picks the room's questions from the bank by the configuration ("no_questions_found").
+void simPickQuestions(Database &db, const QString &roomId, const Json &config);
+// A waiting room with its host as first member: {room_id, code, is_solo, already}.
+[[nodiscard]] Json simInsertRoom(Database &db, const QString &hostId, const Json &config, const QDateTime &now);
+
+void simSweep(Database &db, const QDateTime &now);
+// Hands in one member's saved answers: the personal record, the count, the XP.
+void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &at);
+void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now);
+// Rounded half up; 0 without a total.
+[[nodiscard]] qint64 simPercent(qint64 correct, qint64 total);
+// The room's expected score: the mean of its questions' expectations (their share of right
+// answers in other rooms once five students answered them, else 100 - 10 x difficulty).
+[[nodiscard]] qint64 simExpectedPct(Database &db, const QString &roomId);
+// By the gain over the expected score: "gold" from +20 points, "silver" from +5, "bronze"
+// at it or above, else null.
+[[nodiscard]] Json simMedal(qint64 pct, qint64 expectedPct);
+[[nodiscard]] QString simDisplayName(Database &db, const QString &uid);
+
+} // namespace kelvra::backend
