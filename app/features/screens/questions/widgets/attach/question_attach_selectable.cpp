@@ -26,7 +26,7 @@ constexpr qreal kAttachStripRadius = 12;
 constexpr qreal kAttachBox = 18;
 constexpr qreal kAttachBoxRadius = 5;
 constexpr qreal kAttachCheck = 13;
-constexpr qreal kAttachIcon = 16;
+constexpr qreal kAttachStripIcon = 16;
 constexpr qreal kAttachText = 13;
 constexpr qreal kAttachFrameRadius = 16;
 constexpr qreal kAttachFrameWidth = 2;
@@ -102,8 +102,8 @@ void QuestionAttachStrip::paintEvent(QPaintEvent *)
         p.drawRoundedRect(check.adjusted(0.75, 0.75, -0.75, -0.75), kAttachBoxRadius, kAttachBoxRadius);
     }
     const QColor ink(m_selected ? kAttachLightPurple : kAttachGrey);
-    const QRectF icon(width() - pad - kAttachIcon, (height() - kAttachIcon) / 2, kAttachIcon, kAttachIcon);
-    ui::IconGlyph{kAttachClipGlyph, kAttachIcon, ink}.paint(p, icon);
+    const QRectF icon(width() - pad - kAttachStripIcon, (height() - kAttachStripIcon) / 2, kAttachStripIcon, kAttachStripIcon);
+    ui::IconGlyph{kAttachClipGlyph, kAttachStripIcon, ink}.paint(p, icon);
     const QFont f = ui::font(ui::TextStyle{kAttachText, m_selected ? ui::FontWeight::SemiBold : ui::FontWeight::Medium});
     const qreal x = check.right() + ui::space::Px10;
     const qreal w = icon.left() - ui::space::Px10 - x;
