@@ -5,7 +5,8 @@
 // cache under 3 ms. Question cards of the seeded bank in a scroll area of 100 at
 // 1440×900 and 390×844: building a card, median under 5 ms; rebuilding it after a
 // selection, median under 2 ms; scrolling through the list, 90th-percentile frame (scroll
-// step and paint) under 16 ms. Run: taskset -c 2 build/bench/bench_question_bank
+// step and paint) under 16 ms. Card figures come as wall-clock and as this thread's
+// processor time (cpu_*), which a loaded machine does not inflate. Run: taskset -c 2 build/bench/bench_question_bank
 
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "core/services/cache_service.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ctime>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -234,6 +236,33 @@ QuestionCard *placeCard(CardHost &host, QuestionCard::Inputs in, int at)
     return card;
 }
 
+// Milliseconds of processor time this thread has used: on a shared machine the wall clock
+// also counts the time other processes held the core.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One sample's wall and processor time.
+struct CardSamples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    QElapsedTimer timer;
+    double cpuStart = 0;
+    void start()
+    {
+        timer.start();
+        cpuStart = threadCpuMs();
+    }
+    void stop()
+    {
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+};
+
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -250,25 +279,25 @@ QSize benchWindow(const benchmark::State &state)
 void BM_CardBuild(benchmark::State &state)
 {
     const QList<QuestionModel> &questions = seededCards();
-    std::vector<double> ms;
+    CardSamples ms;
     for (auto _ : state) {
         CardHost host(benchWindow(state));
         for (int i = 0; i < questions.size(); ++i) {
-            QElapsedTimer t;
-            t.start();
+            ms.start();
             (void)placeCard(host, cardInputs(questions.at(i), std::nullopt), i);
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            ms.stop();
         }
     }
     state.counters["cards"] = double(questions.size());
-    state.counters["median_ms"] = percentile(ms, 0.5);
-    state.counters["p90_ms"] = percentile(ms, 0.9);
+    state.counters["median_ms"] = percentile(ms.wall, 0.5);
+    state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
+    state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
 }
 
 void BM_CardRebuildAfterSelection(benchmark::State &state)
 {
     const QList<QuestionModel> &questions = seededCards();
-    std::vector<double> ms;
+    CardSamples ms;
     for (auto _ : state) {
         CardHost host(benchWindow(state));
         QList<QuestionCard *> cards;
@@ -281,21 +310,21 @@ void BM_CardRebuildAfterSelection(benchmark::State &state)
             std::optional<QString> selected;
             if (!q.alternatives.isEmpty())
                 selected = q.alternatives.first().id;
-            QElapsedTimer t;
-            t.start();
+            ms.start();
             delete cards.at(i);
             cards[i] = placeCard(host, cardInputs(q, selected), i);
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            ms.stop();
         }
     }
-    state.counters["median_ms"] = percentile(ms, 0.5);
-    state.counters["p90_ms"] = percentile(ms, 0.9);
+    state.counters["median_ms"] = percentile(ms.wall, 0.5);
+    state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
+    state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
 }
 
 void BM_ScrollThroughCards(benchmark::State &state)
 {
     const QList<QuestionModel> &questions = seededCards();
-    std::vector<double> ms;
+    CardSamples ms;
     for (auto _ : state) {
         CardHost host(benchWindow(state));
         for (int i = 0; i < questions.size(); ++i)
@@ -306,19 +335,19 @@ void BM_ScrollThroughCards(benchmark::State &state)
         QScrollBar *bar = host.scroll->verticalScrollBar();
         // A wheel notch is 120 px; each frame moves one and paints the window's view.
         for (int y = 0; y <= bar->maximum(); y += 120) {
-            QElapsedTimer t;
-            t.start();
+            ms.start();
             bar->setValue(y);
             QCoreApplication::processEvents();
             QPainter p(&frame);
             viewport->render(&p);
             p.end();
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            ms.stop();
         }
     }
-    state.counters["frames"] = double(ms.size());
-    state.counters["median_ms"] = percentile(ms, 0.5);
-    state.counters["p90_ms"] = percentile(ms, 0.9);
+    state.counters["frames"] = double(ms.wall.size());
+    state.counters["p90_ms"] = percentile(ms.wall, 0.9);
+    state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
+    state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
 }
 
 BENCHMARK(BM_CardBuild)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
