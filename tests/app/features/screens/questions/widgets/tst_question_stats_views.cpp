@@ -171,11 +171,13 @@ void TestQuestionStatsViews::barTooltipFollowsThePointer()
     ui::BarChart *bars = chart->barChart();
     const QRectF area = bars->plotArea();
     const QRectF third = ui::BarChart::barRect(2, 3, area, 6, bars->style().top, bars->style().barWidth);
-    QTest::mouseMove(bars, third.center().toPoint());
+    // Through the window, as the pointer arrives: moving by widget would warp the cursor.
+    QTest::mouseMove(host.scope->windowHandle(), bars->mapTo(host.scope.get(), third.center().toPoint()));
     QTRY_COMPARE(bars->activeBar(), 2);
     QCOMPARE(bars->toolTip(), QStringLiteral("A: 6 (60%)"));
     // Between two columns there is no bar.
-    QTest::mouseMove(bars, QPoint(int(third.left() - 20), int(third.center().y())));
+    QTest::mouseMove(host.scope->windowHandle(),
+                     bars->mapTo(host.scope.get(), QPoint(int(third.left() - 20), int(third.center().y()))));
     QTRY_COMPARE(bars->activeBar(), -1);
 }
 
