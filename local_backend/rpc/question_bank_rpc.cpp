@@ -76,6 +76,13 @@ void declareTables(ApiCatalogue &catalogue)
          col::timestamp(QStringLiteral("answered_at")).notNull()},
         {QStringLiteral("id")}, TablePolicy::ownReadOnly());
     catalogue.addTable(attempts);
+    // Written answers graded by the AI host: one row per grading, XP on the first only.
+    catalogue.addTable(makeTable(
+        QStringLiteral("discursive_gradings"),
+        {col::text(QStringLiteral("id")).notNull().autoFill(AutoValue::Uuid), col::text(QStringLiteral("user_id")).notNull(),
+         col::text(QStringLiteral("question_id")).notNull(), col::integer(QStringLiteral("score")).notNull(),
+         col::integer(QStringLiteral("xp_earned")).notNull(), col::timestamp(QStringLiteral("graded_at")).notNull()},
+        {QStringLiteral("id")}, TablePolicy::closed()));
     catalogue.addTable(makeTable(
         QStringLiteral("enem_questions"),
         {col::integer(QStringLiteral("id")).notNull(), col::integer(QStringLiteral("year")).notNull(),

@@ -47,7 +47,7 @@ std::optional<HttpResponse> checkImages(const Json &images)
 
 AiChatHost::AiChatHost(Database &db, const ServerClock &clock, const AccessKeys &keys, const ApiCatalogue &catalogue,
                        QObject *parent)
-    : QObject(parent), m_db(db), m_clock(clock), m_keys(keys), m_catalogue(catalogue)
+    : QObject(parent), m_db(db), m_clock(clock), m_keys(keys), m_catalogue(catalogue), m_analysis(db, clock, keys)
 {
 }
 
@@ -57,6 +57,11 @@ HttpResponse AiChatHost::handle(const HttpRequest &request, const QString &subPa
         if (request.method != "POST")
             return serviceError(405, QStringLiteral("Método não permitido."));
         return chatStream(request);
+    }
+    if (subPath == QLatin1String("ai/questions/analyze")) {
+        if (request.method != "POST")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        return m_analysis.analyze(request);
     }
     return serviceError(404, QStringLiteral("Recurso não encontrado."));
 }

@@ -3,12 +3,14 @@
 // of server-sent events from a fixed script (ai_chat_script.h). It enforces the rules
 // the application only shows: a signed-in caller, no suspension, level 5 or more, age
 // 14 or more, a guardian who allows the AI, and one turn at a time per student.
+// POST /ai/questions/analyze grades written answers (question_analysis_host.h).
 
 #include "local_backend/server/access_keys.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/http_message.h"
 #include "local_backend/server/server_clock.h"
 #include "local_backend/services/ai_chat_turn.h"
+#include "local_backend/services/question_analysis_host.h"
 
 #include <QObject>
 #include <QSet>
@@ -47,6 +49,7 @@ private:
     const ApiCatalogue &m_catalogue;
     AiChatTimings m_timings;
     QSet<QString> m_activeUsers;
+    QuestionAnalysisHost m_analysis;
 };
 
 } // namespace kelvra::backend

@@ -57,6 +57,18 @@ void HttpClient::cancelAll()
 
 QCoro::Task<NetReply> HttpClient::get(GetRequest request)
 {
+    QByteArray verb("GET");
+    return exchange(std::move(verb), std::move(request), QByteArray());
+}
+
+QCoro::Task<NetReply> HttpClient::post(GetRequest request, QByteArray body)
+{
+    QByteArray verb("POST");
+    return exchange(std::move(verb), std::move(request), std::move(body));
+}
+
+QCoro::Task<NetReply> HttpClient::exchange(QByteArray verb, GetRequest request, QByteArray body)
+{
     NetReply out;
     out.url = request.url;
     const QString scheme = request.url.scheme();
@@ -79,7 +91,8 @@ QCoro::Task<NetReply> HttpClient::get(GetRequest request)
     const auto receiveTimeout = request.receiveTimeout.count() > 0 ? request.receiveTimeout : m_options.receiveTimeout;
     const qint64 maxBody = m_options.maxBodyBytes;
 
-    QPointer<QNetworkReply> reply = managerForCurrentThread()->get(req);
+    QPointer<QNetworkReply> reply = verb == "GET" ? managerForCurrentThread()->get(req)
+                                                  : managerForCurrentThread()->sendCustomRequest(req, verb, body);
     m_inFlight.append(reply);
     const std::weak_ptr<bool> alive = m_alive;
 
@@ -100,6 +113,11 @@ QCoro::Task<NetReply> HttpClient::get(GetRequest request)
         abortFor(connected ? AbortReason::ReceiveTimeout : AbortReason::ConnectTimeout);
     });
     QObject::connect(reply.data(), &QNetworkReply::requestSent, &timer, answerMoved);
+    // A body on its way shows the connection is open; the receive time-out covers a stall.
+    QObject::connect(reply.data(), &QNetworkReply::uploadProgress, &timer, [&](qint64 sent, qint64) {
+        if (sent > 0)
+            answerMoved();
+    });
     QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, &timer, [&] {
         answerMoved();
         const qint64 declared = reply ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;

@@ -1,5 +1,5 @@
 #pragma once
-// GET requests to web services with two time-outs told apart: the connect time-out runs
+// GET and POST requests to web services with two time-outs told apart: the connect time-out runs
 // until the request has been sent over an open connection (name lookup, TCP and TLS),
 // the receive time-out then runs between arrivals of the answer's bytes, restarting with
 // each. Qt's transfer time-out alone cannot tell the two phases apart.
@@ -48,6 +48,8 @@ public:
     void setOptions(HttpClientOptions options) { m_options = std::move(options); }
 
     QCoro::Task<NetReply> get(GetRequest request);
+    // The same exchange with a body; the connect time-out ends once the body has gone out.
+    QCoro::Task<NetReply> post(GetRequest request, QByteArray body);
 
     // Ends every request in flight; each comes back Cancelled.
     void cancelAll();
@@ -56,6 +58,8 @@ public:
     [[nodiscard]] static QNetworkAccessManager *managerForCurrentThread();
 
 private:
+    QCoro::Task<NetReply> exchange(QByteArray verb, GetRequest request, QByteArray body);
+
     HttpClientOptions m_options;
     // Guarded: a reply may go with its manager first (at exit, a static client outlives it).
     QList<QPointer<QNetworkReply>> m_inFlight;

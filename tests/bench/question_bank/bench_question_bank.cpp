@@ -2,7 +2,11 @@
 // signed-in student and the real repositories and cache. Medians to hold: a filter change
 // and a search, from the debounce firing to the list notified, under 25 ms; paging
 // through the whole olympiad bank with loadMore under 1 s; a first page served from the
-// cache under 3 ms. Run: taskset -c 2 build/bench/bench_question_bank
+// cache under 3 ms. Question cards of the seeded bank in a scroll area of 100 at
+// 1440×900 and 390×844: building a card, median under 5 ms; rebuilding it after a
+// selection, median under 2 ms; scrolling through the list, 90th-percentile frame (scroll
+// step and paint) under 16 ms. Card figures come as wall-clock and as this thread's
+// processor time (cpu_*), which a loaded machine does not inflate. Run: taskset -c 2 build/bench/bench_question_bank
 
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "core/services/cache_service.h"
@@ -11,7 +15,26 @@
 #include "features/screens/questions/repository/enem_repository.h"
 #include "features/screens/questions/repository/questions_repository.h"
 #include "platform/async/async.h"
+#include "core/supabase/supabase_backend.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/services/questions_settings_service.h"
+#include "features/screens/questions/widgets/card/question_card.h"
+#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "platform/storage/settings_store.h"
+#include "platform/text/math_fonts.h"
+#include "platform/ui/fonts.h"
 #include "support/local_session.h"
+#include "support/test_paths.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <ctime>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -150,6 +173,186 @@ void BM_EnemFirstPageFromCache(benchmark::State &state)
     }
 }
 
+// A hundred questions of the seeded bank, as the list reads them.
+const QList<QuestionModel> &seededCards()
+{
+    static QList<QuestionModel> questions = [] {
+        QList<QuestionModel> out;
+        for (qint64 offset = 0; out.size() < 100; offset += 50) {
+            auto r = test::runTask(SupabaseBackend::client().rpc(
+                QStringLiteral("get_filtered_questions_by_status"), Json{{"p_limit", 50}, {"p_offset", offset}}));
+            if (!r.finished() || r.failed() || !r.value().is_array() || r.value().empty())
+                break;
+            for (const Json &row : r.value())
+                if (out.size() < 100)
+                    out.append(QuestionModel::fromJson(row));
+        }
+        return out;
+    }();
+    return questions;
+}
+
+// The bank's scope over a notifier of its own settings, in a window of the given size.
+struct CardHost {
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("settings.json"))};
+    QuestionsDisplayNotifier notifier{QuestionsSettingsService(&store)};
+    QuestionsThemeScope scope{&notifier};
+    QScrollArea *scroll = new QScrollArea;
+    QWidget *column = new QWidget;
+
+    explicit CardHost(QSize window)
+    {
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(column);
+        scope.setChild(scroll);
+        scope.resize(window);
+        scope.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+QuestionCard::Inputs cardInputs(const QuestionModel &q, std::optional<QString> selected)
+{
+    QuestionCard::Inputs in;
+    in.question = q;
+    in.selectedAlternativeId = std::move(selected);
+    in.onSelectAlternative = [](const QString &) {};
+    in.onConfirm = []() -> QCoro::Task<> { co_return; };
+    return in;
+}
+
+// Builds the card in the column and lays it out at the column's width.
+QuestionCard *placeCard(CardHost &host, QuestionCard::Inputs in, int at)
+{
+    auto *card = new QuestionCard(std::move(in), host.column);
+    static_cast<QVBoxLayout *>(host.column->layout())->insertWidget(at, card);
+    card->show();
+    host.column->layout()->activate();
+    (void)card->heightForWidth(host.column->width());
+    return card;
+}
+
+// Milliseconds of processor time this thread has used: on a shared machine the wall clock
+// also counts the time other processes held the core.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One sample's wall and processor time.
+struct CardSamples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    QElapsedTimer timer;
+    double cpuStart = 0;
+    void start()
+    {
+        timer.start();
+        cpuStart = threadCpuMs();
+    }
+    void stop()
+    {
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5)));
+}
+
+QSize benchWindow(const benchmark::State &state)
+{
+    return {int(state.range(0)), int(state.range(1))};
+}
+
+void BM_CardBuild(benchmark::State &state)
+{
+    const QList<QuestionModel> &questions = seededCards();
+    CardSamples ms;
+    for (auto _ : state) {
+        CardHost host(benchWindow(state));
+        for (int i = 0; i < questions.size(); ++i) {
+            ms.start();
+            (void)placeCard(host, cardInputs(questions.at(i), std::nullopt), i);
+            ms.stop();
+        }
+    }
+    state.counters["cards"] = double(questions.size());
+    state.counters["median_ms"] = percentile(ms.wall, 0.5);
+    state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
+    state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
+}
+
+void BM_CardRebuildAfterSelection(benchmark::State &state)
+{
+    const QList<QuestionModel> &questions = seededCards();
+    CardSamples ms;
+    for (auto _ : state) {
+        CardHost host(benchWindow(state));
+        QList<QuestionCard *> cards;
+        for (int i = 0; i < questions.size(); ++i)
+            cards.append(placeCard(host, cardInputs(questions.at(i), std::nullopt), i));
+        QCoreApplication::processEvents();
+        // The owner answers a tap by building the card anew with the selection.
+        for (int i = 0; i < questions.size(); ++i) {
+            const QuestionModel &q = questions.at(i);
+            std::optional<QString> selected;
+            if (!q.alternatives.isEmpty())
+                selected = q.alternatives.first().id;
+            ms.start();
+            delete cards.at(i);
+            cards[i] = placeCard(host, cardInputs(q, selected), i);
+            ms.stop();
+        }
+    }
+    state.counters["median_ms"] = percentile(ms.wall, 0.5);
+    state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
+    state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
+}
+
+void BM_ScrollThroughCards(benchmark::State &state)
+{
+    const QList<QuestionModel> &questions = seededCards();
+    CardSamples ms;
+    for (auto _ : state) {
+        CardHost host(benchWindow(state));
+        for (int i = 0; i < questions.size(); ++i)
+            (void)placeCard(host, cardInputs(questions.at(i), std::nullopt), i);
+        QCoreApplication::processEvents();
+        QWidget *viewport = host.scroll->viewport();
+        QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        QScrollBar *bar = host.scroll->verticalScrollBar();
+        // A wheel notch is 120 px; each frame moves one and paints the window's view.
+        for (int y = 0; y <= bar->maximum(); y += 120) {
+            ms.start();
+            bar->setValue(y);
+            QCoreApplication::processEvents();
+            QPainter p(&frame);
+            viewport->render(&p);
+            p.end();
+            ms.stop();
+        }
+    }
+    state.counters["frames"] = double(ms.wall.size());
+    state.counters["p90_ms"] = percentile(ms.wall, 0.9);
+    state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
+    state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
+}
+
+BENCHMARK(BM_CardBuild)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CardRebuildAfterSelection)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ScrollThroughCards)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OlympiadFilterChangeToList)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
 BENCHMARK(BM_OlympiadSearchToList)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
 BENCHMARK(BM_EnemFilterChangeToList)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
@@ -163,6 +366,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    (void)ui::loadKitFonts(test::buildDataPath(u"fonts"));
+    (void)loadMathFonts(test::buildDataPath(u"fonts"));
     test::LocalSession session;
     if (!session.start()) {
         qWarning("the local session did not start: %s", qPrintable(session.error()));

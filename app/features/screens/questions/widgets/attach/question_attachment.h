@@ -12,7 +12,7 @@ struct EnemQuestionModel;
 struct QuestionModel;
 
 [[nodiscard]] AiQuestionAttachment attachmentFromQuestion(const QuestionModel &question);
-// "enem", the id in decimal, "Q45 • ENEM 2023" and the preview of the context.
+// "enem", the id in decimal, "Q<index> • ENEM <year>" and the preview of the context.
 [[nodiscard]] AiQuestionAttachment attachmentFromEnemQuestion(const EnemQuestionModel &question);
 
 // The statement without images, formulas (each one becomes " … "), Markdown marks and

@@ -8,6 +8,7 @@
 #include "features/screens/questions/widgets/card/discursive_note.h"
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
 #include "features/screens/questions/widgets/card/question_result_banner.h"
+#include "features/screens/questions/widgets/discursive/discursive_answer_panel.h"
 #include "features/screens/questions/widgets/menu/question_menu_actions.h"
 #include "features/screens/questions/widgets/menu/question_menu_button.h"
 #include "features/screens/questions/widgets/question/alternative_look.h"
@@ -59,6 +60,11 @@ QuestionCard::QuestionCard(Inputs inputs, QWidget *parent) : QuestionsThemedView
     rebuild();
 }
 
+DiscursiveAnswerPanel *QuestionCard::discursivePanel() const
+{
+    return m_discursive;
+}
+
 bool QuestionCard::isCorrect() const
 {
     return m_inputs.isConfirmed && m_inputs.result && m_inputs.result->isCorrect;
@@ -92,6 +98,9 @@ void QuestionCard::rebuild()
     // The trailing view belongs to the card for its whole life; keep it across styles.
     if (m_inputs.trailing)
         m_inputs.trailing->setParent(this);
+    // So does the answer panel, with what the student wrote.
+    if (m_discursive)
+        m_discursive->setParent(this);
     if (m_body)
         delete m_body.data();
     auto *holder = new QWidget(this);
@@ -208,9 +217,15 @@ void QuestionCard::buildBody(QWidget *body)
         }
     }
 
-    // 5. The discursive part: the note in exam mode.
-    if (q.isDiscursive() && in.examMode)
+    // 5. The discursive part: the answer panel, or the note in exam mode.
+    if (q.questionType == QLatin1String("discursive") && !in.examMode) {
+        if (!m_discursive)
+            m_discursive = new DiscursiveAnswerPanel(q, body);
+        m_discursive->setParent(body);
+        column->addWidget(m_discursive);
+    } else if (q.isDiscursive() && in.examMode) {
         column->addWidget(new DiscursiveNote(body));
+    }
 }
 
 QWidget *QuestionCard::solutionArea(QWidget *parent)

@@ -28,6 +28,8 @@
 
 namespace kelvra {
 
+class DiscursiveAnswerPanel;
+
 class QuestionCard : public QuestionsThemedView {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ public:
     // The letter of the correct alternative, when the result names one the question has.
     [[nodiscard]] std::optional<QString> correctLetter() const;
     [[nodiscard]] bool simpleStyle() const { return m_simple; }
+    // The answer panel of a discursive question outside exam mode; kept across restyles.
+    [[nodiscard]] DiscursiveAnswerPanel *discursivePanel() const;
 
 
     static constexpr int kBrandedMarginH = 12;
@@ -73,6 +77,7 @@ private:
     Inputs m_inputs;
     bool m_simple = false;
     QPointer<QWidget> m_body;
+    QPointer<DiscursiveAnswerPanel> m_discursive;
 };
 
 // "Não entendi, explica" alone, left-aligned, for a result without an official solution.

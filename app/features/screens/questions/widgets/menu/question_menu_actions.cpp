@@ -7,6 +7,7 @@
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "features/screens/questions/widgets/stats/question_stats_views.h"
 #include "features/screens/reports/report_view.h"
 #include "platform/async/async.h"
 #include "platform/json/json.h"
@@ -33,6 +34,7 @@ QCoro::Task<> awaitQuestionReport(QCoro::Task<> shown)
 {
     co_await std::move(shown);
 }
+
 
 template <class Show>
 void toastIfMounted(const QPointer<QWidget> &context, Show show)
@@ -140,14 +142,19 @@ void QuestionMenuActions::showReport(QWidget *context, const QuestionModel &ques
     fireAndForget(awaitQuestionReport(kelvra::showReport(context, target, palette)), "report a question");
 }
 
-void QuestionMenuActions::showStats(QWidget *, const QuestionModel &)
+void QuestionMenuActions::showStats(QWidget *context, const QuestionModel &question)
 {
-    // The statistics views come with their own change; the entry is already in place.
+    if (!context)
+        return;
+    fireAndForget(showQuestionStats(context, question), "question stats");
 }
 
-void QuestionMenuActions::showCommunityStats(QWidget *, const QuestionModel &, const AnswerResult &,
-                                             const std::optional<QString> &)
+void QuestionMenuActions::showCommunityStats(QWidget *context, const QuestionModel &question, const AnswerResult &result,
+                                             const std::optional<QString> &selectedAlternativeId)
 {
+    if (!context || !result.communityStats)
+        return;
+    fireAndForget(showQuestionCommunityStats(context, question, result, selectedAlternativeId), "community stats");
 }
 
 ReportPalette questionReportPalette(const QuestionsDisplayNotifier &n)

@@ -1,0 +1,194 @@
+#include "features/screens/questions/widgets/stats/question_stats_sheet.h"
+
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/shared/column_grid.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/icon_glyph.h"
+#include "platform/ui/tokens.h"
+
+#include <cmath>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelvra {
+
+namespace {
+constexpr int kStatCardHeight = 86;  // room for a value of two lines
+constexpr qreal kStatCardRadius = 12;
+constexpr qreal kStatCardIcon = 14;
+constexpr qreal kStatLabelText = 10.5;
+constexpr qreal kStatValueText = 14;
+constexpr qreal kStatBorderAlpha = 0.25;
+constexpr qreal kTagsHeading = 11;
+constexpr qreal kTagText = 12;
+constexpr int kTagHeight = 26;
+constexpr QRgb kTagPurple = 0xFF8B45A3;
+constexpr QRgb kTagLight = 0xFFB57BD6;
+constexpr qreal kTagFill = 0.14;
+
+// "#tag" in a purple-tinted chip.
+class QuestionTagChip : public QWidget {
+public:
+    QuestionTagChip(const QString &tag, QWidget *parent) : QWidget(parent), m_text(QStringLiteral("#") + tag)
+    {
+        setAccessibleName(m_text);
+        ui::setAccessibleRole(this, QAccessible::StaticText);
+        const QFont f = ui::font(ui::TextStyle{kTagText, ui::FontWeight::Medium});
+        setFixedSize(int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 2 * ui::space::Px10, kTagHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ui::withAlpha(QColor(kTagPurple), kStatBorderAlpha * 2), ui::space::Hairline));
+        p.setBrush(ui::withAlpha(QColor(kTagPurple), kTagFill));
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.setFont(ui::font(ui::TextStyle{kTagText, ui::FontWeight::Medium}));
+        p.setPen(QColor(kTagLight));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+// The tags flowing left to right, wrapping onto new rows.
+class QuestionTagFlow : public QWidget {
+public:
+    QuestionTagFlow(const QStringList &tags, QWidget *parent) : QWidget(parent)
+    {
+        for (const QString &tag : tags)
+            m_chips.append(new QuestionTagChip(tag, this));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return flow(width, false); }
+    [[nodiscard]] QSize sizeHint() const override { return {0, heightForWidth(width() > 0 ? width() : 320)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { (void)flow(width(), true); }
+
+private:
+    int flow(int width, bool place) const
+    {
+        int x = 0;
+        int y = 0;
+        for (QWidget *chip : m_chips) {
+            if (x > 0 && x + chip->width() > width) {
+                x = 0;
+                y += kTagHeight + ui::space::Px8;
+            }
+            if (place)
+                chip->move(x, y);
+            x += chip->width() + ui::space::Px8;
+        }
+        return m_chips.isEmpty() ? 0 : y + kTagHeight;
+    }
+    QList<QWidget *> m_chips;
+};
+} // namespace
+
+QuestionStatCard::QuestionStatCard(QuestionStatItem item, QWidget *parent) : QuestionsThemedView(parent), m_item(std::move(item))
+{
+    ui::setAccessibleRole(this, QAccessible::StaticText);
+    setAccessibleName(m_item.label);
+    setAccessibleDescription(m_item.value);
+}
+
+QSize QuestionStatCard::sizeHint() const
+{
+    return {0, kStatCardHeight};
+}
+
+void QuestionStatCard::paintEvent(QPaintEvent *)
+{
+    const QuestionsDisplayNotifier &n = notifier();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(ui::withAlpha(m_item.color, kStatBorderAlpha), ui::space::Hairline));
+    p.setBrush(n.surfaceLight());
+    p.drawRoundedRect(box, kStatCardRadius, kStatCardRadius);
+    const qreal pad = ui::space::Px12;
+    const QFont labelFont = ui::font(ui::TextStyle{kStatLabelText, ui::FontWeight::SemiBold, 0.4});
+    const QFont valueFont = ui::font(ui::TextStyle{kStatValueText, ui::FontWeight::SemiBold});
+    const qreal lh = QFontMetricsF(labelFont).height();
+    ui::IconGlyph{m_item.icon, kStatCardIcon, m_item.color}.paint(p, QRectF(pad, pad + (lh - kStatCardIcon) / 2, kStatCardIcon,
+                                                                           kStatCardIcon));
+    const qreal tx = pad + kStatCardIcon + ui::space::Px6;
+    const qreal tw = width() - tx - pad;
+    p.setFont(labelFont);
+    p.setPen(n.textTertiary());
+    p.drawText(QRectF(tx, pad, tw, lh), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(labelFont).elidedText(m_item.label.toUpper(), Qt::ElideRight, tw));
+    // The value in at most two lines, the second cut with an ellipsis.
+    p.setFont(valueFont);
+    p.setPen(m_item.color);
+    const QFontMetricsF vm(valueFont);
+    const qreal vw = width() - 2 * pad;
+    const QRectF valueBox(pad, pad + lh + ui::space::Px4, vw, height() - pad - lh - ui::space::Px4 - ui::space::Px6);
+    QString value = m_item.value;
+    if (vm.horizontalAdvance(value) > vw * 2)
+        value = vm.elidedText(value, Qt::ElideRight, vw * 2 - vm.averageCharWidth() * 2);
+    p.drawText(valueBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value);
+}
+
+qreal QuestionStatsBody::cardWidth(qreal available, int columns)
+{
+    return (available - (columns - 1) * kGap) / columns;
+}
+
+QuestionStatsBody::QuestionStatsBody(const QuestionModel &question, int columns, const QuestionsDisplayNotifier &palette,
+                                     QWidget *parent)
+    : QuestionsThemedView(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ui::space::Px20);
+    m_grid = new ColumnGrid([columns](qreal) { return columns; }, kGap, this);
+    for (QuestionStatItem &item : questionStatItems(question, palette))
+        m_grid->addCell(new QuestionStatCard(std::move(item)));
+    column->addWidget(m_grid);
+    if (!question.tags.isEmpty()) {
+        m_tags = new QWidget(this);
+        auto *tags = new QVBoxLayout(m_tags);
+        tags->setContentsMargins(0, 0, 0, 0);
+        tags->setSpacing(ui::space::Px8);
+        auto *heading = new QLabel(QStringLiteral("TAGS"), m_tags);
+        heading->setFont(ui::font(ui::TextStyle{kTagsHeading, ui::FontWeight::SemiBold, 0.6}));
+        QPalette pal = heading->palette();
+        pal.setColor(QPalette::WindowText, palette.textTertiary());
+        heading->setPalette(pal);
+        tags->addWidget(heading);
+        tags->addWidget(new QuestionTagFlow(question.tags, m_tags));
+        column->addWidget(m_tags);
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QList<QuestionStatCard *> QuestionStatsBody::cards() const
+{
+    QList<QuestionStatCard *> out;
+    for (QWidget *cell : m_grid->cells())
+        out.append(static_cast<QuestionStatCard *>(cell));
+    return out;
+}
+
+int QuestionStatsBody::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
+}
+
+} // namespace kelvra
+
+#include "moc_question_stats_sheet.cpp"
