@@ -4,7 +4,6 @@
 #include "features/screens/questions/widgets/shared/column_grid.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 
 #include <cmath>
@@ -16,11 +15,6 @@
 namespace kelvra {
 
 namespace {
-constexpr int kStatCardHeight = 86;  // room for a value of two lines
-constexpr qreal kStatCardRadius = 12;
-constexpr qreal kStatCardIcon = 14;
-constexpr qreal kStatLabelText = 10.5;
-constexpr qreal kStatValueText = 14;
 constexpr qreal kStatBorderAlpha = 0.25;
 constexpr qreal kTagsHeading = 11;
 constexpr qreal kTagText = 12;
@@ -95,51 +89,6 @@ private:
     QList<QWidget *> m_chips;
 };
 } // namespace
-
-QuestionStatCard::QuestionStatCard(QuestionStatItem item, QWidget *parent) : QuestionsThemedView(parent), m_item(std::move(item))
-{
-    ui::setAccessibleRole(this, QAccessible::StaticText);
-    setAccessibleName(m_item.label);
-    setAccessibleDescription(m_item.value);
-}
-
-QSize QuestionStatCard::sizeHint() const
-{
-    return {0, kStatCardHeight};
-}
-
-void QuestionStatCard::paintEvent(QPaintEvent *)
-{
-    const QuestionsDisplayNotifier &n = notifier();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::withAlpha(m_item.color, kStatBorderAlpha), ui::space::Hairline));
-    p.setBrush(n.surfaceLight());
-    p.drawRoundedRect(box, kStatCardRadius, kStatCardRadius);
-    const qreal pad = ui::space::Px12;
-    const QFont labelFont = ui::font(ui::TextStyle{kStatLabelText, ui::FontWeight::SemiBold, 0.4});
-    const QFont valueFont = ui::font(ui::TextStyle{kStatValueText, ui::FontWeight::SemiBold});
-    const qreal lh = QFontMetricsF(labelFont).height();
-    ui::IconGlyph{m_item.icon, kStatCardIcon, m_item.color}.paint(p, QRectF(pad, pad + (lh - kStatCardIcon) / 2, kStatCardIcon,
-                                                                           kStatCardIcon));
-    const qreal tx = pad + kStatCardIcon + ui::space::Px6;
-    const qreal tw = width() - tx - pad;
-    p.setFont(labelFont);
-    p.setPen(n.textTertiary());
-    p.drawText(QRectF(tx, pad, tw, lh), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(labelFont).elidedText(m_item.label.toUpper(), Qt::ElideRight, tw));
-    // The value in at most two lines, the second cut with an ellipsis.
-    p.setFont(valueFont);
-    p.setPen(m_item.color);
-    const QFontMetricsF vm(valueFont);
-    const qreal vw = width() - 2 * pad;
-    const QRectF valueBox(pad, pad + lh + ui::space::Px4, vw, height() - pad - lh - ui::space::Px4 - ui::space::Px6);
-    QString value = m_item.value;
-    if (vm.horizontalAdvance(value) > vw * 2)
-        value = vm.elidedText(value, Qt::ElideRight, vw * 2 - vm.averageCharWidth() * 2);
-    p.drawText(valueBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value);
-}
 
 qreal QuestionStatsBody::cardWidth(qreal available, int columns)
 {

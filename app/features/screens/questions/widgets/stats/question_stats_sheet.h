@@ -3,27 +3,13 @@
 // dialog, two in the sheet) and, when it has tags, the "TAGS" chips below.
 
 #include "features/screens/questions/models/question_model.h"
+#include "features/screens/questions/widgets/stats/question_stat_card.h"
 #include "features/screens/questions/widgets/stats/question_stat_items.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 
 namespace kelvra {
 
 class ColumnGrid;
-
-// One fact: its icon and label in capitals on the first line, the value below.
-class QuestionStatCard : public QuestionsThemedView {
-    Q_OBJECT
-public:
-    explicit QuestionStatCard(QuestionStatItem item, QWidget *parent = nullptr);
-    [[nodiscard]] const QuestionStatItem &item() const { return m_item; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QuestionStatItem m_item;
-};
 
 class QuestionStatsBody : public QuestionsThemedView {
     Q_OBJECT
