@@ -17,6 +17,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationsRpc(catalogue);
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
+    registerSimulationLobbyRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -19,6 +19,7 @@ void registerEnemRpc(ApiCatalogue &catalogue);
 void registerSimulationsRpc(ApiCatalogue &catalogue);
 void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
 void registerSimulationListRpc(ApiCatalogue &catalogue);
+void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 
