@@ -32,6 +32,7 @@ enum class LocalWipeStep {
     aiUnlock = 10,
     simulationStats = 20,
     simulationLists = 25,
+    simulationQuestions = 26,
     focusCockpit = 30,
     focusDashboard = 40,
 };
