@@ -10,7 +10,8 @@ namespace kelvra::ui {
 
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr double kDrag = 0.96;              // share of the speed kept each frame
+constexpr double kDirectionalSpread = 0.35; // radians either side of a blast direction
+constexpr qint64 kSlowFrameMs = 34;         // a frame later than this counts as slow
 constexpr double kMaxSpin = 0.25;           // radians per frame either way
 constexpr double kTumbleSpeed = 0.18;       // flip phase per frame
 constexpr qint64 kMaxStepMs = 100;          // a stalled frame is not a long jump
@@ -61,7 +62,9 @@ void ConfettiEmitter::emitOnce(QPointF origin)
     for (int i = 0; i < m_spec.particlesPerEmission; ++i) {
         Particle piece;
         piece.position = origin;
-        const double direction = m_random.bounded(2.0 * std::numbers::pi);
+        const double direction = m_spec.blastDirection
+                                     ? *m_spec.blastDirection + (m_random.generateDouble() * 2 - 1) * kDirectionalSpread
+                                     : m_random.bounded(2.0 * std::numbers::pi);
         const double force = m_spec.minBlastForce + m_random.bounded(std::max(0.0, m_spec.maxBlastForce - m_spec.minBlastForce) + 1e-9);
         piece.velocity = QPointF(std::cos(direction) * force, std::sin(direction) * force);
         const double t = m_random.generateDouble();
@@ -79,16 +82,17 @@ void ConfettiEmitter::step()
 {
     const qint64 now = AnimationDriver::instance().now();
     const qint64 elapsed = std::min(now - m_lastMs, kMaxStepMs);
+    const bool slow = m_spec.pauseEmissionWhenSlow && now - m_lastMs > kSlowFrameMs;
     m_lastMs = now;
     const double frames = elapsed / kFrameMs;
     const bool emitting = now - m_startMs < m_spec.burstDuration.count();
-    if (emitting && frames > 0) {
+    if (emitting && !slow && frames > 0) {
         // The chance per frame, over however many frames this step stands for.
         const double chance = 1.0 - std::pow(1.0 - std::clamp(m_spec.emissionFrequency, 0.0, 1.0), frames);
         if (m_random.generateDouble() < chance)
             emitOnce(QPointF(width() * m_spec.origin.x(), height() * m_spec.origin.y()));
     }
-    const double keep = std::pow(kDrag, frames);
+    const double keep = std::pow(1.0 - std::clamp(m_spec.drag, 0.0, 1.0), frames);
     const QRectF area = QRectF(rect()).adjusted(-kOffscreenMargin, -kOffscreenMargin * 20, kOffscreenMargin, kOffscreenMargin);
     std::erase_if(m_particles, [&](Particle &piece) {
         piece.velocity = piece.velocity * keep + QPointF(0, m_spec.gravity * frames);

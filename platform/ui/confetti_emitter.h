@@ -1,6 +1,7 @@
 #pragma once
 // A confetti burst: while a burst lasts, emissions of paper pieces blast from a point in
-// every direction, then fall under gravity, tumbling, until they leave the area. The
+// every direction (or about one direction), then fall under gravity, tumbling, until they
+// leave the area. The
 // emitter covers its area and ignores the pointer. Under reduced motion play() throws
 // nothing, and turning reduced motion on clears the air.
 
@@ -12,6 +13,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace kelvra::ui {
@@ -23,6 +25,11 @@ struct ConfettiSpec {
     double minBlastForce = 5;         // start speed, in pixels per frame (60 a second)
     double maxBlastForce = 20;
     double gravity = 0.1;             // pull, in pixels per frame per frame
+    double drag = 0.04;               // share of the speed lost each frame
+    // Radians (0 to the right, pi/2 straight down); none blasts in every direction.
+    std::optional<double> blastDirection{};
+    // No new emission on a frame that came late (the pieces in the air still move).
+    bool pauseEmissionWhenSlow = false;
     QSizeF minimumSize{20, 10};
     QSizeF maximumSize{30, 15};
     std::vector<QColor> colors{};

@@ -118,23 +118,31 @@ void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const Sha
         return;
     static QCache<Key, QImage> cache(kCacheCost);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // The picture is blurred once in the opaque colour and drawn at the colour's opacity:
+    // a glow fading in or out is one blur, not one per frame.
+    ShadowSpec opaque = shadow;
+    opaque.color = shadow.color.withAlpha(1);
+    const qreal opacity = qAlpha(shadow.color.argb) / 255.0;
     // Keys in 1/100 px so fractional sizes of a transition do not collide.
     const auto q = [](qreal v) { return int(std::round(v * 100)); };
-    const Key key{q(shape.width()), q(shape.height()), q(radius), q(shadow.blur), q(shadow.spread), shadow.color.argb, q(dpr)};
+    const Key key{q(shape.width()), q(shape.height()), q(radius), q(shadow.blur), q(shadow.spread), opaque.color.argb, q(dpr)};
+    const qreal reach = reachOf(shadow.blur) + shadow.spread;
+    const QPointF at(shape.left() + shadow.dx - reach, shape.top() + shadow.dy - reach);
+    const qreal was = painter.opacity();
+    painter.setOpacity(was * opacity);
     QImage *image = cache.object(key);
     if (!image) {
-        image = new QImage(renderShadow(shape.size(), radius, shadow, dpr));
+        image = new QImage(renderShadow(shape.size(), radius, opaque, dpr));
         const int cost = std::max(1, int(image->sizeInBytes() / 4));
         if (!cache.insert(key, image, cost)) {
             // Larger than the whole budget: draw it uncached.
-            const QImage once = renderShadow(shape.size(), radius, shadow, dpr);
-            const qreal reach = reachOf(shadow.blur) + shadow.spread;
-            painter.drawImage(QPointF(shape.left() + shadow.dx - reach, shape.top() + shadow.dy - reach), once);
+            painter.drawImage(at, renderShadow(shape.size(), radius, opaque, dpr));
+            painter.setOpacity(was);
             return;
         }
     }
-    const qreal reach = reachOf(shadow.blur) + shadow.spread;
-    painter.drawImage(QPointF(shape.left() + shadow.dx - reach, shape.top() + shadow.dy - reach), *image);
+    painter.drawImage(at, *image);
+    painter.setOpacity(was);
 }
 
 } // namespace kelvra::ui

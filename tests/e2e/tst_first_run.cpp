@@ -234,15 +234,22 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     // draft is gone from the settings store.
     QTRY_COMPARE(log.count(QStringLiteral("rpc/update_daily_streak")), 1);
     QCOMPARE(log.count(QStringLiteral("rpc/complete_onboarding")), 1);
+    // Between them, the session guard's refresh read the profile back (it is awaited
+    // before the streak starts).
     int completed = -1;
     int streak = -1;
+    int reread = -1;
     for (int i = 0; i < int(log.entries().size()); ++i) {
-        if (log.entries()[size_t(i)].path.endsWith(QLatin1String("/rpc/complete_onboarding")))
+        const QString &path = log.entries()[size_t(i)].path;
+        if (path.endsWith(QLatin1String("/rpc/complete_onboarding")))
             completed = i;
-        if (log.entries()[size_t(i)].path.endsWith(QLatin1String("/rpc/update_daily_streak")))
+        if (path.endsWith(QLatin1String("/rpc/update_daily_streak")))
             streak = i;
+        if (completed >= 0 && reread < 0 && path.startsWith(QLatin1String("/rest/v1/user_profiles")))
+            reread = i;
     }
-    QVERIFY2(completed >= 0 && completed < streak, qPrintable(QStringLiteral("%1 %2").arg(completed).arg(streak)));
+    QVERIFY2(completed >= 0 && completed < reread && reread < streak,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(completed).arg(reread).arg(streak)));
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
     QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1);
     QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Hoje")));

@@ -4,6 +4,7 @@
 #include "features/user/onboarding/card/athlete_card_row.h"
 #include "features/user/onboarding/card/athlete_medallion.h"
 #include "features/user/onboarding/card/athlete_strength_dots.h"
+#include "features/user/onboarding/card/cross_fade.h"
 #include "features/user/onboarding/onboarding_options.h"
 #include "features/user/onboarding/steps/elided_label.h"
 #include "platform/ui/icon_glyph_view.h"
@@ -28,6 +29,7 @@ constexpr int kCardShadowSide = 28;
 constexpr int kCardShadowTop = 16;
 constexpr int kCardShadowBottom = 44;
 constexpr std::chrono::milliseconds kCardRimMove{500};
+constexpr std::chrono::milliseconds kCardNameFade{200};
 constexpr int kCardPadSide = 22;
 constexpr int kCardPadTop = 20;
 constexpr int kCardPadBottom = 22;
@@ -152,8 +154,16 @@ void AthleteCard::setData(const AthleteCardData &data, std::optional<int> active
     m_dots->setFilled(data.filled());
 
     const QString name = data.name.value_or(QString()).trimmed();
-    m_name->setFullText(name.isEmpty() ? QStringLiteral("Seu nome aqui") : name);
-    setTextColor(m_name, name.isEmpty() ? QColor(athlete_card_look::Muted) : QColor(ui::color::TextPrimary));
+    const auto showName = [this, &name] {
+        m_name->setFullText(name.isEmpty() ? QStringLiteral("Seu nome aqui") : name);
+        setTextColor(m_name, name.isEmpty() ? QColor(athlete_card_look::Muted) : QColor(ui::color::TextPrimary));
+    };
+    // The placeholder and a name cross-fade; typing inside a name does not.
+    if (m_namePlaceholder != name.isEmpty())
+        CrossFade::across(m_name, kCardNameFade, showName);
+    else
+        showName();
+    m_namePlaceholder = name.isEmpty();
     const QString user = data.username.value_or(QString()).trimmed();
     m_username->setFullText(user.isEmpty() ? QStringLiteral("@seu_usuario") : QStringLiteral("@") + user);
     setTextColor(m_username, user.isEmpty() ? QColor(athlete_card_look::Muted) : QColor(athlete_card_look::PurpleLight));

@@ -65,6 +65,7 @@ private:
     QLabel *m_badge;
     QList<AthleteCardRow *> m_rows;
     bool m_identityLit = false;
+    bool m_namePlaceholder = true;
     ui::ValueAnimation m_ready{0}; // the rim, purple 0 to gold 1
     ui::ValueAnimation m_glow{0};  // the medallion's glow
 };

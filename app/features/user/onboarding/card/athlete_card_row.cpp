@@ -1,7 +1,8 @@
 #include "features/user/onboarding/card/athlete_card_row.h"
 
 #include "features/user/onboarding/card/athlete_card_look.h"
-#include "features/user/onboarding/steps/chip_flow_layout.h"
+#include "features/user/onboarding/card/cross_fade.h"
+#include "platform/ui/flow_layout.h"
 #include "features/user/onboarding/widgets/intensity_bars.h"
 #include "platform/ui/icon_glyph_view.h"
 
@@ -23,6 +24,7 @@ constexpr int kRowLabelWidth = 92;
 constexpr double kRowLitFill = 0.16;
 constexpr double kRowLitBorder = 0.50;
 constexpr auto kRowLight = ui::duration::Ms250;
+constexpr std::chrono::milliseconds kRowValueFade{220};
 constexpr int kRowChipGap = 5;
 constexpr double kRowChipFill = 0.14;
 constexpr double kRowChipBorder = 0.45;
@@ -70,11 +72,17 @@ AthleteCardRow::AthleteCardRow(char32_t icon, const QString &label, QWidget *par
 
 QWidget *AthleteCardRow::replaceValue(Kind kind, const QString &reads)
 {
+    // The value cross-fades when the kind of view changes (placeholder to value and
+    // back); a value that only changes its text is replaced as it is.
+    const bool fade = m_kind != Kind::None && (m_kind == Kind::Pending) != (kind == Kind::Pending)
+                      && CrossFade::fadeOutOver(m_value, kRowValueFade) != nullptr;
     m_kind = kind;
     m_reads = reads;
     delete m_value;
     m_value = new QWidget;
     m_row->addWidget(m_value, 1);
+    if (fade)
+        CrossFade::fadeIn(m_value, kRowValueFade);
     return m_value;
 }
 
@@ -119,7 +127,7 @@ void AthleteCardRow::setChips(const QList<AthleteCardChip> &chips)
     if (m_kind == Kind::Chips && m_reads == reads)
         return;
     QWidget *box = replaceValue(Kind::Chips, reads);
-    auto *flow = new ChipFlowLayout(kRowChipGap, box);
+    auto *flow = new ui::FlowLayout(kRowChipGap, box);
     for (int i = 0; i < chips.size() && i < kMaxChips; ++i) {
         const AthleteCardChip &chip = chips[i];
         QLabel *label = rowLabel(chip.label, kRowChipStyle, chip.color);

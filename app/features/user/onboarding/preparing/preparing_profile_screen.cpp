@@ -3,12 +3,14 @@
 #include "core/supabase/supabase_backend.h"
 #include "features/user/onboarding/card/athlete_card.h"
 #include "features/user/onboarding/card/athlete_card_look.h"
+#include "features/user/onboarding/card/cross_fade.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "features/user/onboarding/preparing/preparing_shine.h"
 #include "features/user/onboarding/preparing/preparing_stage_row.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 #include "platform/ui/icon_glyph.h"
+#include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_glyph_view.h"
 
 #include <QBoxLayout>
@@ -42,6 +44,8 @@ constexpr qreal kPreparingErrorIcon = 32;
 constexpr double kPreparingErrorTint = 0.12;
 constexpr std::chrono::milliseconds kPreparingShineLoop{1800};
 constexpr auto kPreparingFade = ui::duration::Ms300;
+constexpr std::chrono::milliseconds kPreparingCardEntrance{600};
+constexpr qreal kPreparingCardScaleFrom = 0.92;
 constexpr ui::TextStyle kPreparingHeading{32, ui::FontWeight::ExtraBold};
 constexpr ui::TextStyle kPreparingLine{14, ui::FontWeight::Regular};
 constexpr ui::TextStyle kPreparingErrorTitle{24, ui::FontWeight::ExtraBold};
@@ -123,6 +127,9 @@ QWidget *PreparingProfileScreen::buildProgressPage()
     m_shine = new PreparingShine(m_cardView);
     m_shine->setGeometry(m_cardView->rect());
     m_arrangement->addWidget(m_cardView, 0, Qt::AlignCenter);
+    ui::EntranceEffect::play(m_cardView, {.duration = kPreparingCardEntrance,
+                                          .curve = QEasingCurve::OutBack,
+                                          .scaleFrom = kPreparingCardScaleFrom});
 
     auto *panel = new QWidget;
     auto *column = new QVBoxLayout(panel);
@@ -164,8 +171,7 @@ QWidget *PreparingProfileScreen::buildErrorPage()
     content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(kPreparingPad, kPreparingPad, kPreparingPad, kPreparingPad);
-    auto *box = new QWidget;
-    box->setMaximumWidth(kPreparingErrorMax);
+    auto *box = m_errorBox = new QWidget;
     outer->addWidget(box, 0, Qt::AlignCenter);
     auto *column = new QVBoxLayout(box);
     column->setSpacing(ui::space::Px12);
@@ -303,10 +309,18 @@ void PreparingProfileScreen::render()
                                                                    : PreparingStageRow::State::Todo;
         m_rows[i]->setState(s);
     }
-    m_heading->setText(heading());
-    QPalette pal = m_heading->palette();
-    pal.setColor(QPalette::WindowText, m_done ? QColor(athlete_card_look::Gold) : QColor(ui::color::TextPrimary));
-    m_heading->setPalette(pal);
+    const auto showHeading = [this] {
+        m_heading->setText(heading());
+        QPalette pal = m_heading->palette();
+        pal.setColor(QPalette::WindowText, m_done ? QColor(athlete_card_look::Gold) : QColor(ui::color::TextPrimary));
+        m_heading->setPalette(pal);
+    };
+    // "Quase lá" and "Cartão pronto" cross-fade.
+    if (m_headingDone != m_done)
+        CrossFade::across(m_heading, kPreparingFade, showHeading);
+    else
+        showHeading();
+    m_headingDone = m_done;
     m_line->setText(m_done ? QStringLiteral("Seu treino já está com a sua cara. Bora para a primeira questão.")
                            : QStringLiteral("Só um instante enquanto a gente prepara tudo."));
     m_shine->setVisible(!m_done);
@@ -324,6 +338,7 @@ void PreparingProfileScreen::render()
         m_errorPrimary->setIcon(
             ui::IconGlyph{m_fixStep ? kPreparingBack : kPreparingRefresh, qreal(ui::space::Px16), ui::color::TextPrimary}.icon());
         m_errorSecondary->setVisible(m_fixStep.has_value());
+        fitErrorBox();
     }
     update();
 }
@@ -342,9 +357,22 @@ void PreparingProfileScreen::arrange()
                           : std::clamp(width() - 2 * pad - room.left() - room.right(), 0, kPreparingCardWidth);
     const int cardWidth = face + room.left() + room.right();
     m_cardView->setFixedSize(cardWidth, m_cardView->heightForWidth(cardWidth));
-    m_arrangement->parentWidget()->setMaximumWidth(wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right());
+    // A centred box takes its own width, not the room around it: its measure is set
+    // here, so that the texts beside or under the card wrap at the width they have.
+    const int measure = wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right();
+    m_arrangement->parentWidget()->setFixedWidth(std::clamp(width() - 2 * pad, 0, measure));
+    m_errorBox->setFixedWidth(std::clamp(width() - 2 * kPreparingPad, 0, kPreparingErrorMax));
+    fitErrorBox();
     m_shine->setGeometry(m_cardView->rect());
     m_shine->setFace(m_cardView->faceRect(), AthleteCard::kFaceRadius);
+}
+
+void PreparingProfileScreen::fitErrorBox()
+{
+    // The centred box is as tall as its texts need at its width: a centred item would
+    // otherwise keep to its size hint and cut a title that wraps.
+    if (QLayout *column = m_errorBox->layout(); column && m_errorBox->width() > 0)
+        m_errorBox->setFixedHeight(column->totalHeightForWidth(m_errorBox->width()));
 }
 
 void PreparingProfileScreen::resizeEvent(QResizeEvent *event)

@@ -74,6 +74,7 @@ private:
     void leave();
     void render();
     void arrange();
+    void fitErrorBox();
 
     AthleteCardData m_card;
     Json m_data;
@@ -84,6 +85,7 @@ private:
     bool m_done = false;
     bool m_left = false;
     bool m_wide = false;
+    bool m_headingDone = false;
     quint64 m_generation = 0;
     std::optional<QString> m_errorTitle;
     std::optional<QString> m_errorMessage;
@@ -98,6 +100,7 @@ private:
     QList<PreparingStageRow *> m_rows;
     QPushButton *m_go = nullptr;
     QGraphicsOpacityEffect *m_goFade = nullptr;
+    QWidget *m_errorBox = nullptr;
     QLabel *m_errorIcon = nullptr;
     QLabel *m_errorTitleLabel = nullptr;
     QLabel *m_errorText = nullptr;

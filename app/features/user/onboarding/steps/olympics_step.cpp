@@ -2,7 +2,7 @@
 
 #include "core/widgets/app_message.h"
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/steps/chip_flow_layout.h"
+#include "platform/ui/flow_layout.h"
 #include "features/user/onboarding/steps/olympiad_card.h"
 #include "features/user/onboarding/steps/olympiad_ui.h"
 #include "features/user/onboarding/steps/tile_grid_layout.h"
@@ -48,7 +48,7 @@ void setChipTextColour(QLabel *label, const QColor &color)
 
 OlympicsStep::OlympicsStep(OnboardingController *controller, QWidget *parent)
     : StepPage(controller, parent), m_counter(new QLabel), m_search(new OnboardingSearchBox(QStringLiteral("Buscar por nome ou área"))),
-      m_chips(new QWidget), m_chipFlow(new ChipFlowLayout(kChipGap, m_chips)), m_grid(new QWidget),
+      m_chips(new QWidget), m_chipFlow(new ui::FlowLayout(kChipGap, m_chips)), m_grid(new QWidget),
       m_gridLayout(new TileGridLayout(kOlympiadCardMaxWidth, kOlympiadCardHeight, kOlympiadGap, m_grid)), m_body(new QWidget), m_status(m_body)
 {
     m_counter->setFont(ui::font(kCounterStyle));

@@ -16,7 +16,9 @@ class ChoiceSurface;
 class OlympiadCard;
 class OnboardingSearchBox;
 class TileGridLayout;
-class ChipFlowLayout;
+namespace ui {
+class FlowLayout;
+}
 
 class OlympicsStep : public StepPage {
     Q_OBJECT
@@ -51,7 +53,7 @@ private:
     QLabel *m_counter;
     OnboardingSearchBox *m_search;
     QWidget *m_chips;
-    ChipFlowLayout *m_chipFlow;
+    ui::FlowLayout *m_chipFlow;
     QList<QPair<QString, ChoiceSurface *>> m_chipList;
     QWidget *m_grid;
     TileGridLayout *m_gridLayout;

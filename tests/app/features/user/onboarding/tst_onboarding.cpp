@@ -1,19 +1,26 @@
 // The first profile: the answers the backend is sent, its refusals as the student reads
 // them, and the six pages at "/onboarding" that take a new account to the home shell.
 
+#include "core/app/app_paths.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_notifier.h"
 #include "features/user/onboarding/onboarding_controller.h"
+#include "features/user/onboarding/onboarding_desktop_screen.h"
+#include "features/user/onboarding/onboarding_draft_service.h"
+#include "features/user/onboarding/onboarding_mobile_screen.h"
 #include "features/user/onboarding/onboarding_screen.h"
+#include "features/user/onboarding/widgets/onboarding_card_panel.h"
 #include "features/user/onboarding/steps/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_field.h"
 #include "features/user/onboarding/steps/identity_step.h"
 #include "features/user/onboarding/preparing/preparing_profile_screen.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "features/user/onboarding/card/athlete_card.h"
+#include "features/user/onboarding/card/athlete_card_row.h"
 #include "features/user/onboarding/card/athlete_card_strip.h"
 #include "platform/ui/page_view.h"
 #include "platform/ui/toast_card.h"
@@ -57,6 +64,11 @@ private Q_SLOTS:
     void aStoppedBackendKeepsTheDraft();
     void cardFollowsTheWindow_data();
     void cardFollowsTheWindow();
+    void aDraftOnAnyPageComesBackWithItsToast_data();
+    void aDraftOnAnyPageComesBackWithItsToast();
+    void crossingTheWidthKeepsPageAndAnswers();
+    void everyPageFitsItsShell_data();
+    void everyPageFitsItsShell();
 
 private:
     OnboardingScreen *screen() const;
@@ -114,6 +126,7 @@ void TestOnboarding::init()
         return;
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
     QTRY_VERIFY(authGuardProvider().isInitialized());
 }
 
@@ -233,7 +246,7 @@ void TestOnboarding::theSixPagesLandOnToday()
     tap(QStringLiteral("Intensivo"));
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-walk-5"));
     // "Voltar" and forth keeps every answer.
-    QTest::mouseClick(screen()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(screen()->desktop()->backButton(), Qt::LeftButton);
     QTRY_COMPARE(screen()->controller()->currentPage(), 4);
     next(5);
 
@@ -443,17 +456,125 @@ void TestOnboarding::cardFollowsTheWindow()
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     openOnboarding(size);
     QCOMPARE(screen()->isWide(), wide);
-    QCOMPARE(screen()->cardPanel()->isVisible(), panel);
-    QVERIFY(!screen()->strip()->isVisible()); // nothing filled yet
+    QCOMPARE(screen()->desktop() != nullptr, wide);
+    QCOMPARE(screen()->mobile() != nullptr, !wide);
+    if (wide)
+        QCOMPARE(screen()->desktop()->cardPanel()->isVisible(), panel);
+    else
+        QVERIFY(!screen()->mobile()->strip()->isVisible()); // nothing filled yet
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
     type(identity()->usernameField(), QStringLiteral("nina_k"));
-    QTRY_COMPARE(screen()->strip()->isVisible(), !wide);
-    QCOMPARE(screen()->strip()->titleText(), QStringLiteral("Nina"));
-    if (panel) {
-        QCOMPARE(screen()->card()->nameText(), QStringLiteral("Nina Souza"));
-        QVERIFY(screen()->card()->identityLit());
+    if (!wide) {
+        QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
+        QCOMPARE(screen()->mobile()->strip()->titleText(), QStringLiteral("Nina"));
+    } else if (panel) {
+        QCOMPARE(screen()->desktop()->card()->nameText(), QStringLiteral("Nina Souza"));
+        QVERIFY(screen()->desktop()->card()->identityLit());
     }
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-shell-%1").arg(size.width()));
+}
+
+void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("first page") << 0 << "Você parou no passo 1. Seguimos de lá.";
+    QTest::newRow("page 3") << 3 << "Você parou no passo 4. Seguimos de lá.";
+    QTest::newRow("last page") << 5 << "Você parou no passo 6. Seguimos de lá.";
+}
+
+void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast()
+{
+    QFETCH(int, page);
+    QFETCH(QString, toast);
+    const QString user = m_session.signUp(LocalSession::email("nina"));
+    QVERIFY(!user.isEmpty());
+    OnboardingDraftService(user).save(page, Json{{"name", "Nina Souza"}, {"daily_time", "30-60"}});
+    for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+        AppMessage::dismissAll();
+        openOnboarding(size);
+        QCOMPARE(screen()->controller()->currentPage(), page);
+        QTRY_COMPARE(screen()->pageView()->position(), double(page));
+        QTRY_VERIFY(visibleToasts(m_nav->window()).contains(toast));
+        QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
+        m_nav.reset();
+    }
+}
+
+void TestOnboarding::crossingTheWidthKeepsPageAndAnswers()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(QSize(390, 844));
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_w"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    next(1);
+    next(2);
+    QVERIFY(screen()->mobile());
+    m_nav->resize(1440, 900);
+    QTRY_VERIFY(screen() && screen()->desktop());
+    QCOMPARE(screen()->controller()->currentPage(), 2);
+    QTRY_COMPARE(screen()->pageView()->position(), 2.0);
+    QVERIFY(screen()->step(2)->isVisible());
+    QCOMPARE(screen()->desktop()->stepCountText(), QStringLiteral("Passo 3 de 6"));
+    QCOMPARE(screen()->desktop()->card()->nameText(), QStringLiteral("Nina Souza"));
+    QVERIFY(screen()->desktop()->card()->row(2)->isLit());
+    // The pages answer in the new shell, and go back across the width again.
+    tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
+    next(3);
+    m_nav->resize(600, 900);
+    QTRY_VERIFY(screen() && screen()->mobile());
+    QTRY_COMPARE(screen()->pageView()->position(), 3.0);
+    QCOMPARE(screen()->mobile()->caption(), QStringLiteral("Nível · 4 de 6"));
+    QCOMPARE(screen()->controller()->data().selectedOlympics.size(), 1);
+}
+
+void TestOnboarding::everyPageFitsItsShell_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(390, 844);
+    QTest::newRow("900") << QSize(900, 800);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
+void TestOnboarding::everyPageFitsItsShell()
+{
+    QFETCH(QSize, size);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(size);
+    OnboardingController *c = screen()->controller();
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_p"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    QTRY_VERIFY(!c->olympiads().isEmpty());
+    for (int page = 0; page < c->pageCount(); ++page) {
+        if (page > 0)
+            next(page);
+        if (page == 1)
+            c->setState(QStringLiteral("Paraíba"), QStringLiteral("PB"));
+        if (page == 2)
+            c->toggleOlympic(c->olympiads().first().id);
+        if (page == 3)
+            c->setExperience(QStringLiteral("base"));
+        if (page == 4)
+            c->toggleMainGoal(QStringLiteral("learn"));
+        if (page == 5)
+            c->setDailyTime(QStringLiteral("60+"));
+        ui::AnimationDriver::instance().finishAll();
+        // The page fills the page view, and the button sits whole inside the window.
+        QWidget *shown = screen()->step(page);
+        QCOMPARE(shown->mapTo(screen()->pageView(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(shown->size(), screen()->pageView()->size());
+        const QRect button(screen()->continueButton()->mapTo(m_nav.get(), QPoint(0, 0)), screen()->continueButton()->size());
+        QVERIFY2(m_nav->rect().contains(button), qPrintable(QStringLiteral("page %1").arg(page)));
+        QTRY_VERIFY(screen()->continueButton()->isActive());
+        QCoreApplication::processEvents(); // a value view added to the card is shown
+        ui::AnimationDriver::instance().finishAll();
+        kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-%1-page-%2").arg(size.width()).arg(page));
+    }
 }
 
 KELVRA_TEST_CLASS(TestOnboarding)

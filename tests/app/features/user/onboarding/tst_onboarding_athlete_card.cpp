@@ -8,6 +8,8 @@
 #include "features/user/onboarding/card/athlete_card_strip.h"
 #include "features/user/onboarding/card/athlete_medallion.h"
 #include "features/user/onboarding/card/athlete_strength_dots.h"
+#include "features/user/onboarding/card/cross_fade.h"
+#include "support/manual_animation_clock.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void cardFollowsTheAnswers();
     void activeStepLightsItsPart_data();
     void activeStepLightsItsPart();
+    void placeholdersCrossFade_data();
+    void placeholdersCrossFade();
     void pictures();
 };
 
@@ -285,6 +289,71 @@ void TestOnboardingAthleteCard::activeStepLightsItsPart()
     QCOMPARE(card.identityLit(), identity);
     for (int r = 1; r <= 5; ++r)
         QCOMPARE(card.row(r)->isLit(), r == litRow);
+}
+
+void TestOnboardingAthleteCard::placeholdersCrossFade_data()
+{
+    // Answers before and after; where a picture of the old look fades out (the name, or
+    // the row of that step), and in how long; none where only a text changes.
+    QTest::addColumn<QString>("part"); // "name", "row N" or ""
+    QTest::addColumn<int>("fadeMs");
+    QTest::addColumn<QString>("fromName");
+    QTest::addColumn<QString>("toName");
+    QTest::addColumn<QString>("fromState");
+    QTest::addColumn<QString>("toState");
+    QTest::newRow("a name replaces the placeholder") << "name" << 200 << "" << "Ana" << "" << "";
+    QTest::newRow("the name erased") << "name" << 200 << "Ana" << "" << "" << "";
+    QTest::newRow("typing inside a name") << "" << 0 << "Ana" << "Ana L" << "" << "";
+    QTest::newRow("a state replaces its placeholder") << "row 1" << 220 << "Ana" << "Ana" << "" << "PE";
+    QTest::newRow("the state taken back") << "row 1" << 220 << "Ana" << "Ana" << "PE" << "";
+    QTest::newRow("another state") << "" << 0 << "Ana" << "Ana" << "PE" << "PB";
+}
+
+void TestOnboardingAthleteCard::placeholdersCrossFade()
+{
+    QFETCH(QString, part);
+    QFETCH(int, fadeMs);
+    QFETCH(QString, fromName);
+    QFETCH(QString, toName);
+    QFETCH(QString, fromState);
+    QFETCH(QString, toState);
+    const auto answers = [](const QString &name, const QString &state) {
+        OnboardingData a;
+        if (!name.isEmpty())
+            a.name = name;
+        if (!state.isEmpty()) {
+            a.stateCode = state;
+            a.state = state == QLatin1String("PE") ? QStringLiteral("Pernambuco") : QStringLiteral("Paraíba");
+        }
+        return AthleteCardData::from(a, catalogue());
+    };
+    kelvra::test::ManualAnimationClock clock;
+    AthleteCard card;
+    card.resize(460, 640);
+    card.setData(answers(fromName, fromState));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    clock.advance(1000); // earlier fades over
+    QTRY_VERIFY(card.findChildren<CrossFade *>().isEmpty());
+
+    card.setData(answers(toName, toState));
+    const QList<CrossFade *> fades = card.findChildren<CrossFade *>();
+    if (part.isEmpty()) {
+        QVERIFY(fades.isEmpty());
+        return;
+    }
+    QCOMPARE(fades.size(), 1);
+    // The picture lies over the part that changed: the name above the rows, or the row.
+    const QPoint centre = fades[0]->parentWidget()->mapTo(&card, fades[0]->geometry().center());
+    if (part == QLatin1String("name"))
+        QVERIFY(centre.y() < card.row(1)->geometry().top());
+    else
+        QVERIFY(card.row(part.mid(4).toInt())->geometry().contains(centre));
+    QCOMPARE(fades[0]->opacity(), 1.0);
+    clock.advance(fadeMs / 2);
+    QVERIFY(fades[0]->opacity() > 0.3 && fades[0]->opacity() < 0.7);
+    clock.advance(fadeMs / 2);
+    QTRY_VERIFY(card.findChildren<CrossFade *>().isEmpty());
 }
 
 void TestOnboardingAthleteCard::pictures()

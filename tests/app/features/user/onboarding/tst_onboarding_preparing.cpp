@@ -295,6 +295,7 @@ void TestOnboardingPreparing::pictures()
         kelvra::test::saveSnapshot(m_screen.get(), QStringLiteral("preparing-%1-running").arg(size.width()));
         walkTo(4);
         ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
         kelvra::test::saveSnapshot(m_screen.get(), QStringLiteral("preparing-%1-done").arg(size.width()));
         for (const QString &refusal : {QStringLiteral("username_taken"), QStringLiteral("rate_limited")}) {
             m_saves = SaveLog{};

@@ -4,7 +4,7 @@
 #include "features/screens/questions/models/question_model.h"
 #include "features/screens/questions/widgets/question/info_chip.h"
 #include "features/screens/questions/widgets/question/question_header_labels.h"
-#include "features/user/onboarding/steps/chip_flow_layout.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/tokens.h"
 
 #include <QVBoxLayout>
@@ -22,7 +22,7 @@ QuestionHeader::QuestionHeader(const QuestionModel &q, QWidget *parent) : Questi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::GapSmall);
     auto *chips = new QWidget(this);
-    auto *flow = new ChipFlowLayout(kHeaderChipGap, chips);
+    auto *flow = new ui::FlowLayout(kHeaderChipGap, chips);
     flow->setContentsMargins(0, 0, 0, 0);
     auto add = [this, flow](InfoChip *chip) {
         m_chips.append(chip);

@@ -4,12 +4,12 @@
 #include <QLayout>
 #include <QList>
 
-namespace kelvra {
+namespace kelvra::ui {
 
-class ChipFlowLayout : public QLayout {
+class FlowLayout : public QLayout {
 public:
-    explicit ChipFlowLayout(int gap, QWidget *parent = nullptr);
-    ~ChipFlowLayout() override;
+    explicit FlowLayout(int gap, QWidget *parent = nullptr);
+    ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
     [[nodiscard]] int count() const override { return int(m_items.size()); }
@@ -29,4 +29,4 @@ private:
     int m_gap;
 };
 
-} // namespace kelvra
+} // namespace kelvra::ui

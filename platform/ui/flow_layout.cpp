@@ -1,36 +1,36 @@
-#include "features/user/onboarding/steps/chip_flow_layout.h"
+#include "platform/ui/flow_layout.h"
 
 #include <algorithm>
 
-namespace kelvra {
+namespace kelvra::ui {
 
-ChipFlowLayout::ChipFlowLayout(int gap, QWidget *parent) : QLayout(parent), m_gap(gap)
+FlowLayout::FlowLayout(int gap, QWidget *parent) : QLayout(parent), m_gap(gap)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-ChipFlowLayout::~ChipFlowLayout()
+FlowLayout::~FlowLayout()
 {
     while (QLayoutItem *item = takeAt(0))
         delete item;
 }
 
-void ChipFlowLayout::addItem(QLayoutItem *item)
+void FlowLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
 }
 
-QLayoutItem *ChipFlowLayout::itemAt(int index) const
+QLayoutItem *FlowLayout::itemAt(int index) const
 {
     return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
 }
 
-QLayoutItem *ChipFlowLayout::takeAt(int index)
+QLayoutItem *FlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-QSize ChipFlowLayout::minimumSize() const
+QSize FlowLayout::minimumSize() const
 {
     QSize size;
     for (QLayoutItem *item : m_items)
@@ -38,13 +38,13 @@ QSize ChipFlowLayout::minimumSize() const
     return size;
 }
 
-void ChipFlowLayout::setGeometry(const QRect &rect)
+void FlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     place(rect, true);
 }
 
-int ChipFlowLayout::place(const QRect &rect, bool apply) const
+int FlowLayout::place(const QRect &rect, bool apply) const
 {
     int x = rect.x();
     int y = rect.y();
@@ -66,4 +66,4 @@ int ChipFlowLayout::place(const QRect &rect, bool apply) const
     return y + lineHeight - rect.y();
 }
 
-} // namespace kelvra
+} // namespace kelvra::ui

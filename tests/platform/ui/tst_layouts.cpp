@@ -1,0 +1,129 @@
+// The kit's wrapping flow layout (where items land, how high it gets at a width), the
+// quarter-turned label (which end its text starts at, and what a short box cuts), and a
+// directional confetti blast.
+
+#include "platform/ui/confetti_emitter.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/quarter_turn_label.h"
+#include "platform/ui/tokens.h"
+#include "support/multi_test.h"
+#include "ui_test_support.h"
+
+#include <QImage>
+#include <QTest>
+
+using namespace kelvra::ui;
+
+namespace {
+
+// The rows of the image that hold any ink (alpha above a trace).
+QPair<int, int> inkRows(const QImage &img)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 40) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+QImage rendered(QWidget &w)
+{
+    QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w.render(&img, {}, {}, QWidget::DrawChildren);
+    return img;
+}
+
+} // namespace
+
+class TestLayouts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::loadFonts(); }
+
+    void flowWrapsAtTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<QPoint>>("positions");
+        QTest::addColumn<int>("height");
+
+        // three 50 × 20 items and a 100 × 30 one, 6 px apart
+        QTest::newRow("all on one line") << 400 << QList<QPoint>{{0, 0}, {56, 0}, {112, 0}, {168, 0}} << 30;
+        QTest::newRow("exactly fits two") << 106 << QList<QPoint>{{0, 0}, {56, 0}, {0, 26}, {0, 52}} << 82;
+        QTest::newRow("one pixel short of two") << 105 << QList<QPoint>{{0, 0}, {0, 26}, {0, 52}, {0, 78}} << 108;
+        QTest::newRow("narrower than an item: one each, never an empty line") << 40 << QList<QPoint>{{0, 0}, {0, 26}, {0, 52}, {0, 78}} << 108;
+    }
+
+    void flowWrapsAtTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<QPoint>, positions);
+        QWidget box;
+        auto *flow = new FlowLayout(6, &box);
+        QList<QWidget *> items;
+        for (const QSize size : {QSize(50, 20), QSize(50, 20), QSize(50, 20), QSize(100, 30)}) {
+            auto *w = new QWidget(&box);
+            w->setFixedSize(size);
+            flow->addWidget(w);
+            items << w;
+        }
+        QTEST(flow->heightForWidth(width), "height");
+        flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(items[i]->pos(), positions[i]);
+        // a hidden item takes no place
+        items[0]->hide();
+        flow->setGeometry(QRect(0, 0, 400, 30));
+        QCOMPARE(items[1]->pos(), QPoint(0, 0));
+    }
+
+    void quarterTurnReadsFromTheBottomUp()
+    {
+        QuarterTurnLabel label(QStringLiteral("—          "));
+        label.setTextFont(font(TextStyle{14, FontWeight::Bold}));
+        label.setTextColor(Qt::black);
+        const QSize hint = label.sizeHint();
+        QVERIFY(hint.height() > 2 * hint.width());
+        // a box as long as the text: the dash, the text's start, is at the bottom
+        label.resize(hint);
+        auto [top, bottom] = inkRows(rendered(label));
+        QVERIFY(top >= 0);
+        QVERIFY2(top > hint.height() / 2, qPrintable(QStringLiteral("ink from row %1 of %2").arg(top).arg(hint.height())));
+        // a taller box keeps the text at its top end
+        label.resize(hint.width(), hint.height() * 3);
+        std::tie(top, bottom) = inkRows(rendered(label));
+        QVERIFY(bottom < hint.height());
+        // a shorter box cuts the end, so the start still shows
+        label.resize(hint.width(), hint.height() / 4);
+        std::tie(top, bottom) = inkRows(rendered(label));
+        QVERIFY(top >= 0);
+        QVERIFY(bottom >= label.height() - 4);
+    }
+
+    void directionalBlastGoesThatWay()
+    {
+        test::ManualClock clock;
+        ConfettiSpec spec;
+        spec.blastDirection = 3.14159265 / 2;  // down
+        spec.particlesPerEmission = 40;
+        ConfettiEmitter emitter(spec);
+        emitter.resize(400, 400);
+        emitter.setSeed(7);
+        emitter.play();
+        QCOMPARE(emitter.particleCount(), 40);
+        for (const auto &piece : emitter.particles()) {
+            QVERIFY(piece.velocity.y() > 0);
+            QVERIFY(std::abs(piece.velocity.x()) < piece.velocity.y());
+        }
+    }
+};
+
+KELVRA_TEST_CLASS(TestLayouts)
+
+#include "tst_layouts.moc"
