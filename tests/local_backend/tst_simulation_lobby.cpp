@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QTest>
+#include <algorithm>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -188,6 +189,33 @@ private Q_SLOTS:
         QVERIFY(f.join(QStringLiteral("bia"), room));
         QCOMPARE(f.sent(host), (QStringList{QStringLiteral("member INSERT bia waiting"), QStringLiteral("room waiting 2")}));
         QCOMPARE(readInt(f.roomRow(room), "current_members_count"), 2);
+    }
+
+    void sweptRoomsReachSubscribers()
+    {
+        LobbyFixture f;
+        QVERIFY(f.started);
+        const QString waiting = f.createRoom();
+        const QString running = f.createRoom();
+        QVERIFY(!waiting.isEmpty() && !running.isEmpty());
+        QVERIFY(f.join(QStringLiteral("bia"), waiting));
+        QVERIFY(f.join(QStringLiteral("bia"), running));
+        QCOMPARE(f.outcome(QStringLiteral("host"), QStringLiteral("start_room"), Json{{"p_room_id", running}}), u"-");
+        RealtimeWire inWaiting, inRunning;
+        QCOMPARE(f.subscribe(inWaiting, QStringLiteral("bia"), waiting), u"ok");
+        QCOMPARE(f.subscribe(inRunning, QStringLiteral("bia"), running), u"ok");
+        // Past the waiting time and the exam's deadline with its grace: the next call of
+        // anyone sweeps both rooms, and the members hear it as from any procedure.
+        QVERIFY(f.advance((1800 + 10 + 31) * 1000));
+        QCOMPARE(f.outcome(QStringLiteral("davi"), QStringLiteral("get_room_progress"), Json{{"p_room_id", waiting}}), u"not_member");
+        QCOMPARE(f.sent(inWaiting), QStringList{QStringLiteral("room expired 2")});
+        const QStringList handedIn{QStringLiteral("member UPDATE host waiting"), QStringLiteral("member UPDATE bia waiting"),
+                                   QStringLiteral("room finished 2")};
+        QStringList heard = f.sent(inRunning);
+        std::sort(heard.begin(), heard.end() - 1);
+        QStringList expected = handedIn;
+        std::sort(expected.begin(), expected.end() - 1);
+        QCOMPARE(heard, expected);
     }
 
     void actionsRefusedAndNothingKept_data()
