@@ -18,6 +18,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationPracticeRpc(catalogue);
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
+    registerSimulationLobbyRpc(catalogue);
 }
 
 } // namespace kelvra::backend

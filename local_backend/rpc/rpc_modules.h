@@ -20,6 +20,7 @@ void registerSimulationsRpc(ApiCatalogue &catalogue);
 void registerSimulationPracticeRpc(ApiCatalogue &catalogue);
 void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
 void registerSimulationListRpc(ApiCatalogue &catalogue);
+void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -84,7 +84,10 @@ void declareSimTables(ApiCatalogue &catalogue)
          col::timestamp(QStringLiteral("joined_at")).notNull(), col::timestamp(QStringLiteral("submitted_at")),
          col::boolean(QStringLiteral("timed_out")).notNull().byDefault(false)},
         {QStringLiteral("id")}, ruled);
-    members.readRule = QStringLiteral("EXISTS (SELECT 1 FROM simulation_rooms r WHERE r.id = simulation_room_members.room_id "
+    // Besides the room's host and members, a user sees their own row: a removed member
+    // receives the change that removed them, and nothing of the room after it.
+    members.readRule = QStringLiteral("simulation_room_members.user_id = ? OR "
+                                      "EXISTS (SELECT 1 FROM simulation_rooms r WHERE r.id = simulation_room_members.room_id "
                                       "AND (r.host_id = ? OR EXISTS (SELECT 1 FROM simulation_room_members m2 WHERE "
                                       "m2.room_id = r.id AND m2.user_id = ? AND m2.status <> 'kicked')))");
     members.subscribeRule = [](Database &db, const Caller &caller, const QString &column, const QString &value) {

@@ -33,6 +33,7 @@ enum class LocalWipeStep {
     simulationStats = 20,
     simulationAnswers = 22,
     simulationLists = 25,
+    simulationQuestions = 26,
     focusCockpit = 30,
     focusDashboard = 40,
 };

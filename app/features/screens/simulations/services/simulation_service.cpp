@@ -584,4 +584,45 @@ QCoro::Task<SimulationResult<RoomPreviewData>> SimulationService::getRoomPreview
     }
 }
 
+SimulationService::RoomChannel SimulationService::subscribeRoom(const QString &roomId,
+                                                                std::function<void(const SimulationRoom &)> onRoom,
+                                                                std::function<void(bool)> onStatus,
+                                                                std::function<void(const backend_client::RealtimeChange &)> onMember)
+{
+    using backend_client::ChangeEvent;
+    using backend_client::RealtimeStatus;
+    const qint64 n = m_channelCounter++;
+    RoomChannel channel = simClient().channel(QStringLiteral("sim-room:%1:%2").arg(roomId).arg(n));
+    channel->onPostgresChanges(ChangeEvent::Update, QStringLiteral("public"), QStringLiteral("simulation_rooms"),
+                               QStringLiteral("id=eq.") + roomId, [onRoom = std::move(onRoom)](const backend_client::RealtimeChange &c) {
+                                   if (!c.newRecord.is_object() || c.newRecord.empty())
+                                       return;
+                                   std::optional<SimulationRoom> room;
+                                   try {
+                                       room = SimulationRoom::fromJson(c.newRecord);
+                                   } catch (const std::exception &) {
+                                       return; // the next change or the caller's poll corrects the view
+                                   }
+                                   if (onRoom)
+                                       onRoom(*room);
+                               });
+    if (onMember)
+        channel->onPostgresChanges(ChangeEvent::All, QStringLiteral("public"), QStringLiteral("simulation_room_members"),
+                                   QStringLiteral("room_id=eq.") + roomId, std::move(onMember));
+    channel->subscribe([onStatus = std::move(onStatus)](RealtimeStatus status, const QString &) {
+        if (onStatus)
+            onStatus(status == RealtimeStatus::Subscribed);
+    });
+    return channel;
+}
+
+QCoro::Task<> SimulationService::unsubscribe(RoomChannel channel)
+{
+    try {
+        co_await simClient().removeChannel(std::move(channel));
+    } catch (const std::exception &e) {
+        qDebug() << "⚠️ room channel not removed:" << e.what();
+    }
+}
+
 } // namespace kelvra

@@ -26,6 +26,7 @@
 #include "features/screens/simulations/models/simulation_room_config.h"
 #include "features/screens/simulations/models/submit_result_data.h"
 #include "features/screens/simulations/models/weekly_challenges.h"
+#include "platform/backend_client/realtime_channel.h"
 #include "platform/json/json.h"
 
 #include <QCoroTask>
@@ -34,6 +35,8 @@
 #include <QList>
 #include <QStringList>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -112,6 +115,18 @@ public:
     // The public preview by join code; an unknown code (404) is "room_not_found".
     QCoro::Task<SimulationResult<RoomPreviewData>> getRoomPreviewByCode(QString code);
 
+    // The room's live channel on topic "sim-room:<room id>:<n>", n new for every call of
+    // the process. onRoom hears each update of the room row (rows that do not build are
+    // dropped); onStatus true once subscribed, false for every other report; onMember,
+    // when given, every change of the room's members as it came. Returned before the
+    // join completes; the caller hands it back to unsubscribe.
+    using RoomChannel = std::shared_ptr<backend_client::RealtimeChannel>;
+    RoomChannel subscribeRoom(const QString &roomId, std::function<void(const SimulationRoom &)> onRoom,
+                              std::function<void(bool)> onStatus,
+                              std::function<void(const backend_client::RealtimeChange &)> onMember = {});
+    // Leaves the channel; never fails, also for a channel the server already closed.
+    QCoro::Task<> unsubscribe(RoomChannel channel);
+
 private:
     SimulationService() = default;
     // The reply's payload map on success, else its code.
@@ -125,6 +140,7 @@ private:
     QDateTime m_enemConfigsAt;
     std::optional<QHash<QString, qint64>> m_olympiadCounts;
     QDateTime m_olympiadCountsAt;
+    qint64 m_channelCounter = 0;
 };
 
 } // namespace kelvra
