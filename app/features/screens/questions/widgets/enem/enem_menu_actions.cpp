@@ -10,7 +10,7 @@
 #include "features/screens/questions/widgets/menu/question_menu_entry.h"
 #include "features/screens/questions/widgets/shared/column_grid.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
-#include "features/screens/questions/widgets/stats/community_stats_math.h"
+#include "features/screens/questions/widgets/stats/community_stats_chart.h"
 #include "features/screens/questions/widgets/stats/question_info_views.h"
 #include "features/screens/questions/widgets/stats/question_stat_card.h"
 #include "features/screens/reports/report_view.h"
@@ -19,9 +19,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace kelvra {
 
@@ -36,7 +34,6 @@ constexpr int kEnemAboutWidth = 680;
 constexpr int kEnemCommunityWidth = 640;
 constexpr qreal kEnemAboutSheetHeight = 0.78;
 constexpr qreal kEnemCommunitySheetHeight = 0.85;
-constexpr qreal kEnemCommunityRowSize = 14;
 
 namespace enem_stat_glyph {
 constexpr char32_t Year = 0xE063;         // calendar
@@ -54,25 +51,16 @@ QCoro::Task<> awaitEnemShown(QCoro::Task<> shown)
     co_await std::move(shown);
 }
 
-// The community's answers per letter, A to E, with the caption; the chart itself joins it.
+// The shared chart with the five letters as labels and keys, the verdict's letter as the
+// right one and the student's as the marked one.
 QWidget *enemCommunityBody(const EnemAnswerState &state)
 {
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ui::space::Px8);
-    const CommunityStats stats = *state.result->communityStats;
-    auto *caption = new QLabel(communityCaption(stats.totalAttempts), body);
-    caption->setObjectName(QStringLiteral("communityCaption"));
-    caption->setFont(ui::font(ui::TextStyle{kEnemCommunityRowSize, ui::FontWeight::SemiBold}));
-    column->addWidget(caption);
-    for (const QString &letter : EnemMenuActions::chartLetters()) {
-        auto *row = new QLabel(communityBarTooltip(letter, stats.alternativeCounts.value(letter), stats.totalAttempts), body);
-        row->setObjectName(QStringLiteral("communityRow"));
-        row->setFont(ui::font(ui::TextStyle{kEnemCommunityRowSize}));
-        column->addWidget(row);
-    }
-    return body;
+    const QStringList letters = EnemMenuActions::chartLetters();
+    return new CommunityStatsChart({.stats = *state.result->communityStats,
+                                    .labels = letters,
+                                    .keys = letters,
+                                    .correctKey = state.result->correctLetter,
+                                    .selectedKey = state.selectedLetter});
 }
 } // namespace
 

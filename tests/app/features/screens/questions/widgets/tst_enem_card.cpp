@@ -22,6 +22,7 @@
 #include "features/screens/questions/widgets/menu/question_actions_sheet.h"
 #include "features/screens/questions/widgets/question/alternative_item.h"
 #include "features/screens/questions/widgets/question/simple_alternative_row.h"
+#include "features/screens/questions/widgets/stats/community_stats_chart.h"
 #include "features/screens/questions/widgets/stats/question_info_views.h"
 #include "features/screens/questions/widgets/stats/question_stat_card.h"
 #include "core/widgets/desktop_dialog.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void menuFollowsTheWindowWidth();
     void sheetTilesByCondition();
     void menuTexts();
+    void communityStatsDrawTheSharedChart();
     void copyStatement_data();
     void copyStatement();
     void aboutGrid_data();
@@ -487,6 +489,35 @@ void TestEnemCard::sheetTilesByCondition()
             titles << t.title;
         QVERIFY2(titles == row.titles, row.name);
     }
+}
+
+// The statistics view draws the olympiad card's chart: a bar per letter in order, the
+// verdict's letter as the right one, the student's as the marked one.
+void TestEnemCard::communityStatsDrawTheSharedChart()
+{
+    test::BankHost host(1024, 800);
+    EnemAnswerState s;
+    s.selectedLetter = QStringLiteral("C");
+    s.isConfirmed = true;
+    s.result = enemVerdict(false, QStringLiteral("B"), 0);
+    s.result->communityStats = CommunityStats{10, 4, {{QStringLiteral("B"), 4}, {QStringLiteral("C"), 5}, {QStringLiteral("E"), 1}}};
+    auto *anchor = host.place(new QWidget);
+    EnemMenuActions::showCommunityStats(anchor, s);
+    CommunityStatsChart *chart = nullptr;
+    QTRY_VERIFY((chart = host.scope->window()->findChild<CommunityStatsChart *>()));
+    const QList<ui::BarChartBar> bars = chart->barChart()->bars();
+    QStringList labels;
+    QList<double> values;
+    for (const ui::BarChartBar &bar : bars) {
+        labels << bar.label;
+        values << bar.value;
+    }
+    QCOMPARE(labels, (QStringList{"A", "B", "C", "D", "E"}));
+    QCOMPARE(values, (QList<double>{0, 4, 5, 0, 1}));
+    QCOMPARE(bars.at(1).color, CommunityStatsChart::barsFor({.stats = *s.result->communityStats, .labels = labels, .keys = labels,
+                                                             .correctKey = QStringLiteral("B"), .selectedKey = QStringLiteral("C")},
+                                                            bars.at(1).labelColor).at(1).color);
+    QVERIFY(bars.at(1).color != bars.at(2).color);
 }
 
 void TestEnemCard::menuTexts()
