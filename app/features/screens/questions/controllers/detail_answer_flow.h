@@ -10,6 +10,7 @@
 #include "platform/json/json.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -30,6 +31,33 @@ Q_SIGNALS:
 
 protected:
     using QObject::QObject;
+
+    // The load's end: found or not, loading is over.
+    void finishLoad(bool found);
+    // A submission's start when one may start (a choice, none confirmed or in flight):
+    // the clock stops and its whole seconds are what the answer took.
+    [[nodiscard]] std::optional<int> beginSubmission(bool hasChoice);
+    // A submission that asked nothing (no repository to ask): back to the choice.
+    void abandonSubmission();
+    // The reply: false when it is not a verdict (the clock goes on, failed() tells why);
+    // true when accepted, after which the caller keeps the result and calls accept().
+    [[nodiscard]] bool settleSubmission(bool success, const std::optional<QString> &message);
+    void accept(const std::optional<Json> &streak);
+
+    // The repository made on first use, over the application's backend client; none when
+    // it cannot be made (nothing to ask: the question is not found).
+    template<typename Repository>
+    static std::shared_ptr<Repository> repositoryOnce(std::shared_ptr<Repository> &slot)
+    {
+        if (!slot) {
+            try {
+                slot = std::make_shared<Repository>();
+            } catch (...) {
+                return nullptr;
+            }
+        }
+        return slot;
+    }
 
     ViewStopwatch m_stopwatch;  // from the creation of the screen
     bool m_loading = true;

@@ -17,21 +17,17 @@ EnemDetailController::~EnemDetailController() = default;
 QCoro::Task<> EnemDetailController::load()
 {
     const QPointer<EnemDetailController> self(this);
-    const std::shared_ptr<EnemRepository> repository = ensureRepository();
+    const std::shared_ptr<EnemRepository> repository = repositoryOnce(m_repository);
     if (!repository) {
-        m_loading = false;
-        m_notFound = true;
-        Q_EMIT changed();
+        finishLoad(false);
         co_return;
     }
     const qint64 id = m_id;
-    std::optional<EnemQuestionModel> question = co_await repository->getQuestionById(id);
+    auto question = co_await repository->getQuestionById(id);
     if (!self)
         co_return;
     m_question = std::move(question);
-    m_notFound = !m_question.has_value();
-    m_loading = false;
-    Q_EMIT changed();
+    finishLoad(m_question.has_value());
 }
 
 void EnemDetailController::select(const QString &letter)
@@ -44,50 +40,22 @@ void EnemDetailController::select(const QString &letter)
 
 QCoro::Task<> EnemDetailController::confirm()
 {
-    if (!m_selected || m_confirmed || m_submitting)
+    const std::optional<int> seconds = beginSubmission(m_selected.has_value());
+    if (!seconds)
         co_return;
-    m_stopwatch.stop();
-    const int seconds = m_stopwatch.elapsedSeconds();
-    m_submitting = true;
-    Q_EMIT changed();
     const QPointer<EnemDetailController> self(this);
-    const std::shared_ptr<EnemRepository> repository = ensureRepository();
+    const std::shared_ptr<EnemRepository> repository = repositoryOnce(m_repository);
     if (!repository) {
-        m_submitting = false;
-        m_stopwatch.resume();
-        Q_EMIT changed();
+        abandonSubmission();
         co_return;
     }
     const QString letter = *m_selected;
     const qint64 id = m_id;
-    EnemAnswerResult result = co_await repository->submitAnswer(id, letter, seconds);
-    if (!self)
+    auto result = co_await repository->submitAnswer(id, letter, *seconds);
+    if (!self || !settleSubmission(result.success, result.message))
         co_return;
-    m_submitting = false;
-    if (!result.success) {
-        m_stopwatch.resume();
-        Q_EMIT changed();
-        Q_EMIT failed(result.message.value_or(QStringLiteral("Não foi possível enviar sua resposta.")));
-        co_return;
-    }
-    m_confirmed = true;
     m_result = result;
-    Q_EMIT changed();
-    Q_EMIT accepted(result.streak);
-}
-
-std::shared_ptr<EnemRepository> EnemDetailController::ensureRepository()
-{
-    // Made on first use, over the application's backend client; without one (nothing
-    // to ask) the question is not found.
-    if (!m_repository) {
-        try {
-            m_repository = std::make_shared<EnemRepository>();
-        } catch (...) {
-            return nullptr;
-        }
-    }
-    return m_repository;
+    accept(result.streak);
 }
 
 } // namespace kelvra

@@ -28,8 +28,6 @@ public:
     [[nodiscard]] const std::optional<EnemAnswerResult> &result() const { return m_result; }
 
 private:
-    [[nodiscard]] std::shared_ptr<EnemRepository> ensureRepository();
-
     qint64 m_id;
     std::shared_ptr<EnemRepository> m_repository;
     std::optional<EnemQuestionModel> m_question;

@@ -27,27 +27,21 @@ bool QuestionDetailController::isUuid(const QString &text)
 QCoro::Task<> QuestionDetailController::load()
 {
     if (!isUuid(m_id)) {
-        m_loading = false;
-        m_notFound = true;
-        Q_EMIT changed();
+        finishLoad(false);
         co_return;
     }
     const QPointer<QuestionDetailController> self(this);
-    const std::shared_ptr<QuestionsRepository> repository = ensureRepository();
+    const std::shared_ptr<QuestionsRepository> repository = repositoryOnce(m_repository);
     if (!repository) {
-        m_loading = false;
-        m_notFound = true;
-        Q_EMIT changed();
+        finishLoad(false);
         co_return;
     }
     const QString id = m_id;
-    std::optional<QuestionModel> question = co_await repository->getQuestionById(id);
+    auto question = co_await repository->getQuestionById(id);
     if (!self)
         co_return;
     m_question = std::move(question);
-    m_notFound = !m_question.has_value();
-    m_loading = false;
-    Q_EMIT changed();
+    finishLoad(m_question.has_value());
 }
 
 void QuestionDetailController::select(const QString &alternativeId)
@@ -60,50 +54,22 @@ void QuestionDetailController::select(const QString &alternativeId)
 
 QCoro::Task<> QuestionDetailController::confirm()
 {
-    if (!m_selected || m_confirmed || m_submitting)
+    const std::optional<int> seconds = beginSubmission(m_selected.has_value());
+    if (!seconds)
         co_return;
-    m_stopwatch.stop();
-    const int seconds = m_stopwatch.elapsedSeconds();
-    m_submitting = true;
-    Q_EMIT changed();
     const QPointer<QuestionDetailController> self(this);
-    const std::shared_ptr<QuestionsRepository> repository = ensureRepository();
+    const std::shared_ptr<QuestionsRepository> repository = repositoryOnce(m_repository);
     if (!repository) {
-        m_submitting = false;
-        m_stopwatch.resume();
-        Q_EMIT changed();
+        abandonSubmission();
         co_return;
     }
     const QString alternative = *m_selected;
     const QString id = m_id;
-    AnswerResult result = co_await repository->submitAnswer(alternative, id, seconds);
-    if (!self)
+    auto result = co_await repository->submitAnswer(alternative, id, *seconds);
+    if (!self || !settleSubmission(result.success, result.message))
         co_return;
-    m_submitting = false;
-    if (!result.success) {
-        m_stopwatch.resume();
-        Q_EMIT changed();
-        Q_EMIT failed(result.message.value_or(QStringLiteral("Não foi possível enviar sua resposta.")));
-        co_return;
-    }
-    m_confirmed = true;
     m_result = result;
-    Q_EMIT changed();
-    Q_EMIT accepted(result.streak);
-}
-
-std::shared_ptr<QuestionsRepository> QuestionDetailController::ensureRepository()
-{
-    // Made on first use, over the application's backend client; without one (nothing
-    // to ask) the question is not found.
-    if (!m_repository) {
-        try {
-            m_repository = std::make_shared<QuestionsRepository>();
-        } catch (...) {
-            return nullptr;
-        }
-    }
-    return m_repository;
+    accept(result.streak);
 }
 
 } // namespace kelvra

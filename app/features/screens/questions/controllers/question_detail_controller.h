@@ -35,8 +35,6 @@ public:
     [[nodiscard]] static bool isUuid(const QString &text);
 
 private:
-    [[nodiscard]] std::shared_ptr<QuestionsRepository> ensureRepository();
-
     QString m_id;
     std::shared_ptr<QuestionsRepository> m_repository;
     std::optional<QuestionModel> m_question;
