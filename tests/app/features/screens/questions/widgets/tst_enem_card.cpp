@@ -518,6 +518,7 @@ void TestEnemCard::communityStatsDrawTheSharedChart()
                                                              .correctKey = QStringLiteral("B"), .selectedKey = QStringLiteral("C")},
                                                             bars.at(1).labelColor).at(1).color);
     QVERIFY(bars.at(1).color != bars.at(2).color);
+    test::saveSnapshot(host.scope->window(), QStringLiteral("enem-community-1024"));
 }
 
 void TestEnemCard::menuTexts()
