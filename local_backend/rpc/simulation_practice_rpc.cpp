@@ -5,7 +5,6 @@
 // Every reply that makes a room names the topics it concentrates on in "focus".
 
 #include "local_backend/rpc/rpc_modules.h"
-#include "local_backend/rpc/simulation_rpc_shared.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 
@@ -130,7 +129,7 @@ std::vector<std::pair<Json, QString>> practiceCandidates(Database &db, const QSt
                                       + seen + QStringLiteral(") ORDER BY coalesce(difficulty, 5), id LIMIT ?"),
                                   {practiceTagList(tags), uid, source, kPracticeQuestions});
         for (const Json &q : rows)
-            out.push_back(simrpc::enemItem(q));
+            out.push_back(simEnemItem(q));
         return out;
     }
     const auto rows = db.rows(QStringLiteral("SELECT id, year, level, stage, question_type, statement, difficulty, olympiad_id, "
@@ -140,7 +139,7 @@ std::vector<std::pair<Json, QString>> practiceCandidates(Database &db, const QSt
                                   + seen + QStringLiteral(") ORDER BY difficulty, id LIMIT ?"),
                               {practiceTagList(tags), uid, source, kPracticeQuestions});
     for (const Json &q : rows)
-        out.push_back(simrpc::olympiadItem(db, q));
+        out.push_back(simOlympiadItem(db, q));
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace kelvra::backend {
 
@@ -79,5 +80,11 @@ void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now);
 // at it or above, else null.
 [[nodiscard]] Json simMedal(qint64 pct, qint64 expectedPct);
 [[nodiscard]] QString simDisplayName(Database &db, const QString &uid);
+// The question as members see it (no right answer) and the id of its right alternative:
+// an olympiad row (id, year, level, stage, question_type, statement, difficulty,
+// olympiad_id, correct_alternative_id) or an ENEM row (id, year, discipline, language,
+// context, files, alternatives_introduction, alternatives, correct_letter, difficulty).
+[[nodiscard]] std::pair<Json, QString> simOlympiadItem(Database &db, const Json &question);
+[[nodiscard]] std::pair<Json, QString> simEnemItem(const Json &question);
 
 } // namespace kelvra::backend

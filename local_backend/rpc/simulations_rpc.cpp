@@ -8,7 +8,6 @@
 
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
-#include "local_backend/rpc/simulation_rpc_shared.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -237,7 +236,8 @@ quint64 simSeedOf(const QString &text)
     return v;
 }
 
-// The question as members see it (no right answer), and the id of its right alternative.
+} // namespace
+
 std::pair<Json, QString> simOlympiadItem(Database &db, const Json &q)
 {
     const QString id = readString(q, "id");
@@ -291,8 +291,6 @@ std::pair<Json, QString> simEnemItem(const Json &q)
               {"alternatives", alternatives}};
     return {item, id + QLatin1Char('-') + readString(q, "correct_letter")};
 }
-
-} // namespace
 
 void simPickQuestions(Database &db, const QString &roomId, const Json &config)
 {
@@ -975,19 +973,5 @@ void registerSimulationsRpc(ApiCatalogue &catalogue)
                     {"started_at", row->value("started_at", Json())}};
     });
 }
-
-namespace simrpc {
-
-std::pair<Json, QString> olympiadItem(Database &db, const Json &question)
-{
-    return simOlympiadItem(db, question);
-}
-
-std::pair<Json, QString> enemItem(const Json &question)
-{
-    return simEnemItem(question);
-}
-
-} // namespace simrpc
 
 } // namespace kelvra::backend

@@ -3,6 +3,7 @@
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/shared/column_grid.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
 
@@ -51,43 +52,6 @@ protected:
 private:
     QString m_text;
 };
-
-// The tags flowing left to right, wrapping onto new rows.
-class QuestionTagFlow : public QWidget {
-public:
-    QuestionTagFlow(const QStringList &tags, QWidget *parent) : QWidget(parent)
-    {
-        for (const QString &tag : tags)
-            m_chips.append(new QuestionTagChip(tag, this));
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return flow(width, false); }
-    [[nodiscard]] QSize sizeHint() const override { return {0, heightForWidth(width() > 0 ? width() : 320)}; }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { (void)flow(width(), true); }
-
-private:
-    int flow(int width, bool place) const
-    {
-        int x = 0;
-        int y = 0;
-        for (QWidget *chip : m_chips) {
-            if (x > 0 && x + chip->width() > width) {
-                x = 0;
-                y += kTagHeight + ui::space::Px8;
-            }
-            if (place)
-                chip->move(x, y);
-            x += chip->width() + ui::space::Px8;
-        }
-        return m_chips.isEmpty() ? 0 : y + kTagHeight;
-    }
-    QList<QWidget *> m_chips;
-};
 } // namespace
 
 qreal QuestionStatsBody::cardWidth(qreal available, int columns)
@@ -117,7 +81,13 @@ QuestionStatsBody::QuestionStatsBody(const QuestionModel &question, int columns,
         pal.setColor(QPalette::WindowText, palette.textTertiary());
         heading->setPalette(pal);
         tags->addWidget(heading);
-        tags->addWidget(new QuestionTagFlow(question.tags, m_tags));
+        // The tags flowing left to right, wrapping onto new rows.
+        auto *flowBox = new QWidget(m_tags);
+        auto *flow = new ui::FlowLayout(ui::space::Px8, flowBox);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const QString &tag : question.tags)
+            flow->addWidget(new QuestionTagChip(tag, flowBox));
+        tags->addWidget(flowBox);
         column->addWidget(m_tags);
     }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
