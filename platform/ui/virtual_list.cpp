@@ -32,6 +32,9 @@ VirtualList::VirtualList(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(kWheelStep);
+    // Reached by Tab for the keys (arrows, pages); a click on a row leaves the focus where it is,
+    // so a search field above keeps its text cursor while cards are tapped.
+    setFocusPolicy(Qt::TabFocus);
     useKitScrollBars(this);
     enableBouncingScroll(this);
     connect(QScroller::scroller(viewport()), &QScroller::stateChanged, this, [this](QScroller::State state) {
@@ -330,11 +333,15 @@ void VirtualList::land()
 
 void VirtualList::setOffset(double offset)
 {
+    // Asked for the end (or past it): the end it stays, however the rows measure there.
+    const bool toEnd = offset >= maxExtent() && maxExtent() > 0;
     offset = clamped(offset);
-    if (offset == m_offset)
+    if (offset == m_offset && !toEnd)
         return;
     m_offset = offset;
+    m_pinnedToEnd = toEnd;
     relayout();
+    m_pinnedToEnd = false;
 }
 
 void VirtualList::userInput()
@@ -464,7 +471,12 @@ void VirtualList::relayout()
     do {
         m_layoutAgain = false;
         m_offset = clamped(m_offset);
-        while (layoutPass() && ++passes < kMaxLayoutPasses) {
+        bool changed = false;
+        while (layoutPass() && ++passes < kMaxLayoutPasses)
+            changed = true;
+        if (changed && m_pinnedToEnd && m_offset != maxExtent()) {
+            m_offset = maxExtent();
+            m_layoutAgain = true;
         }
     } while (m_layoutAgain && ++passes < kMaxLayoutPasses);
     placeWidgets();

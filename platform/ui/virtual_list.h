@@ -168,6 +168,7 @@ private:
     double m_lastNotifiedOffset = -1;
     double m_lastNotifiedExtent = -1;
     bool m_syncingBar = false;
+    bool m_pinnedToEnd = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
 
