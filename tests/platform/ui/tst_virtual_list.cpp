@@ -315,14 +315,16 @@ void TestVirtualList::animateToItemLandsWhereAsked_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<double>("alignment");
     QTest::addColumn<QString>("expected"); // "aligned", "end" or "start"
+    QTest::addColumn<int>("duration");
 
-    QTest::newRow("far down, top at the top edge") << 0 << 400 << 0.0 << QStringLiteral("aligned");
-    QTest::newRow("far down, a tenth down") << 0 << 400 << 0.1 << QStringLiteral("aligned");
-    QTest::newRow("far down, bottom at the bottom edge") << 0 << 400 << 1.0 << QStringLiteral("aligned");
-    QTest::newRow("back up, a tenth down") << 600 << 20 << 0.1 << QStringLiteral("aligned");
-    QTest::newRow("a text row, a twentieth down") << 100 << 143 << 0.05 << QStringLiteral("aligned");
-    QTest::newRow("the last row cannot reach the top: the end") << 0 << 999 << 0.0 << QStringLiteral("end");
-    QTest::newRow("the first row cannot reach the bottom: the start") << 300 << 0 << 1.0 << QStringLiteral("start");
+    QTest::newRow("far down, top at the top edge") << 0 << 400 << 0.0 << QStringLiteral("aligned") << 500;
+    QTest::newRow("far down, a tenth down") << 0 << 400 << 0.1 << QStringLiteral("aligned") << 500;
+    QTest::newRow("far down, bottom at the bottom edge") << 0 << 400 << 1.0 << QStringLiteral("aligned") << 500;
+    QTest::newRow("back up, a tenth down") << 600 << 20 << 0.1 << QStringLiteral("aligned") << 500;
+    QTest::newRow("a text row, a twentieth down") << 100 << 143 << 0.05 << QStringLiteral("aligned") << 500;
+    QTest::newRow("the last row cannot reach the top: the end") << 0 << 999 << 0.0 << QStringLiteral("end") << 500;
+    QTest::newRow("a move within one frame lands as well") << 0 << 400 << 0.1 << QStringLiteral("aligned") << 10;
+    QTest::newRow("the first row cannot reach the bottom: the start") << 300 << 0 << 1.0 << QStringLiteral("start") << 500;
 }
 
 void TestVirtualList::animateToItemLandsWhereAsked()
@@ -331,6 +333,7 @@ void TestVirtualList::animateToItemLandsWhereAsked()
     QFETCH(int, row);
     QFETCH(double, alignment);
     QFETCH(QString, expected);
+    QFETCH(int, duration);
     ManualClock clock;
     TestListSource source(mixedHeights(1000), 0.5); // estimates far off: the target moves on the way
     ListWindow w(&source);
@@ -338,12 +341,12 @@ void TestVirtualList::animateToItemLandsWhereAsked()
     list->jumpTo(list->rowTop(from));
     const double start = list->offset();
     const double guess = list->rowTop(row);
-    w.handle.animateToItem(row, alignment, 500, QEasingCurve(QEasingCurve::OutCubic));
+    w.handle.animateToItem(row, alignment, duration, QEasingCurve(QEasingCurve::OutCubic));
     QCOMPARE(list->offset(), start); // nothing moves before the clock does
     clock.advance(100);
     const double early = list->offset();
     QVERIFY(early != start);
-    QVERIFY(list->isAnimating());
+    QCOMPARE(list->isAnimating(), duration > 100);
     QVERIFY((early - start) * (guess - start) > 0); // on its way towards the row
     for (int i = 0; i < 40 && list->isAnimating(); ++i)
         clock.advance(16);
