@@ -1,4 +1,5 @@
-// The virtual list at 1440×900: the app's work per frame while a 300-row list of rich rows
+// The virtual list at 1440×900: the app's work per frame while a 300-row list of simple rows
+// (a painted strip of one line), then one of rich rows
 // (a card with a title, a wrapped statement drawn from a laid-out text block, five
 // alternatives in a layout and two buttons) scrolls from top to bottom at a fling's pace,
 // and appending a page of 10 rows at the end. A frame is the offset step plus what the
@@ -134,13 +135,46 @@ protected:
     }
 };
 
+// A plain row: one line of text on a painted strip, as a settings or history list has.
+class SimpleRow : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString text;
+    [[nodiscard]] QSize sizeHint() const override { return {400, space::Px48 + space::Px8}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), color::Surface.color());
+        p.setPen(color::TextBody.color());
+        p.drawText(rect().adjusted(space::Px16, 0, 0, 0), Qt::AlignVCenter, text);
+    }
+};
+
 class Source : public VirtualListSource {
 public:
+    explicit Source(bool rich) : rich(rich) {}
+    bool rich;
     int rows = kRows;
     [[nodiscard]] int rowCount() const override { return rows; }
-    [[nodiscard]] int estimatedRowHeight(int, int) const override { return 420; }
-    QWidget *createRow(int, QWidget *parent) override { return new Card(parent); }
-    void bindRow(QWidget *widget, int row) override { static_cast<Card *>(widget)->bind(row); }
+    [[nodiscard]] int estimatedRowHeight(int, int) const override { return rich ? 420 : 56; }
+    QWidget *createRow(int, QWidget *parent) override
+    {
+        if (rich)
+            return new Card(parent);
+        return new SimpleRow(parent);
+    }
+    void bindRow(QWidget *widget, int row) override
+    {
+        if (rich) {
+            static_cast<Card *>(widget)->bind(row);
+            return;
+        }
+        auto *simple = static_cast<SimpleRow *>(widget);
+        simple->text = QStringLiteral("Linha %1 · sessão de estudo").arg(row + 1);
+        simple->update();
+    }
 };
 
 double percentile(std::vector<double> v, double p)
@@ -149,15 +183,9 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Scrolls one list top to bottom, then appends pages at its end; true when within budget.
+bool run(bool rich, const char *picture)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    (void)loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
-
     QWidget window;
     window.resize(kWindow);
     QPalette palette = window.palette();
@@ -167,17 +195,15 @@ int main(int argc, char **argv)
     auto *list = new VirtualList(&window);
     list->setGeometry(QRect(QPoint(0, 0), kWindow));
     list->setContentMargins(QMargins(space::Px24, space::Px16, space::Px24, space::Px16));
-    list->setRowSpacing(space::Px16);
+    list->setRowSpacing(rich ? space::Px16 : space::Px2);
     ListScrollHandle handle;
     list->setScrollHandle(&handle);
-    Source source;
+    Source source(rich);
     list->setSource(&source);
     window.show();
     QCoreApplication::processEvents();
-
-    // A picture of the first screen to look at: bench_virtual_list <file.png>.
-    if (argc > 1)
-        window.grab().save(QString::fromLocal8Bit(argv[1]));
+    if (picture)
+        window.grab().save(QString::fromLocal8Bit(picture));
 
     std::vector<double> frames;
     int maxLive = 0;
@@ -189,12 +215,12 @@ int main(int argc, char **argv)
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
         maxLive = std::max(maxLive, list->liveRowCount());
     }
-    const double p50 = percentile(frames, 0.5);
+    const char *kind = rich ? "rich" : "simple";
     const double p95 = percentile(frames, 0.95);
-    const double worst = percentile(frames, 1.0);
-    std::printf("virtual list %dx%d, %d rich rows, %d px a frame: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms "
+    std::printf("virtual list %dx%d, %d %s rows, %d px a frame: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms "
                 "(%zu frames); live rows at most %d\n",
-                kWindow.width(), kWindow.height(), kRows, kStepPx, p50, p95, worst, frames.size(), maxLive);
+                kWindow.width(), kWindow.height(), kRows, kind, kStepPx, percentile(frames, 0.5), p95,
+                percentile(frames, 1.0), frames.size(), maxLive);
 
     // Pages appended while the list stands at its end (where the next page is asked for).
     std::vector<double> appends;
@@ -209,7 +235,21 @@ int main(int argc, char **argv)
         appends.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const double appendWorst = percentile(appends, 1.0);
-    std::printf("append %d rows at the end: median %.2f ms, max %.2f ms (%zu appends)\n", kPage,
+    std::printf("  append %d %s rows at the end: median %.2f ms, max %.2f ms (%zu appends)\n", kPage, kind,
                 percentile(appends, 0.5), appendWorst, appends.size());
-    return p95 < 10.0 && appendWorst < 16.0 ? 0 : 1;
+    return p95 < 10.0 && appendWorst < 16.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    (void)loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
+    // A picture of the rich list's first screen to look at: bench_virtual_list <file.png>.
+    const bool simple = run(false, nullptr);
+    const bool rich = run(true, argc > 1 ? argv[1] : nullptr);
+    return simple && rich ? 0 : 1;
 }
