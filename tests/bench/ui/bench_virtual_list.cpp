@@ -4,13 +4,17 @@
 // alternatives in a layout and two buttons) scrolls from top to bottom at a fling's pace,
 // and appending a page of 10 rows at the end. A frame is the offset step plus what the
 // event loop then does (layout, the scroll blit and the paint of the uncovered strip
-// into the window's backing store). Prints p50/p95/max and the live rows; exits 1 when
-// the frame p95 is 10 ms or more or an append takes 16 ms or more.
+// into the window's backing store), and the frames of a tab switch between two such
+// lists. Prints p50/p95/max and the live rows; exits 1 when a frame p95 is 10 ms or more
+// or an append takes 16 ms or more.
 // Build: cmake --build build --target bench_virtual_list;
 // run: taskset -c 2 build/bench/bench_virtual_list [picture.png]
 
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/list_scroll_handle.h"
+#include "platform/ui/tab_selection.h"
+#include "platform/ui/tab_switch_view.h"
 #include "platform/ui/text_block.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/virtual_list.h"
@@ -240,6 +244,58 @@ bool run(bool rich, const char *picture)
     return p95 < 10.0 && appendWorst < 16.0;
 }
 
+// The frames of a tab switch between two lists of rich rows, each scrolled part-way.
+bool runTabSwitch()
+{
+    QWidget window;
+    window.resize(kWindow);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, color::PageBackground);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto *view = new TabSwitchView(&window);
+    view->setGeometry(QRect(QPoint(0, 0), kWindow));
+    Source first(true);
+    Source second(true);
+    QList<QWidget *> pages;
+    for (Source *source : {&first, &second}) {
+        auto *list = new VirtualList;
+        list->setContentMargins(QMargins(space::Px24, space::Px16, space::Px24, space::Px16));
+        list->setRowSpacing(space::Px16);
+        list->setSource(source);
+        pages.append(list);
+    }
+    view->setPages(pages);
+    TabSelection selection(2, 0);
+    view->setSelection(&selection);
+    window.show();
+    QCoreApplication::processEvents();
+    static_cast<VirtualList *>(pages[0])->jumpTo(5000);
+    QCoreApplication::processEvents();
+
+    qint64 now = 1000;
+    AnimationDriver &driver = AnimationDriver::instance();
+    driver.setTimeSource([&now] { return now; });
+    std::vector<double> frames;
+    QElapsedTimer timer;
+    for (int target : {1, 0, 1, 0}) {
+        selection.animateTo(target);
+        QCoreApplication::sendPostedEvents();
+        while (selection.indexIsChanging()) {
+            now += 16;
+            timer.start();
+            driver.tick();
+            QCoreApplication::sendPostedEvents();
+            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    driver.setTimeSource({});
+    const double p95 = percentile(frames, 0.95);
+    std::printf("tab switch %dx%d between two rich lists: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms (%zu frames)\n",
+                kWindow.width(), kWindow.height(), percentile(frames, 0.5), p95, percentile(frames, 1.0), frames.size());
+    return p95 < 10.0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -251,5 +307,6 @@ int main(int argc, char **argv)
     // A picture of the rich list's first screen to look at: bench_virtual_list <file.png>.
     const bool simple = run(false, nullptr);
     const bool rich = run(true, argc > 1 ? argv[1] : nullptr);
-    return simple && rich ? 0 : 1;
+    const bool tabs = runTabSwitch();
+    return simple && rich && tabs ? 0 : 1;
 }
