@@ -189,20 +189,38 @@ void VirtualList::reestimate(int from)
 
 void VirtualList::rowsReset()
 {
-    releaseAll();
-    const int n = m_source ? std::max(0, m_source->rowCount()) : 0;
-    m_heights.assign(std::size_t(n), 0);
-    m_measured.assign(std::size_t(n), 0);
-    m_measuredWidth = rowWidth();
-    reestimate(0);
-    relayout();
+    if (m_target == Target::Item) {
+        m_scroll.stop(); // its row may be another one now
+        m_target = Target::None;
+    }
+    takeRowsFrom(0);
 }
 
 void VirtualList::rowsAppended(int first)
 {
+    takeRowsFrom(std::max(0, first));
+}
+
+void VirtualList::takeRowsFrom(int first)
+{
+    m_pendingFrom = m_pendingFrom < 0 ? first : std::min(m_pendingFrom, first);
+    // From inside a bind (the source changed its rows while being asked for one), the
+    // layout under way picks the change up before its next pass.
+    if (m_inLayout) {
+        m_layoutAgain = true;
+        return;
+    }
+    relayout();
+}
+
+void VirtualList::applyPendingRows()
+{
+    if (m_pendingFrom < 0)
+        return;
+    int first = m_pendingFrom;
+    m_pendingFrom = -1;
     const int n = m_source ? std::max(0, m_source->rowCount()) : 0;
-    first = std::clamp(first, 0, int(m_heights.size()));
-    first = std::min(first, n);
+    first = std::min({first, int(m_heights.size()), n});
     for (std::size_t i = m_live.size(); i-- > 0;) {
         if (m_live[i].row >= first)
             releaseRow(i);
@@ -210,8 +228,9 @@ void VirtualList::rowsAppended(int first)
     m_heights.resize(std::size_t(n), 0);
     m_measured.resize(std::size_t(n), 0);
     std::fill(m_measured.begin() + first, m_measured.end(), char(0));
+    if (first == 0)
+        m_measuredWidth = rowWidth();
     reestimate(first);
-    relayout();
 }
 
 void VirtualList::rowChanged(int row)
@@ -429,6 +448,8 @@ bool VirtualList::layoutPass()
             pool.pop_back();
         } else {
             w = m_source->createRow(row, viewport());
+            if (!w)
+                continue;
             if (w->parentWidget() != viewport())
                 w->setParent(viewport());
         }
@@ -470,15 +491,20 @@ void VirtualList::relayout()
     int passes = 0;
     do {
         m_layoutAgain = false;
+        applyPendingRows();
         m_offset = clamped(m_offset);
         bool changed = false;
-        while (layoutPass() && ++passes < kMaxLayoutPasses)
+        while (!m_layoutAgain && layoutPass() && ++passes < kMaxLayoutPasses)
             changed = true;
         if (changed && m_pinnedToEnd && m_offset != maxExtent()) {
             m_offset = maxExtent();
             m_layoutAgain = true;
         }
-    } while (m_layoutAgain && ++passes < kMaxLayoutPasses);
+    } while ((m_layoutAgain || m_pendingFrom >= 0) && ++passes < 2 * kMaxLayoutPasses);
+    if (m_pendingFrom >= 0) {
+        applyPendingRows();
+        layoutPass();
+    }
     placeWidgets();
     m_inLayout = false;
     syncScrollBar();

@@ -36,6 +36,7 @@ public:
     // The height the row will likely have at this width, before it is laid out.
     [[nodiscard]] virtual int estimatedRowHeight(int row, int width) const = 0;
     // A new widget of the row's kind; the list then binds it (bindRow) like a reused one.
+    // The list owns it from then on (keeps, reuses and deletes it); null leaves the row empty.
     virtual QWidget *createRow(int row, QWidget *parent) = 0;
     // Shows the row in the widget (new or reused from another row of the same kind).
     virtual void bindRow(QWidget *widget, int row) = 0;
@@ -127,6 +128,8 @@ private:
     [[nodiscard]] double itemOffset(int row, double alignment) const;
     void ensureTops() const;
     void reestimate(int from);
+    void takeRowsFrom(int first);
+    void applyPendingRows();
     void setOffset(double offset);
     [[nodiscard]] double moveTarget() const;
     void land();
@@ -171,6 +174,7 @@ private:
     bool m_pinnedToEnd = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
+    int m_pendingFrom = -1; // rows from here on are new, not yet taken in
 
     ValueAnimation m_scroll{0}; // progress 0 … 1 of a programmatic move
     Target m_target = Target::None;

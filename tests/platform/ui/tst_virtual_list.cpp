@@ -111,6 +111,7 @@ private Q_SLOTS:
     void measuredHeightsDoNotMoveTheVisibleRows();
     void appendedRowsKeepTheOffset();
     void changedRowsAreMeasuredAgain();
+    void rowsAppendedFromInsideABind();
     void animateToItemLandsWhereAsked_data();
     void animateToItemLandsWhereAsked();
     void handleNotifiesAndRemembersItsOffset();
@@ -307,6 +308,38 @@ void TestVirtualList::changedRowsAreMeasuredAgain()
     QCOMPARE(list->rowWidget(43)->y(), topRowY);
     QCOMPARE(above->height(), source.heights[42]);
     checkLiveRows(*list, source);
+}
+
+// The source loads its next page when the last row is bound, and tells the list at once.
+void TestVirtualList::rowsAppendedFromInsideABind()
+{
+    struct PagingSource : TestListSource {
+        using TestListSource::TestListSource;
+        VirtualList *list = nullptr;
+        void bindRow(QWidget *widget, int row) override
+        {
+            TestListSource::bindRow(widget, row);
+            if (row == rowCount() - 1 && rowCount() < 100) {
+                const int first = rowCount();
+                const std::vector<int> more = mixedHeights(first + 10);
+                heights.insert(heights.end(), more.begin() + first, more.end());
+                list->rowsAppended(first);
+            }
+        }
+    };
+    PagingSource source(mixedHeights(20), 0.5);
+    ListWindow w(&source);
+    source.list = w.list;
+    for (int i = 0; i < 40 && source.rowCount() < 100; ++i) {
+        w.list->jumpTo(w.list->maxExtent());
+        checkLiveRows(*w.list, source);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(source.rowCount(), 100);
+    w.list->jumpTo(w.list->maxExtent());
+    QVERIFY(w.list->rowWidget(99));
+    checkLiveRows(*w.list, source);
 }
 
 void TestVirtualList::animateToItemLandsWhereAsked_data()
