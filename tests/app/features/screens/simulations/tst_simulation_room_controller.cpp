@@ -113,6 +113,22 @@ private Q_SLOTS:
         QVERIFY(!c.wasRemoved());
     }
 
+    void oneProfileReadForTheRoom()
+    {
+        const auto [room, host] = memberRoom();
+        QVERIFY(!room.isEmpty());
+        const RoomPeer caio = test::signUpRoomPeer(m_session, "caio", QStringLiteral("Caio Lima"));
+        QVERIFY(readBool(test::roomPeerRpc(m_session, caio, "join_room", Json{{"p_code", test::roomPeerCode(m_session, host, room)}}),
+                         "success"));
+        const QUrl base = m_session.backend().baseUrl();
+        QVERIFY(test::clearReceivedRequests(base));
+        auto &c = lobby(room);
+        // Three members, none known yet: one read of the room's profiles names them all.
+        QTRY_VERIFY(c.members().size() == 3 && c.members().last().displayName() == QStringLiteral("Caio Lima"));
+        QCOMPARE(c.members().first().displayName(), QStringLiteral("Ana Prado"));
+        QCOMPARE(test::receivedRequests(base, QStringLiteral("/rest/v1/rpc/get_room_member_profiles")).size(), std::size_t(1));
+    }
+
     void removalIsTheHostsDoing_data()
     {
         QTest::addColumn<bool>("kicked");
