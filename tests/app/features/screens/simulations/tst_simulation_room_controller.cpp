@@ -129,6 +129,40 @@ private Q_SLOTS:
         QCOMPARE(test::receivedRequests(base, QStringLiteral("/rest/v1/rpc/get_room_member_profiles")).size(), std::size_t(1));
     }
 
+    void olympiadShortName_data()
+    {
+        QTest::addColumn<bool>("enem");
+        QTest::newRow("olympiad room") << false;
+        QTest::newRow("ENEM room") << true;
+    }
+    void olympiadShortName()
+    {
+        QFETCH(bool, enem);
+        QString room;
+        if (enem) {
+            QVERIFY(!m_session.signUp(test::LocalSession::email("ana")).isEmpty());
+            const auto config = SimulationRoomConfig(SimulationType::enem, false).copyWith({.questionCount = 5, .maxMembers = 4});
+            KELVRA_AWAIT(created, SimulationService::instance().createRoom(config));
+            QVERIFY(created.value().isSuccess());
+            room = created.value().data->roomId;
+        } else {
+            room = hostRoom();
+        }
+        QVERIFY(!room.isEmpty());
+        OlympiadsService::instance().resetForTests();
+        const QUrl base = m_session.backend().baseUrl();
+        QVERIFY(test::clearReceivedRequests(base));
+        auto &c = lobby(room);
+        if (!enem) {
+            QTRY_COMPARE(c.olympiadName(), std::optional<QString>(m_olympiadShortName));
+            return;
+        }
+        // The name is looked up, if at all, as the room arrives.
+        QTRY_VERIFY(c.loadState() == RoomLoadState::ready && c.members().size() == 1);
+        QCOMPARE(c.olympiadName(), std::nullopt);
+        QVERIFY(test::receivedRequests(base, QStringLiteral("/edge/*")).empty());
+    }
+
     void removalIsTheHostsDoing_data()
     {
         QTest::addColumn<bool>("kicked");
