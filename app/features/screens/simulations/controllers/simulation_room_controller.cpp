@@ -135,12 +135,11 @@ QCoro::Task<> SimulationRoomController::fullRefresh()
 {
     if (m_disposed)
         co_return;
-    QPointer<SimulationRoomController> self(this);
+    // Both reads start at once and check the controller themselves when they end.
     auto roomLoad = loadRoom();
     auto membersLoad = loadMembers();
     co_await roomLoad;
     co_await membersLoad;
-    (void)self;
 }
 
 // ---- channel handlers
