@@ -605,6 +605,34 @@ bool VirtualList::viewportEvent(QEvent *event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+bool VirtualList::focusNextPrevChild(bool next)
+{
+    const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
+    if (moved)
+        revealFocus();
+    return moved;
+}
+
+void VirtualList::revealFocus()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !viewport()->isAncestorOf(focused))
+        return;
+    for (const Live &l : m_live) {
+        if (l.widget != focused && !l.widget->isAncestorOf(focused))
+            continue;
+        // The focused widget's own box, in content coordinates, shown whole where it fits.
+        const QRect box(focused->mapTo(l.widget, QPoint(0, 0)), focused->size());
+        const double top = rowTop(l.row) + box.top();
+        const double bottom = top + box.height();
+        if (top < m_offset)
+            jumpTo(top);
+        else if (bottom > m_offset + viewportExtent())
+            jumpTo(std::min(top, bottom - viewportExtent()));
+        return;
+    }
+}
+
 void VirtualList::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {

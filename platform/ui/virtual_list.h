@@ -13,7 +13,8 @@
 //   └─────────────────────────┘
 //
 // Wheel, scroll bar, touch (the kit's bouncing scroll) and mouse drags on what does not
-// take the press scroll it; a drag drops the keyboard focus. It is a scroll area, so a
+// take the press scroll it; a drag drops the keyboard focus, and Tab into a row cut by an
+// edge brings that row into view. It is a scroll area, so a
 // PullToRefresh attaches to it as to any other.
 
 #include "platform/ui/animation.h"
@@ -110,6 +111,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Live {
@@ -143,6 +145,7 @@ private:
     void stepScroll();
     void startMove(Target target, double offset, int row, double alignment, int durationMs, const QEasingCurve &curve);
     void dropFocusInside();
+    void revealFocus();
     void userInput();
 
     VirtualListSource *m_source = nullptr;

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void dragDropsTheFocusAndScrolls_data();
     void dragDropsTheFocusAndScrolls();
     void pullToRefreshWorksAtTheTop();
+    void tabBringsTheFocusedFieldIntoView_data();
+    void tabBringsTheFocusedFieldIntoView();
 };
 
 void TestVirtualList::recyclingKeepsOnlyRowsInViewAlive_data()
@@ -517,6 +519,57 @@ void TestVirtualList::pullToRefreshWorksAtTheTop()
     QCOMPARE(w.list->offset(), 200.0);
     QCOMPARE(pull->pullDistance(), 0.0);
     QCOMPARE(refreshed, 1);
+}
+
+void TestVirtualList::tabBringsTheFocusedFieldIntoView_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("target");
+    // Row 3's field (550 … 590) is in view at both offsets; row 4's (700 … 740) ends past the
+    // bottom edge at offset 0, row 2's (400 … 440) starts above the top edge at offset 420.
+    QTest::newRow("Tab to a field cut by the bottom edge") << true << 0.0 << 4;
+    QTest::newRow("Shift+Tab to a field cut by the top edge") << false << 420.0 << 2;
+}
+
+void TestVirtualList::tabBringsTheFocusedFieldIntoView()
+{
+    QFETCH(bool, forward);
+    QFETCH(double, offset);
+    QFETCH(int, target);
+    // 150 px rows, each with a text field 40 px high at 100 px.
+    struct FieldSource : VirtualListSource {
+        [[nodiscard]] int rowCount() const override { return 30; }
+        [[nodiscard]] int estimatedRowHeight(int, int) const override { return 150; }
+        QWidget *createRow(int, QWidget *parent) override
+        {
+            auto *row = new FixedRow(parent);
+            row->fixedHeight = 150;
+            auto *field = new QLineEdit(row);
+            field->setGeometry(0, 100, 200, 40);
+            return row;
+        }
+        void bindRow(QWidget *widget, int row) override { static_cast<FixedRow *>(widget)->row = row; }
+    } source;
+    auto window = test::shownWindow({420, 640});
+    auto *list = new VirtualList(window.get());
+    list->setGeometry(0, 0, 420, 640);
+    list->show();
+    list->setSource(&source);
+    window->activateWindow();
+    list->jumpTo(offset);
+    auto *start = list->rowWidget(3)->findChild<QLineEdit *>();
+    QVERIFY(start);
+    const double before = list->offset();
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    QCOMPARE(list->offset(), before); // focus alone moves nothing
+    QTest::keyClick(start, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QWidget *field = list->rowWidget(target)->findChild<QLineEdit *>();
+    QTRY_VERIFY(field->hasFocus());
+    const QRect box(field->mapTo(list->viewport(), QPoint(0, 0)), field->size());
+    QVERIFY2(box.top() >= 0 && box.bottom() < list->viewport()->height(),
+             qPrintable(QStringLiteral("field at %1 … %2").arg(box.top()).arg(box.bottom())));
 }
 
 KELVRA_TEST_CLASS(TestVirtualList)
