@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
@@ -291,6 +293,25 @@ void VirtualList::setRowSpacing(int spacing)
     m_spacing = std::max(0, spacing);
     m_topsDirty = true;
     relayout();
+}
+
+void VirtualList::setBackgroundColor(const QColor &color)
+{
+    if (m_background == color)
+        return;
+    m_background = color;
+    // Opaque, Qt moves the drawn pixels on a scroll instead of painting the viewport again.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+    viewport()->update();
+}
+
+void VirtualList::paintEvent(QPaintEvent *event)
+{
+    if (!m_background.isValid())
+        return;
+    QPainter painter(viewport());
+    for (const QRect &r : event->region())
+        painter.fillRect(r, m_background);
 }
 
 void VirtualList::jumpTo(double offset)

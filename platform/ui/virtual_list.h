@@ -18,8 +18,10 @@
 // PullToRefresh attaches to it as to any other.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/list_scroll_handle.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QEasingCurve>
 #include <QHash>
 #include <QMargins>
@@ -27,8 +29,6 @@
 #include <vector>
 
 namespace kelvra::ui {
-
-class ListScrollHandle;
 
 class VirtualListSource {
 public:
@@ -83,6 +83,13 @@ public:
     [[nodiscard]] QMargins contentMargins() const { return m_margins; }
     void setRowSpacing(int spacing);
     [[nodiscard]] int rowSpacing() const { return m_spacing; }
+    // Without a colour (the default) what lies behind the list shows between the rows, and
+    // every scrolled frame repaints the rows in view. With one, the list fills its gaps with
+    // it and scrolls by moving the pixels already drawn: only the strip that comes into
+    // view is painted. Owners on a plain background set it (and set it again when their
+    // theme changes).
+    void setBackgroundColor(const QColor &color);
+    [[nodiscard]] QColor backgroundColor() const { return m_background; }
 
     [[nodiscard]] double offset() const { return m_offset; }
     [[nodiscard]] double maxExtent() const;
@@ -111,6 +118,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -154,6 +162,7 @@ private:
     QPointer<QWidget> m_footer;
     QMargins m_margins;
     int m_spacing = 0;
+    QColor m_background;
     int m_headerHeight = 0;
     int m_footerHeight = 0;
     bool m_extrasDirty = true;

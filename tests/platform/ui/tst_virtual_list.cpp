@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void dragDropsTheFocusAndScrolls_data();
     void dragDropsTheFocusAndScrolls();
     void pullToRefreshWorksAtTheTop();
+    void scrolledPixelsMatchAFreshPicture_data();
+    void scrolledPixelsMatchAFreshPicture();
     void tabBringsTheFocusedFieldIntoView_data();
     void tabBringsTheFocusedFieldIntoView();
 };
@@ -519,6 +522,44 @@ void TestVirtualList::pullToRefreshWorksAtTheTop()
     QCOMPARE(w.list->offset(), 200.0);
     QCOMPARE(pull->pullDistance(), 0.0);
     QCOMPARE(refreshed, 1);
+}
+
+void TestVirtualList::scrolledPixelsMatchAFreshPicture_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("transparent: every frame painted again") << QColor();
+    QTest::newRow("a background colour: drawn pixels moved") << QColor(0x1A, 0x1A, 0x1A);
+}
+
+// What the window shows after many small scrolls (the window's own pixels, as the screen has
+// them) is what a fresh paint of the same state gives: moved pixels land where rows are.
+void TestVirtualList::scrolledPixelsMatchAFreshPicture()
+{
+    QFETCH(QColor, background);
+    TestListSource source(mixedHeights(200), 0.5);
+    ListWindow w(&source);
+    w.list->setBackgroundColor(background);
+    QCoreApplication::processEvents();
+    QScreen *screen = w.window->screen();
+    const auto shown = [&] { return screen->grabWindow(w.window->winId()).toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto fresh = [&] { return w.window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const int steps[] = {37, 37, 5, 120, -53, 600, 1, -300, 37, 37};
+    for (int i = 0; i < 30; ++i) {
+        w.list->jumpTo(w.list->offset() + steps[i % 10] + 0.4);
+        QCoreApplication::sendPostedEvents();
+        if (i % 5 == 4) {
+            QCoreApplication::processEvents();
+            QCOMPARE(shown(), fresh());
+        }
+    }
+    if (background.isValid()) {
+        // The spacing between two live rows shows the colour.
+        QWidget *a = w.list->rowWidget(w.list->liveRowCount() > 0 ? source.bound.begin().value() : 0);
+        QVERIFY(a);
+        const QPoint gap = a->mapTo(w.window.get(), QPoint(10, a->height() + kSpacing / 2));
+        if (gap.y() >= 0 && gap.y() < w.window->height())
+            QCOMPARE(shown().pixelColor(gap), background);
+    }
 }
 
 void TestVirtualList::tabBringsTheFocusedFieldIntoView_data()
