@@ -556,14 +556,12 @@ void VirtualList::placeWidgets()
     };
     for (const Live &l : m_live)
         place(l.widget, QRect(x, int(std::lround(rowTop(l.row))) - shown, width, m_heights[std::size_t(l.row)]));
-    const int viewH = viewport()->height();
     const auto placeExtra = [&](QWidget *w, int y, int h) {
         if (!w || w->isHidden())
             return;
         const QRect r(x, y - shown, width, h);
         if (w->geometry() != r)
             w->setGeometry(r);
-        Q_UNUSED(viewH)
     };
     placeExtra(m_header, m_margins.top(), m_headerHeight);
     ensureTops();
