@@ -495,9 +495,11 @@ void TestVirtualList::dragDropsTheFocusAndScrolls()
     window->activateWindow();
     search->setFocus();
     QTRY_VERIFY(search->hasFocus());
+    QSignalSpy started(list, &VirtualList::userScrollStarted);
     const QPoint from(200, 400);
     test::drag(window.get(), from, from + QPoint(0, dy));
     QCOMPARE(search->hasFocus(), focusKept);
+    QCOMPARE(started.count(), focusKept ? 0 : 1); // once per drag, however many moves
     QCOMPARE(list->offset(), double(std::max(0, -dy)));
 }
 
