@@ -14,8 +14,8 @@
 //
 // Wheel, scroll bar, touch (the kit's bouncing scroll) and mouse drags on what does not
 // take the press scroll it; a drag drops the keyboard focus, and Tab into a row cut by an
-// edge brings that row into view. It is a scroll area, so a
-// PullToRefresh attaches to it as to any other.
+// edge brings that row into view. It is a scroll area, so a PullToRefresh attaches to it
+// as to any other.
 
 #include "platform/ui/animation.h"
 #include "platform/ui/list_scroll_handle.h"
@@ -106,7 +106,8 @@ public:
     static constexpr int kPoolPerKind = 6;
 
 Q_SIGNALS:
-    // The user started scrolling by hand (drag, wheel, scroll bar, touch).
+    // The user moved the list by hand: once at the start of each drag (mouse or touch), and
+    // at each wheel turn, key or scroll bar move. A move the owner asked for stops there.
     void userScrollStarted();
 
 protected:
