@@ -642,8 +642,22 @@ std::vector<SimQuestionRating> simQuestionRatings(Database &db, const QString &r
     return out;
 }
 
+namespace {
+
+// The look-ups of the statistics and of every hand-in's expectation: a question's answers in
+// other rooms, a student's records, a room's records.
+constexpr char kStatsIndexes[] = R"SQL(
+CREATE INDEX IF NOT EXISTS simulation_room_questions_by_question ON simulation_room_questions(source, question_id);
+CREATE INDEX IF NOT EXISTS simulation_records_by_user ON simulation_records(user_id, completed_at);
+CREATE INDEX IF NOT EXISTS simulation_records_by_room ON simulation_records(room_id, user_id);
+)SQL";
+
+} // namespace
+
 void registerSimulationStatsRpc(ApiCatalogue &catalogue)
 {
+    catalogue.addSeed({QStringLiteral("simulation_stats_indexes"), 1,
+                       [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kStatsIndexes)); }});
     const QString room = QStringLiteral("p_room_id");
     catalogue.addProcedure(QStringLiteral("get_individual_simulation_stats"), {{QStringLiteral("p_limit"), false}},
                            simProcedure(statsIndividual));
