@@ -17,12 +17,12 @@ using namespace kelvra;
 
 namespace {
 
-QString optText(const std::optional<qint64> &v)
+QString historyOpt(const std::optional<qint64> &v)
 {
     return v ? QString::number(*v) : QStringLiteral("-");
 }
 
-QString optText(const std::optional<QString> &v)
+QString historyOpt(const std::optional<QString> &v)
 {
     return v.value_or(QStringLiteral("-"));
 }
@@ -32,21 +32,21 @@ QString describeRoom(const RoomStats &s)
 {
     QStringList board;
     for (const LeaderboardEntry &e : s.leaderboard)
-        board << QStringLiteral("%1:%2:%3:%4").arg(e.name, optText(e.username)).arg(e.scorePct).arg(optText(e.timeSpent));
+        board << QStringLiteral("%1:%2:%3:%4").arg(e.name, historyOpt(e.username)).arg(e.scorePct).arg(historyOpt(e.timeSpent));
     QStringList key;
     for (const GabaritoQuestion &q : s.gabarito) {
         QStringList labels;
         for (const GabaritoAlternative &a : q.distribution)
             labels << a.label + (a.isCorrect ? QStringLiteral("*") : QString());
-        key << QStringLiteral("%1:%2:%3:%4").arg(q.questionOrder).arg(optText(q.correctLabel)).arg(q.totalAnswers()).arg(labels.join(u'.'));
+        key << QStringLiteral("%1:%2:%3:%4").arg(q.questionOrder).arg(historyOpt(q.correctLabel)).arg(q.totalAnswers()).arg(labels.join(u'.'));
     }
     QStringList stats;
     for (const QuestionStat &q : s.questionStats)
         stats << QStringLiteral("%1:%2/%3:%4").arg(q.questionOrder).arg(q.correctCount).arg(q.totalAnswers).arg(q.accuracyPct);
     QStringList answers;
     for (const MyAnswer &a : s.myAnswers)
-        answers << QStringLiteral("%1:%2:%3").arg(a.questionOrder).arg(a.isCorrect ? QStringLiteral("ok") : QStringLiteral("x")).arg(optText(a.selectedLabel));
-    const QString mine = s.myResult ? QStringLiteral("%1/%2/%3").arg(s.myResult->scorePct).arg(optText(s.myResult->timeSpent)).arg(s.myResult->rank)
+        answers << QStringLiteral("%1:%2:%3").arg(a.questionOrder).arg(a.isCorrect ? QStringLiteral("ok") : QStringLiteral("x")).arg(historyOpt(a.selectedLabel));
+    const QString mine = s.myResult ? QStringLiteral("%1/%2/%3").arg(s.myResult->scorePct).arg(historyOpt(s.myResult->timeSpent)).arg(s.myResult->rank)
                                     : QStringLiteral("-");
     return QStringLiteral("%1 %2 %3 %4q | mine %5 | board %6 avg %7 | stats %8 | answers %9 | key %10")
         .arg(s.room.id, s.room.title, s.room.olympiadName)
@@ -62,7 +62,7 @@ QString describeIndividual(const IndividualStats &s)
         history << QStringLiteral("%1:%2:%3:%4").arg(p.id, p.title, p.olympiadName).arg(p.scorePct);
     QStringList recent;
     for (const RecentSimulation &r : s.recent)
-        recent << QStringLiteral("%1:%2:%3").arg(r.id, optText(r.roomId)).arg(r.isMultiplayer ? QStringLiteral("multi") : QStringLiteral("solo"));
+        recent << QStringLiteral("%1:%2:%3").arg(r.id, historyOpt(r.roomId)).arg(r.isMultiplayer ? QStringLiteral("multi") : QStringLiteral("solo"));
     QStringList olympiads;
     for (const OlympiadStat &o : s.byOlympiad)
         olympiads << QStringLiteral("%1:%2:%3").arg(o.olympiadName).arg(o.avgScore).arg(o.count);
@@ -86,24 +86,24 @@ QString describeInsights(const SoloInsights &s)
 {
     QStringList trend;
     for (const SoloTrendPoint &t : s.trend)
-        trend << QStringLiteral("%1:%2%3").arg(optText(t.title)).arg(t.scorePct).arg(t.current ? QStringLiteral("*") : QStringLiteral(""));
+        trend << QStringLiteral("%1:%2%3").arg(historyOpt(t.title)).arg(t.scorePct).arg(t.current ? QStringLiteral("*") : QStringLiteral(""));
     QStringList groups;
     for (const SoloGroupInsight &g : s.byGroup)
-        groups << QStringLiteral("%1:%2/%3:%4:%5").arg(g.name).arg(g.correct).arg(g.total).arg(g.pct).arg(optText(g.historyPct));
+        groups << QStringLiteral("%1:%2/%3:%4:%5").arg(g.name).arg(g.correct).arg(g.total).arg(g.pct).arg(historyOpt(g.historyPct));
     QStringList questions;
     for (const SoloQuestionInsight &q : s.questions)
         questions << QStringLiteral("%1:%2:%3:%4:%5")
                          .arg(q.order)
-                         .arg(optText(q.group), optText(q.globalPct), optText(q.difficulty))
+                         .arg(historyOpt(q.group), historyOpt(q.globalPct), historyOpt(q.difficulty))
                          .arg(q.isCommunityRated() ? QStringLiteral("community") : QStringLiteral("-"));
     const SoloPersonal &p = s.personal;
     return QStringLiteral("xp %1 | personal %2 %3 %4 %5 %6 | expected %7 %8 %9 | pace %10 | trend %11 | %12%13 %14 | questions %15")
         .arg(s.run.xpEarned)
-        .arg(optText(p.previousBest), optText(p.previousAvg), optText(p.deltaVsAvg), p.newRecord ? QStringLiteral("record") : QStringLiteral("-"),
+        .arg(historyOpt(p.previousBest), historyOpt(p.previousAvg), historyOpt(p.deltaVsAvg), p.newRecord ? QStringLiteral("record") : QStringLiteral("-"),
              p.firstAttempt ? QStringLiteral("first") : QStringLiteral("-"))
-        .arg(optText(s.difficulty.expectedPct), optText(s.difficulty.delta))
+        .arg(historyOpt(s.difficulty.expectedPct), historyOpt(s.difficulty.delta))
         .arg(s.difficulty.ratedQuestions)
-        .arg(optText(s.pace.historySecondsPerQuestion), trend.join(u','), s.groupsAreTags() ? QStringLiteral("tags") : s.groupAxis,
+        .arg(historyOpt(s.pace.historySecondsPerQuestion), trend.join(u','), s.groupsAreTags() ? QStringLiteral("tags") : s.groupAxis,
              s.tagsOverlap ? QStringLiteral("+overlap") : QStringLiteral(""), groups.join(u','), questions.join(u','));
 }
 
