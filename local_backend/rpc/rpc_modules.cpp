@@ -21,6 +21,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationLobbyRpc(catalogue);
     registerSimulationWeeklyRpc(catalogue);
     registerSimulationInvitesRpc(catalogue);
+    registerSimulationStatsRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -23,6 +23,7 @@ void registerSimulationListRpc(ApiCatalogue &catalogue);
 void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
 void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
 void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
+void registerSimulationStatsRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 
