@@ -1,6 +1,8 @@
 #include "features/screens/simulations/controllers/simulations_home_controller.h"
 
 #include "core/supabase/account_data_resets.h"
+#include "features/screens/simulations/models/individual_stats.h"
+#include "features/screens/simulations/services/simulation_history_service.h"
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "platform/async/async.h"
@@ -35,9 +37,28 @@ const bool kWeeklyMemoWipeRegistered = AccountDataResets::addLocalWipe(
         co_return;
     });
 
+// The hub's statistics come from the history service, which answers from its cache unless forced.
+QCoro::Task<std::shared_ptr<const IndividualStats>> historyStats(bool force)
+{
+    std::optional<IndividualStats> stats = co_await SimulationHistoryService::instance().getIndividualStats(force);
+    if (!stats)
+        co_return std::shared_ptr<const IndividualStats>{};
+    co_return std::make_shared<const IndividualStats>(std::move(*stats));
+}
+
+SimulationsHomeController::Options historyOptions()
+{
+    SimulationsHomeController::Options options;
+    options.stats = &historyStats;
+    return options;
+}
+
 } // namespace
 
-SimulationsHomeController::SimulationsHomeController(QObject *parent) : SimulationsHomeController(Options{}, parent) {}
+SimulationsHomeController::SimulationsHomeController(QObject *parent)
+    : SimulationsHomeController(historyOptions(), parent)
+{
+}
 
 SimulationsHomeController::SimulationsHomeController(Options options, QObject *parent)
     : QObject(parent)

@@ -45,7 +45,8 @@ public:
         // The time the memo's minute and the resume's 30 s are measured on; the system's
         // when null.
         TimerSource *timers = nullptr;
-        // Where the statistics come from; without one the hub shows none.
+        // Where the statistics come from; without one the hub shows none (the default
+        // constructor takes them from the history service).
         StatsSource stats;
     };
 

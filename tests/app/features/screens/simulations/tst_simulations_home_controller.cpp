@@ -8,6 +8,7 @@
 #include "core/supabase/account_data_resets.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/controllers/simulations_home_controller.h"
+#include "features/screens/simulations/models/individual_stats.h"
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "support/backend_controls.h"
@@ -122,6 +123,16 @@ private Q_SLOTS:
         QCOMPARE(hub.error().value_or(QString()), u"Não deu para carregar seus simulados.");
         // The lists shown before stay.
         QCOMPARE(hub.ongoing().size(), 1);
+    }
+
+    // The hub as the app builds it takes the student's statistics from the history
+    // procedure: a new student's come back empty, not missing.
+    void theAppsHubAsksTheHistoryForStatistics()
+    {
+        SimulationsHomeController hub;
+        QTRY_VERIFY(hub.stats());
+        QCOMPARE(hub.stats()->summary.totalSimulations, 0);
+        QVERIFY(m_log->count(QStringLiteral("get_individual_simulation_stats")) >= 1);
     }
 
     void weeklyChallengesAskedAtMostOnceAMinute()
