@@ -19,6 +19,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
     registerSimulationLobbyRpc(catalogue);
+    registerSimulationStatsRpc(catalogue);
     registerSimulationAnalyticsRpc(catalogue);
 }
 

@@ -21,6 +21,7 @@ void registerSimulationPracticeRpc(ApiCatalogue &catalogue);
 void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
 void registerSimulationListRpc(ApiCatalogue &catalogue);
 void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
+void registerSimulationStatsRpc(ApiCatalogue &catalogue);
 void registerSimulationAnalyticsRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
