@@ -5,8 +5,9 @@
 // get_my_simulation_analytics sums up the questions of the exams completed within the
 // window (p_days, none: all) and of one source (p_source, none: both). A question counts
 // as answered when it has a choice; blanks count apart, and every breakdown and accuracy
-// is over the answered ones. Tags come from the bank (the olympiad questions' tags, the
-// ENEM questions' list).
+// is over the answered ones. A question's year, difficulty, area or subject and tags come
+// from the bank (read there rather than from each stored question's text, which would be
+// parsed once per answer).
 //
 // get_my_simulation_rivals lists the other users who handed in a finished room with the
 // caller, most rooms together first, each with the averages of both and the meetings,
@@ -79,8 +80,7 @@ struct AnalyticsTally {
 
 // One question of a handed-in exam, as the dashboard counts it.
 struct AnalyticsQuestion {
-    QString recordId;
-    QString completedAt;
+    size_t exam = 0; // in the exams' list
     QString source;
     QString questionId;
     bool answered = false;
@@ -150,52 +150,63 @@ Json analyticsMyAnalytics(RpcCall &call)
             throw SimRefusal("invalid_source");
     }
 
-    QString sql = QStringLiteral(
-        "SELECT rec.id AS record_id, rec.completed_at, rec.score_pct, rec.total, rec.timed_out, rm.title, rm.max_members, "
-        "q.source, q.question_id, json_extract(q.payload, '$.year') AS year, "
-        "coalesce(json_extract(q.payload, '$.difficulty'), 5) AS difficulty, json_extract(q.payload, '$.discipline') AS discipline, "
-        "s.name AS subject, o.short_name AS olympiad, a.choice IS NOT NULL AS answered, "
-        "(a.choice IS NOT NULL AND a.choice = q.correct_id) AS ok, coalesce(a.seconds, 0) AS seconds "
-        "FROM simulation_records rec JOIN simulation_rooms rm ON rm.id = rec.room_id "
-        "JOIN simulation_room_questions q ON q.room_id = rec.room_id "
-        "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND a.question_order = q.question_order AND a.user_id = rec.user_id "
-        "LEFT JOIN questions bq ON q.source = 'olympiad' AND bq.id = q.question_id "
-        "LEFT JOIN subjects s ON s.id = bq.subject_id LEFT JOIN olympiads o ON o.id = bq.olympiad_id "
-        "WHERE rec.user_id = ?");
+    // The exams first, then one row per question of them: few columns, as this is the
+    // call's bulk (thousands of rows for a long history).
+    QString where = QStringLiteral(" WHERE rec.user_id = ?");
     SqlArgs args{uid};
     if (since) {
-        sql += QStringLiteral(" AND rec.completed_at >= ?");
+        where += QStringLiteral(" AND rec.completed_at >= ?");
         args.push_back(timestampText(*since));
     }
     if (source) {
-        sql += QStringLiteral(" AND q.source = ?");
+        where += QStringLiteral(" AND q.source = ?");
         args.push_back(*source);
     }
-    sql += QStringLiteral(" ORDER BY rec.completed_at, rec.id, q.question_order");
+    std::vector<AnalyticsExam> exams;
+    QHash<QString, size_t> examAt;
+    for (const Json &r : call.db.rows(QStringLiteral("SELECT rec.id, rec.completed_at, rec.score_pct, rec.total, rec.timed_out, rm.title, "
+                                                     "rm.max_members, q.source FROM simulation_records rec JOIN simulation_rooms rm ON "
+                                                     "rm.id = rec.room_id JOIN simulation_room_questions q ON q.room_id = rec.room_id "
+                                                     "AND q.question_order = 1")
+                                          + where + QStringLiteral(" ORDER BY rec.completed_at, rec.id"),
+                                      args)) {
+        examAt.insert(readString(r, "id"), exams.size());
+        exams.push_back({readString(r, "id"), readString(r, "title"), readString(r, "source"), readString(r, "completed_at"),
+                         readInt(r, "score_pct"), readInt(r, "total"), 0, 0, readInt(r, "timed_out") != 0, readInt(r, "max_members") > 1});
+    }
+    const QString sql = QStringLiteral(
+        "SELECT rec.id AS r, q.source AS s, q.question_id AS id, coalesce(bq.year, e.year) AS y, "
+        "coalesce(bq.difficulty, e.difficulty, 5) AS d, coalesce(sb.name, e.discipline) AS area, o.short_name AS o, "
+        "a.choice IS NOT NULL AS answered, (a.choice IS NOT NULL AND a.choice = q.correct_id) AS ok, coalesce(a.seconds, 0) AS secs "
+        "FROM simulation_records rec JOIN simulation_room_questions q ON q.room_id = rec.room_id "
+        "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND a.question_order = q.question_order AND a.user_id = rec.user_id "
+        "LEFT JOIN questions bq ON q.source = 'olympiad' AND bq.id = q.question_id "
+        "LEFT JOIN enem_questions e ON q.source = 'enem' AND e.id = CAST(q.question_id AS INTEGER) "
+        "LEFT JOIN subjects sb ON sb.id = bq.subject_id LEFT JOIN olympiads o ON o.id = bq.olympiad_id")
+        + where;
 
     const QHash<QString, QStringList> tagsOf = analyticsTags(call.db, uid);
     std::vector<AnalyticsQuestion> questions;
-    std::vector<AnalyticsExam> exams;
-    for (const Json &r : call.db.rows(sql, args)) {
+    const Json rows = call.db.rows(sql, args);
+    questions.reserve(rows.size());
+    for (const Json &r : rows) {
+        const auto exam = examAt.constFind(readString(r, "r"));
+        if (exam == examAt.constEnd())
+            continue;
         AnalyticsQuestion q;
-        q.recordId = readString(r, "record_id");
-        q.completedAt = readString(r, "completed_at");
-        q.source = readString(r, "source");
-        q.questionId = readString(r, "question_id");
+        q.exam = *exam;
+        q.source = readString(r, "s");
+        q.questionId = readString(r, "id");
         q.answered = readInt(r, "answered") == 1;
         q.right = readInt(r, "ok") == 1;
-        q.seconds = readInt(r, "seconds");
-        q.difficulty = readInt(r, "difficulty", 5);
-        q.year = optInt(r, "year");
-        q.discipline = q.source == QLatin1String("enem") ? analyticsEnemArea(readString(r, "discipline")) : readString(r, "subject");
-        q.olympiad = readString(r, "olympiad");
+        q.seconds = readInt(r, "secs");
+        q.difficulty = readInt(r, "d", 5);
+        q.year = optInt(r, "y");
+        q.discipline = q.source == QLatin1String("enem") ? analyticsEnemArea(readString(r, "area")) : readString(r, "area");
+        q.olympiad = readString(r, "o");
         q.tags = tagsOf.value(q.source + QLatin1Char('/') + q.questionId);
-        if (exams.empty() || exams.back().id != q.recordId) {
-            exams.push_back({q.recordId, readString(r, "title"), q.source, q.completedAt, readInt(r, "score_pct"), readInt(r, "total"), 0, 0,
-                             readInt(r, "timed_out") != 0, readInt(r, "max_members") > 1});
-        }
-        exams.back().answered += q.answered ? 1 : 0;
-        exams.back().seconds += q.seconds;
+        exams[q.exam].answered += q.answered ? 1 : 0;
+        exams[q.exam].seconds += q.seconds;
         questions.push_back(std::move(q));
     }
 
@@ -319,7 +330,7 @@ Json analyticsMyAnalytics(RpcCall &call)
     Json time = nullptr;
     if (trackedRight.total + trackedWrong.total > 0) {
         std::stable_sort(slowWrong.begin(), slowWrong.end(), [](const AnalyticsQuestion *a, const AnalyticsQuestion *b) {
-            return a->seconds != b->seconds ? a->seconds > b->seconds : a->completedAt > b->completedAt;
+            return a->seconds != b->seconds ? a->seconds > b->seconds : a->exam > b->exam;
         });
         Json slowest = Json::array();
         for (size_t i = 0; i < slowWrong.size() && i < size_t(kAnalyticsSlowest); ++i) {
@@ -332,7 +343,7 @@ Json analyticsMyAnalytics(RpcCall &call)
                                    {"difficulty", q.difficulty},
                                    {"tags", tags},
                                    {"question_id", q.questionId},
-                                   {"completed_at", isoUtc(parseTimestamp(q.completedAt))}});
+                                   {"completed_at", isoUtc(parseTimestamp(exams[q.exam].completedAt))}});
         }
         const qint64 avgRight = analyticsMean(trackedRight.seconds, trackedRight.total);
         const qint64 avgWrong = analyticsMean(trackedWrong.seconds, trackedWrong.total);
