@@ -89,10 +89,12 @@ private Q_SLOTS:
                                                          ? QString::number(*AnalyticsWindowExt::days(AnalyticsWindow(first)))
                                                          : QStringLiteral("all"));
         QTRY_VERIFY(SimulationStatsCache::instance().holds(firstKey));
-        QCoreApplication::processEvents();
+        // A round trip of its own lets the held reply's remaining steps run first.
+        auto barrier = test::runTask(c.loadRivals(true));
+        QVERIFY(barrier.finished() && !barrier.failed());
         QCOMPARE(c.analytics()->summary.simulations, simulations);
-        QCOMPARE(shown, QList<qint64>{simulations});
-        QCOMPARE(changes.count(), 3); // two loads started, one finished
+        QCOMPARE(shown, (QList<qint64>{simulations, simulations, simulations}));
+        QCOMPARE(changes.count(), 5); // two analytics loads started, one finished; the rivals' load
         QCOMPARE(bySource ? int(c.source()) : int(c.window()), second);
     }
 
