@@ -21,6 +21,8 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationLobbyRpc(catalogue);
     registerSimulationStatsRpc(catalogue);
     registerSimulationAnalyticsRpc(catalogue);
+    registerSimulationWeeklyRpc(catalogue);
+    registerSimulationInvitesRpc(catalogue);
 }
 
 } // namespace kelvra::backend

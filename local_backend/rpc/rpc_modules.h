@@ -23,6 +23,8 @@ void registerSimulationListRpc(ApiCatalogue &catalogue);
 void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
 void registerSimulationStatsRpc(ApiCatalogue &catalogue);
 void registerSimulationAnalyticsRpc(ApiCatalogue &catalogue);
+void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
+void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 
