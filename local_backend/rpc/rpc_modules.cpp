@@ -19,9 +19,10 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
     registerSimulationLobbyRpc(catalogue);
+    registerSimulationStatsRpc(catalogue);
+    registerSimulationAnalyticsRpc(catalogue);
     registerSimulationWeeklyRpc(catalogue);
     registerSimulationInvitesRpc(catalogue);
-    registerSimulationStatsRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -21,9 +21,10 @@ void registerSimulationPracticeRpc(ApiCatalogue &catalogue);
 void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
 void registerSimulationListRpc(ApiCatalogue &catalogue);
 void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
+void registerSimulationStatsRpc(ApiCatalogue &catalogue);
+void registerSimulationAnalyticsRpc(ApiCatalogue &catalogue);
 void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
 void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
-void registerSimulationStatsRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -4,8 +4,13 @@
 // questions of every olympiad; and the count for one olympiad filter. Counted from the
 // bank tables, only over questions a simulation can use (an olympiad question needs its
 // right alternative), with the filters the room's question picking applies.
+//
+// The official past exams a simulation can reproduce whole are listed here too, each with
+// the numbers of its questions; an exam is complete when the bank holds every one of
+// them, and only a complete one makes a room.
 
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 
 namespace kelvra::backend {
@@ -102,7 +107,111 @@ Json catalogueCountAvailable(RpcCall &call)
     return call.db.scalar(sql, args).toLongLong();
 }
 
+
+// ---- official exams -------------------------------------------------------------------
+
+// The ENEM days: the first holds numbers 1 to 90, the second 91 to 180; the first five
+// of the first day come once per foreign language.
+constexpr qint64 kOfficialEnemDayQuestions = 90;
+constexpr qint64 kOfficialEnemLanguageQuestions = 5;
+
+Json officialExamEntry(const Json &row)
+{
+    const Json numbers = parseJson(readString(row, "question_numbers")).value_or(Json::array());
+    return Json{{"year", readInt(row, "year")},
+                {"level", readInt(row, "level")},
+                {"stage", readInt(row, "stage")},
+                {"day", row.value("day", Json())},
+                {"question_count", qint64(numbers.size())},
+                {"duration_seconds", readInt(row, "duration_seconds")},
+                {"official_time", readInt(row, "official_time") != 0}};
+}
+
+// Every exam of one source (and olympiad), complete or not: a room asked for one the bank
+// cannot hold whole is refused with its own code.
+Json catalogueOfficialExams(RpcCall &call)
+{
+    (void)call.requireUser();
+    const QString type = readString(call.params, "p_type");
+    QString sql = QStringLiteral("SELECT * FROM simulation_official_exams WHERE simulation_type = ?");
+    SqlArgs args{type};
+    if (const auto olympiadId = optString(call.params, "p_olympiad_id"); olympiadId && type == QLatin1String("olympiad")) {
+        sql += QStringLiteral(" AND olympiad_id = ?");
+        args.push_back(*olympiadId);
+    }
+    sql += QStringLiteral(" ORDER BY year DESC, level, stage, day");
+    Json exams = Json::array();
+    for (const Json &row : call.db.rows(sql, args))
+        exams.push_back(officialExamEntry(row));
+    return Json{{"success", true}, {"exams", exams}};
+}
+
+void seedOfficialExams(Database &db, const QDateTime &)
+{
+    const auto obmep = db.one(QStringLiteral("SELECT id FROM olympiads WHERE slug = 'obmep'"));
+    if (obmep) {
+        // The bank's OBMEP 2017 level 3 third phase: three objective questions.
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO simulation_official_exams(id, simulation_type, olympiad_id, year, level, stage, "
+                               "day, question_numbers, duration_seconds, official_time) VALUES "
+                               "('obmep-2017-n3-f3', 'olympiad', ?, 2017, 3, 3, NULL, ?, 1800, 0)"),
+                {readString(*obmep, "id"), toJsonText(Json::array({3, 14, 18}))});
+    }
+    // The first day of ENEM 2023, of which the bank holds only some questions.
+    Json numbers = Json::array();
+    for (qint64 n = 1; n <= kOfficialEnemDayQuestions; ++n)
+        numbers.push_back(n);
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO simulation_official_exams(id, simulation_type, olympiad_id, year, level, stage, day, "
+                           "question_numbers, duration_seconds, official_time) VALUES "
+                           "('enem-2023-d1', 'enem', NULL, 2023, 0, 0, 1, ?, 19800, 1)"),
+            {toJsonText(numbers)});
+}
+
 } // namespace
+
+std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config)
+{
+    const Json exam = readObject(config, "exam");
+    const bool enem = readString(config, "simulation_type") == QLatin1String("enem");
+    std::optional<Json> row;
+    if (enem) {
+        if (const auto day = optInt(exam, "day"))
+            row = db.one(QStringLiteral("SELECT * FROM simulation_official_exams WHERE simulation_type = 'enem' AND year = ? AND day = ?"),
+                         {readInt(exam, "year"), *day});
+    } else {
+        row = db.one(QStringLiteral("SELECT * FROM simulation_official_exams WHERE simulation_type = 'olympiad' AND olympiad_id = ? "
+                                    "AND year = ? AND level = ? AND stage = ?"),
+                     {readString(config, "olympiad_id"), readInt(exam, "year"), readInt(exam, "level"), readInt(exam, "stage")});
+    }
+    if (!row)
+        throw SimRefusal("exam_not_found");
+    const QString language = readString(exam, "language", readString(config, "language", QStringLiteral("ingles")));
+    std::vector<Json> out;
+    for (const Json &number : parseJson(readString(*row, "question_numbers")).value_or(Json::array())) {
+        const qint64 n = number.is_number_integer() ? number.get<qint64>() : 0;
+        std::optional<Json> question;
+        if (enem) {
+            // A foreign-language question in the chosen language; the others have none.
+            const bool languageQuestion = readInt(*row, "day") == 1 && n <= kOfficialEnemLanguageQuestions;
+            question = db.one(QStringLiteral("SELECT id, year, discipline, language, context, files, alternatives_introduction, alternatives, "
+                                             "correct_letter, difficulty FROM enem_questions WHERE year = ? AND exam_index = ? AND "
+                                             "(? = 0 OR language = ?) ORDER BY id LIMIT 1"),
+                              {readInt(*row, "year"), n, languageQuestion ? 1 : 0, language});
+        } else {
+            question = db.one(QStringLiteral("SELECT id, year, level, stage, question_type, statement, difficulty, olympiad_id, "
+                                             "correct_alternative_id FROM questions WHERE olympiad_id = ? AND year = ? AND "
+                                             "%1 = ? AND coalesce(stage, 0) = ? AND question_number = ? AND correct_alternative_id "
+                                             "IS NOT NULL ORDER BY id LIMIT 1")
+                                  .arg(QLatin1String(kCatalogueLevel)),
+                              {readString(*row, "olympiad_id"), readInt(*row, "year"), readInt(*row, "level"), readInt(*row, "stage"), n});
+        }
+        if (!question)
+            throw SimRefusal("exam_incomplete");
+        out.push_back(std::move(*question));
+    }
+    if (out.empty())
+        throw SimRefusal("exam_incomplete");
+    return out;
+}
 
 void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
 {
@@ -114,6 +223,22 @@ void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
                            {{QStringLiteral("p_olympiad_id")}, {QStringLiteral("p_level"), false}, {QStringLiteral("p_year"), false},
                             {QStringLiteral("p_stage"), false}},
                            catalogueCountAvailable);
+
+    TableSpec exams;
+    exams.name = QStringLiteral("simulation_official_exams");
+    exams.columns = {col::text(QStringLiteral("id")).notNull(), col::text(QStringLiteral("simulation_type")).notNull(),
+                     col::text(QStringLiteral("olympiad_id")), col::integer(QStringLiteral("year")).notNull(),
+                     col::integer(QStringLiteral("level")).notNull().byDefault(0),
+                     col::integer(QStringLiteral("stage")).notNull().byDefault(0), col::integer(QStringLiteral("day")),
+                     col::json(QStringLiteral("question_numbers")).notNull(),
+                     col::integer(QStringLiteral("duration_seconds")).notNull(),
+                     col::boolean(QStringLiteral("official_time")).notNull().byDefault(false)};
+    exams.primaryKey = {QStringLiteral("id")};
+    exams.policy = TablePolicy::closed();
+    catalogue.addTable(exams);
+    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 1, seedOfficialExams});
+    catalogue.addProcedure(QStringLiteral("get_official_exams"),
+                           {{QStringLiteral("p_type")}, {QStringLiteral("p_olympiad_id"), false}}, catalogueOfficialExams);
 }
 
 } // namespace kelvra::backend

@@ -65,6 +65,11 @@ void simValidateConfig(const Json &config);
 [[nodiscard]] QString simNewCode(Database &db);
 // Picks the room's questions from the bank by the configuration ("no_questions_found").
 void simPickQuestions(Database &db, const QString &roomId, const Json &config);
+// The bank rows of the official exam a configuration names, its whole question set in
+// exam order, each in the form question picking reads: "exam_not_found" for no such
+// exam, "exam_incomplete" when the bank lacks any of its questions. Defined in
+// simulation_catalogue_rpc.cpp.
+[[nodiscard]] std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config);
 // A waiting room with its host as first member: {room_id, code, is_solo, already}.
 [[nodiscard]] Json simInsertRoom(Database &db, const QString &hostId, const Json &config, const QDateTime &now);
 

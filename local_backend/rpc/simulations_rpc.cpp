@@ -295,14 +295,19 @@ std::pair<Json, QString> simEnemItem(const Json &q)
 void simPickQuestions(Database &db, const QString &roomId, const Json &config)
 {
     const bool enem = readString(config, "simulation_type") == QLatin1String("enem");
-    std::vector<Json> pool = enem ? simEnemCandidates(db, config) : simOlympiadCandidates(db, config);
-    const qint64 count = readInt(config, "question_count", 10);
+    // An official exam is taken whole, in its own order.
+    const bool official = readString(config, "mode") == QLatin1String("official");
+    std::vector<Json> pool = official ? simOfficialExamQuestions(db, config)
+                             : enem   ? simEnemCandidates(db, config)
+                                      : simOlympiadCandidates(db, config);
+    const qint64 count = official ? qint64(pool.size()) : readInt(config, "question_count", 10);
     if (pool.empty() || qint64(pool.size()) < count)
         throw SimRefusal("no_questions_found");
     QRandomGenerator rng(quint32(simSeedOf(roomId)));
-    std::shuffle(pool.begin(), pool.end(), rng);
+    if (!official)
+        std::shuffle(pool.begin(), pool.end(), rng);
     pool.resize(size_t(count));
-    if (readString(config, "order") == QLatin1String("progressive"))
+    if (!official && readString(config, "order") == QLatin1String("progressive"))
         std::stable_sort(pool.begin(), pool.end(),
                          [](const Json &a, const Json &b) { return readInt(a, "difficulty", 5) < readInt(b, "difficulty", 5); });
     db.exec(QStringLiteral("DELETE FROM simulation_room_questions WHERE room_id = ?"), {roomId});
@@ -467,7 +472,7 @@ namespace {
 Json simCreateRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const Json config = call.params.value("p_config", Json());
+    Json config = call.params.value("p_config", Json());
     simValidateConfig(config);
     if (readString(config, "simulation_type") == QLatin1String("olympiad")
         && !call.db.one(QStringLiteral("SELECT 1 AS x FROM olympiads WHERE id = ?"), {readString(config, "olympiad_id")}))
@@ -476,6 +481,11 @@ Json simCreateRoom(RpcCall &call)
             .toLongLong()
         >= kSimMaxActiveRooms)
         throw SimRefusal("too_many_active_rooms");
+    // An official exam has the size it has, whatever count the form sent.
+    if (readString(config, "mode") == QLatin1String("official")) {
+        config["question_count"] = qint64(simOfficialExamQuestions(call.db, config).size());
+        simValidateConfig(config);
+    }
     return simOk(simInsertRoom(call.db, uid, config, call.now));
 }
 

@@ -18,6 +18,7 @@ std::unique_ptr<QObject> makeRealtimeTests();
 std::unique_ptr<QObject> makeAvatarImageTests();
 std::unique_ptr<QObject> makeAiChatTests();
 std::unique_ptr<QObject> makeSimulationLobbyTests();
+std::unique_ptr<QObject> makeSimulationAnalyticsTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     suites.push_back(makeAvatarImageTests());
     suites.push_back(makeAiChatTests());
     suites.push_back(makeSimulationLobbyTests());
+    suites.push_back(makeSimulationAnalyticsTests());
     // Test functions named on the command line run in the suites that have them.
     QStringList wanted;
     for (int i = 1; i < argc; ++i) {

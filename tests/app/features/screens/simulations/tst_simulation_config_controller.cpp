@@ -223,9 +223,7 @@ private Q_SLOTS:
         exam.questionCount = 90;
         exam.durationSeconds = 19800;
         exam.officialTime = true;
-        QVERIFY(failNext(QStringLiteral("get_official_exams"), 200,
-                         Json{{"success", true},
-                              {"exams", Json::array({Json{{"year", 2023}, {"day", 1}, {"question_count", 90}, {"duration_seconds", 19800}}})}}));
+        // The seeded ENEM day.
         c.setMode(Mode::official);
         QVERIFY(c.loadingExams());
         QVERIFY(!c.canCreate());
@@ -400,6 +398,49 @@ private Q_SLOTS:
         QVERIFY2(c.created(), qPrintable(c.createError().value_or("")));
         QVERIFY(!c.created()->roomId.isEmpty());
         QTEST(m_log->count(QStringLiteral("invite_to_room")), "invitations");
+    }
+
+    // The seeded official exams end to end: the olympiad one is whole in the bank and
+    // makes a room of its size; the ENEM day is listed but refused, as the bank lacks
+    // most of its questions.
+    void officialExamCreation_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("questions");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("olympiad exam whole in the bank") << int(SimulationType::olympiad) << qint64(3) << QString();
+        QTest::newRow("ENEM day the bank lacks") << int(SimulationType::enem) << qint64(90) << QStringLiteral("exam_incomplete");
+    }
+    void officialExamCreation()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, error);
+        test::ManualTimers timers;
+        SimulationConfigController c(Mode::official, SimulationType(type), std::nullopt, true, &timers);
+        if (SimulationType(type) == SimulationType::olympiad) {
+            QTRY_VERIFY(!c.loadingOlympiads());
+            const auto obmep = std::find_if(c.olympiads().begin(), c.olympiads().end(), [](const Olympiad &o) { return o.slug == u"obmep"; });
+            QVERIFY(obmep != c.olympiads().end());
+            auto select = test::runTask(c.selectOlympiad(*obmep));
+            QVERIFY(select.finished() && !select.failed());
+        }
+        QTRY_VERIFY(c.exams() && !c.loadingExams());
+        QCOMPARE(c.exams()->size(), 1);
+        c.selectExam(c.exams()->first());
+        QTEST(c.config().questionCount(), "questions");
+        QVERIFY(c.canCreate());
+        auto create = test::runTask(c.createRoom());
+        QVERIFY(create.finished() && !create.failed());
+        QCOMPARE(c.createError().value_or(QString()), error);
+        QCOMPARE(c.created().has_value(), error.isEmpty());
+        if (!c.created())
+            return;
+        auto &service = SimulationService::instance();
+        auto started = test::runTask(service.startRoom(c.created()->roomId));
+        QVERIFY(started.finished() && started.value().isSuccess());
+        auto questions = test::runTask(service.getRoomQuestions(c.created()->roomId));
+        QVERIFY(questions.finished() && questions.value().data);
+        QCOMPARE(questions.value().data->questions.size(), 3);
     }
 
     // A refusal keeps the form as it was; the error is cleared once and only once.
