@@ -25,9 +25,19 @@ BankTabView::BankTabView(BankTabCommonInputs common, QWidget *parent) : QWidget(
 
 BankTabView::~BankTabView()
 {
+    teardown();
+}
+
+void BankTabView::teardown()
+{
     // The screen's scroll handle outlives the tab: the list lets go of it first.
     if (m_list)
         m_list->detachScroll();
+    m_started = false;
+    delete m_column;  // out of the workspace first, when it is in one
+    m_column = nullptr;
+    m_searchBar = nullptr;
+    delete m_workspace.data();
 }
 
 BankWorkspace *BankTabView::workspace() const

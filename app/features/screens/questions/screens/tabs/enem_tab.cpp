@@ -38,7 +38,10 @@ EnemTab::EnemTab(EnemTabInputs inputs, QWidget *parent)
     start();
 }
 
-EnemTab::~EnemTab() = default;
+EnemTab::~EnemTab()
+{
+    teardown();
+}
 
 void EnemTab::setInputs(EnemTabInputs inputs)
 {

@@ -40,7 +40,10 @@ OlimpiadasTab::OlimpiadasTab(OlympiadTabInputs inputs, QWidget *parent)
     start();
 }
 
-OlimpiadasTab::~OlimpiadasTab() = default;
+OlimpiadasTab::~OlimpiadasTab()
+{
+    teardown();
+}
 
 void OlimpiadasTab::setInputs(OlympiadTabInputs inputs)
 {
