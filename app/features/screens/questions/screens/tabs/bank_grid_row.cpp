@@ -48,7 +48,7 @@ QRect BankGridRow::rowRect(int width) const
 
 int BankGridRow::heightForWidth(int width) const
 {
-    const int half = rowRect(width).width() / 2;
+    const int half = (rowRect(width).width() - kDividerWidth) / 2;
     return std::max(m_left->isBound() ? m_left->heightForWidth(half) : 0, m_right->isBound() ? m_right->heightForWidth(half) : 0);
 }
 
@@ -61,10 +61,12 @@ QSize BankGridRow::sizeHint() const
 void BankGridRow::place()
 {
     const QRect r = rowRect(width());
-    const int half = r.width() / 2;
+    // Two equal cells with the divider's pixel between them, so the cards never cover it.
+    const int half = (r.width() - kDividerWidth) / 2;
+    const int rightWidth = r.width() - kDividerWidth - half;
     // Top-aligned: each cell as high as its own card.
     m_left->setGeometry(r.x(), 0, half, m_left->heightForWidth(half));
-    m_right->setGeometry(r.x() + half, 0, r.width() - half, m_right->heightForWidth(r.width() - half));
+    m_right->setGeometry(r.x() + half + kDividerWidth, 0, rightWidth, m_right->heightForWidth(rightWidth));
     m_right->setVisible(m_right->isBound());
 }
 
@@ -80,7 +82,8 @@ void BankGridRow::paintEvent(QPaintEvent *)
         return;
     const QRect r = rowRect(width());
     QPainter p(this);
-    p.fillRect(QRect(r.x() + r.width() / 2, kDividerInset, 1, height() - 2 * kDividerInset), notifier().borderSubtle());
+    const int half = (r.width() - kDividerWidth) / 2;
+    p.fillRect(QRect(r.x() + half, kDividerInset, kDividerWidth, height() - 2 * kDividerInset), notifier().borderSubtle());
 }
 
 } // namespace kelvra

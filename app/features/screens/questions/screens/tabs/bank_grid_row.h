@@ -14,6 +14,7 @@ class BankGridRow : public QuestionsThemedView {
     Q_OBJECT
 public:
     static constexpr int kDividerInset = 16;
+    static constexpr int kDividerWidth = 1;
 
     explicit BankGridRow(QWidget *parent = nullptr);
 

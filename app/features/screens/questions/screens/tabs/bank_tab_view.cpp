@@ -12,6 +12,7 @@
 #include "platform/async/async.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -86,7 +87,10 @@ void BankTabView::applyCommon(BankTabCommonInputs common)
     if (display != m_display) {
         QObject::disconnect(m_displayConnection);
         m_display = display;
-        m_displayConnection = connect(display, &QuestionsDisplayNotifier::changed, this, &BankTabView::sync);
+        m_displayConnection = connect(display, &QuestionsDisplayNotifier::changed, this, [this] {
+            update();
+            sync();
+        });
     }
     if (attachChanged && m_page && m_layout == BankTabLayout::page) {
         // The one-at-a-time view wraps its card when it builds it: it is built again on
@@ -113,6 +117,13 @@ void BankTabView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     sync();
+}
+
+void BankTabView::paintEvent(QPaintEvent *)
+{
+    // The list and the states are transparent over the bank's own page colour.
+    QPainter p(this);
+    p.fillRect(rect(), m_display ? m_display->scaffoldBackground() : QuestionsThemeScope::of(this).scaffoldBackground());
 }
 
 void BankTabView::syncStructure()

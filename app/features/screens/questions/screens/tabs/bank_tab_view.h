@@ -93,6 +93,7 @@ protected:
     virtual void retryLoadMore() = 0;
 
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void syncStructure();
