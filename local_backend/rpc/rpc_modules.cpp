@@ -19,6 +19,9 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
     registerSimulationLobbyRpc(catalogue);
+    registerSimulationWeeklyRpc(catalogue);
+    registerSimulationInvitesRpc(catalogue);
+    registerSimulationStatsRpc(catalogue);
 }
 
 } // namespace kelvra::backend

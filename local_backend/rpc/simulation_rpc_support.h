@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace kelvra::backend {
 
@@ -76,6 +77,16 @@ void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now);
 // The room's expected score: the mean of its questions' expectations (their share of right
 // answers in other rooms once five students answered them, else 100 - 10 x difficulty).
 [[nodiscard]] qint64 simExpectedPct(Database &db, const QString &roomId);
+// What the expectation of each of a room's questions rests on, in question order: its
+// difficulty (0 to 10, when the question has one) and the answers it had in other rooms'
+// handed-in exams, with how many were right. Defined in simulation_stats_rpc.cpp.
+struct SimQuestionRating {
+    qint64 order = 0;
+    std::optional<qint64> difficulty;
+    qint64 answered = 0;
+    qint64 right = 0;
+};
+[[nodiscard]] std::vector<SimQuestionRating> simQuestionRatings(Database &db, const QString &roomId);
 // By the gain over the expected score: "gold" from +20 points, "silver" from +5, "bronze"
 // at it or above, else null.
 [[nodiscard]] Json simMedal(qint64 pct, qint64 expectedPct);

@@ -350,19 +350,8 @@ qint64 simExpectedPct(Database &db, const QString &roomId)
     constexpr qint64 kMinSample = 5;
     qint64 sum = 0;
     qint64 questions = 0;
-    for (const Json &q : db.rows(QStringLiteral("SELECT coalesce(json_extract(q.payload, '$.difficulty'), 5) AS difficulty, "
-                                                "count(a.user_id) AS answered, "
-                                                "coalesce(sum(CASE WHEN a.choice = o.correct_id THEN 1 ELSE 0 END), 0) AS right "
-                                                "FROM simulation_room_questions q LEFT JOIN simulation_room_questions o ON "
-                                                "o.source = q.source AND o.question_id = q.question_id AND o.room_id <> q.room_id "
-                                                "LEFT JOIN simulation_answers a ON a.room_id = o.room_id AND "
-                                                "a.question_order = o.question_order AND EXISTS (SELECT 1 FROM simulation_records r "
-                                                "WHERE r.room_id = a.room_id AND r.user_id = a.user_id) "
-                                                "WHERE q.room_id = ? GROUP BY q.question_order"),
-                                 {roomId})) {
-        const qint64 answered = readInt(q, "answered");
-        sum += answered >= kMinSample ? 100 * readInt(q, "right") / answered
-                                      : std::clamp<qint64>(100 - 10 * readInt(q, "difficulty", 5), 0, 100);
+    for (const SimQuestionRating &q : simQuestionRatings(db, roomId)) {
+        sum += q.answered >= kMinSample ? 100 * q.right / q.answered : std::clamp<qint64>(100 - 10 * q.difficulty.value_or(5), 0, 100);
         ++questions;
     }
     return questions == 0 ? 0 : (sum + questions / 2) / questions;

@@ -201,4 +201,28 @@ std::optional<QDateTime> timestamp(const Json &object, const char *key)
     return t->toLocalTime();
 }
 
+qint64 lenientInt(const Json &object, const char *key)
+{
+    const Json &v = valueAt(object, key);
+    if (v.is_string()) {
+        bool ok = false;
+        const qint64 n = v.get<QString>().toLongLong(&ok, 10);
+        return ok ? n : 0;
+    }
+    return numberValue(v).value_or(0);
+}
+
+std::optional<qint64> optionalLenientInt(const Json &object, const char *key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    return lenientInt(object, key);
+}
+
+Json objectOrEmpty(const Json &object, const char *key)
+{
+    const Json &v = valueAt(object, key);
+    return v.is_object() ? v : Json::object();
+}
+
 } // namespace kelvra::sim_json

@@ -6,6 +6,7 @@
 #include "platform/json/json.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QStringList>
 #include <optional>
 
@@ -48,5 +49,29 @@ void checkBool(const Json &object, const char *key);
 [[nodiscard]] std::optional<QDateTime> parseIso(const Json &value);
 // The same, converted to local time.
 [[nodiscard]] std::optional<QDateTime> timestamp(const Json &object, const char *key);
+
+// Lenient readers (the statistics replies), which never fail on a value's type. An
+// integer: null or absent 0; an integer as it is; a real truncated toward zero; a text
+// parsed as a decimal integer, 0 when it does not parse; anything else 0.
+[[nodiscard]] qint64 lenientInt(const Json &object, const char *key);
+// Absent or null stays absent; any other value is read as lenientInt.
+[[nodiscard]] std::optional<qint64> optionalLenientInt(const Json &object, const char *key);
+// The object under key, or an empty one when the value is absent or not an object.
+[[nodiscard]] Json objectOrEmpty(const Json &object, const char *key);
+
+// The records T::fromJson builds from the object elements of the list under key, in
+// order; other elements are skipped, and a value that is not a list gives none.
+template<typename T>
+[[nodiscard]] QList<T> recordList(const Json &object, const char *key)
+{
+    QList<T> out;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_array())
+        return out;
+    for (const Json &item : *it)
+        if (item.is_object())
+            out.append(T::fromJson(item));
+    return out;
+}
 
 } // namespace kelvra::sim_json
