@@ -113,6 +113,13 @@ QString seededRightLetter(qint64 enemId)
     return {};
 }
 
+// Scrolled to the end (again while the rows on the way are measured), the footer is alive.
+bool footerInView(BankQuestionList *list)
+{
+    list->list()->jumpTo(list->list()->maxExtent());
+    return list->footerView() != nullptr;
+}
+
 template<typename Card>
 Card *cardIn(BankCardSlot *slot)
 {
@@ -338,8 +345,7 @@ void TestBankTabs::statesAndFooters()
     QVERIFY(failNext(m_session, QStringLiteral("/rest/v1/rpc/get_personalized_feed_v2"), 500, pgError("XX000", "boom")));
     fireAndForget(w.olympiad->loadMore(), "test load more");
     QTRY_COMPARE(list->footerState(), BankListFooter::loadMoreError);
-    list->list()->jumpTo(list->list()->maxExtent());  // the footer comes into view
-    QTRY_VERIFY(list->footerView());
+    QTRY_VERIFY(footerInView(list));
     QVERIFY(list->footerView()->text().endsWith(QLatin1String(BankLoadMoreError::kTapSuffix)));
     const int before = int(w.olympiad->questions().size());
     auto *pill = list->footerView()->findChild<BankLoadMoreError *>();
@@ -356,8 +362,7 @@ void TestBankTabs::statesAndFooters()
         QTRY_VERIFY(!w.olympiad->isLoadingMore() && (w.olympiad->questions().size() > n || !w.olympiad->hasMore()));
     }
     QTRY_COMPARE(list->footerState(), BankListFooter::end);
-    list->list()->jumpTo(list->list()->maxExtent());
-    QTRY_VERIFY(list->footerView());
+    QTRY_VERIFY(footerInView(list));
     QCOMPARE(list->footerView()->text(), QStringLiteral("Fim das questões disponíveis"));
 
     // A search that finds nothing: the empty state with its clear button, which empties
