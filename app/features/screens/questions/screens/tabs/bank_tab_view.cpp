@@ -10,6 +10,7 @@
 #include "features/screens/questions/widgets/question/questions_search_bar.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/async/async.h"
+#include "platform/ui/virtual_list.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -265,6 +266,9 @@ void BankTabView::showQuestions(const ListFacts &f)
         m_list->setArrangement(arrangement);
     }
     m_list->setAccessibleName(BankTabRules::accessibleName(layout));
+    // The list stands on the bank's plain page colour: scrolling moves the drawn pixels.
+    if (const QColor page = m_display->scaffoldBackground(); m_list->list()->backgroundColor() != page)
+        m_list->list()->setBackgroundColor(page);
     const BankListFooter footer = BankTabRules::footer(f.loadingMore, f.loadMoreError.has_value(), f.hasMore, count);
     const QPointer<BankTabView> self(this);
     m_list->setFooter(footer, f.loadMoreError.value_or(QString()), [self] {
