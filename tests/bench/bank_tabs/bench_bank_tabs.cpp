@@ -1,0 +1,269 @@
+// The bank tabs over their real controllers, signed in on an in-process local backend with
+// the seeded bank. Each tab is loaded to 300 cards (the seeded olympiad questions, with
+// their formulas and figures, and the ENEM ones, with their Markdown, served again with
+// new ids once the bank runs out) and scrolled top to bottom at a fling's pace at
+// 1440×900 (the grid in the workspace) and 390×844 (the phone list). A frame is the
+// offset step plus what the event loop then does (binding the rows that come into view,
+// layout, the paint into the window's backing store). Then pages of 10 are appended while
+// the list stands at its end: from the controller's load to the rows laid out. Prints
+// p50/p95/max, the most cards alive and the most in view; exits 1 when a frame p95 is
+// 10 ms or more or an append takes 16 ms or more.
+// Build: cmake --build build --target bench_bank_tabs; run: taskset -c 2 build/bench/bench_bank_tabs
+
+#include "app/features/screens/questions/bank_controller_harness.h"
+#include "features/screens/questions/controllers/bank_session.h"
+#include "features/screens/questions/controllers/enem_controller.h"
+#include "features/screens/questions/controllers/questions_controller.h"
+#include "features/screens/questions/repository/enem_repository.h"
+#include "features/screens/questions/repository/questions_repository.h"
+#include "features/screens/questions/screens/tabs/bank_card_slot.h"
+#include "features/screens/questions/screens/tabs/bank_question_list.h"
+#include "features/screens/questions/screens/tabs/enem_tab.h"
+#include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "platform/text/math_fonts.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/list_scroll_handle.h"
+#include "platform/ui/virtual_list.h"
+#include "support/local_session.h"
+#include "support/test_paths.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kelvra;
+
+namespace {
+
+constexpr int kCards = 300;
+constexpr int kStepPx = 36;  // about 2 200 px/s at 60 frames a second
+constexpr int kAppends = 10;
+
+// The seeded olympiad questions page by page from memory, again with new ids when they run out.
+class CyclingQuestions final : public QuestionsRepository {
+public:
+    explicit CyclingQuestions(QList<QuestionModel> bank) : m_bank(std::move(bank)) {}
+    QCoro::Task<QList<QuestionModel>> getQuestions(QuestionFilterState, QuestionsPageRequest request) override
+    {
+        QList<QuestionModel> page;
+        for (int i = request.page * QuestionsController::kPageSize; page.size() < QuestionsController::kPageSize; ++i) {
+            QuestionModel q = m_bank.at(i % m_bank.size());
+            if (const int round = i / int(m_bank.size()); round > 0)
+                q.id += QStringLiteral("-%1").arg(round);
+            page << q;
+        }
+        co_return page;
+    }
+
+private:
+    QList<QuestionModel> m_bank;
+};
+
+class CyclingEnem final : public EnemRepository {
+public:
+    explicit CyclingEnem(QList<EnemQuestionModel> bank) : m_bank(std::move(bank)) {}
+    QCoro::Task<QList<EnemQuestionModel>> getQuestions(EnemFilterState, int page, QString) override
+    {
+        QList<EnemQuestionModel> out;
+        for (int i = page * EnemController::kPageSize; out.size() < EnemController::kPageSize; ++i) {
+            EnemQuestionModel q = m_bank.at(i % m_bank.size());
+            q.id += qint64(i / int(m_bank.size())) * 1000000;
+            out << q;
+        }
+        co_return out;
+    }
+    QCoro::Task<QList<qint64>> getAvailableYears() override { co_return QList<qint64>{2024, 2023, 2022}; }
+
+private:
+    QList<EnemQuestionModel> m_bank;
+};
+
+QList<QuestionModel> seededOlympiad()
+{
+    // The feed pages on from the ids already shown; it ends at a short page or one with
+    // nothing new.
+    QuestionsRepository repo;
+    QList<QuestionModel> all;
+    QStringList ids;
+    for (int page = 0; all.size() < kCards; ++page) {
+        auto r = test::runTask(repo.getQuestions(QuestionFilterState{}, QuestionsPageRequest{page, {}, ids}));
+        if (!r.finished() || r.failed())
+            break;
+        int fresh = 0;
+        for (const QuestionModel &q : r.value()) {
+            if (!ids.contains(q.id)) {
+                ids << q.id;
+                all << q;
+                ++fresh;
+            }
+        }
+        if (fresh == 0 || r.value().size() < QuestionsController::kPageSize)
+            break;
+    }
+    return all;
+}
+
+QList<EnemQuestionModel> seededEnem()
+{
+    EnemRepository repo;
+    QList<EnemQuestionModel> all;
+    for (int page = 0; all.size() < kCards && page < kCards; ++page) {
+        auto r = test::runTask(repo.getQuestions(EnemFilterState{}, page, QString()));
+        if (!r.finished() || r.failed())
+            break;
+        all += r.value();
+        if (r.value().size() < EnemController::kPageSize)
+            break;
+    }
+    return all;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+struct Bench {
+    QuestionsDisplayNotifier display;
+    test::ManualBankTimers timers;
+    QStringList log;
+    test::RecordingFeedback feedback{log};
+    QLineEdit field;
+    BankSession session;
+    ui::ListScrollHandle handle;
+    std::map<QString, QuestionCardKey> keys;
+};
+
+// Scrolls the tab's list top to bottom, then appends pages at its end; true within budget.
+template<typename Controller>
+bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, QSize window)
+{
+    QuestionsThemeScope scope(&b.display);
+    scope.setChild(tab);
+    scope.resize(window);
+    scope.show();
+    while (controller.questions().size() < kCards) {
+        auto r = test::runTask(controller.loadMore());
+        if (!r.finished())
+            break;
+    }
+    QCoreApplication::processEvents();
+    BankQuestionList *list = tab->questionList();
+    if (!list) {
+        std::printf("%s: no list on screen\n", name);
+        return false;
+    }
+    ui::VirtualList *view = list->list();
+    view->jumpTo(0);
+    QCoreApplication::processEvents();
+
+    std::vector<double> frames;
+    int maxLive = 0;
+    int maxVisible = 0;
+    QElapsedTimer timer;
+    while (view->offset() < view->maxExtent()) {
+        timer.start();
+        view->jumpTo(view->offset() + kStepPx);
+        QCoreApplication::sendPostedEvents();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const QList<BankCardSlot *> live = list->liveSlots();
+        maxLive = std::max(maxLive, int(live.size()));
+        int visible = 0;
+        for (BankCardSlot *slot : live) {
+            const QRect r(slot->mapTo(view->viewport(), QPoint(0, 0)), slot->size());
+            visible += r.intersects(view->viewport()->rect());
+        }
+        maxVisible = std::max(maxVisible, visible);
+    }
+    std::printf("%s %dx%d, %lld cards, %d px a frame: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms (%zu frames); "
+                "cards alive at most %d, in view at most %d\n",
+                name, window.width(), window.height(), qint64(controller.questions().size()), kStepPx,
+                percentile(frames, 0.5), percentile(frames, 0.95), percentile(frames, 1.0), frames.size(), maxLive,
+                maxVisible);
+
+    std::vector<double> appends;
+    for (int i = 0; i < kAppends; ++i) {
+        view->jumpTo(view->maxExtent());
+        QCoreApplication::processEvents();
+        const qsizetype before = controller.questions().size();
+        timer.start();
+        auto r = test::startTask(controller.loadMore());  // served from memory: done before it returns
+        QCoreApplication::sendPostedEvents();
+        appends.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!r.finished() || controller.questions().size() != before + 10) {
+            std::printf("%s: the page did not arrive at once\n", name);
+            return false;
+        }
+    }
+    std::printf("  append 10 cards at the end: median %.2f ms, max %.2f ms (%zu appends)\n", percentile(appends, 0.5),
+                percentile(appends, 1.0), appends.size());
+    scope.setChild(nullptr);
+    QCoreApplication::processEvents();
+    return percentile(frames, 0.95) < 10.0 && percentile(appends, 1.0) < 16.0;
+}
+
+BankTabCommonInputs commonFor(Bench &b, QSize window)
+{
+    BankTabCommonInputs in;
+    in.display = &b.display;
+    in.desktop = window.width() >= 700;
+    in.viewMode = QuestionsViewMode::list;
+    in.searchField = &b.field;
+    in.scroll = &b.handle;
+    in.session = &b.session;
+    return in;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    (void)ui::loadKitFonts(test::buildDataPath(u"fonts"));
+    (void)loadMathFonts(test::buildDataPath(u"fonts"));
+    test::LocalSession session;
+    if (!session.start() || session.signUp(test::LocalSession::email("bench")).isEmpty()) {
+        std::printf("local backend: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    const QList<QuestionModel> olympiad = seededOlympiad();
+    const QList<EnemQuestionModel> enem = seededEnem();
+    std::printf("seeded bank: %lld olympiad questions, %lld ENEM questions\n", qint64(olympiad.size()), qint64(enem.size()));
+    if (olympiad.isEmpty() || enem.isEmpty())
+        return 1;
+    bool ok = true;
+    for (QSize window : {QSize(1440, 900), QSize(390, 844)}) {
+        {
+            Bench b;
+            QuestionsController c(QuestionsRouteParams::defaults(), std::make_unique<CyclingQuestions>(olympiad),
+                                  BankControllerParts{&b.timers, &b.feedback});
+            OlympiadTabInputs in;
+            static_cast<BankTabCommonInputs &>(in) = commonFor(b, window);
+            in.controller = &c;
+            in.keyFor = [&b](const QString &id) { return &b.keys[id]; };
+            (void)test::runTask(c.refresh());
+            ok = run("olympiad", b, c, new OlimpiadasTab(in), window) && ok;
+            c.dispose();
+        }
+        {
+            Bench b;
+            EnemController c(std::make_unique<CyclingEnem>(enem), BankControllerParts{&b.timers, &b.feedback});
+            EnemTabInputs in;
+            static_cast<BankTabCommonInputs &>(in) = commonFor(b, window);
+            in.controller = &c;
+            (void)test::runTask(c.ensureLoaded());
+            ok = run("ENEM", b, c, new EnemTab(in), window) && ok;
+            c.dispose();
+        }
+    }
+    session.stop();
+    return ok ? 0 : 1;
+}
