@@ -27,7 +27,7 @@
 namespace kelvra {
 
 namespace {
-constexpr QRgb kTagPurple = 0xFF8B45A3;
+constexpr QRgb kTagChipPurple = 0xFF8B45A3;
 constexpr qreal kTagStatusText = 13;
 constexpr int kTagSpinnerSide = 14;
 constexpr qreal kMoreText = 13;
@@ -72,7 +72,7 @@ protected:
     {
         QPainter p(this);
         p.setFont(font());
-        p.setPen(QColor(kTagPurple));
+        p.setPen(QColor(kTagChipPurple));
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, accessibleName());
     }
 };
@@ -200,7 +200,7 @@ int TagSelector::heightForWidth(int width) const
 
 void TagSelector::rebuild()
 {
-    const QColor purple = QColor::fromRgba(kTagPurple);
+    const QColor purple = QColor::fromRgba(kTagChipPurple);
     QStringList chosen = m_selected.values();
     std::sort(chosen.begin(), chosen.end());
     QList<SelectableChipSpec> selected;

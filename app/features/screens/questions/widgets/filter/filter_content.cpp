@@ -18,9 +18,9 @@ namespace {
 constexpr int kMobileSide = ui::space::Px20;
 constexpr int kDesktopSide = ui::space::Px24;
 constexpr int kColumnGap = ui::space::Px28;
-constexpr int kSectionGap = ui::space::Px20;
+constexpr int kFilterSectionGap = ui::space::Px20;
 constexpr int kMobileBottom = ui::space::Px16;
-constexpr qreal kLoadingText = 12;
+constexpr qreal kOlympiadLoadingText = 12;
 constexpr char32_t kFilterGlyph = 0xE0DC; // funnel
 constexpr QRgb kFilterPurple = 0xFF8B45A3;
 
@@ -50,7 +50,7 @@ void FilterContent::build()
 {
     QWidget *body = bodyHost();
     m_olympiadFlow = new SelectableChipFlow;
-    m_loading = new FilterMutedText(QStringLiteral("Carregando..."), kLoadingText);
+    m_loading = new FilterMutedText(QStringLiteral("Carregando..."), kOlympiadLoadingText);
     auto *olympiadChoices = new QWidget;
     auto *olympiadColumn = new QVBoxLayout(olympiadChoices);
     olympiadColumn->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +85,7 @@ void FilterContent::build()
 
     if (!m_desktop) {
         auto *column = new QVBoxLayout(body);
-        column->setContentsMargins(kMobileSide, kSectionGap, kMobileSide, kMobileBottom);
+        column->setContentsMargins(kMobileSide, kFilterSectionGap, kMobileSide, kMobileBottom);
         column->setSpacing(0);
         const QList<QWidget *> order{olympiad, subject, level, m_yearSection, difficulty, type, stage, status};
         for (QWidget *section : order) {
@@ -112,8 +112,8 @@ void FilterContent::build()
             row->addSpacing(kColumnGap);
         }
         auto *column = new QVBoxLayout;
-        column->setContentsMargins(0, kSectionGap, 0, kSectionGap);
-        column->setSpacing(kSectionGap);
+        column->setContentsMargins(0, kFilterSectionGap, 0, kFilterSectionGap);
+        column->setSpacing(kFilterSectionGap);
         for (QWidget *section : columns[i])
             column->addWidget(section);
         column->addStretch(1);

@@ -12,13 +12,13 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kSectionTitlePx = 14;
-constexpr qreal kSectionTitleSpacing = 0.3;
+constexpr qreal kFilterTitlePx = 14;
+constexpr qreal kFilterTitleSpacing = 0.3;
 constexpr int kSectionTitleBelow = ui::space::Px10;
 
 QFont sectionTitleFont()
 {
-    return ui::font(ui::TextStyle{kSectionTitlePx, ui::FontWeight::SemiBold, kSectionTitleSpacing});
+    return ui::font(ui::TextStyle{kFilterTitlePx, ui::FontWeight::SemiBold, kFilterTitleSpacing});
 }
 } // namespace
 

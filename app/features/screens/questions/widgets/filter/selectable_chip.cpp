@@ -15,7 +15,7 @@ namespace kelvra {
 
 namespace {
 constexpr auto kChipChange = std::chrono::milliseconds(180);
-constexpr qreal kChipLabel = 12;
+constexpr qreal kSelectableChipLabel = 12;
 constexpr qreal kChipPadH = ui::space::Px14;
 constexpr qreal kChipPadV = ui::space::Px8;
 constexpr qreal kChipBadge = 18;
@@ -25,9 +25,9 @@ constexpr qreal kChipSelectedOutline = 1.5;
 constexpr qreal kChipBadgeOnFill = 0.25;
 constexpr qreal kChipBadgeOffFill = 0.15;
 
-QFont chipFont(bool selected)
+QFont selectableChipFont(bool selected)
 {
-    return ui::font(ui::TextStyle{kChipLabel, selected ? ui::FontWeight::SemiBold : ui::FontWeight::Regular});
+    return ui::font(ui::TextStyle{kSelectableChipLabel, selected ? ui::FontWeight::SemiBold : ui::FontWeight::Regular});
 }
 } // namespace
 
@@ -75,7 +75,7 @@ void SelectableChip::repaintWithShadow()
 QSize SelectableChip::sizeHint() const
 {
     // Measured in the chosen weight, so a chip keeps its width when it is toggled.
-    const QFontMetricsF fm(chipFont(true));
+    const QFontMetricsF fm(selectableChipFont(true));
     qreal w = 2 * kChipPadH + fm.horizontalAdvance(m_spec.label);
     qreal h = 2 * kChipPadV + fm.height();
     if (!m_spec.badge.isEmpty()) {
@@ -113,7 +113,7 @@ void SelectableChip::paintEvent(QPaintEvent *)
         x += kChipBadge + kChipBadgeGap;
     }
     const bool selected = t >= 0.5;
-    p.setFont(chipFont(selected));
+    p.setFont(selectableChipFont(selected));
     p.setPen(text);
     p.drawText(QRectF(x, 0, width() - x - kChipPadH, height()), Qt::AlignCenter, m_spec.label);
 }

@@ -21,7 +21,7 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kSettingsGlyph = 0xE154;   // settings
+constexpr char32_t kSettingsPanelGlyph = 0xE154;   // settings
 constexpr char32_t kStyleSection = 0xE412;    // sparkles
 constexpr char32_t kThemeSection = 0xE1DD;    // palette
 constexpr char32_t kFontSection = 0xE198;     // type
@@ -37,12 +37,12 @@ constexpr char32_t kEnemGlyph = 0xE234;       // graduation-cap
 constexpr char32_t kInfoGlyph = 0xE0F9;       // info
 constexpr int kSettingsSide = ui::space::Px20;
 constexpr int kDividerSpace = ui::space::Px16;
-constexpr int kLabelGap = ui::space::Px14;
+constexpr int kSettingsLabelGap = ui::space::Px14;
 constexpr int kTabsLabelGap = ui::space::Px12;
 constexpr QRgb kNotePurple = 0xFF8B45A3;
 constexpr qreal kNoteFill = 0.06;
 constexpr qreal kNoteOutline = 0.15;
-constexpr qreal kNoteIcon = 13;
+constexpr qreal kSettingsNoteIcon = 13;
 constexpr qreal kNoteText = 11;
 
 // A 1 px line with 16 above and below.
@@ -70,7 +70,7 @@ public:
         row->setContentsMargins(ui::space::Px12, ui::space::Px10, ui::space::Px12, ui::space::Px10);
         row->setSpacing(ui::space::Px8);
         m_icon = new QWidget(this);
-        m_icon->setFixedSize(int(kNoteIcon), int(kNoteIcon) + ui::space::Px2);
+        m_icon->setFixedSize(int(kSettingsNoteIcon), int(kSettingsNoteIcon) + ui::space::Px2);
         row->addWidget(m_icon, 0, Qt::AlignTop);
         m_text = new QLabel(this);
         m_text->setWordWrap(true);
@@ -97,8 +97,8 @@ protected:
         p.setBrush(ui::withAlpha(purple, kNoteFill));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Px8, ui::radius::Px8);
         const QRect icon = m_icon->geometry();
-        ui::IconGlyph{kInfoGlyph, kNoteIcon, notifier().textTertiary()}.paint(
-            p, QRectF(icon.left(), icon.top() + ui::space::Px2, kNoteIcon, kNoteIcon));
+        ui::IconGlyph{kInfoGlyph, kSettingsNoteIcon, notifier().textTertiary()}.paint(
+            p, QRectF(icon.left(), icon.top() + ui::space::Px2, kSettingsNoteIcon, kSettingsNoteIcon));
     }
 
 private:
@@ -133,7 +133,7 @@ QWidget *settingsRow(const QList<Item *> &items, int gap, Qt::Orientation orient
 } // namespace
 
 SettingsContent::SettingsContent(QuestionsDisplayNotifier *notifier, bool wide, bool forExam, QWidget *parent)
-    : BankPanelContent({.title = QStringLiteral("Configurações"), .icon = kSettingsGlyph, .sidePadding = kSettingsSide, .footer = false},
+    : BankPanelContent({.title = QStringLiteral("Configurações"), .icon = kSettingsPanelGlyph, .sidePadding = kSettingsSide, .footer = false},
                        parent),
       m_notifier(notifier), m_wide(wide), m_forExam(forExam)
 {
@@ -161,20 +161,20 @@ void SettingsContent::build()
     for (const QuestionsCardStyle style : {QuestionsCardStyle::kelvra, QuestionsCardStyle::simple})
         m_styles << new CardStyleOption(style, s.cardStyle == style, [n, style] { n->setCardStyle(style); });
     add(new SettingsSectionLabel(kStyleSection, QStringLiteral("Estilo dos Cards"), QStringLiteral("Como as questões são apresentadas")),
-        settingsRow(m_styles, ui::space::Px12, Qt::Horizontal), kLabelGap);
+        settingsRow(m_styles, ui::space::Px12, Qt::Horizontal), kSettingsLabelGap);
     column->addWidget(new SettingsDivider);
 
     for (const QuestionsThemeMode mode : {QuestionsThemeMode::dark, QuestionsThemeMode::light})
         m_themes << new ThemeCard(mode, s.themeMode, [n, mode] { n->setThemeMode(mode); });
     add(new SettingsSectionLabel(kThemeSection, QStringLiteral("Tema das Questões"), QStringLiteral("Escolha o visual das questões")),
-        settingsRow(m_themes, ui::space::Px12, Qt::Horizontal), kLabelGap);
+        settingsRow(m_themes, ui::space::Px12, Qt::Horizontal), kSettingsLabelGap);
     column->addWidget(new SettingsDivider);
 
     for (const QuestionsFontSize size : {QuestionsFontSize::small, QuestionsFontSize::medium, QuestionsFontSize::large})
         m_fonts << new FontSizeChip(size, s.fontSize == size, [n, size] { n->setFontSize(size); });
     add(new SettingsSectionLabel(kFontSection, QStringLiteral("Tamanho da Fonte"),
                                  QStringLiteral("Ajusta o texto do enunciado e alternativas")),
-        settingsRow(m_fonts, ui::space::Px8, Qt::Horizontal), kLabelGap);
+        settingsRow(m_fonts, ui::space::Px8, Qt::Horizontal), kSettingsLabelGap);
     column->addWidget(new SettingsDivider);
 
     if (m_wide) {
@@ -194,14 +194,14 @@ void SettingsContent::build()
                                             QStringLiteral("Vale só aqui dentro; o banco de questões tem a escolha dele"))
                  : new SettingsSectionLabel(kLayoutSection, QStringLiteral("Layout Desktop"),
                                             QStringLiteral("A grade entra quando há largura; feche um trilho para abrir espaço")),
-            settingsRow(m_layouts, ui::space::Px10, Qt::Vertical), kLabelGap);
+            settingsRow(m_layouts, ui::space::Px10, Qt::Vertical), kSettingsLabelGap);
     } else {
         m_layouts << new ViewModeOption(kPageGlyph, QStringLiteral("Uma por vez"), QStringLiteral("Modo imersivo"),
                                         s.mobileViewMode == QuestionsViewMode::page, [n] { n->setMobileViewMode(QuestionsViewMode::page); });
         m_layouts << new ViewModeOption(kListGlyph, QStringLiteral("Lista"), QStringLiteral("Rolagem contínua"),
                                         s.mobileViewMode == QuestionsViewMode::list, [n] { n->setMobileViewMode(QuestionsViewMode::list); });
         add(new SettingsSectionLabel(kViewSection, QStringLiteral("Modo de Visualização"), QStringLiteral("Como as questões aparecem na tela")),
-            settingsRow(m_layouts, ui::space::Px10, Qt::Vertical), kLabelGap);
+            settingsRow(m_layouts, ui::space::Px10, Qt::Vertical), kSettingsLabelGap);
     }
 
     if (!m_forExam) {

@@ -10,11 +10,11 @@ namespace kelvra {
 namespace {
 constexpr QRgb kPreviewPurple = 0xFF8B45A3;
 constexpr QRgb kPreviewGold = 0xFFECC855;
-constexpr qreal kBarHeight = 5;
-constexpr qreal kBarRadius = 2;
-constexpr qreal kChipHeight = 8;
-constexpr qreal kChipRadius = 4;
-constexpr qreal kChipFill = 0.15;
+constexpr qreal kPreviewBarHeight = 5;
+constexpr qreal kPreviewBarRadius = 2;
+constexpr qreal kPreviewChipHeight = 8;
+constexpr qreal kPreviewChipRadius = 4;
+constexpr qreal kPreviewChipFill = 0.15;
 constexpr qreal kChipOutline = 0.40;
 constexpr qreal kAccentBar = 3;
 constexpr qreal kKelvraRadius = 6;
@@ -38,14 +38,14 @@ void SettingsPreviews::line(QPainter &p, qreal x, qreal y, qreal w, const QColor
 {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
-    p.drawRoundedRect(QRectF(x, y, w, kBarHeight), kBarRadius, kBarRadius);
+    p.drawRoundedRect(QRectF(x, y, w, kPreviewBarHeight), kPreviewBarRadius, kPreviewBarRadius);
 }
 
 void SettingsPreviews::miniChip(QPainter &p, qreal x, qreal y, qreal w, const QColor &color)
 {
     p.setPen(QPen(ui::withAlpha(color, kChipOutline), ui::space::Hairline));
-    p.setBrush(ui::withAlpha(color, kChipFill));
-    p.drawRoundedRect(QRectF(x + 0.5, y + 0.5, w - 1, kChipHeight - 1), kChipRadius, kChipRadius);
+    p.setBrush(ui::withAlpha(color, kPreviewChipFill));
+    p.drawRoundedRect(QRectF(x + 0.5, y + 0.5, w - 1, kPreviewChipHeight - 1), kPreviewChipRadius, kPreviewChipRadius);
 }
 
 void SettingsPreviews::paintKelvra(QPainter &p, const QRectF &box, const PreviewPalette &c)
@@ -65,11 +65,11 @@ void SettingsPreviews::paintKelvra(QPainter &p, const QRectF &box, const Preview
     qreal y = box.top() + kAccentBar + ui::space::Px5;
     miniChip(p, left, y, kKelvraTagWide, QColor(kPreviewPurple));
     miniChip(p, left + kKelvraTagWide + ui::space::Px4, y, kKelvraTagNarrow, QColor(kPreviewGold));
-    y += kChipHeight + ui::space::Px5;
+    y += kPreviewChipHeight + ui::space::Px5;
     line(p, left, y, width, c.textSecondary);
-    y += kBarHeight + ui::space::Px3;
+    y += kPreviewBarHeight + ui::space::Px3;
     line(p, left, y, kKelvraShortLine, ui::withAlpha(c.textSecondary, kHalf));
-    y += kBarHeight + ui::space::Px5;
+    y += kPreviewBarHeight + ui::space::Px5;
     const QRectF answer(left, y, width, kKelvraAnswerHeight);
     p.setPen(QPen(c.border, ui::space::Hairline));
     p.setBrush(c.surface);
@@ -86,16 +86,16 @@ void SettingsPreviews::paintSimple(QPainter &p, const QRectF &box, const Preview
     const qreal width = box.width() - 2 * ui::space::Px8;
     qreal y = box.top() + ui::space::Px6;
     line(p, left, y, kSimpleLeadLine, ui::withAlpha(c.textSecondary, kHalf));
-    y += kBarHeight + ui::space::Px4;
+    y += kPreviewBarHeight + ui::space::Px4;
     line(p, left, y, width, c.textSecondary);
-    y += kBarHeight + ui::space::Px3;
+    y += kPreviewBarHeight + ui::space::Px3;
     line(p, left, y, kSimpleTailLine, ui::withAlpha(c.textSecondary, kFaintTail));
-    y += kBarHeight + ui::space::Px5;
+    y += kPreviewBarHeight + ui::space::Px5;
     p.fillRect(QRectF(left, y, width, ui::space::Hairline), c.borderSubtle);
     y += ui::space::Hairline + ui::space::Px5;
     line(p, left, y, kSimpleMarker, QColor(kPreviewPurple));
     line(p, left + kSimpleMarker + ui::space::Px4, y, kSimpleAnswerLine, ui::withAlpha(c.textSecondary, kAnswerText));
-    y += kBarHeight + ui::space::Px3;
+    y += kPreviewBarHeight + ui::space::Px3;
     line(p, left, y, kSimpleMarker, ui::withAlpha(c.textSecondary, kSecondAnswer));
     line(p, left + kSimpleMarker + ui::space::Px4, y, kSimpleTailLine, ui::withAlpha(c.textSecondary, kSecondAnswer));
 }

@@ -14,7 +14,7 @@ namespace kelvra {
 
 namespace {
 constexpr QRgb kLabelPurple = 0xFF8B45A3;
-constexpr int kLabelBox = 30;
+constexpr int kSectionLabelBox = 30;
 constexpr qreal kLabelIcon = 15;
 constexpr qreal kLabelTitle = 14;
 constexpr qreal kLabelSubtitle = 11;
@@ -44,7 +44,7 @@ SettingsSectionLabel::SettingsSectionLabel(char32_t icon, QString title, QString
 QSize SettingsSectionLabel::sizeHint() const
 {
     const qreal text = QFontMetricsF(labelTitleFont()).height() + ui::space::Px2 + QFontMetricsF(labelSubtitleFont()).height();
-    return {kLabelBox + ui::space::Px12 + 200, int(std::ceil(std::max<qreal>(kLabelBox, text)))};
+    return {kSectionLabelBox + ui::space::Px12 + 200, int(std::ceil(std::max<qreal>(kSectionLabelBox, text)))};
 }
 
 void SettingsSectionLabel::paintEvent(QPaintEvent *)
@@ -53,12 +53,12 @@ void SettingsSectionLabel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor purple(kLabelPurple);
-    const QRectF box(0.5, (height() - kLabelBox) / 2.0 + 0.5, kLabelBox - 1, kLabelBox - 1);
+    const QRectF box(0.5, (height() - kSectionLabelBox) / 2.0 + 0.5, kSectionLabelBox - 1, kSectionLabelBox - 1);
     p.setPen(QPen(ui::withAlpha(purple, kLabelBoxOutline), ui::space::Hairline));
     p.setBrush(ui::withAlpha(purple, kLabelBoxFill));
     p.drawRoundedRect(box, ui::radius::Px8, ui::radius::Px8);
     ui::IconGlyph{m_icon, kLabelIcon, purple}.paint(p, box);
-    const qreal x = kLabelBox + ui::space::Px12;
+    const qreal x = kSectionLabelBox + ui::space::Px12;
     const QFontMetricsF tm(labelTitleFont());
     const QFontMetricsF sm(labelSubtitleFont());
     const qreal top = (height() - tm.height() - ui::space::Px2 - sm.height()) / 2;

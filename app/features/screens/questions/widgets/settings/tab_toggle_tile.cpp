@@ -18,14 +18,14 @@ namespace kelvra {
 namespace {
 constexpr QRgb kTilePurple = 0xFF8B45A3;
 constexpr auto kTileChange = std::chrono::milliseconds(180);
-constexpr qreal kTileIcon = 20;
-constexpr qreal kTileTitle = 16;
-constexpr qreal kTileSubtitle = 12;
+constexpr qreal kTabTileIcon = 20;
+constexpr qreal kTabTileTitle = 16;
+constexpr qreal kTabTileSubtitle = 12;
 constexpr qreal kTileLockIcon = 15;
 constexpr qreal kTileShownOutline = 0.55;
 constexpr qreal kTileShownLine = 1.5;
 constexpr qreal kTileLockedOpacity = 0.45;
-constexpr int kTileHeight = 66;
+constexpr int kTabTileHeight = 66;
 constexpr int kTilePad = ui::space::Px16;
 constexpr char32_t kTileLockGlyph = 0xE10B; // lock
 
@@ -68,7 +68,7 @@ TabToggleTile::TabToggleTile(char32_t icon, QString title, QString subtitle, boo
     setAccessibleDescription(m_subtitle);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(kTileHeight);
+    setFixedHeight(kTabTileHeight);
     m_toggle = new MiniToggle(visible, [this](bool value) {
         if (!isLocked() && m_onChange)
             m_onChange(value);
@@ -110,7 +110,7 @@ void TabToggleTile::applyLock()
 
 QSize TabToggleTile::sizeHint() const
 {
-    return {300, kTileHeight};
+    return {300, kTabTileHeight};
 }
 
 void TabToggleTile::resizeEvent(QResizeEvent *event)
@@ -133,12 +133,12 @@ void TabToggleTile::paintEvent(QPaintEvent *)
     p.setBrush(n.surfaceLight());
     p.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), ui::radius::Card, ui::radius::Card);
     const qreal mid = height() / 2.0;
-    ui::IconGlyph{m_icon, kTileIcon, ui::blend(n.textTertiary(), n.primaryAccent(), t)}.paint(
-        p, QRectF(kTilePad, mid - kTileIcon / 2, kTileIcon, kTileIcon));
-    const qreal x = kTilePad + kTileIcon + ui::space::Px14;
+    ui::IconGlyph{m_icon, kTabTileIcon, ui::blend(n.textTertiary(), n.primaryAccent(), t)}.paint(
+        p, QRectF(kTilePad, mid - kTabTileIcon / 2, kTabTileIcon, kTabTileIcon));
+    const qreal x = kTilePad + kTabTileIcon + ui::space::Px14;
     const qreal w = width() - x - kTilePad - m_toggle->width() - ui::space::Px8;
-    const QFont tf = ui::font(ui::TextStyle{kTileTitle, t >= 0.5 ? ui::FontWeight::SemiBold : ui::FontWeight::Medium});
-    const QFont sf = ui::font(ui::TextStyle{kTileSubtitle});
+    const QFont tf = ui::font(ui::TextStyle{kTabTileTitle, t >= 0.5 ? ui::FontWeight::SemiBold : ui::FontWeight::Medium});
+    const QFont sf = ui::font(ui::TextStyle{kTabTileSubtitle});
     const QFontMetricsF tm(tf);
     const QFontMetricsF sm(sf);
     const qreal top = (height() - tm.height() - sm.height()) / 2;

@@ -21,7 +21,7 @@ namespace {
 constexpr QRgb kFooterPurple = 0xFF8B45A3;
 constexpr qreal kFooterLabel = 14;
 constexpr int kFooterButtonHeight = 48;
-constexpr int kFooterPadV = ui::space::Px16;
+constexpr int kPanelFooterPadV = ui::space::Px16;
 constexpr qreal kFooterPressed = 0.85;
 
 class FooterApplyButton : public ui::Pressable {
@@ -79,25 +79,28 @@ BankPanelContent::BankPanelContent(Frame frame, QWidget *parent) : QuestionsThem
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wheel and drag scroll it; a system scroll bar would clash with the panel.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
     m_body = new QWidget;
-    m_body->setAutoFillBackground(false);
     QSizePolicy bodyPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     bodyPolicy.setHeightForWidth(true);
     m_body->setSizePolicy(bodyPolicy);
     m_scroll->setWidget(m_body);
+    // setWidget fills the body with the window colour; the panel's own fill shows through.
+    m_body->setAutoFillBackground(false);
     if (!frame.footer)
         return;
     m_footer = new FooterFrame(this);
     auto *footer = new QVBoxLayout(m_footer);
-    footer->setContentsMargins(sidePadding, kFooterPadV + ui::space::Hairline, sidePadding, kFooterPadV);
+    footer->setContentsMargins(sidePadding, kPanelFooterPadV + ui::space::Hairline, sidePadding, kPanelFooterPadV);
     auto *apply = new FooterApplyButton(m_footer);
     apply->onPressed = [this] { this->apply(); };
     footer->addWidget(apply);
     m_apply = apply;
-    m_footer->setFixedHeight(kFooterButtonHeight + 2 * kFooterPadV + ui::space::Hairline);
+    m_footer->setFixedHeight(kFooterButtonHeight + 2 * kPanelFooterPadV + ui::space::Hairline);
     setCounts(true, 0);
 }
 

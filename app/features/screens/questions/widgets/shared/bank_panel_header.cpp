@@ -19,7 +19,7 @@ constexpr char32_t kHeaderClearGlyph = 0xE3B5;  // funnel-x
 constexpr char32_t kHeaderCloseGlyph = 0xE1B2;  // x
 constexpr QRgb kHeaderPurple = 0xFF8B45A3;
 constexpr QRgb kHeaderRed = 0xFFEF5350;
-constexpr qreal kHeaderIcon = 18;
+constexpr qreal kPanelHeaderIcon = 18;
 constexpr qreal kHeaderTitle = 17;
 constexpr qreal kHeaderPill = 11;
 constexpr qreal kHeaderClearIcon = 14;
@@ -136,7 +136,7 @@ void BankPanelHeader::place()
 
 QRectF BankPanelHeader::pillRect() const
 {
-    const qreal x = m_side + kHeaderIcon + ui::space::Px8 + QFontMetricsF(headerTitleFont()).horizontalAdvance(m_title) + ui::space::Px8;
+    const qreal x = m_side + kPanelHeaderIcon + ui::space::Px8 + QFontMetricsF(headerTitleFont()).horizontalAdvance(m_title) + ui::space::Px8;
     const QFont f = ui::font(ui::TextStyle{kHeaderPill, ui::FontWeight::Bold});
     const qreal w = std::max<qreal>(kHeaderPillHeight, QFontMetricsF(f).horizontalAdvance(QString::number(m_count)) + 2 * ui::space::Px6);
     return {x, (kHeight - kHeaderPillHeight) / 2.0, w, qreal(kHeaderPillHeight)};
@@ -148,11 +148,11 @@ void BankPanelHeader::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal mid = kHeight / 2.0;
-    ui::IconGlyph{m_icon, kHeaderIcon, m_iconColor.value_or(n.primaryAccent())}.paint(
-        p, QRectF(m_side, mid - kHeaderIcon / 2, kHeaderIcon, kHeaderIcon));
+    ui::IconGlyph{m_icon, kPanelHeaderIcon, m_iconColor.value_or(n.primaryAccent())}.paint(
+        p, QRectF(m_side, mid - kPanelHeaderIcon / 2, kPanelHeaderIcon, kPanelHeaderIcon));
     p.setFont(headerTitleFont());
     p.setPen(n.textPrimary());
-    const qreal x = m_side + kHeaderIcon + ui::space::Px8;
+    const qreal x = m_side + kPanelHeaderIcon + ui::space::Px8;
     p.drawText(QRectF(x, 0, width() - x, kHeight), Qt::AlignLeft | Qt::AlignVCenter, m_title);
     if (m_count > 0) {
         const QRectF pill = pillRect();

@@ -5,6 +5,7 @@
 // after the clear icon, an older answer dropped even when it comes last), "Ver mais"
 // folded again by a new load, the labels with their counts, and the two empty lines.
 
+#include "../question_metatypes.h"
 #include "bank_panel_support.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/enem/enem_filter_content.h"
@@ -29,7 +30,6 @@
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(EnemFilterState)
 Q_DECLARE_METATYPE(std::optional<EnemFilterState>)
 
 namespace {
@@ -53,7 +53,7 @@ void seedTagQuestions(backend::LocalBackend &backend)
     }});
 }
 
-QStringList chipLabels(const SelectableChipFlow *flow)
+QStringList tagChipLabels(const SelectableChipFlow *flow)
 {
     QStringList out;
     if (!flow || flow->isHidden())
@@ -103,8 +103,10 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_log.bodies.clear();
         (void)m_session.control(QStringLiteral("latency"), Json::object(), "DELETE");
+        // Tag loads of the previous case's editors may still be answered; they are not this case's.
+        QTest::qWait(150);
+        m_log.bodies.clear();
     }
     void cleanup() { ui::AnimationDriver::instance().finishAll(); }
     void editSequences_data();
@@ -221,7 +223,7 @@ void TestEnemFilterSheet::oneRequestPerBurstOfKeys()
     QTRY_VERIFY(!selector->isLoading());
     QCOMPARE(m_log.bodies.size(), 2);
     QCOMPARE(m_log.bodies[1].value("p_search", std::string()), std::string("genetica"));
-    QCOMPARE(chipLabels(selector->listFlow()), QStringList{QStringLiteral("Genetica molecular  12")});
+    QCOMPARE(tagChipLabels(selector->listFlow()), QStringList{QStringLiteral("Genetica molecular  12")});
 
     // The clear icon reloads at once; the empty search is answered from the memo.
     QTest::mouseClick(selector->searchField()->clearButton(), Qt::LeftButton);
@@ -229,7 +231,7 @@ void TestEnemFilterSheet::oneRequestPerBurstOfKeys()
     QTRY_VERIFY(!selector->isLoading());
     QCOMPARE(m_log.bodies.size(), 2);
     QCOMPARE(timers.pendingCount(), 0);
-    QVERIFY(chipLabels(selector->listFlow()).size() > 1);
+    QVERIFY(tagChipLabels(selector->listFlow()).size() > 1);
 }
 
 void TestEnemFilterSheet::olderAnswerDropped()
@@ -243,6 +245,7 @@ void TestEnemFilterSheet::olderAnswerDropped()
     QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 300}, {"path", kTagsPath}}), 204);
     typeKeys(selector, QStringLiteral("conteudo-1"));
     timers.advance(350);
+    QTest::qWait(150); // the request reaches the server under the latency set for it
     QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 1200}, {"path", kTagsPath}}), 204);
     QTest::keyClick(selector->searchField()->lineEdit(), Qt::Key_Backspace);
     typeKeys(selector, QStringLiteral("2"));
@@ -253,7 +256,7 @@ void TestEnemFilterSheet::olderAnswerDropped()
     QVERIFY(selector->listFlow()->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!selector->isLoading(), 5000);
     QCOMPARE(m_log.bodies.size(), 3);
-    const QStringList shown = chipLabels(selector->listFlow());
+    const QStringList shown = tagChipLabels(selector->listFlow());
     QCOMPARE(shown.size(), 10);
     for (const QString &label : shown)
         QVERIFY2(label.startsWith(QStringLiteral("Conteudo 2")), qPrintable(label));
@@ -263,6 +266,7 @@ void TestEnemFilterSheet::olderAnswerDropped()
     QTest::keyClick(selector->searchField()->lineEdit(), Qt::Key_Backspace);
     typeKeys(selector, QStringLiteral("0"));
     timers.advance(350);
+    QTest::qWait(150);
     QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 0}, {"path", kTagsPath}}), 204);
     QTest::keyClick(selector->searchField()->lineEdit(), Qt::Key_Backspace);
     typeKeys(selector, QStringLiteral("3"));
@@ -271,7 +275,7 @@ void TestEnemFilterSheet::olderAnswerDropped()
     QTRY_COMPARE_WITH_TIMEOUT(m_log.bodies.size(), 5, 5000);
     QCoreApplication::processEvents();
     QCOMPARE(selector->searchField()->text(), QStringLiteral("conteudo-3"));
-    QCOMPARE(chipLabels(selector->listFlow()), QStringList{QStringLiteral("Conteudo 30  1")});
+    QCOMPARE(tagChipLabels(selector->listFlow()), QStringList{QStringLiteral("Conteudo 30  1")});
 }
 
 void TestEnemFilterSheet::showMoreFoldsAgainOnANewLoad()
@@ -288,22 +292,22 @@ void TestEnemFilterSheet::showMoreFoldsAgainOnANewLoad()
     timers.advance(350);
     QTRY_VERIFY(!selector->isLoading());
     QCOMPARE(selector->loadedTags().size(), 30);
-    QCOMPARE(chipLabels(selector->listFlow()).size(), 24);
+    QCOMPARE(tagChipLabels(selector->listFlow()).size(), 24);
     QVERIFY(selector->moreLink());
     QCOMPARE(selector->moreLink()->accessibleName(), QStringLiteral("Ver mais 6"));
 
     // A chosen tag moves to the chosen chips; the list takes the next one, still 24.
     QVERIFY(test::tapNamed(selector->listFlow(), QStringLiteral("Conteudo 03  1")));
     QCOMPARE(chosen, OrderedSet<QString>{QStringLiteral("conteudo-03")});
-    QCOMPARE(chipLabels(selector->selectedFlow()), QStringList{QStringLiteral("Conteudo 03")});
-    QStringList list = chipLabels(selector->listFlow());
+    QCOMPARE(tagChipLabels(selector->selectedFlow()), QStringList{QStringLiteral("Conteudo 03")});
+    QStringList list = tagChipLabels(selector->listFlow());
     QCOMPARE(list.size(), 24);
     QVERIFY(!list.contains(QStringLiteral("Conteudo 03  1")));
     QCOMPARE(list.last(), QStringLiteral("Conteudo 25  1"));
     QCOMPARE(selector->moreLink()->accessibleName(), QStringLiteral("Ver mais 5"));
 
     QTest::mouseClick(selector->moreLink(), Qt::LeftButton);
-    QCOMPARE(chipLabels(selector->listFlow()).size(), 29);
+    QCOMPARE(tagChipLabels(selector->listFlow()).size(), 29);
     QVERIFY(!selector->moreLink());
 
     // A new search folds the list again.
@@ -311,12 +315,12 @@ void TestEnemFilterSheet::showMoreFoldsAgainOnANewLoad()
     timers.advance(350);
     QTRY_VERIFY(!selector->isLoading());
     QVERIFY(!selector->showsAll());
-    QCOMPARE(chipLabels(selector->listFlow()).size(), 24);
+    QCOMPARE(tagChipLabels(selector->listFlow()).size(), 24);
     QCOMPARE(selector->moreLink()->accessibleName(), QStringLiteral("Ver mais 5"));
 
     // The chosen chips are sorted, and a tap on one removes it.
     QVERIFY(test::tapNamed(selector->listFlow(), QStringLiteral("Conteudo 01  1")));
-    QCOMPARE(chipLabels(selector->selectedFlow()), (QStringList{QStringLiteral("Conteudo 01"), QStringLiteral("Conteudo 03")}));
+    QCOMPARE(tagChipLabels(selector->selectedFlow()), (QStringList{QStringLiteral("Conteudo 01"), QStringLiteral("Conteudo 03")}));
     QVERIFY(test::tapNamed(selector->selectedFlow(), QStringLiteral("Conteudo 03")));
     QCOMPARE(chosen, OrderedSet<QString>{QStringLiteral("conteudo-01")});
 }
@@ -335,9 +339,9 @@ void TestEnemFilterSheet::areasReloadAtOnceAndChosenTagsStay()
     QTRY_VERIFY(!selector->isLoading());
     QCOMPARE(int(m_log.bodies.size()), before + 1);
     QCOMPARE(m_log.bodies.last().value("p_disciplines", Json::array()), Json::array({"ciencias-natureza"}));
-    QVERIFY(chipLabels(selector->listFlow()).contains(QStringLiteral("Genetica molecular  12")));
+    QVERIFY(tagChipLabels(selector->listFlow()).contains(QStringLiteral("Genetica molecular  12")));
     // The chosen tag is not in this list, and stays chosen.
-    QCOMPARE(chipLabels(selector->selectedFlow()), QStringList{QStringLiteral("Conteudo 07")});
+    QCOMPARE(tagChipLabels(selector->selectedFlow()), QStringList{QStringLiteral("Conteudo 07")});
     QCOMPARE(content->filter().selectedTags, OrderedSet<QString>{QStringLiteral("conteudo-07")});
 
     // "Limpar" reloads the list for no area and empties the tags; the search text stays.
@@ -349,7 +353,7 @@ void TestEnemFilterSheet::areasReloadAtOnceAndChosenTagsStay()
     QCOMPARE(m_log.bodies.last().value("p_search", std::string()), std::string("gen"));
     QVERIFY(!m_log.bodies.last().contains("p_disciplines"));
     QCOMPARE(selector->searchField()->text(), QStringLiteral("gen"));
-    QVERIFY(chipLabels(selector->selectedFlow()).isEmpty());
+    QVERIFY(tagChipLabels(selector->selectedFlow()).isEmpty());
     QVERIFY(content->filter().isEmpty());
 }
 

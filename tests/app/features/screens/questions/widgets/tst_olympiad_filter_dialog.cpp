@@ -4,6 +4,7 @@
 // offered for the chosen olympiads; the sheet below 700 px and the two-column dialog from
 // 700, in a scope of the given notifier.
 
+#include "../question_metatypes.h"
 #include "bank_panel_support.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/filter/filter_content.h"
@@ -24,7 +25,6 @@
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(QuestionFilterState)
 Q_DECLARE_METATYPE(std::optional<QuestionFilterState>)
 
 namespace {
@@ -51,7 +51,7 @@ QList<OlympiadOption> catalogue()
             olympiad("oba", "OBA", {QStringLiteral("ast"), QStringLiteral("fis")}, {}, {2020})};
 }
 
-QList<SubjectOption> subjects()
+QList<SubjectOption> subjectCatalogue()
 {
     return {{QStringLiteral("ast"), QStringLiteral("Astronomia")},
             {QStringLiteral("fis"), QStringLiteral("Física")},
@@ -64,7 +64,7 @@ QuestionFilterState filterOf(QuestionFilterState::Changes changes)
     return QuestionFilterState::empty().copyWith(changes);
 }
 
-QStringList labels(const SelectableChipFlow *flow)
+QStringList offeredLabels(const SelectableChipFlow *flow)
 {
     QStringList out;
     for (const SelectableChip *c : flow->chips())
@@ -82,7 +82,7 @@ SelectableChipFlow *flowOf(QWidget *content, const QString &title)
     return nullptr;
 }
 
-QWidget *sectionOf(QWidget *content, const QString &title)
+QWidget *filterSectionOf(QWidget *content, const QString &title)
 {
     for (QWidget *section : content->findChildren<QWidget *>(QStringLiteral("filterSection")))
         if (section->accessibleName() == title)
@@ -97,7 +97,7 @@ struct OpenEditor {
 
 OpenEditor openEditor(test::BankHost &host, const QuestionFilterState &filter, QList<OlympiadOption> olympiads = catalogue())
 {
-    OpenEditor e{test::startTask(showFilterDialog(host.column, filter, host.notifier.get(), std::move(olympiads), subjects()))};
+    OpenEditor e{test::startTask(showFilterDialog(host.column, filter, host.notifier.get(), std::move(olympiads), subjectCatalogue()))};
     ui::AnimationDriver::instance().finishAll();
     QCoreApplication::processEvents();
     e.content = host.scope->window()->findChild<FilterContent *>();
@@ -207,7 +207,7 @@ void TestOlympiadFilterDialog::editSequences()
     ui::AnimationDriver::instance().finishAll();
     QTRY_VERIFY(e.result.finished());
     QCOMPARE(e.result.value(), returned);
-    QVERIFY(!window->findChild<FilterContent *>());
+    QTRY_VERIFY(!window->findChild<FilterContent *>());
 }
 
 void TestOlympiadFilterDialog::offeredChoices_data()
@@ -241,13 +241,13 @@ void TestOlympiadFilterDialog::offeredChoices()
     test::BankHost host(390, 900);
     OpenEditor e = openEditor(host, filterOf({.selectedOlympiadIds = ids}));
     QVERIFY(e.content);
-    QCOMPARE(labels(flowOf(e.content, QStringLiteral("Matéria"))), subjects);
-    QCOMPARE(labels(flowOf(e.content, QStringLiteral("Nível"))), levels);
-    QVERIFY(sectionOf(e.content, QStringLiteral("Matéria"))->isVisibleTo(e.content));
-    QVERIFY(sectionOf(e.content, QStringLiteral("Nível"))->isVisibleTo(e.content));
-    QCOMPARE(sectionOf(e.content, QStringLiteral("Ano"))->isVisibleTo(e.content), !years.isEmpty());
+    QCOMPARE(offeredLabels(flowOf(e.content, QStringLiteral("Matéria"))), subjects);
+    QCOMPARE(offeredLabels(flowOf(e.content, QStringLiteral("Nível"))), levels);
+    QVERIFY(filterSectionOf(e.content, QStringLiteral("Matéria"))->isVisibleTo(e.content));
+    QVERIFY(filterSectionOf(e.content, QStringLiteral("Nível"))->isVisibleTo(e.content));
+    QCOMPARE(filterSectionOf(e.content, QStringLiteral("Ano"))->isVisibleTo(e.content), !years.isEmpty());
     if (!years.isEmpty())
-        QCOMPARE(labels(flowOf(e.content, QStringLiteral("Ano"))), years);
+        QCOMPARE(offeredLabels(flowOf(e.content, QStringLiteral("Ano"))), years);
     // Chosen olympiads show chosen; the others stay offered, with their full names as tooltips.
     for (SelectableChip *chip : flowOf(e.content, QStringLiteral("Olimpíada"))->chips()) {
         QCOMPARE(chip->isSelected(), chosenOlympiads.contains(chip->label().toLower()));
@@ -265,8 +265,11 @@ void TestOlympiadFilterDialog::presentationByWidth_data()
     const QList<QStringList> two{{"Olimpíada", "Matéria", "Ano", "Status"}, {"Nível", "Dificuldade", "Tipo de Questão", "Fase"}};
     QTest::newRow("699: the sheet, one column") << 699 << true << one;
     QTest::newRow("700: the dialog, two columns") << 700 << true << two;
-    QTest::newRow("1440, the catalogue not loaded yet") << 1440 << false << two;
-    QTest::newRow("390, the catalogue not loaded yet") << 390 << false << one;
+    // With no catalogue there is no year to offer, so "Ano" is left out.
+    QTest::newRow("1440, the catalogue not loaded yet")
+        << 1440 << false << QList<QStringList>{{"Olimpíada", "Matéria", "Status"}, {"Nível", "Dificuldade", "Tipo de Questão", "Fase"}};
+    QTest::newRow("390, the catalogue not loaded yet")
+        << 390 << false << QList<QStringList>{{"Olimpíada", "Matéria", "Nível", "Dificuldade", "Tipo de Questão", "Fase", "Status"}};
 }
 
 void TestOlympiadFilterDialog::presentationByWidth()
@@ -288,9 +291,9 @@ void TestOlympiadFilterDialog::presentationByWidth()
         shown << QStringList(c);
     QCOMPARE(shown, columns);
     // "Carregando..." stands for the olympiad chips until a catalogue is there.
-    QCOMPARE(labels(flowOf(e.content, QStringLiteral("Olimpíada"))).size(), loaded ? 3 : 0);
+    QCOMPARE(offeredLabels(flowOf(e.content, QStringLiteral("Olimpíada"))).size(), loaded ? 3 : 0);
     bool loadingShown = false;
-    for (QWidget *w : sectionOf(e.content, QStringLiteral("Olimpíada"))->findChildren<QWidget *>())
+    for (QWidget *w : filterSectionOf(e.content, QStringLiteral("Olimpíada"))->findChildren<QWidget *>())
         if (w->accessibleName() == QLatin1String("Carregando...") && w->isVisibleTo(e.content))
             loadingShown = true;
     QCOMPARE(loadingShown, !loaded);

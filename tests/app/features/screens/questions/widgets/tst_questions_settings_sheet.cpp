@@ -16,6 +16,7 @@
 #include "features/screens/questions/widgets/settings/settings_content.h"
 #include "features/screens/questions/widgets/settings/tab_toggle_tile.h"
 #include "features/screens/questions/widgets/settings/theme_card.h"
+#include "features/screens/questions/widgets/shared/bank_panel_content.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/motion.h"
@@ -27,6 +28,9 @@
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvra;
@@ -120,15 +124,20 @@ void TestQuestionsSettingsSheet::tapsGoToTheirSetters_data()
     QTest::addColumn<QString>("tap");
     QTest::addColumn<QuestionsDisplaySettings>("expected");
     const QuestionsDisplaySettings d;
-    QTest::newRow("UI Simples") << 390 << false << "UI Simples" << d.copyWith({.cardStyle = QuestionsCardStyle::simple});
-    QTest::newRow("Claro") << 1440 << false << "Claro" << d.copyWith({.themeMode = QuestionsThemeMode::light});
-    QTest::newRow("Grande") << 390 << false << "Grande" << d.copyWith({.fontSize = QuestionsFontSize::large});
-    QTest::newRow("narrow Lista: the phone view mode") << 390 << false << "Lista" << d.copyWith({.mobileViewMode = QuestionsViewMode::list});
-    QTest::newRow("wide Lista: the bank's single column") << 1440 << false << "Lista" << d.copyWith({.desktopSingleColumn = true});
-    QTest::newRow("exam Grade: the exam's column only") << 1440 << true << "Grade" << d.copyWith({.examSingleColumn = false});
-    QTest::newRow("exam, narrow: the bank's view mode") << 390 << true << "Lista" << d.copyWith({.mobileViewMode = QuestionsViewMode::list});
+    const auto with = [&d](auto change) {
+        QuestionsDisplaySettings s = d;
+        change(s);
+        return s;
+    };
+    QTest::newRow("UI Simples") << 390 << false << "UI Simples" << with([](QuestionsDisplaySettings &s) { s.cardStyle = QuestionsCardStyle::simple; });
+    QTest::newRow("Claro") << 1440 << false << "Claro" << with([](QuestionsDisplaySettings &s) { s.themeMode = QuestionsThemeMode::light; });
+    QTest::newRow("Grande") << 390 << false << "Grande" << with([](QuestionsDisplaySettings &s) { s.fontSize = QuestionsFontSize::large; });
+    QTest::newRow("narrow Lista: the phone view mode") << 390 << false << "Lista" << with([](QuestionsDisplaySettings &s) { s.mobileViewMode = QuestionsViewMode::list; });
+    QTest::newRow("wide Lista: the bank's single column") << 1440 << false << "Lista" << with([](QuestionsDisplaySettings &s) { s.desktopSingleColumn = true; });
+    QTest::newRow("exam Grade: the exam's column only") << 1440 << true << "Grade" << with([](QuestionsDisplaySettings &s) { s.examSingleColumn = false; });
+    QTest::newRow("exam, narrow: the bank's view mode") << 390 << true << "Lista" << with([](QuestionsDisplaySettings &s) { s.mobileViewMode = QuestionsViewMode::list; });
     QTest::newRow("the chosen option again changes nothing") << 390 << false << "Normal" << d;
-    QTest::newRow("ENEM hidden by its tile") << 390 << false << "ENEM" << d.copyWith({.showEnem = false});
+    QTest::newRow("ENEM hidden by its tile") << 390 << false << "ENEM" << with([](QuestionsDisplaySettings &s) { s.showEnem = false; });
 }
 
 void TestQuestionsSettingsSheet::tapsGoToTheirSetters()
@@ -265,6 +274,15 @@ void TestQuestionsSettingsSheet::pictures()
                 QTest::qWait(50);
                 ui::AnimationDriver::instance().finishAll();
                 test::saveSnapshot(window, name);
+                // And scrolled to its end, where the last sections and the note are.
+                if (auto *panel = window->findChild<BankPanelContent *>()) {
+                    QScrollBar *bar = panel->scrollArea()->verticalScrollBar();
+                    if (bar->maximum() > 0) {
+                        bar->setValue(bar->maximum());
+                        QCoreApplication::processEvents();
+                        test::saveSnapshot(window, name + QStringLiteral("-end"));
+                    }
+                }
                 test::closeOpenRoutes(window);
             }
         }
