@@ -49,8 +49,8 @@ char32_t enemStatusGlyph(EnemQuestionStatus status)
 }
 } // namespace
 
-EnemFilterContent::EnemFilterContent(EnemFilterState filter, QList<qint64> years, bool desktop, TimerSource &timers, QWidget *parent)
-    : BankPanelContent({.title = QStringLiteral("Filtros ENEM"), .icon = kEnemFilterGlyph, .iconColor = QColor(kEnemFilterPurple), .sidePadding = desktop ? ui::space::Px24 : kEnemSide}, parent), m_filter(std::move(filter)),
+EnemFilterContent::EnemFilterContent(EnemFilterState filter, QList<qint64> years, TimerSource &timers, QWidget *parent)
+    : BankPanelContent({.title = QStringLiteral("Filtros ENEM"), .icon = kEnemFilterGlyph, .iconColor = QColor(kEnemFilterPurple), .sidePadding = kEnemSide}, parent), m_filter(std::move(filter)),
       m_years(std::move(years))
 {
     setAccessibleName(QStringLiteral("Filtros ENEM"));

@@ -21,7 +21,7 @@ class TagSelector;
 class EnemFilterContent : public BankPanelContent {
     Q_OBJECT
 public:
-    EnemFilterContent(EnemFilterState filter, QList<qint64> years, bool desktop, TimerSource &timers = TimerSource::system(),
+    EnemFilterContent(EnemFilterState filter, QList<qint64> years, TimerSource &timers = TimerSource::system(),
                       QWidget *parent = nullptr);
 
     [[nodiscard]] const EnemFilterState &filter() const { return m_filter; }

@@ -19,7 +19,7 @@ QCoro::Task<std::optional<EnemFilterState>> showEnemFilterSheet(QWidget *context
     if (!context || !context->window())
         co_return std::nullopt;
     const bool desktop = DesktopDialog::applies(context);
-    auto *content = new EnemFilterContent(std::move(filter), std::move(availableYears), desktop);
+    auto *content = new EnemFilterContent(std::move(filter), std::move(availableYears));
     const BankPanelSpec spec{.dialog = desktop,
                              .dialogMaxWidth = kEnemDialogWidth,
                              .dialogMaxHeight = kEnemDialogHeight,

@@ -330,7 +330,7 @@ void TestEnemFilterSheet::areasReloadAtOnceAndChosenTagsStay()
     test::BankHost host(390, 900);
     test::ManualTimers timers;
     const EnemFilterState initial = EnemFilterState::empty().copyWith({.selectedTags = OrderedSet<QString>{QStringLiteral("conteudo-07")}});
-    auto *content = host.place(new EnemFilterContent(initial, {2024}, false, timers));
+    auto *content = host.place(new EnemFilterContent(initial, {2024}, timers));
     TagSelector *selector = content->tagSelector();
     QTRY_VERIFY(!selector->isLoading());
     const int before = int(m_log.bodies.size());
