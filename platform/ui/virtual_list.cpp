@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
@@ -293,6 +295,25 @@ void VirtualList::setRowSpacing(int spacing)
     relayout();
 }
 
+void VirtualList::setBackgroundColor(const QColor &color)
+{
+    if (m_background == color)
+        return;
+    m_background = color;
+    // Opaque, Qt moves the drawn pixels on a scroll instead of painting the viewport again.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+    viewport()->update();
+}
+
+void VirtualList::paintEvent(QPaintEvent *event)
+{
+    if (!m_background.isValid())
+        return;
+    QPainter painter(viewport());
+    for (const QRect &r : event->region())
+        painter.fillRect(r, m_background);
+}
+
 void VirtualList::jumpTo(double offset)
 {
     m_scroll.stop();
@@ -535,14 +556,12 @@ void VirtualList::placeWidgets()
     };
     for (const Live &l : m_live)
         place(l.widget, QRect(x, int(std::lround(rowTop(l.row))) - shown, width, m_heights[std::size_t(l.row)]));
-    const int viewH = viewport()->height();
     const auto placeExtra = [&](QWidget *w, int y, int h) {
         if (!w || w->isHidden())
             return;
         const QRect r(x, y - shown, width, h);
         if (w->geometry() != r)
             w->setGeometry(r);
-        Q_UNUSED(viewH)
     };
     placeExtra(m_header, m_margins.top(), m_headerHeight);
     ensureTops();
@@ -603,6 +622,34 @@ bool VirtualList::viewportEvent(QEvent *event)
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool VirtualList::focusNextPrevChild(bool next)
+{
+    const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
+    if (moved)
+        revealFocus();
+    return moved;
+}
+
+void VirtualList::revealFocus()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !viewport()->isAncestorOf(focused))
+        return;
+    for (const Live &l : m_live) {
+        if (l.widget != focused && !l.widget->isAncestorOf(focused))
+            continue;
+        // The focused widget's own box, in content coordinates, shown whole where it fits.
+        const QRect box(focused->mapTo(l.widget, QPoint(0, 0)), focused->size());
+        const double top = rowTop(l.row) + box.top();
+        const double bottom = top + box.height();
+        if (top < m_offset)
+            jumpTo(top);
+        else if (bottom > m_offset + viewportExtent())
+            jumpTo(std::min(top, bottom - viewportExtent()));
+        return;
+    }
 }
 
 void VirtualList::mousePressEvent(QMouseEvent *event)

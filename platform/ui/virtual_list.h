@@ -13,12 +13,15 @@
 //   └─────────────────────────┘
 //
 // Wheel, scroll bar, touch (the kit's bouncing scroll) and mouse drags on what does not
-// take the press scroll it; a drag drops the keyboard focus. It is a scroll area, so a
-// PullToRefresh attaches to it as to any other.
+// take the press scroll it; a drag drops the keyboard focus, and Tab into a row cut by an
+// edge brings that row into view. It is a scroll area, so a PullToRefresh attaches to it
+// as to any other.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/list_scroll_handle.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QEasingCurve>
 #include <QHash>
 #include <QMargins>
@@ -26,8 +29,6 @@
 #include <vector>
 
 namespace kelvra::ui {
-
-class ListScrollHandle;
 
 class VirtualListSource {
 public:
@@ -82,6 +83,13 @@ public:
     [[nodiscard]] QMargins contentMargins() const { return m_margins; }
     void setRowSpacing(int spacing);
     [[nodiscard]] int rowSpacing() const { return m_spacing; }
+    // Without a colour (the default) what lies behind the list shows between the rows, and
+    // every scrolled frame repaints the rows in view. With one, the list fills its gaps with
+    // it and scrolls by moving the pixels already drawn: only the strip that comes into
+    // view is painted. Owners on a plain background set it (and set it again when their
+    // theme changes).
+    void setBackgroundColor(const QColor &color);
+    [[nodiscard]] QColor backgroundColor() const { return m_background; }
 
     [[nodiscard]] double offset() const { return m_offset; }
     [[nodiscard]] double maxExtent() const;
@@ -98,7 +106,8 @@ public:
     static constexpr int kPoolPerKind = 6;
 
 Q_SIGNALS:
-    // The user started scrolling by hand (drag, wheel, scroll bar, touch).
+    // The user moved the list by hand: once at the start of each drag (mouse or touch), and
+    // at each wheel turn, key or scroll bar move. A move the owner asked for stops there.
     void userScrollStarted();
 
 protected:
@@ -110,6 +119,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Live {
@@ -143,6 +154,7 @@ private:
     void stepScroll();
     void startMove(Target target, double offset, int row, double alignment, int durationMs, const QEasingCurve &curve);
     void dropFocusInside();
+    void revealFocus();
     void userInput();
 
     VirtualListSource *m_source = nullptr;
@@ -151,6 +163,7 @@ private:
     QPointer<QWidget> m_footer;
     QMargins m_margins;
     int m_spacing = 0;
+    QColor m_background;
     int m_headerHeight = 0;
     int m_footerHeight = 0;
     bool m_extrasDirty = true;

@@ -1,12 +1,13 @@
-// The virtual list at 1440×900: the app's work per frame while a 300-row list of simple rows
-// (a painted strip of one line), then one of rich rows
-// (a card with a title, a wrapped statement drawn from a laid-out text block, five
-// alternatives in a layout and two buttons) scrolls from top to bottom at a fling's pace,
-// and appending a page of 10 rows at the end. A frame is the offset step plus what the
-// event loop then does (layout, the scroll blit and the paint of the uncovered strip
-// into the window's backing store), and the frames of a tab switch between two such
-// lists. Prints p50/p95/max and the live rows; exits 1 when a frame p95 is 10 ms or more
-// or an append takes 16 ms or more.
+// The virtual list at 1440×900, the app's work per frame while it scrolls from top to
+// bottom at a fling's pace: 300 simple rows (a painted strip of one line), then 300 rich
+// rows (a card with a title, a wrapped statement drawn from a laid-out text block, five
+// alternatives in a layout and two buttons), on a transparent list (the rows in view are
+// painted again every frame) and with the list's background colour set (drawn pixels move,
+// only the uncovered strip is painted). A frame is the offset step plus what the event loop
+// then does (layout and painting into the window's backing store). Also: appending pages of
+// 10 rows at the end, and the frames of a tab switch between two lists of rich rows.
+// Prints p50/p95/max and the live rows; exits 1 when a frame p95 is 10 ms or more or an
+// append takes 16 ms or more.
 // Build: cmake --build build --target bench_virtual_list;
 // run: taskset -c 2 build/bench/bench_virtual_list [picture.png]
 
@@ -188,7 +189,7 @@ double percentile(std::vector<double> v, double p)
 }
 
 // Scrolls one list top to bottom, then appends pages at its end; true when within budget.
-bool run(bool rich, const char *picture)
+bool run(bool rich, bool opaque, const char *picture)
 {
     QWidget window;
     window.resize(kWindow);
@@ -200,6 +201,8 @@ bool run(bool rich, const char *picture)
     list->setGeometry(QRect(QPoint(0, 0), kWindow));
     list->setContentMargins(QMargins(space::Px24, space::Px16, space::Px24, space::Px16));
     list->setRowSpacing(rich ? space::Px16 : space::Px2);
+    if (opaque)
+        list->setBackgroundColor(color::PageBackground);
     ListScrollHandle handle;
     list->setScrollHandle(&handle);
     Source source(rich);
@@ -219,7 +222,7 @@ bool run(bool rich, const char *picture)
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
         maxLive = std::max(maxLive, list->liveRowCount());
     }
-    const char *kind = rich ? "rich" : "simple";
+    const char *kind = rich ? (opaque ? "rich (background colour set)" : "rich") : "simple";
     const double p95 = percentile(frames, 0.95);
     std::printf("virtual list %dx%d, %d %s rows, %d px a frame: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms "
                 "(%zu frames); live rows at most %d\n",
@@ -305,8 +308,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     (void)loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     // A picture of the rich list's first screen to look at: bench_virtual_list <file.png>.
-    const bool simple = run(false, nullptr);
-    const bool rich = run(true, argc > 1 ? argv[1] : nullptr);
+    const bool simple = run(false, false, nullptr);
+    const bool rich = run(true, false, argc > 1 ? argv[1] : nullptr);
+    const bool opaque = run(true, true, nullptr);
     const bool tabs = runTabSwitch();
-    return simple && rich && tabs ? 0 : 1;
+    return simple && rich && opaque && tabs ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -118,6 +119,10 @@ private Q_SLOTS:
     void dragDropsTheFocusAndScrolls_data();
     void dragDropsTheFocusAndScrolls();
     void pullToRefreshWorksAtTheTop();
+    void scrolledPixelsMatchAFreshPicture_data();
+    void scrolledPixelsMatchAFreshPicture();
+    void tabBringsTheFocusedFieldIntoView_data();
+    void tabBringsTheFocusedFieldIntoView();
 };
 
 void TestVirtualList::recyclingKeepsOnlyRowsInViewAlive_data()
@@ -490,9 +495,11 @@ void TestVirtualList::dragDropsTheFocusAndScrolls()
     window->activateWindow();
     search->setFocus();
     QTRY_VERIFY(search->hasFocus());
+    QSignalSpy started(list, &VirtualList::userScrollStarted);
     const QPoint from(200, 400);
     test::drag(window.get(), from, from + QPoint(0, dy));
     QCOMPARE(search->hasFocus(), focusKept);
+    QCOMPARE(started.count(), focusKept ? 0 : 1); // once per drag, however many moves
     QCOMPARE(list->offset(), double(std::max(0, -dy)));
 }
 
@@ -517,6 +524,95 @@ void TestVirtualList::pullToRefreshWorksAtTheTop()
     QCOMPARE(w.list->offset(), 200.0);
     QCOMPARE(pull->pullDistance(), 0.0);
     QCOMPARE(refreshed, 1);
+}
+
+void TestVirtualList::scrolledPixelsMatchAFreshPicture_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("transparent: every frame painted again") << QColor();
+    QTest::newRow("a background colour: drawn pixels moved") << QColor(0x1A, 0x1A, 0x1A);
+}
+
+// What the window shows after many small scrolls (the window's own pixels, as the screen has
+// them) is what a fresh paint of the same state gives: moved pixels land where rows are.
+void TestVirtualList::scrolledPixelsMatchAFreshPicture()
+{
+    QFETCH(QColor, background);
+    TestListSource source(mixedHeights(200), 0.5);
+    ListWindow w(&source);
+    w.list->setBackgroundColor(background);
+    QCoreApplication::processEvents();
+    QScreen *screen = w.window->screen();
+    const auto shown = [&] { return screen->grabWindow(w.window->winId()).toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto fresh = [&] { return w.window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const int steps[] = {37, 37, 5, 120, -53, 600, 1, -300, 37, 37};
+    for (int i = 0; i < 30; ++i) {
+        w.list->jumpTo(w.list->offset() + steps[i % 10] + 0.4);
+        QCoreApplication::sendPostedEvents();
+        if (i % 5 == 4) {
+            QCoreApplication::processEvents();
+            QCOMPARE(shown(), fresh());
+        }
+    }
+    if (background.isValid()) {
+        // The spacing between two live rows shows the colour.
+        QWidget *a = w.list->rowWidget(w.list->liveRowCount() > 0 ? source.bound.begin().value() : 0);
+        QVERIFY(a);
+        const QPoint gap = a->mapTo(w.window.get(), QPoint(10, a->height() + kSpacing / 2));
+        if (gap.y() >= 0 && gap.y() < w.window->height())
+            QCOMPARE(shown().pixelColor(gap), background);
+    }
+}
+
+void TestVirtualList::tabBringsTheFocusedFieldIntoView_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("target");
+    // Row 3's field (550 … 590) is in view at both offsets; row 4's (700 … 740) ends past the
+    // bottom edge at offset 0, row 2's (400 … 440) starts above the top edge at offset 420.
+    QTest::newRow("Tab to a field cut by the bottom edge") << true << 0.0 << 4;
+    QTest::newRow("Shift+Tab to a field cut by the top edge") << false << 420.0 << 2;
+}
+
+void TestVirtualList::tabBringsTheFocusedFieldIntoView()
+{
+    QFETCH(bool, forward);
+    QFETCH(double, offset);
+    QFETCH(int, target);
+    // 150 px rows, each with a text field 40 px high at 100 px.
+    struct FieldSource : VirtualListSource {
+        [[nodiscard]] int rowCount() const override { return 30; }
+        [[nodiscard]] int estimatedRowHeight(int, int) const override { return 150; }
+        QWidget *createRow(int, QWidget *parent) override
+        {
+            auto *row = new FixedRow(parent);
+            row->fixedHeight = 150;
+            auto *field = new QLineEdit(row);
+            field->setGeometry(0, 100, 200, 40);
+            return row;
+        }
+        void bindRow(QWidget *widget, int row) override { static_cast<FixedRow *>(widget)->row = row; }
+    } source;
+    auto window = test::shownWindow({420, 640});
+    auto *list = new VirtualList(window.get());
+    list->setGeometry(0, 0, 420, 640);
+    list->show();
+    list->setSource(&source);
+    window->activateWindow();
+    list->jumpTo(offset);
+    auto *start = list->rowWidget(3)->findChild<QLineEdit *>();
+    QVERIFY(start);
+    const double before = list->offset();
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    QCOMPARE(list->offset(), before); // focus alone moves nothing
+    QTest::keyClick(start, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QWidget *field = list->rowWidget(target)->findChild<QLineEdit *>();
+    QTRY_VERIFY(field->hasFocus());
+    const QRect box(field->mapTo(list->viewport(), QPoint(0, 0)), field->size());
+    QVERIFY2(box.top() >= 0 && box.bottom() < list->viewport()->height(),
+             qPrintable(QStringLiteral("field at %1 … %2").arg(box.top()).arg(box.bottom())));
 }
 
 KELVRA_TEST_CLASS(TestVirtualList)
