@@ -19,6 +19,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace kelvra::test {
 
@@ -39,6 +40,8 @@ public:
         if (!m_dataFile.isEmpty())
             options.dataFile = m_dataFile;
         m_backend = std::make_unique<backend::LocalBackend>(options);
+        if (m_beforeStart)
+            m_beforeStart(*m_backend);
         if (!m_backend->start())
             return fail(m_backend->errorString());
         m_dir = std::make_unique<QTemporaryDir>();
@@ -84,6 +87,9 @@ public:
     // The backend keeps its data in this file (seeded on first start, as the host's
     // embedded backend does) instead of in memory. Call before start().
     void useDataFile(const QString &path) { m_dataFile = path; }
+    // Runs on the new backend before it starts, to declare more seed rows or procedures
+    // (LocalBackend::catalogue). Call before start().
+    void beforeStart(std::function<void(backend::LocalBackend &)> step) { m_beforeStart = std::move(step); }
 
     [[nodiscard]] backend::LocalBackend &backend() const { return *m_backend; }
     [[nodiscard]] const QString &error() const { return m_error; }
@@ -159,6 +165,7 @@ private:
     QStringList m_users;
     QString m_error;
     QString m_dataFile;
+    std::function<void(backend::LocalBackend &)> m_beforeStart;
 };
 
 } // namespace kelvra::test
