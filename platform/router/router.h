@@ -69,6 +69,12 @@ public:
     QCoro::Task<QVariant> push(const QString &location, const QVariant &extra = {});
     QCoro::Task<QVariant> pushModal(ModalRoute route);
 
+    // Gives the top page (modal routes aside) a new location without a new stack entry:
+    // its widget stays, with all its state, and hears the new route state through the
+    // matched route's update hook; a push that opened it still completes with the result
+    // of its pop. A location that cannot be shown changes nothing.
+    void replaceLocation(const QString &location, const QVariant &extra = {});
+
     // Pops the top entry with result, whatever its pop scopes say. On the last page it
     // does nothing.
     void pop(const QVariant &result = {});
@@ -118,6 +124,7 @@ private:
     void doPush(const QString &location, const QVariant &extra, std::shared_ptr<detail::PushCompletion> completion);
     void doPushModal(ModalRoute route, std::shared_ptr<detail::PushCompletion> completion);
     void doPop(const QVariant &result);
+    void doReplaceLocation(const QString &location, const QVariant &extra);
     bool doMaybePop();
     void doRefresh();
 
