@@ -18,6 +18,7 @@
 #include <QDir>
 #include "features/screens/questions/widgets/shared/column_grid.h"
 #include "features/screens/questions/widgets/stats/community_stats_chart.h"
+#include "features/screens/questions/widgets/stats/question_info_views.h"
 #include "features/screens/questions/widgets/stats/question_stats_sheet.h"
 #include "features/screens/questions/widgets/stats/question_stats_views.h"
 #include "platform/system/haptics.h"
@@ -269,8 +270,8 @@ void TestQuestionStatsViews::openedByWindowWidth()
         QTRY_VERIFY(dialog->height() >= dialog->heightForWidth(dialog->width()) && dialog->height() > 200);
         view = dialog->options().body;
     } else {
-        QuestionStatsSheetFrame *frame = nullptr;
-        QTRY_VERIFY((frame = window->findChild<QuestionStatsSheetFrame *>()));
+        QuestionInfoSheet *frame = nullptr;
+        QTRY_VERIFY((frame = window->findChild<QuestionInfoSheet *>()));
         QCOMPARE(frame->title(), title);
         view = frame->body();
     }
