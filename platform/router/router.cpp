@@ -359,8 +359,12 @@ void Router::doReplaceLocation(const QString &location, const QVariant &extra)
     // The entry now stands for the new location (its key included, so a later go there
     // keeps the page), but its widget is never rebuilt: a route without an update hook
     // just keeps the page as it is.
-    if (leaf.route->update && entry.widget)
-        leaf.route->update(entry.widget, entry.state);
+    const QPointer<QWidget> page = entry.widget;
+    const RouteState state = entry.state;
+    if (leaf.route->update && page)
+        leaf.route->update(page, state);
+    if (page)
+        Q_EMIT locationReplaced(page, state);
     Q_EMIT stackChanged();
     reportLocation();
 }

@@ -71,8 +71,9 @@ public:
 
     // Gives the top page (modal routes aside) a new location without a new stack entry:
     // its widget stays, with all its state, and hears the new route state through the
-    // matched route's update hook; a push that opened it still completes with the result
-    // of its pop. A location that cannot be shown changes nothing.
+    // matched route's update hook and locationReplaced; a push that opened it still
+    // completes with the result of its pop. A location that cannot be shown changes
+    // nothing.
     void replaceLocation(const QString &location, const QVariant &extra = {});
 
     // Pops the top entry with result, whatever its pop scopes say. On the last page it
@@ -114,6 +115,8 @@ Q_SIGNALS:
     void locationChanged(const QString &location);
     // After every change of the stack (including pages kept with a new state).
     void stackChanged();
+    // A page kept by replaceLocation, with the state of its new location.
+    void locationReplaced(QWidget *page, const RouteState &state);
 
 private:
     friend class Navigator;

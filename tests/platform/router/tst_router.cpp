@@ -944,6 +944,10 @@ void TestRouter::replaceLocation()
     const QString before = router.location();
     QStringList heard;
     connect(&router, &Router::locationChanged, &router, [&heard](const QString &l) { heard << l; });
+    QStringList replaced;
+    connect(&router, &Router::locationReplaced, &router, [&replaced, page](QWidget *w, const RouteState &state) {
+        replaced << (w == page ? QStringLiteral("page ") : QStringLiteral("other ")) + state.location;
+    });
     built.clear();
 
     router.replaceLocation(replacement);
@@ -951,6 +955,7 @@ void TestRouter::replaceLocation()
     QCOMPARE(built, log);
     QCOMPARE(router.location(), location);
     QCOMPARE(heard, location == before ? QStringList{} : QStringList{location});
+    QCOMPARE(replaced, location == before ? QStringList{} : QStringList{QStringLiteral("page ") + location});
     QCOMPARE(router.depth(), depth);
     QCOMPARE(router.currentPage(), page.data());
     QCOMPARE(located(page), pageState);
