@@ -13,7 +13,8 @@
 //   └─────────────────────────┘
 //
 // Wheel, scroll bar, touch (the kit's bouncing scroll) and mouse drags on what does not
-// take the press scroll it; a drag drops the keyboard focus. It is a scroll area, so a
+// take the press scroll it; a drag drops the keyboard focus, and Tab into a row cut by an
+// edge brings that row into view. It is a scroll area, so a
 // PullToRefresh attaches to it as to any other.
 
 #include "platform/ui/animation.h"
@@ -36,6 +37,7 @@ public:
     // The height the row will likely have at this width, before it is laid out.
     [[nodiscard]] virtual int estimatedRowHeight(int row, int width) const = 0;
     // A new widget of the row's kind; the list then binds it (bindRow) like a reused one.
+    // The list owns it from then on (keeps, reuses and deletes it); null leaves the row empty.
     virtual QWidget *createRow(int row, QWidget *parent) = 0;
     // Shows the row in the widget (new or reused from another row of the same kind).
     virtual void bindRow(QWidget *widget, int row) = 0;
@@ -109,6 +111,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Live {
@@ -127,6 +130,8 @@ private:
     [[nodiscard]] double itemOffset(int row, double alignment) const;
     void ensureTops() const;
     void reestimate(int from);
+    void takeRowsFrom(int first);
+    void applyPendingRows();
     void setOffset(double offset);
     [[nodiscard]] double moveTarget() const;
     void land();
@@ -140,6 +145,7 @@ private:
     void stepScroll();
     void startMove(Target target, double offset, int row, double alignment, int durationMs, const QEasingCurve &curve);
     void dropFocusInside();
+    void revealFocus();
     void userInput();
 
     VirtualListSource *m_source = nullptr;
@@ -168,8 +174,10 @@ private:
     double m_lastNotifiedOffset = -1;
     double m_lastNotifiedExtent = -1;
     bool m_syncingBar = false;
+    bool m_pinnedToEnd = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
+    int m_pendingFrom = -1; // rows from here on are new, not yet taken in
 
     ValueAnimation m_scroll{0}; // progress 0 … 1 of a programmatic move
     Target m_target = Target::None;
