@@ -19,6 +19,7 @@ class QWidget;
 
 namespace kelvra {
 
+class AnswerCompletionSteps;
 class BankSession;
 class EnemController;
 class QuestionsController;
@@ -49,6 +50,7 @@ struct BankTabCommonInputs {
     std::function<QCoro::Task<>()> refresh;  // pull to refresh
     std::optional<QuestionAttachMode> attach;  // only while picking questions for the tutor chat
     BankSession *session = nullptr;
+    AnswerCompletionSteps *completionSteps = nullptr;  // the answer-completed hook's; null: the application's
 };
 
 struct OlympiadTabInputs : BankTabCommonInputs {

@@ -1,0 +1,88 @@
+#include "features/screens/questions/screens/tabs/bank_grid_row.h"
+
+#include "features/screens/questions/screens/tabs/bank_card_slot.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+
+#include <QPainter>
+
+namespace kelvra {
+
+BankGridRow::BankGridRow(QWidget *parent)
+    : QuestionsThemedView(parent), m_left(new BankCardSlot(this)), m_right(new BankCardSlot(this))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (BankCardSlot *cell : {m_left, m_right}) {
+        connect(cell, &BankCardSlot::sizeChanged, this, [this] {
+            place();
+            update();
+            updateGeometry();
+            Q_EMIT sizeChanged();
+        });
+    }
+}
+
+void BankGridRow::setPlacement(int cap, int sideMargin)
+{
+    if (cap == m_cap && sideMargin == m_margin)
+        return;
+    m_cap = cap;
+    m_margin = sideMargin;
+    updateGeometry();
+    place();
+}
+
+bool BankGridRow::showsDivider() const
+{
+    return notifier().isSimple() && m_left->isBound() && m_right->isBound();
+}
+
+QRect BankGridRow::rowRect(int width) const
+{
+    int inner = std::max(0, width - 2 * m_margin);
+    if (m_cap > 0)
+        inner = std::min(inner, m_cap);
+    return {(width - inner) / 2, 0, inner, 0};
+}
+
+int BankGridRow::heightForWidth(int width) const
+{
+    const int half = rowRect(width).width() / 2;
+    return std::max(m_left->isBound() ? m_left->heightForWidth(half) : 0, m_right->isBound() ? m_right->heightForWidth(half) : 0);
+}
+
+QSize BankGridRow::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 1024;
+    return {w, heightForWidth(w)};
+}
+
+void BankGridRow::place()
+{
+    const QRect r = rowRect(width());
+    const int half = r.width() / 2;
+    // Top-aligned: each cell as high as its own card.
+    m_left->setGeometry(r.x(), 0, half, m_left->heightForWidth(half));
+    m_right->setGeometry(r.x() + half, 0, r.width() - half, m_right->heightForWidth(r.width() - half));
+    m_right->setVisible(m_right->isBound());
+}
+
+void BankGridRow::resizeEvent(QResizeEvent *event)
+{
+    QuestionsThemedView::resizeEvent(event);
+    place();
+}
+
+void BankGridRow::paintEvent(QPaintEvent *)
+{
+    if (!showsDivider() || height() <= 2 * kDividerInset)
+        return;
+    const QRect r = rowRect(width());
+    QPainter p(this);
+    p.fillRect(QRect(r.x() + r.width() / 2, kDividerInset, 1, height() - 2 * kDividerInset), notifier().borderSubtle());
+}
+
+} // namespace kelvra
+
+#include "moc_bank_grid_row.cpp"
