@@ -13,17 +13,17 @@ namespace kelvra {
 
 namespace {
 
-constexpr char32_t kBarFilterGlyph = 0xE0DC;   // funnel
-constexpr char32_t kBarActiveFilterGlyph = 0xE3B5; // funnel-x
-constexpr char32_t kBarMenuGlyph = 0xE0B7;     // ellipsis-vertical
-constexpr char32_t kBarSearchGlyph = 0xE151;   // search
-constexpr char32_t kBarCloseGlyph = 0xE1B2;    // x
-constexpr char32_t kBarAttachGlyph = 0xE12D;   // paperclip
-constexpr char32_t kBarPdfGlyph = 0xE0CC;      // file-text
-constexpr char32_t kBarSettingsGlyph = 0xE154; // settings
-constexpr char32_t kBarFeatureGlyph = 0xE100;  // library
-constexpr qreal kBarIconSize = 20;
-constexpr ui::TextStyle kBarTitleStyle{20, ui::FontWeight::SemiBold};
+constexpr char32_t kBankBarFilterGlyph = 0xE0DC;   // funnel
+constexpr char32_t kBankBarActiveFilterGlyph = 0xE3B5; // funnel-x
+constexpr char32_t kBankBarMenuGlyph = 0xE0B7;     // ellipsis-vertical
+constexpr char32_t kBankBarSearchGlyph = 0xE151;   // search
+constexpr char32_t kBankBarCloseGlyph = 0xE1B2;    // x
+constexpr char32_t kBankBarAttachGlyph = 0xE12D;   // paperclip
+constexpr char32_t kBankBarPdfGlyph = 0xE0CC;      // file-text
+constexpr char32_t kBankBarSettingsGlyph = 0xE154; // settings
+constexpr char32_t kBankBarFeatureGlyph = 0xE100;  // library
+constexpr qreal kBankBarIconSize = 20;
+constexpr ui::TextStyle kBankBarTitleStyle{20, ui::FontWeight::SemiBold};
 
 } // namespace
 
@@ -47,9 +47,9 @@ BankMinimalAppBar::BankMinimalAppBar(BankAppBarInputs inputs, QWidget *parent) :
 
     QList<QWidget *> actions;
     if (!m_in.large) {
-        m_filter = new AppBarIconButton(m_in.filterCount > 0 ? kBarActiveFilterGlyph : kBarFilterGlyph,
+        m_filter = new AppBarIconButton(m_in.filterCount > 0 ? kBankBarActiveFilterGlyph : kBankBarFilterGlyph,
                                         QStringLiteral("Filtrar"));
-        m_filter->setIcon(kBarIconSize, m_in.filterCount > 0 ? n->primaryAccent() : n->textSecondary());
+        m_filter->setIcon(kBankBarIconSize, m_in.filterCount > 0 ? n->primaryAccent() : n->textSecondary());
         if (m_in.filterCount > 0)
             m_filter->setAccessibleDescription(QString::number(m_in.filterCount));
         m_filter->onPressed = [self] {
@@ -58,8 +58,8 @@ BankMinimalAppBar::BankMinimalAppBar(BankAppBarInputs inputs, QWidget *parent) :
         };
         actions << m_filter;
     }
-    m_menu = new AppBarIconButton(kBarMenuGlyph, QStringLiteral("Mais opções"));
-    m_menu->setIcon(kBarIconSize, n->textSecondary());
+    m_menu = new AppBarIconButton(kBankBarMenuGlyph, QStringLiteral("Mais opções"));
+    m_menu->setIcon(kBankBarIconSize, n->textSecondary());
     m_menu->onPressed = [self] {
         if (!self || !self->m_menu)
             return;
@@ -77,9 +77,9 @@ BankMinimalAppBar::BankMinimalAppBar(BankAppBarInputs inputs, QWidget *parent) :
     };
     actions << m_menu;
     if (!m_in.large) {
-        m_search = new AppBarIconButton(m_in.searchOpen ? kBarCloseGlyph : kBarSearchGlyph,
+        m_search = new AppBarIconButton(m_in.searchOpen ? kBankBarCloseGlyph : kBankBarSearchGlyph,
                                         m_in.searchOpen ? QStringLiteral("Fechar") : QStringLiteral("Pesquisar"));
-        m_search->setIcon(kBarIconSize, m_in.searchOpen ? n->primaryAccent() : n->textSecondary());
+        m_search->setIcon(kBankBarIconSize, m_in.searchOpen ? n->primaryAccent() : n->textSecondary());
         m_search->onPressed = [self] {
             if (self && self->m_in.toggleSearch)
                 self->m_in.toggleSearch();
@@ -93,20 +93,20 @@ BankMinimalAppBar::BankMinimalAppBar(BankAppBarInputs inputs, QWidget *parent) :
     o.showAiButton = true;
     o.actions = actions;
     o.bottom = m_in.tabSwitch;
-    o.featureIcon = kBarFeatureGlyph;
+    o.featureIcon = kBankBarFeatureGlyph;
     o.background = [n](const QWidget *) { return n->cardBackground(); };
     o.iconColor = [n](const QWidget *) { return n->textPrimary(); };
-    o.titleStyle = [n](const QWidget *) { return AppBarTitleStyle{kBarTitleStyle, n->textPrimary()}; };
+    o.titleStyle = [n](const QWidget *) { return AppBarTitleStyle{kBankBarTitleStyle, n->textPrimary()}; };
     if (m_in.attach)
-        o.desktopActions << DesktopAppBarAction{kBarAttachGlyph, attachLabel(m_in.attachCount), [self] {
+        o.desktopActions << DesktopAppBarAction{kBankBarAttachGlyph, attachLabel(m_in.attachCount), [self] {
                                                     if (self)
                                                         self->pressAttach();
                                                 }};
-    o.desktopActions << DesktopAppBarAction{kBarPdfGlyph, QStringLiteral("Gerar PDF"), [self] {
+    o.desktopActions << DesktopAppBarAction{kBankBarPdfGlyph, QStringLiteral("Gerar PDF"), [self] {
                                                 if (self && self->m_in.exportPdf)
                                                     self->m_in.exportPdf();
                                             }};
-    o.desktopActions << DesktopAppBarAction{kBarSettingsGlyph, QStringLiteral("Configurações"), [self] {
+    o.desktopActions << DesktopAppBarAction{kBankBarSettingsGlyph, QStringLiteral("Configurações"), [self] {
                                                 if (self && self->m_in.openSettings)
                                                     self->m_in.openSettings();
                                             }};

@@ -9,6 +9,7 @@
 #include "features/screens/questions/models/query_component.h"
 #include "features/screens/questions/screens/bank_minimal_app_bar.h"
 #include "features/screens/questions/screens/bank_tab_switch.h"
+#include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/enem_tab.h"
 #include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
@@ -139,6 +140,9 @@ QuestionsScreen::QuestionsScreen(QuestionsRouteParams params, std::optional<Bank
     m_tabView->setSelection(m_selection);
     placeTabPages();
     refresh();
+    // Pages the controller held in memory may have arrived before anything listened.
+    if (!m_olimp->isLoading())
+        QTimer::singleShot(0, this, [this] { onOlympChanged(); });
 }
 
 QuestionsScreen::~QuestionsScreen()
@@ -152,6 +156,17 @@ QuestionsScreen::~QuestionsScreen()
     disconnect(m_display.get(), nullptr, this, nullptr);
     delete m_retiredSelection.data();
     delete m_selection.data();
+    // A tab's lists hand their cards back to the tab as they go, so they go while the
+    // tab is still whole, before the tab itself.
+    for (QWidget *tab : {static_cast<QWidget *>(m_olympTab.data()), static_cast<QWidget *>(m_enemTab.data())}) {
+        if (!tab)
+            continue;
+        QList<QPointer<BankQuestionList>> lists;
+        for (BankQuestionList *list : tab->findChildren<BankQuestionList *>())
+            lists << list;
+        for (const QPointer<BankQuestionList> &list : std::as_const(lists))
+            delete list.data();
+    }
     delete m_scope;
     m_scope = nullptr;
     delete m_olympTab.data();
@@ -262,6 +277,9 @@ void QuestionsScreen::buildTabSelection()
     auto *selection = new ui::TabSelection(int(tabs.size()), initial, this);
     connect(selection, &ui::TabSelection::changed, this, [this, selection] { onTabChanged(selection); });
     m_selection = selection;
+    // The settings are read before the first selection is built, so a tab they hide is
+    // never the one on screen, even for a link that asks for it.
+    m_currentTab = tabs.at(initial);
     if (tabs.at(initial) == BankTab::enem)
         fireAndForget(m_enem->ensureLoaded(), "bank ENEM first load");
 }
@@ -357,14 +375,22 @@ void QuestionsScreen::onEnemChanged()
 
 void QuestionsScreen::scrollToFocused()
 {
-    if (m_olimp->focusedQuestionIndex() < 0 || !m_params.focusedQuestionId)
-        return;
-    const auto it = m_questionKeys.find(*m_olimp->params().focusedQuestionId);
-    if (it == m_questionKeys.end() || !it->second->card || it->second->row < 0)
+    const int index = m_olimp->focusedQuestionIndex();
+    if (index < 0 || !m_olimp->params().focusedQuestionId)
         return;
     ui::ListScrollHandle *scroll = m_olympFields.scroll.get();
-    if (scroll->attached())
-        scroll->animateToItem(it->second->row, kFocusScrollAlignment, kFocusScrollMs, focusScrollCurve());
+    if (!scroll->attached())
+        return;
+    int row = -1;
+    const auto it = m_questionKeys.find(*m_olimp->params().focusedQuestionId);
+    if (it != m_questionKeys.end() && it->second->card)
+        row = it->second->row;
+    // The list builds only the cards near its viewport, so a linked question further
+    // down has no card yet: its row comes from the list's arrangement instead.
+    if (row < 0 && m_olympTab && m_olympTab->questionList())
+        row = m_olympTab->questionList()->rowOfQuestion(index);
+    if (row >= 0)
+        scroll->animateToItem(row, kFocusScrollAlignment, kFocusScrollMs, focusScrollCurve());
 }
 
 QuestionCardKey *QuestionsScreen::keyFor(const QString &questionId)
@@ -399,7 +425,9 @@ void QuestionsScreen::onScroll(BankTab tab)
     if (!alive() || !f.scroll->attached())
         return;
     const double offset = f.scroll->offset();
-    if (offset >= kLoadMoreAt * f.scroll->maxExtent()) {
+    // A list that does not fill its viewport cannot be scrolled; its extent is 0 too while
+    // it is first laid out, which must not count as having reached the end.
+    if (f.scroll->maxExtent() > 0 && offset >= kLoadMoreAt * f.scroll->maxExtent()) {
         if (tab == BankTab::enem)
             fireAndForget(m_enem->loadMore(), "bank ENEM next page");
         else

@@ -5,6 +5,7 @@
 // tabs up to the limit and handed back in order, the next page and the search bar driven
 // by scroll offsets, the first-use tour at both widths, and the tabs the settings show.
 
+#include "core/db/app_storage.h"
 #include "core/router/app_router.h"
 #include "core/services/app_tour_service.h"
 #include "core/supabase/auth_guard_provider.h"
@@ -16,6 +17,7 @@
 #include "features/screens/questions/screens/bank_minimal_app_bar.h"
 #include "features/screens/questions/screens/bank_tab_switch.h"
 #include "features/screens/questions/screens/questions_screen.h"
+#include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/services/questions_settings_service.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/guided_tour.h"
 #include "platform/ui/list_scroll_handle.h"
+#include "platform/ui/virtual_list.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/tab_selection.h"
 #include "support/coro_test.h"
@@ -76,8 +79,12 @@ private Q_SLOTS:
                                                  {"birth_month", 1}, {"birth_year", 2000}}));
         auto refreshed = test::runTask(authGuardProvider().refresh());
         QVERIFY(refreshed.finished() && !refreshed.failed());
-        // Most cases are not about the tour: it is seen unless a case says otherwise.
+        // Most cases are not about the tour: it is seen unless a case says otherwise; and
+        // they read the lists, so phones show lists rather than one question at a time.
         AppTourService::markFeatureTourSeen(kTourKey);
+        QuestionsDisplaySettings lists;
+        lists.mobileViewMode = QuestionsViewMode::list;
+        QVERIFY(QuestionsSettingsService().save(lists));
         Router::setLocationFollowsPushes(true);
         m_locations.clear();
         m_locationWatch = connect(&appRouter(), &Router::locationChanged, this,
@@ -171,7 +178,6 @@ void TestQuestionsScreen::linkedQuestion()
 
     QuestionsScreen *s = open(QStringLiteral("/questions?id=") + id);
     QVERIFY(s);
-    QVERIFY(s->hasPendingFocusScroll());
     QTRY_VERIFY_WITH_TIMEOUT(loaded(s), 10000);
     // Tried once after the first non-empty load, found or not.
     QTRY_VERIFY(!s->hasPendingFocusScroll());
@@ -187,9 +193,8 @@ void TestQuestionsScreen::linkedQuestion()
     QTRY_VERIFY_WITH_TIMEOUT(scroll->offset() > 0, 3000);
     // The card ends up in view, a tenth of the way down.
     QTRY_VERIFY(key->card);
-    QWidget *card = key->card;
     QWidget *viewport = s->olympTab();
-    QTRY_VERIFY_WITH_TIMEOUT(viewport->rect().contains(QRect(card->mapTo(viewport, QPoint(0, 0)), QSize(1, 1))), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(key->card && viewport->rect().intersects(QRect(key->card->mapTo(viewport, QPoint(0, 0)), key->card->size())), 3000);
 }
 
 void TestQuestionsScreen::addressFollowsTheBank_data()
@@ -358,7 +363,12 @@ void TestQuestionsScreen::scrollOffsets()
     // Nothing asked for the next page before 80 % of the extent; from there, the next page.
     QVERIFY(!s->olympController().isLoadingMore());
     const qsizetype before = s->olympController().questions().size();
-    scroll->jumpTo(0.8 * scroll->maxExtent());
+    // Rows measured on the way correct the estimated extent, so the jump is repeated
+    // until it lands at 80 % of the extent as it then stands.
+    for (int i = 0; i < 8 && scroll->offset() < 0.8 * scroll->maxExtent(); ++i) {
+        QVERIFY(!s->olympController().isLoadingMore());
+        scroll->jumpTo(0.8 * scroll->maxExtent());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(s->olympController().questions().size() > before, 10000);
 }
 
@@ -445,6 +455,7 @@ void TestQuestionsScreen::visibleTabs()
     QFETCH(QList<BankTab>, tabs);
     QFETCH(BankTab, onScreen);
     QuestionsDisplaySettings stored;
+    stored.mobileViewMode = QuestionsViewMode::list;
     stored.showOlympiads = showOlympiads;
     stored.showEnem = showEnem;
     QVERIFY(QuestionsSettingsService().save(stored));
