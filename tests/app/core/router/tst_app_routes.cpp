@@ -5,7 +5,6 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
-#include "features/screens/questions/screens/questions_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -41,9 +40,6 @@ Built build(const QString &location, const QVariant &extra = {})
     if (auto *shell = qobject_cast<MainNavigationScreen *>(inner)) {
         b.screen = QStringLiteral("MainNavigationScreen");
         b.args = {QStringLiteral("aba: %1").arg(shell->currentIndex())};
-    } else if (auto *bank = qobject_cast<QuestionsScreen *>(inner)) {
-        b.screen = QStringLiteral("QuestionsScreen");
-        b.args = {bankTabName(bank->currentTab()) + QLatin1Char(' ') + bank->params().toQueryString()};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
@@ -91,16 +87,9 @@ void TestAppRoutes::everyRouteResolves_data()
                                            << "StudyCycleDashboardScreen" << "semanas: 12" << true;
     QTest::newRow("cycle group") << "/ciclo-de-estudos/g1" << "/ciclo-de-estudos/g1" << "StudyGroupDetailScreen" << "grupo: g1" << true;
     QTest::newRow("question") << "/questions/q-7" << "/questions/q-7" << "QuestionDetailScreen" << "" << true;
-    QTest::newRow("bank link read and written back") << "/questions?olympiad=o1,o2&search=soma+de+PA&level=9"
-                                                     << "/questions?olympiad=o1,o2&search=soma+de+PA&level=9" << "QuestionsScreen"
-                                                     << "BankTab.olimpiadas /questions?search=soma+de+PA&olympiad=o1%2Co2" << true;
-    QTest::newRow("enem tab keeps the search") << "/enem?search=fogo" << "/enem?search=fogo" << "QuestionsScreen"
-                                               << "BankTab.enem /questions?search=fogo" << true;
-    QTest::newRow("attach link") << "/questions?attach=1&limit=7" << "/questions?attach=1&limit=7" << "QuestionsScreen"
-                                 << "BankTab.olimpiadas /questions?attach=1&limit=3" << true;
     QTest::newRow("enem integer id") << "/enem/12" << "/enem/12" << "EnemDetailScreen" << "" << true;
-    QTest::newRow("enem non-integer id, the link's query dropped")
-        << "/enem/abc?search=x" << "/enem/abc?search=x" << "QuestionsScreen" << "BankTab.enem /questions" << true;
+    // The bank pages load from the backend as they are built: tests/app/features/screens/questions
+    // opens them through this table with a backend running.
     QTest::newRow("config weekly enem solo=1") << "/simulations/config?mode=weekly&type=enem&solo=1"
                                                << "/simulations/config?mode=weekly&type=enem&solo=1"
                                                << "SimulationConfigScreen" << "solo: não" << true;
