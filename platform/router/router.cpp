@@ -8,6 +8,7 @@
 #include <QCoroSignal>
 #include <QDebug>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 
 namespace kelvra {
@@ -173,6 +174,11 @@ QCoro::Task<QVariant> Router::awaitCompletion(std::shared_ptr<detail::PushComple
     co_return completion->result;
 }
 
+void Router::replaceLocation(const QString &location, const QVariant &extra)
+{
+    runOrQueue([this, location, extra] { doReplaceLocation(location, extra); });
+}
+
 void Router::pop(const QVariant &result)
 {
     runOrQueue([this, result] { doPop(result); });
@@ -332,6 +338,35 @@ void Router::doPop(const QVariant &result)
     change.removed.push_back({top->id, top->widget});
     change.exitId = top->id;
     commit(change);
+}
+
+void Router::doReplaceLocation(const QString &location, const QVariant &extra)
+{
+    auto top = std::find_if(m_entries.rbegin(), m_entries.rend(), [](const EntryPtr &e) { return !e->modal; });
+    if (top == m_entries.rend())
+        return;
+    const Resolution resolution = m_table.resolve(location, extra);
+    if (!resolution.ok() || resolution.matches.empty()) {
+        qDebug().noquote() << "⚠️ Navegação: endereço não substituído," << describe(resolution.error)
+                           << loggablePath(resolution.location);
+        return;
+    }
+    const RouteMatch &leaf = resolution.matches.back();
+    detail::RouteEntry &entry = **top;
+    entry.route = leaf.route;
+    entry.state = leaf.state;
+    entry.location = leaf.state.location;
+    // The entry now stands for the new location (its key included, so a later go there
+    // keeps the page), but its widget is never rebuilt: a route without an update hook
+    // just keeps the page as it is.
+    const QPointer<QWidget> page = entry.widget;
+    const RouteState state = entry.state;
+    if (leaf.route->update && page)
+        leaf.route->update(page, state);
+    if (page)
+        Q_EMIT locationReplaced(page, state);
+    Q_EMIT stackChanged();
+    reportLocation();
 }
 
 bool Router::doMaybePop()

@@ -69,6 +69,13 @@ public:
     QCoro::Task<QVariant> push(const QString &location, const QVariant &extra = {});
     QCoro::Task<QVariant> pushModal(ModalRoute route);
 
+    // Gives the top page (modal routes aside) a new location without a new stack entry:
+    // its widget stays, with all its state, and hears the new route state through the
+    // matched route's update hook and locationReplaced; a push that opened it still
+    // completes with the result of its pop. A location that cannot be shown changes
+    // nothing.
+    void replaceLocation(const QString &location, const QVariant &extra = {});
+
     // Pops the top entry with result, whatever its pop scopes say. On the last page it
     // does nothing.
     void pop(const QVariant &result = {});
@@ -108,6 +115,8 @@ Q_SIGNALS:
     void locationChanged(const QString &location);
     // After every change of the stack (including pages kept with a new state).
     void stackChanged();
+    // A page kept by replaceLocation, with the state of its new location.
+    void locationReplaced(QWidget *page, const RouteState &state);
 
 private:
     friend class Navigator;
@@ -118,6 +127,7 @@ private:
     void doPush(const QString &location, const QVariant &extra, std::shared_ptr<detail::PushCompletion> completion);
     void doPushModal(ModalRoute route, std::shared_ptr<detail::PushCompletion> completion);
     void doPop(const QVariant &result);
+    void doReplaceLocation(const QString &location, const QVariant &extra);
     bool doMaybePop();
     void doRefresh();
 

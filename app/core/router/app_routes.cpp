@@ -10,6 +10,7 @@
 #include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
+#include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -41,17 +42,12 @@ PageBuilder bare(QString name, QString title, Arguments args = {})
     return screen(std::move(name), std::move(title), std::move(args), false);
 }
 
-// The bank's link as the bank screen will take it: parsed, then written back.
-QStringList bankLink(const RouteState &s)
+// The question bank on the parameters of the whole link; the tab is the route's.
+PageBuilder bank(std::optional<BankTab> initialTab)
 {
-    return {QuestionsRouteParams::fromUri(s.uri).toQueryString()};
-}
-
-// The ENEM tab takes only the search of the link.
-QStringList enemLink(const RouteState &s)
-{
-    const QuestionsRouteParams p = QuestionsRouteParams::fromUri(s.uri);
-    return {QStringLiteral("aba: enem"), QStringLiteral("busca: ") + p.search.value_or(QString())};
+    return [initialTab](const RouteState &s) -> QWidget * {
+        return guarded(new QuestionsScreen(QuestionsRouteParams::fromUri(s.uri), initialTab));
+    };
 }
 
 Arguments param(const QString &label, const QString &name)
@@ -140,8 +136,7 @@ std::vector<Route> appRoutes()
         bool isInt = false;
         const qint64 id = s.pathParameter(QStringLiteral("id")).toLongLong(&isInt);
         if (!isInt)
-            return guarded(new PlaceholderScreen(QStringLiteral("QuestionsScreen"), QStringLiteral("Questões do ENEM"),
-                                                 PlaceholderScreen::Frame::page, {QStringLiteral("aba: enem")}));
+            return guarded(new QuestionsScreen(QuestionsRouteParams::defaults(), BankTab::enem));
         return guarded(new EnemDetailScreen(id));
     };
     const auto maintenance = [](const RouteState &s) {
@@ -197,11 +192,11 @@ std::vector<Route> appRoutes()
                                             QStringLiteral("grupo: ") + s.queryParameter("group")};
                      })},
                     {.path = ":groupId", .builder = screen("StudyGroupDetailScreen", "Grupo de estudo", param("grupo", "groupId"))}}},
-        {.path = "/questions", .builder = screen("QuestionsScreen", "Banco de questões", bankLink),
+        {.path = "/questions", .builder = bank(std::nullopt),
          .routes = {{.path = ":id", .builder = [](const RouteState &s) -> QWidget * {
                          return guarded(new QuestionDetailScreen(s.pathParameter(QStringLiteral("id"))));
                      }}}},
-        {.path = "/enem", .builder = screen("QuestionsScreen", "Questões do ENEM", enemLink),
+        {.path = "/enem", .builder = bank(BankTab::enem),
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = screen("SimulationsScreen", "Área de simulados"),
          .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},

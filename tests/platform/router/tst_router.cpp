@@ -198,6 +198,8 @@ private Q_SLOTS:
     void modalRoutes();
     void reportedLocation_data();
     void reportedLocation();
+    void replaceLocation_data();
+    void replaceLocation();
     void navigatorShowsStack();
     void backKeysPopAndFocusReturns_data();
     void backKeysPopAndFocusReturns();
@@ -878,6 +880,94 @@ void TestRouter::reportedLocation()
     // The nested go put the parent levels below, so the last pop revealed the results page.
     QCOMPARE(router.depth(), 2);
     QCOMPARE(router.currentState().name, QStringLiteral("results"));
+}
+
+void TestRouter::replaceLocation_data()
+{
+    QTest::addColumn<QString>("start");   // gone to
+    QTest::addColumn<QString>("pushed");  // then pushed, when set
+    QTest::addColumn<bool>("modalOnTop");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("location"); // reported afterwards
+    QTest::addColumn<QString>("pageState"); // what the kept page last heard
+
+    QTest::newRow("same route, new query")
+        << "/questions" << "" << false << "/questions?search=x" << QStringList{"update /questions?search=x"}
+        << "/questions?search=x" << "/questions?search=x";
+    QTest::newRow("another route of the same screen")
+        << "/questions" << "" << false << "/enem?search=y" << QStringList{"update /enem?search=y"} << "/enem?search=y"
+        << "/enem?search=y";
+    QTest::newRow("a pushed page")
+        << "/hoje" << "/questions?attach=1&limit=2" << false << "/questions?attach=1&limit=2&search=z"
+        << QStringList{"update /questions?attach=1&limit=2&search=z"} << "/questions?attach=1&limit=2&search=z"
+        << "/questions?attach=1&limit=2&search=z";
+    QTest::newRow("the page under a modal route")
+        << "/questions" << "" << true << "/questions?id=9" << QStringList{"update /questions?id=9"} << "/questions?id=9"
+        << "/questions?id=9";
+    QTest::newRow("a route without an update hook keeps its page as built")
+        << "/plain" << "" << false << "/plain?x=1" << QStringList{} << "/plain?x=1" << "/plain";
+    QTest::newRow("a location nothing shows changes nothing")
+        << "/questions" << "" << false << "/nowhere" << QStringList{} << "/questions" << "/questions";
+}
+
+void TestRouter::replaceLocation()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, pushed);
+    QFETCH(bool, modalOnTop);
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, log);
+    QFETCH(QString, location);
+    QFETCH(QString, pageState);
+
+    FollowPushes option(true);
+    QStringList built;
+    const std::vector<Route> table = {
+        {.path = "/hoje", .builder = logged(&built)},
+        {.path = "/questions", .builder = logged(&built), .update = loggedUpdate(&built)},
+        {.path = "/enem", .builder = logged(&built), .update = loggedUpdate(&built)},
+        {.path = "/plain", .builder = logged(&built)},
+    };
+    Router router({.routes = table, .initialLocation = start});
+    Navigator navigator(&router);
+    std::optional<test::TaskResult<QVariant>> push;
+    if (!pushed.isEmpty())
+        push = test::runTask(router.push(pushed), 0);
+    QWidget *modal = nullptr;
+    if (modalOnTop) {
+        modal = new QWidget;
+        router.pushModal({.content = modal});
+    }
+    const int depth = router.depth();
+    QPointer<QWidget> page = router.currentPage();
+    const QString before = router.location();
+    QStringList heard;
+    connect(&router, &Router::locationChanged, &router, [&heard](const QString &l) { heard << l; });
+    QStringList replaced;
+    connect(&router, &Router::locationReplaced, &router, [&replaced, page](QWidget *w, const RouteState &state) {
+        replaced << (w == page ? QStringLiteral("page ") : QStringLiteral("other ")) + state.location;
+    });
+    built.clear();
+
+    router.replaceLocation(replacement);
+
+    QCOMPARE(built, log);
+    QCOMPARE(router.location(), location);
+    QCOMPARE(heard, location == before ? QStringList{} : QStringList{location});
+    QCOMPARE(replaced, location == before ? QStringList{} : QStringList{QStringLiteral("page ") + location});
+    QCOMPARE(router.depth(), depth);
+    QCOMPARE(router.currentPage(), page.data());
+    QCOMPARE(located(page), pageState);
+    if (modal)
+        QCOMPARE(router.topWidget(), modal);
+    if (push) {
+        // The page still answers the push that opened it, and back leaves it as before.
+        router.pop(QVariant(7));
+        QTRY_VERIFY(push->finished());
+        QCOMPARE(push->value(), QVariant(7));
+        QCOMPARE(router.location(), start);
+    }
 }
 
 void TestRouter::backKeysPopAndFocusReturns_data()
