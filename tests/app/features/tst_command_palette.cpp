@@ -13,6 +13,7 @@
 #include "platform/ui/modal_route.h"
 #include "shell_test_support.h"
 #include "support/coro_test.h"
+#include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
@@ -50,8 +51,14 @@ private Q_SLOTS:
     {
         test::loadShellAssets();
         EntryDialogSteps::setOverrideForTests(paletteQuietSteps());
+        // The bank the search row opens loads its questions at once, so it needs a backend.
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     }
-    void cleanupTestCase() { EntryDialogSteps::setOverrideForTests(std::nullopt); }
+    void cleanupTestCase()
+    {
+        EntryDialogSteps::setOverrideForTests(std::nullopt);
+        m_session.stop();
+    }
     void init()
     {
         test::failOnPaintWarnings();
@@ -97,6 +104,7 @@ private:
         return -1;
     }
 
+    test::LocalSession m_session;
     std::unique_ptr<test::ScopedAppReducedMotion> m_motion;
     std::unique_ptr<Navigator> m_nav;
 };
@@ -212,7 +220,8 @@ void TestCommandPalette::rowsLeadWhereTheySay_data()
     QTest::newRow("a tab replaces the location") << "liga" << 0 << "/liga" << 1 << "";
     QTest::newRow("other rows are pushed") << "novo sim" << 0 << "/simulations/config" << 2 << "";
     QTest::newRow("arrows pick the row") << "" << 14 << "/config" << 2 << "";
-    QTest::newRow("the search row") << "raiz quadrada" << 0 << "/questions?search=raiz%20quadrada" << 2 << "";
+    // The bank then rewrites its address in its own form, a space as "+".
+    QTest::newRow("the search row") << "raiz quadrada" << 0 << "/questions?search=raiz+quadrada" << 2 << "";
     QTest::newRow("the AI row hands over the question") << "o que e mol?" << 0 << "/ai-chat" << 2 << "o que e mol?";
 }
 
@@ -232,7 +241,7 @@ void TestCommandPalette::rowsLeadWhereTheySay()
     QTest::keyClick(palette->queryField(), Qt::Key_Return);
     QTRY_VERIFY(!alive);
     QTRY_COMPARE(appRouter().depth(), depth);
-    QCOMPARE(appRouter().currentState().location, location);
+    QTRY_COMPARE(appRouter().currentState().location, location);
     QCOMPARE(appRouter().currentState().extra.toMap().value(QStringLiteral("initialMessage")).toString(), message);
     if (depth == 2) {
         appRouter().pop();
