@@ -19,6 +19,8 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationCatalogueRpc(catalogue);
     registerSimulationListRpc(catalogue);
     registerSimulationLobbyRpc(catalogue);
+    registerSimulationWeeklyRpc(catalogue);
+    registerSimulationInvitesRpc(catalogue);
 }
 
 } // namespace kelvra::backend

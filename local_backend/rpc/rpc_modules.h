@@ -21,6 +21,8 @@ void registerSimulationPracticeRpc(ApiCatalogue &catalogue);
 void registerSimulationCatalogueRpc(ApiCatalogue &catalogue);
 void registerSimulationListRpc(ApiCatalogue &catalogue);
 void registerSimulationLobbyRpc(ApiCatalogue &catalogue);
+void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
+void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
@@ -32,6 +34,9 @@ VirtualList::VirtualList(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(kWheelStep);
+    // Reached by Tab for the keys (arrows, pages); a click on a row leaves the focus where it is,
+    // so a search field above keeps its text cursor while cards are tapped.
+    setFocusPolicy(Qt::TabFocus);
     useKitScrollBars(this);
     enableBouncingScroll(this);
     connect(QScroller::scroller(viewport()), &QScroller::stateChanged, this, [this](QScroller::State state) {
@@ -186,20 +191,38 @@ void VirtualList::reestimate(int from)
 
 void VirtualList::rowsReset()
 {
-    releaseAll();
-    const int n = m_source ? std::max(0, m_source->rowCount()) : 0;
-    m_heights.assign(std::size_t(n), 0);
-    m_measured.assign(std::size_t(n), 0);
-    m_measuredWidth = rowWidth();
-    reestimate(0);
-    relayout();
+    if (m_target == Target::Item) {
+        m_scroll.stop(); // its row may be another one now
+        m_target = Target::None;
+    }
+    takeRowsFrom(0);
 }
 
 void VirtualList::rowsAppended(int first)
 {
+    takeRowsFrom(std::max(0, first));
+}
+
+void VirtualList::takeRowsFrom(int first)
+{
+    m_pendingFrom = m_pendingFrom < 0 ? first : std::min(m_pendingFrom, first);
+    // From inside a bind (the source changed its rows while being asked for one), the
+    // layout under way picks the change up before its next pass.
+    if (m_inLayout) {
+        m_layoutAgain = true;
+        return;
+    }
+    relayout();
+}
+
+void VirtualList::applyPendingRows()
+{
+    if (m_pendingFrom < 0)
+        return;
+    int first = m_pendingFrom;
+    m_pendingFrom = -1;
     const int n = m_source ? std::max(0, m_source->rowCount()) : 0;
-    first = std::clamp(first, 0, int(m_heights.size()));
-    first = std::min(first, n);
+    first = std::min({first, int(m_heights.size()), n});
     for (std::size_t i = m_live.size(); i-- > 0;) {
         if (m_live[i].row >= first)
             releaseRow(i);
@@ -207,8 +230,9 @@ void VirtualList::rowsAppended(int first)
     m_heights.resize(std::size_t(n), 0);
     m_measured.resize(std::size_t(n), 0);
     std::fill(m_measured.begin() + first, m_measured.end(), char(0));
+    if (first == 0)
+        m_measuredWidth = rowWidth();
     reestimate(first);
-    relayout();
 }
 
 void VirtualList::rowChanged(int row)
@@ -271,6 +295,25 @@ void VirtualList::setRowSpacing(int spacing)
     relayout();
 }
 
+void VirtualList::setBackgroundColor(const QColor &color)
+{
+    if (m_background == color)
+        return;
+    m_background = color;
+    // Opaque, Qt moves the drawn pixels on a scroll instead of painting the viewport again.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+    viewport()->update();
+}
+
+void VirtualList::paintEvent(QPaintEvent *event)
+{
+    if (!m_background.isValid())
+        return;
+    QPainter painter(viewport());
+    for (const QRect &r : event->region())
+        painter.fillRect(r, m_background);
+}
+
 void VirtualList::jumpTo(double offset)
 {
     m_scroll.stop();
@@ -330,11 +373,15 @@ void VirtualList::land()
 
 void VirtualList::setOffset(double offset)
 {
+    // Asked for the end (or past it): the end it stays, however the rows measure there.
+    const bool toEnd = offset >= maxExtent() && maxExtent() > 0;
     offset = clamped(offset);
-    if (offset == m_offset)
+    if (offset == m_offset && !toEnd)
         return;
     m_offset = offset;
+    m_pinnedToEnd = toEnd;
     relayout();
+    m_pinnedToEnd = false;
 }
 
 void VirtualList::userInput()
@@ -422,6 +469,8 @@ bool VirtualList::layoutPass()
             pool.pop_back();
         } else {
             w = m_source->createRow(row, viewport());
+            if (!w)
+                continue;
             if (w->parentWidget() != viewport())
                 w->setParent(viewport());
         }
@@ -463,10 +512,20 @@ void VirtualList::relayout()
     int passes = 0;
     do {
         m_layoutAgain = false;
+        applyPendingRows();
         m_offset = clamped(m_offset);
-        while (layoutPass() && ++passes < kMaxLayoutPasses) {
+        bool changed = false;
+        while (!m_layoutAgain && layoutPass() && ++passes < kMaxLayoutPasses)
+            changed = true;
+        if (changed && m_pinnedToEnd && m_offset != maxExtent()) {
+            m_offset = maxExtent();
+            m_layoutAgain = true;
         }
-    } while (m_layoutAgain && ++passes < kMaxLayoutPasses);
+    } while ((m_layoutAgain || m_pendingFrom >= 0) && ++passes < 2 * kMaxLayoutPasses);
+    if (m_pendingFrom >= 0) {
+        applyPendingRows();
+        layoutPass();
+    }
     placeWidgets();
     m_inLayout = false;
     syncScrollBar();
@@ -497,14 +556,12 @@ void VirtualList::placeWidgets()
     };
     for (const Live &l : m_live)
         place(l.widget, QRect(x, int(std::lround(rowTop(l.row))) - shown, width, m_heights[std::size_t(l.row)]));
-    const int viewH = viewport()->height();
     const auto placeExtra = [&](QWidget *w, int y, int h) {
         if (!w || w->isHidden())
             return;
         const QRect r(x, y - shown, width, h);
         if (w->geometry() != r)
             w->setGeometry(r);
-        Q_UNUSED(viewH)
     };
     placeExtra(m_header, m_margins.top(), m_headerHeight);
     ensureTops();
@@ -565,6 +622,34 @@ bool VirtualList::viewportEvent(QEvent *event)
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool VirtualList::focusNextPrevChild(bool next)
+{
+    const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
+    if (moved)
+        revealFocus();
+    return moved;
+}
+
+void VirtualList::revealFocus()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !viewport()->isAncestorOf(focused))
+        return;
+    for (const Live &l : m_live) {
+        if (l.widget != focused && !l.widget->isAncestorOf(focused))
+            continue;
+        // The focused widget's own box, in content coordinates, shown whole where it fits.
+        const QRect box(focused->mapTo(l.widget, QPoint(0, 0)), focused->size());
+        const double top = rowTop(l.row) + box.top();
+        const double bottom = top + box.height();
+        if (top < m_offset)
+            jumpTo(top);
+        else if (bottom > m_offset + viewportExtent())
+            jumpTo(std::min(top, bottom - viewportExtent()));
+        return;
+    }
 }
 
 void VirtualList::mousePressEvent(QMouseEvent *event)

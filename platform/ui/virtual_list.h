@@ -13,12 +13,15 @@
 //   └─────────────────────────┘
 //
 // Wheel, scroll bar, touch (the kit's bouncing scroll) and mouse drags on what does not
-// take the press scroll it; a drag drops the keyboard focus. It is a scroll area, so a
-// PullToRefresh attaches to it as to any other.
+// take the press scroll it; a drag drops the keyboard focus, and Tab into a row cut by an
+// edge brings that row into view. It is a scroll area, so a PullToRefresh attaches to it
+// as to any other.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/list_scroll_handle.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QEasingCurve>
 #include <QHash>
 #include <QMargins>
@@ -27,8 +30,6 @@
 
 namespace kelvra::ui {
 
-class ListScrollHandle;
-
 class VirtualListSource {
 public:
     virtual ~VirtualListSource() = default;
@@ -36,6 +37,7 @@ public:
     // The height the row will likely have at this width, before it is laid out.
     [[nodiscard]] virtual int estimatedRowHeight(int row, int width) const = 0;
     // A new widget of the row's kind; the list then binds it (bindRow) like a reused one.
+    // The list owns it from then on (keeps, reuses and deletes it); null leaves the row empty.
     virtual QWidget *createRow(int row, QWidget *parent) = 0;
     // Shows the row in the widget (new or reused from another row of the same kind).
     virtual void bindRow(QWidget *widget, int row) = 0;
@@ -81,6 +83,13 @@ public:
     [[nodiscard]] QMargins contentMargins() const { return m_margins; }
     void setRowSpacing(int spacing);
     [[nodiscard]] int rowSpacing() const { return m_spacing; }
+    // Without a colour (the default) what lies behind the list shows between the rows, and
+    // every scrolled frame repaints the rows in view. With one, the list fills its gaps with
+    // it and scrolls by moving the pixels already drawn: only the strip that comes into
+    // view is painted. Owners on a plain background set it (and set it again when their
+    // theme changes).
+    void setBackgroundColor(const QColor &color);
+    [[nodiscard]] QColor backgroundColor() const { return m_background; }
 
     [[nodiscard]] double offset() const { return m_offset; }
     [[nodiscard]] double maxExtent() const;
@@ -97,7 +106,8 @@ public:
     static constexpr int kPoolPerKind = 6;
 
 Q_SIGNALS:
-    // The user started scrolling by hand (drag, wheel, scroll bar, touch).
+    // The user moved the list by hand: once at the start of each drag (mouse or touch), and
+    // at each wheel turn, key or scroll bar move. A move the owner asked for stops there.
     void userScrollStarted();
 
 protected:
@@ -109,6 +119,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Live {
@@ -127,6 +139,8 @@ private:
     [[nodiscard]] double itemOffset(int row, double alignment) const;
     void ensureTops() const;
     void reestimate(int from);
+    void takeRowsFrom(int first);
+    void applyPendingRows();
     void setOffset(double offset);
     [[nodiscard]] double moveTarget() const;
     void land();
@@ -140,6 +154,7 @@ private:
     void stepScroll();
     void startMove(Target target, double offset, int row, double alignment, int durationMs, const QEasingCurve &curve);
     void dropFocusInside();
+    void revealFocus();
     void userInput();
 
     VirtualListSource *m_source = nullptr;
@@ -148,6 +163,7 @@ private:
     QPointer<QWidget> m_footer;
     QMargins m_margins;
     int m_spacing = 0;
+    QColor m_background;
     int m_headerHeight = 0;
     int m_footerHeight = 0;
     bool m_extrasDirty = true;
@@ -168,8 +184,10 @@ private:
     double m_lastNotifiedOffset = -1;
     double m_lastNotifiedExtent = -1;
     bool m_syncingBar = false;
+    bool m_pinnedToEnd = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
+    int m_pendingFrom = -1; // rows from here on are new, not yet taken in
 
     ValueAnimation m_scroll{0}; // progress 0 … 1 of a programmatic move
     Target m_target = Target::None;

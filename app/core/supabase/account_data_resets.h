@@ -34,6 +34,7 @@ enum class LocalWipeStep {
     simulationAnswers = 22,
     simulationLists = 25,
     simulationQuestions = 26,
+    simulationWeekly = 27,
     focusCockpit = 30,
     focusDashboard = 40,
 };

@@ -13,6 +13,7 @@
 #include "core/db/app_storage.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
+#include "sim_bench_app.h"
 #include "support/manual_timers.h"
 
 #include <QCoreApplication>
@@ -31,11 +32,7 @@ constexpr int kExamQuestions = 90;
 
 QCoreApplication &benchApp()
 {
-    static int argc = 1;
-    static char name[] = "bench_simulations";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return simBenchApp();
 }
 
 // Processor time of this thread: a write's own cost, without the disk's wait.

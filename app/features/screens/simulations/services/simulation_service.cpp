@@ -384,6 +384,23 @@ QCoro::Task<QList<RoomMember>> SimulationService::getRoomMembersHttp(QString roo
     }
 }
 
+QCoro::Task<std::optional<QList<RoomMember>>> SimulationService::getRoomMembersChecked(QString roomId)
+{
+    try {
+        backend_client::QueryBuilder query = simClient().from(QStringLiteral("simulation_room_members"));
+        query.select(QStringLiteral("*")).eq(QStringLiteral("room_id"), roomId).neq(QStringLiteral("status"), QStringLiteral("kicked"));
+        const backend_client::QueryResult result = co_await withTimeout(query.execute(), 12s);
+        if (!result.data.is_array())
+            co_return std::nullopt;
+        QList<RoomMember> members;
+        for (const Json &row : result.data)
+            members.append(RoomMember::fromJson(row));
+        co_return members;
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<QHash<QString, Json>> SimulationService::fetchMemberProfiles(QString roomId)
 {
     QHash<QString, Json> profiles;

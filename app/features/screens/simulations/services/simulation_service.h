@@ -88,6 +88,9 @@ public:
     QCoro::Task<QList<RoomInvite>> getMyRoomInvites();
     QCoro::Task<> dismissRoomInvite(QString roomId);
     QCoro::Task<QList<RoomMember>> getRoomMembersHttp(QString roomId);
+    // The same read telling a failure (no answer, a refusal, a row that does not build)
+    // apart from a room without members: none on failure.
+    QCoro::Task<std::optional<QList<RoomMember>>> getRoomMembersChecked(QString roomId);
     QCoro::Task<QHash<QString, Json>> fetchMemberProfiles(QString roomId);
     QCoro::Task<qint64> getUserCompletedSimulationsCount();
 
