@@ -18,29 +18,27 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kPopupIcon = 18;
-constexpr qreal kPopupLabel = 14;
-constexpr int kPopupRowHeight = 44;
 constexpr int kPopupPadH = ui::space::Px16;
 constexpr int kPopupGap = ui::space::Px12;
 constexpr qreal kPopupHover = 0.06;
 
 class PopupRow : public ui::Pressable {
 public:
-    PopupRow(const QuestionMenuEntry &entry, QWidget *parent) : ui::Pressable(parent), m_entry(entry)
+    PopupRow(const QuestionMenuEntry &entry, const QuestionActionsLook &look, QWidget *parent)
+        : ui::Pressable(parent), m_entry(entry), m_look(look)
     {
         ui::setAccessibleRole(this, QAccessible::MenuItem);
         setAccessibleName(entry.label);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
-        setFixedHeight(kPopupRowHeight);
+        setFixedHeight(m_look.rowHeight);
     }
     QSize sizeHint() const override
     {
-        const QFontMetricsF fm(ui::font(ui::TextStyle{kPopupLabel, ui::FontWeight::Medium}));
-        return {int(std::ceil(kPopupPadH * 2 + kPopupIcon + kPopupGap + fm.horizontalAdvance(m_entry.label))),
-                kPopupRowHeight};
+        const QFontMetricsF fm(labelFont());
+        return {int(std::ceil(kPopupPadH * 2 + m_look.icon + kPopupGap + fm.horizontalAdvance(m_entry.label))),
+                m_look.rowHeight};
     }
 
 protected:
@@ -52,17 +50,20 @@ protected:
         if (underMouse() || isPressed())
             p.fillRect(rect(), ui::withAlpha(n.textPrimary(), kPopupHover));
         const QColor iconColor = m_entry.color.value_or(n.textSecondary());
-        ui::IconGlyph{m_entry.icon, kPopupIcon, iconColor}.paint(
-            p, QRectF(kPopupPadH, (height() - kPopupIcon) / 2, kPopupIcon, kPopupIcon));
+        ui::IconGlyph{m_entry.icon, m_look.icon, iconColor}.paint(
+            p, QRectF(kPopupPadH, (height() - m_look.icon) / 2, m_look.icon, m_look.icon));
         const bool red = m_entry.color && m_entry.color->rgba() == kMenuRed;
         p.setPen(red ? QColor(kMenuRed) : n.textPrimary());
-        p.setFont(ui::font(ui::TextStyle{kPopupLabel, ui::FontWeight::Medium}));
-        const qreal x = kPopupPadH + kPopupIcon + kPopupGap;
+        p.setFont(labelFont());
+        const qreal x = kPopupPadH + m_look.icon + kPopupGap;
         p.drawText(QRectF(x, 0, width() - x - kPopupPadH, height()), Qt::AlignLeft | Qt::AlignVCenter, m_entry.label);
     }
 
 private:
+    [[nodiscard]] QFont labelFont() const { return ui::font(ui::TextStyle{m_look.label, ui::FontWeight::Medium}); }
+
     QuestionMenuEntry m_entry;
+    QuestionActionsLook m_look;
 };
 
 class PopupDivider : public QuestionsThemedView {
@@ -79,7 +80,8 @@ protected:
 };
 } // namespace
 
-QuestionActionsPopup::QuestionActionsPopup(const QList<QuestionMenuEntry> &entries, QWidget *parent)
+QuestionActionsPopup::QuestionActionsPopup(const QList<QuestionMenuEntry> &entries, QWidget *parent,
+                                           QuestionActionsLook look)
     : QuestionsThemedView(parent)
 {
     ui::setAccessibleRole(this, QAccessible::PopupMenu);
@@ -89,7 +91,7 @@ QuestionActionsPopup::QuestionActionsPopup(const QList<QuestionMenuEntry> &entri
     for (int i = 0; i < entries.size(); ++i) {
         if (entries.at(i).dividerAbove)
             column->addWidget(new PopupDivider(this));
-        auto *row = new PopupRow(entries.at(i), this);
+        auto *row = new PopupRow(entries.at(i), look, this);
         row->onPressed = [this, i] {
             if (ui::ModalRoute *route = ui::ModalRoute::of(this))
                 route->close(i);
@@ -97,7 +99,7 @@ QuestionActionsPopup::QuestionActionsPopup(const QList<QuestionMenuEntry> &entri
         column->addWidget(row);
         m_rows.append(row);
     }
-    setMinimumWidth(kMinWidth);
+    setMinimumWidth(look.minWidth);
 }
 
 void QuestionActionsPopup::paintEvent(QPaintEvent *)
@@ -109,17 +111,17 @@ void QuestionActionsPopup::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Card, ui::radius::Card);
 }
 
-QCoro::Task<> showQuestionActionsMenu(QWidget *button, QList<QuestionMenuEntry> entries)
+QCoro::Task<> showQuestionActionsMenu(QWidget *button, QList<QuestionMenuEntry> entries, QuestionActionsLook look)
 {
     if (!button || !button->window() || !button->isVisible())
         co_return;
     // The popup draws in the theme of the card it was opened from.
     auto *scope = new QuestionsThemeScope(&QuestionsThemeScope::of(button));
-    auto *popup = new QuestionActionsPopup(entries);
-    scope->setMinimumSize(popup->sizeHint().expandedTo(QSize(QuestionActionsPopup::kMinWidth, 0)));
+    auto *popup = new QuestionActionsPopup(entries, nullptr, look);
+    scope->setMinimumSize(popup->sizeHint().expandedTo(QSize(look.minWidth, 0)));
     scope->setChild(popup);
     ui::AnchoredOptions options;
-    options.minWidth = QuestionActionsPopup::kMinWidth;
+    options.minWidth = look.minWidth;
     ui::AnchoredRoute *route = ui::AnchoredRoute::show(button, scope, options);
     if (!route)
         co_return;

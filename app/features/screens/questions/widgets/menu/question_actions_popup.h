@@ -11,15 +11,23 @@
 
 namespace kelvra {
 
+// The rows' metrics: the question menus' by default; the bank's app bar menu is a little
+// taller with smaller text.
+struct QuestionActionsLook {
+    qreal icon = 18;
+    qreal label = 14;
+    int rowHeight = 44;
+    int minWidth = 240;
+};
+
 class QuestionActionsPopup : public QuestionsThemedView {
     Q_OBJECT
 public:
-    explicit QuestionActionsPopup(const QList<QuestionMenuEntry> &entries, QWidget *parent = nullptr);
+    explicit QuestionActionsPopup(const QList<QuestionMenuEntry> &entries, QWidget *parent = nullptr,
+                                  QuestionActionsLook look = {});
 
     // The rows in order, each closing the popup with its index when tapped.
     [[nodiscard]] QList<QWidget *> rows() const { return m_rows; }
-
-    static constexpr int kMinWidth = 240;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +38,6 @@ private:
 
 // Shows the popup under button and runs the chosen entry's action; nothing when it is
 // dismissed or the button has no window.
-QCoro::Task<> showQuestionActionsMenu(QWidget *button, QList<QuestionMenuEntry> entries);
+QCoro::Task<> showQuestionActionsMenu(QWidget *button, QList<QuestionMenuEntry> entries, QuestionActionsLook look = {});
 
 } // namespace kelvra

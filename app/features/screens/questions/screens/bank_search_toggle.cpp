@@ -1,0 +1,74 @@
+#include "features/screens/questions/screens/bank_search_toggle.h"
+
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/icon_glyph.h"
+#include "platform/ui/tokens.h"
+#include "platform/ui/tooltip.h"
+
+#include <QPainter>
+
+namespace kelvra {
+
+namespace {
+constexpr char32_t kSearchGlyph = 0xE151;  // search
+constexpr char32_t kCloseGlyph = 0xE1B2;   // x
+constexpr qreal kToggleIcon = 20;
+constexpr int kToggleSide = 40;
+constexpr double kHiddenScale = 0.6;
+constexpr double kPressedOpacity = 0.6;
+constexpr std::chrono::milliseconds kToggleSwitch{220};
+} // namespace
+
+BankSearchToggle::BankSearchToggle(bool open, QWidget *parent)
+    : ui::Pressable(parent), m_open(open), m_progress(open ? 1.0 : 0.0)
+{
+    ui::setAccessibleRole(this, QAccessible::Button);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    describe();
+}
+
+void BankSearchToggle::describe()
+{
+    const QString tip = QString::fromUtf8(m_open ? kCloseTooltip : kOpenTooltip);
+    setAccessibleName(tip);
+    ui::Tooltip::attach(this, tip);
+}
+
+void BankSearchToggle::setOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    describe();
+    m_progress.animateTo([this] { update(); }, open ? 1.0 : 0.0, kToggleSwitch);
+}
+
+QSize BankSearchToggle::sizeHint() const
+{
+    return {kToggleSide, kToggleSide};
+}
+
+void BankSearchToggle::paintEvent(QPaintEvent *)
+{
+    const QuestionsDisplayNotifier &n = QuestionsThemeScope::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double t = m_progress.value();
+    const QPointF c = QRectF(rect()).center();
+    const auto paintIcon = [&](char32_t glyph, const QColor &color, double shown) {
+        if (shown <= 0)
+            return;
+        const qreal side = kToggleIcon * ui::lerp(kHiddenScale, 1.0, shown);
+        p.setOpacity(shown * (isPressed() ? kPressedOpacity : 1.0));
+        ui::IconGlyph{glyph, side, color}.paint(p, QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
+    };
+    paintIcon(kSearchGlyph, n.textSecondary(), 1.0 - t);
+    paintIcon(kCloseGlyph, n.primaryAccent(), t);
+}
+
+} // namespace kelvra
+
+#include "moc_bank_search_toggle.cpp"
