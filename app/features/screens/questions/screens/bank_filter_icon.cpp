@@ -11,20 +11,20 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kFilterGlyph = 0xE0DC;        // funnel
-constexpr char32_t kActiveFilterGlyph = 0xE460;  // list-filter
-constexpr qreal kBadgeOffset = 5;
-constexpr qreal kBadgeMinWidth = 15;
-constexpr qreal kBadgeHeight = 15;
-constexpr qreal kBadgePadH = 4;
-constexpr qreal kBadgeText = 9;
-constexpr QRgb kBadgeInk = 0xFF1A1A1A;
-constexpr int kFilterButtonSide = 40;
-constexpr qreal kPressedOpacity = 0.6;
+constexpr char32_t kFilterIconFilterGlyph = 0xE0DC;        // funnel
+constexpr char32_t kFilterIconActiveFilterGlyph = 0xE460;  // list-filter
+constexpr qreal kFilterIconBadgeOffset = 5;
+constexpr qreal kFilterIconBadgeMinWidth = 15;
+constexpr qreal kFilterIconBadgeHeight = 15;
+constexpr qreal kFilterIconBadgePadH = 4;
+constexpr qreal kFilterIconBadgeText = 9;
+constexpr QRgb kFilterIconBadgeInk = 0xFF1A1A1A;
+constexpr int kFilterIconFilterButtonSide = 40;
+constexpr qreal kFilterIconPressedOpacity = 0.6;
 
 QFont badgeFont()
 {
-    return ui::font(ui::TextStyle{kBadgeText, ui::FontWeight::Bold});
+    return ui::font(ui::TextStyle{kFilterIconBadgeText, ui::FontWeight::Bold});
 }
 
 QRectF iconRect(const QRectF &box)
@@ -41,15 +41,15 @@ QRectF BankFilterIcon::badgeRect(const QRectF &box) const
         return {};
     const QRectF icon = iconRect(box);
     const qreal textW = QFontMetricsF(badgeFont()).horizontalAdvance(QString::number(count));
-    const qreal w = std::max(kBadgeMinWidth, textW + 2 * kBadgePadH);
+    const qreal w = std::max(kFilterIconBadgeMinWidth, textW + 2 * kFilterIconBadgePadH);
     // The badge's upper right corner sits 5 px up and right of the icon's.
-    return {icon.right() + kBadgeOffset - w, icon.top() - kBadgeOffset, w, kBadgeHeight};
+    return {icon.right() + kFilterIconBadgeOffset - w, icon.top() - kFilterIconBadgeOffset, w, kFilterIconBadgeHeight};
 }
 
 void BankFilterIcon::paint(QPainter &p, const QRectF &box) const
 {
     const bool on = count > 0;
-    ui::IconGlyph{on ? kActiveFilterGlyph : kFilterGlyph, kSize, on ? active : normal}.paint(p, iconRect(box));
+    ui::IconGlyph{on ? kFilterIconActiveFilterGlyph : kFilterIconFilterGlyph, kSize, on ? active : normal}.paint(p, iconRect(box));
     if (!on)
         return;
     const QRectF badge = badgeRect(box);
@@ -59,7 +59,7 @@ void BankFilterIcon::paint(QPainter &p, const QRectF &box) const
     p.setBrush(active);
     p.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
     p.setFont(badgeFont());
-    p.setPen(QColor(kBadgeInk));
+    p.setPen(QColor(kFilterIconBadgeInk));
     p.drawText(badge, Qt::AlignCenter, QString::number(count));
     p.restore();
 }
@@ -77,7 +77,7 @@ BankFilterButton::BankFilterButton(BankFilterIcon icon, QWidget *parent) : ui::P
 
 QSize BankFilterButton::sizeHint() const
 {
-    return {kFilterButtonSide, kFilterButtonSide};
+    return {kFilterIconFilterButtonSide, kFilterIconFilterButtonSide};
 }
 
 void BankFilterButton::paintEvent(QPaintEvent *)
@@ -85,7 +85,7 @@ void BankFilterButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isPressed())
-        p.setOpacity(kPressedOpacity);
+        p.setOpacity(kFilterIconPressedOpacity);
     m_icon.paint(p, QRectF(rect()));
 }
 

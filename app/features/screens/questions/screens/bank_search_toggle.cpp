@@ -12,13 +12,13 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kSearchGlyph = 0xE151;  // search
-constexpr char32_t kCloseGlyph = 0xE1B2;   // x
-constexpr qreal kToggleIcon = 20;
-constexpr int kToggleSide = 40;
-constexpr double kHiddenScale = 0.6;
-constexpr double kPressedOpacity = 0.6;
-constexpr std::chrono::milliseconds kToggleSwitch{220};
+constexpr char32_t kSearchToggleSearchGlyph = 0xE151;  // search
+constexpr char32_t kSearchToggleCloseGlyph = 0xE1B2;   // x
+constexpr qreal kSearchToggleToggleIcon = 20;
+constexpr int kSearchToggleToggleSide = 40;
+constexpr double kSearchToggleHiddenScale = 0.6;
+constexpr double kSearchTogglePressedOpacity = 0.6;
+constexpr std::chrono::milliseconds kSearchToggleToggleSwitch{220};
 } // namespace
 
 BankSearchToggle::BankSearchToggle(bool open, QWidget *parent)
@@ -43,12 +43,12 @@ void BankSearchToggle::setOpen(bool open)
         return;
     m_open = open;
     describe();
-    m_progress.animateTo([this] { update(); }, open ? 1.0 : 0.0, kToggleSwitch);
+    m_progress.animateTo([this] { update(); }, open ? 1.0 : 0.0, kSearchToggleToggleSwitch);
 }
 
 QSize BankSearchToggle::sizeHint() const
 {
-    return {kToggleSide, kToggleSide};
+    return {kSearchToggleToggleSide, kSearchToggleToggleSide};
 }
 
 void BankSearchToggle::paintEvent(QPaintEvent *)
@@ -61,12 +61,12 @@ void BankSearchToggle::paintEvent(QPaintEvent *)
     const auto paintIcon = [&](char32_t glyph, const QColor &color, double shown) {
         if (shown <= 0)
             return;
-        const qreal side = kToggleIcon * ui::lerp(kHiddenScale, 1.0, shown);
-        p.setOpacity(shown * (isPressed() ? kPressedOpacity : 1.0));
+        const qreal side = kSearchToggleToggleIcon * ui::lerp(kSearchToggleHiddenScale, 1.0, shown);
+        p.setOpacity(shown * (isPressed() ? kSearchTogglePressedOpacity : 1.0));
         ui::IconGlyph{glyph, side, color}.paint(p, QRectF(c.x() - side / 2, c.y() - side / 2, side, side));
     };
-    paintIcon(kSearchGlyph, n.textSecondary(), 1.0 - t);
-    paintIcon(kCloseGlyph, n.primaryAccent(), t);
+    paintIcon(kSearchToggleSearchGlyph, n.textSecondary(), 1.0 - t);
+    paintIcon(kSearchToggleCloseGlyph, n.primaryAccent(), t);
 }
 
 } // namespace kelvra

@@ -11,94 +11,107 @@
 #include "platform/async/async.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace kelvra {
 
 namespace {
-constexpr char32_t kBankFeatureGlyph = 0xE05F;  // book-open
-constexpr char32_t kAttachGlyph = 0xE12D;       // paperclip
-constexpr char32_t kPdfGlyph = 0xE0CC;          // file-text
-constexpr char32_t kSettingsGlyph = 0xE154;     // settings
-constexpr char32_t kMoreGlyph = 0xE0B7;         // ellipsis-vertical
-constexpr qreal kBarTitle = 20;
-constexpr qreal kMoreIcon = 20;
-constexpr int kTrailingGap = 4;
+constexpr char32_t kAppBarBankFeatureGlyph = 0xE05F;  // book-open
+constexpr char32_t kAppBarAttachGlyph = 0xE12D;       // paperclip
+constexpr char32_t kAppBarPdfGlyph = 0xE0CC;          // file-text
+constexpr char32_t kAppBarSettingsGlyph = 0xE154;     // settings
+constexpr char32_t kAppBarMoreGlyph = 0xE0B7;         // ellipsis-vertical
+constexpr qreal kAppBarBarTitle = 20;
+constexpr qreal kAppBarMoreIcon = 20;
+constexpr int kAppBarTrailingGap = 4;
 // The overflow menu's rows: 48 high, a 17-px icon and 12-pt labels.
-constexpr QuestionActionsLook kOverflowLook{17, 12, 48, 200};
+constexpr QuestionActionsLook kAppBarOverflowLook{17, 12, 48, 200};
 } // namespace
 
-QString bankAppBarTitle(bool large, bool attachMode, int attachCount, int attachLimit)
+QString QuestionsAppBar::title(bool large, bool attachMode, int attachCount, int attachLimit)
 {
     if (attachMode && attachCount >= 1)
         return QStringLiteral("Anexar %1 de %2").arg(attachCount).arg(attachLimit);
     return large ? QStringLiteral("Banco de Questões") : QStringLiteral("Questões");
 }
 
-BankAppBar buildBankAppBar(const BankAppBarInputs &in, QuestionsDisplayNotifier &display, QWidget *parent)
+QuestionsAppBar::QuestionsAppBar(BankAppBarInputs inputs, QWidget *parent) : QWidget(parent), m_in(std::move(inputs))
 {
-    BankAppBar out;
-    const QPointer<QuestionsDisplayNotifier> n(&display);
+    QuestionsDisplayNotifier &display = *m_in.display;
+    const QPointer<QuestionsDisplayNotifier> n(m_in.display);
+    const QPointer<QuestionsAppBar> self(this);
     CustomAppBarOptions o;
-    o.title = bankAppBarTitle(in.large, in.attachMode, in.attachCount, in.attachLimit);
+    o.title = title(m_in.large, m_in.attachMode, m_in.attachCount, m_in.attachLimit);
     o.showBack = true;
     o.showAiButton = true;
     o.background = [n](const QWidget *) { return n ? n->cardBackground() : QColor(); };
     o.titleStyle = [n](const QWidget *) {
-        return AppBarTitleStyle{ui::TextStyle{kBarTitle, ui::FontWeight::SemiBold}, n ? n->textPrimary() : QColor()};
+        return AppBarTitleStyle{ui::TextStyle{kAppBarBarTitle, ui::FontWeight::SemiBold}, n ? n->textPrimary() : QColor()};
     };
     o.iconColor = [n](const QWidget *) { return n ? n->textPrimary() : QColor(); };
-    o.featureIcon = kBankFeatureGlyph;
+    o.featureIcon = kAppBarBankFeatureGlyph;
     o.featureIconColor = display.primaryAccent();
 
     // From 1024 px.
-    if (in.attachMode) {
-        const int count = in.attachCount;
-        const auto confirm = in.confirmAttach;
+    if (m_in.attachMode) {
+        const int count = m_in.attachCount;
         o.desktopActions.append(DesktopAppBarAction{
-            kAttachGlyph, count >= 1 ? QStringLiteral("Anexar (%1)").arg(count) : QStringLiteral("Anexar"),
-            [count, confirm, parent] {
-                if (count >= 1) {
-                    if (confirm)
-                        confirm();
-                } else {
-                    AppMessage::info(parent, QString::fromUtf8(kAttachNothingChosen));
-                }
+            kAppBarAttachGlyph, count >= 1 ? QStringLiteral("Anexar (%1)").arg(count) : QStringLiteral("Anexar"), [self] {
+                if (self)
+                    self->pressAttach();
             }});
     }
-    o.desktopActions.append(DesktopAppBarAction{kPdfGlyph, QStringLiteral("Gerar PDF"), in.exportPdf});
-    o.desktopActions.append(DesktopAppBarAction{kSettingsGlyph, QStringLiteral("Configurações"), in.openSettings});
+    o.desktopActions.append(DesktopAppBarAction{kAppBarPdfGlyph, QStringLiteral("Gerar PDF"), m_in.exportPdf});
+    o.desktopActions.append(DesktopAppBarAction{kAppBarSettingsGlyph, QStringLiteral("Configurações"), m_in.openSettings});
 
     // Below 1024 px.
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
-    row->setContentsMargins(0, 0, kTrailingGap, 0);
+    row->setContentsMargins(0, 0, kAppBarTrailingGap, 0);
     row->setSpacing(0);
-    if (!in.large) {
-        auto *filter = new BankFilterButton(BankFilterIcon{in.filterCount, display.textSecondary(), display.primaryAccent()});
-        filter->onPressed = in.openFilter;
+    if (!m_in.large) {
+        auto *filter =
+            new BankFilterButton(BankFilterIcon{m_in.filterCount, display.textSecondary(), display.primaryAccent()});
+        filter->onPressed = m_in.openFilter;
         row->addWidget(filter);
-        out.filterButton = filter;
+        m_filter = filter;
     }
-    auto *more = new AppBarIconButton(kMoreGlyph, QStringLiteral("Mais opções"));
-    more->setIcon(kMoreIcon, display.textSecondary());
+    auto *more = new AppBarIconButton(kAppBarMoreGlyph, QStringLiteral("Mais opções"));
+    more->setIcon(kAppBarMoreIcon, display.textSecondary());
     const QList<QuestionMenuEntry> entries{
-        QuestionMenuEntry{kSettingsGlyph, QStringLiteral("Configurações"), std::nullopt, in.openSettings},
-        QuestionMenuEntry{kPdfGlyph, QStringLiteral("Gerar PDF"), std::nullopt, in.exportPdf}};
+        QuestionMenuEntry{kAppBarSettingsGlyph, QStringLiteral("Configurações"), std::nullopt, m_in.openSettings},
+        QuestionMenuEntry{kAppBarPdfGlyph, QStringLiteral("Gerar PDF"), std::nullopt, m_in.exportPdf}};
     more->onPressed = [more, entries] {
-        fireAndForget(showQuestionActionsMenu(more, entries, kOverflowLook), "bank overflow menu");
+        fireAndForget(showQuestionActionsMenu(more, entries, kAppBarOverflowLook), "bank overflow menu");
     };
     row->addWidget(more);
-    out.menuButton = more;
-    if (!in.large) {
-        auto *search = new BankSearchToggle(in.searchOpen);
-        search->onPressed = in.toggleSearch;
+    m_menu = more;
+    if (!m_in.large) {
+        auto *search = new BankSearchToggle(m_in.searchOpen);
+        search->onPressed = m_in.toggleSearch;
         row->addWidget(search);
-        out.searchButton = search;
+        m_search = search;
     }
     o.actions = {actions};
-    o.bottom = new BankTabBar(in.tabs, in.visibleTabs, in.large);
-    out.bar = new CustomAppBar(std::move(o), parent);
-    return out;
+    m_tabBar = new BankTabBar(m_in.tabs, m_in.visibleTabs, m_in.large);
+    o.bottom = m_tabBar;
+    m_bar = new CustomAppBar(std::move(o), this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+}
+
+void QuestionsAppBar::pressAttach()
+{
+    if (m_in.attachCount < 1) {
+        AppMessage::info(this, QString::fromUtf8(kAttachNothingChosen));
+        return;
+    }
+    if (m_in.confirmAttach)
+        m_in.confirmAttach();
 }
 
 } // namespace kelvra
+
+#include "moc_questions_app_bar.cpp"

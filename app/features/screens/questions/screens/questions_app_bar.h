@@ -1,23 +1,24 @@
 #pragma once
-// What the bank page gives the shared app bar: the title (the attach count while picking
+// The bank page's app bar: the shared bar with the title (the attach count while picking
 // questions), the feature icon, the desktop actions from 1024 px ("Anexar", "Gerar PDF",
 // "Configurações"), the compact ones below (filter with its badge and the search toggle on
-// narrow windows, the overflow menu always) and the tab switch under it. The page builds
-// it anew whenever its layout changes; the controls act on the tab the build was made for.
+// narrow windows, the overflow menu always) and the tab switch under it. It holds no
+// state: the page builds a new one whenever what it shows changes, and its controls act on
+// the tab it was built for.
 
+#include "features/screens/questions/screens/bank_filter_icon.h"
+#include "features/screens/questions/screens/bank_search_toggle.h"
 #include "features/screens/questions/screens/bank_tab.h"
+#include "features/screens/questions/screens/tabs/bank_tab_bar.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
-
-class QWidget;
 
 namespace kelvra {
 
-class BankFilterButton;
-class BankSearchToggle;
 class CustomAppBar;
 class QuestionsDisplayNotifier;
 
@@ -26,6 +27,7 @@ class TabSelection;
 }
 
 struct BankAppBarInputs {
+    QuestionsDisplayNotifier *display = nullptr;
     bool large = false;  // the window is at least 700 wide
     bool attachMode = false;
     int attachCount = 0;
@@ -41,19 +43,31 @@ struct BankAppBarInputs {
     std::function<void()> exportPdf;
 };
 
-// The app bar and the controls the first-use tour points at (null when not on this bar).
-struct BankAppBar {
-    CustomAppBar *bar = nullptr;
-    QPointer<BankFilterButton> filterButton;
-    QPointer<QWidget> menuButton;
-    QPointer<BankSearchToggle> searchButton;
+class QuestionsAppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit QuestionsAppBar(BankAppBarInputs inputs, QWidget *parent = nullptr);
+
+    // "Banco de Questões" (large) or "Questões"; "Anexar {count} de {limit}" once one is picked.
+    [[nodiscard]] static QString title(bool large, bool attachMode, int attachCount, int attachLimit);
+
+    [[nodiscard]] CustomAppBar *bar() const { return m_bar; }
+    // The controls the first-use tour points at; null when the width leaves them out.
+    [[nodiscard]] BankFilterButton *filterButton() const { return m_filter; }
+    [[nodiscard]] QWidget *menuButton() const { return m_menu; }
+    [[nodiscard]] BankSearchToggle *searchButton() const { return m_search; }
+    [[nodiscard]] BankTabBar *tabBar() const { return m_tabBar; }
+    // The desktop "Anexar": confirms with a pick, else says what to do.
+    void pressAttach();
+
+private:
+    BankAppBarInputs m_in;
+    CustomAppBar *m_bar = nullptr;
+    QPointer<BankFilterButton> m_filter;
+    QPointer<QWidget> m_menu;
+    QPointer<BankSearchToggle> m_search;
+    QPointer<BankTabBar> m_tabBar;
 };
-
-// "Banco de Questões" (large) or "Questões"; "Anexar {count} de {limit}" once one is picked.
-[[nodiscard]] QString bankAppBarTitle(bool large, bool attachMode, int attachCount, int attachLimit);
-
-[[nodiscard]] BankAppBar buildBankAppBar(const BankAppBarInputs &inputs, QuestionsDisplayNotifier &display,
-                                         QWidget *parent = nullptr);
 
 // The tour's texts belong to the controls they point at.
 namespace bank_tour {

@@ -7,14 +7,16 @@
 #include "features/screens/questions/controllers/enem_controller.h"
 #include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/models/query_component.h"
-#include "features/screens/questions/screens/bank_minimal_app_bar.h"
-#include "features/screens/questions/screens/bank_tab_switch.h"
+#include "features/screens/questions/screens/questions_app_bar.h"
 #include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/enem_tab.h"
 #include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/desktop/attach_bottom_bar.h"
 #include "features/screens/questions/widgets/desktop/bank_celebration.h"
+#include "features/screens/questions/widgets/enem/enem_filter_sheet.h"
+#include "features/screens/questions/widgets/filter/filter_dialog.h"
+#include "features/screens/questions/widgets/settings/questions_settings_sheet.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
@@ -679,12 +681,13 @@ void QuestionsScreen::rebuildAppBar()
     BankAppBarInputs in;
     in.display = m_display.get();
     in.large = large;
-    in.attach = m_params.attach;
+    in.attachMode = m_params.attach;
     in.attachCount = int(m_attachOrder.size());
     in.attachLimit = m_params.limit;
     in.filterCount = filterCount;
     in.searchOpen = fields(context).searchOpen;
-    in.tabSwitch = new BankTabSwitch(m_selection, m_display.get(), tabs, large);
+    in.tabs = m_selection;
+    in.visibleTabs = tabs;
     in.openFilter = [self, enemContext] {
         if (!self)
             return;
@@ -709,7 +712,7 @@ void QuestionsScreen::rebuildAppBar()
         if (self)
             self->confirmAttach();
     };
-    auto *bar = new BankMinimalAppBar(std::move(in), m_page);
+    auto *bar = new QuestionsAppBar(std::move(in), m_page);
     auto *column = static_cast<QVBoxLayout *>(m_page->layout());
     if (m_bar) {
         // Replaced from inside a tap on one of its buttons: it goes after the event.
@@ -746,10 +749,8 @@ void QuestionsScreen::checkTour()
         const auto filter = [self]() -> QWidget * { return self && self->m_bar ? self->m_bar->filterButton() : nullptr; };
         const auto menu = [self]() -> QWidget * { return self && self->m_bar ? self->m_bar->menuButton() : nullptr; };
         QList<ui::GuidedTourStep> steps{
-            {filter, QStringLiteral("Filtrar"),
-             QStringLiteral("Escolha olimpíada, matéria, nível, ano e o que você ainda não respondeu.")},
-            {menu, QStringLiteral("Configurações e PDF"),
-             QStringLiteral("Mude o modo de exibição, ative ENEM ou olimpíadas e exporte as questões em PDF.")}};
+            {filter, QString::fromUtf8(bank_tour::kFilterTitle), QString::fromUtf8(bank_tour::kFilterText)},
+            {menu, QString::fromUtf8(bank_tour::kMenuTitle), QString::fromUtf8(bank_tour::kMenuText)}};
         // "Anterior" never on the filter step, "Próximo" never on the menu step and
         // "Entendi" only there.
         const auto buttons = [](int step) {
@@ -779,21 +780,46 @@ void QuestionsScreen::openOlympFilter()
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    AppMessage::info(this, QStringLiteral("O filtro completo das olimpíadas ainda não está disponível nesta versão."));
+    fireAndForget(runOlympFilter(), "bank olympiad filter");
+}
+
+QCoro::Task<> QuestionsScreen::runOlympFilter()
+{
+    const QPointer<QuestionsScreen> self(this);
+    QuestionFilterState filter = m_olimp->params().filter;
+    QList<OlympiadOption> olympiads = m_olimp->olympiads();
+    QList<SubjectOption> subjects = m_olimp->subjects();
+    QCoro::Task<std::optional<QuestionFilterState>> shown =
+        showFilterDialog(this, filter, m_display.get(), olympiads, subjects);
+    const std::optional<QuestionFilterState> chosen = co_await std::move(shown);
+    // Applied only while the page is still shown.
+    if (self && chosen && self->alive())
+        self->m_olimp->updateFilter(*chosen);
 }
 
 void QuestionsScreen::openEnemFilter()
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    AppMessage::info(this, QStringLiteral("O filtro completo do ENEM ainda não está disponível nesta versão."));
+    fireAndForget(runEnemFilter(), "bank ENEM filter");
+}
+
+QCoro::Task<> QuestionsScreen::runEnemFilter()
+{
+    const QPointer<QuestionsScreen> self(this);
+    QList<qint64> years = m_enem->availableYears();
+    EnemFilterState filter = m_enem->filter();
+    QCoro::Task<std::optional<EnemFilterState>> shown = showEnemFilterSheet(this, years, filter, m_display.get());
+    const std::optional<EnemFilterState> chosen = co_await std::move(shown);
+    if (self && chosen && self->alive())
+        self->m_enem->updateFilter(*chosen);
 }
 
 void QuestionsScreen::openSettings()
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    AppMessage::info(this, QStringLiteral("As configurações de exibição ainda não estão disponíveis nesta versão."));
+    showQuestionsSettings(this, m_display.get());
 }
 
 void QuestionsScreen::exportPdf()

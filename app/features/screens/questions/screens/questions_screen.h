@@ -28,7 +28,7 @@ namespace kelvra {
 
 class AttachBottomBar;
 class BankCelebration;
-class BankMinimalAppBar;
+class QuestionsAppBar;
 class EnemTab;
 class OlimpiadasTab;
 class QuestionsThemeScope;
@@ -79,7 +79,7 @@ public:
     [[nodiscard]] qsizetype questionKeyCount() const { return qsizetype(m_questionKeys.size()); }
     [[nodiscard]] bool hasPendingFocusScroll() const { return m_pendingFocusScroll; }
 
-    [[nodiscard]] BankMinimalAppBar *appBar() const { return m_bar; }
+    [[nodiscard]] QuestionsAppBar *appBar() const { return m_bar; }
     [[nodiscard]] ui::TabSwitchView *tabView() const { return m_tabView; }
     [[nodiscard]] AttachBottomBar *attachBar() const { return m_attachBar; }
     [[nodiscard]] BankCelebration *celebration() const { return m_celebration; }
@@ -123,7 +123,9 @@ private:
     void checkTour();
     void onTourDone();
     void openOlympFilter();
+    QCoro::Task<> runOlympFilter();
     void openEnemFilter();
+    QCoro::Task<> runEnemFilter();
     void openSettings();
     void exportPdf();
     void onLocationReplaced(QWidget *page, const RouteState &state);
@@ -165,7 +167,7 @@ private:
     QuestionsThemeScope *m_scope = nullptr;
     BankCelebration *m_celebration = nullptr;
     QWidget *m_page = nullptr;
-    BankMinimalAppBar *m_bar = nullptr;
+    QuestionsAppBar *m_bar = nullptr;
     QString m_barSignature;
     ui::TabSwitchView *m_tabView = nullptr;
     AttachBottomBar *m_attachBar = nullptr;

@@ -14,8 +14,8 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/questions/controllers/enem_controller.h"
 #include "features/screens/questions/controllers/questions_controller.h"
-#include "features/screens/questions/screens/bank_minimal_app_bar.h"
-#include "features/screens/questions/screens/bank_tab_switch.h"
+#include "features/screens/questions/screens/questions_app_bar.h"
+#include "features/screens/questions/screens/tabs/bank_tab_bar.h"
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
@@ -23,9 +23,13 @@
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/desktop/attach_bottom_bar.h"
 #include "features/screens/questions/widgets/desktop/attach_confirm_button.h"
+#include "features/screens/questions/widgets/filter/filter_content.h"
+#include "widgets/bank_panel_support.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/modal_route.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/guided_tour.h"
 #include "platform/ui/list_scroll_handle.h"
@@ -112,6 +116,7 @@ private Q_SLOTS:
     void firstUseTour();
     void visibleTabs_data();
     void visibleTabs();
+    void barFilterChangesTheList();
     void pictures_data();
     void pictures();
 
@@ -300,7 +305,7 @@ void TestQuestionsScreen::attachPicksAcrossTabs()
     s->toggleAttach(a); // removing one makes room
     s->toggleAttach(c);
     QCOMPARE(s->selectedAttachments(), (QList<AiQuestionAttachment>{b, c}));
-    QCOMPARE(BankMinimalAppBar::title(s->isLarge(), true, 2, 2), QStringLiteral("Anexar 2 de 2"));
+    QTRY_COMPARE(s->appBar()->bar()->accessibleName(), QStringLiteral("Anexar 2 de 2"));
     // One confirming control at every width.
     const bool featureBar = width >= QuestionsScreen::kFeatureBarWidth;
     QTRY_COMPARE(s->appBar()->bar()->isFeatureBar(), featureBar);
@@ -447,6 +452,34 @@ void TestQuestionsScreen::visibleTabs_data()
                                                         << L{BankTab::olimpiadas, BankTab::enem} << BankTab::olimpiadas;
 }
 
+// The narrow bar's filter opens the olympiad filter; what it applies reaches the list, the
+// address and the badge of the next bar; a dismissed editor changes nothing.
+void TestQuestionsScreen::barFilterChangesTheList()
+{
+    QuestionsScreen *s = open(QStringLiteral("/questions"));
+    QVERIFY(s);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(s), 10000);
+    QVERIFY(s->appBar()->filterButton());
+    QCOMPARE(s->appBar()->filterButton()->icon().count, 0);
+    QWidget *window = s->window();
+    for (const bool apply : {false, true}) {
+        QTest::mouseClick(s->appBar()->filterButton(), Qt::LeftButton);
+        FilterContent *content = nullptr;
+        QTRY_VERIFY((content = window->findChild<FilterContent *>()));
+        ui::AnimationDriver::instance().finishAll();
+        QVERIFY(test::tapNamed(content, QStringLiteral("Não respondidas")));
+        if (apply)
+            QTest::mouseClick(content->applyButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(ui::ModalRoute::of(content), Qt::Key_Escape);
+        ui::AnimationDriver::instance().finishAll();
+        QTRY_VERIFY(!window->findChild<FilterContent *>());
+        QCOMPARE(s->olympController().params().filter.activeCount(), apply ? 1 : 0);
+    }
+    QTRY_COMPARE(s->appBar()->filterButton()->icon().count, 1);
+    QTRY_VERIFY(appRouter().location().contains(QStringLiteral("status=")));
+}
+
 void TestQuestionsScreen::visibleTabs()
 {
     QFETCH(bool, showOlympiads);
@@ -465,7 +498,7 @@ void TestQuestionsScreen::visibleTabs()
     QTRY_COMPARE(s->visibleTabs(), tabs);
     QTRY_COMPARE(s->currentTab(), onScreen);
     QCOMPARE(s->tabSelection()->length(), tabs.size());
-    auto *strip = s->appBar()->findChild<BankTabSwitch *>();
+    BankTabBar *strip = s->appBar()->tabBar();
     QVERIFY(strip);
     QCOMPARE(strip->sizeHint().height() > 0, tabs.size() > 1);
     if (tabs.size() < 2)

@@ -14,8 +14,8 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kOlympiadsGlyph = 0xE373;  // trophy
-constexpr char32_t kEnemGlyph = 0xE234;       // graduation-cap
+constexpr char32_t kTabBarOlympiadsGlyph = 0xE373;  // trophy
+constexpr char32_t kTabBarEnemGlyph = 0xE234;       // graduation-cap
 constexpr qreal kTabIcon = 15;
 constexpr qreal kTabIconGap = 6;
 constexpr qreal kTabLabel = 13;
@@ -23,15 +23,15 @@ constexpr qreal kMobileLetterSpacing = 0.3;
 constexpr qreal kIndicatorHeight = 2.5;
 constexpr qreal kIndicatorInset = 24;
 constexpr QRgb kIndicatorPurple = 0xFF8B45A3;
-constexpr int kSegmentedMaxWidth = 1280;
-constexpr int kSegmentedPadH = ui::space::Px16;
-constexpr int kSegmentGap = ui::space::Px8;
-constexpr int kSegmentPadH = 14;
-constexpr int kSegmentHeight = 34;
-constexpr qreal kSegmentRadius = 12;
-constexpr double kSegmentFill = 0.12;
-constexpr double kSegmentBorder = 0.35;
-constexpr std::chrono::milliseconds kSegmentLook{200};
+constexpr int kTabBarSegmentedMaxWidth = 1280;
+constexpr int kTabBarSegmentedPadH = ui::space::Px16;
+constexpr int kTabBarSegmentGap = ui::space::Px8;
+constexpr int kTabBarSegmentPadH = 14;
+constexpr int kTabBarSegmentHeight = 34;
+constexpr qreal kTabBarSegmentRadius = 12;
+constexpr double kTabBarSegmentFill = 0.12;
+constexpr double kTabBarSegmentBorder = 0.35;
+constexpr std::chrono::milliseconds kTabBarSegmentLook{200};
 
 QFont tabFont(bool selected, qreal letterSpacing)
 {
@@ -56,7 +56,7 @@ void paintTabContent(QPainter &p, const QRectF &box, BankTab tab, const QString 
 
 char32_t bankTabGlyph(BankTab tab)
 {
-    return tab == BankTab::enem ? kEnemGlyph : kOlympiadsGlyph;
+    return tab == BankTab::enem ? kTabBarEnemGlyph : kTabBarOlympiadsGlyph;
 }
 
 BankTabStrip::BankTabStrip(ui::TabSelection *selection, QList<BankTab> tabs, QWidget *parent)
@@ -201,15 +201,15 @@ double BankDesktopSegmented::selectedAmount(int index) const
 void BankDesktopSegmented::relayout()
 {
     m_rects.clear();
-    const int content = std::min(width(), kSegmentedMaxWidth);
-    int x = (width() - content) / 2 + kSegmentedPadH;
-    const int top = (height() - kSegmentHeight) / 2;
+    const int content = std::min(width(), kTabBarSegmentedMaxWidth);
+    int x = (width() - content) / 2 + kTabBarSegmentedPadH;
+    const int top = (height() - kTabBarSegmentHeight) / 2;
     for (BankTab tab : tabs()) {
         // Measured in the selected weight, so a segment keeps its width as its look changes.
         const qreal textW = QFontMetricsF(tabFont(true, 0)).horizontalAdvance(labelOf(tab));
-        const int w = int(std::ceil(kSegmentPadH * 2 + kTabIcon + kTabIconGap + textW));
-        m_rects.append(QRect(x, top, w, kSegmentHeight));
-        x += w + kSegmentGap;
+        const int w = int(std::ceil(kTabBarSegmentPadH * 2 + kTabIcon + kTabIconGap + textW));
+        m_rects.append(QRect(x, top, w, kTabBarSegmentHeight));
+        x += w + kTabBarSegmentGap;
     }
     update();
 }
@@ -218,7 +218,7 @@ void BankDesktopSegmented::selectionChanged()
 {
     const int current = selection() ? selection()->index() : 0;
     for (size_t i = 0; i < m_looks.size(); ++i)
-        m_looks[i]->animateTo([this] { update(); }, int(i) == current ? 1.0 : 0.0, kSegmentLook);
+        m_looks[i]->animateTo([this] { update(); }, int(i) == current ? 1.0 : 0.0, kTabBarSegmentLook);
     update();
 }
 
@@ -229,15 +229,15 @@ void BankDesktopSegmented::paintTabs(QPainter &p)
     for (int i = 0; i < m_rects.size(); ++i) {
         const double t = selectedAmount(i);
         QColor fill = n.primaryAccent();
-        fill.setAlphaF(float(kSegmentFill * t));
+        fill.setAlphaF(float(kTabBarSegmentFill * t));
         QColor border = n.primaryAccent();
-        border.setAlphaF(float(kSegmentBorder * t));
+        border.setAlphaF(float(kTabBarSegmentBorder * t));
         const QRectF box = QRectF(m_rects.at(i)).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(border, ui::space::Hairline));
         p.setBrush(fill);
-        p.drawRoundedRect(box, kSegmentRadius, kSegmentRadius);
+        p.drawRoundedRect(box, kTabBarSegmentRadius, kTabBarSegmentRadius);
         const QColor ink = ui::blend(n.textTertiary(), n.primaryAccent(), t);
-        paintTabContent(p, box.adjusted(kSegmentPadH, 0, -kSegmentPadH, 0), tabs().at(i), labelOf(tabs().at(i)),
+        paintTabContent(p, box.adjusted(kTabBarSegmentPadH, 0, -kTabBarSegmentPadH, 0), tabs().at(i), labelOf(tabs().at(i)),
                         tabFont(i == current, 0), ink, false);
     }
 }

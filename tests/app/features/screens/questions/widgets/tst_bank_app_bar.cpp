@@ -74,6 +74,7 @@ private Q_SLOTS:
         test::BankHost host(width, 800);
         ui::TabSelection tabs(2, 0);
         BankAppBarInputs in;
+        in.display = host.notifier.get();
         in.large = width >= 700;
         in.attachMode = attach;
         in.attachLimit = 3;
@@ -81,12 +82,11 @@ private Q_SLOTS:
         in.visibleTabs = {BankTab::olimpiadas, BankTab::enem};
         in.exportPdf = [] {};
         in.openSettings = [] {};
-        const BankAppBar bar = buildBankAppBar(in, *host.notifier);
-        host.place(bar.bar);
-        QTRY_COMPARE(bar.bar->isFeatureBar(), width >= 1024);
-        QStringList names = accessibleNames(bar.bar);
-        if (bar.bar->isFeatureBar()) {
-            const QList<QWidget *> buttons = bar.bar->desktopActionButtons();
+        auto *bar = host.place(new QuestionsAppBar(in));
+        QTRY_COMPARE(bar->bar()->isFeatureBar(), width >= 1024);
+        QStringList names = accessibleNames(bar);
+        if (bar->bar()->isFeatureBar()) {
+            const QList<QWidget *> buttons = bar->bar()->desktopActionButtons();
             QStringList labels;
             for (QWidget *b : buttons)
                 labels.append(b->accessibleName());
@@ -98,8 +98,8 @@ private Q_SLOTS:
             QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" missing from ") + names.join(u',')));
         for (const QString &name : absent)
             QVERIFY2(!names.contains(name), qPrintable(name + QStringLiteral(" should not be shown")));
-        QCOMPARE(bar.filterButton.isNull(), width >= 700);
-        QCOMPARE(bar.searchButton.isNull(), width >= 700);
+        QCOMPARE((bar->filterButton() == nullptr), width >= 700);
+        QCOMPARE((bar->searchButton() == nullptr), width >= 700);
     }
 
     void titleWhilePicking_data()
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(bool, attach);
         QFETCH(int, count);
         QFETCH(QString, title);
-        QCOMPARE(bankAppBarTitle(large, attach, count, 3), title);
+        QCOMPARE(QuestionsAppBar::title(large, attach, count, 3), title);
     }
 
     // The empty attach selection never reaches the page: the action says what to do.
@@ -130,6 +130,7 @@ private Q_SLOTS:
         ui::TabSelection tabs(1, 0);
         int confirmed = 0;
         BankAppBarInputs in;
+        in.display = host.notifier.get();
         in.large = true;
         in.attachMode = true;
         in.attachLimit = 2;
@@ -138,15 +139,14 @@ private Q_SLOTS:
         in.confirmAttach = [&] { ++confirmed; };
         for (const int count : {0, 2}) {
             in.attachCount = count;
-            const BankAppBar bar = buildBankAppBar(in, *host.notifier);
-            host.place(bar.bar);
-            QTRY_VERIFY(bar.bar->isFeatureBar());
-            auto *attach = qobject_cast<DesktopFeatureButton *>(bar.bar->desktopActionButtons().first());
+            auto *bar = host.place(new QuestionsAppBar(in));
+            QTRY_VERIFY(bar->bar()->isFeatureBar());
+            auto *attach = qobject_cast<DesktopFeatureButton *>(bar->bar()->desktopActionButtons().first());
             QVERIFY(attach);
             QCOMPARE(attach->accessibleName(), count ? QStringLiteral("Anexar (2)") : QStringLiteral("Anexar"));
             QTest::mouseClick(attach, Qt::LeftButton);
             QCOMPARE(confirmed, count ? 1 : 0);
-            delete bar.bar;
+            delete bar;
         }
     }
 
@@ -255,15 +255,15 @@ private Q_SLOTS:
             host.paintPage();
             ui::TabSelection tabs(2, 1);
             BankAppBarInputs in;
+            in.display = host.notifier.get();
             in.large = width >= 700;
             in.filterCount = 2;
             in.tabs = &tabs;
             in.visibleTabs = {BankTab::olimpiadas, BankTab::enem};
-            const BankAppBar bar = buildBankAppBar(in, *host.notifier);
-            host.place(bar.bar);
+            auto *bar = host.place(new QuestionsAppBar(in));
             ui::AnimationDriver::instance().finishAll();
             QCoreApplication::processEvents();
-            QVERIFY(bar.bar->minimumSizeHint().width() <= width);
+            QVERIFY(bar->bar()->minimumSizeHint().width() <= width);
             test::saveSnapshot(host.scope.get(), QStringLiteral("bank-app-bar-%1-%2")
                                                      .arg(theme == QuestionsThemeMode::dark ? "dark" : "light")
                                                      .arg(width));
