@@ -68,4 +68,15 @@ QString BankTabRules::accessibleName(BankTabLayout layout)
     return {};
 }
 
+QString BankTabRules::cardLook(bool withNext, const std::optional<QuestionAttachMode> &attach, const QString &source,
+                              const QString &id)
+{
+    QString look = withNext ? QStringLiteral("next") : QStringLiteral("last");
+    if (attach) {
+        const bool selected = attach->isSelected(source, id);
+        look += selected ? QStringLiteral("|attached") : attach->isFull() ? QStringLiteral("|full") : QStringLiteral("|free");
+    }
+    return look;
+}
+
 } // namespace kelvra

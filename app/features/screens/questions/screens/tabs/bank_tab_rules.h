@@ -4,8 +4,10 @@
 // many list rows the loaded questions take. Both tabs follow them.
 
 #include "features/screens/questions/services/questions_display_settings.h"
+#include "features/screens/questions/widgets/attach/question_attach_mode.h"
 
 #include <QString>
+#include <optional>
 
 namespace kelvra {
 
@@ -45,6 +47,10 @@ struct BankTabRules {
     [[nodiscard]] static int cardRows(BankTabLayout layout, int questions);
     // The accessible name of the layout's container.
     [[nodiscard]] static QString accessibleName(BankTabLayout layout);
+    // Whatever else a card shows besides its answer, its next action and its attach strip
+    // (source "olympiad" or "enem"): a card is rebuilt only when this or its answer changes.
+    [[nodiscard]] static QString cardLook(bool withNext, const std::optional<QuestionAttachMode> &attach,
+                                          const QString &source, const QString &id);
 };
 
 } // namespace kelvra

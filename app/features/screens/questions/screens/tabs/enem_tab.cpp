@@ -12,23 +12,10 @@
 #include "features/screens/questions/widgets/enem/enem_active_filters_bar.h"
 #include "features/screens/questions/widgets/enem/enem_question_card.h"
 #include "features/screens/questions/widgets/page/enem_page_view_mode.h"
+#include "features/screens/questions/screens/tabs/bank_tab_rules.h"
 #include "platform/async/async.h"
 
 namespace kelvra {
-
-namespace {
-
-QString enemCardLook(bool withNext, const std::optional<QuestionAttachMode> &attach, const QString &id)
-{
-    QString look = withNext ? QStringLiteral("next") : QStringLiteral("last");
-    if (attach) {
-        const bool selected = attach->isSelected(QStringLiteral("enem"), id);
-        look += selected ? QStringLiteral("|attached") : attach->isFull() ? QStringLiteral("|full") : QStringLiteral("|free");
-    }
-    return look;
-}
-
-} // namespace
 
 EnemTab::EnemTab(EnemTabInputs inputs, QWidget *parent)
     : BankTabView(static_cast<const BankTabCommonInputs &>(inputs), parent), m_in(std::move(inputs))
@@ -204,7 +191,7 @@ void EnemTab::bindCard(BankCardSlot *slot, int index, int)
     const QString key = QString::number(id);
     const bool withNext = index + 1 < c->questions().size();
     const QPointer<EnemTab> self(this);
-    slot->bind(key, enemCardLook(withNext, m_in.attach, key), c->answerListenable(id),
+    slot->bind(key, BankTabRules::cardLook(withNext, m_in.attach, QStringLiteral("enem"), key), c->answerListenable(id),
                [self, id, withNext](QWidget *parent) -> QWidget * {
                    return self ? self->buildCard(id, withNext, parent) : new QWidget(parent);
                });

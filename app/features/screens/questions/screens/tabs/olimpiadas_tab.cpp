@@ -13,24 +13,10 @@
 #include "features/screens/questions/widgets/desktop/olympiad_filter_rail.h"
 #include "features/screens/questions/widgets/filter/active_filters_bar.h"
 #include "features/screens/questions/widgets/page/question_page_view_mode.h"
+#include "features/screens/questions/screens/tabs/bank_tab_rules.h"
 #include "platform/async/async.h"
 
 namespace kelvra {
-
-namespace {
-
-// Whatever else a card shows besides its answer: its next action and its attach strip.
-QString olympiadCardLook(bool withNext, const std::optional<QuestionAttachMode> &attach, const QString &id)
-{
-    QString look = withNext ? QStringLiteral("next") : QStringLiteral("last");
-    if (attach) {
-        const bool selected = attach->isSelected(QStringLiteral("olympiad"), id);
-        look += selected ? QStringLiteral("|attached") : attach->isFull() ? QStringLiteral("|full") : QStringLiteral("|free");
-    }
-    return look;
-}
-
-} // namespace
 
 OlimpiadasTab::OlimpiadasTab(OlympiadTabInputs inputs, QWidget *parent)
     : BankTabView(static_cast<const BankTabCommonInputs &>(inputs), parent), m_in(std::move(inputs))
@@ -239,7 +225,7 @@ void OlimpiadasTab::bindCard(BankCardSlot *slot, int index, int row)
         releaseCard(slot);
     const bool withNext = currentLayout() == BankTabLayout::phoneList && index + 1 < c->questions().size();
     const QPointer<OlimpiadasTab> self(this);
-    slot->bind(id, olympiadCardLook(withNext, m_in.attach, id), c->answerListenable(id),
+    slot->bind(id, BankTabRules::cardLook(withNext, m_in.attach, QStringLiteral("olympiad"), id), c->answerListenable(id),
                [self, question, withNext](QWidget *parent) -> QWidget * {
                    return self ? self->buildCard(question.id, withNext, parent) : new QWidget(parent);
                });
