@@ -580,27 +580,38 @@ void QuestionsScreen::toggleSearch(BankTab tab)
         f.searchField->setFocus(Qt::OtherFocusReason);
 }
 
-OlympiadTabInputs QuestionsScreen::olympInputs()
+void QuestionsScreen::fillCommonInputs(BankTabCommonInputs &in, BankTab tab)
 {
-    OlympiadTabInputs in;
+    const TabFields &f = fields(tab);
     in.display = m_display.get();
     in.desktop = isLarge();
     in.viewMode = effectiveViewMode();
-    in.searchField = m_olympFields.searchField;
-    in.scroll = m_olympFields.scroll.get();
-    in.searchBarVisible = (isLarge() || m_olympFields.searchOpen) && !m_olympFields.searchHidden;
+    in.searchField = f.searchField;
+    in.scroll = f.scroll.get();
+    in.searchBarVisible = (isLarge() || f.searchOpen) && !f.searchHidden;
     const QPointer<QuestionsScreen> self(this);
-    in.openFilter = [self] {
-        if (self)
+    in.openFilter = [self, tab] {
+        if (!self)
+            return;
+        if (tab == BankTab::enem)
+            self->openEnemFilter();
+        else
             self->openOlympFilter();
     };
+    in.attach = attachState();
+    in.session = m_session.get();
+}
+
+OlympiadTabInputs QuestionsScreen::olympInputs()
+{
+    OlympiadTabInputs in;
+    fillCommonInputs(in, BankTab::olimpiadas);
+    const QPointer<QuestionsScreen> self(this);
     QuestionsController *ctrl = m_olimp.get();
     in.refresh = [self, ctrl]() -> QCoro::Task<> {
         if (self)
             co_await ctrl->refresh();
     };
-    in.attach = attachState();
-    in.session = m_session.get();
     in.controller = ctrl;
     in.keyFor = [self](const QString &id) -> QuestionCardKey * { return self ? self->keyFor(id) : nullptr; };
     return in;
@@ -609,24 +620,13 @@ OlympiadTabInputs QuestionsScreen::olympInputs()
 EnemTabInputs QuestionsScreen::enemInputs()
 {
     EnemTabInputs in;
-    in.display = m_display.get();
-    in.desktop = isLarge();
-    in.viewMode = effectiveViewMode();
-    in.searchField = m_enemFields.searchField;
-    in.scroll = m_enemFields.scroll.get();
-    in.searchBarVisible = (isLarge() || m_enemFields.searchOpen) && !m_enemFields.searchHidden;
+    fillCommonInputs(in, BankTab::enem);
     const QPointer<QuestionsScreen> self(this);
-    in.openFilter = [self] {
-        if (self)
-            self->openEnemFilter();
-    };
     EnemController *ctrl = m_enem.get();
     in.refresh = [self, ctrl]() -> QCoro::Task<> {
         if (self)
             co_await ctrl->refresh();
     };
-    in.attach = attachState();
-    in.session = m_session.get();
     in.controller = ctrl;
     return in;
 }

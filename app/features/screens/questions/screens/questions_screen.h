@@ -134,6 +134,7 @@ private:
     void placeTabPages();
     void rebuildAppBar();
     [[nodiscard]] std::optional<QuestionAttachMode> attachState();
+    void fillCommonInputs(BankTabCommonInputs &in, BankTab tab);
     [[nodiscard]] OlympiadTabInputs olympInputs();
     [[nodiscard]] EnemTabInputs enemInputs();
     [[nodiscard]] TabFields &fields(BankTab tab) { return tab == BankTab::enem ? m_enemFields : m_olympFields; }
