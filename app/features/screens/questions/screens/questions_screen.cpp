@@ -27,6 +27,7 @@
 #include "platform/ui/overlay_layer.h"
 #include "platform/ui/tab_selection.h"
 #include "platform/ui/tab_switch_view.h"
+#include "platform/ui/tokens.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -55,13 +56,6 @@ const QEasingCurve &backgroundCurve()
 {
     static const QEasingCurve curve = bankBezier({0.42, 0.0}, {0.58, 1.0}); // ease-in-out
     return curve;
-}
-
-QColor bankBackgroundMix(const QColor &from, const QColor &to, double t)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t));
 }
 
 // The tab views are kept for the whole visit; the switch only gets a holder per visible
@@ -466,7 +460,7 @@ void QuestionsScreen::onDisplayChanged()
         return;
     const QColor background = m_display->scaffoldBackground();
     if (background != m_backgroundTo) {
-        m_backgroundFrom = bankBackgroundMix(m_backgroundFrom, m_backgroundTo, m_background.value());
+        m_backgroundFrom = ui::blend(m_backgroundFrom, m_backgroundTo, m_background.value());
         m_backgroundTo = background;
         ui::AnimationOptions options;
         options.easing = backgroundCurve();
@@ -663,18 +657,22 @@ void QuestionsScreen::rebuildAppBar()
     const int filterCount =
         enemContext ? m_enem->filter().activeCount() : m_olimp->params().filter.activeCount();
     const QList<BankTab> tabs = visibleTabs();
-    QString signature = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+    // The search toggle follows its tab's search bar in place, cross-fading; anything
+    // else the bar shows builds a new one.
+    QString signature = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
                             .arg(large)
                             .arg(m_params.attach)
                             .arg(m_attachOrder.size())
                             .arg(filterCount)
-                            .arg(fields(context).searchOpen)
                             .arg(int(context))
                             .arg(quintptr(m_selection.data()))
                             .arg(tabs.size())
                             .arg(int(m_display->settings().themeMode));
-    if (m_bar && signature == m_barSignature)
+    if (m_bar && signature == m_barSignature) {
+        if (BankSearchToggle *search = m_bar->searchButton())
+            search->setOpen(fields(context).searchOpen);
         return;
+    }
     m_barSignature = signature;
 
     const QPointer<QuestionsScreen> self(this);
@@ -834,7 +832,7 @@ void QuestionsScreen::exportPdf()
 void QuestionsScreen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), bankBackgroundMix(m_backgroundFrom, m_backgroundTo, m_background.value()));
+    p.fillRect(rect(), ui::blend(m_backgroundFrom, m_backgroundTo, m_background.value()));
 }
 
 void QuestionsScreen::resizeEvent(QResizeEvent *event)
