@@ -221,13 +221,16 @@ QString Router::location() const
     return topPage ? topPage->location : QString();
 }
 
+detail::RouteEntry *Router::topPageEntry() const
+{
+    const auto top = std::find_if(m_entries.rbegin(), m_entries.rend(), [](const EntryPtr &e) { return !e->modal; });
+    return top == m_entries.rend() ? nullptr : top->get();
+}
+
 RouteState Router::currentState() const
 {
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (!(*it)->modal)
-            return (*it)->state;
-    }
-    return {};
+    const detail::RouteEntry *top = topPageEntry();
+    return top ? top->state : RouteState{};
 }
 
 QWidget *Router::topWidget() const
@@ -237,11 +240,8 @@ QWidget *Router::topWidget() const
 
 QWidget *Router::currentPage() const
 {
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (!(*it)->modal)
-            return (*it)->widget.data();
-    }
-    return nullptr;
+    const detail::RouteEntry *top = topPageEntry();
+    return top ? top->widget.data() : nullptr;
 }
 
 Resolution Router::recover(const Resolution &failed)
@@ -342,8 +342,8 @@ void Router::doPop(const QVariant &result)
 
 void Router::doReplaceLocation(const QString &location, const QVariant &extra)
 {
-    auto top = std::find_if(m_entries.rbegin(), m_entries.rend(), [](const EntryPtr &e) { return !e->modal; });
-    if (top == m_entries.rend())
+    detail::RouteEntry *top = topPageEntry();
+    if (!top)
         return;
     const Resolution resolution = m_table.resolve(location, extra);
     if (!resolution.ok() || resolution.matches.empty()) {
@@ -352,7 +352,7 @@ void Router::doReplaceLocation(const QString &location, const QVariant &extra)
         return;
     }
     const RouteMatch &leaf = resolution.matches.back();
-    detail::RouteEntry &entry = **top;
+    detail::RouteEntry &entry = *top;
     entry.route = leaf.route;
     entry.state = leaf.state;
     entry.location = leaf.state.location;

@@ -142,6 +142,8 @@ private:
     void attachNavigator(Navigator *navigator);
     void detachNavigator(Navigator *navigator);
     [[nodiscard]] const std::vector<EntryPtr> &entries() const { return m_entries; }
+    // The topmost entry that is not a modal route, or null.
+    [[nodiscard]] detail::RouteEntry *topPageEntry() const;
 
     static QCoro::Task<QVariant> awaitCompletion(std::shared_ptr<detail::PushCompletion> completion);
 

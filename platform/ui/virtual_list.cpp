@@ -136,11 +136,15 @@ int VirtualList::rowHeight(int row) const
     return row >= 0 && row < int(m_heights.size()) ? m_heights[std::size_t(row)] : 0;
 }
 
-double VirtualList::contentHeight() const
+double VirtualList::rowsBottom() const
 {
     ensureTops();
-    const double rows = m_heights.empty() ? 0 : m_tops.back() - m_spacing;
-    return rowsTop() + rows + m_footerHeight + m_margins.bottom();
+    return rowsTop() + (m_heights.empty() ? 0 : m_tops.back() - m_spacing);
+}
+
+double VirtualList::contentHeight() const
+{
+    return rowsBottom() + m_footerHeight + m_margins.bottom();
 }
 
 double VirtualList::viewportExtent() const
@@ -247,34 +251,29 @@ void VirtualList::rowChanged(int row)
     relayout();
 }
 
-void VirtualList::setHeader(QWidget *header)
+void VirtualList::setExtra(QPointer<QWidget> &slot, QWidget *extra)
 {
-    if (m_header == header)
+    if (slot == extra)
         return;
-    if (m_header)
-        m_header->deleteLater();
-    m_header = header;
-    if (header) {
-        header->setParent(viewport());
-        header->show();
+    if (slot)
+        slot->deleteLater();
+    slot = extra;
+    if (extra) {
+        extra->setParent(viewport());
+        extra->show();
     }
     m_extrasDirty = true;
     relayout();
 }
 
+void VirtualList::setHeader(QWidget *header)
+{
+    setExtra(m_header, header);
+}
+
 void VirtualList::setFooter(QWidget *footer)
 {
-    if (m_footer == footer)
-        return;
-    if (m_footer)
-        m_footer->deleteLater();
-    m_footer = footer;
-    if (footer) {
-        footer->setParent(viewport());
-        footer->show();
-    }
-    m_extrasDirty = true;
-    relayout();
+    setExtra(m_footer, footer);
 }
 
 void VirtualList::setContentMargins(const QMargins &margins)
@@ -564,9 +563,7 @@ void VirtualList::placeWidgets()
             w->setGeometry(r);
     };
     placeExtra(m_header, m_margins.top(), m_headerHeight);
-    ensureTops();
-    const double rowsEnd = rowsTop() + (m_heights.empty() ? 0 : m_tops.back() - m_spacing);
-    placeExtra(m_footer, int(std::lround(rowsEnd)), m_footerHeight);
+    placeExtra(m_footer, int(std::lround(rowsBottom())), m_footerHeight);
 }
 
 void VirtualList::syncScrollBar()

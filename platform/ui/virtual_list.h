@@ -134,6 +134,8 @@ private:
     [[nodiscard]] int measure(QWidget *widget) const;
     [[nodiscard]] int extraHeight(QWidget *extra) const;
     [[nodiscard]] double rowsTop() const;
+    // The bottom edge of the last row (the rows' top without rows), in content coordinates.
+    [[nodiscard]] double rowsBottom() const;
     [[nodiscard]] int firstRowBelow(double y) const;
     [[nodiscard]] double clamped(double offset) const;
     [[nodiscard]] double itemOffset(int row, double alignment) const;
@@ -144,6 +146,7 @@ private:
     void setOffset(double offset);
     [[nodiscard]] double moveTarget() const;
     void land();
+    void setExtra(QPointer<QWidget> &slot, QWidget *extra);
     void measureExtras();
     void relayout();
     bool layoutPass();
