@@ -5,6 +5,7 @@
 
 #include "local_backend/server/api_catalogue.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -23,6 +24,8 @@ inline constexpr qint64 kSimGraceSecs = 30;
 inline constexpr int kSimMaxActiveRooms = 3;
 inline constexpr int kSimWrongCodeLimit = 5;
 inline constexpr qint64 kSimWrongCodeWindowSecs = 10 * 60;
+// Answers from other rooms a question needs before its share of right answers counts.
+inline constexpr qint64 kSimMinSample = 5;
 // No 0/O, 1/I/L: a code read aloud or copied by hand stays unambiguous.
 inline constexpr char kSimCodeAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 
@@ -56,6 +59,11 @@ struct SimRoom {
 [[nodiscard]] std::optional<Json> simMember(Database &db, const QString &roomId, const QString &uid);
 [[nodiscard]] bool simIsInRoom(Database &db, const QString &roomId, const QString &uid);
 [[nodiscard]] QDateTime simTime(const Json &row, const char *key);
+// The Monday of the day's week.
+[[nodiscard]] inline QDate simWeekOf(const QDate &day)
+{
+    return day.addDays(1 - day.dayOfWeek());
+}
 // started_at plus the duration.
 [[nodiscard]] QDateTime simDeadline(const SimRoom &room);
 

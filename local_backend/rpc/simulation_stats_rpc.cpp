@@ -29,8 +29,6 @@ constexpr qint64 kStatsDefaultLimit = 30;
 constexpr qint64 kStatsMaxLimit = 100;
 constexpr qsizetype kStatsRecentCount = 10;
 constexpr qsizetype kStatsTrendCount = 10;
-// Answers from other rooms a question needs before its share of right answers counts.
-constexpr qint64 kStatsMinSample = 5;
 
 const QString kStatsEnem = QStringLiteral("enem");
 
@@ -137,19 +135,14 @@ Json statsPayloadOf(const Json &row)
 
 // ---- individual -------------------------------------------------------------------------
 
-QDate statsWeekOf(const QDate &day)
-{
-    return day.addDays(1 - day.dayOfWeek());
-}
-
 // Weeks run from Monday on the Brasília calendar. The current streak still holds while
 // this week has nothing yet, as long as last week had something.
 Json statsWeekStreak(const std::vector<StatsRecord> &records, const QDateTime &now)
 {
     QSet<QDate> weeks;
     for (const StatsRecord &r : records)
-        weeks.insert(statsWeekOf(brasiliaDate(r.completedAt)));
-    const QDate thisWeek = statsWeekOf(brasiliaDate(now));
+        weeks.insert(simWeekOf(brasiliaDate(r.completedAt)));
+    const QDate thisWeek = simWeekOf(brasiliaDate(now));
     const bool thisWeekCounts = weeks.contains(thisWeek);
     qint64 current = 0;
     for (QDate w = thisWeekCounts ? thisWeek : thisWeek.addDays(-7); weeks.contains(w); w = w.addDays(-7))
@@ -572,7 +565,7 @@ Json statsInsights(RpcCall &call)
                                       {uid, room.id})) {
         const qint64 order = readInt(q, "question_order");
         const SimQuestionRating rating = ratings.value(order);
-        const bool community = rating.answered >= kStatsMinSample;
+        const bool community = rating.answered >= kSimMinSample;
         rated += community || rating.difficulty ? 1 : 0;
         const auto group = firstGroup.constFind(order);
         questions.push_back(Json{{"order", order},
@@ -587,7 +580,7 @@ Json statsInsights(RpcCall &call)
     Json difficulty{{"expected_pct", statsOptional(current.expected)},
                     {"delta", current.expected ? Json(current.score - *current.expected) : Json()},
                     {"rated_questions", rated},
-                    {"min_sample", kStatsMinSample}};
+                    {"min_sample", kSimMinSample}};
     Json pace{{"seconds_per_question", statsMean(current.timeSpent, current.total)},
               {"history_seconds_per_question", earlierQuestions > 0 ? Json(statsMean(earlierTime, earlierQuestions)) : Json()}};
 

@@ -37,8 +37,7 @@ const QString kWeeklyEnem = QStringLiteral("enem");
 // The Monday (Brasília date) of the week holding the instant.
 QDate weeklyMonday(const QDateTime &now)
 {
-    const QDate day = brasiliaDate(now);
-    return day.addDays(1 - day.dayOfWeek());
+    return simWeekOf(brasiliaDate(now));
 }
 
 // Monday 00:00 in Brasília of that date, as a UTC instant.
