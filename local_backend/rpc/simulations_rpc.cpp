@@ -352,11 +352,10 @@ qint64 simExpectedPct(Database &db, const QString &roomId)
 {
     // A question's expectation: the share of right answers it had in other rooms' handed-in
     // exams once enough students answered it, else what its difficulty (0 to 10) suggests.
-    constexpr qint64 kMinSample = 5;
     qint64 sum = 0;
     qint64 questions = 0;
     for (const SimQuestionRating &q : simQuestionRatings(db, roomId)) {
-        sum += q.answered >= kMinSample ? 100 * q.right / q.answered : std::clamp<qint64>(100 - 10 * q.difficulty.value_or(5), 0, 100);
+        sum += q.answered >= kSimMinSample ? 100 * q.right / q.answered : std::clamp<qint64>(100 - 10 * q.difficulty.value_or(5), 0, 100);
         ++questions;
     }
     return questions == 0 ? 0 : (sum + questions / 2) / questions;
