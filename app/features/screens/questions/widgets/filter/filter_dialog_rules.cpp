@@ -43,20 +43,7 @@ QSet<QString> FilterDialogRules::validSubjectIds(const OrderedSet<QString> &olym
 
 QList<OlympiadLevel> FilterDialogRules::validLevels(const OrderedSet<QString> &olympiadIds, const QList<OlympiadOption> &olympiads)
 {
-    QList<OlympiadLevel> out;
-    if (olympiadIds.isEmpty()) {
-        for (const OlympiadLevel level : OlympiadLevelExt::all)
-            out << level;
-        return out;
-    }
-    QSet<qint64> offered;
-    for (const OlympiadOption *o : chosenOptions(olympiadIds, olympiads))
-        for (const qint64 level : o->levels)
-            offered.insert(level);
-    for (const OlympiadLevel level : OlympiadLevelExt::all)
-        if (offered.contains(OlympiadLevelExt::dbValue(level)))
-            out << level;
-    return out;
+    return FilterRailRules::validLevels(QuestionFilterState::empty().copyWith({.selectedOlympiadIds = olympiadIds}), olympiads);
 }
 
 QList<qint64> FilterDialogRules::validYears(const OrderedSet<QString> &olympiadIds, const QList<OlympiadOption> &olympiads)
