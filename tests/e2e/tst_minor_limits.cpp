@@ -96,13 +96,13 @@ bool TestMinorLimits::startAt(const QDateTime &now)
     if (!m_session.start())
         return false;
     openApp();
-    return QTest::qWaitFor([] { return appRouter().location() == QLatin1String("/auth"); }, 15000);
+    return kelvra::test::waitUntil([] { return appRouter().location() == QLatin1String("/auth"); }, 15000);
 }
 
 bool TestMinorLimits::onboardedStudent(const char *name, int birthMonth, int birthYear)
 {
     if (m_session.signUp(LocalSession::email(name)).isEmpty()
-        || !QTest::qWaitFor([] { return appRouter().location() == QLatin1String("/onboarding"); }, 10000))
+        || !kelvra::test::waitUntil([] { return appRouter().location() == QLatin1String("/onboarding"); }, 10000))
         return false;
     if (!m_session.setProfileColumns(Json{{"name", "Bia Souza"}, {"username", QString::fromLatin1(name)},
                                           {"onboarding_completed", true}, {"birth_month", birthMonth},
@@ -110,7 +110,7 @@ bool TestMinorLimits::onboardedStudent(const char *name, int birthMonth, int bir
         return false;
     auto refreshed = runTask(authGuardProvider().refresh());
     return refreshed.finished() && !refreshed.failed()
-        && QTest::qWaitFor([] { return appRouter().location() == QLatin1String("/hoje"); }, 10000);
+        && kelvra::test::waitUntil([] { return appRouter().location() == QLatin1String("/hoje"); }, 10000);
 }
 
 void TestMinorLimits::aiTutorFollowsTheAge_data()

@@ -33,7 +33,7 @@ bool RealtimeWire::open(const QUrl &url, int timeoutMs)
     QSignalSpy closed(&m_socket, &QWebSocket::disconnected);
     QSignalSpy failed(&m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error));
     m_socket.open(url);
-    return QTest::qWaitFor([&] { return !connected.isEmpty() || !closed.isEmpty() || !failed.isEmpty(); }, timeoutMs)
+    return kelvra::test::waitUntil([&] { return !connected.isEmpty() || !closed.isEmpty() || !failed.isEmpty(); }, timeoutMs)
            && !connected.isEmpty();
 }
 
@@ -54,13 +54,13 @@ void RealtimeWire::sendBinary(const QByteArray &bytes)
 
 bool RealtimeWire::waitClosed(int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+    return kelvra::test::waitUntil([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
 }
 
 std::optional<Json> RealtimeWire::next(const std::function<bool(const Json &)> &match, int timeoutMs)
 {
     std::optional<Json> found;
-    (void)QTest::qWaitFor(
+    (void)kelvra::test::waitUntil(
         [&] {
             while (!m_frames.isEmpty()) {
                 Json f = m_frames.takeFirst();

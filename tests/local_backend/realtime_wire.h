@@ -3,6 +3,7 @@
 // back as parsed JSON, in the order they arrived.
 
 #include "platform/json/json.h"
+#include "support/try_wait.h"
 
 #include <QList>
 #include <QUrl>

@@ -162,7 +162,7 @@ std::pair<std::shared_ptr<net::HttpStream>, std::shared_ptr<Turn>> TestAiChat::s
 Turn TestAiChat::runTurn(const QString &token, Json body, std::chrono::milliseconds idle)
 {
     auto [stream, turn] = startTurn(token, std::move(body), idle);
-    if (!QTest::qWaitFor([t = turn] { return t->done; }, 10000))
+    if (!kelvra::test::waitUntil([t = turn] { return t->done; }, 10000))
         return {};
     return *turn;
 }
@@ -351,7 +351,7 @@ void TestAiChat::oneTurnPerStudentAndAClientThatLeavesFreesIt()
     QCOMPARE(runTurn(other, chat("oi")).names().last(), QStringLiteral("complete"));
 
     slowStream->cancel();
-    QVERIFY(slow->done || QTest::qWaitFor([s = slow] { return s->done; }, 2000));
+    QVERIFY(slow->done || kelvra::test::waitUntil([s = slow] { return s->done; }, 2000));
     QCOMPARE(slow->error, net::StreamError::Cancelled);
     QTRY_COMPARE(setPace(Json::object()), 0);
     QCOMPARE(runTurn(token, chat("agora vai")).names().last(), QStringLiteral("complete"));

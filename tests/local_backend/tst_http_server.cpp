@@ -31,7 +31,7 @@ public:
     bool connectTo(quint16 port)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        return kelvra::test::waitUntil([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000);
     }
     void write(const QByteArray &bytes)
     {
@@ -42,7 +42,7 @@ public:
     QList<RawResponse> read(int n)
     {
         QList<RawResponse> out;
-        (void)QTest::qWaitFor([&] {
+        (void)kelvra::test::waitUntil([&] {
             m_buffer += m_socket.readAll();
             parse(out);
             return out.size() >= n || m_socket.state() == QAbstractSocket::UnconnectedState;
@@ -59,7 +59,7 @@ public:
     }
     bool waitClosed()
     {
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+        return kelvra::test::waitUntil([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
     }
 
 private:
@@ -265,7 +265,7 @@ void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
                    QStringLiteral("--password-iterations"), QStringLiteral("2")});
     QVERIFY(program.waitForStarted(10000));
     QStringList lines;
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(kelvra::test::waitUntil([&] {
         while (program.canReadLine())
             lines << QString::fromUtf8(program.readLine());
         return lines.size() >= 2;

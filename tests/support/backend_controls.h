@@ -3,6 +3,7 @@
 // request, waited for with the event loop turning, its status and JSON body returned.
 
 #include "platform/json/json.h"
+#include "support/try_wait.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -25,7 +26,7 @@ inline ControlReply callControl(const QUrl &base, const QByteArray &method, cons
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray payload = body.is_null() ? QByteArray() : toJsonBytes(body);
     QPointer<QNetworkReply> reply = nam->sendCustomRequest(request, method, payload);
-    (void)QTest::qWaitFor([&] { return !reply || reply->isFinished(); }, 10000);
+    (void)kelvra::test::waitUntil([&] { return !reply || reply->isFinished(); }, 10000);
     ControlReply out;
     if (!reply)
         return out;

@@ -4,6 +4,7 @@
 // the error) comes back to the test body.
 
 #include "platform/async/async.h"
+#include "support/try_wait.h"
 
 #include <QTest>
 #include <QTimer>
@@ -52,7 +53,7 @@ TaskResult<T> runTask(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     TaskResult<T> r = startTask(std::move(task));
     if (!r.outcome->done)
-        (void)QTest::qWaitFor([&] { return r.outcome->done; }, timeoutMs);
+        (void)kelvra::test::waitUntil([&] { return r.outcome->done; }, timeoutMs);
     return r;
 }
 

@@ -3,6 +3,8 @@
 // the status, the headers the tests read and the body; the event loop keeps turning
 // while one waits, so servers in the same thread can answer.
 
+#include "support/try_wait.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -25,7 +27,7 @@ inline HttpProbeReply probeGet(const QUrl &url, int timeoutMs = 5000)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(net.get(request));
-    (void)QTest::qWaitFor([&] { return reply->isFinished(); }, timeoutMs);
+    (void)kelvra::test::waitUntil([&] { return reply->isFinished(); }, timeoutMs);
     HttpProbeReply r;
     if (!reply->isFinished())
         return r;

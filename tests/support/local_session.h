@@ -132,7 +132,7 @@ public:
         QNetworkRequest request(m_backend->baseUrl().resolved(QUrl(QStringLiteral("/__test/") + name)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = net.sendCustomRequest(request, method, toJsonBytes(body));
-        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        (void)kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 5000);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         return status;

@@ -3,6 +3,8 @@
 // KELVRA_TEST_CLASS, and KELVRA_MULTI_TEST_MAIN runs them all (a failing class makes the
 // exit code non-zero). Arguments after the program name select a class by name.
 
+#include "support/try_wait.h"
+
 #include <QApplication>
 #include <QTest>
 #include <functional>

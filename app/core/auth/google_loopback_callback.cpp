@@ -94,9 +94,15 @@ std::unique_ptr<LoopbackHttpServer> tryBind(const QHostAddress &address, quint16
     throw std::runtime_error(QString(QStringLiteral("loopback server: ") + server->errorString()).toStdString());
 }
 
+std::optional<GoogleLoopbackPorts> &googlePortsOverride()
+{
+    static std::optional<GoogleLoopbackPorts> ports;
+    return ports;
+}
+
 Loopback bindFirstFreePort()
 {
-    for (const quint16 port : kGoogleLoopbackPorts) {
+    for (const quint16 port : googleLoopbackPorts()) {
         auto v4 = tryBind(QHostAddress(QHostAddress::LocalHost), port);
         if (!v4)
             continue;
@@ -193,6 +199,16 @@ QCoro::Task<QUrl> waitForCallback(Loopback &loopback, const std::shared_ptr<Goog
 }
 
 } // namespace
+
+GoogleLoopbackPorts googleLoopbackPorts()
+{
+    return googlePortsOverride().value_or(kGoogleLoopbackPorts);
+}
+
+void setGoogleLoopbackPortsForTests(std::optional<GoogleLoopbackPorts> ports)
+{
+    googlePortsOverride() = ports;
+}
 
 QByteArray googleLoopbackResultPage(bool success)
 {

@@ -13,10 +13,17 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kelvra {
 
 inline constexpr std::array<quint16, 3> kGoogleLoopbackPorts{8976, 8977, 8978};
+using GoogleLoopbackPorts = std::array<quint16, 3>;
+// The ports tried, in order: kGoogleLoopbackPorts, or the ones a test has set in their place
+// (tests running side by side on one machine cannot share three fixed ports). nullopt
+// restores the fixed ones.
+[[nodiscard]] GoogleLoopbackPorts googleLoopbackPorts();
+void setGoogleLoopbackPortsForTests(std::optional<GoogleLoopbackPorts> ports);
 inline constexpr std::chrono::seconds kGoogleLoopbackTimeout{180};
 inline constexpr char kGoogleCallbackPath[] = "/callback";
 

@@ -82,7 +82,7 @@ BetaFlow *TestBetaWelcome::open(QSize size, test::TaskResult<bool> &shown)
     m_window = test::windowOf(size);
     test::showAndWait(m_window.get());
     shown = startTask(BetaWelcomeFlow::maybeShow(m_window.get()));
-    if (!QTest::qWaitFor([&] { return m_window->findChild<BetaFlow *>() != nullptr || shown.finished(); }))
+    if (!kelvra::test::waitUntil([&] { return m_window->findChild<BetaFlow *>() != nullptr || shown.finished(); }))
         return nullptr;
     return m_window->findChild<BetaFlow *>();
 }

@@ -115,11 +115,11 @@ CommandPalette *TestCommandPalette::openPalette(QSize size)
     m_nav->resize(size);
     test::showAndWait(m_nav.get());
     appRouter().go(QStringLiteral("/hoje"));
-    if (!QTest::qWaitFor([&] { return m_nav->findChild<MainNavigationScreen *>() != nullptr; }))
+    if (!kelvra::test::waitUntil([&] { return m_nav->findChild<MainNavigationScreen *>() != nullptr; }))
         return nullptr;
     m_nav->activateWindow();
     QTest::keyClick(m_nav->window(), Qt::Key_K, Qt::ControlModifier); // the shell's shortcut
-    if (!QTest::qWaitFor([&] { return m_nav->window()->findChild<CommandPalette *>() != nullptr; }))
+    if (!kelvra::test::waitUntil([&] { return m_nav->window()->findChild<CommandPalette *>() != nullptr; }))
         return nullptr;
     return m_nav->window()->findChild<CommandPalette *>();
 }

@@ -99,7 +99,7 @@ private:
         m_nav->resize(size);
         test::showAndWait(m_nav.get());
         router.go(location);
-        if (!QTest::qWaitFor([&] { return m_nav->findChild<MainNavigationScreen *>() != nullptr; }))
+        if (!kelvra::test::waitUntil([&] { return m_nav->findChild<MainNavigationScreen *>() != nullptr; }))
             return nullptr;
         return m_nav->findChild<MainNavigationScreen *>();
     }

@@ -77,7 +77,7 @@ QByteArray TestFileDownload::expectedBytes() const
 {
     QNetworkAccessManager nam;
     QNetworkReply *reply = nam.get(QNetworkRequest(installerUrl()));
-    (void)QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
+    (void)kelvra::test::waitUntil([&] { return reply->isFinished(); }, 10000);
     const QByteArray bytes = reply->readAll();
     reply->deleteLater();
     return bytes;

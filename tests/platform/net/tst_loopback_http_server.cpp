@@ -20,12 +20,12 @@ QByteArray exchange(quint16 port, const QByteArray &bytes)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000))
+    if (!kelvra::test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000))
         return "no connection";
     socket.write(bytes);
     QByteArray received;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
-    (void)QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    (void)kelvra::test::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
     return received + socket.readAll();
 }
 } // namespace

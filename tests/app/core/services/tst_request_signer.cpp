@@ -136,7 +136,7 @@ void TestRequestSigner::theLocalCheck()
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = nam.post(request, sentBody);
-        (void)QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
+        (void)kelvra::test::waitUntil([&] { return reply->isFinished(); }, 10000);
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const Json answer = parseJson(reply->readAll()).value_or(Json());
         delete reply;

@@ -40,11 +40,35 @@ bool ipv6LoopbackWorks()
     return probe.listen(QHostAddress::LocalHostIPv6, 0);
 }
 
+// Three ports free on both loopback addresses (where IPv6 binds), for the sign-in to try in
+// place of its fixed ones: suites of other builds on the same machine may hold those.
+GoogleLoopbackPorts freePorts()
+{
+    std::vector<std::unique_ptr<QTcpServer>> held;
+    GoogleLoopbackPorts ports{};
+    for (quint16 &port : ports) {
+        for (;;) {
+            auto v4 = std::make_unique<QTcpServer>();
+            if (!v4->listen(QHostAddress::LocalHost, 0))
+                return kGoogleLoopbackPorts;
+            auto v6 = std::make_unique<QTcpServer>();
+            const quint16 candidate = v4->serverPort();
+            held.push_back(std::move(v4));
+            if (ipv6LoopbackWorks() && !v6->listen(QHostAddress::LocalHostIPv6, candidate))
+                continue;
+            held.push_back(std::move(v6));
+            port = candidate;
+            break;
+        }
+    }
+    return ports;
+}
+
 // The three candidate ports can all be bound now (nothing of ours left listening).
 bool portsFree()
 {
     std::vector<std::unique_ptr<QTcpServer>> held;
-    for (const quint16 port : kGoogleLoopbackPorts) {
+    for (const quint16 port : googleLoopbackPorts()) {
         auto s = std::make_unique<QTcpServer>();
         if (!s->listen(QHostAddress::LocalHost, port))
             return false;
@@ -111,7 +135,12 @@ QString heading(const QByteArray &page)
 class TestGoogleSignIn : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { AppPaths::setDataFolder(kelvra::test::buildDataPath()); }
+    void initTestCase()
+    {
+        AppPaths::setDataFolder(kelvra::test::buildDataPath());
+        setGoogleLoopbackPortsForTests(freePorts());
+    }
+    void cleanupTestCase() { setGoogleLoopbackPortsForTests(std::nullopt); }
     void init();
     void theFirstFreePortIsUsed_data();
     void theFirstFreePortIsUsed();
@@ -134,16 +163,17 @@ void TestGoogleSignIn::init()
 
 void TestGoogleSignIn::theFirstFreePortIsUsed_data()
 {
+    // Ports by their place among the candidates; -1: none.
     QTest::addColumn<QList<int>>("takenV4");
     QTest::addColumn<QList<int>>("takenV6");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("host"); // where the test sends the callback
-    QTest::newRow("all free") << QList<int>{} << QList<int>{} << 8976 << "127.0.0.1";
-    QTest::newRow("first taken") << QList<int>{8976} << QList<int>{} << 8977 << "127.0.0.1";
-    QTest::newRow("two taken") << QList<int>{8976, 8977} << QList<int>{} << 8978 << "127.0.0.1";
-    QTest::newRow("IPv6 answers too") << QList<int>{} << QList<int>{} << 8976 << "[::1]";
-    QTest::newRow("IPv6 refused: IPv4 alone") << QList<int>{} << QList<int>{8976} << 8976 << "127.0.0.1";
-    QTest::newRow("all taken") << QList<int>{8976, 8977, 8978} << QList<int>{} << 0 << "";
+    QTest::newRow("all free") << QList<int>{} << QList<int>{} << 0 << "127.0.0.1";
+    QTest::newRow("first taken") << QList<int>{0} << QList<int>{} << 1 << "127.0.0.1";
+    QTest::newRow("two taken") << QList<int>{0, 1} << QList<int>{} << 2 << "127.0.0.1";
+    QTest::newRow("IPv6 answers too") << QList<int>{} << QList<int>{} << 0 << "[::1]";
+    QTest::newRow("IPv6 refused: IPv4 alone") << QList<int>{} << QList<int>{0} << 0 << "127.0.0.1";
+    QTest::newRow("all taken") << QList<int>{0, 1, 2} << QList<int>{} << -1 << "";
 }
 
 void TestGoogleSignIn::theFirstFreePortIsUsed()
@@ -155,15 +185,16 @@ void TestGoogleSignIn::theFirstFreePortIsUsed()
     if ((!takenV6.isEmpty() || host.startsWith(QLatin1Char('['))) && !ipv6LoopbackWorks())
         QSKIP("this machine has no IPv6 loopback");
     {
+        const GoogleLoopbackPorts ports = googleLoopbackPorts();
         PortSquatter squatter;
         for (int p : takenV4)
-            QVERIFY(squatter.take(QHostAddress::LocalHost, quint16(p)));
+            QVERIFY(squatter.take(QHostAddress::LocalHost, ports.at(p)));
         for (int p : takenV6)
-            QVERIFY(squatter.take(QHostAddress::LocalHostIPv6, quint16(p)));
+            QVERIFY(squatter.take(QHostAddress::LocalHostIPv6, ports.at(p)));
 
         FakeBrowser browser;
         auto wait = startTask(awaitGoogleLoopbackCallback(std::make_shared<GoogleLoginCancel>(), browser.launch()));
-        if (port == 0) {
+        if (port < 0) {
             QTRY_VERIFY(wait.finished());
             QCOMPARE(codeOf(wait), QStringLiteral("kelvra_desktop_login|Não consegui abrir uma porta local para receber a "
                                                   "resposta do Google. Feche outros programas e tente de novo."));
@@ -171,7 +202,7 @@ void TestGoogleSignIn::theFirstFreePortIsUsed()
             return;
         }
         QTRY_COMPARE(browser.launches, 1);
-        QCOMPARE(browser.redirect, QUrl(QStringLiteral("http://localhost:%1/callback").arg(port)));
+        QCOMPARE(browser.redirect, QUrl(QStringLiteral("http://localhost:%1/callback").arg(ports.at(port))));
         const auto answer = probeGet(browser.callback(QStringLiteral("code=abc-123"), host));
         QCOMPARE(answer.status, 200);
         QTRY_VERIFY(wait.finished());
@@ -346,7 +377,7 @@ void TestGoogleSignIn::wholeFlowAgainstTheLocalBackend()
     QVERIFY(!asked.queryItemValue(QStringLiteral("code_challenge")).isEmpty());
     const QUrl redirect(asked.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded));
     QCOMPARE(redirect.host(), QStringLiteral("localhost"));
-    QCOMPARE(redirect.port(), 8976);
+    QCOMPARE(redirect.port(), int(googleLoopbackPorts()[0]));
     QCOMPARE(redirect.path(), QStringLiteral("/callback"));
     const QString state = QUrlQuery(redirect).queryItemValue(QStringLiteral("state"));
     QVERIFY(state.size() >= 16);
@@ -408,8 +439,8 @@ void TestGoogleSignIn::aNewerSignInTakesTheCancel()
     const auto portOf = [](const QUrl &authorize) {
         return QUrl(QUrlQuery(authorize).queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded)).port();
     };
-    QCOMPARE(portOf(opener.opened.at(0)), 8976);
-    QCOMPARE(portOf(opener.opened.at(1)), 8977);
+    QCOMPARE(portOf(opener.opened.at(0)), int(googleLoopbackPorts()[0]));
+    QCOMPARE(portOf(opener.opened.at(1)), int(googleLoopbackPorts()[1]));
 
     auth.cancelGoogleLogin();
     QTRY_VERIFY(newer.finished());

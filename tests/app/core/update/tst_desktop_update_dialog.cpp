@@ -86,7 +86,7 @@ DesktopUpdateDialog *TestDesktopUpdateDialog::open(const Json &offer)
     if (!m_f.offer(offer))
         return nullptr;
     m_shown = test::startTask(DesktopUpdateDialog::maybeShow(m_window.get()));
-    if (!QTest::qWaitFor([&] { return m_window->findChild<DesktopUpdateDialog *>() || m_shown->finished(); }, 5000))
+    if (!kelvra::test::waitUntil([&] { return m_window->findChild<DesktopUpdateDialog *>() || m_shown->finished(); }, 5000))
         return nullptr;
     return m_window->findChild<DesktopUpdateDialog *>();
 }

@@ -51,7 +51,7 @@ std::vector<TaskResult<Json>> askAll(const QStringList &ids)
         results.push_back(test::startTask(cache().getConfigForUser(id)));
     for (auto &r : results) {
         if (!r.finished())
-            (void)QTest::qWaitFor([&] { return r.finished(); }, 10000);
+            (void)kelvra::test::waitUntil([&] { return r.finished(); }, 10000);
     }
     return results;
 }

@@ -103,7 +103,7 @@ bool TestGuardianStatus::startSignedUp(const char *name, int birthMonth, int bir
         return false;
     m_uid = m_world.signUp(name);
     // The session guard's own forced read comes last in its preparation.
-    if (m_uid.isEmpty() || !QTest::qWaitFor([] { return guardian().status().has_value(); }, 10000))
+    if (m_uid.isEmpty() || !kelvra::test::waitUntil([] { return guardian().status().has_value(); }, 10000))
         return false;
     if (birthMonth > 0 && !m_world.session().setProfileColumns(Json{{"birth_month", birthMonth}, {"birth_year", birthYear}}))
         return false;

@@ -90,7 +90,7 @@ bool TestUsageTracker::startLinked(const QDateTime &at, int usedSeconds, int lim
     m_uid = m_world.signUp("relogio");
     // The session guard's preparation ends with a status read; linking after it keeps
     // that read from answering for the link.
-    if (m_uid.isEmpty() || !QTest::qWaitFor([] { return GuardianStatusService::instance().status().has_value(); }, 10000)
+    if (m_uid.isEmpty() || !kelvra::test::waitUntil([] { return GuardianStatusService::instance().status().has_value(); }, 10000)
         || !setLink(limitMinutes < 0 ? Json(nullptr) : Json(limitMinutes))
         || m_world.session().control(QStringLiteral("usage_today"), Json{{"user_id", m_uid}, {"seconds", usedSeconds}}) != 204)
         return false;

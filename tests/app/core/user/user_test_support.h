@@ -23,7 +23,7 @@ public:
         if (!m_session.start())
             return false;
         m_log = std::make_unique<RequestLog>(m_session.backend());
-        return QTest::qWaitFor([] { return authGuardProvider().isInitialized(); }, 5000);
+        return kelvra::test::waitUntil([] { return authGuardProvider().isInitialized(); }, 5000);
     }
 
     void stop()
@@ -45,7 +45,7 @@ public:
     QString signUp(const char *name)
     {
         const QString uid = m_session.signUp(LocalSession::email(name));
-        if (uid.isEmpty() || !QTest::qWaitFor([] { return authGuardProvider().isLoggedIn(); }, 10000))
+        if (uid.isEmpty() || !kelvra::test::waitUntil([] { return authGuardProvider().isLoggedIn(); }, 10000))
             return {};
         return uid;
     }
@@ -53,12 +53,12 @@ public:
     bool signIn(const char *name)
     {
         return m_session.signIn(LocalSession::email(name))
-            && QTest::qWaitFor([] { return authGuardProvider().isLoggedIn(); }, 10000);
+            && kelvra::test::waitUntil([] { return authGuardProvider().isLoggedIn(); }, 10000);
     }
 
     bool signOut()
     {
-        return m_session.signOut() && QTest::qWaitFor([] { return !authGuardProvider().isLoggedIn(); }, 10000);
+        return m_session.signOut() && kelvra::test::waitUntil([] { return !authGuardProvider().isLoggedIn(); }, 10000);
     }
 
     // The next count calls of a backend path answer status (503: the backend unreachable).

@@ -42,7 +42,7 @@ template<typename T>
 T *waitFor(QWidget *root)
 {
     T *found = nullptr;
-    (void)QTest::qWaitFor([&] {
+    (void)kelvra::test::waitUntil([&] {
         found = root->window()->findChild<T *>();
         return found != nullptr && found->isVisible();
     }, 5000);

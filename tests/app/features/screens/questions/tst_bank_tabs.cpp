@@ -190,7 +190,7 @@ struct TabWorld {
         auto *t = new OlimpiadasTab(olympiadInputs(width, mode));
         tab = t;
         openWindow(t, width, 900);
-        return QTest::qWaitFor([&] { return !olympiad->isLoading(); }, 10000) && !olympiad->questions().isEmpty();
+        return kelvra::test::waitUntil([&] { return !olympiad->isLoading(); }, 10000) && !olympiad->questions().isEmpty();
     }
     bool startEnem(int width, QuestionsViewMode mode = QuestionsViewMode::list)
     {
@@ -199,7 +199,7 @@ struct TabWorld {
         tab = t;
         openWindow(t, width, 900);
         fireAndForget(enem->ensureLoaded(), "test ENEM load");
-        return QTest::qWaitFor([&] { return enem->questions().size() > 0 && !enem->isLoading(); }, 10000);
+        return kelvra::test::waitUntil([&] { return enem->questions().size() > 0 && !enem->isLoading(); }, 10000);
     }
     OlimpiadasTab *olympiadTab() const { return qobject_cast<OlimpiadasTab *>(tab.data()); }
     EnemTab *enemTab() const { return qobject_cast<EnemTab *>(tab.data()); }

@@ -41,7 +41,7 @@ bool hasFormula(QString text)
 QByteArray get(QNetworkAccessManager &net, const QUrl &url, int *status)
 {
     QNetworkReply *reply = net.get(QNetworkRequest(url));
-    (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+    (void)kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 5000);
     *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     reply->deleteLater();
@@ -184,7 +184,7 @@ void TestQuestionBankSeed::storedRowsFollowANewPort()
         request.setRawHeader("apikey", backend.publishableKey().toLatin1());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply *reply = net.post(request, toJsonBytes(Json{{"p_id", id}}));
-        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+        QVERIFY(kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 5000));
         const Json row = parseJson(reply->readAll()).value_or(Json());
         reply->deleteLater();
         const QString url = readString(row.at("question_assets").at(0), "asset_url");

@@ -46,7 +46,7 @@ template <class Screen>
 Screen *shownScreen(Navigator *nav)
 {
     Screen *s = nullptr;
-    (void)QTest::qWaitFor([&] { return (s = nav->findChild<Screen *>()) != nullptr; }, 5000);
+    (void)kelvra::test::waitUntil([&] { return (s = nav->findChild<Screen *>()) != nullptr; }, 5000);
     return s;
 }
 

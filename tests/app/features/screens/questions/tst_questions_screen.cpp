@@ -135,7 +135,7 @@ private:
             appRouter().go(location);
         }
         QuestionsScreen *screen = nullptr;
-        (void)QTest::qWaitFor([&] { return (screen = m_nav->findChild<QuestionsScreen *>()) && screen->isVisible(); },
+        (void)kelvra::test::waitUntil([&] { return (screen = m_nav->findChild<QuestionsScreen *>()) && screen->isVisible(); },
                               5000);
         return screen;
     }

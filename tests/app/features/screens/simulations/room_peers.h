@@ -27,7 +27,7 @@ inline Json roomPeerPost(const LocalSession &session, const QString &path, const
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     QPointer<QNetworkReply> reply = body.is_null() ? nam->get(request) : nam->post(request, toJsonBytes(body));
-    (void)QTest::qWaitFor([&] { return !reply || reply->isFinished(); }, 10000);
+    (void)kelvra::test::waitUntil([&] { return !reply || reply->isFinished(); }, 10000);
     if (!reply)
         return Json();
     const Json out = parseJson(reply->readAll()).value_or(Json());

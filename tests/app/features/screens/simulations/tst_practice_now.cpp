@@ -245,7 +245,7 @@ private:
         if (!QTest::qWaitForWindowExposed(m_navigator.get()))
             return nullptr;
         PracticeNowButton *button = nullptr;
-        (void)QTest::qWaitFor([&] { return (button = m_navigator->findChild<PracticeNowButton *>()) && button->isVisible(); }, 5000);
+        (void)kelvra::test::waitUntil([&] { return (button = m_navigator->findChild<PracticeNowButton *>()) && button->isVisible(); }, 5000);
         return button && button->isVisible() ? button : nullptr;
     }
     QString createRoom(qint64 maxMembers)

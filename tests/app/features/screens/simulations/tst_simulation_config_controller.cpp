@@ -517,7 +517,7 @@ private Q_SLOTS:
 private:
     Olympiad olympiadWithLevels(SimulationConfigController &c)
     {
-        if (!QTest::qWaitFor([&] { return !c.loadingOlympiads(); }, 10000))
+        if (!kelvra::test::waitUntil([&] { return !c.loadingOlympiads(); }, 10000))
             return {};
         for (const Olympiad &o : c.olympiads()) {
             auto config = test::runTask(SimulationService::instance().getOlympiadQuestionConfigs(o.id));

@@ -148,7 +148,7 @@ private Q_SLOTS:
         int submitsRunning = 0;
         const auto settle = [&] {
             if (!holding)
-                (void)QTest::qWaitFor([&] { return !c.isFlushing() && submitsRunning == 0; }, 10000);
+                (void)kelvra::test::waitUntil([&] { return !c.isFlushing() && submitsRunning == 0; }, 10000);
         };
         f.timers.afterEachCall = settle;
         const auto startSubmit = [&] {
@@ -208,7 +208,7 @@ private Q_SLOTS:
             }
             settle();
         }
-        QVERIFY(QTest::qWaitFor([&] { return !c.isFlushing() && submitsRunning == 0; }, 10000));
+        QVERIFY(kelvra::test::waitUntil([&] { return !c.isFlushing() && submitsRunning == 0; }, 10000));
         QVERIFY(!AppStorage::settings().hasPendingChanges() || AppStorage::settings().flush());
         f.log << QStringLiteral("end %1 %2 closed=%3 timedOut=%4 stored=%5")
                      .arg(phaseName(c.phase()), syncName(c.syncState()))
@@ -336,7 +336,7 @@ private Q_SLOTS:
         m_controller->toggleFlag(f.questionId(4));
         m_controller->tapAlternative(f.questionId(5), f.alternative(5, u'E'));
         f.timers.advance(400); // kept on the device, not yet sent
-        QVERIFY(QTest::qWaitFor([] { return !AppStorage::settings().hasPendingChanges(); }, 5000));
+        QVERIFY(kelvra::test::waitUntil([] { return !AppStorage::settings().hasPendingChanges(); }, 5000));
         const qint64 nextSeq = m_controller->book()->nextSeq();
 
         // The process dies: no dispose, no last request, memory gone; the file is all that is left.
@@ -358,7 +358,7 @@ private Q_SLOTS:
         book->mergeServer(f.exam.myAnswers);
         QCOMPARE(book->pending().size(), 3);
         m_controller = std::make_unique<SimulationExamController>(f.setup(book), f.parts());
-        QVERIFY(QTest::qWaitFor([this] { return !m_controller->isFlushing(); }, 10000));
+        QVERIFY(kelvra::test::waitUntil([this] { return !m_controller->isFlushing(); }, 10000));
         QCOMPARE(m_controller->syncState(), ExamSyncState::saved);
         QCOMPARE(m_controller->answered(), 3);
         QCOMPARE(m_controller->draft(f.questionId(2)).value_or("-"), f.alternative(2, u'D'));
@@ -377,7 +377,7 @@ private Q_SLOTS:
         const qint64 sends = f.log.filter(QStringLiteral(" save ")).size();
         m_controller->dispose();
         m_controller = std::make_unique<SimulationExamController>(f.setup(SimulationAnswerQueue::instance().load(f.roomId)), f.parts());
-        QVERIFY(QTest::qWaitFor([this] { return !m_controller->isFlushing(); }, 10000));
+        QVERIFY(kelvra::test::waitUntil([this] { return !m_controller->isFlushing(); }, 10000));
         QCOMPARE(f.log.filter(QStringLiteral(" save ")).size(), sends);
 
         KELVRA_AWAIT(handedIn, m_controller->submit());
@@ -438,7 +438,7 @@ private:
 
     void waitForRequests()
     {
-        (void)QTest::qWaitFor([this] { return !m_controller || !m_controller->isFlushing(); }, 10000);
+        (void)kelvra::test::waitUntil([this] { return !m_controller || !m_controller->isFlushing(); }, 10000);
     }
 
     test::LocalSession m_session;

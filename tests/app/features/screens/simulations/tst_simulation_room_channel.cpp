@@ -33,7 +33,7 @@ Json channelPeerCall(const test::LocalSession &session, const QString &path, con
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     QPointer<QNetworkReply> reply = nam->post(request, toJsonBytes(body));
-    (void)QTest::qWaitFor([&] { return !reply || reply->isFinished(); }, 10000);
+    (void)kelvra::test::waitUntil([&] { return !reply || reply->isFinished(); }, 10000);
     if (!reply)
         return Json();
     const Json out = parseJson(reply->readAll()).value_or(Json());

@@ -14,6 +14,7 @@
 #include "platform/text/math_fonts.h"
 #include "platform/ui/fonts.h"
 #include "support/test_paths.h"
+#include "support/try_wait.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -138,7 +139,7 @@ inline QuestionModel fetchSeededQuestion(backend::LocalBackend &backend, QNetwor
     request.setRawHeader("apikey", backend.publishableKey().toLatin1());
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     QNetworkReply *reply = net.post(request, toJsonBytes(Json{{"p_id", id}}));
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+    if (!kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 5000))
         qWarning("no answer for %s", qPrintable(id));
     const Json row = parseJson(reply->readAll()).value_or(Json());
     reply->deleteLater();

@@ -639,7 +639,7 @@ void TestEnemCard::pictures()
         request.setRawHeader("apikey", server.publishableKey().toLatin1());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply *reply = net.post(request, toJsonBytes(Json{{"p_question_id", id}}));
-        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        (void)kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 5000);
         const Json rows = parseJson(reply->readAll()).value_or(Json());
         reply->deleteLater();
         return EnemQuestionModel::fromRpc(rows.at(0));
