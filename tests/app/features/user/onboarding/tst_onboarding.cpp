@@ -17,6 +17,7 @@
 #include "features/user/onboarding/preparing/preparing_profile_screen.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"
+#include "platform/async/clock.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "features/user/onboarding/card/athlete_card.h"
@@ -45,6 +46,21 @@
 
 using namespace kelvra;
 using kelvra::test::LocalSession;
+
+namespace {
+// The preparing screen paces its stages on the application's clock: a test that reaches it
+// fixes the clock and moves it on a quarter second at a time, letting each step's turns
+// run, until done holds (at most a minute of the clock).
+template<typename Done>
+bool paceClockUntil(Done done)
+{
+    for (int step = 0; step < 240 && !done(); ++step) {
+        Clock::advance(std::chrono::milliseconds(250));
+        (void)kelvra::test::waitUntil(done, 20);
+    }
+    return done();
+}
+} // namespace
 
 class TestOnboarding : public QObject {
     Q_OBJECT
@@ -218,6 +234,7 @@ void TestOnboarding::next(int expected) const
 
 void TestOnboarding::theSixPagesLandOnToday()
 {
+    ScopedFixedClock clock(Clock::now());
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     openOnboarding(QSize(1024, 768));
     QVERIFY(!screen()->continueButton()->isActive());
@@ -252,7 +269,7 @@ void TestOnboarding::theSixPagesLandOnToday()
 
     QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
     QTRY_VERIFY(m_nav->findChild<PreparingProfileScreen *>());
-    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
+    QVERIFY(paceClockUntil([] { return appRouter().location() == QLatin1String("/hoje"); }));
     // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
     QVERIFY(profile && profile->onboardingCompleted);
@@ -378,6 +395,7 @@ void TestOnboarding::keys()
 
 void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
 {
+    ScopedFixedClock clock(Clock::now());
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     kelvra::test::RequestLog log(m_session.backend());
     openOnboarding(QSize(1024, 768));
@@ -392,7 +410,7 @@ void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
     QVERIFY(screen()->isCompleting());
     // The answers are incomplete: the backend refuses, once, and the page to fix is named.
     PreparingProfileScreen *preparing = m_nav->findChild<PreparingProfileScreen *>();
-    QTRY_VERIFY_WITH_TIMEOUT(preparing->showsError(), 10000);
+    QVERIFY(paceClockUntil([&] { return preparing->showsError(); }));
     QCOMPARE(m_nav->findChildren<PreparingProfileScreen *>().size(), 1);
     QCOMPARE(log.count(QStringLiteral("rpc/complete_onboarding")), 1);
     QVERIFY(preparing->fixStep().has_value());
@@ -405,6 +423,7 @@ void TestOnboarding::aRepeatedEnterOnTheLastPageCompletesOnce()
 
 void TestOnboarding::aStoppedBackendKeepsTheDraft()
 {
+    ScopedFixedClock clock(Clock::now());
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     openOnboarding(QSize(1024, 768));
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
@@ -415,7 +434,7 @@ void TestOnboarding::aStoppedBackendKeepsTheDraft()
     QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
     PreparingProfileScreen *preparing = nullptr;
     QTRY_VERIFY((preparing = m_nav->findChild<PreparingProfileScreen *>()));
-    QTRY_VERIFY_WITH_TIMEOUT(preparing->showsError(), 15000);
+    QVERIFY(paceClockUntil([&] { return preparing->showsError(); }));
     QCOMPARE(preparing->errorTitle(), QStringLiteral("Sem conexão"));
     QCOMPARE(preparing->errorPrimary()->text(), QStringLiteral("Tentar de novo"));
     QVERIFY(!preparing->errorSecondary()->isVisible());
