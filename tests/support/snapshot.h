@@ -7,6 +7,12 @@
 
 namespace kelvra::test {
 
+// Whether this run saves pictures; a wait that only lets a picture settle is made for them alone.
+inline bool snapshotsWanted()
+{
+    return !qEnvironmentVariableIsEmpty("KELVRA_SNAPSHOT_DIR");
+}
+
 inline void saveSnapshot(QWidget *widget, const QString &name)
 {
     const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");

@@ -346,11 +346,17 @@ void TestQuestionDetailScreens::pictures()
     QFETCH(QSize, window);
     const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
     const QString id = backend::QuestionBankSeed::uuidFor(kRightAngle);
+    // The replies are held so that the loading state is there to check (and, with pictures,
+    // long enough to take its picture); the settling waits are for the pictures alone.
+    const bool pictures = test::snapshotsWanted();
+    const int heldMs = pictures ? 1500 : 400;
     const auto shot = [&](const QString &name) {
+        if (!pictures)
+            return;
         QTest::qWait(50);
         test::saveSnapshot(m_nav.get(), QStringLiteral("detail-%1-%2").arg(name, size));
     };
-    hold(QStringLiteral("get_question_by_id"), 1500);
+    hold(QStringLiteral("get_question_by_id"), heldMs);
     showAt(QStringLiteral("/questions/") + id, window);
     auto *screen = shownScreen<QuestionDetailScreen>(m_nav.get());
     QVERIFY(screen && screen->controller().isLoading());
@@ -375,13 +381,14 @@ void TestQuestionDetailScreens::pictures()
         saved.load();
         saved.setThemeMode(QuestionsThemeMode::light);
     }
-    hold(QStringLiteral("get_enem_question_by_id"), 1500);
+    hold(QStringLiteral("get_enem_question_by_id"), heldMs);
     appRouter().go(QStringLiteral("/enem/%1").arg(kFirstEnem + 2));  // the climate chart, with a second figure
     auto *enem = shownScreen<EnemDetailScreen>(m_nav.get());
     QVERIFY(enem);
     shot(QStringLiteral("enem-light-loading"));
     QTRY_VERIFY_WITH_TIMEOUT(enem->card(), 5000);
-    QTest::qWait(300);  // the figures from the backend
+    if (pictures)
+        QTest::qWait(300); // the figures from the backend
     shot(QStringLiteral("enem-light-question"));
     tapLetter(enem->card(), QStringLiteral("D"));
     QTRY_VERIFY(enem->controller().selected().has_value());

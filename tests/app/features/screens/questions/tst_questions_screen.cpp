@@ -554,7 +554,8 @@ void TestQuestionsScreen::pictures()
     QVERIFY(s);
     QTRY_VERIFY_WITH_TIMEOUT(link == QLatin1String("/enem") ? enemLoaded(s) : loaded(s), 10000);
     QCOMPARE(s->display().settings().themeMode, theme);
-    QTest::qWait(300);
+    if (test::snapshotsWanted())
+        QTest::qWait(300); // the entrance settles, for the picture only
     test::saveSnapshot(m_nav.get(), QStringLiteral("bank-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
 }
 
