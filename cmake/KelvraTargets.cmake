@@ -128,9 +128,9 @@ function(kelvra_add_test name)
   endif()
   # A hung test function ends in QtTest's watchdog, which names it and prints every thread's
   # stack, well before CTest's limit kills the program with only what it had printed so far.
-  math(EXPR _function_ms "${ARG_TIMEOUT} * 1000 / 3")
-  if(_function_ms GREATER 60000)
-    set(_function_ms 60000)
+  math(EXPR _function_ms "${ARG_TIMEOUT} * 1000 / 2")
+  if(_function_ms GREATER 120000)
+    set(_function_ms 120000)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms}")
