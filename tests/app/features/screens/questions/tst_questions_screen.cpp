@@ -36,6 +36,15 @@
 #include "platform/ui/virtual_list.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/tab_selection.h"
+#include "platform/ui/tab_switch_view.h"
+#include "features/screens/questions/screens/tabs/enem_tab.h"
+#include "features/screens/questions/widgets/desktop/bank_workspace.h"
+#include "features/screens/questions/screens/tabs/bank_question_list.h"
+#include <QScreen>
+#include <QScopeGuard>
+#include "features/screens/questions/screens/tabs/bank_card_slot.h"
+#include "features/screens/questions/widgets/card/question_confirm_button.h"
+#include "features/screens/questions/widgets/question/alternative_item.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
@@ -119,6 +128,10 @@ private Q_SLOTS:
     void barFilterChangesTheList();
     void pictures_data();
     void pictures();
+    void tabSwitchShowsTheOtherTab_data();
+    void tabSwitchShowsTheOtherTab();
+    void firstAnswersTakeAndKeepThePlace_data();
+    void firstAnswersTakeAndKeepThePlace();
 
 private:
     QuestionsScreen *open(const QString &location, QSize size = {390, 844}, bool pushed = false)
@@ -556,6 +569,130 @@ void TestQuestionsScreen::pictures()
     QCOMPARE(s->display().settings().themeMode, theme);
     QTest::qWait(300);
     test::saveSnapshot(m_nav.get(), QStringLiteral("bank-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+}
+
+void TestQuestionsScreen::tabSwitchShowsTheOtherTab_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("workspace"); // the desktop blocks: filter rail beside the list
+    QTest::newRow("1440x900") << QSize(1440, 900) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << true;
+    QTest::newRow("390x844") << QSize(390, 844) << false;
+}
+
+// A tap on the other tab, with the switch animated as a student sees it: once it has
+// ended, the tab arrived fills the area below the strip with its list (and, on the
+// desktop layouts, its own filter rail), the tab left is gone, and what the window shows
+// there is what the tab view paints now. Both ways, twice over.
+void TestQuestionsScreen::tabSwitchShowsTheOtherTab()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, workspace);
+    ui::Motion::setReduced(false);
+    const auto reducedAgain = qScopeGuard([] { ui::Motion::setReduced(true); });
+    QuestionsScreen *s = open(QStringLiteral("/questions"), size);
+    QVERIFY(s);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(s), 10000);
+    ui::TabSwitchView *view = s->tabView();
+    const auto shownPixels = [view] {
+        QWidget *window = view->window();
+        const QPoint at = view->mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [view] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const BankTab tab : {BankTab::enem, BankTab::olimpiadas, BankTab::enem, BankTab::olimpiadas}) {
+        s->tabSelection()->animateTo(int(s->visibleTabs().indexOf(tab)));
+        QTRY_COMPARE(s->currentTab(), tab);
+        QTRY_VERIFY(!s->tabSelection()->indexIsChanging());
+        if (tab == BankTab::enem)
+            QTRY_VERIFY_WITH_TIMEOUT(enemLoaded(s), 10000);
+        QWidget *arrived = tab == BankTab::enem ? static_cast<QWidget *>(s->enemTab()) : s->olympTab();
+        QWidget *left = tab == BankTab::enem ? static_cast<QWidget *>(s->olympTab()) : s->enemTab();
+        QTRY_VERIFY(arrived->isVisible());
+        QVERIFY(!left->isVisible());
+        QCOMPARE(QRect(arrived->mapTo(view, QPoint(0, 0)), arrived->size()), view->rect());
+        BankQuestionList *list = nullptr;
+        QTRY_VERIFY((list = arrived->findChild<BankQuestionList *>()) && list->isVisible());
+        QVERIFY(list->height() > arrived->height() / 2);
+        const auto *desk = arrived->findChild<BankWorkspace *>();
+        QCOMPARE(desk != nullptr && desk->isVisible(), workspace);
+        QTRY_VERIFY(shownPixels() == painted());
+        test::saveSnapshot(m_nav.get(), QStringLiteral("bank-switch-%1-%2").arg(QString::fromLatin1(QTest::currentDataTag()),
+                                                                                tab == BankTab::enem ? "enem" : "olimp"));
+    }
+}
+
+void TestQuestionsScreen::firstAnswersTakeAndKeepThePlace_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(1440, 900), QSize(1024, 768), QSize(390, 844)}) {
+        QTest::addRow("olympiads %dx%d", size.width(), size.height()) << "/questions" << size;
+        QTest::addRow("ENEM %dx%d", size.width(), size.height()) << "/enem" << size;
+    }
+}
+
+// A student who opens the bank and answers at once, as fast as the cards appear: the
+// first tap picks the alternative, the next one confirms it, and once the verdict and the
+// day's streak celebration (closed with Escape) are over the list is where it was.
+void TestQuestionsScreen::firstAnswersTakeAndKeepThePlace()
+{
+    QFETCH(QString, link);
+    QFETCH(QSize, size);
+    const bool enem = link == QLatin1String("/enem");
+    QuestionsScreen *s = open(link, size, true);
+    QVERIFY(s);
+    QTRY_VERIFY_WITH_TIMEOUT(enem ? enemLoaded(s) : loaded(s), 10000);
+    QWidget *tab = enem ? static_cast<QWidget *>(s->enemTab()) : s->olympTab();
+    BankQuestionList *list = nullptr;
+    QTRY_VERIFY((list = tab->findChild<BankQuestionList *>()) && list->isVisible());
+    ui::ListScrollHandle *scroll = s->scrollHandle(enem ? BankTab::enem : BankTab::olimpiadas);
+    QTRY_VERIFY(scroll->attached());
+    // The third question (the second row of a grid), brought to the top of the list.
+    const int index = 2;
+    scroll->jumpTo(0);
+    BankCardSlot *slot = nullptr;
+    QTRY_VERIFY((slot = list->slotOf(index)) != nullptr);
+    scroll->jumpTo(std::max(0, slot->mapTo(list, QPoint(0, 0)).y() - 8));
+    QCoreApplication::processEvents();
+    QTRY_VERIFY((slot = list->slotOf(index)) != nullptr && slot->isVisible());
+    const double before = scroll->offset();
+    QVERIFY(before > 0);
+    QWidget *window = s->window();
+    const auto tap = [window](QWidget *w) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, w->rect().center()));
+    };
+    const auto alternatives = [&list, index] {
+        BankCardSlot *at = list->slotOf(index);
+        return at ? at->findChildren<AlternativeItem *>() : QList<AlternativeItem *>();
+    };
+    QTRY_VERIFY(!alternatives().isEmpty() && alternatives().first()->isVisible());
+    tap(alternatives().first());
+    const auto picked = [&] {
+        return enem ? s->enemController().getAnswerState(s->enemController().questions().at(index).id).selectedLetter.has_value()
+                    : s->olympController().getAnswerState(s->olympController().questions().at(index).id).selectedAlternativeId.has_value();
+    };
+    QTRY_VERIFY(picked());
+    QuestionConfirmButton *confirm = nullptr;
+    QTRY_VERIFY((confirm = list->slotOf(index)->findChild<QuestionConfirmButton *>()) && confirm->isVisible() && confirm->isEnabled());
+    tap(confirm);
+    const auto confirmed = [&] {
+        return enem ? s->enemController().getAnswerState(s->enemController().questions().at(index).id).isConfirmed
+                    : s->olympController().getAnswerState(s->olympController().questions().at(index).id).isConfirmed;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(confirmed(), 5000);
+    // The day's first answer: its celebration comes up over the bank and is closed.
+    ui::ModalRoute *celebration = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((celebration = window->findChild<ui::ModalRoute *>()) && celebration->isVisible(), 5000);
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->findChild<ui::ModalRoute *>());
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll->offset(), before);
+    QVERIFY(list->slotOf(index) && list->slotOf(index)->isVisible());
 }
 
 KELVRA_TEST_CLASS(TestQuestionsScreen)

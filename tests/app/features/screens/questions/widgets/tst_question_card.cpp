@@ -33,6 +33,7 @@
 #include "question_views_support.h"
 #include "support/multi_test.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace kelvra;
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void labels();
     void seededCards_data();
     void seededCards();
+    void numberAndFigureTitleStandOut_data();
+    void numberAndFigureTitleStandOut();
 };
 
 void TestQuestionCard::states_data()
@@ -575,6 +578,62 @@ void TestQuestionCard::seededCards()
                                     QLatin1String(look.name)));
     }
     FigureBytes::instance().resetForTests();
+}
+
+void TestQuestionCard::numberAndFigureTitleStandOut_data()
+{
+    QTest::addColumn<QuestionsThemeMode>("theme");
+    QTest::addColumn<QuestionsCardStyle>("style");
+    for (const auto theme : {QuestionsThemeMode::dark, QuestionsThemeMode::light}) {
+        for (const auto style : {QuestionsCardStyle::kelvra, QuestionsCardStyle::simple}) {
+            QTest::addRow("%s, %s", theme == QuestionsThemeMode::dark ? "dark" : "light",
+                          style == QuestionsCardStyle::simple ? "simple" : "branded")
+                << theme << style;
+        }
+    }
+}
+
+// The statement's number and the title over the figures are drawn in a colour of their
+// own, set apart from the card under them, in either theme and card style, also when
+// the theme changes after the card is built.
+void TestQuestionCard::numberAndFigureTitleStandOut()
+{
+    QFETCH(QuestionsThemeMode, theme);
+    QFETCH(QuestionsCardStyle, style);
+    test::BankHost host(700, 900);
+    host.notifier->setCardStyle(style);
+    QuestionCard::Inputs in;
+    in.question = objective();
+    QuestionAssetModel figure;
+    figure.id = QStringLiteral("asset-1");
+    figure.questionId = in.question.id;
+    figure.assetUrl = QStringLiteral("http://127.0.0.1:9/figure.png");
+    in.question.questionAssets = {figure};
+    auto *card = host.place(new QuestionCard(in));
+    host.notifier->setThemeMode(theme);
+    QCoreApplication::processEvents();
+    const QColor page = host.notifier->cardBackground();
+    for (const QString &text : {QStringLiteral("4."), QStringLiteral("Figura")}) {
+        QLabel *label = nullptr;
+        for (QLabel *l : card->findChildren<QLabel *>()) {
+            if (l->isVisible() && l->text() == text)
+                label = l;
+        }
+        QVERIFY2(label, qPrintable(text));
+        // What the label shows, over the card it lies on.
+        const QImage shot = card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size())).toImage();
+        int farFromCard = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const int d = std::abs(c.red() - page.red()) + std::abs(c.green() - page.green()) +
+                              std::abs(c.blue() - page.blue());
+                if (d > 120)
+                    ++farFromCard;
+            }
+        }
+        QVERIFY2(farFromCard > 10, qPrintable(QStringLiteral("%1: %2 pixels apart from the card").arg(text).arg(farFromCard)));
+    }
 }
 
 KELVRA_TEST_CLASS(TestQuestionCard)
