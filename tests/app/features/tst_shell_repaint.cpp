@@ -6,6 +6,8 @@
 // rectangle and does not leaves the covering page's pixels there.
 
 #include "core/db/app_storage.h"
+#include "core/services/acquisition_service.h"
+#include "core/supabase/supabase_backend.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "features/pages/home/custom_navigation_rail.h"
@@ -21,6 +23,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace kelvra;
@@ -37,6 +41,19 @@ QImage shownPixels(QWidget *w)
         ->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows of the rail, with the portraits blanked: a portrait just saved
+// reaches the two shells' image caches at its own time, which is not what is compared.
+QImage shownRail(QWidget *rail)
+{
+    QImage image = shownPixels(rail);
+    QPainter p(&image);
+    for (UserAvatarWidget *avatar : rail->findChildren<UserAvatarWidget *>()) {
+        if (avatar->isVisible())
+            p.fillRect(QRect(avatar->mapTo(rail, QPoint(0, 0)), avatar->size()), Qt::magenta);
+    }
+    return image;
 }
 
 // The visible widget under root that announces name, deepest first.
@@ -76,6 +93,9 @@ private Q_SLOTS:
                                                  {"birth_month", 1}, {"birth_year", 2000}}));
         auto refreshed = test::runTask(authGuardProvider().refresh());
         QVERIFY(refreshed.finished() && !refreshed.failed());
+        // The welcome survey was answered: no entry dialog comes over what is compared.
+        AppStorage::settings().setBool(AcquisitionService::decidedKey(SupabaseBackend::currentUserId()), true);
+        AcquisitionService::instance().clear();
         Router::setLocationFollowsPushes(true);
     }
     void cleanup()
@@ -160,6 +180,12 @@ void TestShellRepaint::railAfterACoveringPageLeaves()
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : m_nav.get(), Qt::Key_Escape);
     } else {
+        if (leave == QLatin1String("Salvar")) {
+            // A change to save: the preview's "Aleatório".
+            QWidget *shuffle = nullptr;
+            QTRY_VERIFY((shuffle = named(top, QStringLiteral("Aleatório"))) && shuffle->isEnabled());
+            test::clickWidget(shuffle);
+        }
         QWidget *button = nullptr;
         QTRY_VERIFY((button = named(top, leave)) && button->isEnabled());
         test::clickWidget(button);
@@ -177,8 +203,16 @@ void TestShellRepaint::railAfterACoveringPageLeaves()
     CustomNavigationRail *fresh = freshRail(size);
     QVERIFY(fresh);
     QCOMPARE(rail->size(), fresh->size());
-    // The portraits arrive on their own time; everything else is there at once.
-    QTRY_VERIFY_WITH_TIMEOUT(shownPixels(rail) == shownPixels(fresh), 5000);
+    const auto keep = qScopeGuard([&] {
+        const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+        if (dir.isEmpty() || !QTest::currentTestFailed())
+            return;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        shownRail(rail).save(dir + QStringLiteral("/rail-shown-") + tag + QStringLiteral(".png"));
+        shownRail(fresh).save(dir + QStringLiteral("/rail-fresh-") + tag + QStringLiteral(".png"));
+        m_nav->screen()->grabWindow(m_nav->winId()).save(dir + QStringLiteral("/window-shown-") + tag + QStringLiteral(".png"));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(shownRail(rail) == shownRail(fresh), 5000);
     test::saveSnapshot(m_nav.get(), QStringLiteral("rail-after-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
 }
 

@@ -576,7 +576,8 @@ void TestQuestionsScreen::tabSwitchShowsTheOtherTab_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("workspace"); // the desktop blocks: filter rail beside the list
     QTest::newRow("1440x900") << QSize(1440, 900) << true;
-    QTest::newRow("1024x768") << QSize(1024, 768) << true;
+    QTest::newRow("1280x800") << QSize(1280, 800) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false; // narrower than the workspace's 1100
     QTest::newRow("390x844") << QSize(390, 844) << false;
 }
 
@@ -651,14 +652,35 @@ void TestQuestionsScreen::firstAnswersTakeAndKeepThePlace()
     QTRY_VERIFY((list = tab->findChild<BankQuestionList *>()) && list->isVisible());
     ui::ListScrollHandle *scroll = s->scrollHandle(enem ? BankTab::enem : BankTab::olimpiadas);
     QTRY_VERIFY(scroll->attached());
-    // The third question (the second row of a grid), brought to the top of the list.
-    const int index = 2;
-    scroll->jumpTo(0);
-    BankCardSlot *slot = nullptr;
-    QTRY_VERIFY((slot = list->slotOf(index)) != nullptr);
-    scroll->jumpTo(std::max(0, slot->mapTo(list, QPoint(0, 0)).y() - 8));
+    // Some way down the list: the first card whose top is in view is the one answered.
+    scroll->jumpTo(700);
+    QTRY_VERIFY(scroll->offset() > 0);
+    int index = -1;
+    QTRY_VERIFY([&] {
+        const QStringList ids = [&] {
+            QStringList out;
+            if (enem) {
+                for (const auto &q : s->enemController().questions())
+                    out << QString::number(q.id);
+            } else {
+                for (const auto &q : s->olympController().questions())
+                    out << q.id;
+            }
+            return out;
+        }();
+        int best = -1;
+        int bestY = 1 << 30;
+        for (BankCardSlot *live : list->liveSlots()) {
+            const int y = live->mapTo(list, QPoint(0, 0)).y();
+            if (live->isVisible() && y >= 0 && y < bestY && ids.contains(live->question())) {
+                bestY = y;
+                best = int(ids.indexOf(live->question()));
+            }
+        }
+        index = best;
+        return index >= 0;
+    }());
     QCoreApplication::processEvents();
-    QTRY_VERIFY((slot = list->slotOf(index)) != nullptr && slot->isVisible());
     const double before = scroll->offset();
     QVERIFY(before > 0);
     QWidget *window = s->window();

@@ -55,7 +55,8 @@ QWidget *namedPage(const QString &name)
 // The tour at "/presentation" of its own router, with the two ways out as plain pages.
 class Tour {
 public:
-    explicit Tour(QSize window, const QString &settingsDir)
+    // On screen: a window the platform really shows (and keeps a backing store for).
+    explicit Tour(QSize window, const QString &settingsDir, bool onScreen = false)
     {
         AppStorage::configure(settingsDir);
         RouterConfig config;
@@ -67,9 +68,12 @@ public:
         config.initialLocation = QStringLiteral("/presentation");
         router = std::make_unique<Router>(std::move(config));
         nav = std::make_unique<Navigator>(router.get());
-        nav->setAttribute(Qt::WA_DontShowOnScreen);
+        if (!onScreen)
+            nav->setAttribute(Qt::WA_DontShowOnScreen);
         nav->resize(window);
         nav->show();
+        if (onScreen)
+            (void)QTest::qWaitForWindowExposed(nav.get());
         QCoreApplication::sendPostedEvents();
         screen = qobject_cast<PresentationScreen *>(router->currentPage());
     }
@@ -438,7 +442,7 @@ void TestPresentationScreen::everySlideShowsWhatItPaints()
     QFETCH(QSize, window);
     test::ManualAnimationClock clock;
     QTemporaryDir dir;
-    Tour tour(window, dir.path());
+    Tour tour(window, dir.path(), true);
     const auto shown = [&tour] {
         QWidget *w = tour.nav.get();
         return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -476,15 +480,15 @@ void TestPresentationScreen::aDragOverAStageMovesTheSlide()
     tour.goTo(kCycleSlide, clock);
     clock.advance(6000);
     QCOMPARE(tour.controller()->index(), kCycleSlide);
-    Bloco *row = nullptr;
-    for (Bloco *b : tour.screen->findChildren<Bloco *>()) {
+    stage::Bloco *row = nullptr;
+    for (stage::Bloco *b : tour.screen->findChildren<stage::Bloco *>()) {
         if (b->isVisible() && !b->isDone())
             row = b;
     }
     QVERIFY(row);
     auto *group = qobject_cast<ui::ScaledWidgetGroup *>(row->window()->parent());
     QVERIFY(group);
-    QSignalSpy taps(row, &Bloco::tapped);
+    QSignalSpy taps(row, &stage::Bloco::tapped);
     const QPointF inContent = row->mapTo(row->window(), QPointF(row->rect().center()));
     const QPoint start = group->mapTo(tour.nav.get(), group->mapFromContent(inContent).toPoint());
     QWindow *window = tour.nav->windowHandle();
