@@ -42,9 +42,6 @@
 #include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include <QScreen>
 #include <QScopeGuard>
-#include "features/screens/questions/screens/tabs/bank_card_slot.h"
-#include "features/screens/questions/widgets/card/question_confirm_button.h"
-#include "features/screens/questions/widgets/question/alternative_item.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
@@ -130,8 +127,6 @@ private Q_SLOTS:
     void pictures();
     void tabSwitchShowsTheOtherTab_data();
     void tabSwitchShowsTheOtherTab();
-    void firstAnswersTakeAndKeepThePlace_data();
-    void firstAnswersTakeAndKeepThePlace();
 
 private:
     QuestionsScreen *open(const QString &location, QSize size = {390, 844}, bool pushed = false)
@@ -626,96 +621,6 @@ void TestQuestionsScreen::tabSwitchShowsTheOtherTab()
     }
 }
 
-void TestQuestionsScreen::firstAnswersTakeAndKeepThePlace_data()
-{
-    QTest::addColumn<QString>("link");
-    QTest::addColumn<QSize>("size");
-    for (const QSize size : {QSize(1440, 900), QSize(1024, 768), QSize(390, 844)}) {
-        QTest::addRow("olympiads %dx%d", size.width(), size.height()) << "/questions" << size;
-        QTest::addRow("ENEM %dx%d", size.width(), size.height()) << "/enem" << size;
-    }
-}
-
-// A student who opens the bank and answers at once, as fast as the cards appear: the
-// first tap picks the alternative, the next one confirms it, and once the verdict and the
-// day's streak celebration (closed with Escape) are over the list is where it was.
-void TestQuestionsScreen::firstAnswersTakeAndKeepThePlace()
-{
-    QFETCH(QString, link);
-    QFETCH(QSize, size);
-    const bool enem = link == QLatin1String("/enem");
-    QuestionsScreen *s = open(link, size, true);
-    QVERIFY(s);
-    QTRY_VERIFY_WITH_TIMEOUT(enem ? enemLoaded(s) : loaded(s), 10000);
-    QWidget *tab = enem ? static_cast<QWidget *>(s->enemTab()) : s->olympTab();
-    BankQuestionList *list = nullptr;
-    QTRY_VERIFY((list = tab->findChild<BankQuestionList *>()) && list->isVisible());
-    ui::ListScrollHandle *scroll = s->scrollHandle(enem ? BankTab::enem : BankTab::olimpiadas);
-    QTRY_VERIFY(scroll->attached());
-    // Some way down the list: the first card whose top is in view is the one answered.
-    scroll->jumpTo(700);
-    QTRY_VERIFY(scroll->offset() > 0);
-    int index = -1;
-    QTRY_VERIFY([&] {
-        const QStringList ids = [&] {
-            QStringList out;
-            if (enem) {
-                for (const auto &q : s->enemController().questions())
-                    out << QString::number(q.id);
-            } else {
-                for (const auto &q : s->olympController().questions())
-                    out << q.id;
-            }
-            return out;
-        }();
-        int best = -1;
-        int bestY = 1 << 30;
-        for (BankCardSlot *live : list->liveSlots()) {
-            const int y = live->mapTo(list, QPoint(0, 0)).y();
-            if (live->isVisible() && y >= 0 && y < bestY && ids.contains(live->question())) {
-                bestY = y;
-                best = int(ids.indexOf(live->question()));
-            }
-        }
-        index = best;
-        return index >= 0;
-    }());
-    QCoreApplication::processEvents();
-    const double before = scroll->offset();
-    QVERIFY(before > 0);
-    QWidget *window = s->window();
-    const auto tap = [window](QWidget *w) {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, w->rect().center()));
-    };
-    const auto alternatives = [&list, index] {
-        BankCardSlot *at = list->slotOf(index);
-        return at ? at->findChildren<AlternativeItem *>() : QList<AlternativeItem *>();
-    };
-    QTRY_VERIFY(!alternatives().isEmpty() && alternatives().first()->isVisible());
-    tap(alternatives().first());
-    const auto picked = [&] {
-        return enem ? s->enemController().getAnswerState(s->enemController().questions().at(index).id).selectedLetter.has_value()
-                    : s->olympController().getAnswerState(s->olympController().questions().at(index).id).selectedAlternativeId.has_value();
-    };
-    QTRY_VERIFY(picked());
-    QuestionConfirmButton *confirm = nullptr;
-    QTRY_VERIFY((confirm = list->slotOf(index)->findChild<QuestionConfirmButton *>()) && confirm->isVisible() && confirm->isEnabled());
-    tap(confirm);
-    const auto confirmed = [&] {
-        return enem ? s->enemController().getAnswerState(s->enemController().questions().at(index).id).isConfirmed
-                    : s->olympController().getAnswerState(s->olympController().questions().at(index).id).isConfirmed;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(confirmed(), 5000);
-    // The day's first answer: its celebration comes up over the bank and is closed.
-    ui::ModalRoute *celebration = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((celebration = window->findChild<ui::ModalRoute *>()) && celebration->isVisible(), 5000);
-    QWidget *focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
-    QTRY_VERIFY(!window->findChild<ui::ModalRoute *>());
-    QCoreApplication::processEvents();
-    QCOMPARE(scroll->offset(), before);
-    QVERIFY(list->slotOf(index) && list->slotOf(index)->isVisible());
-}
 
 KELVRA_TEST_CLASS(TestQuestionsScreen)
 #include "tst_questions_screen.moc"

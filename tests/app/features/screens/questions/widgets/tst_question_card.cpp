@@ -3,6 +3,7 @@
 // with its tiles by their conditions; the copy actions on a recording clipboard; asking
 // the AI through a real router; the attachment preview and the menu's labels.
 
+#include "core/theme/app_theme.h"
 #include "core/user/age/age_notifier.h"
 #include "features/screens/questions/models/question_model.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
@@ -613,26 +614,29 @@ void TestQuestionCard::numberAndFigureTitleStandOut()
     host.notifier->setThemeMode(theme);
     QCoreApplication::processEvents();
     const QColor page = host.notifier->cardBackground();
-    for (const QString &text : {QStringLiteral("4."), QStringLiteral("Figura")}) {
+    const std::pair<QString, QColor> labels[] = {{QStringLiteral("4."), QColor(AppPalette::purple)},
+                                                 {QStringLiteral("Figura"), host.notifier->textTertiary()}};
+    for (const auto &[text, colour] : labels) {
         QLabel *label = nullptr;
         for (QLabel *l : card->findChildren<QLabel *>()) {
             if (l->isVisible() && l->text() == text)
                 label = l;
         }
         QVERIFY2(label, qPrintable(text));
-        // What the label shows, over the card it lies on.
+        // What the label shows, over the card it lies on: its own colour, set apart from the card.
         const QImage shot = card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size())).toImage();
-        int farFromCard = 0;
+        const auto distance = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        int inColour = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                const int d = std::abs(c.red() - page.red()) + std::abs(c.green() - page.green()) +
-                              std::abs(c.blue() - page.blue());
-                if (d > 120)
-                    ++farFromCard;
+                if (distance(shot.pixelColor(x, y), colour) < 40)
+                    ++inColour;
             }
         }
-        QVERIFY2(farFromCard > 10, qPrintable(QStringLiteral("%1: %2 pixels apart from the card").arg(text).arg(farFromCard)));
+        QVERIFY(distance(colour, page) > 120);
+        QVERIFY2(inColour > 10, qPrintable(QStringLiteral("%1: %2 pixels in its colour").arg(text).arg(inColour)));
     }
 }
 
