@@ -192,8 +192,12 @@ void Navigator::updateVisibility()
     }
     QSet<quint64> covered;
     for (qsizetype i = 0; i < count; ++i) {
-        if (RouteSlot *slot = m_slots.value(entries[size_t(i)]->id))
-            slot->setVisible(i >= first);
+        if (RouteSlot *slot = m_slots.value(entries[size_t(i)]->id)) {
+            if (i >= first)
+                showSized(slot);
+            else
+                slot->hide();
+        }
         if (i < first)
             covered.insert(entries[size_t(i)]->id);
     }
@@ -201,10 +205,10 @@ void Navigator::updateVisibility()
     m_covered = std::move(covered);
     for (const auto &under : std::as_const(m_underlay)) {
         if (under)
-            under->show();
+            showSized(under);
     }
     if (m_exiting)
-        m_exiting->show();
+        showSized(m_exiting);
     if (coverMoved)
         Q_EMIT coverChanged();
 }
@@ -254,11 +258,25 @@ void Navigator::rememberFocus()
     }
 }
 
+// A covered page keeps its size until it is shown again. A hidden widget that is resized
+// holds its resize event until it is shown, and Qt hands such held events out with the
+// widget's updates switched off whenever anything in the window is rendered (a page's
+// entrance picture); what a resize handler builds then may stay unpainted.
+void Navigator::showSized(QWidget *slot)
+{
+    if (slot->geometry() != rect())
+        slot->setGeometry(rect());
+    if (slot->isHidden())
+        slot->show();
+}
+
 void Navigator::resizeEvent(QResizeEvent *)
 {
     finishTransitions();
-    for (RouteSlot *slot : std::as_const(m_slots))
-        slot->setGeometry(rect());
+    for (RouteSlot *slot : std::as_const(m_slots)) {
+        if (!slot->isHidden())
+            slot->setGeometry(rect());
+    }
 }
 
 void Navigator::keyPressEvent(QKeyEvent *event)

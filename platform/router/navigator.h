@@ -48,6 +48,7 @@ private:
     void finishTransitions();
     void slotFinished(detail::RouteSlot *slot);
     void updateVisibility();
+    void showSized(QWidget *slot);
     void updateFocus();
     void rememberFocus();
     void discard(detail::RouteSlot *slot);

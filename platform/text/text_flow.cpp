@@ -30,6 +30,30 @@ QTextCharFormat formatFor(const TextRunStyle &style)
     return f;
 }
 
+// A slash between letters or digits joins a unit or a fraction ("m/s²", "km/h", "1/2"),
+// which Unicode line breaking would cut after the slash. A line that ends there ends at
+// the piece's start instead, and the piece moves to the next line whole; a piece alone on
+// its line (wider than the line) stays cut, or, where `extend` asks, is kept whole.
+int textFlowLineEnd(const QString &text, int start, int end, bool extend)
+{
+    const auto joined = [&text](int at) { return at > 0 && at < text.size() && text.at(at - 1) == u'/'
+                                                 && at >= 2 && text.at(at - 2).isLetterOrNumber()
+                                                 && text.at(at).isLetterOrNumber(); };
+    if (end <= start || !joined(end))
+        return end;
+    int from = end - 1;
+    while (from > start && !text.at(from - 1).isSpace())
+        --from;
+    if (from > start)
+        return from;
+    if (!extend)
+        return end;
+    int to = end;
+    while (to < text.size() && !text.at(to).isSpace())
+        ++to;
+    return to;
+}
+
 } // namespace
 
 TextFlow::TextFlow() = default;
@@ -262,6 +286,10 @@ qreal TextFlow::layout(qreal width)
         if (!line.isValid())
             break;
         line.setLineWidth(std::max<qreal>(1, width));
+        const int start = line.textStart();
+        const int end = textFlowLineEnd(m_text, start, start + line.textLength(), false);
+        if (end != start + line.textLength())
+            line.setNumColumns(end - start, std::max<qreal>(1, width));
     }
     layout.endLayout();
 
@@ -353,6 +381,12 @@ qreal TextFlow::probeWidest(QTextOption::WrapMode mode, qreal lineWidth) const
         if (!line.isValid())
             break;
         line.setLineWidth(lineWidth);
+        if (mode != QTextOption::ManualWrap) {
+            const int start = line.textStart();
+            const int end = textFlowLineEnd(m_text, start, start + line.textLength(), true);
+            if (end != start + line.textLength())
+                line.setNumColumns(end - start, lineWidth);
+        }
         widest = std::max(widest, line.naturalTextWidth());
     }
     probe.endLayout();

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -201,6 +202,7 @@ void ScaledWidgetGroup::mousePressEvent(QMouseEvent *event)
 {
     QWidget *target = targetAt(mapToContent(event->position()));
     m_grabbed = target;
+    m_pressAt = event->position();
     forward(event, target);
     if (!event->isAccepted())
         m_grabbed = nullptr;
@@ -224,10 +226,37 @@ void ScaledWidgetGroup::mouseMoveEvent(QMouseEvent *event)
     // The pointer shape of the widget under it: a tappable tile shows the hand.
     if (target && !(event->buttons() & Qt::LeftButton))
         setCursor(target->cursor());
+    if (m_grabbed && (event->buttons() & Qt::LeftButton)
+        && (event->position() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        handOver(event);
+        return;
+    }
     if (m_grabbed)
         forward(event, target);
     else
         event->ignore();
+}
+
+void ScaledWidgetGroup::handOver(QMouseEvent *event)
+{
+    // The content's widget lets go without a tap: its release lands outside it.
+    QWidget *grabbed = m_grabbed;
+    m_grabbed = nullptr;
+    const QPointF outside = grabbed->mapFrom(this, QPointF(-width() - 1, -height() - 1));
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, event->globalPosition(), Qt::LeftButton,
+                        event->buttons() & ~Qt::LeftButton, event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(grabbed, &release);
+    // The press goes up the parents from where it was made (Qt's delivery walks them
+    // until one takes it); this move, left unhandled, follows it there.
+    if (QWidget *parent = parentWidget()) {
+        const QPointF at = mapToParent(m_pressAt);
+        const QPointF global = event->globalPosition() - (event->position() - m_pressAt);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, event->modifiers(),
+                          event->pointingDevice());
+        press.setAccepted(false);
+        QCoreApplication::sendEvent(parent, &press);
+    }
+    event->ignore();
 }
 
 void ScaledWidgetGroup::leaveEvent(QEvent *event)

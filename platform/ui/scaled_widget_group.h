@@ -3,7 +3,9 @@
 // content lives in a window of its own that never reaches the screen, laid out once at
 // its design width; this widget draws it scaled down (never up) to fit its box, centred,
 // as vectors through its own painter, so text and curves stay sharp at any pixel ratio.
-// Mouse input is mapped back and handed to the content's widget under the pointer.
+// Mouse input is mapped back and handed to the content's widget under the pointer; a
+// press that moves past the drag distance is taken back from it (released outside it,
+// so it is no tap) and handed to our parents as a drag from where it started.
 //
 //   ┌──────────── this widget's box ────────────┐
 //   │        ┌── overflow (shadows) ──┐         │
@@ -68,12 +70,14 @@ private:
     void relayout();
     [[nodiscard]] QWidget *targetAt(const QPointF &contentPoint) const;
     void forward(QMouseEvent *event, QWidget *target);
+    void handOver(QMouseEvent *event);
 
     QWidget *m_window;  // never on screen; holds the content at its design size
     QWidget *m_content;
     int m_designWidth;
     QMargins m_overflow;
     QPointer<QWidget> m_grabbed; // the widget a press went to, until the release
+    QPointF m_pressAt;           // where that press was, in our coordinates
 };
 
 } // namespace kelvra::ui

@@ -87,10 +87,18 @@ void TabSwitchView::placePages()
             r.translate(-direction * shift, 0);
             shown = true;
         }
+        // A hidden page is sized as it is shown, never while hidden: Qt hands the resize
+        // events a hidden widget holds out with its updates switched off whenever anything
+        // in the window is rendered, and what a page builds then may stay unpainted.
+        if (!shown) {
+            if (!p->isHidden())
+                p->hide();
+            continue;
+        }
         if (p->geometry() != r)
             p->setGeometry(r);
-        if (p->isHidden() == shown)
-            p->setVisible(shown);
+        if (p->isHidden())
+            p->show();
     }
 }
 

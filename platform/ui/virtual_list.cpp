@@ -623,8 +623,13 @@ bool VirtualList::viewportEvent(QEvent *event)
 
 bool VirtualList::focusNextPrevChild(bool next)
 {
+    // Qt also comes here when the focused widget is hidden (a row rebuilding the part that
+    // had the focus), to hand the focus on; only a move from a widget still shown is the
+    // student's, and only that one brings the field it reaches into view.
+    const QWidget *from = QApplication::focusWidget();
+    const bool studentMove = from && from->isVisible();
     const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
-    if (moved)
+    if (moved && studentMove)
         revealFocus();
     return moved;
 }

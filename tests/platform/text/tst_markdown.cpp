@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QFontMetricsF>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -161,6 +162,8 @@ private Q_SLOTS:
     void hostileInputStaysBounded();
     void flowGrowsAroundTallFormulas();
     void flowWrapsAndShrinksFormulas();
+    void unitsWithASlashStayOnOneLine_data();
+    void unitsWithASlashStayOnOneLine();
     void middleAlignmentCentresFormulasOnTheLine();
     void viewHeightFollowsWidthInAScrollArea();
     void clickingALinkReportsItsTarget();
@@ -418,6 +421,39 @@ void TestMarkdown::flowWrapsAndShrinksFormulas()
     QVERIFY(wide.naturalWidth() >= f.width() - 1);
     QVERIFY(std::abs(wide.characterRect(0).width() - f.width() / 2) < 1.0);
     QCOMPARE(wide.layout(f.width() / 2), h);
+}
+
+void TestMarkdown::unitsWithASlashStayOnOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("whole"); // the piece no line may cut
+    QTest::newRow("acceleration") << "acelera a 2 m/s² durante 5 s" << "m/s²";
+    QTest::newRow("speed") << "anda a 60 km/h na estrada" << "km/h";
+    QTest::newRow("fraction") << "metade é 1/2 do total" << "1/2";
+}
+
+// A unit or a fraction written with a slash is one piece for line breaking: at any width
+// no line ends inside it, the narrowest the flow gets is no narrower than it, and the
+// copied text is the text given.
+void TestMarkdown::unitsWithASlashStayOnOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, whole);
+    const TextRunStyle style = runStyle();
+    TextFlow flow;
+    flow.addText(text, style);
+    QCOMPARE(flow.text(), text);
+    const qreal pieceWidth = QFontMetricsF(style.font).horizontalAdvance(whole);
+    QVERIFY2(flow.minimumWidth() >= pieceWidth - 0.5, qPrintable(QString::number(flow.minimumWidth())));
+    const qreal natural = flow.naturalWidth();
+    for (qreal width = pieceWidth; width < natural; width += 3) {
+        flow.layout(width);
+        // The piece's characters all sit on one line.
+        const int at = int(flow.text().indexOf(whole));
+        QVERIFY(at >= 0);
+        const qreal top = flow.characterRect(at).top();
+        QCOMPARE(flow.characterRect(at + int(whole.size()) - 1).top(), top);
+    }
 }
 
 void TestMarkdown::middleAlignmentCentresFormulasOnTheLine()

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void scrolledPixelsMatchAFreshPicture();
     void tabBringsTheFocusedFieldIntoView_data();
     void tabBringsTheFocusedFieldIntoView();
+    void focusHandedOnFromAHiddenWidgetMovesNothing();
 };
 
 void TestVirtualList::recyclingKeepsOnlyRowsInViewAlive_data()
@@ -613,6 +614,47 @@ void TestVirtualList::tabBringsTheFocusedFieldIntoView()
     const QRect box(field->mapTo(list->viewport(), QPoint(0, 0)), field->size());
     QVERIFY2(box.top() >= 0 && box.bottom() < list->viewport()->height(),
              qPrintable(QStringLiteral("field at %1 … %2").arg(box.top()).arg(box.bottom())));
+}
+
+// A row that rebuilds the part that had the keyboard focus (a card replaced after a tap
+// on its button) hides it; Qt then hands the focus on to the next field in the chain,
+// wherever that lies. That is no move of the student's: the list stays where it was.
+void TestVirtualList::focusHandedOnFromAHiddenWidgetMovesNothing()
+{
+    struct FieldSource : VirtualListSource {
+        [[nodiscard]] int rowCount() const override { return 30; }
+        [[nodiscard]] int estimatedRowHeight(int, int) const override { return 150; }
+        QWidget *createRow(int, QWidget *parent) override
+        {
+            auto *row = new FixedRow(parent);
+            row->fixedHeight = 150;
+            auto *field = new QLineEdit(row);
+            field->setGeometry(0, 100, 200, 40);
+            return row;
+        }
+        void bindRow(QWidget *widget, int row) override { static_cast<FixedRow *>(widget)->row = row; }
+    } source;
+    auto window = test::shownWindow({420, 640});
+    auto *list = new VirtualList(window.get());
+    list->setGeometry(0, 0, 420, 640);
+    list->show();
+    list->setSource(&source);
+    window->activateWindow();
+    list->jumpTo(900);
+    QCoreApplication::processEvents();
+    const double before = list->offset();
+    // Row 7's field (1150 … 1190) is in view; row 5's (850 … 890) lives in the overscan
+    // above the top edge, and comes next in the focus chain.
+    QVERIFY(list->rowWidget(5) && list->rowWidget(7));
+    auto *above = list->rowWidget(5)->findChild<QLineEdit *>();
+    auto *focused = list->rowWidget(7)->findChild<QLineEdit *>();
+    QVERIFY(above && focused);
+    QWidget::setTabOrder(focused, above);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    focused->hide();
+    QTRY_VERIFY(above->hasFocus());
+    QCOMPARE(list->offset(), before);
 }
 
 KELVRA_TEST_CLASS(TestVirtualList)

@@ -210,8 +210,10 @@ void MainNavigationScreen::makeCurrent(int index)
 
 void MainNavigationScreen::layoutTabs()
 {
+    // Hidden pages are sized when they are shown (makeCurrent lays out after showing):
+    // resize events held by hidden widgets are handed out with updates off on a render.
     for (const QPointer<QWidget> &page : m_tabs) {
-        if (page)
+        if (page && !page->isHidden())
             page->setGeometry(m_area->rect());
     }
     m_veil->setGeometry(m_area->rect());

@@ -233,7 +233,7 @@ private:
 
 TimeUpScreen::TimeUpScreen(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Nothing of its own to paint: the gradient, an opaque child, covers it whole.
     setAccessibleName(QStringLiteral("O tempo de hoje acabou"));
     auto *scope = new PopScope(this);
     scope->setCanPop(false);

@@ -46,7 +46,7 @@ PresentationScreen::PresentationScreen(QWidget *parent)
     setObjectName(QStringLiteral("PresentationScreen"));
     setAccessibleName(QStringLiteral("Apresentação do Kelvra"));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Nothing of its own to paint: the backdrop, an opaque child, covers it whole.
     connect(m_controller, &PresentationController::changed, this, [this] { rebuild(); });
     rebuild();
 }

@@ -36,6 +36,12 @@
 #include "platform/ui/virtual_list.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/tab_selection.h"
+#include "platform/ui/tab_switch_view.h"
+#include "features/screens/questions/screens/tabs/enem_tab.h"
+#include "features/screens/questions/widgets/desktop/bank_workspace.h"
+#include "features/screens/questions/screens/tabs/bank_question_list.h"
+#include <QScreen>
+#include <QScopeGuard>
 #include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
@@ -119,6 +125,8 @@ private Q_SLOTS:
     void barFilterChangesTheList();
     void pictures_data();
     void pictures();
+    void tabSwitchShowsTheOtherTab_data();
+    void tabSwitchShowsTheOtherTab();
 
 private:
     QuestionsScreen *open(const QString &location, QSize size = {390, 844}, bool pushed = false)
@@ -558,6 +566,62 @@ void TestQuestionsScreen::pictures()
         QTest::qWait(300); // the entrance settles, for the picture only
     test::saveSnapshot(m_nav.get(), QStringLiteral("bank-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
 }
+
+void TestQuestionsScreen::tabSwitchShowsTheOtherTab_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("workspace"); // the desktop blocks: filter rail beside the list
+    QTest::newRow("1440x900") << QSize(1440, 900) << true;
+    QTest::newRow("1280x800") << QSize(1280, 800) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false; // narrower than the workspace's 1100
+    QTest::newRow("390x844") << QSize(390, 844) << false;
+}
+
+// A tap on the other tab, with the switch animated as a student sees it: once it has
+// ended, the tab arrived fills the area below the strip with its list (and, on the
+// desktop layouts, its own filter rail), the tab left is gone, and what the window shows
+// there is what the tab view paints now. Both ways, twice over.
+void TestQuestionsScreen::tabSwitchShowsTheOtherTab()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, workspace);
+    ui::Motion::setReduced(false);
+    const auto reducedAgain = qScopeGuard([] { ui::Motion::setReduced(true); });
+    QuestionsScreen *s = open(QStringLiteral("/questions"), size);
+    QVERIFY(s);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(s), 10000);
+    ui::TabSwitchView *view = s->tabView();
+    const auto shownPixels = [view] {
+        QWidget *window = view->window();
+        const QPoint at = view->mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [view] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const BankTab tab : {BankTab::enem, BankTab::olimpiadas, BankTab::enem, BankTab::olimpiadas}) {
+        s->tabSelection()->animateTo(int(s->visibleTabs().indexOf(tab)));
+        QTRY_COMPARE(s->currentTab(), tab);
+        QTRY_VERIFY(!s->tabSelection()->indexIsChanging());
+        if (tab == BankTab::enem)
+            QTRY_VERIFY_WITH_TIMEOUT(enemLoaded(s), 10000);
+        QWidget *arrived = tab == BankTab::enem ? static_cast<QWidget *>(s->enemTab()) : s->olympTab();
+        QWidget *left = tab == BankTab::enem ? static_cast<QWidget *>(s->olympTab()) : s->enemTab();
+        QTRY_VERIFY(arrived->isVisible());
+        QVERIFY(!left->isVisible());
+        QCOMPARE(QRect(arrived->mapTo(view, QPoint(0, 0)), arrived->size()), view->rect());
+        BankQuestionList *list = nullptr;
+        QTRY_VERIFY((list = arrived->findChild<BankQuestionList *>()) && list->isVisible());
+        QVERIFY(list->height() > arrived->height() / 2);
+        const auto *desk = arrived->findChild<BankWorkspace *>();
+        QCOMPARE(desk != nullptr && desk->isVisible(), workspace);
+        QTRY_VERIFY(shownPixels() == painted());
+        test::saveSnapshot(m_nav.get(), QStringLiteral("bank-switch-%1-%2").arg(QString::fromLatin1(QTest::currentDataTag()),
+                                                                                tab == BankTab::enem ? "enem" : "olimp"));
+    }
+}
+
 
 KELVRA_TEST_CLASS(TestQuestionsScreen)
 #include "tst_questions_screen.moc"

@@ -16,7 +16,9 @@
 #include "features/user/presentation/widgets/presentation_index_rail.h"
 #include "features/user/presentation/widgets/presentation_page_indicator.h"
 #include "features/user/presentation/widgets/presentation_skip_button.h"
+#include "features/user/presentation/stages/bloco.h"
 #include "features/user/presentation/stages/stage_text.h"
+#include "platform/ui/scaled_widget_group.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/storage/settings_store.h"
@@ -31,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +55,8 @@ QWidget *namedPage(const QString &name)
 // The tour at "/presentation" of its own router, with the two ways out as plain pages.
 class Tour {
 public:
-    explicit Tour(QSize window, const QString &settingsDir)
+    // On screen: a window the platform really shows (and keeps a backing store for).
+    explicit Tour(QSize window, const QString &settingsDir, bool onScreen = false)
     {
         AppStorage::configure(settingsDir);
         RouterConfig config;
@@ -64,9 +68,12 @@ public:
         config.initialLocation = QStringLiteral("/presentation");
         router = std::make_unique<Router>(std::move(config));
         nav = std::make_unique<Navigator>(router.get());
-        nav->setAttribute(Qt::WA_DontShowOnScreen);
+        if (!onScreen)
+            nav->setAttribute(Qt::WA_DontShowOnScreen);
         nav->resize(window);
         nav->show();
+        if (onScreen)
+            (void)QTest::qWaitForWindowExposed(nav.get());
         QCoreApplication::sendPostedEvents();
         screen = qobject_cast<PresentationScreen *>(router->currentPage());
     }
@@ -134,6 +141,9 @@ private Q_SLOTS:
     void controlsOfTheFirstAndClosingSlides();
     void pictures_data();
     void pictures();
+    void everySlideShowsWhatItPaints_data();
+    void everySlideShowsWhatItPaints();
+    void aDragOverAStageMovesTheSlide();
 };
 
 void TestPresentationScreen::initTestCase()
@@ -414,6 +424,81 @@ void TestPresentationScreen::pictures()
                                            .arg(QTest::currentDataTag())
                                            .arg(window.width())
                                            .arg(window.height()));
+}
+
+void TestPresentationScreen::everySlideShowsWhatItPaints_data()
+{
+    QTest::addColumn<QSize>("window");
+    for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+        QTest::addRow("%dx%d", size.width(), size.height()) << size;
+}
+
+// Paging through the tour as a visitor does, each slide once it has settled: what the
+// window shows, read back from its backing store, is what the screen paints afresh. A
+// widget that claims its whole rectangle and leaves part of it unpainted keeps the
+// previous slide's pixels there.
+void TestPresentationScreen::everySlideShowsWhatItPaints()
+{
+    QFETCH(QSize, window);
+    test::ManualAnimationClock clock;
+    QTemporaryDir dir;
+    Tour tour(window, dir.path(), true);
+    const auto shown = [&tour] {
+        QWidget *w = tour.nav.get();
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [&tour] { return tour.nav->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (int slide = 0; slide <= kLastSlide; ++slide) {
+        if (slide > 0)
+            QVERIFY(tour.key(Qt::Key_Right));
+        for (int step = 0; step < 60; ++step)
+            clock.advance(100); // the page move, the backdrop's colour and the stage's script
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(tour.controller()->index(), slide);
+        const QImage onScreen = shown();
+        const QImage fresh = painted();
+        QCOMPARE(onScreen.size(), fresh.size());
+        if (onScreen != fresh) {
+            test::saveSnapshot(tour.nav.get(), QStringLiteral("presentation-fresh-%1-%2").arg(QTest::currentDataTag()).arg(slide));
+            const QString dirOut = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+            if (!dirOut.isEmpty())
+                onScreen.save(QDir(dirOut).filePath(QStringLiteral("presentation-shown-%1-%2.png").arg(QTest::currentDataTag()).arg(slide)));
+        }
+        QVERIFY2(onScreen == fresh, qPrintable(QStringLiteral("slide %1").arg(slide + 1)));
+    }
+}
+
+// A drag that starts on a row of a stage (the cycle's study blocks take taps) moves the
+// tour on, as a drag anywhere else on the slide does, and taps nothing.
+void TestPresentationScreen::aDragOverAStageMovesTheSlide()
+{
+    test::ManualAnimationClock clock;
+    QTemporaryDir dir;
+    Tour tour({390, 844}, dir.path());
+    constexpr int kCycleSlide = 3;
+    tour.goTo(kCycleSlide, clock);
+    clock.advance(6000);
+    QCOMPARE(tour.controller()->index(), kCycleSlide);
+    stage::Bloco *row = nullptr;
+    for (stage::Bloco *b : tour.screen->findChildren<stage::Bloco *>()) {
+        if (b->isVisible() && !b->isDone())
+            row = b;
+    }
+    QVERIFY(row);
+    auto *group = qobject_cast<ui::ScaledWidgetGroup *>(row->window()->parent());
+    QVERIFY(group);
+    QSignalSpy taps(row, &stage::Bloco::tapped);
+    const QPointF inContent = row->mapTo(row->window(), QPointF(row->rect().center()));
+    const QPoint start = group->mapTo(tour.nav.get(), group->mapFromContent(inContent).toPoint());
+    QWindow *window = tour.nav->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int dx = 20; dx <= 240; dx += 20)
+        QTest::mouseMove(window, start - QPoint(dx, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(240, 0));
+    clock.advance(1000);
+    QCOMPARE(tour.controller()->index(), kCycleSlide + 1);
+    QCOMPARE(taps.count(), 0);
 }
 
 KELVRA_TEST_CLASS(TestPresentationScreen)

@@ -1,4 +1,5 @@
 #include "features/screens/questions/widgets/card/question_card.h"
+#include "features/screens/questions/widgets/shared/label_colour.h"
 
 #include "core/theme/app_theme.h"
 #include "core/user/guardian/ai_access.h"
@@ -158,9 +159,7 @@ void QuestionCard::buildBody(QWidget *body)
             row->setSpacing(ui::space::Px8);
             auto *number = new QLabel(QString::number(*q.questionNumber) + QStringLiteral("."), body);
             number->setFont(ui::font(ui::TextStyle{n.scaledFont(kStatementSize), ui::FontWeight::Bold}));
-            QPalette pal = number->palette();
-            pal.setColor(QPalette::WindowText, QColor(AppPalette::purple));
-            number->setPalette(pal);
+            setLabelColour(number, QColor(AppPalette::purple));
             row->addWidget(number, 0, Qt::AlignTop);
             row->addWidget(statement, 1);
             column->addLayout(row);

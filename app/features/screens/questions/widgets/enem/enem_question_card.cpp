@@ -1,4 +1,5 @@
 #include "features/screens/questions/widgets/enem/enem_question_card.h"
+#include "features/screens/questions/widgets/shared/label_colour.h"
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/zoomable_image.h"
@@ -111,9 +112,7 @@ public:
         auto *number = new QLabel(QString::number(q.index) + QStringLiteral("."), this);
         number->setObjectName(QStringLiteral("enemNumber"));
         number->setFont(ui::font(ui::TextStyle{n.scaledFont(kEnemNumberSize), ui::FontWeight::Bold}));
-        QPalette pal = number->palette();
-        pal.setColor(QPalette::WindowText, QColor(AppPalette::purple));
-        number->setPalette(pal);
+        setLabelColour(number, QColor(AppPalette::purple));
         row->addWidget(number, 0, Qt::AlignTop);
         auto *main = new QuestionMarkdownContent(texts.main, std::nullopt, std::nullopt, this);
         main->setObjectName(QStringLiteral("enemMainText"));
@@ -151,9 +150,7 @@ protected:
     void themeChanged() override
     {
         m_title->setFont(ui::font(ui::TextStyle{notifier().scaledFont(kEnemFiguresTitle), ui::FontWeight::SemiBold}));
-        QPalette pal = m_title->palette();
-        pal.setColor(QPalette::WindowText, notifier().textTertiary());
-        m_title->setPalette(pal);
+        setLabelColour(m_title, notifier().textTertiary());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "features/screens/questions/widgets/question/question_images_section.h"
+#include "features/screens/questions/widgets/shared/label_colour.h"
 
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/question/question_images_grid.h"
@@ -41,9 +42,7 @@ void QuestionImagesSection::themeChanged()
     if (!m_title)
         return;
     m_title->setFont(ui::font(ui::TextStyle{notifier().scaledFont(kFiguresTitleSize), ui::FontWeight::SemiBold}));
-    QPalette pal = m_title->palette();
-    pal.setColor(QPalette::WindowText, notifier().textTertiary());
-    m_title->setPalette(pal);
+    setLabelColour(m_title, notifier().textTertiary());
 }
 
 } // namespace kelvra

@@ -3,6 +3,7 @@
 // with its tiles by their conditions; the copy actions on a recording clipboard; asking
 // the AI through a real router; the attachment preview and the menu's labels.
 
+#include "core/theme/app_theme.h"
 #include "core/user/age/age_notifier.h"
 #include "features/screens/questions/models/question_model.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
@@ -33,6 +34,7 @@
 #include "question_views_support.h"
 #include "support/multi_test.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace kelvra;
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void labels();
     void seededCards_data();
     void seededCards();
+    void numberAndFigureTitleStandOut_data();
+    void numberAndFigureTitleStandOut();
 };
 
 void TestQuestionCard::states_data()
@@ -575,6 +579,65 @@ void TestQuestionCard::seededCards()
                                     QLatin1String(look.name)));
     }
     FigureBytes::instance().resetForTests();
+}
+
+void TestQuestionCard::numberAndFigureTitleStandOut_data()
+{
+    QTest::addColumn<QuestionsThemeMode>("theme");
+    QTest::addColumn<QuestionsCardStyle>("style");
+    for (const auto theme : {QuestionsThemeMode::dark, QuestionsThemeMode::light}) {
+        for (const auto style : {QuestionsCardStyle::kelvra, QuestionsCardStyle::simple}) {
+            QTest::addRow("%s, %s", theme == QuestionsThemeMode::dark ? "dark" : "light",
+                          style == QuestionsCardStyle::simple ? "simple" : "branded")
+                << theme << style;
+        }
+    }
+}
+
+// The statement's number and the title over the figures are drawn in a colour of their
+// own, set apart from the card under them, in either theme and card style, also when
+// the theme changes after the card is built.
+void TestQuestionCard::numberAndFigureTitleStandOut()
+{
+    QFETCH(QuestionsThemeMode, theme);
+    QFETCH(QuestionsCardStyle, style);
+    test::BankHost host(700, 900);
+    host.notifier->setCardStyle(style);
+    QuestionCard::Inputs in;
+    in.question = objective();
+    QuestionAssetModel figure;
+    figure.id = QStringLiteral("asset-1");
+    figure.questionId = in.question.id;
+    figure.assetUrl = QStringLiteral("http://127.0.0.1:9/figure.png");
+    in.question.questionAssets = {figure};
+    auto *card = host.place(new QuestionCard(in));
+    host.notifier->setThemeMode(theme);
+    QCoreApplication::processEvents();
+    const QColor page = host.notifier->cardBackground();
+    const std::pair<QString, QColor> labels[] = {{QStringLiteral("4."), QColor(AppPalette::purple)},
+                                                 {QStringLiteral("Figura"), host.notifier->textTertiary()}};
+    for (const auto &[text, colour] : labels) {
+        QLabel *label = nullptr;
+        for (QLabel *l : card->findChildren<QLabel *>()) {
+            if (l->isVisible() && l->text() == text)
+                label = l;
+        }
+        QVERIFY2(label, qPrintable(text));
+        // What the label shows, over the card it lies on: its own colour, set apart from the card.
+        const QImage shot = card->grab(QRect(label->mapTo(card, QPoint(0, 0)), label->size())).toImage();
+        const auto distance = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        int inColour = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (distance(shot.pixelColor(x, y), colour) < 40)
+                    ++inColour;
+            }
+        }
+        QVERIFY(distance(colour, page) > 120);
+        QVERIFY2(inColour > 10, qPrintable(QStringLiteral("%1: %2 pixels in its colour").arg(text).arg(inColour)));
+    }
 }
 
 KELVRA_TEST_CLASS(TestQuestionCard)
