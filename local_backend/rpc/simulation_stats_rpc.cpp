@@ -3,8 +3,9 @@
 // ("get_individual_simulation_stats"), one room's figures ("get_room_simulation_stats")
 // and the insights of one run against the student's earlier runs of the same kind
 // ("get_simulation_insights"). Only the caller's own records are summed; a room's
-// figures go only to its members, once the room finished, since the spread of answers
-// would help whoever is still answering. Percentages and means are rounded half up.
+// figures and a run's insights go only to its members, once the room finished, since the
+// spread of answers, or one's own answers marked right, would help whoever is still
+// answering. Percentages and means are rounded half up.
 // Labels are the letters of the alternatives in the question's own order (the order of
 // the answer key), whatever order a member saw them in; question orders are 1-based in
 // every list.
@@ -326,8 +327,7 @@ Json statsRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const SimRoom room = statsRoomOfMember(call, uid);
-    if (room.status != QLatin1String("finished"))
-        throw SimRefusal("results_not_ready");
+    simRequireReleased(room);
 
     Json leaderboard = Json::array();
     Json myResult;
@@ -503,6 +503,8 @@ Json statsInsights(RpcCall &call)
         throw SimRefusal(member && member->value("submitted_at", Json()).is_string() ? "simulation_not_found"
                                                                                        : "simulation_not_submitted");
     }
+    // Each question marked right or wrong: for a room still answering, that is its key.
+    simRequireReleased(room);
     const StatsRecord current = *currentIt;
     // Earlier runs of the same kind: olympiad scores and ENEM scores are not compared.
     std::vector<StatsRecord> earlier;
