@@ -1,11 +1,12 @@
 // When a room's results come out, against the in-process backend with two students, each
 // with their own token and websocket, on the server's test clock: while one has handed in
 // and the other still answers, the answer key, the insights and the room's figures answer
-// "results_not_ready", the results say only that they are pending, and the exported rows
-// and the dashboard leave the room out; they open when the room finishes (the other hands
-// in, or the deadline passes), and a solo room at its one hand-in. The room's changes over
-// the realtime channel carry no answers, the tables that hold them cannot be followed, and
-// the room's finish is what tells the channel that the key is out.
+// "results_not_ready", the results say only that they are pending, and the exported rows,
+// the dashboard and the insights of a later solo run leave the room out; all of it opens
+// when the room finishes (the other hands in, or the deadline passes), and a solo room at
+// its one hand-in. The room's changes over the realtime channel carry no answers, the
+// tables that hold them cannot be followed, and the room's finish is what tells the
+// channel that the key is out.
 
 #include "backend_fixture.h"
 #include "realtime_wire.h"
@@ -183,15 +184,26 @@ private Q_SLOTS:
         const QString chosen = f.handIn(QStringLiteral("ana"), room);
         QVERIFY(!chosen.isEmpty());
 
+        // With the pair still answering, a solo run of ana's does not count the pair among
+        // her earlier runs (its score and outcomes would tell the key).
+        const QString solo = members > 1 ? f.startedRoom(1) : QString();
+        const auto earlierRuns = [&] {
+            return readInt(readObject(f.rpc(QStringLiteral("ana"), QStringLiteral("get_simulation_insights"), Json{{"p_room_id", solo}}),
+                                      "personal"),
+                           "attempts_before", -1);
+        };
+        const qint64 soloRuns = solo.isEmpty() ? 0 : 1;
         if (members > 1) {
+            QVERIFY(!solo.isEmpty() && !f.handIn(QStringLiteral("ana"), solo).isEmpty());
+            QCOMPARE(earlierRuns(), 0);
             const ReleaseView sealed = releaseViewOf(f, room);
             QCOMPARE(sealed.key, u"results_not_ready");
             QCOMPARE(sealed.insights, u"results_not_ready");
             QCOMPARE(sealed.roomStats, u"results_not_ready");
             QVERIFY(sealed.waiting);
             QCOMPARE(sealed.outcomeKeys, QStringList());
-            QCOMPARE(sealed.rawRows, 0);
-            QCOMPARE(sealed.dashboardExams, 0);
+            QCOMPARE(sealed.rawRows, 3 * soloRuns);
+            QCOMPARE(sealed.dashboardExams, soloRuns);
             const Json pending = f.rpc(QStringLiteral("ana"), QStringLiteral("get_simulation_results"), Json{{"p_room_id", room}});
             QCOMPARE(readString(pending, "room_status"), u"started");
             QCOMPARE(readInt(pending, "total"), 3);
@@ -219,8 +231,10 @@ private Q_SLOTS:
         QCOMPARE(open.roomStats, u"-");
         QVERIFY(!open.waiting);
         QCOMPARE(open.outcomeKeys, kAllOutcomes);
-        QCOMPARE(open.rawRows, 3);
-        QCOMPARE(open.dashboardExams, 1);
+        QCOMPARE(open.rawRows, 3 * (1 + soloRuns));
+        QCOMPARE(open.dashboardExams, 1 + soloRuns);
+        if (!solo.isEmpty())
+            QCOMPARE(earlierRuns(), 1);
         const Json key = f.rpc(QStringLiteral("ana"), QStringLiteral("get_simulation_answer_key"), Json{{"p_room_id", room}});
         const Json first = readArray(key, "questions").at(0);
         QCOMPARE(readString(first, "selected_answer"), chosen);
