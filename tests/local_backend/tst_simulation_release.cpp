@@ -218,8 +218,10 @@ private Q_SLOTS:
             if (ending == QLatin1String("hand-in")) {
                 QVERIFY(!f.handIn(QStringLiteral("bia"), room).isEmpty());
             } else {
-                // Still sealed past the deadline while late saves are taken, open after.
-                QVERIFY(f.advance((ReleaseFixture::kDurationSecs + 20) * 1000));
+                // Still sealed past the deadline while late saves are taken, open after. The
+                // exam has run 1 s, and the solo room's countdown 11 s more.
+                const qint64 ranSecs = 1 + 11 * soloRuns;
+                QVERIFY(f.advance((ReleaseFixture::kDurationSecs + 20 - ranSecs) * 1000));
                 QCOMPARE(f.outcome(QStringLiteral("ana"), QStringLiteral("get_simulation_answer_key"), room), u"results_not_ready");
                 QVERIFY(f.advance(11000));
             }
