@@ -152,7 +152,10 @@ Json analyticsMyAnalytics(RpcCall &call)
 
     // The exams first, then one row per question of them: few columns, as this is the
     // call's bulk (thousands of rows for a long history).
-    QString where = QStringLiteral(" WHERE rec.user_id = ?");
+    // A room's exams count once its results are out: its answers marked right would tell
+    // the key to those still answering.
+    QString where = QStringLiteral(" WHERE rec.user_id = ? AND EXISTS (SELECT 1 FROM simulation_rooms fr WHERE fr.id = rec.room_id "
+                                   "AND fr.status = 'finished')");
     SqlArgs args{uid};
     if (since) {
         where += QStringLiteral(" AND rec.completed_at >= ?");

@@ -81,6 +81,18 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config);
 // A waiting room with its host as first member: {room_id, code, is_solo, already}.
 [[nodiscard]] Json simInsertRoom(Database &db, const QString &hostId, const Json &config, const QDateTime &now);
 
+// Whether the room's results are out: it finished (every member handed in, or the
+// deadline passed and the sweep handed in for the rest; a solo room at its one hand-in).
+// Until then nothing that tells a right answer, a solution or another member's choice
+// leaves the server: such replies answer "results_not_ready". A room with hand-ins leaves
+// "started" only for "finished" (closing is refused once a room started).
+[[nodiscard]] inline bool simResultsReleased(const SimRoom &room)
+{
+    return room.status == QLatin1String("finished");
+}
+// "results_not_ready" unless they are.
+void simRequireReleased(const SimRoom &room);
+
 void simSweep(Database &db, const QDateTime &now);
 // Hands in one member's saved answers: the personal record, the count, the XP.
 void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &at);

@@ -3,8 +3,9 @@
 // ("get_individual_simulation_stats"), one room's figures ("get_room_simulation_stats")
 // and the insights of one run against the student's earlier runs of the same kind
 // ("get_simulation_insights"). Only the caller's own records are summed; a room's
-// figures go only to its members, once the room finished, since the spread of answers
-// would help whoever is still answering. Percentages and means are rounded half up.
+// figures and a run's insights go only to its members, once the room finished, since the
+// spread of answers, or one's own answers marked right, would help whoever is still
+// answering. Percentages and means are rounded half up.
 // Labels are the letters of the alternatives in the question's own order (the order of
 // the answer key), whatever order a member saw them in; question orders are 1-based in
 // every list.
@@ -326,8 +327,7 @@ Json statsRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const SimRoom room = statsRoomOfMember(call, uid);
-    if (room.status != QLatin1String("finished"))
-        throw SimRefusal("results_not_ready");
+    simRequireReleased(room);
 
     Json leaderboard = Json::array();
     Json myResult;
@@ -475,7 +475,10 @@ QMap<QString, std::pair<qint64, qint64>> statsGroupTally(Database &db, StatsAxis
 Json statsGroups(Database &db, StatsAxis axis, const QString &uid, const StatsRecord &current)
 {
     const auto now = statsGroupTally(db, axis, QStringLiteral("rec.id = ?"), {uid, current.id});
-    const auto before = statsGroupTally(db, axis, QStringLiteral("rec.completed_at < ? OR (rec.completed_at = ? AND rec.id < ?)"),
+    const auto before = statsGroupTally(db, axis,
+                                        QStringLiteral("(rec.completed_at < ? OR (rec.completed_at = ? AND rec.id < ?)) AND EXISTS "
+                                                       "(SELECT 1 FROM simulation_rooms fr WHERE fr.id = rec.room_id AND "
+                                                       "fr.status = 'finished')"),
                                         {uid, current.completedText, current.completedText, current.id});
     QStringList names = now.keys();
     std::stable_sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return now[a].second > now[b].second; });
@@ -496,17 +499,22 @@ Json statsInsights(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const SimRoom room = statsRoomOfMember(call, uid);
+    const auto isThisRoom = [&](const StatsRecord &r) { return r.roomId == room.id; };
     const std::vector<StatsRecord> all = statsRecordsOf(call.db, uid, false);
-    const auto currentIt = std::find_if(all.begin(), all.end(), [&](const StatsRecord &r) { return r.roomId == room.id; });
-    if (currentIt == all.end()) {
+    if (std::none_of(all.begin(), all.end(), isThisRoom)) {
         const auto member = simMember(call.db, room.id, uid);
         throw SimRefusal(member && member->value("submitted_at", Json()).is_string() ? "simulation_not_found"
                                                                                        : "simulation_not_submitted");
     }
+    // Each question marked right or wrong: for a room still answering, that is its key.
+    simRequireReleased(room);
+    // Earlier runs count once their rooms finished too, as everywhere in the history.
+    const std::vector<StatsRecord> released = statsRecordsOf(call.db, uid, true);
+    const auto currentIt = std::find_if(released.begin(), released.end(), isThisRoom);
     const StatsRecord current = *currentIt;
     // Earlier runs of the same kind: olympiad scores and ENEM scores are not compared.
     std::vector<StatsRecord> earlier;
-    for (auto it = all.begin(); it != currentIt; ++it)
+    for (auto it = released.begin(); it != currentIt; ++it)
         if (it->type == current.type)
             earlier.push_back(*it);
     const bool enem = current.type == kStatsEnem;

@@ -2,9 +2,11 @@
 // bank, each member's saved answers, the personal records and the completed count.
 // Room states follow the server clock; rooms past their time are swept before every
 // simulation call, so saved answers are handed in at the deadline and waiting rooms
-// expire. The right answers stay in closed tables and leave only in the answer key,
-// after hand-in. Refusals answer 200 {"success": false, "error": code}. What the other
-// simulation rpc files share is declared in simulation_rpc_support.h.
+// expire. The right answers stay in closed tables and leave only once the room finished
+// (the answer key, the results' outcomes); before that a member who handed in learns that
+// the results are pending and nothing more. Refusals answer 200 {"success": false,
+// "error": code}. What the other simulation rpc files share is declared in
+// simulation_rpc_support.h.
 
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
@@ -339,6 +341,12 @@ void simSweep(Database &db, const QDateTime &now)
             simScoreMember(db, *room, readString(m, "user_id"), true, simDeadline(*room));
         simFinishIfAllIn(db, *room, now);
     }
+}
+
+void simRequireReleased(const SimRoom &room)
+{
+    if (!simResultsReleased(room))
+        throw SimRefusal("results_not_ready");
 }
 
 // ---- scoring ----------------------------------------------------------------------------
@@ -773,10 +781,28 @@ Json simResults(RpcCall &call)
     const QString uid = call.requireUser();
     const SimRoom room = simMemberRoom(call, uid);
     simSubmittedMember(call, room, uid);
-    const bool finished = room.status == QLatin1String("finished");
+    const bool enem = readString(room.config, "simulation_type") == QLatin1String("enem");
+    const qint64 membersTotal = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_members WHERE room_id = ? AND "
+                                                              "status <> 'kicked'"),
+                                               {room.id})
+                                    .toLongLong();
+    if (!simResultsReleased(room)) {
+        // Pending: what the results screen needs to send the student to wait, and nothing
+        // that depends on anyone's answers (a question marked right names its answer).
+        const qint64 total = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_questions WHERE room_id = ?"),
+                                            {room.id})
+                                 .toLongLong();
+        return simOk(Json{{"total", total},
+                          {"room_title", readString(room.row, "title")},
+                          {"simulation_type", enem ? "enem" : "olympiad"},
+                          {"waiting_results", true},
+                          {"room_status", room.status},
+                          {"members_total", membersTotal},
+                          {"mode", readString(room.config, "mode", QStringLiteral("classic"))},
+                          {"placement_xp", 0}});
+    }
     const std::vector<SimScore> scores = simScores(call.db, room.id);
     const auto mine = std::find_if(scores.begin(), scores.end(), [&](const SimScore &s) { return s.userId == uid; });
-    const bool enem = readString(room.config, "simulation_type") == QLatin1String("enem");
     Json answers = Json::array();
     for (const Json &q : call.db.rows(QStringLiteral("SELECT q.question_order, q.payload, a.choice = q.correct_id AS ok FROM "
                                                      "simulation_room_questions q LEFT JOIN simulation_answers a ON a.room_id = q.room_id "
@@ -787,10 +813,6 @@ Json simResults(RpcCall &call)
         answers.push_back(Json{{"question_number", readInt(q, "question_order")}, {"is_correct", readInt(q, "ok") == 1},
                                {"discipline", payload.value("discipline", Json())}});
     }
-    const qint64 membersTotal = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_members WHERE room_id = ? AND "
-                                                              "status <> 'kicked'"),
-                                               {room.id})
-                                    .toLongLong();
     const auto record = call.db.one(QStringLiteral("SELECT expected_pct, medal FROM simulation_records WHERE user_id = ? AND room_id = ?"),
                                     {uid, room.id});
     Json reply{{"correct", mine->correct},
@@ -800,7 +822,7 @@ Json simResults(RpcCall &call)
                {"simulation_type", enem ? "enem" : "olympiad"},
                {"time_spent", mine->timeSpent},
                {"answers", answers},
-               {"waiting_results", !finished},
+               {"waiting_results", false},
                {"room_status", room.status},
                {"members_total", membersTotal},
                {"xp_earned", mine->xp},
@@ -809,7 +831,7 @@ Json simResults(RpcCall &call)
                {"expected_pct", record->value("expected_pct", Json())},
                {"placement_xp", 0},
                {"timed_out", mine->timedOut}};
-    if (finished && room.maxMembers > 1) {
+    if (room.maxMembers > 1) {
         const qint64 rank = qint64(mine - scores.begin()) + 1;
         Json podium = Json::array();
         for (size_t i = 0; i < scores.size() && i < 3; ++i)
@@ -835,6 +857,7 @@ Json simAnswerKey(RpcCall &call)
     const QString uid = call.requireUser();
     const SimRoom room = simMemberRoom(call, uid);
     simSubmittedMember(call, room, uid);
+    simRequireReleased(room);
     const bool enem = readString(room.config, "simulation_type") == QLatin1String("enem");
     const qint64 members = std::max<qint64>(1, qint64(simScores(call.db, room.id).size()));
     Json questions = Json::array();
@@ -878,7 +901,8 @@ Json simAnswerKey(RpcCall &call)
                       {"is_multiplayer", room.maxMembers > 1}});
 }
 
-// The caller's answered questions of handed-in simulations, one row each, oldest first.
+// The caller's answered questions of handed-in simulations, one row each, oldest first;
+// a room's rows once its results are out.
 Json simRawRows(RpcCall &call)
 {
     const QString uid = call.requireUser();
@@ -891,7 +915,8 @@ Json simRawRows(RpcCall &call)
                                                      "JOIN simulation_room_questions q ON q.room_id = rec.room_id "
                                                      "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND "
                                                      "a.question_order = q.question_order AND a.user_id = rec.user_id "
-                                                     "WHERE rec.user_id = ? ORDER BY rec.completed_at, rec.id, q.question_order "
+                                                     "WHERE rec.user_id = ? AND rm.status = 'finished' "
+                                                     "ORDER BY rec.completed_at, rec.id, q.question_order "
                                                      "LIMIT ? OFFSET ?"),
                                       {uid, limit, offset})) {
         const Json payload = simPayloadOf(r);

@@ -126,6 +126,7 @@ public:
         Json joinRef;
         Caller caller;
         std::vector<ChangeSubscription> subscriptions;
+        std::optional<qint64> tokenExpiresAt; // the token's "exp"; none for nobody's channel
     };
 
     RealtimeConnection(RealtimeServer *server, QWebSocket *socket) : QObject(server), m_server(server), m_socket(socket)
@@ -156,6 +157,25 @@ public:
 
     [[nodiscard]] const std::map<QString, Channel> &channels() const { return m_channels; }
 
+    // Ends every channel whose token has expired by now, as the hosted service does: a
+    // system error on the channel, then its close. Nothing more reaches it; a join with a
+    // fresh token opens it again.
+    void endExpiredChannels(const QDateTime &now)
+    {
+        const qint64 nowSecs = now.toSecsSinceEpoch();
+        for (auto it = m_channels.begin(); it != m_channels.end();) {
+            const std::optional<qint64> expiresAt = it->second.tokenExpiresAt;
+            if (!expiresAt || *expiresAt > nowSecs) {
+                ++it;
+                continue;
+            }
+            const QString topic = it->first;
+            const Json joinRef = it->second.joinRef;
+            it = m_channels.erase(it);
+            shutDown(topic, joinRef, QStringLiteral("Token has expired %1 seconds ago").arg(nowSecs - *expiresAt));
+        }
+    }
+
 private:
     void onText(const QString &text)
     {
@@ -173,6 +193,9 @@ private:
 
     void handle(const Frame &f)
     {
+        // A renewal may still save its channel; any other frame finds expired channels ended.
+        if (f.event != QLatin1String("access_token"))
+            endExpiredChannels(m_server->m_clock.now());
         if (f.topic == QLatin1String("phoenix")) {
             if (f.event == QLatin1String("heartbeat") && m_server->m_answerHeartbeats)
                 reply(f, true, Json::object());
@@ -263,7 +286,7 @@ private:
             listed.push_back(s.toJson());
         }
         const Json joinRef = f.joinRef.is_null() ? f.ref : f.joinRef;
-        m_channels[f.topic] = Channel{joinRef, *caller, std::move(subscriptions)};
+        m_channels[f.topic] = Channel{joinRef, *caller, std::move(subscriptions), tokenExpiry(*caller)};
         reply(f, true, Json{{"postgres_changes", listed}});
         const QString name = f.topic.mid(qsizetype(sizeof(kTopicPrefix) - 1));
         if (!listed.empty())
@@ -274,19 +297,34 @@ private:
         send(message(f.topic, "presence_state", Json::object(), nullptr, joinRef));
     }
 
-    // A renewed token keeps the channel; one that does not verify ends it.
+    static std::optional<qint64> tokenExpiry(const Caller &caller)
+    {
+        return caller.isSignedIn() ? optInt(caller.claims, "exp") : std::nullopt;
+    }
+
+    // A renewed token keeps the channel (and moves its end); one that does not verify,
+    // or has expired too, ends it.
     void renewToken(Channel &channel, const Frame &f)
     {
         QString reason;
         if (const auto caller = callerFor(f.payload, &reason)) {
             channel.caller = *caller;
+            channel.tokenExpiresAt = tokenExpiry(*caller);
             return;
         }
         const Json joinRef = channel.joinRef;
         m_channels.erase(f.topic);
-        send(message(f.topic, "system", Json{{"status", "error"}, {"message", reason.toStdString()}, {"extension", "system"}},
+        shutDown(f.topic, joinRef, reason);
+    }
+
+    void shutDown(const QString &topic, const Json &joinRef, const QString &reason)
+    {
+        const QString name = topic.mid(qsizetype(sizeof(kTopicPrefix) - 1));
+        send(message(topic, "system",
+                     Json{{"status", "error"}, {"message", reason.toStdString()}, {"extension", "system"},
+                          {"channel", name.toStdString()}},
                      nullptr, joinRef));
-        send(message(f.topic, "phx_close", Json::object(), nullptr, joinRef));
+        send(message(topic, "phx_close", Json::object(), nullptr, joinRef));
     }
 
     RealtimeServer *m_server;
@@ -329,7 +367,11 @@ void RealtimeServer::publishPending()
     } catch (const DatabaseError &e) {
         qDebug() << "❌ backend: realtime changes unreadable:" << e.message();
     }
-    const QString commitTimestamp = timestampText(m_clock.now());
+    const QDateTime now = m_clock.now();
+    // Checked before every delivery: a channel whose token has expired hears no more.
+    for (RealtimeConnection *connection : std::as_const(m_connections))
+        connection->endExpiredChannels(now);
+    const QString commitTimestamp = timestampText(now);
     struct Delivery {
         RealtimeConnection *connection;
         const QString *topic;
@@ -393,9 +435,16 @@ int RealtimeServer::dropConnections()
 Json RealtimeServer::state() const
 {
     qint64 channels = 0;
-    for (const RealtimeConnection *c : m_connections)
+    Json subscribers = Json::array();
+    for (const RealtimeConnection *c : m_connections) {
         channels += qint64(c->channels().size());
-    return Json{{"connections", m_connections.size()}, {"channels", channels}, {"answer_heartbeats", m_answerHeartbeats}};
+        for (const auto &[topic, channel] : c->channels())
+            subscribers.push_back(Json{{"topic", topic.toStdString()},
+                                       {"user_id", channel.caller.userId.toStdString()},
+                                       {"token_expires_at", channel.tokenExpiresAt ? Json(*channel.tokenExpiresAt) : Json()}});
+    }
+    return Json{{"connections", m_connections.size()}, {"channels", channels}, {"answer_heartbeats", m_answerHeartbeats},
+                {"subscribers", subscribers}};
 }
 
 void RealtimeServer::close()

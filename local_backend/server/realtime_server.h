@@ -4,7 +4,9 @@
 // request with its handshake unread; joins name the caller by their access token and
 // subscribe to declared tables, optionally filtered "column=eq.value". Committed changes
 // go to each subscriber whose filter matches and who may read the row, under the same
-// read rule as REST.
+// read rule as REST. A channel lives as long as its token: before every delivery, and on
+// every frame the client sends, channels whose token has expired are ended (a system
+// error, then phx_close); an "access_token" push with a fresh token moves that end.
 
 #include "local_backend/server/access_keys.h"
 #include "local_backend/server/api_catalogue.h"
@@ -37,7 +39,7 @@ public:
     void publishPending();
 
     // Test controls: closes every connection at once (as a lost network would); stops or
-    // resumes answering heartbeats.
+    // resumes answering heartbeats; the state lists each channel with its token's end.
     int dropConnections();
     void setAnswerHeartbeats(bool answer) { m_answerHeartbeats = answer; }
     [[nodiscard]] Json state() const;

@@ -138,6 +138,7 @@ void RealtimeChannel::sendJoin()
                          {"presence", {{"key", ""}}},
                          {"postgres_changes", std::move(changes)}}},
                        {"access_token", m_client->accessToken().toStdString()}};
+    m_serverToken = m_client->accessToken();
     m_joinRef = m_client->makeRef();
     setState(State::Joining);
     m_rejoinTimer.stop();
@@ -221,6 +222,10 @@ void RealtimeChannel::onJoinReply(const Json &payload)
     }
     m_rejoinAttempt = 0;
     setState(State::Joined);
+    // The session may have been renewed while the join was on its way: the server must
+    // not keep the token that the join carried until it expires.
+    if (m_client && m_client->accessToken() != m_serverToken)
+        pushAccessToken(m_client->accessToken());
     report(RealtimeStatus::Subscribed);
 }
 
@@ -266,9 +271,11 @@ void RealtimeChannel::onSocketOpen()
 
 void RealtimeChannel::pushAccessToken(const QString &token)
 {
-    if (m_state == State::Joined && m_client)
-        m_client->push(topic(), QStringLiteral("access_token"), Json{{"access_token", token.toStdString()}}, m_client->makeRef(),
-                       m_joinRef);
+    if (m_state != State::Joined || !m_client)
+        return; // a join on its way catches up when it is answered
+    m_serverToken = token;
+    m_client->push(topic(), QStringLiteral("access_token"), Json{{"access_token", token.toStdString()}}, m_client->makeRef(),
+                   m_joinRef);
 }
 
 void RealtimeChannel::deliver(const Json &payload)

@@ -95,6 +95,7 @@ private:
     State m_state = State::Idle;
     QString m_joinRef;
     QString m_leaveRef;
+    QString m_serverToken; // the token the server last had from this channel
     QTimer m_joinTimer;
     QTimer m_rejoinTimer;
     int m_rejoinAttempt = 0;

@@ -97,8 +97,15 @@ void declareTables(ApiCatalogue &catalogue)
                            });
 }
 
+backend::LocalBackendOptions optionsWithTokenLifetime(int seconds)
+{
+    backend::LocalBackendOptions o = BackendFixture::defaultOptions();
+    o.accessTokenLifetimeSec = seconds;
+    return o;
+}
+
 struct RealtimeFixture : BackendFixture {
-    RealtimeFixture() : BackendFixture(defaultOptions(), &declareTables)
+    explicit RealtimeFixture(int tokenLifetimeSec = 3600) : BackendFixture(optionsWithTokenLifetime(tokenLifetimeSec), &declareTables)
     {
         a = signUp(QStringLiteral("ana@exemplo.com"));
         b = signUp(QStringLiteral("bruno@exemplo.com"));
@@ -108,6 +115,17 @@ struct RealtimeFixture : BackendFixture {
     QUrl url() const { return RealtimeWire::endpoint(backend->baseUrl(), backend->publishableKey()); }
     Json state() { return client->get(QStringLiteral("/__test/realtime")).json(); }
     int rpc(const QString &name, const Json &params, const QString &token) { return client->post(QStringLiteral("/rest/v1/rpc/") + name, params, token).status; }
+    bool advance(qint64 ms)
+    {
+        return client->send({"PUT", QStringLiteral("/__test/clock"), toJsonBytes(Json{{"advance_ms", ms}})}).status == 200;
+    }
+    // A new access token of a session, by its refresh token.
+    QString renewed(const Json &session)
+    {
+        return accessToken(client->post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
+                                        Json{{"refresh_token", readString(session, "refresh_token")}})
+                               .json());
+    }
 
     Json a;
     Json b;
@@ -152,6 +170,8 @@ private Q_SLOTS:
     void rowRuleGovernsRestToo();
     void heartbeatsLeavesAndTopics();
     void accessTokenRenewal();
+    void expiredTokenEndsTheChannel_data();
+    void expiredTokenEndsTheChannel();
     void malformedFramesNeverCrash();
 };
 
@@ -439,6 +459,80 @@ void TestRealtime::accessTokenRenewal()
     QCOMPARE((*error)["payload"]["status"], Json("error"));
     QVERIFY(wire.nextOn(topic, QStringLiteral("phx_close")));
     QCOMPARE(f.state()["channels"], Json(0));
+}
+
+void TestRealtime::expiredTokenEndsTheChannel_data()
+{
+    QTest::addColumn<bool>("renew");      // a fresh token pushed before the first one ends
+    QTest::addColumn<QString>("trigger"); // what comes after the end: "change" or "heartbeat"
+    QTest::newRow("a change after the end") << false << "change";
+    QTest::newRow("a heartbeat after the end") << false << "heartbeat";
+    QTest::newRow("renewed in time, a change") << true << "change";
+}
+
+void TestRealtime::expiredTokenEndsTheChannel()
+{
+    QFETCH(bool, renew);
+    QFETCH(QString, trigger);
+    RealtimeFixture f(60);
+    RealtimeWire wire;
+    QVERIFY(wire.open(f.url()));
+    const QString topic = QStringLiteral("realtime:notas");
+    QVERIFY(wire.reply(wire.join(topic, Json::array({change(QStringLiteral("INSERT"), QStringLiteral("notes"))}), f.tokenA())));
+    QVERIFY(wire.nextOn(topic, QStringLiteral("presence_state")));
+    const qint64 firstEnd = readInt(jwtClaims(f.tokenA()), "exp");
+    QCOMPARE(f.state()["subscribers"][0]["token_expires_at"], Json(firstEnd));
+
+    // Half-way, a renewed token may take over (the heartbeat's reply shows it was read).
+    QVERIFY(f.advance(30000));
+    const QString fresh = f.renewed(f.a);
+    QVERIFY(!fresh.isEmpty());
+    if (renew) {
+        wire.send(Json{{"topic", topic.toStdString()}, {"event", "access_token"}, {"payload", {{"access_token", fresh.toStdString()}}}, {"ref", "30"}});
+        wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "31"}});
+        QVERIFY(wire.reply(QStringLiteral("31")));
+        QCOMPARE(f.state()["subscribers"][0]["token_expires_at"], Json(readInt(jwtClaims(fresh), "exp")));
+    }
+
+    // Past the first token's end (the new one still holds for REST).
+    QVERIFY(f.advance(31000));
+    if (trigger == QLatin1String("change"))
+        QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "depois"}}, fresh).status, 201);
+    else
+        wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "40"}});
+    if (renew) {
+        const auto frame = wire.next(isChange);
+        QVERIFY(frame);
+        QCOMPARE((*frame)["payload"]["data"]["record"]["title"], Json("depois"));
+        QCOMPARE(f.state()["channels"], Json(1));
+        return;
+    }
+    // The channel is told why and closed, and hears nothing of the change.
+    QStringList seen;
+    Json notice;
+    QVERIFY(wire.next([&](const Json &fr) {
+        if (readString(fr, "topic") != topic)
+            return false;
+        seen << readString(fr, "event");
+        if (readString(fr, "event") == QLatin1String("system"))
+            notice = fr["payload"];
+        return readString(fr, "event") == QLatin1String("phx_close");
+    }));
+    QCOMPARE(seen, (QStringList{QStringLiteral("system"), QStringLiteral("phx_close")}));
+    QCOMPARE(notice["status"], Json("error"));
+    QCOMPARE(notice["extension"], Json("system"));
+    QCOMPARE(notice["channel"], Json("notas"));
+    QVERIFY2(readString(notice, "message").startsWith(QLatin1String("Token has expired ")), notice.dump().c_str());
+    QCOMPARE(f.state()["channels"], Json(0));
+    // Whatever follows reaches the socket, not the channel.
+    wire.send(Json{{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", Json::object()}, {"ref", "41"}});
+    QStringList after;
+    QVERIFY(wire.next([&](const Json &fr) {
+        if (readString(fr, "topic") == topic)
+            after << readString(fr, "event");
+        return readString(fr, "ref") == QLatin1String("41");
+    }));
+    QCOMPARE(after, QStringList());
 }
 
 void TestRealtime::malformedFramesNeverCrash()

@@ -1,7 +1,8 @@
 #pragma once
 // A realtime server of the test's own on a loopback port: records every frame the client
-// sends (parsed), answers heartbeats, and answers joins only when told to. It shows what
-// goes over the wire, and what the client does when a server stays silent.
+// sends (parsed), answers heartbeats, and answers joins at once or, when told to hold
+// them, later. It shows what goes over the wire, and what the client does when a server
+// stays silent or slow.
 
 #include "platform/json/json.h"
 
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <utility>
 
 namespace kelvra::test {
 
@@ -60,6 +62,17 @@ public:
         return out;
     }
 
+    // Answers the joins that came while answerJoins was false, in their order.
+    void answerHeldJoins()
+    {
+        const auto held = m_heldJoins;
+        m_heldJoins.clear();
+        for (const auto &[socket, frame] : held) {
+            if (socket)
+                socket->sendTextMessage(toJsonText(joinReply(frame)));
+        }
+    }
+
     bool answerJoins = true;
     QList<Json> frames;
     QUrl lastRequestUrl;
@@ -74,24 +87,37 @@ private:
             return;
         frames << *frame;
         const QString event = readString(*frame, "event");
-        Json response = Json::object();
         if (event == QLatin1String("phx_join")) {
-            if (!answerJoins)
-                return;
-            response["postgres_changes"] = Json::array();
-            qint64 id = 500;
-            for (Json entry : (*frame)["payload"]["config"]["postgres_changes"]) {
-                entry["id"] = id++;
-                response["postgres_changes"].push_back(entry);
-            }
-        } else if (event != QLatin1String("heartbeat") && event != QLatin1String("phx_leave")) {
+            if (answerJoins)
+                socket->sendTextMessage(toJsonText(joinReply(*frame)));
+            else
+                m_heldJoins.append({QPointer<QWebSocket>(socket), *frame});
             return;
         }
-        const Json reply{{"topic", (*frame)["topic"]}, {"event", "phx_reply"}, {"payload", {{"status", "ok"}, {"response", response}}},
-                         {"ref", (*frame)["ref"]}, {"join_ref", frame->value("join_ref", Json())}};
-        socket->sendTextMessage(toJsonText(reply));
+        if (event != QLatin1String("heartbeat") && event != QLatin1String("phx_leave"))
+            return;
+        socket->sendTextMessage(toJsonText(okReply(*frame, Json::object())));
     }
 
+    static Json okReply(const Json &frame, const Json &response)
+    {
+        return Json{{"topic", frame["topic"]}, {"event", "phx_reply"}, {"payload", {{"status", "ok"}, {"response", response}}},
+                    {"ref", frame["ref"]}, {"join_ref", frame.value("join_ref", Json())}};
+    }
+
+    // The join accepted, each binding given an id.
+    static Json joinReply(const Json &frame)
+    {
+        Json response{{"postgres_changes", Json::array()}};
+        qint64 id = 500;
+        for (Json entry : frame["payload"]["config"]["postgres_changes"]) {
+            entry["id"] = id++;
+            response["postgres_changes"].push_back(entry);
+        }
+        return okReply(frame, response);
+    }
+
+    QList<std::pair<QPointer<QWebSocket>, Json>> m_heldJoins;
     QList<QWebSocket *> m_sockets;
     QWebSocketServer m_server;
 };

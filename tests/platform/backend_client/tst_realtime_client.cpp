@@ -73,11 +73,12 @@ struct Realtime {
     std::unique_ptr<LocalBackend> backend;
     std::unique_ptr<BackendClient> client;
 
-    explicit Realtime(RealtimeOptions options = quickOptions())
+    explicit Realtime(RealtimeOptions options = quickOptions(), int tokenLifetimeSec = 3600)
     {
         LocalBackendOptions o;
         o.testControls = true;
         o.passwordIterations = 2;
+        o.accessTokenLifetimeSec = tokenLifetimeSec;
         backend = std::make_unique<LocalBackend>(o);
         declareNotes(backend->catalogue());
         if (!backend->start())
@@ -111,6 +112,16 @@ struct Realtime {
         return parseJson(run.value().body).value_or(Json());
     }
     Json state() { return control("GET", QStringLiteral("realtime")); }
+    // Moves the server's clock, which decides when tokens end.
+    bool advance(qint64 ms) { return control("PUT", QStringLiteral("clock"), Json{{"advance_ms", ms}}).is_object(); }
+    // The token ends the server holds for the joined channels, in topic order.
+    QList<qint64> tokenEnds()
+    {
+        QList<qint64> out;
+        for (const Json &s : readArray(state(), "subscribers"))
+            out << readInt(s, "token_expires_at");
+        return out;
+    }
 
     bool insert(const QString &title, int score = 0)
     {
@@ -118,6 +129,18 @@ struct Realtime {
         return run.finished() && !run.failed();
     }
 };
+
+// A note written by the same user from a session of its own, which the server's clock
+// finds valid (the client under test keeps its own session).
+bool insertFromAnotherSession(Realtime &rt, const QString &email, const QString &title)
+{
+    BackendClient other(rt.backend->baseUrl(), rt.backend->publishableKey(), std::make_shared<NetworkHttpTransport>(5s));
+    auto signedIn = test::runTask(other.auth()->signInWithPassword(email, QStringLiteral("segredo123")));
+    if (!signedIn.finished() || signedIn.failed())
+        return false;
+    auto run = test::runTask(other.from(QStringLiteral("rt_notes")).insert(Json{{"title", title}, {"score", 0}}).execute());
+    return run.finished() && !run.failed();
+}
 
 bool removed(BackendClient &client, std::shared_ptr<RealtimeChannel> channel)
 {
@@ -349,6 +372,85 @@ void TestRealtimeClient::tokenRefreshKeepsChannelAndSignOutClosesIt()
     QVERIFY(removed(*rt.client, channel));
     QVERIFY(rt.client->realtime()->channels().empty());
     QCOMPARE(status.statuses.size(), 2);
+}
+
+void TestRealtimeClient::channelsLiveAsLongAsTheirToken()
+{
+    Realtime rt(quickOptions(), 60);
+    const QString email = QStringLiteral("ana@exemplo.com");
+    QVERIFY(rt.signUp(email));
+    StatusLog s1;
+    StatusLog s2;
+    ChangeRecorder c1;
+    ChangeRecorder c2;
+    auto first = rt.client->channel(QStringLiteral("dois"));
+    auto second = rt.client->channel(QStringLiteral("um"));
+    first->onPostgresChanges(ChangeEvent::Insert, QStringLiteral("public"), QStringLiteral("rt_notes"), {}, c1.handler()).subscribe(s1.handler());
+    second->onPostgresChanges(ChangeEvent::Insert, QStringLiteral("public"), QStringLiteral("rt_notes"), {}, c2.handler()).subscribe(s2.handler());
+    QTRY_COMPARE(s1.statuses, QStringList{QStringLiteral("SUBSCRIBED")});
+    QTRY_COMPARE(s2.statuses, QStringList{QStringLiteral("SUBSCRIBED")});
+    const QList<qint64> firstEnds = rt.tokenEnds();
+    QCOMPARE(firstEnds.size(), 2);
+
+    // Half-way through the token's life the session is renewed: both channels hand the
+    // new token to the server, and keep hearing changes past the first one's end.
+    QVERIFY(rt.advance(30000));
+    auto refreshed = test::runTask(rt.client->auth()->refreshSession());
+    QVERIFY(refreshed.finished() && !refreshed.failed());
+    QTRY_VERIFY(rt.tokenEnds().size() == 2 && rt.tokenEnds()[0] > firstEnds[0] && rt.tokenEnds()[1] > firstEnds[1]);
+    QVERIFY(rt.advance(31000));
+    QVERIFY(rt.insert(QStringLiteral("renovado")));
+    QTRY_COMPARE(c1.changes.size(), 1);
+    QTRY_COMPARE(c2.changes.size(), 1);
+
+    // Past the renewed token's end with no renewal: the next change ends both channels,
+    // each told why, and reaches neither.
+    QVERIFY(rt.advance(30000));
+    QVERIFY(insertFromAnotherSession(rt, email, QStringLiteral("tarde")));
+    const QStringList ended{QStringLiteral("SUBSCRIBED"), QStringLiteral("CHANNEL_ERROR"), QStringLiteral("CLOSED")};
+    QTRY_COMPARE(s1.statuses, ended);
+    QTRY_COMPARE(s2.statuses, ended);
+    QVERIFY2(s1.details.value(1).startsWith(QLatin1String("Token has expired")), qPrintable(s1.details.value(1)));
+    QVERIFY2(s2.details.value(1).startsWith(QLatin1String("Token has expired")), qPrintable(s2.details.value(1)));
+    QCOMPARE(c1.changes.size(), 1);
+    QCOMPARE(c2.changes.size(), 1);
+    QCOMPARE(first->state(), RealtimeChannel::State::Closed);
+    QCOMPARE(second->state(), RealtimeChannel::State::Closed);
+    QTRY_COMPARE(rt.state()["channels"], Json(0));
+    // No channel left open: the socket goes too.
+    QTRY_COMPARE(rt.state()["connections"], Json(0));
+}
+
+void TestRealtimeClient::renewalDuringAJoinReachesTheServer()
+{
+    Realtime rt;
+    QVERIFY(rt.signUp(QStringLiteral("ana@exemplo.com")));
+    FakeRealtimeServer fake;
+    fake.answerJoins = false;
+    RealtimeClient client(fake.projectUrl(), QStringLiteral("chave"), rt.client->auth(), quickOptions());
+    StatusLog status;
+    auto channel = client.channel(QStringLiteral("sim-room:r1:0"));
+    channel->onPostgresChanges(ChangeEvent::Update, QStringLiteral("public"), QStringLiteral("simulation_rooms"), QStringLiteral("id=eq.r1"), {})
+        .subscribe(status.handler());
+    QTRY_COMPARE(fake.framesOf(QStringLiteral("phx_join")).size(), 1);
+    const Json join = fake.framesOf(QStringLiteral("phx_join")).value(0);
+    QCOMPARE(join["payload"]["access_token"], Json(rt.client->auth()->currentSession()->accessToken.toStdString()));
+
+    // The session is renewed (later on the server's clock, so the token differs) while the
+    // join waits for its answer; once joined, the channel hands the server the token it
+    // holds now instead of the one the join carried.
+    QVERIFY(rt.advance(30000));
+    auto refreshed = test::runTask(rt.client->auth()->refreshSession());
+    QVERIFY(refreshed.finished() && !refreshed.failed());
+    QVERIFY(Json(refreshed.value().accessToken.toStdString()) != join["payload"]["access_token"]);
+    fake.answerHeldJoins();
+    QTRY_COMPARE(status.statuses, QStringList{QStringLiteral("SUBSCRIBED")});
+    QTRY_COMPARE(fake.framesOf(QStringLiteral("access_token")).size(), 1);
+    const Json pushed = fake.framesOf(QStringLiteral("access_token")).value(0);
+    QCOMPARE(pushed["topic"], Json("realtime:sim-room:r1:0"));
+    QCOMPARE(pushed["payload"], (Json{{"access_token", refreshed.value().accessToken.toStdString()}}));
+    QCOMPARE(pushed["join_ref"], join["ref"]);
+    QVERIFY(fake.frames.indexOf(pushed) > fake.frames.indexOf(join));
 }
 
 void TestRealtimeClient::removingChannels()

@@ -13,5 +13,7 @@ private Q_SLOTS:
     void lostConnectionRejoins();
     void wireFramesAndTokenPush();
     void tokenRefreshKeepsChannelAndSignOutClosesIt();
+    void channelsLiveAsLongAsTheirToken();
+    void renewalDuringAJoinReachesTheServer();
     void removingChannels();
 };
