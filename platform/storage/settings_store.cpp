@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <atomic>
 
 namespace kelvra {
@@ -21,6 +22,11 @@ std::string keyOf(const QString &key)
 {
     return key.toStdString();
 }
+
+// Saves between two checkpoints of the write-ahead log. The checkpoint copies the log into
+// the file and syncs it, which takes milliseconds: it runs on a worker thread, on a
+// connection of its own, never inside a save on the interface thread.
+constexpr int kSavesPerCheckpoint = 100;
 
 QString nextSettingsConnectionName()
 {
@@ -42,7 +48,33 @@ struct SettingsStore::Db {
     std::optional<QSqlQuery> upsert, remove;
     QString problem;
     bool locked = false;
+    int savesSinceCheckpoint = 0;
+    std::shared_ptr<std::atomic<bool>> checkpointRunning = std::make_shared<std::atomic<bool>>(false);
 };
+
+namespace {
+void checkpointInBackground(const QString &path, const std::shared_ptr<std::atomic<bool>> &running)
+{
+    if (running->exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([path, running] {
+        const QString name = nextSettingsConnectionName();
+        if (QFileInfo::exists(path)) { // never makes a file that went away meanwhile
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            // PASSIVE: copies what no reader still needs and never waits for the writer.
+            if (db.open()) {
+                QSqlQuery q(db);
+                (void)q.exec(QStringLiteral("PRAGMA busy_timeout = 1000"));
+                (void)q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        running->store(false);
+    });
+}
+} // namespace
 
 SettingsStore::SettingsStore(QString filePath)
 {
@@ -191,6 +223,7 @@ bool SettingsStore::openDatabase()
     // Write-ahead log: a transaction is whole or absent after a crash, and a commit
     // appends the changed pages only. NORMAL syncs at checkpoints, not at every commit.
     if (!run(QStringLiteral("PRAGMA journal_mode = WAL")) || !run(QStringLiteral("PRAGMA synchronous = NORMAL"))
+        || !run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"))
         || !run(QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")))
         return false;
     if (version == 0 && !run(QStringLiteral("PRAGMA user_version = %1").arg(kSettingsFormatVersion)))
@@ -453,6 +486,10 @@ bool SettingsStore::flush()
         return false;
     m_changes.clear();
     m_dirty = false;
+    if (++m_db->savesSinceCheckpoint >= kSavesPerCheckpoint) {
+        m_db->savesSinceCheckpoint = 0;
+        checkpointInBackground(m_filePath, m_db->checkpointRunning);
+    }
     if (QFile::exists(m_legacyPath))
         QFile::remove(m_legacyPath);
     return true;
