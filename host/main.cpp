@@ -82,6 +82,9 @@ int main(int argc, char **argv)
     if (FirstFrameProbe::requested())
         FirstFrameProbe::install(&window, sinceStart);
     if (!window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720})) {
+        // Stopping the backend lets its seed data finish first, so the reason stays the
+        // last line of the output.
+        localBackend.reset();
         std::fprintf(stderr, "kelvra: %s\n", qUtf8Printable(window.errorString()));
         return 1;
     }
