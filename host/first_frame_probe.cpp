@@ -9,17 +9,19 @@ namespace kelvra::host {
 
 bool FirstFrameProbe::requested()
 {
-    return qEnvironmentVariableIntValue("KELVRA_REPORT_FIRST_FRAME") == 1;
+    const int mode = qEnvironmentVariableIntValue("KELVRA_REPORT_FIRST_FRAME");
+    return mode == 1 || mode == 2;
 }
 
 void FirstFrameProbe::install(QWidget *window, QElapsedTimer sinceStart)
 {
     // Paints of the application's widgets go to them, not to the window: watch them all.
-    qApp->installEventFilter(new FirstFrameProbe(window, sinceStart));
+    const bool quitWhenDone = qEnvironmentVariableIntValue("KELVRA_REPORT_FIRST_FRAME") == 1;
+    qApp->installEventFilter(new FirstFrameProbe(window, sinceStart, quitWhenDone));
 }
 
-FirstFrameProbe::FirstFrameProbe(QWidget *window, QElapsedTimer sinceStart)
-    : QObject(qApp), m_window(window), m_sinceStart(sinceStart)
+FirstFrameProbe::FirstFrameProbe(QWidget *window, QElapsedTimer sinceStart, bool quitWhenDone)
+    : QObject(qApp), m_window(window), m_sinceStart(sinceStart), m_quitWhenDone(quitWhenDone)
 {
 }
 
@@ -54,7 +56,8 @@ void FirstFrameProbe::reportAfterThisFrame(const char *label, bool last)
         std::fflush(stdout);
         if (last) {
             qApp->removeEventFilter(this);
-            QCoreApplication::quit();
+            if (m_quitWhenDone)
+                QCoreApplication::quit();
             deleteLater();
         }
     });

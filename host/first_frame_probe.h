@@ -3,7 +3,9 @@
 // the environment the host prints, measured from the top of main:
 //   "first-frame-ms <n>"          once the window's first frame is painted,
 //   "first-content-frame-ms <n>"  once a frame holding the application's root is painted,
-// then quits. Without the variable nothing is installed and nothing is printed.
+// then quits; with KELVRA_REPORT_FIRST_FRAME=2 it prints the same and goes on running (the
+// benchmark reads the resident memory later). Without the variable nothing is installed
+// and nothing is printed.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -22,11 +24,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    FirstFrameProbe(QWidget *window, QElapsedTimer sinceStart);
+    FirstFrameProbe(QWidget *window, QElapsedTimer sinceStart, bool quitWhenDone);
     void reportAfterThisFrame(const char *label, bool last);
 
     QPointer<QWidget> m_window;
     QElapsedTimer m_sinceStart;
+    bool m_quitWhenDone = true;
     bool m_windowPainted = false;
     bool m_contentPainted = false;
 };

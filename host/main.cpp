@@ -56,6 +56,14 @@ int main(int argc, char **argv)
         // Mail never leaves the local backend; each message is also a file a person can open.
         options.mailFolder = QDir(folder).filePath(QStringLiteral("mail"));
         localBackend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
+        // The seed data goes in after the window opens; failing there ends the program as
+        // failing before it does.
+        localBackend->setLateFailureHandler([](const QString &reason) {
+            QMetaObject::invokeMethod(qApp, [reason] {
+                std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(reason));
+                QCoreApplication::exit(1);
+            }, Qt::QueuedConnection);
+        });
         if (!localBackend->start()) {
             std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
             return 1;
@@ -74,6 +82,9 @@ int main(int argc, char **argv)
     if (FirstFrameProbe::requested())
         FirstFrameProbe::install(&window, sinceStart);
     if (!window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720})) {
+        // Stopping the backend lets its seed data finish first, so the reason stays the
+        // last line of the output.
+        localBackend.reset();
         std::fprintf(stderr, "kelvra: %s\n", qUtf8Printable(window.errorString()));
         return 1;
     }

@@ -126,6 +126,49 @@ struct LocalBackend::Impl {
     HttpServer server;
     QUrl base;
     QString error;
+    // Listening comes first (the caller learns the address and the key at once); the
+    // schema, the seed data and the services follow before the first request is served.
+    enum class Started { no, listening, failed, ready };
+    Started started = Started::no;
+
+    bool finishStart()
+    {
+        if (started == Started::ready)
+            return true;
+        if (started != Started::listening)
+            return false;
+        try {
+            db.transaction([&] { catalogue.applySchema(db); });
+            catalogue.applySeeds(db, clock.now());
+            ChangeLog::install(db, catalogue);
+        } catch (const DatabaseError &e) {
+            error = QStringLiteral("cannot prepare the database: %1").arg(e.message());
+            started = Started::failed;
+            return false;
+        }
+        AuthSettings settings;
+        settings.autoConfirm = options.autoConfirm;
+        settings.signupEnabled = options.signupEnabled;
+        settings.accessTokenLifetimeSec = options.accessTokenLifetimeSec;
+        settings.mailsPerWindow = options.mailsPerWindow;
+        settings.mailWindowSec = options.mailWindowSec;
+        outbox.setFolder(options.mailFolder);
+        settings.googleAccounts = seed::json(QStringLiteral("google_accounts.json")).value("accounts", Json::array());
+        auth = std::make_unique<AuthService>(db, clock, keys, hasher, outbox, settings);
+        rest = std::make_unique<RestService>(db, catalogue, clock);
+        realtime = std::make_unique<RealtimeServer>(db, catalogue, keys, clock);
+        realtime->setAnswerHeartbeats(answerHeartbeats);
+        db.setAfterCommit([this] { realtime->publishPending(); });
+        auth->setBaseUrl(base);
+        rest->setBaseUrl(base);
+        started = Started::ready;
+        return true;
+    }
+
+    HttpResponse notStarted() const
+    {
+        return HttpResponse::json(503, Json{{"message", error.toStdString()}});
+    }
 
     HttpResponse dispatch(const HttpRequest &request)
     {
@@ -277,6 +320,11 @@ ApiCatalogue &LocalBackend::catalogue()
 
 bool LocalBackend::start()
 {
+    return startListening() && finishStart();
+}
+
+bool LocalBackend::startListening()
+{
     stop();
     d->error.clear();
     QString error;
@@ -286,34 +334,15 @@ bool LocalBackend::start()
         return false;
     }
     try {
-        d->db.transaction([&] {
-            d->keys.load(d->db, d->clock.now());
-            d->catalogue.applySchema(d->db);
-        });
-        d->catalogue.applySeeds(d->db, d->clock.now());
-        ChangeLog::install(d->db, d->catalogue);
+        d->db.transaction([&] { d->keys.load(d->db, d->clock.now()); });
     } catch (const DatabaseError &e) {
         d->error = QStringLiteral("cannot prepare the database: %1").arg(e.message());
         d->db.close();
         return false;
     }
 
-    AuthSettings settings;
-    settings.autoConfirm = d->options.autoConfirm;
-    settings.signupEnabled = d->options.signupEnabled;
-    settings.accessTokenLifetimeSec = d->options.accessTokenLifetimeSec;
-    settings.mailsPerWindow = d->options.mailsPerWindow;
-    settings.mailWindowSec = d->options.mailWindowSec;
-    d->outbox.setFolder(d->options.mailFolder);
-    settings.googleAccounts = seed::json(QStringLiteral("google_accounts.json")).value("accounts", Json::array());
-    d->auth = std::make_unique<AuthService>(d->db, d->clock, d->keys, d->hasher, d->outbox, settings);
-    d->rest = std::make_unique<RestService>(d->db, d->catalogue, d->clock);
-    d->realtime = std::make_unique<RealtimeServer>(d->db, d->catalogue, d->keys, d->clock);
-    d->realtime->setAnswerHeartbeats(d->answerHeartbeats);
-    d->db.setAfterCommit([impl = d.get()] { impl->realtime->publishPending(); });
-
     d->server.setHandler([this, impl = d.get()](const HttpRequest &r) {
-        HttpResponse response = impl->dispatch(r);
+        HttpResponse response = impl->finishStart() ? impl->dispatch(r) : impl->notStarted();
         Q_EMIT requestServed(r.method, r.path, r.body, response.status);
         return response;
     });
@@ -322,27 +351,33 @@ bool LocalBackend::start()
         // A chat turn may carry pictures; the AI host checks them itself.
         return below(head.path, QLatin1String(kAiBasePath)) ? std::max(maxBody, AiChatHost::kMaxBodyBytes) : maxBody;
     });
-    d->server.setUpgrade([impl = d.get()](const HttpRequest &head, QTcpSocket *socket) { return impl->acceptUpgrade(head, socket); });
+    d->server.setUpgrade([impl = d.get()](const HttpRequest &head, QTcpSocket *socket) {
+        return impl->finishStart() && impl->acceptUpgrade(head, socket);
+    });
     d->server.setRefusal([](const HttpRequest &head, int status, const QString &reason) { return areaError(head.path, status, reason); });
     if (!d->server.listen(d->options.port)) {
         d->error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(d->options.port).arg(d->server.errorString());
-        d->db.setAfterCommit({});
-        d->realtime.reset();
-        d->auth.reset();
-        d->rest.reset();
         d->db.close();
         return false;
     }
     d->base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->server.port()));
-    d->auth->setBaseUrl(d->base);
-    d->rest->setBaseUrl(d->base);
     d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
     d->guardianLinks.setBaseUrl(d->base);
+    d->started = Impl::Started::listening;
     return true;
+}
+
+bool LocalBackend::finishStart()
+{
+    if (d->finishStart())
+        return true;
+    stop();
+    return false;
 }
 
 void LocalBackend::stop()
 {
+    d->started = Impl::Started::no;
     d->server.close();
     d->db.setAfterCommit({});
     d->realtime.reset();

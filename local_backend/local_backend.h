@@ -87,6 +87,15 @@ public:
     // Opens storage (creating and migrating the schema, loading seed data once) and
     // starts listening on 127.0.0.1. False with errorString() on failure.
     bool start();
+    // start() in two halves, for a caller that wants the address before the seed data is
+    // in: startListening() opens and migrates the file, reads the keys and listens;
+    // finishStart() applies the schema and the seed data and makes the services. A request
+    // that arrives in between runs finishStart() first (on the backend's thread), so it
+    // waits for it and never sees a half-made backend. When that fails, requests are
+    // answered with 503 and errorString() tells why; a failing direct call also stops
+    // the backend.
+    bool startListening();
+    bool finishStart();
     void stop();
 
     [[nodiscard]] QUrl baseUrl() const;          // http://127.0.0.1:PORT

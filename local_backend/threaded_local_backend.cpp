@@ -32,7 +32,7 @@ bool ThreadedLocalBackend::start()
     bool ok = false;
     QMetaObject::invokeMethod(m_context, [this, &ok] {
         auto *backend = new LocalBackend(m_options);
-        ok = backend->start();
+        ok = backend->startListening();
         if (ok) {
             m_backend = backend;
             m_baseUrl = backend->baseUrl();
@@ -40,6 +40,11 @@ bool ThreadedLocalBackend::start()
             m_edgeUrl = backend->edgeUrl();
             m_downloadsUrl = backend->downloadsUrl();
             m_aiUrl = backend->aiUrl();
+            // Queued behind this call: the caller goes on while the seed data goes in.
+            QMetaObject::invokeMethod(m_context, [this] {
+                if (m_backend && !m_backend->finishStart() && m_onLateFailure)
+                    m_onLateFailure(m_backend->errorString());
+            }, Qt::QueuedConnection);
         } else {
             m_error = backend->errorString();
             delete backend;

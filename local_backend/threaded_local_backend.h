@@ -5,6 +5,7 @@
 #include "local_backend/local_backend.h"
 
 #include <QThread>
+#include <functional>
 
 namespace kelvra::backend {
 
@@ -16,7 +17,10 @@ public:
     ThreadedLocalBackend &operator=(const ThreadedLocalBackend &) = delete;
 
     // Starts the thread and the backend on it; returns once it listens or has failed.
+    // The seed data goes in on the backend's thread after that (requests wait for it);
+    // should that fail, onLateFailure is called on the backend's thread with the reason.
     bool start();
+    void setLateFailureHandler(std::function<void(const QString &)> onLateFailure) { m_onLateFailure = std::move(onLateFailure); }
 
     [[nodiscard]] QUrl baseUrl() const { return m_baseUrl; }
     [[nodiscard]] QString publishableKey() const { return m_key; }
@@ -36,6 +40,7 @@ private:
     QUrl m_aiUrl;
     QString m_key;
     QString m_error;
+    std::function<void(const QString &)> m_onLateFailure;
 };
 
 } // namespace kelvra::backend

@@ -1,21 +1,16 @@
 #include "platform/system/audio_player.h"
 
-#include "platform/async/async.h"
+#include "platform/system/media_audio_output.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include <QLibrary>
+#include <dlfcn.h>
 
 namespace kelvra::system {
 
 namespace {
-
-// A file that has not loaded after this long stays silent.
-constexpr std::chrono::milliseconds kLoadLimit{5000};
 
 class SilentAudioPlayer final : public AudioPlayer {
 public:
@@ -27,47 +22,41 @@ public:
     void play() override {}
 };
 
-class MediaAudioPlayer final : public AudioPlayer {
-public:
-    MediaAudioPlayer()
-    {
-        m_player.setAudioOutput(&m_output);
-    }
-    void setVolume(double volume) override { m_output.setVolume(float(volume)); }
-    QCoro::Task<bool> load(QString path) override
-    {
-        if (!QFileInfo::exists(path))
-            co_return false;
-        QPointer<QMediaPlayer> player(&m_player);
-        m_player.setSource(QUrl::fromLocalFile(path));
-        while (player && !settled(player->mediaStatus())) {
-            if (!co_await waitForSignal(player.data(), &QMediaPlayer::mediaStatusChanged, kLoadLimit))
-                co_return false;
-        }
-        co_return player && player->mediaStatus() != QMediaPlayer::InvalidMedia && player->error() == QMediaPlayer::NoError;
-    }
-    [[nodiscard]] bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
-    void pause() override { m_player.pause(); }
-    void rewind() override { m_player.setPosition(0); }
-    void play() override { m_player.play(); }
+// The folder of the library or program this code was linked into.
+QString folderOfThisCode()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&folderOfThisCode), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
 
-private:
-    static bool settled(QMediaPlayer::MediaStatus status)
-    {
-        return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia ||
-               status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia;
-    }
-    QMediaPlayer m_player;
-    QAudioOutput m_output;
-};
+// Loaded once, on the first player; none when the module is missing (a test program).
+CreateMediaAudioPlayerFn mediaPlayerFactory()
+{
+    static const CreateMediaAudioPlayerFn factory = [] {
+        const QString path = QDir(folderOfThisCode()).filePath(QLatin1String(kMediaAudioOutputModule));
+        if (!QFileInfo::exists(path))
+            return CreateMediaAudioPlayerFn{};
+        QLibrary module(path);
+        const auto fn = reinterpret_cast<CreateMediaAudioPlayerFn>(module.resolve(kCreateMediaAudioPlayerSymbol));
+        if (!fn)
+            qDebug().noquote() << "⚠️ audio output not loaded:" << module.errorString();
+        // The module stays loaded: its players live as long as their owners.
+        return fn;
+    }();
+    return factory;
+}
 
 class DesktopAudioPlayers final : public AudioPlayers {
 public:
     std::unique_ptr<AudioPlayer> create() override
     {
-        if (QMediaDevices::defaultAudioOutput().isNull())
-            return std::make_unique<SilentAudioPlayer>();
-        return std::make_unique<MediaAudioPlayer>();
+        if (const CreateMediaAudioPlayerFn factory = mediaPlayerFactory()) {
+            if (AudioPlayer *player = factory())
+                return std::unique_ptr<AudioPlayer>(player);
+        }
+        return std::make_unique<SilentAudioPlayer>();
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Short sounds played from packed files. AudioPlayers makes the players; its desktop back
-// end uses QtMultimedia when the machine has an audio output, and silent players when it
-// has none, so a missing device is never an error. Tests install a back end of their own
+// end uses QtMultimedia (the module of media_audio_output.h, loaded with the first
+// player) when the machine has an audio output, and silent players when it has none or
+// the module is missing, so a missing device is never an error. Tests install a back end of their own
 // to count the players and what was asked of them.
 
 #include "platform/system/seam.h"

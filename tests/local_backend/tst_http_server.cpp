@@ -3,6 +3,8 @@
 // program.
 
 #include "backend_fixture.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/threaded_local_backend.h"
 #include "support/coro_test.h"
@@ -122,6 +124,8 @@ private Q_SLOTS:
     void clientLibraryReusesTheConnection();
     void headAnswersWithoutBody();
     void backendOnItsOwnThreadKeepsTheCallerResponsive();
+    void requestsBeforeTheSeedWaitForIt_data();
+    void requestsBeforeTheSeedWaitForIt();
     void programPrintsItsAddressAndKeyAndServes();
     void programHelpNamesTheKeyHeader();
     void programRefusesBadArguments_data();
@@ -254,6 +258,48 @@ void TestHttpServer::backendOnItsOwnThreadKeepsTheCallerResponsive()
     ThreadedLocalBackend taken(samePort);
     QVERIFY(!taken.start());
     QVERIFY(taken.errorString().contains(QStringLiteral("cannot listen")));
+}
+
+void TestHttpServer::requestsBeforeTheSeedWaitForIt_data()
+{
+    QTest::addColumn<bool>("seedFails");
+    QTest::newRow("seed goes in") << false;
+    QTest::newRow("seed fails") << true;
+}
+
+void TestHttpServer::requestsBeforeTheSeedWaitForIt()
+{
+    QFETCH(bool, seedFails);
+    QTemporaryDir dir;
+    LocalBackendOptions options;
+    options.dataFile = dir.filePath(QStringLiteral("b.sqlite3"));
+    options.passwordIterations = 2;
+    LocalBackend backend(options);
+    int seeded = 0;
+    backend.catalogue().addSeed({QStringLiteral("probe"), 1, [&](Database &, const QDateTime &) {
+        if (seedFails)
+            throw DatabaseError(QStringLiteral("disco cheio"), 13);
+        ++seeded;
+    }});
+    QVERIFY2(backend.startListening(), qPrintable(backend.errorString()));
+    // Listening, with the address and the key known, before any seed step ran.
+    QCOMPARE(seeded, 0);
+    QVERIFY(!backend.publishableKey().isEmpty());
+    test::BackendClient client(backend.baseUrl(), backend.publishableKey());
+    const test::Reply r = client.post(QStringLiteral("/auth/v1/signup"), Json{{"email", "ana@exemplo.com"}, {"password", "segredo123"}});
+    if (!seedFails) {
+        // The request ran the rest of the start first, once.
+        QCOMPARE(r.status, 200);
+        QCOMPARE(seeded, 1);
+        QVERIFY(backend.finishStart());
+        QCOMPARE(seeded, 1);
+        return;
+    }
+    QCOMPARE(r.status, 503);
+    QVERIFY2(r.body.contains("disco cheio"), r.body.constData());
+    QVERIFY(backend.errorString().contains(QStringLiteral("disco cheio")));
+    QCOMPARE(client.post(QStringLiteral("/auth/v1/signup"), Json{{"email", "bia@exemplo.com"}, {"password", "segredo123"}}).status, 503);
+    QVERIFY(!backend.finishStart());
 }
 
 void TestHttpServer::programPrintsItsAddressAndKeyAndServes()

@@ -5,8 +5,11 @@
 #include "platform/storage/settings_store.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace kelvra;
 
@@ -76,18 +79,31 @@ void BM_PutAll10kOneTransaction(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
-// A settings write followed by its save: the cost of one flush of a 200-key file.
+// A settings write followed by its save, in a 200-key store that also holds three cached
+// exam rooms (~470 KB of values the write does not touch); p50 and p90 of one write in
+// microseconds, against the 2 ms a write may take on the interface thread.
 void BM_SettingsSetAndFlush(benchmark::State &state)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
     for (int i = 0; i < 200; ++i)
         store.setString(QStringLiteral("key_%1").arg(i), QString(100, QLatin1Char('x')));
+    for (int room = 0; room < 3; ++room)
+        store.setString(QStringLiteral("sim_q_cache_room-%1").arg(room), QString(160000, QLatin1Char('q')));
+    (void)store.flush();
     int n = 0;
+    std::vector<double> micros;
     for (auto _ : state) {
-        store.setInt(QStringLiteral("counter"), ++n);
+        QElapsedTimer t;
+        t.start();
+        store.setString(QStringLiteral("sim_book_room-0"), QStringLiteral(R"({"answers":{"q%1":"B"}})").arg(++n));
         benchmark::DoNotOptimize(store.flush());
+        micros.push_back(double(t.nsecsElapsed()) / 1e3);
     }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+    state.counters["budget_us"] = 2000;
 }
 } // namespace
 

@@ -12,6 +12,11 @@ QString blobFor(qint64 n)
     return QString::number(n).repeated(2000);
 }
 
+QString unrelatedText()
+{
+    return QStringLiteral("não muda ").repeated(20000);
+}
+
 int runBoxWriter(const QString &filePath)
 {
     kelvra::BoxStore store(filePath);
@@ -31,6 +36,7 @@ int runBoxWriter(const QString &filePath)
 int runSettingsWriter(const QString &filePath)
 {
     kelvra::SettingsStore store(filePath);
+    store.setString(QStringLiteral("unrelated"), unrelatedText());
     for (int n = 0; n < kMaxWrites; ++n) {
         store.setInt(QStringLiteral("counter"), n);
         store.setString(QStringLiteral("blob"), blobFor(n));

@@ -14,9 +14,11 @@ inline constexpr int kMaxWrites = 200000;
 
 // Batch n: kBatchSize entries "n/0".."n/9" written in one putAll.
 int runBoxWriter(const QString &filePath);
-// Write n: "counter" = n and "blob" = the text of n repeated, saved with flush().
+// Writes "unrelated" (a large text never written again) once, then write n: "counter" = n
+// and "blob" = the text of n repeated, saved with flush().
 int runSettingsWriter(const QString &filePath);
 
 QString blobFor(qint64 n);
+QString unrelatedText();
 
 } // namespace crash

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void damagedFileIsKeptAndStoreStartsEmpty();
     void failedSaveLeavesTheOldFileIntact();
     void fileIsWholeAfterAKill();
+    void olderJsonFileIsMovedIntoTheDatabase();
+    void aWriteLeavesOtherKeysBytesAlone();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("settings.json")); }
@@ -133,7 +137,7 @@ void TestSettingsStore::changesAreSavedOnTheNextTurnOrOnDestruction()
             s.setInt(QStringLiteral("k%1").arg(i), i);
         s.setString(QStringLiteral("k0"), QStringLiteral("replaced"));
         // A burst is one save, after the burst: nothing is on disk yet.
-        QVERIFY(!QFile::exists(path()));
+        QVERIFY(!QFile::exists(s.filePath()));
         QVERIFY(s.hasPendingChanges());
         QTRY_VERIFY(!s.hasPendingChanges());
         SettingsStore reader(path());
@@ -175,30 +179,63 @@ void TestSettingsStore::clearKeepsTheListedKeys()
 
 void TestSettingsStore::damagedFileIsKeptAndStoreStartsEmpty_data()
 {
+    QTest::addColumn<bool>("database"); // else the JSON file of an older build
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("garbage") << QByteArray("\0\x01\x02 not json", 14);
-    QTest::newRow("cut in the middle") << QByteArray(R"({"presentation_seen":true,"profile_v2_u1":"{\"na)");
-    QTest::newRow("a list, not an object") << QByteArray("[1,2]");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("invalid UTF-8") << QByteArray("{\"a\":\"\xff\"}");
+    QTest::newRow("garbage") << false << QByteArray("\0\x01\x02 not json", 14);
+    QTest::newRow("cut in the middle") << false << QByteArray(R"({"presentation_seen":true,"profile_v2_u1":"{\"na)");
+    QTest::newRow("a list, not an object") << false << QByteArray("[1,2]");
+    QTest::newRow("empty file") << false << QByteArray();
+    QTest::newRow("invalid UTF-8") << false << QByteArray("{\"a\":\"\xff\"}");
+    QTest::newRow("database: garbage") << true << QByteArray(8192, '\x5a');
+
+    // A real database with its pages after the first torn off, and one with a value that
+    // is no JSON.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("made.sqlite"));
+    {
+        SettingsStore made(file);
+        for (int i = 0; i < 50; ++i)
+            made.setString(QStringLiteral("k%1").arg(i), QString(300, QLatin1Char('x')));
+        QVERIFY(made.flush());
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damaging"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damaging"));
+    const QByteArray whole = readFile(file);
+    QVERIFY(whole.size() > 8192);
+    QTest::newRow("database: cut after its first page") << true << whole.left(4096);
+    QByteArray badValue = whole;
+    const qsizetype at = badValue.indexOf(QByteArray(300, 'x'));
+    QVERIFY(at > 0);
+    badValue[at - 1] = '{';
+    QTest::newRow("database: a value that is no JSON") << true << badValue;
 }
 
 void TestSettingsStore::damagedFileIsKeptAndStoreStartsEmpty()
 {
+    QFETCH(bool, database);
     QFETCH(QByteArray, bytes);
-    writeFile(path(), bytes);
+    const QString damaged = database ? m_dir->filePath(QStringLiteral("settings.sqlite")) : path();
+    writeFile(damaged, bytes);
     ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(2, 59, 59), Qt::UTC));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Settings file could not be read")));
     SettingsStore s(path());
     QVERIFY(s.loadedDamagedFile());
     QVERIFY(s.keys().isEmpty());
     // Reading alone leaves the file as it was.
-    QCOMPARE(readFile(path()), bytes);
+    QCOMPARE(readFile(damaged), bytes);
 
     s.setBool(QStringLiteral("fresh"), true);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Damaged settings file kept as")));
     QVERIFY(s.flush());
-    QCOMPARE(s.damagedCopyPath(), path() + QStringLiteral(".damaged-20260301-025959"));
+    QCOMPARE(s.damagedCopyPath(), damaged + QStringLiteral(".damaged-20260301-025959"));
     QCOMPARE(readFile(s.damagedCopyPath()), bytes);
     // Later saves go to the new file only.
     s.setBool(QStringLiteral("again"), true);
@@ -214,7 +251,6 @@ void TestSettingsStore::failedSaveLeavesTheOldFileIntact()
     SettingsStore s(path());
     s.setString(QStringLiteral("a"), QStringLiteral("old"));
     QVERIFY(s.flush());
-    const QByteArray before = readFile(path());
 
     s.setString(QStringLiteral("big"), QString(200000, QLatin1Char('x')));
     // A file-size limit makes the write of the new content fail half way, like a full disk.
@@ -229,9 +265,12 @@ void TestSettingsStore::failedSaveLeavesTheOldFileIntact()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     QVERIFY(!ok);
-    QCOMPARE(readFile(path()), before);
     QVERIFY(s.hasPendingChanges());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
+    {
+        SettingsStore reader(path());
+        QCOMPARE(reader.keys(), QStringList{QStringLiteral("a")});
+        QCOMPARE(reader.getString(QStringLiteral("a")), QStringLiteral("old"));
+    }
     QVERIFY(s.flush());
     SettingsStore reopened(path());
     QCOMPARE(reopened.getString(QStringLiteral("big"))->size(), 200000);
@@ -256,6 +295,82 @@ void TestSettingsStore::fileIsWholeAfterAKill()
     QVERIFY(counter.has_value());
     QVERIFY(*counter >= lastReported);
     QCOMPARE(s.getString(QStringLiteral("blob")), crash::blobFor(*counter));
+    QCOMPARE(s.getString(QStringLiteral("unrelated")), crash::unrelatedText());
+}
+
+void TestSettingsStore::olderJsonFileIsMovedIntoTheDatabase()
+{
+    // As an older build left it: one JSON object, keys in the order they were first written.
+    writeFile(path(), R"({"presentation_seen":true,"questions_font_scale":1.25,"desktop_update_prompts":2,)"
+                      R"("profile_v2_u1":"{\"name\":\"Ana\"}","recent":["a","b"],"sim_book_r1":{"a":[1,2]}})");
+    const QString expectedKeys = QStringLiteral("presentation_seen,questions_font_scale,desktop_update_prompts,"
+                                                "profile_v2_u1,recent,sim_book_r1");
+    auto check = [&](const SettingsStore &s) {
+        QCOMPARE(s.keys().join(QLatin1Char(',')), expectedKeys);
+        QCOMPARE(s.getBool(QStringLiteral("presentation_seen")), true);
+        QCOMPARE(s.getDouble(QStringLiteral("questions_font_scale")), 1.25);
+        QCOMPARE(s.getInt(QStringLiteral("desktop_update_prompts")), 2);
+        QCOMPARE(s.getString(QStringLiteral("profile_v2_u1")), QStringLiteral(R"({"name":"Ana"})"));
+        QCOMPARE(s.getStringList(QStringLiteral("recent")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(toJsonText(*s.getJson(QStringLiteral("sim_book_r1"))), QStringLiteral(R"({"a":[1,2]})"));
+    };
+    {
+        SettingsStore s(path());
+        QVERIFY(!s.loadedDamagedFile());
+        check(s);
+        // Moved at the opening: the JSON file is gone, the database holds every key.
+        QVERIFY(!QFile::exists(path()));
+        QVERIFY(QFile::exists(s.filePath()));
+        QVERIFY(!s.hasPendingChanges());
+    }
+    SettingsStore reopened(path());
+    check(reopened);
+
+    // A JSON file found beside the database is a move cut short: the database wins.
+    writeFile(path(), R"({"presentation_seen":false,"stale":1})");
+    SettingsStore again(path());
+    check(again);
+    QVERIFY(!QFile::exists(path()));
+}
+
+void TestSettingsStore::aWriteLeavesOtherKeysBytesAlone()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("reads the bytes this process wrote from /proc");
+#else
+    // Bytes this process has handed to write calls so far.
+    auto writtenBytes = [] {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("wchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return qint64(-1);
+    };
+    SettingsStore s(path());
+    // Three rooms' cached questions, as an exam leaves them: half a megabyte of others' values.
+    for (int room = 0; room < 3; ++room)
+        s.setString(QStringLiteral("sim_q_cache_r%1").arg(room), QString::number(room).repeated(160000));
+    s.setString(QStringLiteral("sim_book_r0"), QStringLiteral("{}"));
+    QVERIFY(s.flush());
+    QVERIFY(writtenBytes() >= 0);
+
+    QList<qint64> perWrite;
+    for (int n = 0; n < 20; ++n) {
+        const qint64 before = writtenBytes();
+        s.setString(QStringLiteral("sim_book_r0"), QStringLiteral(R"({"answers":{"q%1":"B"}})").arg(n));
+        QVERIFY(s.flush());
+        perWrite.append(writtenBytes() - before);
+    }
+    // A few pages of the log per write, never the others' 480 KB again.
+    for (const qint64 bytes : std::as_const(perWrite))
+        QVERIFY2(bytes < 32 * 1024, qPrintable(QStringLiteral("a write wrote %1 bytes").arg(bytes)));
+    SettingsStore reopened(path());
+    QCOMPARE(reopened.getString(QStringLiteral("sim_q_cache_r2")), QStringLiteral("2").repeated(160000));
+    QCOMPARE(reopened.getString(QStringLiteral("sim_book_r0")), QStringLiteral(R"({"answers":{"q19":"B"}})"));
+#endif
 }
 
 std::unique_ptr<QObject> makeSettingsStoreTest()

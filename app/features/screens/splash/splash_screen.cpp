@@ -143,10 +143,12 @@ void SplashScreen::finish()
 void SplashScreen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    // The page first, without antialiasing: an aligned opaque rectangle is then a plain fill
+    // of the backing store, where with it the whole window goes through the rasteriser.
     p.fillRect(rect(), QColor::fromRgba(AppPalette::page));
     if (m_viaLink)
         return;
+    p.setRenderHint(QPainter::Antialiasing);
 
     const Responsive rs(this);
     const double scale = rs.space(1.0);
