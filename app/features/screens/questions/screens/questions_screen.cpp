@@ -8,7 +8,6 @@
 #include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/models/query_component.h"
 #include "features/screens/questions/screens/questions_app_bar.h"
-#include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/enem_tab.h"
 #include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
@@ -152,17 +151,6 @@ QuestionsScreen::~QuestionsScreen()
     disconnect(m_display.get(), nullptr, this, nullptr);
     delete m_retiredSelection.data();
     delete m_selection.data();
-    // A tab's lists hand their cards back to the tab as they go, so they go while the
-    // tab is still whole, before the tab itself.
-    for (QWidget *tab : {static_cast<QWidget *>(m_olympTab.data()), static_cast<QWidget *>(m_enemTab.data())}) {
-        if (!tab)
-            continue;
-        QList<QPointer<BankQuestionList>> lists;
-        for (BankQuestionList *list : tab->findChildren<BankQuestionList *>())
-            lists << list;
-        for (const QPointer<BankQuestionList> &list : std::as_const(lists))
-            delete list.data();
-    }
     delete m_scope;
     m_scope = nullptr;
     delete m_olympTab.data();
