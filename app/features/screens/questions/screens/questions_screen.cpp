@@ -8,6 +8,7 @@
 #include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/models/query_component.h"
 #include "features/screens/questions/screens/questions_app_bar.h"
+#include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/enem_tab.h"
 #include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
