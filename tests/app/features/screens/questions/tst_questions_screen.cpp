@@ -479,7 +479,9 @@ void TestQuestionsScreen::barFilterChangesTheList()
             QTest::keyClick(ui::ModalRoute::of(content), Qt::Key_Escape);
         ui::AnimationDriver::instance().finishAll();
         QTRY_VERIFY(!window->findChild<FilterContent *>());
-        QCOMPARE(s->olympController().params().filter.activeCount(), apply ? 1 : 0);
+        // The editor's answer reaches the screen from the event loop after the editor has
+        // gone, on a later turn when the machine is slow.
+        QTRY_COMPARE(s->olympController().params().filter.activeCount(), apply ? 1 : 0);
     }
     QTRY_COMPARE(s->appBar()->filterButton()->icon().count, 1);
     QTRY_VERIFY(appRouter().location().contains(QStringLiteral("status=")));
