@@ -113,6 +113,9 @@ function(kelvra_test_paths target)
     KELVRA_BUILD_ROOT_REL="${_build_root}" KELVRA_SOURCE_ROOT_REL="${_source_root}")
 endfunction()
 
+# Instrumented builds (scripts/sanitize) run several times slower and scale every test's limit.
+set(KELVRA_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier for every test's time limit")
+
 # One QtTest executable per test folder, run by CTest under the offscreen platform.
 function(kelvra_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -126,11 +129,13 @@ function(kelvra_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${KELVRA_TEST_TIMEOUT_FACTOR}")
   # A hung test function ends in QtTest's watchdog, which names it and prints every thread's
   # stack, well before CTest's limit kills the program with only what it had printed so far.
   math(EXPR _function_ms "${ARG_TIMEOUT} * 1000 / 2")
-  if(_function_ms GREATER 120000)
-    set(_function_ms 120000)
+  math(EXPR _function_cap "120000 * ${KELVRA_TEST_TIMEOUT_FACTOR}")
+  if(_function_ms GREATER _function_cap)
+    set(_function_ms ${_function_cap})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms}")

@@ -181,7 +181,7 @@ void TestSettingsStore::damagedFileIsKeptAndStoreStartsEmpty_data()
 {
     QTest::addColumn<bool>("database"); // else the JSON file of an older build
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("garbage") << false << QByteArray("\0\x01\x02 not json", 14);
+    QTest::newRow("garbage") << false << QByteArrayLiteral("\0\x01\x02 not json") /* the leading zero byte included */;
     QTest::newRow("cut in the middle") << false << QByteArray(R"({"presentation_seen":true,"profile_v2_u1":"{\"na)");
     QTest::newRow("a list, not an object") << false << QByteArray("[1,2]");
     QTest::newRow("empty file") << false << QByteArray();
