@@ -1,6 +1,7 @@
 #include "platform/storage/settings_store.h"
 
 #include "platform/storage/damaged_file.h"
+#include "platform/storage/stale_save_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,6 +23,7 @@ SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath))
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     QObject::connect(&m_saveTimer, &QTimer::timeout, &m_saveTimer, [this] { flush(); });
+    removeStaleSaveFiles(m_filePath);
     load();
 }
 
