@@ -331,7 +331,7 @@ private:
 
     void check()
     {
-        Database db;
+        backend::Database db;
         QString error;
         if (!db.open(m_dataFile, &error)) {
             fault(QStringLiteral("the data file does not open: ") + error);

@@ -143,7 +143,8 @@ std::optional<ExamAnswerBook> storedExamBook(const QString &folder, const QStrin
     const auto root = parseJson(file.readAll());
     if (!root || !root->is_object())
         return std::nullopt;
-    const std::string key = (QString::fromLatin1(SimulationAnswerQueue::kBookPrefix) + roomId).toStdString();
+    const QString bookKey = QString::fromLatin1(SimulationAnswerQueue::kBookPrefix) + roomId;
+    const std::string key = bookKey.toStdString();
     if (!root->contains(key) || !root->at(key).is_string())
         return std::nullopt;
     const auto entry = parseJson(QString::fromStdString(root->at(key).get<std::string>()));
@@ -313,7 +314,10 @@ ExamCrashFigures runExamCrashes(const QString &program, const QStringList &args,
         for (auto it = promised.cbegin(); it != promised.cend(); ++it) {
             ++f.checks;
             const PromisedAnswer &want = *it;
-            const PromisedAnswer have = book ? promisedFrom(want.order, book->stateOf(want.order)) : PromisedAnswer{want.order};
+            PromisedAnswer have;
+            have.order = want.order;
+            if (book)
+                have = promisedFrom(want.order, book->stateOf(want.order));
             const bool kept = have.seq > want.seq || (have.seq == want.seq && have.sameAnswer(want));
             if (kept && book && book->nextSeq() > want.seq)
                 continue;

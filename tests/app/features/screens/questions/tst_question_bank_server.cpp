@@ -314,9 +314,10 @@ void TestQuestionBankServer::attemptIdsCountAnAnswerOnce()
     };
 
     const Json first = send(alt, attempt);
-    QCOMPARE(first.at("success"), true);
-    QVERIFY(advanceServerClock(3600 * 1000));
-    QCOMPARE(send(alt, attempt.toLower()), first);
+    QVERIFY2(first.value("success", false) == true, first.dump().c_str());
+    QVERIFY(advanceServerClock(30 * 60 * 1000)); // far past the 5 s rule, within the token's hour
+    const Json again = send(alt, attempt.toLower());
+    QVERIFY2(again == first, (again.dump() + " / " + first.dump()).c_str());
     QCOMPARE(send(other, attempt), first);
     QCOMPARE(attemptRows("question_attempts"), 1);
     QCOMPARE(readInt(profile(), "total_questions_answered"), answeredBefore + 1);

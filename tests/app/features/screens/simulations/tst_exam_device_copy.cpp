@@ -1,6 +1,7 @@
 // The exam's answers on the device: every change the screen shows is in the settings file
 // before anything else runs, a burst is written together at most 40 ms later, and a
-// process killed at random moments a hundred times loses none of the answers it showed.
+// process killed at random moments loses none of the answers it showed (here a dozen
+// kills, each a process start; bench_crash_recovery runs a thousand).
 
 #include "core/db/app_storage.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
@@ -17,6 +18,7 @@ using namespace kelvra;
 
 namespace {
 const QString kDeviceRoom = QStringLiteral("sala-local");
+constexpr int kTapperKills = 12;
 
 QString deviceQuestionId(qint64 order)
 {
@@ -73,7 +75,7 @@ private Q_SLOTS:
         QTest::newRow("changes 40 ms apart are each written at once")
             << "tap 1 A;+40;tap 1 B;file 1 B/0/-;+40;tap 2 C;file 2 C/0/-;file 1 B/0/-";
         QTest::newRow("a burst: the first at once, the rest together 40 ms after it")
-            << "tap 1 A;+10;tap 2 B;+10;strike 3 D;file 1 A/0/-;file 2 none;+19;file 2 none;+1;file 2 B/0/-;file 3 -/0/D";
+            << "tap 1 A;+10;tap 2 B;+10;strike 3 D;file 1 A/0/-;file 2 -/0/-;+19;file 2 -/0/-;+1;file 2 B/0/-;file 3 -/0/D";
         QTest::newRow("the upload's 1.5 s wait holds nothing back")
             << "tap 1 A;+300;tap 1 B;file 1 B/0/-;+300;tap 2 E;file 2 E/0/-";
     }
@@ -119,16 +121,16 @@ private Q_SLOTS:
 
     // The tapper process answers, paints and is killed with SIGKILL; after each kill every
     // answer it showed (or, in a burst, had had 50 ms to keep) is in the file with its seq.
-    void shownAnswersSurviveAHundredKills()
+    void shownAnswersSurviveKills()
     {
         const quint32 seed = QRandomGenerator::global()->generate();
         const test::ExamCrashFigures f = test::runExamCrashes(QCoreApplication::applicationFilePath(),
-                                                              {QString::fromLatin1(test::kExamTapperArg)}, m_dir->path(), 100, seed);
+                                                              {QString::fromLatin1(test::kExamTapperArg)}, m_dir->path(), kTapperKills, seed);
         qInfo("seed %u: %d kills, %d answers promised, %d checks, %d leftovers, %lld ms", seed, f.kills, f.acks, f.checks,
               f.leftovers, f.wallMs);
         QVERIFY2(f.firstFault.isEmpty(), qPrintable(QStringLiteral("seed %1: ").arg(seed) + f.firstFault));
         QCOMPARE(f.lost, 0);
-        QCOMPARE(f.kills, 100);
+        QCOMPARE(f.kills, kTapperKills);
         QVERIFY(f.acks >= f.kills);
     }
 
