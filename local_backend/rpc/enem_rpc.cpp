@@ -210,6 +210,10 @@ Json enemCommunityStats(RpcCall &call, qint64 questionId)
 Json submitEnemAnswer(RpcCall &call)
 {
     const QString uid = call.requireUser();
+    // An answer the client sends again (its reply was lost) is the answer already counted.
+    const QString attemptId = attemptIdParam(call);
+    if (auto stored = storedAttemptReply(call, "enem_attempts", uid, attemptId))
+        return *stored;
     const Json &idParam = call.params["p_question_id"];
     if (!idParam.is_number_integer())
         throw RpcError(QStringLiteral("p_question_id must be an integer"), QStringLiteral("22023"));
@@ -224,11 +228,12 @@ Json submitEnemAnswer(RpcCall &call)
     if (!offered)
         return enemRefusal(QStringLiteral("Alternativa inválida para esta questão."));
 
-    // The same answer sent again at once (a double tap, a retry) gets the first reply.
+    // Without an attempt id, the same answer sent again at once (a double tap, a retry)
+    // gets the first reply.
     const auto previous = call.db.one(QStringLiteral("SELECT selected_letter, answered_at, reply FROM enem_attempts "
                                                      "WHERE user_id = ? AND question_id = ? ORDER BY rowid DESC LIMIT 1"),
                                       {uid, questionId});
-    if (previous && readString(*previous, "selected_letter") == letter
+    if (attemptId.isEmpty() && previous && readString(*previous, "selected_letter") == letter
         && parseTimestamp(readString(*previous, "answered_at")).msecsTo(call.now) < kEnemRepeatWindowMs) {
         if (auto reply = parseJson(readString(*previous, "reply")))
             return *reply;
@@ -248,8 +253,9 @@ Json submitEnemAnswer(RpcCall &call)
                                 "correct_answers = correct_answers + ?, updated_at = ? WHERE user_id = ?"),
                  {total, levelForXp(total), qint64(correct ? 1 : 0), timestampText(call.now), uid});
     call.db.exec(QStringLiteral("INSERT INTO enem_attempts(id, user_id, question_id, selected_letter, is_correct, time_spent, "
-                                "xp_earned, reply, answered_at) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?)"),
-                 {uid, questionId, letter, correct, seconds, xp, timestampText(call.now)});
+                                "xp_earned, reply, answered_at, attempt_id) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?, ?)"),
+                 {uid, questionId, letter, correct, seconds, xp, timestampText(call.now),
+                  attemptId.isEmpty() ? QVariant() : QVariant(attemptId)});
     Json reply{{"success", true},
                {"is_correct", correct},
                {"correct_letter", correctLetter},
@@ -266,6 +272,7 @@ constexpr char kEnemIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS enem_attempts_by_user ON enem_attempts(user_id, question_id);
 CREATE INDEX IF NOT EXISTS enem_attempts_by_letter ON enem_attempts(question_id, selected_letter);
 CREATE INDEX IF NOT EXISTS enem_questions_in_list_order ON enem_questions(year DESC, exam_index, id);
+CREATE UNIQUE INDEX IF NOT EXISTS enem_attempts_once ON enem_attempts(user_id, attempt_id);
 )SQL";
 
 } // namespace
@@ -282,11 +289,12 @@ void registerEnemRpc(ApiCatalogue &catalogue)
                         col::integer(QStringLiteral("time_spent")).notNull(),
                         col::integer(QStringLiteral("xp_earned")).notNull(),
                         col::json(QStringLiteral("reply")).notNull(),
-                        col::timestamp(QStringLiteral("answered_at")).notNull()};
+                        col::timestamp(QStringLiteral("answered_at")).notNull(),
+                        col::text(QStringLiteral("attempt_id"))};
     attempts.primaryKey = {QStringLiteral("id")};
     attempts.policy = TablePolicy::ownReadOnly();
     catalogue.addTable(attempts);
-    catalogue.addSeed({QStringLiteral("enem_indexes"), 1, [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kEnemIndexes)); }});
+    catalogue.addSeed({QStringLiteral("enem_indexes"), 2, [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kEnemIndexes)); }});
 
     const auto optional = [](const char *name) { return RpcParam{QString::fromLatin1(name), false}; };
     catalogue.addProcedure(QStringLiteral("get_enem_questions"),
@@ -299,7 +307,8 @@ void registerEnemRpc(ApiCatalogue &catalogue)
                            enemTags);
     catalogue.addProcedure(QStringLiteral("get_enem_question_by_id"), {{QStringLiteral("p_question_id")}}, enemById);
     catalogue.addProcedure(QStringLiteral("submit_enem_answer"),
-                           {{QStringLiteral("p_question_id")}, {QStringLiteral("p_selected_letter")}, optional("p_time_spent")},
+                           {{QStringLiteral("p_question_id")}, {QStringLiteral("p_selected_letter")}, optional("p_time_spent"),
+                            optional("p_attempt_id")},
                            submitEnemAnswer);
 }
 

@@ -73,7 +73,7 @@ void declareTables(ApiCatalogue &catalogue)
          col::text(QStringLiteral("question_id")).notNull(), col::text(QStringLiteral("alternative_id")).notNull(),
          col::boolean(QStringLiteral("is_correct")).notNull(), col::integer(QStringLiteral("time_spent")).notNull(),
          col::integer(QStringLiteral("xp_earned")).notNull(), col::json(QStringLiteral("reply")).notNull(),
-         col::timestamp(QStringLiteral("answered_at")).notNull()},
+         col::timestamp(QStringLiteral("answered_at")).notNull(), col::text(QStringLiteral("attempt_id"))},
         {QStringLiteral("id")}, TablePolicy::ownReadOnly());
     catalogue.addTable(attempts);
     // Written answers graded by the AI host: one row per grading, XP on the first only.
@@ -360,6 +360,10 @@ Json communityStats(RpcCall &call, const QString &questionId)
 Json submitAnswer(RpcCall &call)
 {
     const QString uid = call.requireUser();
+    // An answer the client sends again (its reply was lost) is the answer already counted.
+    const QString attemptId = attemptIdParam(call);
+    if (auto stored = storedAttemptReply(call, "question_attempts", uid, attemptId))
+        return *stored;
     const QString questionId = questionIdParam(call, "p_question_id");
     const QString alternativeId = readString(call.params, "p_alternative_id");
     const auto question = call.db.one(QStringLiteral("SELECT correct_alternative_id, solution, question_type FROM questions WHERE id = ?"),
@@ -371,11 +375,12 @@ Json submitAnswer(RpcCall &call)
     if (!call.db.one(QStringLiteral("SELECT 1 FROM question_alternatives WHERE id = ? AND question_id = ?"), {alternativeId, questionId}))
         return answerRefusal(QStringLiteral("Alternativa inválida para esta questão."));
 
-    // The same answer sent again at once (a double tap, a retry) gets the first reply.
+    // Without an attempt id, the same answer sent again at once (a double tap, a retry)
+    // gets the first reply.
     const auto previous = call.db.one(QStringLiteral("SELECT alternative_id, answered_at, reply FROM question_attempts "
                                                      "WHERE user_id = ? AND question_id = ? ORDER BY rowid DESC LIMIT 1"),
                                       {uid, questionId});
-    if (previous && readString(*previous, "alternative_id") == alternativeId
+    if (attemptId.isEmpty() && previous && readString(*previous, "alternative_id") == alternativeId
         && parseTimestamp(readString(*previous, "answered_at")).msecsTo(call.now) < kRepeatWindowMs) {
         if (auto reply = parseJson(readString(*previous, "reply")))
             return *reply;
@@ -394,8 +399,9 @@ Json submitAnswer(RpcCall &call)
                                 "correct_answers = correct_answers + ?, updated_at = ? WHERE user_id = ?"),
                  {total, levelForXp(total), qint64(correct ? 1 : 0), timestampText(call.now), uid});
     call.db.exec(QStringLiteral("INSERT INTO question_attempts(id, user_id, question_id, alternative_id, is_correct, time_spent, "
-                                "xp_earned, reply, answered_at) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?)"),
-                 {uid, questionId, alternativeId, correct, seconds, xp, timestampText(call.now)});
+                                "xp_earned, reply, answered_at, attempt_id) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?, ?)"),
+                 {uid, questionId, alternativeId, correct, seconds, xp, timestampText(call.now),
+                  attemptId.isEmpty() ? QVariant() : QVariant(attemptId)});
     const QString solution = readString(*question, "solution");
     Json reply{{"success", true},
                {"is_correct", correct},
@@ -499,6 +505,7 @@ CREATE INDEX IF NOT EXISTS question_attempts_by_alternative ON question_attempts
 CREATE INDEX IF NOT EXISTS question_alternatives_by_question ON question_alternatives(question_id, order_index);
 CREATE INDEX IF NOT EXISTS question_assets_by_question ON question_assets(question_id);
 CREATE INDEX IF NOT EXISTS questions_in_list_order ON questions(year DESC, question_number, id);
+CREATE UNIQUE INDEX IF NOT EXISTS question_attempts_once ON question_attempts(user_id, attempt_id);
 )SQL";
 
 } // namespace
@@ -506,7 +513,7 @@ CREATE INDEX IF NOT EXISTS questions_in_list_order ON questions(year DESC, quest
 void registerQuestionBankRpc(ApiCatalogue &catalogue)
 {
     declareTables(catalogue);
-    catalogue.addSeed({QStringLiteral("question_bank_indexes"), 1,
+    catalogue.addSeed({QStringLiteral("question_bank_indexes"), 2,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kIndexes)); }});
     // After the olympiad catalogue (its seed is registered before this one); raising the
     // version loads a changed bank into older data files (rows are replaced by id).
@@ -527,7 +534,8 @@ void registerQuestionBankRpc(ApiCatalogue &catalogue)
                            });
     catalogue.addProcedure(QStringLiteral("get_question_by_id"), {{QStringLiteral("p_id")}}, questionById);
     catalogue.addProcedure(QStringLiteral("submit_question_answer"),
-                           {{QStringLiteral("p_question_id")}, {QStringLiteral("p_alternative_id")}, {QStringLiteral("p_time_spent"), false}},
+                           {{QStringLiteral("p_question_id")}, {QStringLiteral("p_alternative_id")}, {QStringLiteral("p_time_spent"), false},
+                            {QStringLiteral("p_attempt_id"), false}},
                            submitAnswer);
     catalogue.addProcedure(QStringLiteral("get_olympiad_filter_metadata"), {}, filterMetadata);
 }

@@ -4,6 +4,8 @@
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/services/question_bank_seed.h"
 
+#include <QUuid>
+
 namespace kelvra::backend {
 
 namespace {
@@ -67,6 +69,28 @@ std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool 
     if (it->empty())
         return std::nullopt;
     return toJsonText(*it);
+}
+
+QString attemptIdParam(const RpcCall &call)
+{
+    const auto it = call.params.find("p_attempt_id");
+    if (it == call.params.end() || it->is_null())
+        return {};
+    const QUuid id = it->is_string() ? QUuid::fromString(it->get<QString>()) : QUuid();
+    if (id.isNull())
+        throw RpcError(QStringLiteral("invalid input syntax for type uuid"), QStringLiteral("22P02"));
+    return id.toString(QUuid::WithoutBraces);
+}
+
+std::optional<Json> storedAttemptReply(const RpcCall &call, const char *table, const QString &uid, const QString &attemptId)
+{
+    if (attemptId.isEmpty())
+        return std::nullopt;
+    const auto row = call.db.one(QStringLiteral("SELECT reply FROM %1 WHERE user_id = ? AND attempt_id = ?").arg(QLatin1String(table)),
+                                 {uid, attemptId});
+    if (!row)
+        return std::nullopt;
+    return parseJson(readString(*row, "reply")).value_or(Json::object());
 }
 
 } // namespace kelvra::backend

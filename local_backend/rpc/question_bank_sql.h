@@ -1,7 +1,8 @@
 #pragma once
 // What the olympiad and ENEM bank procedures share: the folded text that search compares,
 // LIKE patterns with the caller's "%" and "_" taken literally, figure names written as
-// this run's URLs, and list parameters checked and handed to json_each as bound text.
+// this run's URLs, list parameters checked and handed to json_each as bound text, and
+// the client's attempt ids, which make an answer count once however often it is sent.
 
 #include "platform/json/json.h"
 
@@ -27,5 +28,14 @@ struct RpcCall;
 // A list parameter as the JSON text bound to json_each; none when it is absent, null or
 // empty. A value that is not a list, or elements of another type, are refused (22023).
 [[nodiscard]] std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool integers);
+
+// "p_attempt_id": the id the client made for one answer and sends with every retry of it,
+// in lower case; empty when the call has none. A text that is no UUID is refused as the
+// hosted database refuses it (22P02).
+[[nodiscard]] QString attemptIdParam(const RpcCall &call);
+// The reply the caller got when that attempt was first answered, from the attempts table
+// (user_id, attempt_id, reply); none for an attempt not seen yet.
+[[nodiscard]] std::optional<Json> storedAttemptReply(const RpcCall &call, const char *table, const QString &uid,
+                                                     const QString &attemptId);
 
 } // namespace kelvra::backend

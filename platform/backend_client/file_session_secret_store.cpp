@@ -1,5 +1,7 @@
 #include "platform/backend_client/file_session_secret_store.h"
 
+#include "platform/storage/stale_save_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@ constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 FileSessionSecretStore::FileSessionSecretStore(QString filePath)
     : m_filePath(std::move(filePath))
 {
+    // A leftover holds a secret too; it goes before anything else reads the folder.
+    removeStaleSaveFiles(m_filePath);
 }
 
 std::optional<QByteArray> FileSessionSecretStore::loadNow() const

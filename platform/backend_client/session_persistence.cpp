@@ -1,5 +1,7 @@
 #include "platform/backend_client/session_persistence.h"
 
+#include "platform/storage/stale_save_files.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@ namespace kelvra::backend_client {
 JsonFileSessionPersistence::JsonFileSessionPersistence(QString filePath)
     : m_filePath(std::move(filePath))
 {
+    removeStaleSaveFiles(m_filePath);
 }
 
 std::optional<Json> JsonFileSessionPersistence::load()

@@ -1,6 +1,7 @@
 #include "platform/storage/settings_store.h"
 
 #include "platform/storage/damaged_file.h"
+#include "platform/storage/stale_save_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -90,6 +91,9 @@ SettingsStore::SettingsStore(QString filePath)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(0);
     QObject::connect(&m_saveTimer, &QTimer::timeout, &m_saveTimer, [this] { flush(); });
+    // Older builds saved the JSON file through QSaveFile; a kill mid-save left its temporary.
+    removeStaleSaveFiles(m_legacyPath);
+    removeStaleSaveFiles(m_filePath);
     load();
 }
 

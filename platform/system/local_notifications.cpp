@@ -1,6 +1,7 @@
 #include "platform/system/local_notifications.h"
 
 #include "platform/async/clock.h"
+#include "platform/storage/stale_save_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,6 +27,7 @@ LocalNotifications::LocalNotifications(NotificationPresenter &presenter, QString
     connect(&m_saveTimer, &QTimer::timeout, this, &LocalNotifications::flush);
     connect(&presenter, &NotificationPresenter::activated, this, &LocalNotifications::onActivated);
     connect(&presenter, &NotificationPresenter::dismissed, this, &LocalNotifications::onDismissed);
+    removeStaleSaveFiles(m_file);
     load();
     arm();
 }

@@ -684,6 +684,35 @@ void TestBackendClientUnits::fileSecretStoreIsOwnerOnly()
     KELVRA_AWAIT(clearedAgain, store.clear());
 }
 
+void TestBackendClientUnits::sessionFilesDropLeftoversOfInterruptedSaves_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("the session record") << "session.json";
+    QTest::newRow("the token file") << "session.secret";
+}
+
+// QSaveFile's temporary file, left by a process killed before its rename, holds a copy of
+// the session (the token file's holds the tokens): opening the store removes it.
+void TestBackendClientUnits::sessionFilesDropLeftoversOfInterruptedSaves()
+{
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    const QString leftover = path + QStringLiteral(".q7Rt2k");
+    const QString neighbours = dir.filePath(QStringLiteral("settings.json.q7Rt2k"));
+    for (const QString &p : {leftover, neighbours}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"access_token\":");
+    }
+    if (fileName.endsWith(QLatin1String(".secret")))
+        FileSessionSecretStore store(path);
+    else
+        JsonFileSessionPersistence persistence(path);
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(QFile::exists(neighbours));
+}
+
 void TestBackendClientUnits::preferredSecretStoreFallsBackAndMovesOver()
 {
     QTemporaryDir dir;

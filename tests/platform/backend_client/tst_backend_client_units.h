@@ -24,6 +24,8 @@ private Q_SLOTS:
     void callbackUrls_data();
     void callbackUrls();
     void fileSecretStoreIsOwnerOnly();
+    void sessionFilesDropLeftoversOfInterruptedSaves_data();
+    void sessionFilesDropLeftoversOfInterruptedSaves();
     void preferredSecretStoreFallsBackAndMovesOver();
     void fallbackNoticeIsPrintedOncePerInstallation();
     void defaultStorageKeepsTokensOutOfThePlainFile();

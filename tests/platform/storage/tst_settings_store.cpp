@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void fileIsWholeAfterAKill();
     void olderJsonFileIsMovedIntoTheDatabase();
     void aWriteLeavesOtherKeysBytesAlone();
+    void leftoversOfInterruptedSavesGoWhenItOpens_data();
+    void leftoversOfInterruptedSavesGoWhenItOpens();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("settings.json")); }
@@ -371,6 +374,44 @@ void TestSettingsStore::aWriteLeavesOtherKeysBytesAlone()
     QCOMPARE(reopened.getString(QStringLiteral("sim_q_cache_r2")), QStringLiteral("2").repeated(160000));
     QCOMPARE(reopened.getString(QStringLiteral("sim_book_r0")), QStringLiteral(R"({"answers":{"q19":"B"}})"));
 #endif
+}
+
+void TestSettingsStore::leftoversOfInterruptedSavesGoWhenItOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a save file of the store") << "settings.json.aB3xQ9" << true;
+    QTest::newRow("digits only") << "settings.json.000123" << true;
+    QTest::newRow("a damaged copy") << "settings.json.damaged-20260301-025959" << false;
+    QTest::newRow("five characters") << "settings.json.aB3xQ" << false;
+    QTest::newRow("seven characters") << "settings.json.aB3xQ9z" << false;
+    QTest::newRow("not letters or digits") << "settings.json.aB-xQ9" << false;
+    QTest::newRow("without the dot") << "settings.jsonaB3xQ9" << false;
+    QTest::newRow("another file's save file") << "boxes.sqlite.aB3xQ9" << false;
+}
+
+// A process killed between writing QSaveFile's temporary file and renaming it over the
+// store leaves "<file>.XXXXXX" behind; opening the store removes it and nothing else.
+void TestSettingsStore::leftoversOfInterruptedSavesGoWhenItOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    {
+        SettingsStore s(path());
+        s.setInt(QStringLiteral("counter"), 7);
+        QVERIFY(s.flush());
+    }
+    const QString leftover = m_dir->filePath(name);
+    writeFile(leftover, QByteArray("{\"counter\": 6"));
+    // A folder of that name is not a save file's leftover.
+    const QString folder = m_dir->filePath(QStringLiteral("settings.json.Fo1der"));
+    QVERIFY(QDir().mkpath(folder));
+
+    SettingsStore reopened(path());
+    QCOMPARE(QFile::exists(leftover), !removed);
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(reopened.getInt(QStringLiteral("counter")), std::optional<qint64>(7));
+    QVERIFY(!reopened.loadedDamagedFile());
 }
 
 std::unique_ptr<QObject> makeSettingsStoreTest()

@@ -90,6 +90,24 @@ private Q_SLOTS:
         QVERIFY(m_presenter->shown.isEmpty());
     }
 
+    // A save killed before QSaveFile's rename leaves "<file>.XXXXXX"; the next start
+    // removes it and reads the schedule as it was.
+    void leftoversOfInterruptedSavesGoAtStart()
+    {
+        {
+            auto n = make();
+            QVERIFY(n->create(content(202), NotificationSchedule::weekly(7, QTime(18, 0))));
+        }
+        const QString leftover = path() + QStringLiteral(".Zx81pQ");
+        QFile f(leftover);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"version\": 1, \"entries\": [");
+        f.close();
+        auto again = make();
+        QVERIFY(!QFile::exists(leftover));
+        QCOMPARE(again->scheduledIds(), (QList<int>{202}));
+    }
+
     void pastOneShotsAreDropped()
     {
         {

@@ -21,12 +21,16 @@ public:
     {
     }
 
-    // Marks the answer as sending with the seconds it took, which stop counting.
-    void begin(const Key &id, const State &state, int seconds)
+    // Marks the answer of choice as sending with the seconds it took, which stop counting;
+    // the attempt id to send (the one of the last submission when the choice is the same).
+    [[nodiscard]] QString begin(const Key &id, const State &state, const QString &choice, int seconds)
     {
         if (auto it = m_stopwatches.find(id); it != m_stopwatches.end())
             it->stop();
-        m_answers.write(id, state.copyWith({.isLoading = true, .timeSpentSeconds = seconds}));
+        State sending = state.copyWith({.isLoading = true, .timeSpentSeconds = seconds});
+        sending.attempt = state.attempt.forChoice(choice);
+        m_answers.write(id, sending);
+        return sending.attempt.id;
     }
 
     // Applies the repository's reply. False when it is not a verdict: the selection is back,

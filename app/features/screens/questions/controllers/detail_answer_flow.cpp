@@ -45,6 +45,12 @@ void DetailAnswerFlow::accept(const std::optional<Json> &streak)
     Q_EMIT accepted(streak);
 }
 
+QString DetailAnswerFlow::attemptIdFor(const QString &choice)
+{
+    m_attempt = m_attempt.forChoice(choice);
+    return m_attempt.id;
+}
+
 } // namespace kelvra
 
 #include "moc_detail_answer_flow.cpp"

@@ -6,6 +6,7 @@
 // screen's error toast; an accepted one emits accepted() once, with the reply's streak
 // block for the answer-completed hook.
 
+#include "features/screens/questions/controllers/answer_attempt.h"
 #include "features/screens/questions/controllers/view_stopwatch.h"
 #include "platform/json/json.h"
 
@@ -43,6 +44,8 @@ protected:
     // true when accepted, after which the caller keeps the result and calls accept().
     [[nodiscard]] bool settleSubmission(bool success, const std::optional<QString> &message);
     void accept(const std::optional<Json> &streak);
+    // The attempt id of a submission of choice: the same for every retry of one choice.
+    [[nodiscard]] QString attemptIdFor(const QString &choice);
 
     // The repository made on first use, over the application's backend client; none when
     // it cannot be made (nothing to ask: the question is not found).
@@ -64,6 +67,7 @@ protected:
     bool m_notFound = false;
     bool m_confirmed = false;
     bool m_submitting = false;
+    AnswerAttempt m_attempt;
 };
 
 } // namespace kelvra

@@ -233,14 +233,14 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
     if (!state.selectedLetter || state.isConfirmed || state.isLoading)
         co_return;
     const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
-    AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, seconds);
+    const QString letter = *state.selectedLetter;
+    const QString attemptId = AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, letter, seconds);
 
     QPointer<EnemController> self(this);
     std::shared_ptr<EnemRepository> repo = m_repository;
     AnswerFeedback *feedback = m_feedback;
     const int generation = m_generation;
-    const QString letter = *state.selectedLetter;
-    const EnemAnswerResult result = co_await repo->submitAnswer(questionId, letter, seconds);
+    const EnemAnswerResult result = co_await repo->submitAnswer(questionId, letter, seconds, attemptId);
     if (!self || m_disposed)
         co_return;
     if (generation != m_generation) {

@@ -55,7 +55,8 @@ QCoro::Task<> EnemDetailController::confirm()
     }
     const QString letter = *m_selected;
     const qint64 id = m_id.value_or(0);
-    auto result = co_await repository->submitAnswer(id, letter, *seconds);
+    const QString attemptId = attemptIdFor(letter);
+    auto result = co_await repository->submitAnswer(id, letter, *seconds, attemptId);
     if (!self || !settleSubmission(result.success, result.message))
         co_return;
     m_result = result;

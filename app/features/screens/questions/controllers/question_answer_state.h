@@ -1,8 +1,11 @@
 #pragma once
 // The answer state of one olympiad question: the chosen alternative, whether the answer
-// is confirmed or being submitted, the server's verdict and the seconds it took.
+// is confirmed or being submitted, the server's verdict, the seconds it took and the attempt id
+// that a retry of the same choice sends again.
 
 #include "features/screens/questions/models/answer_result.h"
+
+#include "features/screens/questions/controllers/answer_attempt.h"
 
 #include <QString>
 #include <optional>
@@ -15,6 +18,8 @@ struct QuestionAnswerState {
     bool isLoading = false;
     std::optional<AnswerResult> result;
     int timeSpentSeconds = 0;
+    // The id of the last submission, kept for a retry of the same choice.
+    AnswerAttempt attempt;
 
     // A given field replaces the old one; no field can be set back to absent here.
     struct Changes {

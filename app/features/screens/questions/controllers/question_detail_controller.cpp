@@ -65,7 +65,8 @@ QCoro::Task<> QuestionDetailController::confirm()
     }
     const QString alternative = *m_selected;
     const QString id = m_id;
-    auto result = co_await repository->submitAnswer(alternative, id, *seconds);
+    const QString attemptId = attemptIdFor(alternative);
+    auto result = co_await repository->submitAnswer(alternative, id, *seconds, attemptId);
     if (!self || !settleSubmission(result.success, result.message))
         co_return;
     m_result = result;

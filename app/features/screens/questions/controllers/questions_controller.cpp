@@ -380,14 +380,14 @@ QCoro::Task<> QuestionsController::confirmAnswer(QString questionId, std::option
     if (!state.selectedAlternativeId || state.isConfirmed || state.isLoading)
         co_return;
     const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
-    AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, seconds);
+    const QString alternativeId = *state.selectedAlternativeId;
+    const QString attemptId = AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, alternativeId, seconds);
 
     QPointer<QuestionsController> self(this);
     std::shared_ptr<QuestionsRepository> repo = m_repository;
     AnswerFeedback *feedback = m_feedback;
     const int generation = m_generation;
-    const QString alternativeId = *state.selectedAlternativeId;
-    const AnswerResult result = co_await repo->submitAnswer(alternativeId, questionId, seconds);
+    const AnswerResult result = co_await repo->submitAnswer(alternativeId, questionId, seconds, attemptId);
     if (!self || m_disposed)
         co_return;
     if (generation != m_generation) {

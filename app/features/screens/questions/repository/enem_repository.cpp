@@ -79,9 +79,9 @@ QCoro::Task<QList<EnemTagOption>> EnemRepository::getTags(OrderedSet<EnemDiscipl
     co_return tags;
 }
 
-QCoro::Task<EnemAnswerResult> EnemRepository::submitAnswer(qint64 questionId, QString letter, int timeSpentSec)
+QCoro::Task<EnemAnswerResult> EnemRepository::submitAnswer(qint64 questionId, QString letter, int timeSpentSec, QString attemptId)
 {
-    EnemAnswerResult result = co_await m_service.submitAnswer(questionId, letter, timeSpentSec);
+    EnemAnswerResult result = co_await m_service.submitAnswer(questionId, letter, timeSpentSec, attemptId);
     if (result.success) {
         if (const std::optional<QString> uid = currentUserId())
             co_await m_cache.clearStatusCache(*uid);

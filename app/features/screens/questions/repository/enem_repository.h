@@ -29,7 +29,8 @@ public:
     virtual QCoro::Task<QList<qint64>> getAvailableYears();
     virtual QCoro::Task<QList<EnemTagOption>> getTags(OrderedSet<EnemDiscipline> disciplines, QString search);
     // Never raises.
-    virtual QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int timeSpentSec);
+    // attemptId: the id of this answer, the same for every retry of it.
+    virtual QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int timeSpentSec, QString attemptId = {});
     virtual QCoro::Task<> clearUserCache();
 
     // The memo key of a tag request: sorted area slugs, "|", the trimmed lower-cased search.

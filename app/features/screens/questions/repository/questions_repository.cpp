@@ -80,9 +80,10 @@ QCoro::Task<std::optional<QuestionModel>> QuestionsRepository::getQuestionById(Q
     co_return fetched;
 }
 
-QCoro::Task<AnswerResult> QuestionsRepository::submitAnswer(QString alternativeId, QString questionId, int timeSpentSec)
+QCoro::Task<AnswerResult> QuestionsRepository::submitAnswer(QString alternativeId, QString questionId, int timeSpentSec,
+                                                            QString attemptId)
 {
-    AnswerResult result = co_await m_service.submitAnswer(alternativeId, questionId, timeSpentSec);
+    AnswerResult result = co_await m_service.submitAnswer(alternativeId, questionId, timeSpentSec, attemptId);
     if (result.success) {
         if (const std::optional<QString> uid = currentUserId()) {
             // The pages hold the student's marks; they go while the verdict is shown.

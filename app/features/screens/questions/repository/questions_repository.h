@@ -32,7 +32,10 @@ public:
     // Raises QuestionsFailure from the backend unchanged; empty when nobody is signed in.
     virtual QCoro::Task<QList<QuestionModel>> getQuestions(QuestionFilterState filter, QuestionsPageRequest request = {});
     virtual QCoro::Task<std::optional<QuestionModel>> getQuestionById(QString questionId);
-    virtual QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int timeSpentSec);
+    // attemptId: the id of this answer, the same for every retry of it (none: the server
+    // takes a repeat within a few seconds for the same answer).
+    virtual QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int timeSpentSec,
+                                                   QString attemptId = {});
     virtual QCoro::Task<QList<SubjectOption>> getSubjects();
     virtual QCoro::Task<QList<OlympiadOption>> getOlympiads();
     virtual QCoro::Task<> clearUserCache();

@@ -178,10 +178,13 @@ QCoro::Task<std::optional<EnemQuestionModel>> EnemSupabaseService::fetchById(qin
     co_return std::nullopt;
 }
 
-QCoro::Task<EnemAnswerResult> EnemSupabaseService::submitAnswer(qint64 questionId, QString letter, int timeSpentSec)
+QCoro::Task<EnemAnswerResult> EnemSupabaseService::submitAnswer(qint64 questionId, QString letter, int timeSpentSec,
+                                                                QString attemptId)
 {
     try {
-        const Json params{{"p_question_id", questionId}, {"p_selected_letter", letter}, {"p_time_spent", timeSpentSec}};
+        Json params{{"p_question_id", questionId}, {"p_selected_letter", letter}, {"p_time_spent", timeSpentSec}};
+        if (!attemptId.isEmpty())
+            params["p_attempt_id"] = attemptId;
         const Json reply = co_await m_client->rpc(QStringLiteral("submit_enem_answer"), params);
         if (!reply.is_object())
             co_return EnemAnswerResult::error(QString::fromLatin1(kEnemUnexpectedReply));

@@ -34,7 +34,8 @@ public:
     // Nothing on any failure.
     QCoro::Task<std::optional<EnemQuestionModel>> fetchById(qint64 questionId);
     // Never raises: a failure is a result with success false and a message.
-    QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int timeSpentSec);
+    // "p_attempt_id" goes along when attemptId is not empty.
+    QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int timeSpentSec, QString attemptId = {});
 
     // The parameter maps, in the order they are sent.
     [[nodiscard]] static Json questionsParams(const EnemFilterState &filter, int offset, const std::optional<QString> &search);

@@ -113,10 +113,13 @@ QCoro::Task<std::optional<QuestionModel>> QuestionsSupabaseService::fetchQuestio
     co_return std::nullopt;
 }
 
-QCoro::Task<AnswerResult> QuestionsSupabaseService::submitAnswer(QString alternativeId, QString questionId, int timeSpentSec)
+QCoro::Task<AnswerResult> QuestionsSupabaseService::submitAnswer(QString alternativeId, QString questionId, int timeSpentSec,
+                                                                  QString attemptId)
 {
     try {
-        const Json params{{"p_question_id", questionId}, {"p_alternative_id", alternativeId}, {"p_time_spent", timeSpentSec}};
+        Json params{{"p_question_id", questionId}, {"p_alternative_id", alternativeId}, {"p_time_spent", timeSpentSec}};
+        if (!attemptId.isEmpty())
+            params["p_attempt_id"] = attemptId;
         const Json reply = co_await m_client->rpc(QStringLiteral("submit_question_answer"), params);
         if (!reply.is_object()) {
             co_return AnswerResult::error(QString::fromLatin1(kUnexpectedReply));

@@ -33,7 +33,8 @@ public:
     // Nothing on any failure.
     QCoro::Task<std::optional<QuestionModel>> fetchQuestionById(QString id);
     // Never raises: a failure is a result with success false and a message.
-    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int timeSpentSec);
+    // "p_attempt_id" goes along when attemptId is not empty.
+    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int timeSpentSec, QString attemptId = {});
     // Empty on any failure, a single malformed row included.
     QCoro::Task<QList<SubjectOption>> fetchSubjects();
     QCoro::Task<QList<OlympiadOption>> fetchOlympiads();

@@ -129,7 +129,7 @@ void SimulationExamController::record(const QString &questionId, const ExamAnswe
     if (!order)
         return;
     (void)m_book->apply(*order, state);
-    scheduleLocalSave();
+    keepOnDevice();
     scheduleFlush();
     notify();
 }
@@ -315,9 +315,19 @@ std::chrono::milliseconds SimulationExamController::storedBookLifetime() const
     return std::chrono::seconds(m_remaining) + kStoredBookGrace;
 }
 
-void SimulationExamController::scheduleLocalSave()
+// A change is on the device before the screen paints it: the write happens here, in the
+// change's own turn. When changes come faster than kLocalSaveSpacing, the ones after the
+// first write of the burst go together at most that long later.
+void SimulationExamController::keepOnDevice()
 {
-    m_localSave.start(m_timers, kLocalSaveDelay, [this] { saveLocally(); });
+    if (m_localSave.isActive())
+        return;
+    const qint64 since = m_lastLocalSaveMs ? m_timers.nowMs() - *m_lastLocalSaveMs : kLocalSaveSpacing.count();
+    if (since >= kLocalSaveSpacing.count()) {
+        saveLocally();
+        return;
+    }
+    m_localSave.start(m_timers, std::chrono::milliseconds(kLocalSaveSpacing.count() - since), [this] { saveLocally(); });
 }
 
 void SimulationExamController::saveLocally()
@@ -325,6 +335,7 @@ void SimulationExamController::saveLocally()
     m_localSave.cancel();
     if (m_phase == SimulationExamPhase::waitingRoom || m_phase == SimulationExamPhase::completed)
         return;
+    m_lastLocalSaveMs = m_timers.nowMs();
     SimulationAnswerQueue::instance().save(m_roomId, m_book, storedBookLifetime());
 }
 
@@ -402,7 +413,7 @@ QCoro::Task<> SimulationExamController::flush()
         if (m_disposed)
             saveLocally();
         else
-            scheduleLocalSave();
+            keepOnDevice();
         setSyncState(m_book->pending().isEmpty() ? ExamSyncState::saved : ExamSyncState::saving);
     } else if (isClosingCode(*result.error)) {
         handleClosed();
@@ -507,7 +518,7 @@ void SimulationExamController::mergeServer(const QMap<qint64, ExamAnswerState> &
     if (serverStates.isEmpty())
         return;
     m_book->mergeServer(serverStates);
-    scheduleLocalSave();
+    keepOnDevice();
     notify();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One student's exam in one room: the questions, the answer book, the remaining time and
-// the phase. Taps become answer changes, kept on the device 300 ms after the last one
+// the phase. Taps become answer changes, written to the device before the screen shows
+// them (under a burst, writes come 40 ms apart, so the last change waits at most that)
 // and sent in batches 1.5 s after the last one (at least every 4 s while they go on),
 // one request at a time, retried after 5, 10, 20 and then every 30 s while the network
 // is down. The three codes that say the exam is over stop it on the device. Owned by the
@@ -59,7 +60,8 @@ struct SimulationExamParts {
 class SimulationExamController : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kLocalSaveDelay{300};
+    // The least time between two writes of the device copy.
+    static constexpr std::chrono::milliseconds kLocalSaveSpacing{40};
     static constexpr std::chrono::milliseconds kFlushDebounce{1500};
     static constexpr std::chrono::milliseconds kFlushCeiling{4000};
     static constexpr std::chrono::seconds kStoredBookGrace{600};
@@ -144,7 +146,7 @@ Q_SIGNALS:
 
 private:
     void record(const QString &questionId, const ExamAnswerState &state);
-    void scheduleLocalSave();
+    void keepOnDevice();
     void saveLocally();
     void scheduleFlush(bool immediate = false);
     void startFlush();
@@ -189,6 +191,7 @@ private:
     bool m_flushAgain = false;
     int m_failedFlushes = 0;
     bool m_appPaused = false;
+    std::optional<qint64> m_lastLocalSaveMs;
 
     std::unique_ptr<QuestionTimeTracker> m_tracker;
     std::unique_ptr<ScheduledCall> m_clock;

@@ -67,7 +67,10 @@ void SimulationAnswerQueue::save(const QString &roomId, std::shared_ptr<ExamAnsw
     m_memory.insert(roomId, book);
     try {
         const Json entry{{"book", book->toJson()}, {"expires_at", Clock::nowMs() + ttl.count()}};
-        AppStorage::settings().setString(bookKey(roomId), toJsonText(entry));
+        SettingsStore &settings = AppStorage::settings();
+        settings.setString(bookKey(roomId), toJsonText(entry));
+        if (!settings.flush())
+            qDebug() << "⚠️ SimulationAnswerQueue.save" << roomId << "kept in memory; the settings file could not be written";
     } catch (const std::exception &e) {
         qDebug() << "⚠️ SimulationAnswerQueue.save" << roomId << e.what();
     }

@@ -26,7 +26,8 @@ public:
     // expiry has not passed. An expired entry, or one without expiry, is cleared; text
     // that cannot be read stays stored and loads as nothing.
     [[nodiscard]] std::shared_ptr<ExamAnswerBook> load(const QString &roomId);
-    // The book is held in memory at once, then written with its expiry now + ttl.
+    // The book is held in memory at once, then written with its expiry now + ttl, and the
+    // settings store saved: when this returns, the book is in the file.
     void save(const QString &roomId, std::shared_ptr<ExamAnswerBook> book, std::chrono::milliseconds ttl);
     // Memory entry, stored book and the room's draft key.
     void clear(const QString &roomId);

@@ -42,6 +42,7 @@ public:
     explicit ScriptedEnemRepository(QStringList &log) : m_log(log) {}
     std::vector<std::shared_ptr<Held<QList<EnemQuestionModel>>>> pages;
     std::vector<std::shared_ptr<Held<EnemAnswerResult>>> submits;
+    QStringList attemptIds;
 
     QCoro::Task<QList<EnemQuestionModel>> getQuestions(EnemFilterState filter, int page, QString search) override
     {
@@ -51,9 +52,10 @@ public:
         co_return co_await awaitHeld(held);
     }
     QCoro::Task<QList<qint64>> getAvailableYears() override { co_return QList<qint64>{2019, 2023, 2021}; }
-    QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int seconds) override
+    QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int seconds, QString attemptId) override
     {
         m_log << QStringLiteral("submit %1 %2 %3").arg(questionId).arg(letter).arg(seconds);
+        attemptIds << attemptId;
         auto held = std::make_shared<Held<EnemAnswerResult>>();
         submits.push_back(held);
         co_return co_await awaitHeld(held);
@@ -73,6 +75,7 @@ public:
     explicit ScriptedQuestionsRepository(QStringList &log) : m_log(log) {}
     std::vector<std::shared_ptr<Held<QList<QuestionModel>>>> pages;
     std::vector<std::shared_ptr<Held<AnswerResult>>> submits;
+    QStringList attemptIds;
     QList<OlympiadOption> olympiads;
     QList<SubjectOption> subjects;
 
@@ -86,9 +89,10 @@ public:
         pages.push_back(held);
         co_return co_await awaitHeld(held);
     }
-    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int seconds) override
+    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int seconds, QString attemptId) override
     {
         m_log << QStringLiteral("submit %1 %2 %3").arg(questionId, alternativeId).arg(seconds);
+        attemptIds << attemptId;
         auto held = std::make_shared<Held<AnswerResult>>();
         submits.push_back(held);
         co_return co_await awaitHeld(held);
@@ -119,6 +123,24 @@ struct Verdict {
     qint64 xp = 0;
     std::optional<QString> message;
 };
+
+// The attempt ids of the submissions so far, each named by its first appearance:
+// "attempts #1 #1 #2" (an empty id is "none").
+QString attemptLabels(const QStringList &ids)
+{
+    QStringList seen;
+    QString out = QStringLiteral("attempts");
+    for (const QString &id : ids) {
+        if (id.isEmpty()) {
+            out += QStringLiteral(" none");
+            continue;
+        }
+        if (!seen.contains(id))
+            seen << id;
+        out += QStringLiteral(" #%1").arg(seen.indexOf(id) + 1);
+    }
+    return out;
+}
 
 Verdict verdictOf(const QStringList &words)
 {
@@ -324,6 +346,8 @@ QStringList runScript(const QStringList &script)
             log << side.state();
         else if (word == QLatin1String("answer"))
             log << side.answer(w.value(1));
+        else if (word == QLatin1String("attempts"))
+            log << attemptLabels(side.repo->attemptIds);
         else if (word == QLatin1String("dispose"))
             side.dispose();
         else
@@ -477,6 +501,11 @@ void TestBankControllers::olympiadScripts_data()
                        "+2000", "confirm 2"}
         << QStringList{get0, "submit q2 alt-a 3", "failed q2: Alternativa inválida.", "answer 2 sel=alt-a confirmed=n loading=n secs=3 verdict=-",
                        "submit q2 alt-a 5"};
+    QTest::newRow("a retry of a choice sends its attempt id again, another choice a new one")
+        << QStringList{"start", "reply 0 10", "select 2 alt-a", "confirm 2", "verdict 0 refused msg=Sem_conexão.", "confirm 2",
+                       "verdict 1 refused msg=Sem_conexão.", "select 2 alt-b", "confirm 2", "verdict 2 wrong", "attempts"}
+        << QStringList{get0, "submit q2 alt-a 0", "failed q2: Sem conexão.", "submit q2 alt-a 0", "failed q2: Sem conexão.",
+                       "submit q2 alt-b 0", "sound error", "haptic vibrate", "confirmed q2", "attempts #1 #1 #2"};
     QTest::newRow("a second confirm while sending is ignored")
         << QStringList{"start", "reply 0 10", "select 1 x", "confirm 1", "confirm 1", "verdict 0 wrong", "confirm 1"}
         << QStringList{get0, "submit q1 x 0", "sound error", "haptic vibrate", "confirmed q1"};

@@ -2,10 +2,15 @@
 // filters checked against the unfiltered list, search, feed exclusion, answers judged
 // and rewarded on the server, and each student's own marks.
 
+#include "features/screens/questions/controllers/enem_detail_controller.h"
+#include "features/screens/questions/controllers/question_detail_controller.h"
+#include "features/screens/questions/repository/enem_repository.h"
+#include "features/screens/questions/repository/questions_repository.h"
 #include "local_backend/services/question_bank_seed.h"
 #include "question_test_support.h"
 #include "support/multi_test.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvra;
@@ -49,6 +54,13 @@ Json profile()
     auto r = runTask(SupabaseBackend::client().from(QStringLiteral("user_profiles")).select(QStringLiteral("xp,level,total_questions_answered,correct_answers")).single().execute());
     return r.finished() && !r.failed() ? r.value().data : Json();
 }
+
+// The signed-in student's rows of an attempts table.
+qint64 attemptRows(const char *table)
+{
+    auto r = runTask(SupabaseBackend::client().from(QString::fromLatin1(table)).select(QStringLiteral("id")).execute());
+    return r.finished() && !r.failed() ? qint64(r.value().data.size()) : -1;
+}
 } // namespace
 
 class TestQuestionBankServer : public QObject {
@@ -64,6 +76,9 @@ private Q_SLOTS:
     void rowsCarryNoAnswerAndAbsoluteFigureUrls();
     void answersAreJudgedAndRewardedOnce();
     void marksBelongToEachStudent();
+    void attemptIdsCountAnAnswerOnce();
+    void aLostReplySentAgainLaterCountsOnce_data();
+    void aLostReplySentAgainLaterCountsOnce();
 
 private:
     // The n-th question of the list that has alternatives.
@@ -281,6 +296,93 @@ void TestQuestionBankServer::marksBelongToEachStudent()
     QVERIFY(theirs.at("my_last_is_correct").is_null());
     QCOMPARE(theirs.at("my_attempt_count"), 0);
     QCOMPARE(int(allFiltered(Json{{"p_statuses", Json::array({"unanswered"})}}).size()), int(m_all.size()));
+}
+
+// An attempt id is stored once per student: a repeat, however late and whatever it
+// carries, is answered with the stored reply; another id is another answer; a text that is
+// no UUID is refused before anything is counted.
+void TestQuestionBankServer::attemptIdsCountAnAnswerOnce()
+{
+    const Json q = objective(0);
+    const QString qid = readString(q, "id");
+    const QString alt = readString(q.at("alternatives").at(0), "id");
+    const QString other = readString(q.at("alternatives").at(1), "id");
+    const QString attempt = QStringLiteral("6F1C2A4E-93B0-4C55-8E21-0D7A5B3C9E10");
+    const qint64 answeredBefore = readInt(profile(), "total_questions_answered");
+    const auto send = [&](const QString &alternative, const QString &id) {
+        return callRpc(kSubmit, Json{{"p_question_id", qid}, {"p_alternative_id", alternative}, {"p_time_spent", 20}, {"p_attempt_id", id}});
+    };
+
+    const Json first = send(alt, attempt);
+    QVERIFY2(first.value("success", false) == true, first.dump().c_str());
+    QVERIFY(advanceServerClock(30 * 60 * 1000)); // far past the 5 s rule, within the token's hour
+    const Json again = send(alt, attempt.toLower());
+    QVERIFY2(again == first, (again.dump() + " / " + first.dump()).c_str());
+    QCOMPARE(send(other, attempt), first);
+    QCOMPARE(attemptRows("question_attempts"), 1);
+    QCOMPARE(readInt(profile(), "total_questions_answered"), answeredBefore + 1);
+
+    // A new id at once is a new answer, though the 5-second rule would have taken it for
+    // the same one.
+    const Json second = send(alt, QStringLiteral("0b8e3f5a-2c71-4d9e-a6b4-7f1e2d3c4b5a"));
+    QCOMPARE(readInt(second.at("community_stats"), "total_attempts"), 2);
+    QCOMPARE(attemptRows("question_attempts"), 2);
+
+    const Json refused = send(alt, QStringLiteral("not-an-id"));
+    QVERIFY(readString(refused, "__error").contains(QLatin1String("uuid")));
+    QCOMPARE(attemptRows("question_attempts"), 2);
+    QCOMPARE(readInt(profile(), "total_questions_answered"), answeredBefore + 2);
+}
+
+void TestQuestionBankServer::aLostReplySentAgainLaterCountsOnce_data()
+{
+    QTest::addColumn<bool>("enem");
+    QTest::newRow("olympiad question") << false;
+    QTest::newRow("ENEM question") << true;
+}
+
+// The reply of a confirmed answer is lost after the server counted it (the failure control
+// answers 503 after the call ran). The student confirms again a minute later: the screen
+// gets the verdict, and the server still holds one attempt and one answer in the totals.
+void TestQuestionBankServer::aLostReplySentAgainLaterCountsOnce()
+{
+    QFETCH(bool, enem);
+    const Json before = profile();
+    std::unique_ptr<DetailAnswerFlow> flow;
+    std::function<QCoro::Task<>()> confirm;
+    std::function<bool()> right;
+    if (enem) {
+        auto c = std::make_unique<EnemDetailController>(9001, std::make_unique<EnemRepository>());
+        c->select(QStringLiteral("B"));
+        confirm = [c = c.get()] { return c->confirm(); };
+        right = [c = c.get()] { return c->result() && c->result()->isCorrect; };
+        flow = std::move(c);
+    } else {
+        const Json q = objective(0);
+        auto c = std::make_unique<QuestionDetailController>(readString(q, "id"), std::make_unique<QuestionsRepository>());
+        c->select(readString(q.at("alternatives").at(0), "id"));
+        confirm = [c = c.get()] { return c->confirm(); };
+        right = [c = c.get()] { return c->result() && c->result()->isCorrect; };
+        flow = std::move(c);
+    }
+    const char *table = enem ? "enem_attempts" : "question_attempts";
+    const QString path = enem ? QStringLiteral("/rest/v1/rpc/submit_enem_answer") : QStringLiteral("/rest/v1/rpc/submit_question_answer");
+    QSignalSpy failed(flow.get(), &DetailAnswerFlow::failed);
+    QSignalSpy accepted(flow.get(), &DetailAnswerFlow::accepted);
+
+    QVERIFY(failNext(m_session, path, 503, Json::object()));
+    QVERIFY(runTask(confirm()).finished());
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(attemptRows(table), 1);
+
+    QVERIFY(advanceServerClock(60 * 1000));
+    QVERIFY(runTask(confirm()).finished());
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(flow->isConfirmed());
+    QCOMPARE(attemptRows(table), 1);
+    const Json after = profile();
+    QCOMPARE(readInt(after, "total_questions_answered"), readInt(before, "total_questions_answered") + 1);
+    QCOMPARE(readInt(after, "correct_answers"), readInt(before, "correct_answers") + (right() ? 1 : 0));
 }
 
 KELVRA_TEST_CLASS(TestQuestionBankServer)

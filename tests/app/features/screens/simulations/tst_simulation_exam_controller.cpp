@@ -335,7 +335,7 @@ private Q_SLOTS:
         m_controller->tapAlternative(f.questionId(2), f.alternative(2, u'D'));
         m_controller->toggleFlag(f.questionId(4));
         m_controller->tapAlternative(f.questionId(5), f.alternative(5, u'E'));
-        f.timers.advance(400); // kept on the device, not yet sent
+        f.timers.advance(40); // on the device (the burst's last write), not yet sent
         QVERIFY(kelvra::test::waitUntil([] { return !AppStorage::settings().hasPendingChanges(); }, 5000));
         const qint64 nextSeq = m_controller->book()->nextSeq();
 

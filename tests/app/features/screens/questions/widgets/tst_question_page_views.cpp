@@ -84,7 +84,7 @@ public:
         QList<QuestionModel> page = n < m_pages.size() ? m_pages.at(n) : QList<QuestionModel>{};
         co_return page;
     }
-    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int seconds) override
+    QCoro::Task<AnswerResult> submitAnswer(QString alternativeId, QString questionId, int seconds, QString) override
     {
         m_log << QStringLiteral("submit %1 %2 %3").arg(questionId, alternativeId).arg(seconds);
         auto held = std::make_shared<Held<AnswerResult>>();
@@ -114,7 +114,7 @@ public:
         co_return page;
     }
     QCoro::Task<QList<qint64>> getAvailableYears() override { co_return QList<qint64>{2021}; }
-    QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int seconds) override
+    QCoro::Task<EnemAnswerResult> submitAnswer(qint64 questionId, QString letter, int seconds, QString) override
     {
         m_log << QStringLiteral("submit %1 %2 %3").arg(questionId).arg(letter).arg(seconds);
         auto held = std::make_shared<Held<EnemAnswerResult>>();
