@@ -3,6 +3,7 @@
 #include "app_entry.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
+#include "core/app/log_categories.h"
 #include "core/app/startup.h"
 #include "core/app/startup_failure_view.h"
 #include "platform/async/async.h"
@@ -19,7 +20,7 @@ QCoro::Task<> start(QPointer<QWidget> view)
     try {
         co_await kelvra::runStartup(kelvra::defaultStartupSteps(view));
     } catch (...) {
-        qDebug().noquote() << "❌ start-up failed:" << kelvra::describeError(std::current_exception());
+        qCWarning(kelvra::lcApp).noquote() << "❌ start-up failed:" << kelvra::describeError(std::current_exception());
         if (view) {
             auto *layout = view->layout() ? view->layout() : new QVBoxLayout(view);
             layout->setContentsMargins(0, 0, 0, 0);

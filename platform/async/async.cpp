@@ -23,7 +23,7 @@ QCoro::Task<> runDetached(QCoro::Task<> task, const char *label)
     try {
         co_await task;
     } catch (...) {
-        qDebug().noquote() << "❌" << label << "failed:" << describeError(std::current_exception());
+        qCWarning(lcAsync).noquote() << "❌" << label << "failed:" << describeError(std::current_exception());
     }
 }
 } // namespace
@@ -52,3 +52,4 @@ QCoro::Task<> whenAllSettled(std::vector<QCoro::Task<>> tasks)
 } // namespace kelvra
 
 #include "moc_async.cpp"
+#include "platform/async/log_categories.h"

@@ -1,5 +1,6 @@
 #include "platform/storage/settings_store.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/storage/damaged_file.h"
 
 #include <QDebug>
@@ -51,7 +52,7 @@ void SettingsStore::load()
     if (problem.isEmpty())
         return;
     m_damaged = true;
-    qDebug() << "⚠️ Settings file could not be read (" << problem << "); starting with empty settings and keeping the file";
+    qCWarning(lcStorage) << "⚠️ Settings file could not be read (" << problem << "); starting with empty settings and keeping the file";
 }
 
 bool SettingsStore::contains(const QString &key) const
@@ -199,17 +200,17 @@ bool SettingsStore::flush()
     if (m_damaged && m_damagedCopyPath.isEmpty() && QFile::exists(m_filePath)) {
         const QString moved = moveDamagedFileAside(m_filePath);
         if (moved.isEmpty()) {
-            qDebug() << "❌ Damaged settings file could not be moved aside; settings stay in memory only";
+            qCWarning(lcStorage) << "❌ Damaged settings file could not be moved aside; settings stay in memory only";
             return false;
         }
         m_damagedCopyPath = moved;
-        qDebug() << "⚠️ Damaged settings file kept as" << moved;
+        qCWarning(lcStorage) << "⚠️ Damaged settings file kept as" << moved;
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     const QByteArray bytes = toJsonBytes(m_values);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qDebug() << "❌ Settings could not be saved:" << file.errorString();
+        qCWarning(lcStorage) << "❌ Settings could not be saved:" << file.errorString();
         file.cancelWriting();
         return false;
     }

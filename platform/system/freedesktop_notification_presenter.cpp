@@ -96,7 +96,7 @@ void FreedesktopNotificationPresenter::show(const NotificationContent &content, 
         const QDBusPendingReply<uint> reply = *w;
         w->deleteLater();
         if (reply.isError()) {
-            qDebug() << "⚠️ the notification service refused notification" << id << ":" << reply.error().message();
+            qCWarning(lcSystem) << "⚠️ the notification service refused notification" << id << ":" << reply.error().message();
             return;
         }
         if (sent < m_closeSentBefore.value(id, 0)) {
@@ -154,3 +154,4 @@ void FreedesktopNotificationPresenter::onNotificationClosed(uint serverId, uint 
 } // namespace kelvra::system
 
 #include "moc_freedesktop_notification_presenter.cpp"
+#include "platform/async/log_categories.h"

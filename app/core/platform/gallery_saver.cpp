@@ -1,5 +1,6 @@
 #include "core/platform/gallery_saver.h"
 
+#include "core/app/log_categories.h"
 #include "platform/system/file_reveal.h"
 #include "platform/system/save_file_dialog.h"
 
@@ -30,7 +31,7 @@ QCoro::Task<SaveImageResult> GallerySaver::saveImageBytes(QByteArray bytes, QStr
         QFuture<bool> work = QtConcurrent::run([path, bytes] { return writeWhole(path, bytes); });
         const bool written = co_await work;
         if (!written) {
-            qDebug() << "⚠️ image could not be written";
+            qCWarning(lcExport) << "⚠️ image could not be written";
             co_return SaveImageResult::failed();
         }
         co_return SaveImageResult::saved(path);

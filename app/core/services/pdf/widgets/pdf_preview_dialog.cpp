@@ -1,5 +1,6 @@
 #include "core/services/pdf/widgets/pdf_preview_dialog.h"
 
+#include "core/app/log_categories.h"
 #include "platform/async/async.h"
 #include "platform/system/save_file_dialog.h"
 
@@ -35,7 +36,7 @@ QCoro::Task<> savePdfCopy(QByteArray pdf, QString name)
     QSaveFile file(*path);
     if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit())
         co_return;
-    qDebug() << "⚠️ PDF could not be written";
+    qCWarning(lcExport) << "⚠️ PDF could not be written";
 }
 } // namespace
 
