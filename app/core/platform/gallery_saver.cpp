@@ -22,7 +22,8 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 QCoro::Task<SaveImageResult> GallerySaver::saveImageBytes(QByteArray bytes, QString fileName)
 {
     try {
-        system::SaveFileRequest request{fileName, QStringLiteral("png"), QStringLiteral("image/png")};
+        system::SaveFileRequest request{fileName, QStringLiteral("png"), QStringLiteral("image/png"),
+                                        QStringLiteral("Salvar imagem"), system::SaveFolder::pictures};
         const std::optional<QString> chosen = co_await system::SaveFileDialog::current().askPath(std::move(request));
         if (!chosen || chosen->trimmed().isEmpty())
             co_return SaveImageResult::cancelled();

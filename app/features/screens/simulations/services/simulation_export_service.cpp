@@ -141,7 +141,8 @@ QCoro::Task<std::optional<QString>> SimulationExportService::exportAll()
     }
 
     system::SaveFileRequest request{fileName(Clock::now().toLocalTime()), QString::fromLatin1(kExtension),
-                                    QString::fromLatin1(kMimeType)};
+                                    QString::fromLatin1(kMimeType), QStringLiteral("Salvar planilha"),
+                                    system::SaveFolder::documents};
     const std::optional<QString> chosen = co_await system::SaveFileDialog::current().askPath(std::move(request));
     if (!chosen || chosen->trimmed().isEmpty())
         co_return QString::fromLatin1(kCancelled);
