@@ -1,8 +1,6 @@
 #pragma once
 // Coroutine helpers over QCoro: start-and-forget, wait-for-all, and time limits.
 
-#include "platform/async/log_categories.h"
-
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QDebug>
@@ -48,7 +46,7 @@ QCoro::Task<> ignoringErrors(QCoro::Task<T> task, const char *label = "task")
     try {
         co_await task;
     } catch (...) {
-        qCWarning(lcAsync) << "⚠️" << label << "failed:" << describeError(std::current_exception());
+        qDebug() << "⚠️" << label << "failed:" << describeError(std::current_exception());
     }
 }
 
