@@ -1,5 +1,7 @@
 #include "platform/async/async.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QDebug>
 
 namespace kelvra {
