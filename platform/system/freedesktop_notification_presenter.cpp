@@ -1,5 +1,7 @@
 #include "platform/system/freedesktop_notification_presenter.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -154,4 +156,3 @@ void FreedesktopNotificationPresenter::onNotificationClosed(uint serverId, uint 
 } // namespace kelvra::system
 
 #include "moc_freedesktop_notification_presenter.cpp"
-#include "platform/async/log_categories.h"

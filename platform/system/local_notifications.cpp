@@ -1,6 +1,7 @@
 #include "platform/system/local_notifications.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/log_categories.h"
 
 #include <QDebug>
 #include <QDir>
@@ -286,4 +287,3 @@ void LocalNotifications::save() const
 } // namespace kelvra::system
 
 #include "moc_local_notifications.cpp"
-#include "platform/async/log_categories.h"

@@ -16,6 +16,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -41,6 +43,18 @@ QStringList kinds(const QList<ResolvedContentBlock> &blocks)
             out << QStringLiteral("formula");
     }
     return out;
+}
+
+// With KELVRA_SNAPSHOT_DIR set, the document is kept there to be looked at (pdftoppm).
+void keepForViewing(const QByteArray &pdf, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QFile file(QDir(dir).filePath(name + QStringLiteral(".pdf")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pdf);
 }
 
 QByteArray png(QSize size)
@@ -292,6 +306,8 @@ private Q_SLOTS:
                     at = i;
             }
             QVERIFY(at >= 0);
+            if (at > 0 && !crossedAPage)
+                keepForViewing(built.value(), QStringLiteral("question-kept-whole"));
             crossedAPage = crossedAPage || at > 0;
             const QString page = pages[at].simplified();
             for (const QString &part : {QStringLiteral("Qual é a sua área?"), QStringLiteral("Resposta A da segunda"),
@@ -335,7 +351,9 @@ private Q_SLOTS:
         QVERIFY(prepared.finished() && !prepared.failed());
         PdfBuildInput input = prepared.value();
         input.web = PdfWebAddress::fromUrl(QUrl(site));
-        const QString text = test::pdfPageTexts(QuestionsPdfLayout::buildPdfBytes(input)).join(QLatin1Char(' ')).simplified();
+        const QByteArray pdf = QuestionsPdfLayout::buildPdfBytes(input);
+        keepForViewing(pdf, QStringLiteral("web-site-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString text = test::pdfPageTexts(pdf).join(QLatin1Char(' ')).simplified();
         for (const QString &part : present)
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing: ") + text));
         for (const QString &part : absent)

@@ -340,7 +340,7 @@ void TestAuthFlows::recoveredStudentRoutesAsAtSignIn()
     QVERIFY(!authGuardProvider().isPasswordRecovery());
     QVERIFY(authGuardProvider().profile().has_value());
     QCOMPARE(authGuardProvider().profile()->onboardingCompleted, onboarded);
-    QTRY_COMPARE(toasts.messages().size(), 2);
+    QTRY_COMPARE(toasts.shown.size(), size_t(2));
     QCOMPARE(toasts.shown.back().message, QStringLiteral("Senha atualizada com sucesso!"));
     // The refusal left at once instead of holding the success behind its six seconds.
     const auto standing = [presenter] {

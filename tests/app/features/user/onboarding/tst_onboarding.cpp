@@ -66,6 +66,7 @@ private Q_SLOTS:
     void cardFollowsTheWindow();
     void aDraftOnAnyPageComesBackWithItsToast_data();
     void aDraftOnAnyPageComesBackWithItsToast();
+    void theStripDoesNotTakeThePlaceOfAField();
     void crossingTheWidthKeepsPageAndAnswers();
     void everyPageFitsItsShell_data();
     void everyPageFitsItsShell();
@@ -499,6 +500,46 @@ void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast()
         QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
         m_nav.reset();
     }
+}
+
+// On the narrow shell the card's strip comes in while the student types the name: what
+// lay under the pointer (each field of the page down to the bottom of the view) is still
+// there when the strip has come, so a click meant for a field lands on it.
+void TestOnboarding::theStripDoesNotTakeThePlaceOfAField()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("lara")).isEmpty());
+    openOnboarding(QSize(390, 844));
+    QVERIFY(screen()->mobile());
+    QWidget *window = m_nav->window();
+    const auto under = [window](QWidget *field) {
+        return field->mapTo(window, field->rect().center());
+    };
+    struct Spot {
+        QWidget *field;
+        QPoint at;
+    };
+    std::vector<Spot> spots;
+    for (QWidget *field : std::initializer_list<QWidget *>{identity()->usernameField(), identity()->monthList(),
+                                                          identity()->yearList(), identity()->bioField()}) {
+        const QPoint at = under(field);
+        // Only what the student can reach on screen now.
+        if (field->isVisible() && field->visibleRegion().contains(field->mapFrom(window, at)))
+            spots.push_back({field, at});
+    }
+    QVERIFY(!spots.empty());
+    type(identity()->nameField(), QStringLiteral("Lara"));
+    QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
+    ui::AnimationDriver::instance().finishAll();
+    QCoreApplication::processEvents();
+    for (const Spot &spot : spots) {
+        QWidget *hit = window->childAt(spot.at);
+        QVERIFY2(hit && (hit == spot.field || spot.field->isAncestorOf(hit)),
+                 qPrintable(QStringLiteral("%1 at (%2, %3) now under %4")
+                                .arg(QString::fromLatin1(spot.field->metaObject()->className()))
+                                .arg(spot.at.x()).arg(spot.at.y())
+                                .arg(hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"))));
+    }
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-strip-390"));
 }
 
 void TestOnboarding::crossingTheWidthKeepsPageAndAnswers()
