@@ -466,6 +466,7 @@ void TestOnboarding::cardFollowsTheWindow()
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
     type(identity()->usernameField(), QStringLiteral("nina_k"));
     if (!wide) {
+        identity()->monthList()->setFocus(Qt::OtherFocusReason); // no field typed in
         QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
         QCOMPARE(screen()->mobile()->strip()->titleText(), QStringLiteral("Nina"));
     } else if (panel) {
@@ -502,18 +503,16 @@ void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast()
     }
 }
 
-// On the narrow shell the card's strip comes in while the student types the name: what
-// lay under the pointer (each field of the page down to the bottom of the view) is still
-// there when the strip has come, so a click meant for a field lands on it.
+// On the narrow shell the card's strip waits while the student types: what lay under the
+// pointer (each field of the page down to the bottom of the view) is still there after
+// the name is typed, so a click meant for a field lands on it. Once no field is typed in,
+// the strip comes.
 void TestOnboarding::theStripDoesNotTakeThePlaceOfAField()
 {
     QVERIFY(!m_session.signUp(LocalSession::email("lara")).isEmpty());
     openOnboarding(QSize(390, 844));
     QVERIFY(screen()->mobile());
     QWidget *window = m_nav->window();
-    const auto under = [window](QWidget *field) {
-        return field->mapTo(window, field->rect().center());
-    };
     struct Spot {
         QWidget *field;
         QPoint at;
@@ -521,14 +520,18 @@ void TestOnboarding::theStripDoesNotTakeThePlaceOfAField()
     std::vector<Spot> spots;
     for (QWidget *field : std::initializer_list<QWidget *>{identity()->usernameField(), identity()->monthList(),
                                                           identity()->yearList(), identity()->bioField()}) {
-        const QPoint at = under(field);
+        const QPoint centre = field->rect().center();
         // Only what the student can reach on screen now.
-        if (field->isVisible() && field->visibleRegion().contains(field->mapFrom(window, at)))
-            spots.push_back({field, at});
+        if (field->isVisible() && field->visibleRegion().contains(centre))
+            spots.push_back({field, field->mapTo(window, centre)});
     }
     QVERIFY(!spots.empty());
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    identity()->nameField()->editor()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), identity()->nameField()->editor());
     type(identity()->nameField(), QStringLiteral("Lara"));
-    QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
+    QTRY_COMPARE(screen()->mobile()->strip()->titleText(), QStringLiteral("Lara"));
     ui::AnimationDriver::instance().finishAll();
     QCoreApplication::processEvents();
     for (const Spot &spot : spots) {
@@ -536,9 +539,15 @@ void TestOnboarding::theStripDoesNotTakeThePlaceOfAField()
         QVERIFY2(hit && (hit == spot.field || spot.field->isAncestorOf(hit)),
                  qPrintable(QStringLiteral("%1 at (%2, %3) now under %4")
                                 .arg(QString::fromLatin1(spot.field->metaObject()->className()))
-                                .arg(spot.at.x()).arg(spot.at.y())
+                                .arg(spot.at.x())
+                                .arg(spot.at.y())
                                 .arg(hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"))));
     }
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-typing-390"));
+    identity()->monthList()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
+    ui::AnimationDriver::instance().finishAll();
+    QCoreApplication::processEvents();
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-strip-390"));
 }
 
