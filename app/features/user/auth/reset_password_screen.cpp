@@ -174,9 +174,11 @@ void ResetPasswordScreen::submit()
             co_return;
         // Recovery mode ends first, so the splash's hand-over no longer leads back here.
         guard->clearPasswordRecovery();
-        // A refusal of an earlier attempt would hold the queue for its whole time.
+        // A refusal of an earlier attempt would hold the queue for its whole time; the
+        // success waits for it to leave, so it belongs to the window, which outlives this
+        // page once the splash takes over.
         AppMessage::dismissAll();
-        AppMessage::success(screen, result.message, {.duration = kResetSuccessToast});
+        AppMessage::success(screen->window(), result.message, {.duration = kResetSuccessToast});
         if (Router *router = Router::of(screen))
             router->go(QStringLiteral("/"));
     }(self, controller, password, confirmation),
