@@ -8,12 +8,14 @@
 
 #include <QTest>
 
-using CategoryFn = const QLoggingCategory &(*)();
-Q_DECLARE_METATYPE(CategoryFn)
-
 using namespace kelvra;
 
 namespace {
+
+using CategoryFn = const QLoggingCategory &(*)();
+// A sample of every area's categories, by row.
+const CategoryFn kSampled[] = {&lcRpc, &lcSession, &lcSimulations, &lcRouter, &lcRealtime, &lcText,
+                               &backend::lcBackend, &backend::lcBackendSeed};
 
 // What the categories wrote while it lived, as "category level: text".
 struct CapturedLog {
@@ -43,22 +45,23 @@ private Q_SLOTS:
 
     void debugNeedsARuleWarningsShow_data()
     {
-        QTest::addColumn<CategoryFn>("category");
+        QTest::addColumn<int>("sample");
         QTest::addColumn<QString>("name");
-        QTest::newRow("streak calls") << CategoryFn(&lcRpc) << "kelvra.rpc";
-        QTest::newRow("session") << CategoryFn(&lcSession) << "kelvra.session";
-        QTest::newRow("simulations") << CategoryFn(&lcSimulations) << "kelvra.simulations";
-        QTest::newRow("router") << CategoryFn(&lcRouter) << "kelvra.router";
-        QTest::newRow("realtime") << CategoryFn(&lcRealtime) << "kelvra.realtime";
-        QTest::newRow("math fonts") << CategoryFn(&lcText) << "kelvra.text";
-        QTest::newRow("backend") << CategoryFn(&backend::lcBackend) << "kelvra.backend";
-        QTest::newRow("backend seed") << CategoryFn(&backend::lcBackendSeed) << "kelvra.backend.seed";
+        QTest::newRow("streak calls") << 0 << "kelvra.rpc";
+        QTest::newRow("session") << 1 << "kelvra.session";
+        QTest::newRow("simulations") << 2 << "kelvra.simulations";
+        QTest::newRow("router") << 3 << "kelvra.router";
+        QTest::newRow("realtime") << 4 << "kelvra.realtime";
+        QTest::newRow("math fonts") << 5 << "kelvra.text";
+        QTest::newRow("backend") << 6 << "kelvra.backend";
+        QTest::newRow("backend seed") << 7 << "kelvra.backend.seed";
     }
 
     void debugNeedsARuleWarningsShow()
     {
-        QFETCH(CategoryFn, category);
+        QFETCH(int, sample);
         QFETCH(QString, name);
+        const CategoryFn category = kSampled[sample];
         QCOMPARE(QString::fromLatin1(category().categoryName()), name);
         {
             CapturedLog log;
