@@ -133,8 +133,8 @@ QStringList FirstPageHeader::buildInstructions(const QuestionsPdfConfig &config,
         break;
     case PdfSourceContext::simulado:
         lines << (web.domain.isEmpty() ? QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra.")
-                                       : QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra, ") + web.domain
-                                             + QLatin1Char('.'));
+                                       : QString(QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra, ")
+                                                 + web.domain + QLatin1Char('.')));
         break;
     }
     return lines;

@@ -234,7 +234,7 @@ private Q_SLOTS:
         const PdfWebAddress site = PdfWebAddress::fromBuild();
         QTest::newRow("simulation") << PdfSourceContext::simulado
                                     << (site.isEmpty() ? QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra.")
-                                                       : "Esta avaliação foi gerada pela plataforma Kelvra, " + site.domain + ".")
+                                                       : QString("Esta avaliação foi gerada pela plataforma Kelvra, " + site.domain + "."))
                                     << "Simulado";
     }
 
