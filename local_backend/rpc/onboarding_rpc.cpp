@@ -47,7 +47,7 @@ struct ExtraOlympiad {
 };
 
 constexpr ExtraOlympiad kExtraOlympiads[] = {
-    {"3f1c2b9e-0d4a-5e77-9a61-2b8c4d5e6f01", "mandacaru", "Olimpíada Mandacaru de Matemática", "Mandacaru", "Matematica"},
+    {"3f1c2b9e-0d4a-5e77-9a61-2b8c4d5e6f01", "mandacaru", "Olimpíada Mandacaru de Matemática", "Mandacaru", "Matemática"},
     {"3f1c2b9e-0d4a-5e77-9a61-2b8c4d5e6f02", "ocg", "Olimpíada de Conhecimentos Gerais", "OCG", "Olimpíada"},
     {"3f1c2b9e-0d4a-5e77-9a61-2b8c4d5e6f03", "ojl", "Olimpíada Jovem de Lógica", "OJL", nullptr},
 };

@@ -1,5 +1,7 @@
 #include "local_backend/server/api_catalogue.h"
 
+#include "local_backend/server/log_categories.h"
+
 #include <QDebug>
 
 namespace kelvra::backend {
@@ -182,7 +184,7 @@ void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
             s.load(db, now);
             db.setSetting(key, QString::number(s.version));
         });
-        qDebug() << "✅ backend: seed data loaded:" << s.name;
+        qCDebug(lcBackendSeed) << "✅ backend: seed data loaded:" << s.name;
     }
 }
 

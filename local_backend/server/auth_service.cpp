@@ -1,6 +1,7 @@
 #include "local_backend/server/auth_service.h"
 
 #include "local_backend/server/jwt.h"
+#include "local_backend/server/log_categories.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -898,7 +899,7 @@ HttpResponse AuthService::handle(const HttpRequest &request, const QString &subP
             }
         });
     } catch (const DatabaseError &e) {
-        qDebug() << "❌ backend: auth storage failed:" << e.message();
+        qCWarning(lcBackend) << "❌ backend: auth storage failed:" << e.message();
         return authErrorResponse(500, QStringLiteral("unexpected_failure"), QStringLiteral("Unexpected failure"));
     }
     if (failure)

@@ -1,5 +1,6 @@
 #include "local_backend/server/http_server.h"
 
+#include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
 
 #include <QDebug>
@@ -100,7 +101,7 @@ private:
             try {
                 response = m_server->m_handler ? m_server->m_handler(request) : HttpResponse::empty(404);
             } catch (const std::exception &e) {
-                qDebug() << "❌ backend: a handler failed:" << e.what();
+                qCWarning(lcBackend) << "❌ backend: a handler failed:" << e.what();
                 response = refusal(request, 500, QStringLiteral("Internal server error"));
             }
             const bool keepAlive = wantsKeepAlive(request) && !response.closeConnection;

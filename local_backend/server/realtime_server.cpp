@@ -2,6 +2,7 @@
 
 #include "local_backend/server/change_log.h"
 #include "local_backend/server/change_subscription.h"
+#include "local_backend/server/log_categories.h"
 #include "local_backend/server/read_rule.h"
 #include "local_backend/server/rest_query.h"
 #include "platform/json/json_depth.h"
@@ -185,7 +186,7 @@ private:
         try {
             handle(*frame);
         } catch (const std::exception &e) {
-            qDebug() << "❌ backend: realtime frame failed:" << e.what();
+            qCWarning(lcBackend) << "❌ backend: realtime frame failed:" << e.what();
             if (frame->topic.startsWith(QLatin1String(kTopicPrefix)))
                 reply(*frame, false, Json{{"reason", "internal error"}});
         }
@@ -365,7 +366,7 @@ void RealtimeServer::publishPending()
     try {
         changes = ChangeLog::drain(m_db);
     } catch (const DatabaseError &e) {
-        qDebug() << "❌ backend: realtime changes unreadable:" << e.message();
+        qCWarning(lcBackend) << "❌ backend: realtime changes unreadable:" << e.message();
     }
     const QDateTime now = m_clock.now();
     // Checked before every delivery: a channel whose token has expired hears no more.
@@ -408,7 +409,7 @@ void RealtimeServer::publishPending()
         try {
             readers = readersOf(m_db, *table, callers, row);
         } catch (const DatabaseError &e) {
-            qDebug() << "❌ backend: realtime read rule failed:" << e.message();
+            qCWarning(lcBackend) << "❌ backend: realtime read rule failed:" << e.message();
         }
         // The change's data is written out once; each frame wraps it with its own topic.
         const QByteArray data = toJsonBytes(changeData(*table, change, commitTimestamp));

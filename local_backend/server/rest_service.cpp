@@ -1,5 +1,6 @@
 #include "local_backend/server/rest_service.h"
 
+#include "local_backend/server/log_categories.h"
 #include "local_backend/server/read_rule.h"
 #include "local_backend/server/rest_query.h"
 
@@ -118,7 +119,7 @@ HttpResponse databaseFailure(const DatabaseError &e, const TableSpec *table)
     if (e.constraint() == QLatin1String("notnull"))
         return HttpResponse::json(400, restErrorBody(QStringLiteral("23502"),
                                                      QStringLiteral("null value violates not-null constraint of relation \"%1\"").arg(name)));
-    qDebug() << "❌ backend: database error:" << e.message();
+    qCWarning(lcBackend) << "❌ backend: database error:" << e.message();
     return HttpResponse::json(500, restErrorBody(QStringLiteral("XX000"), QStringLiteral("internal database error")));
 }
 
@@ -513,10 +514,10 @@ HttpResponse RestService::handleProcedure(const HttpRequest &request, const Call
     } catch (const RestError &) {
         throw;
     } catch (const DatabaseError &e) {
-        qDebug() << "❌ backend: procedure" << name << "failed:" << e.message();
+        qCWarning(lcBackend) << "❌ backend: procedure" << name << "failed:" << e.message();
         return HttpResponse::json(500, restErrorBody(QStringLiteral("XX000"), QStringLiteral("internal error in %1").arg(name)));
     } catch (const std::exception &e) {
-        qDebug() << "❌ backend: procedure" << name << "failed:" << e.what();
+        qCWarning(lcBackend) << "❌ backend: procedure" << name << "failed:" << e.what();
         return HttpResponse::json(500, restErrorBody(QStringLiteral("XX000"), QStringLiteral("internal error in %1").arg(name)));
     }
     if (result.is_null())

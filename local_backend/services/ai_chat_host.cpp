@@ -1,6 +1,7 @@
 #include "local_backend/services/ai_chat_host.h"
 
 #include "local_backend/rpc/daily_streak.h"
+#include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
 
 #include <QDebug>
@@ -124,7 +125,7 @@ Json AiChatHost::callAs(const Caller &caller, const QString &procedure)
         const Json reply = spec->handler(call);
         return reply.is_object() ? reply : Json::object();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ backend: AI host could not read" << procedure << e.what();
+        qCWarning(lcBackend) << "⚠️ backend: AI host could not read" << procedure << e.what();
         return Json::object();
     }
 }

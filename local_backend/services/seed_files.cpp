@@ -1,5 +1,7 @@
 #include "local_backend/services/seed_files.h"
 
+#include "local_backend/server/log_categories.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -14,12 +16,12 @@ Json json(const QString &name)
 {
     QFile f(kRoot + name);
     if (!f.open(QIODevice::ReadOnly)) {
-        qDebug() << "❌ backend: seed file missing:" << name;
+        qCWarning(lcBackendSeed) << "❌ backend: seed file missing:" << name;
         return Json::object();
     }
     auto parsed = parseJson(f.readAll());
     if (!parsed) {
-        qDebug() << "❌ backend: seed file unreadable:" << name;
+        qCWarning(lcBackendSeed) << "❌ backend: seed file unreadable:" << name;
         return Json::object();
     }
     return *parsed;

@@ -1,5 +1,7 @@
 #include "platform/async/async.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QDebug>
 
 namespace kelvra {
@@ -23,7 +25,7 @@ QCoro::Task<> runDetached(QCoro::Task<> task, const char *label)
     try {
         co_await task;
     } catch (...) {
-        qDebug().noquote() << "❌" << label << "failed:" << describeError(std::current_exception());
+        qCWarning(lcAsync).noquote() << "❌" << label << "failed:" << describeError(std::current_exception());
     }
 }
 } // namespace
@@ -52,3 +54,4 @@ QCoro::Task<> whenAllSettled(std::vector<QCoro::Task<>> tasks)
 } // namespace kelvra
 
 #include "moc_async.cpp"
+#include "platform/async/log_categories.h"

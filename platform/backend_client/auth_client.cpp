@@ -1,6 +1,7 @@
 #include "platform/backend_client/auth_client.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/log_categories.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/backend_client/bearer.h"
@@ -227,7 +228,7 @@ QCoro::Task<> AuthClient::persist()
         try {
             co_await writeStores(blobOrEmpty(blob), std::move(publicPart));
         } catch (const std::exception &e) {
-            qDebug().noquote() << "❌ Could not store the session:" << e.what();
+            qCWarning(lcAuthClient).noquote() << "❌ Could not store the session:" << e.what();
         }
         if (!self)
             co_return;
@@ -270,7 +271,7 @@ QCoro::Task<> AuthClient::recoverSession()
     try {
         co_await doRecover();
     } catch (const std::exception &e) {
-        qDebug().noquote() << "❌ Session recovery failed:" << e.what();
+        qCWarning(lcAuthClient).noquote() << "❌ Session recovery failed:" << e.what();
     }
     if (!self)
         co_return;
@@ -292,7 +293,7 @@ QCoro::Task<> AuthClient::doRecover()
         try {
             blob = co_await secrets->load();
         } catch (const SecretStoreError &e) {
-            qDebug().noquote() << "⚠️ Could not read the stored session secret:" << e.what();
+            qCWarning(lcAuthClient).noquote() << "⚠️ Could not read the stored session secret:" << e.what();
         }
     }
     if (!self)
@@ -314,7 +315,7 @@ QCoro::Task<> AuthClient::doRecover()
         if (publicPart || secretJson.contains("session")) {
             // Halves of different sessions, or one half lost: neither is usable, and a
             // lone refresh token must not stay behind.
-            qDebug() << "⚠️ Stored session incomplete; discarded";
+            qCWarning(lcAuthClient) << "⚠️ Stored session incomplete; discarded";
             co_await persist();
         }
         co_return;
@@ -373,13 +374,13 @@ QCoro::Task<bool> AuthClient::doRefresh(bool quiet)
         throw sessionMissing();
     }
     if (response.isTransportFailure()) {
-        qDebug() << "⚠️ Token refresh got no answer; the session is kept";
+        qCWarning(lcAuthClient) << "⚠️ Token refresh got no answer; the session is kept";
         throw BackendError::network(response);
     }
     if (response.status >= 400) {
         const AuthError error = AuthError::fromResponse(response);
         if (RefreshSchedule::isRejection(response.status)) {
-            qDebug() << "❌ The refresh token was refused; the session ends";
+            qCWarning(lcAuthClient) << "❌ The refresh token was refused; the session ends";
             co_await endSession(unlessQuiet(quiet, Event::signedOut), false);
         }
         throw error;
@@ -637,7 +638,7 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope)
         query.first().second = QStringLiteral("global");
     const HttpResponse response = co_await call("POST", QStringLiteral("logout"), query, Json(), session->accessToken);
     if (response.isTransportFailure()) {
-        qDebug() << "⚠️ Signed out here; the server could not be told";
+        qCWarning(lcAuthClient) << "⚠️ Signed out here; the server could not be told";
         throw BackendError::network(response);
     }
     // 401/403/404: the server had already forgotten the session, which is what was asked.

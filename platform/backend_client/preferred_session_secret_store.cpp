@@ -1,5 +1,6 @@
 #include "platform/backend_client/preferred_session_secret_store.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/backend_client/file_session_secret_store.h"
 #include "platform/backend_client/keychain_session_secret_store.h"
 
@@ -39,7 +40,7 @@ void PreferredSessionSecretStore::switchToFallback(const std::exception &why)
         if (marker.open(QIODevice::WriteOnly))
             marker.write("The session secret is kept in session.secret (no credential store).\n");
     }
-    qDebug().noquote() << "⚠️ No usable credential store; the session secret goes to an owner-only file:"
+    qCWarning(lcAuthClient).noquote() << "⚠️ No usable credential store; the session secret goes to an owner-only file:"
                        << why.what();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/backend_client/realtime_channel.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/backend_client/realtime_client.h"
 
 #include <QDebug>
@@ -76,7 +77,7 @@ RealtimeChannel &RealtimeChannel::onPostgresChanges(ChangeEvent event, const QSt
                                                     const QString &filter, ChangeHandler handler)
 {
     if (m_state != State::Idle)
-        qDebug() << "⚠️ realtime: a binding added after subscribe waits for the next join:" << topic();
+        qCWarning(lcRealtime) << "⚠️ realtime: a binding added after subscribe waits for the next join:" << topic();
     m_bindings.push_back({event, schema, table, filter, std::move(handler), std::nullopt});
     return *this;
 }
@@ -84,7 +85,7 @@ RealtimeChannel &RealtimeChannel::onPostgresChanges(ChangeEvent event, const QSt
 RealtimeChannel &RealtimeChannel::subscribe(StatusHandler handler)
 {
     if (m_state != State::Idle) {
-        qDebug() << "⚠️ realtime: subscribe called twice on" << topic();
+        qCWarning(lcRealtime) << "⚠️ realtime: subscribe called twice on" << topic();
         return *this;
     }
     m_statusHandler = std::move(handler);
@@ -108,9 +109,9 @@ void RealtimeChannel::setState(State state)
 void RealtimeChannel::report(RealtimeStatus status, const QString &detail)
 {
     if (status == RealtimeStatus::Subscribed)
-        qDebug() << "🔔 realtime:" << topic() << realtimeStatusName(status);
+        qCDebug(lcRealtime) << "🔔 realtime:" << topic() << realtimeStatusName(status);
     else
-        qDebug() << "🔔 realtime:" << topic() << realtimeStatusName(status) << detail;
+        qCDebug(lcRealtime) << "🔔 realtime:" << topic() << realtimeStatusName(status) << detail;
     if (m_statusHandler) {
         // A handler may remove the channel; the copy keeps it callable meanwhile.
         const StatusHandler handler = m_statusHandler;

@@ -1,6 +1,7 @@
 #include "platform/backend_client/realtime_client.h"
 
 #include "platform/async/async.h"
+#include "platform/async/log_categories.h"
 #include "platform/backend_client/auth_client.h"
 #include "platform/backend_client/url_encoding.h"
 
@@ -225,7 +226,7 @@ void RealtimeClient::onSocketGone(QWebSocket *socket)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
-    qDebug() << "🔔 realtime: connection lost:" << socket->errorString();
+    qCDebug(lcRealtime) << "🔔 realtime: connection lost:" << socket->errorString();
     if (wasOpen)
         Q_EMIT disconnected();
     const auto channels = m_channels;
@@ -241,7 +242,7 @@ void RealtimeClient::onHeartbeatTick()
         return;
     if (!m_pendingHeartbeat.isEmpty()) {
         // The last heartbeat went unanswered: the connection is taken as dead.
-        qDebug() << "🔔 realtime: heartbeat unanswered, reconnecting";
+        qCDebug(lcRealtime) << "🔔 realtime: heartbeat unanswered, reconnecting";
         onSocketGone(m_socket);
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/backend_client/session_persistence.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/storage/stale_save_files.h"
 
 #include <QDebug>
@@ -32,7 +33,7 @@ void JsonFileSessionPersistence::save(const Json &value)
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(toJsonBytes(value)) < 0 || !file.commit())
-        qDebug() << "❌ Could not save the session file";
+        qCWarning(lcAuthClient) << "❌ Could not save the session file";
 }
 
 void JsonFileSessionPersistence::clear()

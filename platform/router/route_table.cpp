@@ -1,5 +1,7 @@
 #include "platform/router/route_table.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QDebug>
 
 namespace kelvra {
@@ -55,7 +57,7 @@ void compile(const std::vector<Route> &routes, const QString &parentPath, bool t
     for (const Route &route : routes) {
         const bool absolute = route.path.startsWith(QLatin1Char('/'));
         if (absolute != topLevel || (!topLevel && route.path.isEmpty())) {
-            qDebug().noquote() << "❌ Rota ignorada (caminho inválido para o nível):" << route.path;
+            qCWarning(lcRouter).noquote() << "❌ Rota ignorada (caminho inválido para o nível):" << route.path;
             continue;
         }
         Node node;
@@ -240,7 +242,7 @@ Resolution RouteTable::resolve(const QString &location, const QVariant &extra) c
         else if (chain.size() > kRedirectLimit)
             failure = RouteError::TooManyRedirects;
         if (failure != RouteError::None) {
-            qDebug().noquote() << "⚠️" << (failure == RouteError::RedirectLoop ? "Redirecionamento em ciclo:"
+            qCWarning(lcRouter).noquote() << "⚠️" << (failure == RouteError::RedirectLoop ? "Redirecionamento em ciclo:"
                                                                                 : "Redirecionamentos demais:")
                                << loggable(chain.first()) << "→" << loggable(*next);
             Resolution failed = match(*next, extra);

@@ -1,5 +1,6 @@
 #include "platform/router/router.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/router/navigator.h"
 #include "platform/router/pop_scope.h"
 #include "platform/router/route_entry.h"
@@ -246,7 +247,7 @@ QWidget *Router::currentPage() const
 
 Resolution Router::recover(const Resolution &failed)
 {
-    qDebug().noquote() << "⚠️ Navegação:" << describe(failed.error) << loggablePath(failed.location);
+    qCWarning(lcRouter).noquote() << "⚠️ Navegação:" << describe(failed.error) << loggablePath(failed.location);
     if (!m_onUnmatched)
         return failed;
     const QString fallback = m_onUnmatched(failed.errorState);
@@ -254,7 +255,7 @@ Resolution Router::recover(const Resolution &failed)
         return failed;
     Resolution next = m_table.resolve(fallback);
     if (!next.ok())
-        qDebug().noquote() << "❌ Navegação: o destino alternativo também falhou:" << loggablePath(next.location);
+        qCWarning(lcRouter).noquote() << "❌ Navegação: o destino alternativo também falhou:" << loggablePath(next.location);
     return next;
 }
 
@@ -298,7 +299,7 @@ void Router::doPush(const QString &location, const QVariant &extra,
 void Router::doPushModal(ModalRoute route, std::shared_ptr<detail::PushCompletion> completion)
 {
     if (m_entries.empty()) {
-        qDebug() << "⚠️ Navegação: rota modal sem página abaixo; ignorada";
+        qCWarning(lcRouter) << "⚠️ Navegação: rota modal sem página abaixo; ignorada";
         delete route.content;
         detail::completePush(completion, {});
         return;
@@ -324,7 +325,7 @@ void Router::doPushModal(ModalRoute route, std::shared_ptr<detail::PushCompletio
 void Router::doPop(const QVariant &result)
 {
     if (m_entries.size() <= 1) {
-        qDebug() << "⚠️ Navegação: nada para voltar (uma página só na pilha)";
+        qCWarning(lcRouter) << "⚠️ Navegação: nada para voltar (uma página só na pilha)";
         return;
     }
     const EntryPtr top = m_entries.back();
@@ -347,7 +348,7 @@ void Router::doReplaceLocation(const QString &location, const QVariant &extra)
         return;
     const Resolution resolution = m_table.resolve(location, extra);
     if (!resolution.ok() || resolution.matches.empty()) {
-        qDebug().noquote() << "⚠️ Navegação: endereço não substituído," << describe(resolution.error)
+        qCWarning(lcRouter).noquote() << "⚠️ Navegação: endereço não substituído," << describe(resolution.error)
                            << loggablePath(resolution.location);
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/storage/box_store.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/storage/box_codec.h"
 #include "platform/storage/damaged_file.h"
 
@@ -161,7 +162,7 @@ void BoxStore::openDatabase()
 
     const QString moved = moveDamagedFileAside(m_filePath);
     if (moved.isEmpty()) {
-        qDebug() << "❌ Box store file is unreadable and could not be moved aside:" << problem;
+        qCWarning(lcStorage) << "❌ Box store file is unreadable and could not be moved aside:" << problem;
         throw BoxStoreError("the box store file is damaged and could not be moved aside");
     }
     for (const char *suffix : {"-wal", "-shm", "-journal"}) {
@@ -169,7 +170,7 @@ void BoxStore::openDatabase()
             QFile::rename(m_filePath + QLatin1String(suffix), moved + QLatin1String(suffix));
     }
     m_damagedCopyPath = moved;
-    qDebug() << "⚠️ Box store file was unreadable (" << problem << "); kept as" << moved << "and starting empty";
+    qCWarning(lcStorage) << "⚠️ Box store file was unreadable (" << problem << "); kept as" << moved << "and starting empty";
     problem = tryOpen(locked);
     if (!problem.isEmpty()) {
         closeDatabase();

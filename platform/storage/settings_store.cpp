@@ -1,5 +1,6 @@
 #include "platform/storage/settings_store.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/stale_save_files.h"
 
@@ -151,12 +152,12 @@ bool SettingsStore::loadDatabase()
     if (locked) {
         // Held by another process: nothing is wrong with the file, and the keys written
         // here later go into it row by row without disturbing the others.
-        qDebug() << "⚠️ Settings file is in use (" << problem << "); starting with empty settings";
+        qCWarning(lcStorage) << "⚠️ Settings file is in use (" << problem << "); starting with empty settings";
         return false;
     }
     m_damaged = true;
     m_damagedPath = m_filePath;
-    qDebug() << "⚠️ Settings file could not be read (" << problem << "); starting with empty settings and keeping the file";
+    qCWarning(lcStorage) << "⚠️ Settings file could not be read (" << problem << "); starting with empty settings and keeping the file";
     return false;
 }
 
@@ -179,7 +180,7 @@ void SettingsStore::loadLegacyFile()
     if (!problem.isEmpty()) {
         m_damaged = true;
         m_damagedPath = m_legacyPath;
-        qDebug() << "⚠️ Settings file could not be read (" << problem << "); starting with empty settings and keeping the file";
+        qCWarning(lcStorage) << "⚠️ Settings file could not be read (" << problem << "); starting with empty settings and keeping the file";
         return;
     }
     // Moved into the database at once, in one transaction; the JSON file goes once that
@@ -417,7 +418,7 @@ bool SettingsStore::moveDamagedFileOut()
         closeDatabase();
         const QString moved = moveDamagedFileAside(m_damagedPath);
         if (moved.isEmpty()) {
-            qDebug() << "❌ Damaged settings file could not be moved aside; settings stay in memory only";
+            qCWarning(lcStorage) << "❌ Damaged settings file could not be moved aside; settings stay in memory only";
             return false;
         }
         for (const char *suffix : {"-wal", "-shm", "-journal"}) {
@@ -425,7 +426,7 @@ bool SettingsStore::moveDamagedFileOut()
                 QFile::rename(m_damagedPath + QLatin1String(suffix), moved + QLatin1String(suffix));
         }
         m_damagedCopyPath = moved;
-        qDebug() << "⚠️ Damaged settings file kept as" << moved;
+        qCWarning(lcStorage) << "⚠️ Damaged settings file kept as" << moved;
     }
     m_damagedPath.clear();
     // The new file starts empty: everything held goes into it.
@@ -438,7 +439,7 @@ bool SettingsStore::writeChanges()
 {
     Db &d = *m_db;
     auto failed = [&](const QSqlError &error) {
-        qDebug() << "❌ Settings could not be saved:" << error.text();
+        qCWarning(lcStorage) << "❌ Settings could not be saved:" << error.text();
         d.handle.rollback();
         return false;
     };
@@ -481,7 +482,7 @@ bool SettingsStore::flush()
     if (!m_db) {
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         if (!openDatabase()) {
-            qDebug() << "❌ Settings could not be saved:" << m_db->problem;
+            qCWarning(lcStorage) << "❌ Settings could not be saved:" << m_db->problem;
             closeDatabase();
             return false;
         }

@@ -1,5 +1,7 @@
 #include "platform/system/freedesktop_notification_presenter.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -96,7 +98,7 @@ void FreedesktopNotificationPresenter::show(const NotificationContent &content, 
         const QDBusPendingReply<uint> reply = *w;
         w->deleteLater();
         if (reply.isError()) {
-            qDebug() << "⚠️ the notification service refused notification" << id << ":" << reply.error().message();
+            qCWarning(lcSystem) << "⚠️ the notification service refused notification" << id << ":" << reply.error().message();
             return;
         }
         if (sent < m_closeSentBefore.value(id, 0)) {

@@ -1,6 +1,7 @@
 #include "platform/system/local_notifications.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/log_categories.h"
 #include "platform/storage/stale_save_files.h"
 
 #include <QDebug>
@@ -73,7 +74,7 @@ const NotificationChannel *LocalNotifications::channel(const QString &key) const
 bool LocalNotifications::create(const NotificationContent &content, const std::optional<NotificationSchedule> &schedule)
 {
     if (!channel(content.channelKey)) {
-        qDebug() << "⚠️ notification" << content.id << "names an undeclared channel" << content.channelKey;
+        qCWarning(lcSystem) << "⚠️ notification" << content.id << "names an undeclared channel" << content.channelKey;
         return false;
     }
     if (!schedule) {
@@ -83,7 +84,7 @@ bool LocalNotifications::create(const NotificationContent &content, const std::o
     const auto next = schedule->nextAfter(Clock::now(), m_zone);
     if (!next) {
         if (m_debug)
-            qDebug() << "🔔 notification" << content.id << "is for a time already past; dropped";
+            qCDebug(lcSystem) << "🔔 notification" << content.id << "is for a time already past; dropped";
         return false;
     }
     m_entries[content.id] = Entry{content, *schedule, next->toUTC()};
@@ -244,12 +245,12 @@ void LocalNotifications::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "⚠️ the notification schedule cannot be read:" << file.errorString();
+        qCWarning(lcSystem) << "⚠️ the notification schedule cannot be read:" << file.errorString();
         return;
     }
     const auto root = parseJson(file.readAll());
     if (!root || !root->is_object()) {
-        qDebug() << "⚠️ the notification schedule is damaged; starting empty";
+        qCWarning(lcSystem) << "⚠️ the notification schedule is damaged; starting empty";
         return;
     }
     const QDateTime now = Clock::now();
@@ -282,7 +283,7 @@ void LocalNotifications::save() const
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile file(m_file);
     if (!file.open(QIODevice::WriteOnly) || file.write(toJsonBytes(root)) < 0 || !file.commit())
-        qDebug() << "⚠️ the notification schedule could not be saved:" << file.errorString();
+        qCWarning(lcSystem) << "⚠️ the notification schedule could not be saved:" << file.errorString();
 }
 
 } // namespace kelvra::system

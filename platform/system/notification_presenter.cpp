@@ -1,5 +1,6 @@
 #include "platform/system/notification_presenter.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/system/freedesktop_notification_presenter.h"
 
 #include <QDebug>
@@ -11,7 +12,7 @@ NotificationPresenter &NotificationPresenter::desktop()
     static NotificationPresenter *chosen = [] () -> NotificationPresenter * {
         if (FreedesktopNotificationPresenter::serviceAvailable())
             return new FreedesktopNotificationPresenter();
-        qDebug() << "⚠️ no desktop notification service answers; notifications are off for this run";
+        qCWarning(lcSystem) << "⚠️ no desktop notification service answers; notifications are off for this run";
         return new InertNotificationPresenter();
     }();
     return *chosen;

@@ -10,6 +10,18 @@
 
 namespace kelvra::system {
 
+QString proposedSaveFolder(SaveFolder folder)
+{
+    const QString standard = QStandardPaths::writableLocation(folder == SaveFolder::documents
+                                                                  ? QStandardPaths::DocumentsLocation
+                                                                  : QStandardPaths::PicturesLocation);
+    // A fresh account may not have the folder yet: a file proposed inside it could not be
+    // written.
+    if (!standard.isEmpty() && QDir().mkpath(standard))
+        return standard;
+    return QDir::homePath();
+}
+
 SaveFileDialog &SaveFileDialog::desktop()
 {
     static DesktopSaveFileDialog dialog;
@@ -18,12 +30,10 @@ SaveFileDialog &SaveFileDialog::desktop()
 
 QCoro::Task<std::optional<QString>> DesktopSaveFileDialog::askPath(SaveFileRequest request)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    const QString folder = proposedSaveFolder(request.folder);
     const QString suggested = QDir(folder).filePath(request.suggestedName + QLatin1Char('.') + request.extension);
     // Window-modal and awaited through its signal: the event loop keeps turning.
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), QStringLiteral("Salvar imagem"));
+    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), request.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

@@ -12,11 +12,20 @@
 
 namespace kelvra::system {
 
+// The standard folder a save dialog opens in.
+enum class SaveFolder { pictures, documents };
+
 struct SaveFileRequest {
     QString suggestedName; // without the extension
     QString extension;     // "png"
     QString mimeType;      // "image/png"
+    QString title = QStringLiteral("Salvar imagem");
+    SaveFolder folder = SaveFolder::pictures;
 };
+
+// The folder a save dialog proposes: the standard one, made when it does not exist yet;
+// the home folder when it cannot be made.
+[[nodiscard]] QString proposedSaveFolder(SaveFolder folder);
 
 class SaveFileDialog : public Seam<SaveFileDialog> {
 public:

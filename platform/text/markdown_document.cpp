@@ -1,5 +1,7 @@
 #include "platform/text/markdown_document.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
@@ -304,7 +306,7 @@ public:
             return static_cast<Builder *>(u)->text(t, QString::fromUtf8(text, qsizetype(size)));
         };
         if (md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, this) != 0)
-            qDebug() << "⚠️ markdown could not be read; showing it as text";
+            qCWarning(lcText) << "⚠️ markdown could not be read; showing it as text";
         if (m_doc.blocks.empty() && !m_prot.text.trimmed().isEmpty()) {
             MarkdownBlock p;
             addText(p.spans, m_prot.text, 0, -1);

@@ -1,5 +1,7 @@
 #include "platform/text/math_fonts.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -96,7 +98,7 @@ bool MathFontStore::loadFile(const QString &path)
     if (!raw.isValid())
         raw = QRawFont(path, 1000, QFont::PreferNoHinting);
     if (!raw.isValid()) {
-        qDebug() << "⚠️ math font invalid:" << QFileInfo(path).fileName();
+        qCWarning(lcText) << "⚠️ math font invalid:" << QFileInfo(path).fileName();
         return false;
     }
     raw.setPixelSize(raw.unitsPerEm());
@@ -204,7 +206,7 @@ int loadMathFonts(const QString &folder)
 {
     const int loaded = MathFontStore::instance().loadFolder(folder);
     if (loaded > 0)
-        qDebug() << "✅ math fonts loaded:" << loaded;
+        qCDebug(lcText) << "✅ math fonts loaded:" << loaded;
     return loaded;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/entrance_effect.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/ui/transition_effect.h"
 
 #include <QDebug>
@@ -102,7 +103,7 @@ void EntranceEffect::ensureEffect()
     if (m_target->graphicsEffect()) {
         // Installing ours would delete the widget's own effect.
         if (!m_foreignEffect)
-            qDebug() << "⚠️ EntranceEffect: widget already has a graphics effect; entrance not drawn";
+            qCWarning(lcUiKit) << "⚠️ EntranceEffect: widget already has a graphics effect; entrance not drawn";
         m_foreignEffect = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/fonts.h"
 
+#include "platform/async/log_categories.h"
 #include "platform/ui/tokens.h"
 
 #include <QDebug>
@@ -18,7 +19,7 @@ bool loadKitFonts(const QString &fontsDir)
         const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             if (QFontDatabase::addApplicationFont(dir.filePath(file)) < 0)
-                qDebug() << "⚠️ fonts: cannot load" << file;
+                qCWarning(lcUiKit) << "⚠️ fonts: cannot load" << file;
         }
         loaded.insert(key);
     }
@@ -26,7 +27,7 @@ bool loadKitFonts(const QString &fontsDir)
     const bool text = families.contains(QLatin1String(FontFamily));
     const bool icons = families.contains(QLatin1String(IconFontFamily));
     if (!text || !icons)
-        qDebug() << "❌ fonts: missing" << (text ? "" : FontFamily) << (icons ? "" : IconFontFamily) << "in" << key;
+        qCWarning(lcUiKit) << "❌ fonts: missing" << (text ? "" : FontFamily) << (icons ? "" : IconFontFamily) << "in" << key;
     return text && icons;
 }
 

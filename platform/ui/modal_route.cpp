@@ -1,6 +1,7 @@
 #include "platform/ui/modal_route.h"
 
 #include "platform/async/async.h"
+#include "platform/async/log_categories.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/overlay_layer.h"
 
@@ -91,7 +92,7 @@ void ModalRoute::present(Animated animated)
 {
     OverlayLayer *layer = OverlayLayer::of(m_anchor);
     if (!layer) {
-        qDebug() << "⚠️ ModalRoute: no window to show in";
+        qCWarning(lcUiKit) << "⚠️ ModalRoute: no window to show in";
         close({}, Animated::No);
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/tinted_svg.h"
 
+#include "platform/async/log_categories.h"
+
 #include <QCache>
 #include <QDebug>
 #include <QHash>
@@ -34,7 +36,7 @@ QSvgRenderer *rendererFor(const QString &path)
     if (it == all.end()) {
         auto renderer = std::make_shared<QSvgRenderer>(path);
         if (!renderer->isValid()) {
-            qDebug() << "❌ TintedSvg: cannot read" << path;
+            qCWarning(lcUiKit) << "❌ TintedSvg: cannot read" << path;
             renderer.reset();
         } else {
             renderer->setAspectRatioMode(Qt::KeepAspectRatio);

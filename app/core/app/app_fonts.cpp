@@ -1,5 +1,7 @@
 #include "core/app/app_fonts.h"
 
+#include "core/app/log_categories.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -15,7 +17,7 @@ QStringList registerPackedFonts(const QString &dataFolder)
     for (const QFileInfo &file : files) {
         const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath());
         if (id < 0) {
-            qDebug().noquote() << "⚠️ font not loaded:" << file.fileName();
+            qCWarning(lcApp).noquote() << "⚠️ font not loaded:" << file.fileName();
             continue;
         }
         for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {

@@ -1,5 +1,6 @@
 #include "core/auth/login_callback_links.h"
 
+#include "core/app/log_categories.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -29,7 +30,7 @@ QCoro::Task<> followCallback(QUrl url)
     try {
         (void)co_await SupabaseBackend::client().auth()->handleCallbackUrl(url);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "⚠️ a login link was refused:" << e.what();
+        qCWarning(lcSession).noquote() << "⚠️ a login link was refused:" << e.what();
         if (QWidget *window = toastWindow())
             AppMessage::error(window, AuthService::getErrorMessage(e));
     }

@@ -1,5 +1,6 @@
 #include "core/db/hive_db.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/activity_item_hive_adapter.h"
 #include "core/db/ai_conversation_adapter.h"
 #include "core/db/app_storage.h"
@@ -120,14 +121,14 @@ void HiveDB::migrateFromPrefs()
                     items.push_back(BoxValue::record(ActivityItem::fromJson(row)));
                 activities().put(QStringLiteral("items"), std::move(items));
             } catch (const std::exception &e) {
-                qDebug() << "⚠️ Old activity list not moved:" << e.what();
+                qCWarning(lcCache) << "⚠️ Old activity list not moved:" << e.what();
             }
         }
 
         // The old keys stay in the settings store.
         prefs.setBool(QLatin1String(kMigratedFlag), true);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Moving old settings into boxes failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ Moving old settings into boxes failed:" << e.what();
     }
 }
 
@@ -146,7 +147,7 @@ QCoro::Task<> HiveDB::wipeAccountData()
             try {
                 AppStorage::boxes().deleteBoxFromDisk(name);
             } catch (const std::exception &again) {
-                qDebug() << "❌ Box" << name << "could not be wiped:" << again.what();
+                qCWarning(lcCache) << "❌ Box" << name << "could not be wiped:" << again.what();
             }
         }
     }

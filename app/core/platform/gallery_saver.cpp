@@ -1,5 +1,6 @@
 #include "core/platform/gallery_saver.h"
 
+#include "core/app/log_categories.h"
 #include "platform/system/file_reveal.h"
 #include "platform/system/save_file_dialog.h"
 
@@ -21,7 +22,8 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 QCoro::Task<SaveImageResult> GallerySaver::saveImageBytes(QByteArray bytes, QString fileName)
 {
     try {
-        system::SaveFileRequest request{fileName, QStringLiteral("png"), QStringLiteral("image/png")};
+        system::SaveFileRequest request{fileName, QStringLiteral("png"), QStringLiteral("image/png"),
+                                        QStringLiteral("Salvar imagem"), system::SaveFolder::pictures};
         const std::optional<QString> chosen = co_await system::SaveFileDialog::current().askPath(std::move(request));
         if (!chosen || chosen->trimmed().isEmpty())
             co_return SaveImageResult::cancelled();
@@ -30,7 +32,7 @@ QCoro::Task<SaveImageResult> GallerySaver::saveImageBytes(QByteArray bytes, QStr
         QFuture<bool> work = QtConcurrent::run([path, bytes] { return writeWhole(path, bytes); });
         const bool written = co_await work;
         if (!written) {
-            qDebug() << "⚠️ image could not be written";
+            qCWarning(lcExport) << "⚠️ image could not be written";
             co_return SaveImageResult::failed();
         }
         co_return SaveImageResult::saved(path);

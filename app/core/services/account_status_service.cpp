@@ -1,5 +1,6 @@
 #include "core/services/account_status_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/supabase_backend.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
@@ -55,7 +56,7 @@ QCoro::Task<> AccountStatusService::fetch()
                 Q_EMIT changed();
         }
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ account status fetch failed; keeping the last one:" << e.what();
+        qCWarning(lcSession) << "⚠️ account status fetch failed; keeping the last one:" << e.what();
     }
 }
 

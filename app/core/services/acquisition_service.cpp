@@ -1,5 +1,6 @@
 #include "core/services/acquisition_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/supabase_backend.h"
 
@@ -30,7 +31,7 @@ QCoro::Task<bool> AcquisitionService::needsPrompt()
             co_return true;
         markDecided(uid);
     } catch (const std::exception &e) {
-        qDebug() << "AcquisitionService.needsPrompt: " << e.what();
+        qCWarning(lcApp) << "AcquisitionService.needsPrompt: " << e.what();
     }
     co_return false;
 }
@@ -47,7 +48,7 @@ QCoro::Task<bool> AcquisitionService::submit(std::optional<AcquisitionSource> so
         markDecided(uid);
         co_return true;
     } catch (const std::exception &e) {
-        qDebug() << "AcquisitionService.submit: " << e.what();
+        qCWarning(lcApp) << "AcquisitionService.submit: " << e.what();
     }
     co_return false;
 }
@@ -58,7 +59,7 @@ void AcquisitionService::markDecided(const QString &userId)
     try {
         AppStorage::settings().setBool(decidedKey(userId), true);
     } catch (const std::exception &e) {
-        qDebug() << "AcquisitionService._markDecided: " << e.what();
+        qCWarning(lcApp) << "AcquisitionService._markDecided: " << e.what();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/cache_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "platform/async/clock.h"
 
@@ -91,7 +92,7 @@ void CacheService::migrateFromPrefs(Box &box)
             prefs.remove(key);
         prefs.setBool(QLatin1String(kMigratedFlag), true);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Old cache entries not moved:" << e.what();
+        qCWarning(lcCache) << "⚠️ Old cache entries not moved:" << e.what();
     }
 }
 
@@ -123,7 +124,7 @@ void CacheService::prune(Box &box)
         }
         box.removeAll(expired);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Cache prune failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ Cache prune failed:" << e.what();
     }
 }
 
@@ -132,7 +133,7 @@ QCoro::Task<> CacheService::set(QString key, Json value, std::chrono::millisecon
     try {
         openBox().put(kEntryPrefix + key, makeEntry(value, Clock::nowMs(), duration.count()));
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Cache write dropped:" << e.what();
+        qCWarning(lcCache) << "⚠️ Cache write dropped:" << e.what();
     }
     co_return;
 }
@@ -255,7 +256,7 @@ QCoro::Task<> CacheService::warmUp()
     try {
         (void)openBox();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Cache box could not be opened:" << e.what();
+        qCWarning(lcCache) << "⚠️ Cache box could not be opened:" << e.what();
     }
     co_return;
 }
@@ -265,7 +266,7 @@ QCoro::Task<> CacheService::wipeAll()
     try {
         openBox().clear();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Cache wipe failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ Cache wipe failed:" << e.what();
     }
     co_return;
 }
@@ -284,7 +285,7 @@ QCoro::Task<> CacheService::ensureOwner(QString uid)
             box.clear();
         box.put(kOwnerKey, uid);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ Cache owner check failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ Cache owner check failed:" << e.what();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/notification_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/router/app_router.h"
 #include "platform/async/async.h"
@@ -100,7 +101,7 @@ QCoro::Task<> NotificationService::init(NavigatorKey &navigatorKey)
     connect(local, &system::LocalNotifications::dismissReceived, &self,
             [] { fireAndForget(instance().clearAppBadge(), "badge reset"); });
     // Created and displayed notifications need nothing of us.
-    qDebug() << "🔔 notifications through the" << presenter.backEndName() << "back end";
+    qCDebug(lcNotify) << "🔔 notifications through the" << presenter.backEndName() << "back end";
     co_await self.clearAppBadge();
 }
 
@@ -122,7 +123,7 @@ QCoro::Task<> NotificationService::clearAppBadge()
         if (m_local)
             m_local->setBadge(0);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ badge reset failed:" << e.what();
+        qCWarning(lcNotify) << "⚠️ badge reset failed:" << e.what();
     }
     co_return;
 }

@@ -1,5 +1,6 @@
 #include "core/supabase/auth_guard_provider.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/services/account_status_service.h"
@@ -40,7 +41,7 @@ QCoro::Task<> refreshAccountStatusBriefly()
         co_await withTimeout(AccountStatusService::instance().refresh(true),
                              std::chrono::milliseconds(AuthGuardProvider::kStatusWait));
     } catch (const TimeoutError &) {
-        qDebug() << "⚠️ account status did not answer in time; going on with the last one";
+        qCWarning(lcSession) << "⚠️ account status did not answer in time; going on with the last one";
     }
 }
 
@@ -155,7 +156,7 @@ QCoro::Task<> AuthGuardProvider::initialize()
             }
         }
     } catch (const std::exception &e) {
-        qDebug() << "❌ session start-up check failed; signed out:" << e.what();
+        qCWarning(lcSession) << "❌ session start-up check failed; signed out:" << e.what();
         if (!self)
             co_return;
         m_isLoggedIn = false;
@@ -208,7 +209,7 @@ QCoro::Task<> AuthGuardProvider::handleAuthEvent(Event event, AuthSession sessio
             co_await signedOutEdge(session.user.id);
     } catch (const std::exception &e) {
         // The sign-in still reaches the router: a failing step must not strand the user.
-        qDebug() << "⚠️ preparing the session failed part-way:" << e.what();
+        qCWarning(lcSession) << "⚠️ preparing the session failed part-way:" << e.what();
     }
     if (self)
         Q_EMIT changed();
@@ -319,6 +320,20 @@ QCoro::Task<> AuthGuardProvider::markOnboardingComplete()
     Q_EMIT changed();
 }
 
+QCoro::Task<> AuthGuardProvider::prepareRecoveredSession()
+{
+    if (!m_auth || !m_isPasswordRecovery)
+        co_return;
+    const auto user = m_auth->currentUser();
+    if (!user)
+        co_return;
+    try {
+        co_await prepareSignIn(user->id, isGuardianUser(user));
+    } catch (const std::exception &e) {
+        qCWarning(lcSession) << "⚠️ preparing the recovered session failed part-way:" << e.what();
+    }
+}
+
 void AuthGuardProvider::clearPasswordRecovery()
 {
     if (!m_isPasswordRecovery)
@@ -345,7 +360,7 @@ QCoro::Task<> AuthGuardProvider::reloadAfterSuspension()
         co_await refresh();
         (void)co_await StreakService::instance().initializeOnSplash();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ reload after the suspension ended failed:" << e.what();
+        qCWarning(lcSession) << "⚠️ reload after the suspension ended failed:" << e.what();
     }
 }
 

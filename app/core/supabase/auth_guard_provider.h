@@ -57,6 +57,12 @@ public:
     // Re-reads the session and the profile; a failing profile refresh reaches the caller.
     QCoro::Task<> refresh();
     QCoro::Task<> markOnboardingComplete();
+    // The recovery link signed the user in without the preparation of a sign-in (its
+    // event sets the flags at once): once the new password is set, this prepares the
+    // recovered user as a sign-in does (cache owner, account status, profile), while
+    // recovery mode still holds the router on the reset page. Failing steps are logged,
+    // never raised, as at a sign-in.
+    QCoro::Task<> prepareRecoveredSession();
     void clearPasswordRecovery();
     // The presentation was left and its flag saved in this run. The flag belongs to the
     // installation and outlives a sign-out, so a sign-out later in the run leads to

@@ -1,5 +1,6 @@
 #include "core/supabase/auth_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/auth/google_loopback_callback.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
@@ -124,7 +125,7 @@ QCoro::Task<> AuthService::deleteOwnAccount()
     try {
         co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ sign-out after the account deletion failed (the session ended locally):" << e.what();
+        qCWarning(lcSession) << "⚠️ sign-out after the account deletion failed (the session ended locally):" << e.what();
     }
 }
 
@@ -134,7 +135,7 @@ QCoro::Task<> AuthService::wipeLocalData()
         AppStorage::settings().clear(installationWideSettingKeys());
         AppStorage::settings().flush();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ clearing the settings failed; the wipe goes on:" << e.what();
+        qCWarning(lcSession) << "⚠️ clearing the settings failed; the wipe goes on:" << e.what();
     }
     co_await CacheService::wipeAll();
     co_await HiveDB::instance().wipeAccountData();

@@ -1,6 +1,7 @@
 #include "core/utils/audio_helper.h"
 
 #include "core/app/app_paths.h"
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
@@ -96,7 +97,7 @@ QCoro::Task<> createEffect(QString name, std::shared_ptr<EffectCreation> creatio
             if (generation == soundState().generation && ok)
                 soundState().loaded.insert(name);
             else if (!ok)
-                qDebug() << "🔇 sound effect did not load:" << name;
+                qCWarning(lcApp) << "🔇 sound effect did not load:" << name;
         } catch (...) {
             // The player stays, silent; it is never made again in this run.
         }

@@ -1,5 +1,6 @@
 #include "core/widgets/app_message.h"
 
+#include "core/app/log_categories.h"
 #include "platform/ui/toast_presenter.h"
 
 #include <QDebug>
@@ -115,7 +116,7 @@ void showNow(QueuedMessage message)
     MessageQueue &state = messages();
     ui::ToastPresenter *presenter = ui::ToastPresenter::of(message.context);
     if (!presenter) {
-        qDebug() << "⚠️ AppMessage: the message's screen has no window; message dropped";
+        qCWarning(lcScreens) << "⚠️ AppMessage: the message's screen has no window; message dropped";
         state.showing = false;
         processQueue();
         return;

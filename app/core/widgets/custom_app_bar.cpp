@@ -1,6 +1,7 @@
 #include "core/widgets/custom_app_bar.h"
 
 #include "core/app/app_paths.h"
+#include "core/app/log_categories.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
@@ -202,7 +203,7 @@ void CustomAppBar::defaultBack(QWidget *context)
 {
     Router *router = Router::of(context);
     if (!router) {
-        qDebug() << "⚠️ CustomAppBar: back pressed on a page that is not on a navigator";
+        qCWarning(lcScreens) << "⚠️ CustomAppBar: back pressed on a page that is not on a navigator";
         return;
     }
     if (router->canPop())
@@ -220,7 +221,7 @@ void CustomAppBar::openAiChat(QWidget *context)
             throw std::runtime_error("no router for this page");
         fireAndForget(awaitPush(router->push(kAiLocation)), "open AI chat");
     } catch (const std::exception &e) {
-        qDebug() << "❌ CustomAppBar: could not open the AI chat:" << e.what();
+        qCWarning(lcScreens) << "❌ CustomAppBar: could not open the AI chat:" << e.what();
         if (guard)
             AppMessage::error(guard, QStringLiteral("Nao foi possivel abrir o Kelvra AI."));
     }

@@ -1,5 +1,6 @@
 #include "core/widgets/custom_dialog.h"
 
+#include "core/app/log_categories.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "platform/ui/accessibility.h"
@@ -297,12 +298,12 @@ QCoro::Task<> CustomDialog::doPress(DialogAction action)
         try {
             result = co_await action.callback();
         } catch (const std::exception &e) {
-            qDebug() << "❌ CustomDialog: the action failed, the dialog stays open:" << e.what();
+            qCWarning(lcScreens) << "❌ CustomDialog: the action failed, the dialog stays open:" << e.what();
             if (self)
                 self->m_busy = false;
             co_return;
         } catch (...) {
-            qDebug() << "❌ CustomDialog: the action failed, the dialog stays open";
+            qCWarning(lcScreens) << "❌ CustomDialog: the action failed, the dialog stays open";
             if (self)
                 self->m_busy = false;
             co_return;

@@ -5,6 +5,7 @@
 #include "platform/system/clipboard.h"
 #include "platform/system/file_reveal.h"
 #include "platform/system/keep_awake.h"
+#include "platform/system/save_file_dialog.h"
 #include "platform/system/share_sheet.h"
 #include "platform/system/temp_files.h"
 #include "support/coro_test.h"
@@ -104,6 +105,45 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), bytes);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Meu foco"));
         QFile::remove(shown.absoluteFilePath());
+    }
+
+    // A save dialog never proposes a folder that is not there: the standard folder is made,
+    // and the home folder stands in when it cannot be.
+    void saveDialogsProposeAFolderThatExists_data()
+    {
+        QTest::addColumn<int>("folder");
+        QTest::addColumn<QString>("userDirs"); // the account's user-dirs.dirs line, if any
+        QTest::addColumn<QString>("expected"); // under HOME
+        QTest::newRow("documents, not made yet") << int(SaveFolder::documents) << "" << "Documents";
+        QTest::newRow("pictures, not made yet") << int(SaveFolder::pictures) << "" << "Pictures";
+        QTest::newRow("a named folder inside a missing one")
+            << int(SaveFolder::documents) << "XDG_DOCUMENTS_DIR=\"$HOME/meus/Documentos\"" << "meus/Documentos";
+        QTest::newRow("cannot be made: home instead")
+            << int(SaveFolder::documents) << "XDG_DOCUMENTS_DIR=\"$HOME/arquivo/Documentos\"" << "";
+    }
+    void saveDialogsProposeAFolderThatExists()
+    {
+        QFETCH(int, folder);
+        QFETCH(QString, userDirs);
+        QFETCH(QString, expected);
+        const QDir home(m_home.path());
+        QFile blocker(home.filePath(QStringLiteral("arquivo")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where a folder would have to be
+        blocker.close();
+        QVERIFY(home.mkpath(QStringLiteral(".config")));
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write(userDirs.toUtf8() + '\n');
+        dirs.close();
+
+        const QString proposed = proposedSaveFolder(SaveFolder(folder));
+        const QString wanted = expected.isEmpty() ? QDir::homePath() : home.filePath(expected);
+        QCOMPARE(QFileInfo(proposed).absoluteFilePath(), QFileInfo(wanted).absoluteFilePath());
+        QVERIFY(QFileInfo(proposed).isDir());
+        if (!expected.isEmpty())
+            (void)home.rmpath(expected); // what the other cases left inside stays
+        QFile::remove(dirs.fileName());
+        QFile::remove(blocker.fileName());
     }
 
     void aSecondShareKeepsTheFirstFile()

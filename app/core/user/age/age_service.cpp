@@ -1,5 +1,6 @@
 #include "core/user/age/age_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/age/age_notifier.h"
 
@@ -44,7 +45,7 @@ QCoro::Task<AgeBracket> AgeService::syncOnStartup()
             m_pendingUnlocks = unlocked;
         co_return bracket;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ age sync failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ age sync failed:" << e.what();
     }
     co_return AgeNotifier::instance().value();
 }
@@ -73,7 +74,7 @@ QCoro::Task<std::optional<BirthDateInfo>> AgeService::getBirthDateInfo()
         info.cooldownDaysRemaining = truncatedInt(reply, "cooldown_days_remaining").value_or(0);
         co_return info;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ birth-date details failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ birth-date details failed:" << e.what();
     }
     co_return std::nullopt;
 }
@@ -94,7 +95,7 @@ QCoro::Task<BirthDateChangeResult> AgeService::updateBirthDate(int month, int ye
         r.freeChangesLeft = truncatedInt(reply, "free_changes_left");
         co_return r;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ birth-date change failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ birth-date change failed:" << e.what();
     }
     co_return failedChange();
 }

@@ -1,5 +1,6 @@
 #include "core/user/age/age_unlock_overlay.h"
 
+#include "core/app/log_categories.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/age/age_service.h"
@@ -63,7 +64,7 @@ QCoro::Task<> AgeUnlockOverlay::showDialog(UnlockCopy copy)
         const QVariant result = co_await CustomDialog::show(context, kIcon, primary, copy.title, std::move(options));
         toPrivacy = result.toBool();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ age unlock dialog failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ age unlock dialog failed:" << e.what();
     }
     if (!self)
         co_return;

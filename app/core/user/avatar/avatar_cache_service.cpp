@@ -1,5 +1,6 @@
 #include "core/user/avatar/avatar_cache_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/supabase_backend.h"
 #include "platform/async/clock.h"
@@ -145,7 +146,7 @@ QCoro::Task<> AvatarCacheService::runBatch(QStringList ids, QHash<QString, std::
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_public_avatars"), std::move(params));
         found = rowsOf(reply);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ avatar configurations not fetched:" << e.what();
+        qCWarning(lcUser) << "⚠️ avatar configurations not fetched:" << e.what();
         failed = true;
     }
     if (failed)
@@ -227,7 +228,7 @@ QCoro::Task<bool> AvatarCacheService::writeOwnRow(QString userId, Json config)
         const QueryResult result = co_await query.execute();
         co_return result.data.is_array() && !result.data.empty();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ avatar configuration not saved:" << e.what();
+        qCWarning(lcUser) << "⚠️ avatar configuration not saved:" << e.what();
     }
     co_return false;
 }

@@ -1,5 +1,6 @@
 #include "core/user/guardian/guardian_status_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/services/request_signer.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
@@ -79,7 +80,7 @@ QCoro::Task<> GuardianStatusService::fetch(QString uid)
             }
         }
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ guardian status fetch failed; keeping the last one:" << e.what();
+        qCWarning(lcUser) << "⚠️ guardian status fetch failed; keeping the last one:" << e.what();
     }
 }
 
@@ -148,7 +149,7 @@ QCoro::Task<> GuardianStatusService::post(QString path, QByteArray body)
         try {
             token = co_await SupabaseBackend::client().auth()->freshAccessToken();
         } catch (const std::exception &e) {
-            qDebug() << "⚠️ no access token for the guardian request:" << e.what();
+            qCWarning(lcUser) << "⚠️ no access token for the guardian request:" << e.what();
         }
     }
     if (token.isEmpty())

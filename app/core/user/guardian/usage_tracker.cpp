@@ -1,5 +1,6 @@
 #include "core/user/guardian/usage_tracker.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/guardian/guardian_status_service.h"
@@ -199,7 +200,7 @@ QCoro::Task<> UsageTracker::ping(qint64 chunk, QString day, quint64 generation)
         }
     } catch (const std::exception &e) {
         --m_pingsInFlight;
-        qDebug() << "⚠️ usage ping failed; the seconds stay pending:" << e.what();
+        qCWarning(lcUser) << "⚠️ usage ping failed; the seconds stay pending:" << e.what();
         if (generation != m_generation)
             co_return;
         // Seconds of a day that has since ended go back with the earlier days'.

@@ -1,5 +1,6 @@
 #include "core/user/services/user_profile_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<UserProfile>> UserProfileService::fetch()
         adopt(*fresh);
         co_return fresh;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ profile fetch failed; using the stored copy:" << e.what();
+        qCWarning(lcUser) << "⚠️ profile fetch failed; using the stored copy:" << e.what();
     }
     co_return loadDiskCopy(uid);
 }
@@ -159,7 +160,7 @@ void UserProfileService::runNumbersChangedHooks(const UserProfile &profile)
         try {
             hook(profile);
         } catch (...) {
-            qDebug() << "⚠️ a numbers-changed hook failed; skipped";
+            qCWarning(lcUser) << "⚠️ a numbers-changed hook failed; skipped";
         }
     }
 }
@@ -184,7 +185,7 @@ QCoro::Task<UserProfileService::UsernameCheck> UserProfileService::checkUsername
             throw std::runtime_error("the username reply is not an object");
         co_return UsernameCheck{readBool(reply, "available"), optString(reply, "reason")};
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ username check failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ username check failed:" << e.what();
     }
     co_return UsernameCheck{false, QStringLiteral("error")};
 }
@@ -231,7 +232,7 @@ QCoro::Task<bool> UserProfileService::updateShowInRankings(bool value)
             replaceAndStore({.showInRankings = value});
         co_return true;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ rankings visibility not saved:" << e.what();
+        qCWarning(lcUser) << "⚠️ rankings visibility not saved:" << e.what();
     }
     co_return false;
 }

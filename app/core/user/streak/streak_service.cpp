@@ -1,5 +1,6 @@
 #include "core/user/streak/streak_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<StreakData>> StreakService::initializeOnSplash()
     if (!m_startupLoad) {
         const std::optional<StreakData> stored = co_await m_store.get(uid);
         if (stored && stored->status() == StreakStatus::ativo) {
-            qDebug() << "✅ Splash: streak ativo em cache (" << stored->currentStreak << ")";
+            qCDebug(lcRpc) << "✅ Splash: streak ativo em cache (" << stored->currentStreak << ")";
             m_cached = stored;
             m_loadedThisRun = true;
             StreakNotifier::instance().setValue(stored);
@@ -129,7 +130,7 @@ QCoro::Task<std::optional<StreakData>> StreakService::fetchReadOnly(QString uid,
         co_await m_store.save(streak, last, uid);
         co_return StreakData{streak, last, nowLocal()};
     } catch (const std::exception &e) {
-        qDebug() << "❌ Erro no read-only (offline?): " << e.what();
+        qCWarning(lcRpc) << "❌ Erro no read-only (offline?): " << e.what();
     }
     if (load->done)
         co_return std::nullopt;
@@ -159,10 +160,10 @@ QCoro::Task<StreakResult> StreakService::callUpdateDailyStreak(QString uid)
             throw std::runtime_error("the session changed during the call");
         const StreakResult result = promote(StreakResult::fromSupabase(reply), m_cached);
         apply(uid, result);
-        qDebug() << "✅ RPC: " << result.debugText();
+        qCDebug(lcRpc) << "✅ RPC: " << result.debugText();
         co_return result;
     } catch (const std::exception &e) {
-        qDebug() << "❌ Erro no RPC — streak de hoje NÃO confirmado: " << e.what();
+        qCWarning(lcRpc) << "❌ Erro no RPC — streak de hoje NÃO confirmado: " << e.what();
     }
     co_return StreakResult::fromCache(m_cached ? m_cached->currentStreak : 0, true);
 }
@@ -175,10 +176,10 @@ QCoro::Task<std::optional<StreakResult>> StreakService::adoptServerResult(Json b
     try {
         const StreakResult result = promote(StreakResult::fromSupabase(block), m_cached);
         apply(uid, result);
-        qDebug() << "✅ Streak adotado de outra RPC: " << result.debugText();
+        qCDebug(lcRpc) << "✅ Streak adotado de outra RPC: " << result.debugText();
         co_return result;
     } catch (const std::exception &e) {
-        qDebug() << "❌ adoptServerResult: " << e.what();
+        qCWarning(lcRpc) << "❌ adoptServerResult: " << e.what();
     }
     co_return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "features/pages/home/entry_dialog_chain.h"
 
+#include "core/app/log_categories.h"
 #include "core/router/app_router.h"
 #include "core/services/account_returned_notice.h"
 #include "core/services/account_warning_notice.h"
@@ -64,9 +65,9 @@ QCoro::Task<> EntryDialogChain::run()
     try {
         co_await steps();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ entry dialogs ended by an error:" << e.what();
+        qCWarning(lcScreens) << "⚠️ entry dialogs ended by an error:" << e.what();
     } catch (...) {
-        qDebug() << "⚠️ entry dialogs ended by an error";
+        qCWarning(lcScreens) << "⚠️ entry dialogs ended by an error";
     }
     if (!self)
         co_return;

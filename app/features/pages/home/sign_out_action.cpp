@@ -1,5 +1,6 @@
 #include "features/pages/home/sign_out_action.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/widgets/app_message.h"
@@ -21,7 +22,7 @@ QCoro::Task<> signOutTellingFailure(std::shared_ptr<AuthService> auth, QPointer<
     if (!failure)
         co_return;
     const QString message = AuthService::getErrorMessage(failure);
-    qDebug() << "❌ sign-out failed:" << message;
+    qCWarning(lcSession) << "❌ sign-out failed:" << message;
     if (toastWindow)
         AppMessage::error(toastWindow, message);
     // Asked of the application's client: by now the service's own client may be gone

@@ -1,5 +1,6 @@
 #include "features/user/achievements/achievement_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/user/achievements/achievement_notifier.h"
@@ -36,7 +37,7 @@ QCoro::Task<std::vector<Json>> AchievementService::fetchWithProgress(bool)
     try {
         co_return co_await load();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ achievements load failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ achievements load failed:" << e.what();
     }
     co_return {};
 }
@@ -69,7 +70,7 @@ QCoro::Task<> AchievementService::triggerLevelCheck(int level)
         // The catalogue this run loaded no longer tells the truth; this form keeps no
         // stored copy, so the next load already reads afresh.
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ level achievement check failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ level achievement check failed:" << e.what();
     }
 }
 
@@ -108,7 +109,7 @@ QCoro::Task<> AchievementService::triggerAnswerChecks(int streak, qint64 totalQu
         queueUnlocked(reply);
         // This form keeps no stored catalogue: the next load already reads afresh.
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ answer achievement checks failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ answer achievement checks failed:" << e.what();
     }
 }
 

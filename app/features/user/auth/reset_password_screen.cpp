@@ -59,7 +59,7 @@ ResetPasswordScreen::ResetPasswordScreen(QWidget *parent)
                                     .obscured = true,
                                     .nextAction = true,
                                     .onSubmit = [this] {
-                                        if (!m_controller->isLoading())
+                                        if (!m_controller->isLoading() && !m_busy)
                                             m_confirm->edit()->setFocus(Qt::OtherFocusReason);
                                     },
                                     .trailingIcon = auth_glyph::Eye,
@@ -70,7 +70,7 @@ ResetPasswordScreen::ResetPasswordScreen(QWidget *parent)
                                    .leadingIcon = auth_glyph::Lock,
                                    .obscured = true,
                                    .onSubmit = [this] {
-                                       if (!m_controller->isLoading())
+                                       if (!m_controller->isLoading() && !m_busy)
                                            submit();
                                    },
                                    .trailingIcon = auth_glyph::Eye,
@@ -125,9 +125,15 @@ void ResetPasswordScreen::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
+void ResetPasswordScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    render();
+}
+
 void ResetPasswordScreen::render()
 {
-    const bool loading = m_controller->isLoading();
+    const bool loading = m_controller->isLoading() || m_busy;
     m_password->setInputEnabled(!loading);
     m_confirm->setInputEnabled(!loading);
     m_submit->setLoading(loading);
@@ -159,9 +165,20 @@ void ResetPasswordScreen::submit()
             AppMessage::error(screen, result.message);
             co_return;
         }
+        // The user is prepared as at a sign-in before recovery mode ends: leaving it lets
+        // the redirect route by the profile, which the recovery link did not load.
+        screen->setBusy(true);
+        QPointer<AuthGuardProvider> guard(&authGuardProvider());
+        co_await guard->prepareRecoveredSession();
+        if (!screen || !guard)
+            co_return;
         // Recovery mode ends first, so the splash's hand-over no longer leads back here.
-        authGuardProvider().clearPasswordRecovery();
-        AppMessage::success(screen, result.message, {.duration = kResetSuccessToast});
+        guard->clearPasswordRecovery();
+        // A refusal of an earlier attempt would hold the queue for its whole time; the
+        // success waits for it to leave, so it belongs to the window, which outlives this
+        // page once the splash takes over.
+        AppMessage::dismissAll();
+        AppMessage::success(screen->window(), result.message, {.duration = kResetSuccessToast});
         if (Router *router = Router::of(screen))
             router->go(QStringLiteral("/"));
     }(self, controller, password, confirmation),

@@ -2,8 +2,8 @@
 // "/reset-password": where a student who followed a recovery link chooses the new
 // password. The moving backdrop, the compact logo and a card with the two fields (each
 // with its own eye) and "Salvar Nova Senha". No way back: while recovery mode lasts the
-// redirect keeps every location here. Success leaves recovery mode, shows the toast for
-// 3 s and hands over to the splash.
+// redirect keeps every location here. Success prepares the recovered user as a sign-in
+// does, leaves recovery mode, shows the toast for 3 s and hands over to the splash.
 
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +34,8 @@ protected:
 
 private:
     void render();
+    // Fields and button stay locked while the recovered session is prepared.
+    void setBusy(bool busy);
     void toggleHidden(AuthTextField *field, bool &hidden);
 
     ResetPasswordController *m_controller;
@@ -43,6 +45,7 @@ private:
     AuthButton *m_submit = nullptr;
     bool m_passwordHidden = true;
     bool m_confirmHidden = true;
+    bool m_busy = false;
 };
 
 } // namespace kelvra

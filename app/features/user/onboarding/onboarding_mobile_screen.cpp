@@ -10,9 +10,13 @@
 #include "platform/ui/tinted_svg_view.h"
 #include "platform/ui/tokens.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -132,6 +136,7 @@ OnboardingMobileScreen::OnboardingMobileScreen(QWidget *parent)
     bottomColumn->addWidget(m_stripBox);
     bottomColumn->addWidget(primaryButton());
     column->addWidget(bottom);
+    connect(qApp, &QApplication::focusChanged, this, [this] { followStrip(); });
 }
 
 QString OnboardingMobileScreen::caption() const
@@ -172,8 +177,22 @@ void OnboardingMobileScreen::follow()
         m_caption->setText(p.steps.value(p.index).label + QStringLiteral(" · %1 de %2").arg(p.index + 1).arg(p.stepCount()));
 
     m_strip->setData(p.card);
-    // A desktop has no on-screen keyboard to make room for: the card's filling decides.
-    const bool strip = p.card.filled() >= 1;
+    followStrip();
+}
+
+bool OnboardingMobileScreen::typing() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus)
+           && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus));
+}
+
+void OnboardingMobileScreen::followStrip()
+{
+    // The strip stays away while a text field has the focus, as it does on a phone while
+    // the on-screen keyboard is open: coming in, it takes the bottom of the page from under
+    // the pointer of someone typing.
+    const bool strip = m_props.card.filled() >= 1 && !typing();
     if (strip != stripShown())
         m_stripIn.animateTo([this] { placeStrip(); }, strip ? 1 : 0, kMobileStripMove);
 }

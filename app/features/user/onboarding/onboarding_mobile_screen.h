@@ -42,6 +42,11 @@ protected:
 private:
     void rebuildBar();
     void placeStrip();
+    // The strip's place above the button: taken while the card has something filled and
+    // no text field of the page is being typed in.
+    void followStrip();
+    // A text field of this shell has the keyboard focus.
+    [[nodiscard]] bool typing() const;
 
     AppBarIconButton *m_back;
     AppBarIconButton *m_close;

@@ -1,5 +1,6 @@
 #include "features/user/presentation/presentation_screen.h"
 
+#include "core/app/log_categories.h"
 #include "core/widgets/app_message.h"
 #include "features/user/presentation/presentation_controller.h"
 #include "features/user/presentation/presentation_desktop.h"
@@ -23,7 +24,7 @@ QCoro::Task<> exitPresentation(QPointer<PresentationScreen> screen, bool toSignu
     try {
         co_await PresentationService::markSeen();
     } catch (const std::exception &e) {
-        qDebug() << "❌ presentation: could not record that it was seen:" << e.what();
+        qCWarning(lcScreens) << "❌ presentation: could not record that it was seen:" << e.what();
         if (screen) {
             AppMessage::error(screen, QStringLiteral("Não foi possível continuar agora. Tente de novo."));
             Q_EMIT screen->exitFailed();

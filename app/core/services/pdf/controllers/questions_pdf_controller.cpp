@@ -1,5 +1,6 @@
 #include "core/services/pdf/controllers/questions_pdf_controller.h"
 
+#include "core/app/log_categories.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
 #include "core/services/pdf/widgets/pdf_count_sheet.h"
 #include "core/user/services/user_profile_service.h"
@@ -94,7 +95,7 @@ QCoro::Task<> QuestionsPdfController::generate(QWidget *context, QuestionsPdfCon
         co_await QuestionsPdfService::generateAndShow(std::move(config));
     } catch (...) {
         failed = true;
-        qDebug() << "⚠️ question PDF failed:" << describeError(std::current_exception());
+        qCWarning(lcExport) << "⚠️ question PDF failed:" << describeError(std::current_exception());
     }
     if (failed && guard)
         AppMessage::error(guard, QStringLiteral("Não foi possível gerar o PDF. Tente novamente."));

@@ -1,6 +1,6 @@
 #include "core/services/pdf/models/pdf_web_address.h"
 
-#include "core/app/service_addresses.h"
+#include "kelvra/build_config.h"
 
 #include <QHostAddress>
 
@@ -21,7 +21,9 @@ PdfWebAddress PdfWebAddress::fromUrl(const QUrl &site)
 
 PdfWebAddress PdfWebAddress::fromBuild()
 {
-    return fromUrl(ServiceAddresses::fromBuild().webSiteUrl);
+    // The configured site only: the embedded backend's loopback address means nothing on
+    // paper, so a build without a site prints none.
+    return fromUrl(QUrl(QString::fromUtf8(build::kWebSiteUrl)));
 }
 
 } // namespace kelvra

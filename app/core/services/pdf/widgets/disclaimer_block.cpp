@@ -33,17 +33,23 @@ documents::PdfUnitPtr DisclaimerBlock::build(const PdfFonts &fonts, const PdfWeb
                                       kBadgeSize, kBadgeSize),
         circle);
     const TextLook body{Weight::Regular, kDisclaimerTextSize, kSlate};
+    // Without a web address the sentence ends at the platform's name.
     auto sentence = std::make_shared<PdfParagraph>(
         QList<PdfTextRun>{
             run(QStringLiteral("As questões deste documento foram compiladas a partir do banco de questões da plataforma "),
                 fonts, body),
             run(QStringLiteral("Kelvra"), fonts, {Weight::SemiBold, kDisclaimerTextSize, kPurple}),
-            run(QStringLiteral(". Acesse em:"), fonts, body)},
+            run(web.isEmpty() ? QStringLiteral(".") : QStringLiteral(". Acesse em:"), fonts, body)},
         fonts.theme());
-    auto link = std::make_shared<PdfParagraph>(
-        QList<PdfTextRun>{run(web.httpsUrl, fonts, {Weight::Medium, kDisclaimerTextSize, kPurple, 0, true}, web.httpsUrl)},
-        fonts.theme());
-    return accentPanel({badge}, PdfColumn::of({sentence, space(kLinkGap), link}, 0, PdfCrossAlign::Start),
+    std::vector<PdfUnitPtr> texts{sentence};
+    if (!web.isEmpty()) {
+        texts.push_back(space(kLinkGap));
+        texts.push_back(std::make_shared<PdfParagraph>(
+            QList<PdfTextRun>{
+                run(web.httpsUrl, fonts, {Weight::Medium, kDisclaimerTextSize, kPurple, 0, true}, web.httpsUrl)},
+            fonts.theme()));
+    }
+    return accentPanel({badge}, PdfColumn::of(std::move(texts), 0, PdfCrossAlign::Start),
                        kSentencePadding, QMarginsF(0, kDisclaimerMarginTop, 0, kDisclaimerMarginBottom));
 }
 

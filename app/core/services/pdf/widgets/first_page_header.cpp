@@ -132,7 +132,9 @@ QStringList FirstPageHeader::buildInstructions(const QuestionsPdfConfig &config,
         lines << QStringLiteral("As questões são provenientes de Olimpíadas Científicas Brasileiras.");
         break;
     case PdfSourceContext::simulado:
-        lines << QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra, ") + web.domain + QLatin1Char('.');
+        lines << (web.domain.isEmpty() ? QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra.")
+                                       : QString(QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra, ")
+                                                 + web.domain + QLatin1Char('.')));
         break;
     }
     return lines;

@@ -26,6 +26,13 @@ documents::PdfUnitPtr PageFooter::build(const PdfBrand &brand, const PdfFonts &f
 {
     using namespace documents;
     const TextLook look{Weight::Regular, kFooterTextSize, kSlate};
+    auto label = text(pageLabel, fonts, look);
+    if (web.isEmpty()) {
+        // No site to name: the page label alone, at the right.
+        auto row = std::make_shared<PdfRow>(std::vector<PdfRow::Item>{{label}}, 0, PdfRowAlign::Center,
+                                            PdfRowSpread::End);
+        return PdfColumn::of({dividerThin(), space(kFooterAfterRule), row, space(kFooterBottom)});
+    }
     // The writer links text runs only, so the domain carries the link.
     auto domain = std::make_shared<PdfParagraph>(QList<PdfTextRun>{run(web.domain, fonts, look, web.httpsUrl)},
                                                  fonts.theme());
@@ -35,8 +42,8 @@ documents::PdfUnitPtr PageFooter::build(const PdfBrand &brand, const PdfFonts &f
             {hspace(kFooterIconGap), PdfRowWidth::Fixed, kFooterIconGap},
             {domain}},
         0, PdfRowAlign::Center);
-    auto row = std::make_shared<PdfRow>(std::vector<PdfRow::Item>{{site}, {text(pageLabel, fonts, look)}}, 0,
-                                        PdfRowAlign::Center, PdfRowSpread::SpaceBetween);
+    auto row = std::make_shared<PdfRow>(std::vector<PdfRow::Item>{{site}, {label}}, 0, PdfRowAlign::Center,
+                                        PdfRowSpread::SpaceBetween);
     return PdfColumn::of({dividerThin(), space(kFooterAfterRule), row, space(kFooterBottom)});
 }
 

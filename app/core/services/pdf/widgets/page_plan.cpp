@@ -2,6 +2,7 @@
 
 #include "core/services/pdf/widgets/questions_pdf_style.h"
 #include "core/services/pdf/widgets/scratch_box.h"
+#include "platform/documents/pdf_column.h"
 #include "platform/documents/pdf_inseparable.h"
 
 #include <cmath>
@@ -31,24 +32,48 @@ std::vector<documents::PdfUnitPtr> PagePlan::plan(const PagePlanFrame &frame, co
 
     std::vector<documents::PdfUnitPtr> out;
     qreal left = firstBody;
-    for (const LayoutUnit &unit : units) {
+    auto place = [&](const LayoutUnit &unit) {
         const qreal f = measured(unit.view);
         // A height that is not a number never fits.
         if (!std::isnan(f) && f <= left) {
             out.push_back(kept(unit.view, f));
             left -= f;
-            continue;
+            return;
         }
         const qreal offered = left - kSplitGap;
         if (unit.split && offered >= kMinSplitHeight && !std::isnan(f) && offered >= kMinSplitShare * f) {
             const documents::PdfUnitPtr smaller = unit.split(offered);
             out.push_back(kept(smaller, measured(smaller)));
             left = kSplitGap;
-            continue;
+            return;
         }
         out.push_back(std::make_shared<ScratchBox>(fonts));
         out.push_back(kept(unit.view, f));
         left = std::max<qreal>(0, laterBody - f);
+    };
+    for (size_t first = 0; first < units.size();) {
+        size_t end = first + 1;
+        while (end < units.size() && units[end].withPrevious)
+            ++end;
+        qreal total = 0;
+        std::vector<documents::PdfUnitPtr> views;
+        for (size_t i = first; i < end; ++i) {
+            total += measured(units[i].view);
+            views.push_back(units[i].view);
+        }
+        // A question that fits a page is never parted from its figure or alternatives.
+        if (end - first > 1 && !std::isnan(total) && total <= laterBody) {
+            if (total > left) {
+                out.push_back(std::make_shared<ScratchBox>(fonts));
+                left = laterBody;
+            }
+            out.push_back(std::make_shared<documents::PdfInseparable>(documents::PdfColumn::of(std::move(views))));
+            left -= total;
+        } else {
+            for (size_t i = first; i < end; ++i)
+                place(units[i]);
+        }
+        first = end;
     }
     return out;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Distributes the units of a question PDF over its pages in one pass. A unit that fits
-// what the page has left goes on it; a short one is kept whole (at most 60 % of a later
-// page's body). An image that does not fit is redrawn smaller to close the page when
-// that keeps most of it (at least 120 points and 70 % of its height); anything else
-// closes the page with a scratch box and starts the next one.
+// Distributes the units of a question PDF over its pages in one pass. A run of units
+// that belong together (one question's head, figures and alternatives) and fits one
+// later page is kept whole: on this page when it fits what is left, else after a scratch
+// box on the next. Otherwise each unit goes on its own: a unit that fits what the page
+// has left goes on it; a short one is kept whole (at most 60 % of a later page's body).
+// An image that does not fit is redrawn smaller to close the page when that keeps most
+// of it (at least 120 points and 70 % of its height); anything else closes the page with
+// a scratch box and starts the next one.
 
 #include "core/services/pdf/models/pdf_fonts.h"
 #include "core/services/pdf/widgets/layout_unit.h"

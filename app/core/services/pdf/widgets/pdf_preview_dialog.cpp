@@ -1,5 +1,7 @@
 #include "core/services/pdf/widgets/pdf_preview_dialog.h"
 
+#include "core/app/log_categories.h"
+#include "core/widgets/app_message.h"
 #include "platform/async/async.h"
 #include "platform/system/save_file_dialog.h"
 
@@ -12,6 +14,7 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -26,16 +29,19 @@ constexpr int kPreviewHeight = 900;
 // hundreds of megabytes (1200 dpi) for no visible gain.
 constexpr int kMaxPrintDpi = 300;
 
-QCoro::Task<> savePdfCopy(QByteArray pdf, QString name)
+QCoro::Task<> savePdfCopy(QPointer<QWidget> dialog, QByteArray pdf, QString name)
 {
-    system::SaveFileRequest request{name, QStringLiteral("pdf"), QStringLiteral("application/pdf")};
+    system::SaveFileRequest request{name, QStringLiteral("pdf"), QStringLiteral("application/pdf"),
+                                    QStringLiteral("Salvar PDF"), system::SaveFolder::documents};
     const std::optional<QString> path = co_await system::SaveFileDialog::current().askPath(std::move(request));
     if (!path || path->trimmed().isEmpty())
         co_return;
     QSaveFile file(*path);
     if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit())
         co_return;
-    qDebug() << "⚠️ PDF could not be written";
+    qCWarning(lcExport) << "⚠️ PDF could not be written:" << file.errorString();
+    if (dialog)
+        AppMessage::error(dialog, QStringLiteral("Não foi possível salvar o PDF nesse local. Escolha outra pasta e tente de novo."));
 }
 } // namespace
 
@@ -107,7 +113,7 @@ void PdfPreviewDialog::print()
 
 void PdfPreviewDialog::save()
 {
-    fireAndForget(savePdfCopy(m_pdf, m_documentName), "save PDF");
+    fireAndForget(savePdfCopy(this, m_pdf, m_documentName), "save PDF");
 }
 
 } // namespace kelvra

@@ -68,6 +68,9 @@ std::vector<LayoutUnit> QuestionUnits::build(const ResolvedPdfQuestion &question
         units.push_back({PdfColumn::of(std::move(parts)), {}});
     }
     units.push_back({PdfColumn::of({space(kClosingTop), dividerThin(), space(kClosingBottom)}), {}});
+    // The parts of one question travel together as far as a page allows.
+    for (size_t i = 1; i < units.size(); ++i)
+        units[i].withPrevious = true;
     return units;
 }
 

@@ -1,5 +1,6 @@
 #include "features/screens/olympiads/services/olympiads_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/services/cloudflare_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -105,7 +106,7 @@ QCoro::Task<QList<Olympiad>> OlympiadsService::getList(bool forceRefresh)
         QList<Olympiad> fresh = co_await fetchList();
         co_return fresh;
     } catch (const CloudflareException &e) {
-        qDebug() << "⚠️ olympiad catalogue unavailable, using the saved copy:" << e.toString();
+        qCWarning(lcOlympiads) << "⚠️ olympiad catalogue unavailable, using the saved copy:" << e.toString();
     }
     QList<Olympiad> fallback = stored.value_or(QList<Olympiad>{});
     co_return fallback;
@@ -149,7 +150,7 @@ QCoro::Task<std::optional<Olympiad>> OlympiadsService::getBySlug(QString slug, b
         std::optional<Olympiad> fresh = co_await fetchBySlug(slug);
         co_return fresh;
     } catch (const CloudflareException &e) {
-        qDebug() << "⚠️ olympiad details unavailable, using the saved copy:" << e.toString();
+        qCWarning(lcOlympiads) << "⚠️ olympiad details unavailable, using the saved copy:" << e.toString();
     }
     co_return stored;
 }

@@ -1,5 +1,6 @@
 #include "features/screens/questions/services/enem_supabase_service.h"
 
+#include "core/app/log_categories.h"
 #include "features/screens/questions/models/question_json.h"
 #include "features/screens/questions/models/question_parse_error.h"
 #include "features/screens/questions/services/questions_failure.h"
@@ -148,7 +149,7 @@ QCoro::Task<QList<qint64>> EnemSupabaseService::fetchAvailableYears()
         const Json reply = co_await m_client->rpc(QStringLiteral("get_enem_available_years"));
         co_return readYears(reply);
     } catch (...) {
-        qDebug() << "⚠️ ENEM years failed:" << describeError(std::current_exception());
+        qCWarning(lcQuestions) << "⚠️ ENEM years failed:" << describeError(std::current_exception());
     }
     co_return QList<qint64>();
 }
@@ -161,7 +162,7 @@ QCoro::Task<QList<EnemTagOption>> EnemSupabaseService::fetchTags(OrderedSet<Enem
         const Json reply = co_await m_client->rpc(QStringLiteral("get_enem_tags"), params);
         co_return readTags(reply);
     } catch (...) {
-        qDebug() << "⚠️ ENEM tags failed:" << describeError(std::current_exception());
+        qCWarning(lcQuestions) << "⚠️ ENEM tags failed:" << describeError(std::current_exception());
     }
     co_return QList<EnemTagOption>();
 }

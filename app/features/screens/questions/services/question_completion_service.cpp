@@ -1,5 +1,6 @@
 #include "features/screens/questions/services/question_completion_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/services/smart_notification_service.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_service.h"
@@ -58,7 +59,7 @@ QCoro::Task<> QuestionCompletionService::handleAnswerCompleted(QPointer<QWidget>
         if (!result)
             result = co_await s.activateStreak();
     } catch (...) {
-        qDebug() << "⚠️ streak after an answer failed:" << describeError(std::current_exception());
+        qCWarning(lcQuestions) << "⚠️ streak after an answer failed:" << describeError(std::current_exception());
     }
     // The activation never fails; should a step raise anyway, the rest still runs on
     // an already-counted day with no length known.
@@ -69,7 +70,7 @@ QCoro::Task<> QuestionCompletionService::handleAnswerCompleted(QPointer<QWidget>
             QWidget *view = context.data();
             co_await s.showStreakSheet(view, streak);
         } catch (...) {
-            qDebug() << "⚠️ streak sheet failed:" << describeError(std::current_exception());
+            qCWarning(lcQuestions) << "⚠️ streak sheet failed:" << describeError(std::current_exception());
         }
     }
     const qint64 answered = s.totalQuestionsAnswered().value_or(0);

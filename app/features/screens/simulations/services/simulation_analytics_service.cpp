@@ -1,5 +1,6 @@
 #include "features/screens/simulations/services/simulation_analytics_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/simulations/models/analytics_json.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
@@ -62,13 +63,13 @@ QCoro::Task<std::optional<SimAnalytics>> SimulationAnalyticsService::getAnalytic
         Json params = analyticsParams(days, wire);
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_my_simulation_analytics"), std::move(params));
         if (!analyticsSucceeded(reply)) {
-            qDebug().noquote() << QStringLiteral("❌ analytics: ") + analyticsFailureOf(reply);
+            qCWarning(lcSimulations).noquote() << QStringLiteral("❌ analytics: ") + analyticsFailureOf(reply);
             co_return std::nullopt;
         }
         co_await cache.putAnalytics(days, wire, reply);
         co_return SimAnalytics::fromJson(reply);
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("❌ getAnalytics: ") + QString::fromUtf8(e.what());
+        qCWarning(lcSimulations).noquote() << QStringLiteral("❌ getAnalytics: ") + QString::fromUtf8(e.what());
     }
     co_return std::nullopt;
 }
@@ -84,13 +85,13 @@ QCoro::Task<std::optional<QList<SimRival>>> SimulationAnalyticsService::getRival
         Json params{{"p_limit", kRivalsLimit}, {"p_days", Json()}};
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_my_simulation_rivals"), std::move(params));
         if (!analyticsSucceeded(reply)) {
-            qDebug().noquote() << QStringLiteral("❌ rivals: ") + analyticsFailureOf(reply);
+            qCWarning(lcSimulations).noquote() << QStringLiteral("❌ rivals: ") + analyticsFailureOf(reply);
             co_return std::nullopt;
         }
         co_await cache.putRivals(std::nullopt, reply);
         co_return analyticsRivalsOf(reply);
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("❌ getRivals: ") + QString::fromUtf8(e.what());
+        qCWarning(lcSimulations).noquote() << QStringLiteral("❌ getRivals: ") + QString::fromUtf8(e.what());
     }
     co_return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/services/simulation_answer_queue.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/account_data_resets.h"
 #include "platform/async/clock.h"
@@ -52,7 +53,7 @@ std::shared_ptr<ExamAnswerBook> SimulationAnswerQueue::load(const QString &roomI
         }
         expired = true;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ SimulationAnswerQueue.load" << roomId << e.what();
+        qCWarning(lcSimulations) << "⚠️ SimulationAnswerQueue.load" << roomId << e.what();
         return nullptr;
     }
     if (expired)
@@ -72,7 +73,7 @@ void SimulationAnswerQueue::save(const QString &roomId, std::shared_ptr<ExamAnsw
         if (!settings.flush())
             qDebug() << "⚠️ SimulationAnswerQueue.save" << roomId << "kept in memory; the settings file could not be written";
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ SimulationAnswerQueue.save" << roomId << e.what();
+        qCWarning(lcSimulations) << "⚠️ SimulationAnswerQueue.save" << roomId << e.what();
     }
 }
 
@@ -84,7 +85,7 @@ void SimulationAnswerQueue::clear(const QString &roomId)
         settings.remove(bookKey(roomId));
         settings.remove(QString::fromLatin1(kDraftPrefix) + roomId);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ SimulationAnswerQueue.clear" << roomId << e.what();
+        qCWarning(lcSimulations) << "⚠️ SimulationAnswerQueue.clear" << roomId << e.what();
     }
 }
 

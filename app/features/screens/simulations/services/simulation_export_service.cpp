@@ -1,5 +1,6 @@
 #include "features/screens/simulations/services/simulation_export_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/utils/tag_label.h"
 #include "features/screens/simulations/models/sim_json.h"
 #include "features/screens/simulations/services/simulation_service.h"
@@ -135,12 +136,13 @@ QCoro::Task<std::optional<QString>> SimulationExportService::exportAll()
     });
     const std::optional<QByteArray> bytes = co_await encoding;
     if (!bytes) {
-        qDebug() << "⚠️ the simulation spreadsheet could not be built";
+        qCWarning(lcSimulations) << "⚠️ the simulation spreadsheet could not be built";
         co_return QString::fromLatin1(kSaveFailed);
     }
 
     system::SaveFileRequest request{fileName(Clock::now().toLocalTime()), QString::fromLatin1(kExtension),
-                                    QString::fromLatin1(kMimeType)};
+                                    QString::fromLatin1(kMimeType), QStringLiteral("Salvar planilha"),
+                                    system::SaveFolder::documents};
     const std::optional<QString> chosen = co_await system::SaveFileDialog::current().askPath(std::move(request));
     if (!chosen || chosen->trimmed().isEmpty())
         co_return QString::fromLatin1(kCancelled);
@@ -149,7 +151,7 @@ QCoro::Task<std::optional<QString>> SimulationExportService::exportAll()
     QFuture<bool> writing = QtConcurrent::run([path, data] { return exportWriteWhole(path, data); });
     const bool written = co_await writing;
     if (!written) {
-        qDebug() << "⚠️ the simulation spreadsheet could not be saved";
+        qCWarning(lcSimulations) << "⚠️ the simulation spreadsheet could not be saved";
         co_return QString::fromLatin1(kSaveFailed);
     }
     co_return std::nullopt;

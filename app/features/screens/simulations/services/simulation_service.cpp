@@ -1,5 +1,6 @@
 #include "features/screens/simulations/services/simulation_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/services/cloudflare_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/simulations/models/sim_json.h"
@@ -36,7 +37,7 @@ SimulationResult<T> simPayload(const SimulationResult<Json> &reply, Build &&buil
     try {
         return SimulationResult<T>::success(build(*reply.data));
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ simulation reply unreadable:" << e.what();
+        qCWarning(lcSimulations) << "⚠️ simulation reply unreadable:" << e.what();
         return SimulationResult<T>::failure(kNetworkError);
     }
 }
@@ -71,7 +72,7 @@ QCoro::Task<SimulationResult<Json>> SimulationService::callResult(QString name, 
     try {
         reply = co_await simClient().rpc(name, std::move(params), timeout);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ simulation call failed:" << name << e.what();
+        qCWarning(lcSimulations) << "⚠️ simulation call failed:" << name << e.what();
         co_return SimulationResult<Json>::failure(kNetworkError);
     }
     if (!reply.is_object())
@@ -455,7 +456,7 @@ QCoro::Task<OlympiadQuestionConfig> SimulationService::getOlympiadQuestionConfig
         m_olympiadConfigs.insert(olympiadId, config);
         co_return config;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ olympiad catalogue unavailable:" << olympiadId << e.what();
+        qCWarning(lcSimulations) << "⚠️ olympiad catalogue unavailable:" << olympiadId << e.what();
         co_return OlympiadQuestionConfig::empty();
     }
 }
@@ -474,7 +475,7 @@ QCoro::Task<Json> SimulationService::getEnemQuestionConfigs()
         m_enemConfigsAt = Clock::now();
         co_return reply;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ ENEM catalogue unavailable:" << e.what();
+        qCWarning(lcSimulations) << "⚠️ ENEM catalogue unavailable:" << e.what();
         co_return Json{{"total_questions", 0}, {"disciplines", Json::array()}, {"years", Json::array()},
                        {"by_discipline", Json::array()}};
     }
@@ -501,7 +502,7 @@ QCoro::Task<QHash<QString, qint64>> SimulationService::getOlympiadQuestionCounts
         m_olympiadCountsAt = Clock::now();
         co_return counts;
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ olympiad counts unavailable:" << e.what();
+        qCWarning(lcSimulations) << "⚠️ olympiad counts unavailable:" << e.what();
         QHash<QString, qint64> stale = m_olympiadCounts.value_or(QHash<QString, qint64>{});
         co_return stale;
     }
@@ -638,7 +639,7 @@ QCoro::Task<> SimulationService::unsubscribe(RoomChannel channel)
     try {
         co_await simClient().removeChannel(std::move(channel));
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ room channel not removed:" << e.what();
+        qCWarning(lcSimulations) << "⚠️ room channel not removed:" << e.what();
     }
 }
 

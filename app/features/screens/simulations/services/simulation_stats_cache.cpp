@@ -1,5 +1,6 @@
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/account_data_resets.h"
 #include "platform/async/clock.h"
@@ -20,7 +21,7 @@ const bool kSimulationStatsWipeRegistered = AccountDataResets::addLocalWipe(
 void statsLog(const QString &line)
 {
 #ifndef NDEBUG
-    qDebug().noquote() << line;
+    qCDebug(lcSimulations).noquote() << line;
 #else
     Q_UNUSED(line);
 #endif

@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/hive_db.h"
 #include "core/supabase/supabase_backend.h"
 #include "platform/async/clock.h"
@@ -64,7 +65,7 @@ QCoro::Task<> StudyCycleDashboardService::debugSeed(DashboardRange range, StudyC
         box->putRecord(key, StudyCycleDashboardSnapshot{StudyCycleDashboardSnapshot::kSchema,
                                                         Clock::now().toLocalTime(), std::move(dashboard)});
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ write(" << key << "):" << e.what();
+        qCWarning(lcCache) << "⚠️ write(" << key << "):" << e.what();
     }
 }
 
@@ -83,7 +84,7 @@ QCoro::Task<> StudyCycleDashboardService::invalidate()
         if (!mine.isEmpty())
             box->removeAll(mine);
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ invalidate:" << e.what();
+        qCWarning(lcCache) << "⚠️ invalidate:" << e.what();
     }
 }
 

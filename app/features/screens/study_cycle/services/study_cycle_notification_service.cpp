@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
@@ -89,7 +90,7 @@ QCoro::Task<> StudyCycleNotificationService::cancelAll()
         try {
             local->cancel(id);
         } catch (const std::exception &e) {
-            qDebug() << "⚠️ study reminder" << id << "could not be cancelled:" << e.what();
+            qCWarning(lcNotify) << "⚠️ study reminder" << id << "could not be cancelled:" << e.what();
         }
     }
 }
@@ -142,7 +143,7 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
             schedule.allowWhileIdle = true;
             local->create(c, schedule);
         } catch (const std::exception &e) {
-            qDebug() << "⚠️ study reminder of day" << d << "skipped:" << e.what();
+            qCWarning(lcNotify) << "⚠️ study reminder of day" << d << "skipped:" << e.what();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
@@ -30,7 +31,7 @@ QCoro::Task<std::optional<StudyCycleState>> StudyCycleService::getState(bool for
         SingleFlight<void>::Factory factory = [this] { return fetchState(); };
         co_await m_fetch.run(key, factory);
     } catch (const std::exception &e) {
-        qDebug() << "❌ getState:" << e.what();
+        qCWarning(lcStudy) << "❌ getState:" << e.what();
     }
     auto copy = m_state;
     co_return copy;

@@ -1,5 +1,6 @@
 #include "features/screens/timer/services/timer_cache_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/db/hive_db.h"
 
 #include <QDebug>
@@ -13,7 +14,7 @@ std::vector<TimerSessionEntry> TimerCacheService::getSessions() const
     try {
         sessions = HiveDB::instance().sessions().records<TimerSessionEntry>();
     } catch (const std::exception &e) {
-        qDebug() << "⚠️ the saved focus sessions cannot be read:" << e.what();
+        qCWarning(lcCache) << "⚠️ the saved focus sessions cannot be read:" << e.what();
         return {};
     }
     std::sort(sessions.begin(), sessions.end(),

@@ -356,7 +356,9 @@ void PreparingProfileScreen::arrange()
     const int face = wide ? kPreparingCardWidth
                           : std::clamp(width() - 2 * pad - room.left() - room.right(), 0, kPreparingCardWidth);
     const int cardWidth = face + room.left() + room.right();
-    m_cardView->setFixedSize(cardWidth, m_cardView->heightForWidth(cardWidth));
+    // Without a wrapping text the card's height does not follow its width (-1 here).
+    const int cardHeight = m_cardView->heightForWidth(cardWidth);
+    m_cardView->setFixedSize(cardWidth, cardHeight >= 0 ? cardHeight : m_cardView->sizeHint().height());
     // A centred box takes its own width, not the room around it: its measure is set
     // here, so that the texts beside or under the card wrap at the width they have.
     const int measure = wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right();

@@ -1,5 +1,7 @@
 #include "features/user/onboarding/steps/state_regions.h"
 
+#include "core/utils/search_fold.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -26,8 +28,13 @@ QString stateRegionLabel(const std::optional<QString> &regiaoNome)
 
 bool stateMatches(const BrazilianState &state, const QString &query)
 {
-    return query.isEmpty() || state.nome.toLower().contains(query) || state.sigla.toLower().contains(query)
-           || stateRegionLabel(state.regiaoNome).toLower().contains(query);
+    return query.isEmpty() || searchFolded(state.nome).contains(query) || searchFolded(state.sigla).contains(query)
+           || searchFolded(stateRegionLabel(state.regiaoNome)).contains(query);
+}
+
+bool stateCodeIs(const BrazilianState &state, const QString &query)
+{
+    return !query.isEmpty() && searchFolded(state.sigla) == query;
 }
 
 QList<StateGroup> groupStates(const QList<BrazilianState> &states, const QString &query)
@@ -53,6 +60,17 @@ QList<StateGroup> groupStates(const QList<BrazilianState> &states, const QString
         };
         return rank(a.label) < rank(b.label);
     });
+    // A code typed in full names one state: it leads its region, and its region the list.
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        QList<BrazilianState> &members = groups[i].states;
+        const auto exact = std::find_if(members.begin(), members.end(),
+                                        [&](const BrazilianState &s) { return stateCodeIs(s, query); });
+        if (exact == members.end())
+            continue;
+        std::rotate(members.begin(), exact, exact + 1);
+        groups.move(i, 0);
+        break;
+    }
     return groups;
 }
 

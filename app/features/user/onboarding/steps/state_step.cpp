@@ -1,5 +1,6 @@
 #include "features/user/onboarding/steps/state_step.h"
 
+#include "core/utils/search_fold.h"
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/steps/elided_label.h"
 #include "features/user/onboarding/steps/state_regions.h"
@@ -94,7 +95,7 @@ StateStep::StateStep(OnboardingController *controller, bool skippable, QWidget *
 
     column()->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString query = text.toLower().trimmed();
+        const QString query = searchFolded(text);
         if (query == m_query)
             return;
         m_query = query;
@@ -139,7 +140,7 @@ void StateStep::buildSections()
     m_sections.clear();
     m_builtFor = int(controller()->states().size());
     for (const StateGroup &group : groupStates(controller()->states(), QString())) {
-        Section section{group.label, new QWidget, {}};
+        Section section{group.label, new QWidget, nullptr, {}};
         auto *box = new QVBoxLayout(section.box);
         box->setContentsMargins(0, kRegionGapAbove, 0, 0);
         box->setSpacing(0);
@@ -152,6 +153,7 @@ void StateStep::buildSections()
         box->addSpacing(kRegionGapBelow);
         auto *grid = new TileGridLayout(kUfTileMaxWidth, kUfTileHeight, kUfTileGap);
         box->addLayout(grid);
+        section.grid = grid;
         for (const BrazilianState &state : group.states) {
             auto *tile = new StateTile(state);
             tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -182,14 +184,16 @@ void StateStep::applyQuery()
             showStatus(kStateNotFound, QStringLiteral("Nenhum estado com esse nome."), false, false);
         else
             showStatus(0, QString(), false, false);
-        // The sections in the order of the passing groups; the rest hidden.
+        // The sections in the order of the passing groups, their tiles in the group's
+        // order; the rest hidden.
         int at = 0;
         for (const StateGroup &group : groups) {
-            for (const Section &section : m_sections) {
+            for (Section &section : m_sections) {
                 if (section.label != group.label)
                     continue;
                 m_bodyColumn->removeWidget(section.box);
                 m_bodyColumn->insertWidget(at++, section.box);
+                orderTiles(section, group.states);
             }
         }
         for (const Section &section : m_sections) {
@@ -205,6 +209,29 @@ void StateStep::applyQuery()
     }
     for (const Section &section : m_sections)
         section.box->setVisible(false);
+}
+
+void StateStep::orderTiles(Section &section, const QList<BrazilianState> &leading)
+{
+    QList<StateTile *> ordered;
+    for (const BrazilianState &state : leading) {
+        for (StateTile *tile : std::as_const(section.tiles)) {
+            if (tile->state().sigla == state.sigla && !ordered.contains(tile))
+                ordered.append(tile);
+        }
+    }
+    // Tiles the query hides keep their places behind the shown ones.
+    for (StateTile *tile : std::as_const(section.tiles)) {
+        if (!ordered.contains(tile))
+            ordered.append(tile);
+    }
+    if (ordered == section.tiles)
+        return;
+    section.tiles = ordered;
+    for (StateTile *tile : std::as_const(ordered)) {
+        section.grid->removeWidget(tile);
+        section.grid->addWidget(tile);
+    }
 }
 
 void StateStep::showStatus(char32_t icon, const QString &message, bool retry, bool busy)

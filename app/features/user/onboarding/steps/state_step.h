@@ -19,6 +19,8 @@ namespace kelvra {
 class ElidedLabel;
 class OnboardingSearchBox;
 class StateTile;
+class TileGridLayout;
+struct BrazilianState;
 
 class StateStep : public StepPage {
     Q_OBJECT
@@ -44,9 +46,12 @@ private:
     struct Section {
         QString label;
         QWidget *box;
-        QList<StateTile *> tiles;
+        TileGridLayout *grid;
+        QList<StateTile *> tiles; // in the order they are laid out
     };
     void buildSections();
+    // Puts the tiles of these states first, in this order.
+    void orderTiles(Section &section, const QList<BrazilianState> &leading);
     void applyQuery();
     void showStatus(char32_t icon, const QString &message, bool retry, bool busy);
 

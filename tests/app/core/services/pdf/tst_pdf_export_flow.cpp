@@ -10,6 +10,7 @@
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog_option.h"
 #include "features/screens/questions/models/question_model.h"
+#include "platform/system/save_file_dialog.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
@@ -18,7 +19,9 @@
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QDir>
 #include <QPdfDocument>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,6 +316,64 @@ private Q_SLOTS:
         QVERIFY(!run.failed());
         QTRY_COMPARE(log.shown, toasts);
         QCOMPARE(facility.handed.size(), 0);
+    }
+
+    // "Salvar PDF" asks for a PDF in the documents folder and writes the very bytes; a place
+    // that cannot be written is told, in Portuguese, on the preview.
+    void previewSavesOrTellsWhy_data()
+    {
+        QTest::addColumn<QString>("target"); // inside a fresh folder
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a chosen file") << "prova.pdf" << true;
+        QTest::newRow("a folder that does not exist") << "nao/existe/prova.pdf" << false;
+        QTest::newRow("a folder in the way") << "." << false;
+    }
+    void previewSavesOrTellsWhy()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Banco de Questões");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        for (const QuestionModel &q : olympiadList(2))
+            config.questions << PdfQuestion::fromQuestionModel(q, int(config.questions.size()) + 1);
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+
+        QTemporaryDir dir;
+        system::RecordingSaveFileDialog answer;
+        answer.answer = QDir(dir.path()).filePath(target);
+        const system::ScopedSeam<system::SaveFileDialog> seam(answer);
+        auto w = window({1024, 768});
+        auto *preview = new PdfPreviewDialog(built.value(), QStringLiteral("kelvra_Banco_de_Questes"), w.get());
+        preview->open();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        ToastsDismissedFirst toastsFirst;
+        ToastLog toasts(preview);
+        QPushButton *save = nullptr;
+        for (QPushButton *b : preview->findChildren<QPushButton *>()) {
+            if (b->text() == QLatin1String("Salvar PDF"))
+                save = b;
+        }
+        QVERIFY(save);
+        save->click();
+        QTRY_COMPARE(answer.asked.size(), 1);
+        QCOMPARE(answer.asked.first().title, QStringLiteral("Salvar PDF"));
+        QCOMPARE(answer.asked.first().folder, system::SaveFolder::documents);
+        QCOMPARE(answer.asked.first().suggestedName, QStringLiteral("kelvra_Banco_de_Questes"));
+        QCOMPARE(answer.asked.first().extension, QStringLiteral("pdf"));
+        if (written) {
+            QFile file(*answer.answer);
+            QTRY_VERIFY(file.exists());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), built.value());
+            QVERIFY(toasts.shown.isEmpty());
+        } else {
+            QTRY_COMPARE(toasts.shown,
+                         QStringList{QStringLiteral("error: Não foi possível salvar o PDF nesse local. Escolha outra pasta e "
+                                                    "tente de novo.")});
+        }
+        preview->close();
     }
 
     // The desktop facility's preview prints every page on A4 under the document's name,

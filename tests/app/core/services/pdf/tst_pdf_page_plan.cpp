@@ -25,15 +25,17 @@ PagePlanFrame fixedFrame()
             std::make_shared<test::FixedUnit>(kUsable - kFooter - kLaterBody), std::make_shared<test::FixedUnit>(kFooter)};
 }
 
-// "120" a unit of that height; "248s" one that can be redrawn smaller; the split gives
-// a unit of the height it is offered, and the offer is written down.
+// "120" a unit of that height; "248s" one that can be redrawn smaller; "+60" one that
+// belongs with the unit before it (the same question). The split gives a unit of the
+// height it is offered, and the offer is written down.
 std::vector<LayoutUnit> unitsFrom(const QString &spec, QList<qreal> *offers)
 {
     std::vector<LayoutUnit> units;
     for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const bool splits = word.endsWith(QLatin1Char('s'));
-        const qreal h = (splits ? word.chopped(1) : word).toDouble();
-        LayoutUnit unit{std::make_shared<test::FixedUnit>(h), {}};
+        const bool joins = word.startsWith(QLatin1Char('+'));
+        const QString number = (splits ? word.chopped(1) : word).mid(joins ? 1 : 0);
+        LayoutUnit unit{std::make_shared<test::FixedUnit>(number.toDouble()), {}, joins};
         if (splits) {
             unit.split = [offers](qreal offered) {
                 offers->append(offered);
@@ -81,6 +83,14 @@ private Q_SLOTS:
             << "290 150s" << "K290 S K150" << "K290 S() | K150" << QList<qreal>{};
         QTest::newRow("taller than the keep limit: left free to split")
             << "100 500" << "K100 S U500" << "K100 S(292) | U500" << QList<qreal>{};
+        QTest::newRow("a question that fits what is left stays as one")
+            << "100 150 +100 +40" << "K100 K290" << "K100 K290" << QList<qreal>{};
+        QTest::newRow("a question that fits a page is not parted from its figure and alternatives")
+            << "200 150 +100s +30 +30" << "K200 S K310" << "K200 S(192) | K310" << QList<qreal>{};
+        QTest::newRow("nor from its last alternative")
+            << "100 150 +100 +40 +20" << "K100 S K310" << "K100 S(292) | K310" << QList<qreal>{};
+        QTest::newRow("a question longer than a page goes unit by unit")
+            << "100 280 +300 +150" << "K100 K280 S K300 K150" << "K100 K280 S() | K300 K150" << QList<qreal>{};
         QTest::newRow("after a page break the room is a later page's body")
             << "300 150 500 60" << "K300 S K150 U500 S K60" << "K300 S() | K150 U500 S() | K60" << QList<qreal>{};
     }

@@ -1,9 +1,11 @@
+#include "core/app/backend_config.h"
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/services/pdf/services/pdf_figure_downloader.h"
 #include "core/services/pdf/services/pdf_math_rasterizer_service.h"
 #include "core/services/pdf/services/pdf_print_facility.h"
 #include "core/services/pdf/services/pdf_text_cleaning.h"
 #include "core/services/pdf/services/questions_pdf_content.h"
+#include "core/services/pdf/services/questions_pdf_layout.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
 #include "local_backend/local_backend.h"
 #include "platform/async/clock.h"
@@ -13,6 +15,9 @@
 #include "support/request_log.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -38,6 +43,18 @@ QStringList kinds(const QList<ResolvedContentBlock> &blocks)
             out << QStringLiteral("formula");
     }
     return out;
+}
+
+// With KELVRA_SNAPSHOT_DIR set, the document is kept there to be looked at (pdftoppm).
+void keepForViewing(const QByteArray &pdf, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QFile file(QDir(dir).filePath(name + QStringLiteral(".pdf")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pdf);
 }
 
 QByteArray png(QSize size)
@@ -214,9 +231,10 @@ private Q_SLOTS:
         QTest::newRow("ENEM") << PdfSourceContext::enem
                               << "As questões são provenientes do Exame Nacional do Ensino Médio (ENEM)."
                               << "Banco de Questões";
+        const PdfWebAddress site = PdfWebAddress::fromBuild();
         QTest::newRow("simulation") << PdfSourceContext::simulado
-                                    << "Esta avaliação foi gerada pela plataforma Kelvra, " +
-                                           PdfWebAddress::fromBuild().domain + "."
+                                    << (site.isEmpty() ? QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra.")
+                                                       : QString("Esta avaliação foi gerada pela plataforma Kelvra, " + site.domain + "."))
                                     << "Simulado";
     }
 
@@ -260,6 +278,101 @@ private Q_SLOTS:
         const QString last = squash(pages.last());
         QVERIFY2(last.contains(QStringLiteral("GABARITO")), qPrintable(last));
         QVERIFY(last.contains(QStringLiteral("· Registre sua resposta marcando a alternativa correta")));
+    }
+
+    // A question whose figure and alternatives fit on one page is printed on one page,
+    // wherever the question before it ends: over a range of lengths of the first question
+    // the second one's head, the text after its figure and its alternatives share a page.
+    void aQuestionThatFitsAPageIsNotParted()
+    {
+        bool crossedAPage = false;
+        for (int sentences = 4; sentences <= 32; sentences += 4) {
+            QuestionsPdfConfig config;
+            config.title = QStringLiteral("Figuras");
+            config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+            config.questions << textQuestion(1, QStringLiteral("Uma frase de enchimento para a primeira questão. ").repeated(sentences));
+            PdfQuestion figure = textQuestion(2, QStringLiteral("Observe o triângulo: ![triângulo](%1) Qual é a sua área?")
+                                                     .arg(served(*m_backend, QStringLiteral("triangulo.png"))));
+            for (qsizetype i = 0; i < figure.alternatives.size(); ++i)
+                figure.alternatives[i].text = QStringLiteral("Resposta %1 da segunda").arg(figure.alternatives[i].letter);
+            config.questions << figure;
+            auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+            QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+            QuestionsPdfService::clearCacheForTests();
+            const QStringList pages = test::pdfPageTexts(built.value());
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < pages.size() && at < 0; ++i) {
+                if (pages[i].contains(QLatin1String("Q02")))
+                    at = i;
+            }
+            QVERIFY(at >= 0);
+            if (at > 0 && !crossedAPage)
+                keepForViewing(built.value(), QStringLiteral("question-kept-whole"));
+            crossedAPage = crossedAPage || at > 0;
+            const QString page = pages[at].simplified();
+            for (const QString &part : {QStringLiteral("Qual é a sua área?"), QStringLiteral("Resposta A da segunda"),
+                                        QStringLiteral("Resposta E da segunda")}) {
+                QVERIFY2(page.contains(part), qPrintable(QStringLiteral("%1 sentences: \"%2\" not beside Q02 on page %3")
+                                                             .arg(sentences).arg(part).arg(at + 1)));
+            }
+        }
+        QVERIFY(crossedAPage); // the range reached a page break
+    }
+
+    // The web site is printed in the footer, the closing note and a simulation's
+    // instructions only when the build names one; the embedded backend's loopback address
+    // never reaches the paper.
+    void theWebSiteIsPrintedOnlyWhenConfigured_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<int>("mentions"); // of the domain: instructions, closing note, footer
+        QTest::newRow("configured")
+            << "https://www.kelvra.com.br"
+            << QStringList{"Acesse em: https://kelvra.com.br", "Esta avaliação foi gerada pela plataforma Kelvra, kelvra.com.br."}
+            << QStringList{} << 3;
+        QTest::newRow("none configured")
+            << "" << QStringList{"banco de questões da plataforma Kelvra.", "Esta avaliação foi gerada pela plataforma Kelvra."}
+            << QStringList{"Acesse em", "http", "Kelvra, "} << 0;
+    }
+    void theWebSiteIsPrintedOnlyWhenConfigured()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QFETCH(int, mentions);
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Simulado de Revisão");
+        config.source = PdfSourceContext::simulado;
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.questions = {textQuestion(1, QStringLiteral("Curta."))};
+        auto prepared = test::runTask(QuestionsPdfService::prepareBuildInput(config), 30000);
+        QVERIFY(prepared.finished() && !prepared.failed());
+        PdfBuildInput input = prepared.value();
+        input.web = PdfWebAddress::fromUrl(QUrl(site));
+        const QByteArray pdf = QuestionsPdfLayout::buildPdfBytes(input);
+        keepForViewing(pdf, QStringLiteral("web-site-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString text = test::pdfPageTexts(pdf).join(QLatin1Char(' ')).simplified();
+        for (const QString &part : present)
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing: ") + text));
+        for (const QString &part : absent)
+            QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral(" printed: ") + text));
+        QCOMPARE(int(text.count(QStringLiteral("kelvra.com.br"))), mentions);
+    }
+
+    void theEmbeddedBackendIsNotTheWebSite()
+    {
+        qApp->setProperty(kLocalBackendUrlProperty, m_backend->baseUrl().toString());
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Banco de Questões");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.questions = {textQuestion(1, QStringLiteral("Curta."))};
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        qApp->setProperty(kLocalBackendUrlProperty, QVariant());
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+        const QString text = test::pdfPageTexts(built.value()).join(QLatin1Char(' '));
+        QVERIFY2(!text.contains(m_backend->baseUrl().host()), qPrintable(text));
     }
 
     void oneQuestionIsSingular()

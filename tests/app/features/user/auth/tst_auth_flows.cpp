@@ -64,6 +64,8 @@ private Q_SLOTS:
     void googleThroughTheConsentPage();
     void googleCancelledWhileWaiting();
     void recoveryRoundTrip();
+    void recoveredStudentRoutesAsAtSignIn_data();
+    void recoveredStudentRoutesAsAtSignIn();
     void recoveryRefusals();
     void spentRecoveryLinkIsToldAndChangesNothing();
 
@@ -290,6 +292,66 @@ void TestAuthFlows::recoveryRoundTrip()
     auto old = runTask(auth.loginWithEmail(email, QString::fromLatin1(LocalSession::kPassword)));
     QVERIFY(old.failed());
     KELVRA_AWAIT(fresh, auth.loginWithEmail(email, QStringLiteral("nova-senha-77")));
+}
+
+void TestAuthFlows::recoveredStudentRoutesAsAtSignIn_data()
+{
+    QTest::addColumn<bool>("onboarded");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("onboarding done") << true << "/hoje";
+    QTest::newRow("onboarding not done") << false << "/onboarding";
+}
+
+// The recovery link signs in without the sign-in's preparation; after the new password the
+// student goes where a sign-in would take them, and a refusal's toast does not linger.
+void TestAuthFlows::recoveredStudentRoutesAsAtSignIn()
+{
+    QFETCH(bool, onboarded);
+    QFETCH(QString, location);
+    const QString email = LocalSession::email("eva");
+    QVERIFY(setAuth(Json{{"auto_confirm", true}}));
+    QVERIFY(!m_session.signUp(email).isEmpty());
+    if (onboarded) {
+        QVERIFY(m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Eva"}, {"username", "eva"},
+                                                 {"birth_month", 3}, {"birth_year", 2008}}));
+    }
+    QVERIFY(m_session.signOut());
+    QTRY_VERIFY(!authGuardProvider().isLoggedIn());
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
+
+    ForgotPasswordController forgot;
+    QVERIFY(runTask(forgot.sendRecoveryEmail(email)).value().success);
+    system::DeepLinkInbox::instance().deliver(followMailLink(test::newestMailLink(m_session, email, QStringLiteral("recovery"))));
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/reset-password"));
+    QVERIFY(!authGuardProvider().profile().has_value());
+
+    ResetPasswordScreen *screen = nullptr;
+    QTRY_VERIFY((screen = m_nav->findChild<ResetPasswordScreen *>()) && screen->isVisible());
+    ui::ToastPresenter *presenter = ui::ToastPresenter::of(m_nav.get());
+    test::ToastLog toasts(m_nav.get());
+    screen->passwordField()->edit()->setText(QStringLiteral("nova-senha-88"));
+    screen->confirmField()->edit()->setText(QStringLiteral("nova-senha-89"));
+    screen->submit();
+    QTRY_COMPARE(toasts.messages(), QStringList{QStringLiteral("As senhas não coincidem")});
+
+    screen->confirmField()->edit()->setText(QStringLiteral("nova-senha-88"));
+    screen->submit();
+    QTRY_COMPARE(appRouter().location(), location);
+    QVERIFY(!authGuardProvider().isPasswordRecovery());
+    QVERIFY(authGuardProvider().profile().has_value());
+    QCOMPARE(authGuardProvider().profile()->onboardingCompleted, onboarded);
+    QTRY_COMPARE(toasts.shown.size(), size_t(2));
+    QCOMPARE(toasts.shown.back().message, QStringLiteral("Senha atualizada com sucesso!"));
+    // The refusal left at once instead of holding the success behind its six seconds.
+    const auto standing = [presenter] {
+        QStringList out;
+        for (quint64 id : presenter->visibleIds()) {
+            if (ui::ToastCard *card = presenter->card(id); card && !card->leaving())
+                out << card->toast().message;
+        }
+        return out;
+    };
+    QCOMPARE(standing(), QStringList{QStringLiteral("Senha atualizada com sucesso!")});
 }
 
 void TestAuthFlows::recoveryRefusals()

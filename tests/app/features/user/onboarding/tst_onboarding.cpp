@@ -82,6 +82,7 @@ private Q_SLOTS:
     void cardFollowsTheWindow();
     void aDraftOnAnyPageComesBackWithItsToast_data();
     void aDraftOnAnyPageComesBackWithItsToast();
+    void theStripDoesNotTakeThePlaceOfAField();
     void crossingTheWidthKeepsPageAndAnswers();
     void everyPageFitsItsShell_data();
     void everyPageFitsItsShell();
@@ -484,6 +485,7 @@ void TestOnboarding::cardFollowsTheWindow()
     type(identity()->nameField(), QStringLiteral("Nina Souza"));
     type(identity()->usernameField(), QStringLiteral("nina_k"));
     if (!wide) {
+        identity()->monthList()->setFocus(Qt::OtherFocusReason); // no field typed in
         QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
         QCOMPARE(screen()->mobile()->strip()->titleText(), QStringLiteral("Nina"));
     } else if (panel) {
@@ -518,6 +520,54 @@ void TestOnboarding::aDraftOnAnyPageComesBackWithItsToast()
         QCOMPARE(identity()->nameField()->text(), QStringLiteral("Nina Souza"));
         m_nav.reset();
     }
+}
+
+// On the narrow shell the card's strip waits while the student types: what lay under the
+// pointer (each field of the page down to the bottom of the view) is still there after
+// the name is typed, so a click meant for a field lands on it. Once no field is typed in,
+// the strip comes.
+void TestOnboarding::theStripDoesNotTakeThePlaceOfAField()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("lara")).isEmpty());
+    openOnboarding(QSize(390, 844));
+    QVERIFY(screen()->mobile());
+    QWidget *window = m_nav->window();
+    struct Spot {
+        QWidget *field;
+        QPoint at;
+    };
+    std::vector<Spot> spots;
+    for (QWidget *field : std::initializer_list<QWidget *>{identity()->usernameField(), identity()->monthList(),
+                                                          identity()->yearList(), identity()->bioField()}) {
+        const QPoint centre = field->rect().center();
+        // Only what the student can reach on screen now.
+        if (field->isVisible() && field->visibleRegion().contains(centre))
+            spots.push_back({field, field->mapTo(window, centre)});
+    }
+    QVERIFY(!spots.empty());
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    identity()->nameField()->editor()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), identity()->nameField()->editor());
+    type(identity()->nameField(), QStringLiteral("Lara"));
+    QTRY_COMPARE(screen()->mobile()->strip()->titleText(), QStringLiteral("Lara"));
+    ui::AnimationDriver::instance().finishAll();
+    QCoreApplication::processEvents();
+    for (const Spot &spot : spots) {
+        QWidget *hit = window->childAt(spot.at);
+        QVERIFY2(hit && (hit == spot.field || spot.field->isAncestorOf(hit)),
+                 qPrintable(QStringLiteral("%1 at (%2, %3) now under %4")
+                                .arg(QString::fromLatin1(spot.field->metaObject()->className()))
+                                .arg(spot.at.x())
+                                .arg(spot.at.y())
+                                .arg(hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"))));
+    }
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-typing-390"));
+    identity()->monthList()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(screen()->mobile()->strip()->isVisible());
+    ui::AnimationDriver::instance().finishAll();
+    QCoreApplication::processEvents();
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-strip-390"));
 }
 
 void TestOnboarding::crossingTheWidthKeepsPageAndAnswers()

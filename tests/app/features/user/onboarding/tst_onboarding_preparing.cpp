@@ -14,6 +14,7 @@
 #include "support/test_paths.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
 
@@ -88,6 +89,8 @@ private:
 
 void TestOnboardingPreparing::init()
 {
+    // A size computed from an unknown height (-1) reaches Qt only as this warning.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
     m_clock = std::make_unique<ScopedFixedClock>(QDateTime(QDate(2026, 12, 14), QTime(15, 0), Qt::UTC));
     m_saves = SaveLog{};
     m_done = 0;

@@ -141,7 +141,13 @@ void TestOnboardingStateStep::searchFindsByNameCodeAndRegion_data()
                         {"Centro-Oeste", {"DF", "GO", "MT", "MS"}},
                         {"Sudeste", {"ES", "MG", "RJ", "SP"}},
                         {"Sul", {"PR", "RS", "SC"}}};
-    QTest::newRow("code and name") << " SP " << Groups{{"Sudeste", {"ES", "SP"}}};
+    // A code typed in full leads the list, ahead of names that merely hold the letters.
+    QTest::newRow("code first, then a name holding it") << " SP " << Groups{{"Sudeste", {"SP", "ES"}}};
+    QTest::newRow("the code's region comes first")
+        << "ma" << Groups{{"Nordeste", {"MA"}}, {"Norte", {"AP", "AM", "RR"}}, {"Centro-Oeste", {"MT", "MS"}}};
+    QTest::newRow("accents and case ignored in the query") << "sao" << Groups{{"Sudeste", {"SP"}}};
+    QTest::newRow("accents typed match too") << "CEARÁ" << Groups{{"Nordeste", {"CE"}}};
+    QTest::newRow("a name without its accent") << "goias" << Groups{{"Centro-Oeste", {"GO"}}};
     QTest::newRow("south") << "sul" << Groups{{"Centro-Oeste", {"MS"}}, {"Sul", {"PR", "RS", "SC"}}};
     QTest::newRow("north") << "norte"
                            << Groups{{"Norte", {"AC", "AP", "AM", "PA", "RO", "RR", "TO"}}, {"Nordeste", {"RN"}}};
