@@ -70,7 +70,12 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString documentName, QWidget
     resize(kPreviewWidth, kPreviewHeight);
 }
 
-PdfPreviewDialog::~PdfPreviewDialog() = default;
+PdfPreviewDialog::~PdfPreviewDialog()
+{
+    // The view renders pages of the document on a thread of its own: it goes first, so that
+    // no rendering outlives the document (children would go in the order they were made).
+    delete m_view;
+}
 
 bool PdfPreviewDialog::isLoaded() const
 {
