@@ -151,8 +151,7 @@ void PhonesStage::paintStage(QPainter &p) const
     const QRectF box = stageBox();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // No clip at the box: the turned phones' corners and glows reach past it, into the
-    // room the layout gives around the stage.
+    p.setClipRect(box);
     paintPhone(p, m_back, backPhoneRect(), kPhonesBackTurn);
     paintPhone(p, m_front, frontPhoneRect(), kPhonesFrontTurn);
     const stage::FloatCard streak = streakCard();
