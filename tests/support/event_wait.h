@@ -27,12 +27,15 @@ bool waitUntil(Done &&done, int limitMs = 5000)
     // A condition may itself run the event loop (a read through runTask): that inner loop's
     // turns do not look at it again.
     bool looking = false;
+    bool met = false;
     const auto check = [&] {
-        if (looking)
+        if (looking || met)
             return;
         looking = true;
-        if (done())
+        if (done()) {
+            met = true;
             loop.quit();
+        }
         looking = false;
     };
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, check);
@@ -48,7 +51,9 @@ bool waitUntil(Done &&done, int limitMs = 5000)
     limit.start(limitMs);
     loop.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
+    // A condition that consumes what it finds (a frame taken off a queue) is asked once more
+    // only when it never held.
+    return met || done();
 }
 
 // waitUntil for the QTRY_* macros (try_wait.h): the milliseconds it waited.

@@ -142,7 +142,7 @@ void TestAsync::singleFlightSharesErrorsAndAllowsRetry()
 void TestAsync::fireAndForgetSwallowsErrors()
 {
     QStringList log;
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("forgotten failed: negative -9"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("forgotten failed: negative -9"));
     fireAndForget(step(-9, 1ms, &log), "forgotten");
     QTRY_COMPARE(log, QStringList{QStringLiteral("-9")});
 }

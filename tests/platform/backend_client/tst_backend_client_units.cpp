@@ -721,7 +721,7 @@ void TestBackendClientUnits::preferredSecretStoreFallsBackAndMovesOver()
         auto unavailable = std::make_unique<UnavailableStore>();
         UnavailableStore *preferred = unavailable.get();
         PreferredSessionSecretStore store(std::move(unavailable), std::make_unique<FileSessionSecretStore>(path));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No usable credential store")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No usable credential store")));
         KELVRA_AWAIT(saved, store.save("offline secret"));
         QVERIFY(store.usesFallback());
         QVERIFY(QFile::exists(path));

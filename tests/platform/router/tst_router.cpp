@@ -367,7 +367,7 @@ void TestRouter::redirects()
     });
 
     if (error == RouteError::TooManyRedirects || error == RouteError::RedirectLoop)
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^⚠️ Redirecionamento")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^⚠️ Redirecionamento")));
     const Resolution r = table.resolve(requested);
     QCOMPARE(r.error, error);
     QCOMPARE(r.location, expected);
@@ -617,7 +617,7 @@ void TestRouter::popOnLastPage()
     Navigator navigator(&router);
     QPointer<QWidget> page = router.currentPage();
     QVERIFY(!router.canPop());
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^⚠️ Navegação: nada para voltar")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^⚠️ Navegação: nada para voltar")));
     router.pop(QStringLiteral("x"));
     QVERIFY(!router.maybePop());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -333,7 +333,7 @@ void TestBoxStore::damagedFileIsKeptAndStoreStartsEmpty()
     ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(2, 59, 59), Qt::UTC));
     const QString expectedCopy = path() + QStringLiteral(".damaged-20260301-025959");
     QFile::copy(path(), expectedCopy); // an earlier copy of the same second is not replaced
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Box store file was unreadable")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Box store file was unreadable")));
     {
         BoxStore store(path());
         Box &box = store.openBox(kBox);

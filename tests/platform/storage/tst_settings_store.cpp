@@ -228,7 +228,7 @@ void TestSettingsStore::damagedFileIsKeptAndStoreStartsEmpty()
     const QString damaged = database ? m_dir->filePath(QStringLiteral("settings.sqlite")) : path();
     writeFile(damaged, bytes);
     ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(2, 59, 59), Qt::UTC));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Settings file could not be read")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Settings file could not be read")));
     SettingsStore s(path());
     QVERIFY(s.loadedDamagedFile());
     QVERIFY(s.keys().isEmpty());
@@ -236,7 +236,7 @@ void TestSettingsStore::damagedFileIsKeptAndStoreStartsEmpty()
     QCOMPARE(readFile(damaged), bytes);
 
     s.setBool(QStringLiteral("fresh"), true);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Damaged settings file kept as")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Damaged settings file kept as")));
     QVERIFY(s.flush());
     QCOMPARE(s.damagedCopyPath(), damaged + QStringLiteral(".damaged-20260301-025959"));
     QCOMPARE(readFile(s.damagedCopyPath()), bytes);
@@ -263,7 +263,7 @@ void TestSettingsStore::failedSaveLeavesTheOldFileIntact()
     rlimit small = saved;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("❌ Settings could not be saved")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("❌ Settings could not be saved")));
     const bool ok = s.flush();
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
 

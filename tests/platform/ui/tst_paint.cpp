@@ -107,7 +107,7 @@ void TestPaint::tintedSvgTakesTheColour()
 void TestPaint::unreadableSvgDrawsNothing()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open file")));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("cannot read")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read")));
     QVERIFY(TintedSvg::pixmap(kelvra::test::testDataPath(u"ui/missing.svg"), {22, 22}, Qt::white, 1).isNull());
     QVERIFY(TintedSvg::naturalSize(kelvra::test::testDataPath(u"ui/missing.svg")).isEmpty());
     QCOMPARE(TintedSvg::sizeForHeight(kFlame, 44), QSize(44, 44));

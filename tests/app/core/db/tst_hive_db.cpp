@@ -202,7 +202,7 @@ void TestHiveDb::oldSettingsMoveIntoBoxesOnce()
         AppStorage::boxes().openBox(QStringLiteral("timer_config")).putRecord(QStringLiteral("pomodoro"), PomodoroConfig{30, 5, 15, 4});
     }
     if (warns)
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Old activity list not moved")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Old activity list not moved")));
 
     HiveDB &db = HiveDB::instance();
     KELVRA_AWAIT(started, db.init());

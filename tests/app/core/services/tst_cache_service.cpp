@@ -337,7 +337,7 @@ void TestCacheService::brokenStoreBehavesAsEmpty()
     file.close();
     AppStorage::configure(blocker);
     CacheService cache;
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Cache write dropped")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Cache write dropped")));
     awaitVoid(cache.set(QStringLiteral("k"), Json(1)));
     QVERIFY(!cached(QStringLiteral("k")).has_value());
     QVERIFY(await(cache.canRefresh(QStringLiteral("k"))));
@@ -345,9 +345,9 @@ void TestCacheService::brokenStoreBehavesAsEmpty()
     QCOMPARE(await(cache.getSecondsUntilNextRefresh(QStringLiteral("k"))), qint64(0));
     QCOMPARE(await(cache.getAgeInMinutes(QStringLiteral("k"))), std::optional<qint64>());
     QVERIFY(await(cache.getAllKeys()).isEmpty());
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Cache box could not be opened")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Cache box could not be opened")));
     awaitVoid(CacheService::warmUp());
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("⚠️ Cache owner check failed")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("⚠️ Cache owner check failed")));
     awaitVoid(CacheService::ensureOwner(QStringLiteral("u1")));
     // A later use on a working folder opens the box (a failed opening is retried).
     restart();

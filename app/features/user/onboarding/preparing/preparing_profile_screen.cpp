@@ -358,7 +358,7 @@ void PreparingProfileScreen::arrange()
     const int cardWidth = face + room.left() + room.right();
     // Without a wrapping text the card's height does not follow its width (-1 here).
     const int cardHeight = m_cardView->heightForWidth(cardWidth);
-    m_cardView->setFixedSize(cardWidth, cardHeight >= 0 ? cardHeight : m_cardView->sizeHint().height());
+    m_cardView->setFixedSize(cardWidth, cardHeight >= 0 ? cardHeight : std::max(m_cardView->sizeHint().height(), 0));
     // A centred box takes its own width, not the room around it: its measure is set
     // here, so that the texts beside or under the card wrap at the width they have.
     const int measure = wide ? kPreparingWideMax : kPreparingNarrowMax + room.left() + room.right();

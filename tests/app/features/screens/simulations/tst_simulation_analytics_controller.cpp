@@ -120,8 +120,8 @@ private Q_SLOTS:
 
         QVERIFY(failNext(QStringLiteral("get_my_simulation_analytics"), 500));
         QVERIFY(failNext(QStringLiteral("get_my_simulation_rivals"), 200, Json{{"success", false}, {"error", "boom"}}));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^❌ getAnalytics: ")));
-        QTest::ignoreMessage(QtDebugMsg, "❌ rivals: boom");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^❌ getAnalytics: ")));
+        QTest::ignoreMessage(QtWarningMsg, "❌ rivals: boom");
         auto refresh = test::runTask(c.refreshAll());
         QVERIFY(refresh.finished() && !refresh.failed());
         QCOMPARE(c.analyticsState(), AnalyticsLoadState::error);
@@ -157,11 +157,11 @@ private Q_SLOTS:
 
         QVERIFY(failNext(QStringLiteral("get_my_simulation_analytics"), 200,
                          Json{{"success", true}, {"by_tag", Json::array({Json{{"tag", 12}}})}}));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^❌ getAnalytics: .*tag")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^❌ getAnalytics: .*tag")));
         auto mistyped = test::runTask(service.getAnalytics(true, AnalyticsSource::enem, AnalyticsWindow::month));
         QVERIFY(mistyped.finished() && !mistyped.value());
         QVERIFY(SimulationStatsCache::instance().holds(QStringLiteral("analytics_30_enem")));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^❌ getAnalytics: .*tag")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^❌ getAnalytics: .*tag")));
         auto fromCache = test::runTask(service.getAnalytics(false, AnalyticsSource::enem, AnalyticsWindow::month));
         QVERIFY(fromCache.finished() && !fromCache.value());
         QCOMPARE(m_log->count(QStringLiteral("get_my_simulation_analytics")), 2);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(rivals.value()->isEmpty());
         QVERIFY(SimulationStatsCache::instance().holds(QStringLiteral("rivals_10_all")));
         QVERIFY(failNext(QStringLiteral("get_my_simulation_rivals"), 200, Json::array()));
-        QTest::ignoreMessage(QtDebugMsg, "❌ rivals: array");
+        QTest::ignoreMessage(QtWarningMsg, "❌ rivals: array");
         auto notAnObject = test::runTask(service.getRivals(true));
         QVERIFY(notAnObject.finished() && !notAnObject.value());
     }
