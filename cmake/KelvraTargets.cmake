@@ -113,6 +113,9 @@ function(kelvra_test_paths target)
     KELVRA_BUILD_ROOT_REL="${_build_root}" KELVRA_SOURCE_ROOT_REL="${_source_root}")
 endfunction()
 
+# Instrumented builds (scripts/sanitize) run several times slower and scale every test's limit.
+set(KELVRA_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier for every test's time limit")
+
 # One QtTest executable per test folder, run by CTest under the offscreen platform.
 function(kelvra_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -126,6 +129,7 @@ function(kelvra_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${KELVRA_TEST_TIMEOUT_FACTOR}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1")
 endfunction()

@@ -3,6 +3,7 @@
 // and the olympiads each student chose.
 
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/username_check.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
@@ -120,17 +121,16 @@ std::optional<const char *> identityRefusal(RpcCall &call, const QString &uid)
         QStringLiteral("^(?=.{3,40}$)(?=.*[A-Za-zÀ-ÿ])[A-Za-zÀ-ÿ0-9]+([ '\\.-][A-Za-zÀ-ÿ0-9]+)*$"));
     if (!namePattern.match(name).hasMatch())
         return "invalid_name";
-    const QString username = readString(call.params, "p_username").trimmed().toLower();
-    static const QRegularExpression handle(QStringLiteral("^(?=.{3,20}$)[a-z](?!.*[._]{2})[a-z0-9._]*[a-z0-9]$"));
-    if (!handle.match(username).hasMatch())
+    switch (judgeUsername(call.db, normalizedUsername(readString(call.params, "p_username")), uid)) {
+    case UsernameJudgement::invalid:
         return "invalid_username";
-    static const QStringList reserved{QStringLiteral("admin"), QStringLiteral("kelvra"), QStringLiteral("suporte"),
-                                      QStringLiteral("moderador")};
-    if (reserved.contains(username))
+    case UsernameJudgement::reserved:
         return "username_reserved";
-    if (call.db.one(QStringLiteral("SELECT 1 FROM user_profiles WHERE unicode_lower(username) = ? AND user_id <> ?"),
-                    {username, uid}))
+    case UsernameJudgement::taken:
         return "username_taken";
+    case UsernameJudgement::free:
+        break;
+    }
     const auto month = optInt(call.params, "p_birth_month");
     const auto year = optInt(call.params, "p_birth_year");
     if (!month || !year)
@@ -245,7 +245,7 @@ Json completeOnboarding(RpcCall &call)
                            "state_code = ?, experience = ?, main_goals = ?, daily_time = ?, bio = ?, "
                            "onboarding_completed = 1, onboarding_completed_at = coalesce(onboarding_completed_at, ?), "
                            "updated_at = ? WHERE user_id = ?"),
-            {readString(call.params, "p_name").trimmed(), readString(call.params, "p_username").trimmed().toLower(),
+            {readString(call.params, "p_name").trimmed(), normalizedUsername(readString(call.params, "p_username")),
              QVariant(qint64(readInt(call.params, "p_birth_month"))), QVariant(qint64(readInt(call.params, "p_birth_year"))),
              stateName, textOrNull(call.params, "p_state_code"), textOrNull(call.params, "p_experience"),
              toJsonText(readArray(call.params, "p_main_goals")), textOrNull(call.params, "p_daily_time"),

@@ -6,11 +6,10 @@
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/username_check.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/rest_query.h"
 #include "local_backend/server/server_clock.h"
-
-#include <QRegularExpression>
 
 namespace kelvra::backend {
 
@@ -237,17 +236,16 @@ Json checkUsername(RpcCall &call)
 {
     if (!call.caller.isSignedIn())
         return usernameVerdict(false, "not_authenticated");
-    const QString username = readString(call.params, "p_username").trimmed().toLower();
-    static const QRegularExpression pattern(QStringLiteral("^(?=.{3,20}$)[a-z](?!.*[._]{2})[a-z0-9._]*[a-z0-9]$"));
-    if (!pattern.match(username).hasMatch())
+    switch (judgeUsername(call.db, normalizedUsername(readString(call.params, "p_username")), call.caller.userId)) {
+    case UsernameJudgement::invalid:
         return usernameVerdict(false, "invalid_format");
-    static const QStringList reserved{QStringLiteral("admin"), QStringLiteral("kelvra"), QStringLiteral("suporte"),
-                                      QStringLiteral("moderador")};
-    if (reserved.contains(username))
+    case UsernameJudgement::reserved:
         return usernameVerdict(false, "reserved");
-    if (call.db.one(QStringLiteral("SELECT 1 FROM user_profiles WHERE lower(username) = ? AND user_id <> ?"),
-                    {username, call.caller.userId}))
+    case UsernameJudgement::taken:
         return usernameVerdict(false, "taken");
+    case UsernameJudgement::free:
+        break;
+    }
     return usernameVerdict(true, nullptr);
 }
 

@@ -60,7 +60,7 @@ PullToRefresh *PullToRefresh::attach(QAbstractScrollArea *area, Action onRefresh
 }
 
 PullToRefresh::PullToRefresh(QAbstractScrollArea *area, Action onRefresh)
-    : QObject(area), m_area(area), m_onRefresh(std::move(onRefresh))
+    : QObject(area), m_area(area), m_viewport(area->viewport()), m_onRefresh(std::move(onRefresh))
 {
     m_indicator = new PullIndicator(this, area);
     m_indicator->hide();
@@ -74,18 +74,25 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, Action onRefresh)
     area->installEventFilter(this);
 }
 
+QAbstractScrollArea *PullToRefresh::area() const
+{
+    return m_area.as<QAbstractScrollArea>();
+}
+
 bool PullToRefresh::atTop() const
 {
-    return m_area && m_area->verticalScrollBar()->value() <= m_area->verticalScrollBar()->minimum();
+    const QAbstractScrollArea *a = area();
+    return a && a->verticalScrollBar()->value() <= a->verticalScrollBar()->minimum();
 }
 
 void PullToRefresh::place()
 {
-    if (!m_area)
+    const QAbstractScrollArea *a = area();
+    if (!a)
         return;
     const qreal d = m_refreshing ? kThreshold : m_pull.value();
     m_indicator->setVisible(d > 0.5 || m_refreshing);
-    const int x = (m_area->width() - kPullIndicatorSide) / 2;
+    const int x = (a->width() - kPullIndicatorSide) / 2;
     const int y = int(d) - kPullIndicatorSide + int(space::Px8);
     m_indicator->move(x, std::max(y, -kPullIndicatorSide));
     m_indicator->raise();
@@ -142,13 +149,14 @@ QCoro::Task<> PullToRefresh::run()
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_area)
+    // Events come while the area is being destroyed too: nothing here touches it then.
+    if (!area())
         return false;
-    if (watched == m_area && event->type() == QEvent::Resize) {
+    if (m_area.is(watched) && event->type() == QEvent::Resize) {
         place();
         return false;
     }
-    if (watched != m_area->viewport())
+    if (!m_viewport.is(watched))
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

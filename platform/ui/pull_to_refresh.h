@@ -8,6 +8,7 @@
 //   ───────────────────   top edge of the viewport; pulled 0 … 1.5 × threshold
 
 #include "platform/ui/animation.h"
+#include "platform/ui/watched_object.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -47,13 +48,16 @@ protected:
 
 private:
     PullToRefresh(QAbstractScrollArea *area, Action onRefresh);
+    // The area while it is whole; null while it is being destroyed.
+    [[nodiscard]] QAbstractScrollArea *area() const;
     [[nodiscard]] bool atTop() const;
     void pullTo(qreal distance);
     void release();
     void place();
     QCoro::Task<> run();
 
-    QPointer<QAbstractScrollArea> m_area;
+    WatchedObject m_area;
+    WatchedObject m_viewport;
     Action m_onRefresh;
     QWidget *m_indicator = nullptr;
     ValueAnimation m_pull{0};

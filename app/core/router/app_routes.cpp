@@ -132,12 +132,12 @@ std::vector<Route> appRoutes()
         return QStringList{QStringLiteral("solo: %1").arg(a.solo ? "sim" : "não"), QStringLiteral("tipo: ") + a.type,
                            QStringLiteral("modo: ") + a.mode, QStringLiteral("rival: ") + a.rivalId};
     };
+    // An id that is not a number names no question: the detail page says so (its way
+    // back leads to the bank page under it), and no second bank page is stacked.
     const auto enemDetail = [](const RouteState &s) -> QWidget * {
         bool isInt = false;
         const qint64 id = s.pathParameter(QStringLiteral("id")).toLongLong(&isInt);
-        if (!isInt)
-            return guarded(new QuestionsScreen(QuestionsRouteParams::defaults(), BankTab::enem));
-        return guarded(new EnemDetailScreen(id));
+        return guarded(new EnemDetailScreen(isInt ? std::optional<qint64>(id) : std::nullopt));
     };
     const auto maintenance = [](const RouteState &s) {
         const auto f = maintenanceFeatureFromKey(s.pathParameter(QStringLiteral("feature")));

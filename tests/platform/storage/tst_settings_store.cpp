@@ -176,7 +176,7 @@ void TestSettingsStore::clearKeepsTheListedKeys()
 void TestSettingsStore::damagedFileIsKeptAndStoreStartsEmpty_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("garbage") << QByteArray("\0\x01\x02 not json", 14);
+    QTest::newRow("garbage") << QByteArrayLiteral("\0\x01\x02 not json"); // the leading zero byte included
     QTest::newRow("cut in the middle") << QByteArray(R"({"presentation_seen":true,"profile_v2_u1":"{\"na)");
     QTest::newRow("a list, not an object") << QByteArray("[1,2]");
     QTest::newRow("empty file") << QByteArray();

@@ -5,6 +5,7 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
+#include "features/screens/questions/screens/enem_detail_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -40,6 +41,10 @@ Built build(const QString &location, const QVariant &extra = {})
     if (auto *shell = qobject_cast<MainNavigationScreen *>(inner)) {
         b.screen = QStringLiteral("MainNavigationScreen");
         b.args = {QStringLiteral("aba: %1").arg(shell->currentIndex())};
+    } else if (auto *enem = qobject_cast<EnemDetailScreen *>(inner)) {
+        b.screen = QStringLiteral("EnemDetailScreen");
+        const std::optional<qint64> id = enem->controller().id();
+        b.args = {id ? QStringLiteral("questão: %1").arg(*id) : QStringLiteral("questão não encontrada")};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
@@ -87,7 +92,12 @@ void TestAppRoutes::everyRouteResolves_data()
                                            << "StudyCycleDashboardScreen" << "semanas: 12" << true;
     QTest::newRow("cycle group") << "/ciclo-de-estudos/g1" << "/ciclo-de-estudos/g1" << "StudyGroupDetailScreen" << "grupo: g1" << true;
     QTest::newRow("question") << "/questions/q-7" << "/questions/q-7" << "QuestionDetailScreen" << "" << true;
-    QTest::newRow("enem integer id") << "/enem/12" << "/enem/12" << "EnemDetailScreen" << "" << true;
+    QTest::newRow("enem integer id") << "/enem/12" << "/enem/12" << "EnemDetailScreen" << "questão: 12" << true;
+    // Not a number: the detail page's not-found state, never a second bank page over the first.
+    QTest::newRow("enem id not a number") << "/enem/abc?search=x" << "/enem/abc?search=x" << "EnemDetailScreen"
+                                          << "questão não encontrada" << true;
+    QTest::newRow("enem id with a fraction") << "/enem/12.5" << "/enem/12.5" << "EnemDetailScreen"
+                                             << "questão não encontrada" << true;
     // The bank pages load from the backend as they are built: tests/app/features/screens/questions
     // opens them through this table with a backend running.
     QTest::newRow("config weekly enem solo=1") << "/simulations/config?mode=weekly&type=enem&solo=1"

@@ -6,7 +6,7 @@
 
 namespace kelvra {
 
-EnemDetailController::EnemDetailController(qint64 id, std::unique_ptr<EnemRepository> repository, QObject *parent)
+EnemDetailController::EnemDetailController(std::optional<qint64> id, std::unique_ptr<EnemRepository> repository, QObject *parent)
     : DetailAnswerFlow(parent), m_id(id),
       m_repository(std::move(repository))
 {
@@ -16,13 +16,17 @@ EnemDetailController::~EnemDetailController() = default;
 
 QCoro::Task<> EnemDetailController::load()
 {
+    if (!m_id) {
+        finishLoad(false);
+        co_return;
+    }
     const QPointer<EnemDetailController> self(this);
     const std::shared_ptr<EnemRepository> repository = repositoryOnce(m_repository);
     if (!repository) {
         finishLoad(false);
         co_return;
     }
-    const qint64 id = m_id;
+    const qint64 id = *m_id;
     auto question = co_await repository->getQuestionById(id);
     if (!self)
         co_return;
@@ -50,7 +54,7 @@ QCoro::Task<> EnemDetailController::confirm()
         co_return;
     }
     const QString letter = *m_selected;
-    const qint64 id = m_id;
+    const qint64 id = m_id.value_or(0);
     auto result = co_await repository->submitAnswer(id, letter, *seconds);
     if (!self || !settleSubmission(result.success, result.message))
         co_return;

@@ -4,6 +4,7 @@
 // linear lookup is all it needs.
 
 #include <QList>
+#include <algorithm>
 #include <initializer_list>
 
 namespace kelvra {
@@ -34,8 +35,13 @@ public:
     [[nodiscard]] auto begin() const { return m_items.cbegin(); }
     [[nodiscard]] auto end() const { return m_items.cend(); }
 
-    // Order counts: {a, b} and {b, a} are different choices in a link.
-    friend bool operator==(const OrderedSet &, const OrderedSet &) = default;
+    // Order counts: {a, b} and {b, a} are different choices in a link. Compared member by
+    // member: QList's own comparison of plain values hands memcmp the null data pointer of
+    // a list that never held anything, even for zero bytes.
+    friend bool operator==(const OrderedSet &a, const OrderedSet &b)
+    {
+        return std::equal(a.m_items.cbegin(), a.m_items.cend(), b.m_items.cbegin(), b.m_items.cend());
+    }
 
 private:
     QList<T> m_items;

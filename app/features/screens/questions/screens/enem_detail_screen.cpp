@@ -24,7 +24,7 @@ constexpr qreal kEnemBarTitleOther = 17;
 constexpr qreal kEnemBarTitleSpacing = -0.2;
 } // namespace
 
-EnemDetailScreen::EnemDetailScreen(qint64 id, std::unique_ptr<EnemRepository> repository, AnswerCompletionSteps *steps,
+EnemDetailScreen::EnemDetailScreen(std::optional<qint64> id, std::unique_ptr<EnemRepository> repository, AnswerCompletionSteps *steps,
                                    QWidget *parent)
     : QWidget(parent), m_notifier(std::make_unique<QuestionsDisplayNotifier>()),
       m_ctrl(std::make_unique<EnemDetailController>(id, std::move(repository))), m_steps(steps)

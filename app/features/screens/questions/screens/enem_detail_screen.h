@@ -22,7 +22,7 @@ class QuestionsThemeScope;
 class EnemDetailScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit EnemDetailScreen(qint64 id, std::unique_ptr<EnemRepository> repository = {},
+    explicit EnemDetailScreen(std::optional<qint64> id, std::unique_ptr<EnemRepository> repository = {},
                               AnswerCompletionSteps *steps = nullptr, QWidget *parent = nullptr);
     ~EnemDetailScreen() override;
 

@@ -152,17 +152,6 @@ QuestionsScreen::~QuestionsScreen()
     disconnect(m_display.get(), nullptr, this, nullptr);
     delete m_retiredSelection.data();
     delete m_selection.data();
-    // A tab's lists hand their cards back to the tab as they go, so they go while the
-    // tab is still whole, before the tab itself.
-    for (QWidget *tab : {static_cast<QWidget *>(m_olympTab.data()), static_cast<QWidget *>(m_enemTab.data())}) {
-        if (!tab)
-            continue;
-        QList<QPointer<BankQuestionList>> lists;
-        for (BankQuestionList *list : tab->findChildren<BankQuestionList *>())
-            lists << list;
-        for (const QPointer<BankQuestionList> &list : std::as_const(lists))
-            delete list.data();
-    }
     delete m_scope;
     m_scope = nullptr;
     delete m_olympTab.data();

@@ -1,5 +1,7 @@
 #include "features/user/onboarding/steps/identity_rules.h"
 
+#include "platform/identity/username_rule.h"
+
 namespace kelvra {
 
 const QRegularExpression &IdentityRules::namePattern()
@@ -13,8 +15,7 @@ const QRegularExpression &IdentityRules::namePattern()
 
 const QRegularExpression &IdentityRules::usernamePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?=.{3,20}$)[a-zA-Z](?!.*[._]{2})[a-zA-Z0-9._]*[a-zA-Z0-9]$"));
-    return pattern;
+    return identity::usernamePattern();
 }
 
 std::optional<QString> IdentityRules::nameMessage(const QString &trimmed)
@@ -32,9 +33,9 @@ std::optional<QString> IdentityRules::usernameMessage(const QString &trimmed)
 {
     if (usernamePattern().match(trimmed).hasMatch())
         return std::nullopt;
-    if (trimmed.size() < 3)
+    if (trimmed.size() < identity::kUsernameMinLength)
         return QStringLiteral("Mínimo de 3 caracteres");
-    if (trimmed.size() > 20)
+    if (trimmed.size() > identity::kUsernameMaxLength)
         return QStringLiteral("Máximo de 20 caracteres");
     return QStringLiteral("Comece com letra. Use letras, números, . e _ sem repetir");
 }

@@ -18,6 +18,7 @@ struct IdentityRules {
     static constexpr int kMinimumAge = 12;
 
     [[nodiscard]] static const QRegularExpression &namePattern();
+    // The username rule every check shares (platform/identity).
     [[nodiscard]] static const QRegularExpression &usernamePattern();
 
     // For a trimmed, non-empty text; none when it passes.

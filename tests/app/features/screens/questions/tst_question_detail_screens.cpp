@@ -13,6 +13,7 @@
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_parts.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
+#include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/card/question_card.h"
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void idCheckedBeforeAnyRequest_data();
     void idCheckedBeforeAnyRequest();
     void olympiadAnswerOnce();
+    void enemIdNotANumber_data();
+    void enemIdNotANumber();
     void enemTitlesAndRefusedAnswer();
     void bannerGoesBackOrToTheBank_data();
     void bannerGoesBackOrToTheBank();
@@ -217,6 +220,36 @@ void TestQuestionDetailScreens::olympiadAnswerOnce()
     closeStreakCelebration(m_nav.get());
     QTRY_COMPARE_WITH_TIMEOUT(m_log->count(QStringLiteral("trigger_achievement_checks")), 1, 5000);
     QVERIFY(m_nav->findChildren<StreakCelebrationBody *>().isEmpty());
+}
+
+void TestQuestionDetailScreens::enemIdNotANumber_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("letters") << QStringLiteral("abc");
+    QTest::newRow("a number with letters after it") << QStringLiteral("12abc");
+    QTest::newRow("a fraction") << QStringLiteral("12.5");
+}
+
+// The page says the question is not found without asking, above the one ENEM bank page,
+// and its button leads back to that page.
+void TestQuestionDetailScreens::enemIdNotANumber()
+{
+    QFETCH(QString, id);
+    showAt(QStringLiteral("/enem/") + id);
+    auto *screen = shownScreen<EnemDetailScreen>(m_nav.get());
+    QVERIFY(screen);
+    QVERIFY(screen->controller().isNotFound());
+    auto *notFound = screen->findChild<QuestionDetailNotFound *>();
+    QVERIFY(notFound);
+    QCOMPARE(screen->title(), QStringLiteral("Banco ENEM"));
+    const QList<QuestionsScreen *> banks = m_nav->findChildren<QuestionsScreen *>();
+    QCOMPARE(banks.size(), 1);
+    QCOMPARE(banks.front()->currentTab(), BankTab::enem);
+    press(notFound->button());
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/enem"));
+    QTRY_VERIFY(m_nav->findChildren<EnemDetailScreen *>().isEmpty());
+    QCOMPARE(m_nav->findChildren<QuestionsScreen *>().size(), 1);
+    QCOMPARE(m_log->count(QStringLiteral("get_enem_question_by_id")), 0);
 }
 
 void TestQuestionDetailScreens::enemTitlesAndRefusedAnswer()

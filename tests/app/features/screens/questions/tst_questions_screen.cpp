@@ -3,7 +3,8 @@
 // once (or not, when it is not loaded), the address rewritten as the student searches and
 // switches tabs (never in attach mode, never under a dialog), attach picks across both
 // tabs up to the limit and handed back in order, the next page and the search bar driven
-// by scroll offsets, the first-use tour at both widths, and the tabs the settings show.
+// by scroll offsets, the first-use tour at both widths, the tabs the settings show, and
+// the page closed with both tabs' cards alive in each of the six layouts.
 
 #include "core/db/app_storage.h"
 #include "core/router/app_router.h"
@@ -15,7 +16,9 @@
 #include "features/screens/questions/controllers/enem_controller.h"
 #include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/screens/questions_app_bar.h"
+#include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/bank_tab_bar.h"
+#include "features/screens/questions/screens/tabs/enem_tab.h"
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/questions/screens/tabs/olimpiadas_tab.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
@@ -117,6 +120,8 @@ private Q_SLOTS:
     void visibleTabs_data();
     void visibleTabs();
     void barFilterChangesTheList();
+    void closesAtEveryLayout_data();
+    void closesAtEveryLayout();
     void pictures_data();
     void pictures();
 
@@ -474,10 +479,65 @@ void TestQuestionsScreen::barFilterChangesTheList()
             QTest::keyClick(ui::ModalRoute::of(content), Qt::Key_Escape);
         ui::AnimationDriver::instance().finishAll();
         QTRY_VERIFY(!window->findChild<FilterContent *>());
-        QCOMPARE(s->olympController().params().filter.activeCount(), apply ? 1 : 0);
+        // The editor's answer reaches the screen from the event loop after the editor has
+        // gone, on a later turn when the machine is slow.
+        QTRY_COMPARE(s->olympController().params().filter.activeCount(), apply ? 1 : 0);
     }
     QTRY_COMPARE(s->appBar()->filterButton()->icon().count, 1);
     QTRY_VERIFY(appRouter().location().contains(QStringLiteral("status=")));
+}
+
+void TestQuestionsScreen::closesAtEveryLayout_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("pageMode");      // phones: one question at a time
+    QTest::addColumn<bool>("singleColumn");  // desktops: one column of cards
+    QTest::addColumn<BankTabLayout>("layout");
+    QTest::newRow("phone list") << QSize(390, 844) << false << false << BankTabLayout::phoneList;
+    QTest::newRow("phone, one at a time") << QSize(390, 844) << true << false << BankTabLayout::page;
+    QTest::newRow("desktop list") << QSize(1024, 768) << false << true << BankTabLayout::desktopList;
+    QTest::newRow("desktop grid") << QSize(1024, 768) << false << false << BankTabLayout::grid;
+    QTest::newRow("workspace list") << QSize(1440, 900) << false << true << BankTabLayout::workspaceList;
+    QTest::newRow("workspace grid") << QSize(1440, 900) << false << false << BankTabLayout::workspaceGrid;
+}
+
+// Both tabs hold live cards when the page closes: the lists, their cards and the search
+// fields all go with the page.
+void TestQuestionsScreen::closesAtEveryLayout()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, pageMode);
+    QFETCH(bool, singleColumn);
+    QFETCH(BankTabLayout, layout);
+    QuestionsDisplaySettings settings;
+    settings.mobileViewMode = pageMode ? QuestionsViewMode::page : QuestionsViewMode::list;
+    settings.desktopSingleColumn = singleColumn;
+    QVERIFY(QuestionsSettingsService().save(settings));
+
+    QuestionsScreen *s = open(QStringLiteral("/questions"), window);
+    QVERIFY(s);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(s), 10000);
+    const auto cardsShown = [layout](BankTabView *tab) {
+        if (!tab || tab->currentLayout() != layout)
+            return false;
+        if (layout == BankTabLayout::page)
+            return tab->pageView() != nullptr;
+        return tab->questionList() && !tab->questionList()->liveSlots().isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cardsShown(s->olympTab()), 5000);
+    switchTo(s, BankTab::enem);
+    QTRY_VERIFY_WITH_TIMEOUT(enemLoaded(s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(cardsShown(s->enemTab()), 5000);
+    QVERIFY(cardsShown(s->olympTab()));
+
+    const QPointer<QuestionsScreen> screen(s);
+    const QPointer<QLineEdit> olympiadField(s->searchField(BankTab::olimpiadas));
+    const QPointer<QLineEdit> enemField(s->searchField(BankTab::enem));
+    QVERIFY(olympiadField && enemField);
+    appRouter().go(QStringLiteral("/achievements"));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen, 5000);
+    QVERIFY(!olympiadField && !enemField);
+    QCOMPARE(appRouter().location(), QStringLiteral("/achievements"));
 }
 
 void TestQuestionsScreen::visibleTabs()

@@ -1,7 +1,10 @@
 // The onboarding's backend side on the local backend: the states list, the checks of
-// "complete_onboarding" in page order, what a completion keeps, and the rate limit.
+// "complete_onboarding" in page order, what a completion keeps, the rate limit, and one
+// username rule for the identity page, the availability check and the completion.
 
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/user_profile_service.h"
+#include "features/user/onboarding/steps/identity_rules.h"
 #include "features/user/onboarding/onboarding_data_service.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "support/local_session.h"
@@ -60,6 +63,8 @@ private Q_SLOTS:
     void eachRefusalInPageOrder();
     void completionKeepsProfileAndChosenOlympiads();
     void savesAreRateLimited();
+    void oneUsernameRuleEverywhere_data();
+    void oneUsernameRuleEverywhere();
 
 private:
     LocalSession m_session;
@@ -197,6 +202,56 @@ void TestOnboardingBackend::savesAreRateLimited()
     Json bia = validAnswers();
     bia["username"] = "bia_s";
     QCOMPARE(outcomeOf(bia), QString());
+}
+
+
+void TestOnboardingBackend::oneUsernameRuleEverywhere_data()
+{
+    QTest::addColumn<QString>("username"); // as typed
+    QTest::addColumn<QString>("reason");   // the availability check's; empty: available
+    QTest::addColumn<QString>("code");     // the completion's refusal; empty: saved
+
+    const QString invalid = QStringLiteral("invalid_format");
+    const QString refused = QStringLiteral("invalid_username");
+    QTest::newRow("a dot inside") << "ana.silva" << "" << "";
+    QTest::newRow("a dot and an underscore apart") << "a.b_c9" << "" << "";
+    QTest::newRow("capitals, kept lower-cased") << "Ana.Silva" << "" << "";
+    QTest::newRow("blanks around") << "  ana.s  " << "" << "";
+    QTest::newRow("twenty characters") << QString(20, QLatin1Char('a')) << "" << "";
+    QTest::newRow("three characters") << "a.b" << "" << "";
+    QTest::newRow("two dots") << "ana..silva" << invalid << refused;
+    QTest::newRow("a dot then an underscore") << "ana._silva" << invalid << refused;
+    QTest::newRow("ends with a dot") << "ana.s." << invalid << refused;
+    QTest::newRow("starts with a dot") << ".ana" << invalid << refused;
+    QTest::newRow("starts with a digit") << "1ana" << invalid << refused;
+    QTest::newRow("two characters") << "an" << invalid << refused;
+    QTest::newRow("twenty-one characters") << QString(21, QLatin1Char('a')) << invalid << refused;
+    QTest::newRow("a hyphen") << "ana-silva" << invalid << refused;
+    QTest::newRow("an accented letter") << "anã.silva" << invalid << refused;
+    QTest::newRow("reserved") << "Kelvra" << "reserved" << "username_reserved";
+    QTest::newRow("taken, in another case") << "Tomado.1" << "taken" << "username_taken";
+}
+
+// A name the identity page lets through is asked about; what the check calls free the
+// completion saves, and what it refuses the completion refuses for the same reason.
+void TestOnboardingBackend::oneUsernameRuleEverywhere()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, reason);
+    QFETCH(QString, code);
+    QVERIFY(!m_session.signUp(LocalSession::email("tomado")).isEmpty());
+    QVERIFY(m_session.setProfileColumns(Json{{"username", "tomado.1"}}));
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+
+    QCOMPARE(IdentityRules::usernameMessage(username.trimmed()).has_value(), reason == QLatin1String("invalid_format"));
+    auto check = runTask(UserProfileService::instance().checkUsername(username));
+    QVERIFY2(check.finished() && !check.failed(), qPrintable(check.error()));
+    QCOMPARE(check.value().available, reason.isEmpty());
+    QCOMPARE(check.value().reason.value_or(QString()), reason);
+
+    Json answers = validAnswers();
+    answers["username"] = username;
+    QCOMPARE(outcomeOf(answers), code);
 }
 
 KELVRA_TEST_CLASS(TestOnboardingBackend)

@@ -11,6 +11,7 @@
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/async/async.h"
 #include "platform/ui/virtual_list.h"
+#include "platform/ui/watched_object.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -25,22 +26,7 @@ BankTabView::BankTabView(BankTabCommonInputs common, QWidget *parent) : QWidget(
     m_root->setSpacing(0);
 }
 
-BankTabView::~BankTabView()
-{
-    teardown();
-}
-
-void BankTabView::teardown()
-{
-    // The screen's scroll handle outlives the tab: the list lets go of it first.
-    if (m_list)
-        m_list->detachScroll();
-    m_started = false;
-    delete m_column;  // out of the workspace first, when it is in one
-    m_column = nullptr;
-    m_searchBar = nullptr;
-    delete m_workspace.data();
-}
+BankTabView::~BankTabView() = default;
 
 BankWorkspace *BankTabView::workspace() const
 {
@@ -246,15 +232,17 @@ void BankTabView::showQuestions(const ListFacts &f)
     const BankQuestionList::Arrangement arrangement{layout, cardCap(layout)};
     const int count = int(f.questionIds.size());
     if (!m_list || !wasQuestions) {
-        const QPointer<BankTabView> self(this);
+        // The list releases its cards as it goes, which may be while the tab itself is being
+        // destroyed (children go last): the tab is then no longer asked, the slot lets go alone.
+        const ui::WatchedObject tab(this);
         BankQuestionList::Cards cards;
-        cards.bind = [self](BankCardSlot *slot, int index, int row) {
-            if (self)
-                self->bindCard(slot, index, row);
+        cards.bind = [tab](BankCardSlot *slot, int index, int row) {
+            if (auto *t = tab.as<BankTabView>())
+                t->bindCard(slot, index, row);
         };
-        cards.release = [self](BankCardSlot *slot) {
-            if (self)
-                self->releaseCard(slot);
+        cards.release = [tab](BankCardSlot *slot) {
+            if (auto *t = tab.as<BankTabView>())
+                t->releaseCard(slot);
             else
                 slot->unbind();
         };

@@ -55,9 +55,6 @@ protected:
 
     // Builds the column; the derived tab calls it once its own inputs are set.
     void start();
-    // Deletes the column and the workspace; the derived tab's destructor calls it, as
-    // releasing the cards of the live rows calls back into it.
-    void teardown();
     // Applies new common inputs, then syncs.
     void applyCommon(BankTabCommonInputs common);
     [[nodiscard]] const BankTabCommonInputs &common() const { return m_common; }

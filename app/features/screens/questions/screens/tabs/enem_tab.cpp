@@ -25,10 +25,7 @@ EnemTab::EnemTab(EnemTabInputs inputs, QWidget *parent)
     start();
 }
 
-EnemTab::~EnemTab()
-{
-    teardown();
-}
+EnemTab::~EnemTab() = default;
 
 void EnemTab::setInputs(EnemTabInputs inputs)
 {

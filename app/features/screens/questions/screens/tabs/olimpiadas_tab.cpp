@@ -26,10 +26,7 @@ OlimpiadasTab::OlimpiadasTab(OlympiadTabInputs inputs, QWidget *parent)
     start();
 }
 
-OlimpiadasTab::~OlimpiadasTab()
-{
-    teardown();
-}
+OlimpiadasTab::~OlimpiadasTab() = default;
 
 void OlimpiadasTab::setInputs(OlympiadTabInputs inputs)
 {

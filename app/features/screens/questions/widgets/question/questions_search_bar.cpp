@@ -95,82 +95,91 @@ QRectF QuestionsSearchBar::boxRect() const
     return QRectF(kBarMarginH, kBarMarginTop, width() - 2 * kBarMarginH, kBarBoxHeight);
 }
 
+QLineEdit *QuestionsSearchBar::field() const
+{
+    return m_field.as<QLineEdit>();
+}
+
 void QuestionsSearchBar::detachField()
 {
     for (const auto &c : std::as_const(m_fieldConnections))
         disconnect(c);
     m_fieldConnections.clear();
-    if (!m_field)
-        return;
-    m_field->removeEventFilter(this);
-    if (m_field->parent() == this) {
-        m_row->removeWidget(m_field);
-        m_field->hide();
-        m_field->setParent(nullptr);  // back to the host, which owns it
-    }
+    QLineEdit *f = field();
     m_field = nullptr;
+    if (!f)
+        return;
+    f->removeEventFilter(this);
+    if (f->parent() == this) {
+        m_row->removeWidget(f);
+        f->hide();
+        f->setParent(nullptr);  // back to the host, which owns it
+    }
 }
 
-void QuestionsSearchBar::setField(QLineEdit *field)
+void QuestionsSearchBar::setField(QLineEdit *f)
 {
-    if (field == m_field)
+    if (f && f == field())
         return;
     detachField();
-    m_field = field;
+    m_field = f;
     m_reported = {};
-    if (!m_field)
+    if (!f)
         return;
-    m_reported = {m_field->text(), m_field->cursorPosition(), m_field->selectionStart(), m_field->selectionLength()};
-    m_field->setPlaceholderText(QString::fromUtf8(kHint));
-    m_field->setFrame(false);
-    m_field->setTextMargins(0, 0, 0, 0);
-    m_field->setFocusPolicy(Qt::StrongFocus);
-    m_row->insertWidget(2, m_field, 1);
-    m_field->show();
-    m_field->installEventFilter(this);
-    m_fieldConnections << connect(m_field, &QLineEdit::textChanged, this, &QuestionsSearchBar::onTextChanged)
-                       << connect(m_field, &QLineEdit::cursorPositionChanged, this, &QuestionsSearchBar::onTextChanged)
-                       << connect(m_field, &QLineEdit::selectionChanged, this, &QuestionsSearchBar::onTextChanged)
-                       << connect(m_field, &QObject::destroyed, this, [this] { m_fieldConnections.clear(); });
+    m_reported = {f->text(), f->cursorPosition(), f->selectionStart(), f->selectionLength()};
+    f->setPlaceholderText(QString::fromUtf8(kHint));
+    f->setFrame(false);
+    f->setTextMargins(0, 0, 0, 0);
+    f->setFocusPolicy(Qt::StrongFocus);
+    m_row->insertWidget(2, f, 1);
+    f->show();
+    f->installEventFilter(this);
+    m_fieldConnections << connect(f, &QLineEdit::textChanged, this, &QuestionsSearchBar::onTextChanged)
+                       << connect(f, &QLineEdit::cursorPositionChanged, this, &QuestionsSearchBar::onTextChanged)
+                       << connect(f, &QLineEdit::selectionChanged, this, &QuestionsSearchBar::onTextChanged)
+                       << connect(f, &QObject::destroyed, this, [this] { m_fieldConnections.clear(); });
     restyle();
 }
 
 void QuestionsSearchBar::onTextChanged()
 {
-    if (!m_field)
+    const QLineEdit *f = field();
+    if (!f)
         return;
-    const FieldState now{m_field->text(), m_field->cursorPosition(), m_field->selectionStart(), m_field->selectionLength()};
+    const FieldState now{f->text(), f->cursorPosition(), f->selectionStart(), f->selectionLength()};
     if (now == m_reported)
         return;
     m_reported = now;
-    m_clearButton->setVisible(!m_field->text().isEmpty());
+    m_clearButton->setVisible(!f->text().isEmpty());
     update();
     if (m_onChanged)
-        m_onChanged(m_field->text());
+        m_onChanged(f->text());
 }
 
 void QuestionsSearchBar::onFocusChanged()
 {
-    const bool focused = m_field && m_field->hasFocus();
+    const QLineEdit *f = field();
+    const bool focused = f && f->hasFocus();
     m_focus.animateTo([this] { update(); }, focused ? 1 : 0, kBarFocusDuration);
     update();
 }
 
 bool QuestionsSearchBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (m_field.is(watched) && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         onFocusChanged();
     return QuestionsThemedView::eventFilter(watched, event);
 }
 
 void QuestionsSearchBar::clear()
 {
-    if (!m_field)
+    QLineEdit *f = field();
+    if (!f)
         return;
-    m_field->clear();
+    f->clear();
     if (m_onChanged)
         m_onChanged(QString());
-    m_field->setFocus(Qt::OtherFocusReason);
+    f->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionsSearchBar::themeChanged()
@@ -183,17 +192,18 @@ void QuestionsSearchBar::restyle()
     QuestionsDisplayNotifier &pal = notifier();
     m_clearButton->setIcon(kBarClearIcon, pal.textSecondary());
     m_filterButton->setIcon(kBarFilterIcon, pal.textSecondary());
-    m_clearButton->setVisible(m_field && !m_field->text().isEmpty());
-    if (m_field) {
-        m_field->setFont(ui::font(ui::TextStyle{kBarText, ui::FontWeight::Regular}));
-        QPalette fp = m_field->palette();
+    QLineEdit *f = field();
+    m_clearButton->setVisible(f && !f->text().isEmpty());
+    if (f) {
+        f->setFont(ui::font(ui::TextStyle{kBarText, ui::FontWeight::Regular}));
+        QPalette fp = f->palette();
         fp.setColor(QPalette::Text, pal.textPrimary());
         fp.setColor(QPalette::PlaceholderText, pal.textTertiary());
         fp.setColor(QPalette::Base, Qt::transparent);
         fp.setColor(QPalette::Highlight, ui::withAlpha(kBarPurple, kBarSelectionAlpha));
         fp.setColor(QPalette::HighlightedText, pal.textPrimary());
-        m_field->setPalette(fp);
-        m_field->setAutoFillBackground(false);
+        f->setPalette(fp);
+        f->setAutoFillBackground(false);
     }
     update();
 }
@@ -216,7 +226,8 @@ void QuestionsSearchBar::paintEvent(QPaintEvent *)
     p.setPen(QPen(outlineColor, outline));
     const qreal inset = outline / 2;
     p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), kBarRadius, kBarRadius);
-    const bool focused = m_field && m_field->hasFocus();
+    const QLineEdit *f = field();
+    const bool focused = f && f->hasFocus();
     ui::IconGlyph{kBarSearchGlyph, kBarSearchIcon, focused ? kBarPurple : pal.textTertiary()}.paint(p, QRectF(m_searchIcon->geometry()));
     p.fillRect(m_separator->geometry(), pal.borderDefault());
 }

@@ -13,8 +13,8 @@
 
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/watched_object.h"
 
-#include <QPointer>
 #include <functional>
 
 class QHBoxLayout;
@@ -37,7 +37,8 @@ public:
 
     // Follows another field: the old one stops reporting and is handed back to the host.
     void setField(QLineEdit *field);
-    [[nodiscard]] QLineEdit *field() const { return m_field; }
+    // Null too while the field is being destroyed (its focus-out still reaches the bar).
+    [[nodiscard]] QLineEdit *field() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -55,7 +56,7 @@ private:
     void restyle();
     [[nodiscard]] QRectF boxRect() const;
 
-    QPointer<QLineEdit> m_field;
+    ui::WatchedObject m_field;
     QList<QMetaObject::Connection> m_fieldConnections;
     // The field's last reported state: its signals come in pairs for one edit (text and
     // cursor), and one change of state is one report.
