@@ -96,4 +96,16 @@ QString RealtimeWire::join(const QString &topic, const Json &changes, const QStr
     return ref;
 }
 
+QString RealtimeWire::followRoom(const QUrl &base, const QString &key, const QString &room, const QString &token)
+{
+    if (!isOpen() && !open(endpoint(base, key)))
+        return QStringLiteral("no connection");
+    const std::string r = room.toStdString();
+    const Json changes = Json::array(
+        {Json{{"event", "UPDATE"}, {"schema", "public"}, {"table", "simulation_rooms"}, {"filter", "id=eq." + r}},
+         Json{{"event", "*"}, {"schema", "public"}, {"table", "simulation_room_members"}, {"filter", "room_id=eq." + r}}});
+    const auto answer = reply(join(QStringLiteral("realtime:sim-room:") + room + QStringLiteral(":0"), changes, token));
+    return answer ? readString((*answer)["payload"], "status") : QStringLiteral("no reply");
+}
+
 } // namespace kelvra::test

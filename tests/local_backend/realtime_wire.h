@@ -35,6 +35,9 @@ public:
 
     // A join as the hosted client sends it; returns its ref.
     QString join(const QString &topic, const Json &changes, const QString &token);
+    // Opens the socket if needed and subscribes as the room lobby does (the room's updates,
+    // every change of its members); the join's reply status.
+    QString followRoom(const QUrl &base, const QString &key, const QString &room, const QString &token);
 
     QWebSocket &socket() { return m_socket; }
 

@@ -92,14 +92,7 @@ public:
     // The join's reply status.
     QString subscribe(RealtimeWire &wire, const QString &name, const QString &room)
     {
-        if (!wire.isOpen() && !wire.open(RealtimeWire::endpoint(backend->baseUrl(), backend->publishableKey())))
-            return QStringLiteral("no connection");
-        const std::string r = room.toStdString();
-        const Json changes = Json::array(
-            {Json{{"event", "UPDATE"}, {"schema", "public"}, {"table", "simulation_rooms"}, {"filter", "id=eq." + r}},
-             Json{{"event", "*"}, {"schema", "public"}, {"table", "simulation_room_members"}, {"filter", "room_id=eq." + r}}});
-        const auto reply = wire.reply(wire.join(QStringLiteral("realtime:sim-room:") + room + QStringLiteral(":0"), changes, who(name).token));
-        return reply ? readString((*reply)["payload"], "status") : QStringLiteral("no reply");
+        return wire.followRoom(backend->baseUrl(), backend->publishableKey(), room, who(name).token);
     }
 
     // The changes the socket was sent so far, each as "room <status> <members>" or

@@ -93,15 +93,7 @@ public:
     // join's reply status.
     QString follow(RealtimeWire &wire, const QString &who, const QString &room)
     {
-        if (!wire.isOpen() && !wire.open(RealtimeWire::endpoint(backend->baseUrl(), backend->publishableKey())))
-            return QStringLiteral("no connection");
-        const std::string r = room.toStdString();
-        const Json changes = Json::array(
-            {Json{{"event", "UPDATE"}, {"schema", "public"}, {"table", "simulation_rooms"}, {"filter", "id=eq." + r}},
-             Json{{"event", "*"}, {"schema", "public"}, {"table", "simulation_room_members"}, {"filter", "room_id=eq." + r}}});
-        const auto reply = wire.reply(wire.join(QStringLiteral("realtime:sim-room:") + room + QStringLiteral(":0"), changes,
-                                                students.value(who).token));
-        return reply ? readString((*reply)["payload"], "status") : QStringLiteral("no reply");
+        return wire.followRoom(backend->baseUrl(), backend->publishableKey(), room, students.value(who).token);
     }
 
     // The change frames the socket was sent so far, read up to the reply of a heartbeat
