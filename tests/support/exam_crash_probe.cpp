@@ -3,6 +3,7 @@
 #include "core/db/app_storage.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
+#include "platform/storage/settings_store.h"
 #include "support/manual_timers.h"
 
 #include <QApplication>
@@ -137,17 +138,12 @@ int leftoverSaveFiles(const QString &folder)
 
 std::optional<ExamAnswerBook> storedExamBook(const QString &folder, const QString &roomId)
 {
-    QFile file(QDir(folder).filePath(QString::fromLatin1(AppStorage::kSettingsFileName)));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read as the next start reads it: a store of its own over the same file.
+    const SettingsStore disk(QDir(folder).filePath(QString::fromLatin1(AppStorage::kSettingsFileName)));
+    const auto stored = disk.getString(QString::fromLatin1(SimulationAnswerQueue::kBookPrefix) + roomId);
+    if (!stored)
         return std::nullopt;
-    const auto root = parseJson(file.readAll());
-    if (!root || !root->is_object())
-        return std::nullopt;
-    const QString bookKey = QString::fromLatin1(SimulationAnswerQueue::kBookPrefix) + roomId;
-    const std::string key = bookKey.toStdString();
-    if (!root->contains(key) || !root->at(key).is_string())
-        return std::nullopt;
-    const auto entry = parseJson(QString::fromStdString(root->at(key).get<std::string>()));
+    const auto entry = parseJson(*stored);
     if (!entry || !entry->is_object() || !entry->value("book", Json()).is_object())
         return std::nullopt;
     return ExamAnswerBook::fromJson(entry->at("book"));

@@ -19,10 +19,12 @@ struct State {
     {
         if (settings)
             settings->flush();
-        // At process exit Qt's SQL connection registry may already be gone; SQLite
-        // leaves a consistent file without an explicit close.
-        if (boxes && !QCoreApplication::instance())
+        // At process exit Qt's SQL connection registry may already be gone, and closing
+        // a connection then crashes; SQLite leaves a consistent file without a close.
+        if (!QCoreApplication::instance()) {
+            (void)settings.release();
             (void)boxes.release();
+        }
     }
 };
 
@@ -39,6 +41,12 @@ void hookQuit()
         return;
     s.quitHooked = true;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { AppStorage::shutdown(); });
+    // An application destroyed without quitting (a test program's) still closes the
+    // stores while Qt's SQL registry is alive.
+    qAddPostRoutine([] {
+        AppStorage::shutdown();
+        state().quitHooked = false;
+    });
 }
 } // namespace
 

@@ -373,8 +373,11 @@ void PreparingProfileScreen::fitErrorBox()
 {
     // The centred box is as tall as its texts need at its width: a centred item would
     // otherwise keep to its size hint and cut a title that wraps.
-    if (QLayout *column = m_errorBox->layout(); column && m_errorBox->width() > 0)
-        m_errorBox->setFixedHeight(column->totalHeightForWidth(m_errorBox->width()));
+    // With no wrapping text shown the layout has no height for a width (-1): its hint holds.
+    if (QLayout *column = m_errorBox->layout(); column && m_errorBox->width() > 0) {
+        const int tall = column->totalHeightForWidth(m_errorBox->width());
+        m_errorBox->setFixedHeight(tall >= 0 ? tall : std::max(column->totalSizeHint().height(), 0));
+    }
 }
 
 void PreparingProfileScreen::resizeEvent(QResizeEvent *event)

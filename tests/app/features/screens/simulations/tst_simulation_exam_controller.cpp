@@ -11,9 +11,9 @@
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 #include "exam_room_fixture.h"
+#include "platform/storage/settings_store.h"
 #include "support/multi_test.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace kelvra;
@@ -340,11 +340,8 @@ private Q_SLOTS:
         const qint64 nextSeq = m_controller->book()->nextSeq();
 
         // The process dies: no dispose, no last request, memory gone; the file is all that is left.
-        QFile file(AppStorage::settings().filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const Json onDisk = parseJson(file.readAll()).value_or(Json());
-        const QString storedKey = QString::fromLatin1(SimulationAnswerQueue::kBookPrefix) + f.roomId;
-        QVERIFY(onDisk.contains(storedKey.toStdString()));
+        const SettingsStore onDisk(AppStorage::settings().filePath());
+        QVERIFY(onDisk.contains(QString::fromLatin1(SimulationAnswerQueue::kBookPrefix) + f.roomId));
         m_controller.reset();
         SimulationAnswerQueue::instance().clearMemory();
         QVERIFY(m_session.restartApp());
