@@ -547,6 +547,9 @@ void TestOnboarding::theStripDoesNotTakeThePlaceOfAField()
     QVERIFY(!spots.empty());
     m_nav->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    // The user name first: with the name the card has its identity, and the strip would
+    // come in but for the field being typed in.
+    type(identity()->usernameField(), QStringLiteral("lara_s"));
     identity()->nameField()->editor()->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), identity()->nameField()->editor());
     type(identity()->nameField(), QStringLiteral("Lara"));
