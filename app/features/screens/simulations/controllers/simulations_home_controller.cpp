@@ -181,6 +181,8 @@ QCoro::Task<> SimulationsHomeController::loadWeekly(bool force)
         co_return;
     QPointer<SimulationsHomeController> self(this);
     TimerSource *timers = m_timers;
+    // The hub's clock may go with the hub while the request is out.
+    const qint64 askedAtMs = timers->nowMs();
     std::optional<WeeklyChallenges> weekly;
     try {
         weekly = co_await SimulationService::instance().getWeeklyChallenges();
@@ -190,7 +192,7 @@ QCoro::Task<> SimulationsHomeController::loadWeekly(bool force)
     if (!weekly)
         co_return;
     // The memo outlives the hub that asked.
-    weeklyMemoState() = WeeklyMemo{weekly, timers->nowMs()};
+    weeklyMemoState() = WeeklyMemo{weekly, self ? timers->nowMs() : askedAtMs};
     if (!self)
         co_return;
     m_weekly = std::move(weekly);

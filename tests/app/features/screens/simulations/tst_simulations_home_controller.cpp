@@ -325,6 +325,19 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
     }
 
+    void aHubGoneWithItsClockMidReadStillKeepsTheWeekly()
+    {
+        QVERIFY(latency(QStringLiteral("/rest/v1/rpc/get_weekly_challenges"), 200));
+        {
+            test::ManualTimers timers;
+            SimulationsHomeController hub(homeAt(timers));
+            QTRY_COMPARE(m_log->count(QStringLiteral("get_weekly_challenges")), 1);
+        }
+        // The answer comes after the hub and its clock are gone; the next hub finds it.
+        test::ManualTimers later;
+        QTRY_VERIFY(SimulationsHomeController(homeAt(later)).weekly().has_value());
+    }
+
 private:
     bool latency(const QString &path, int ms)
     {
