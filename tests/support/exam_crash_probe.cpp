@@ -136,6 +136,35 @@ int leftoverSaveFiles(const QString &folder)
 
 } // namespace
 
+QList<SimulationQuestion> examQuestions(int count, int alternatives, const std::function<QString(int)> &questionId,
+                                        const std::function<QString(int, int)> &alternativeId)
+{
+    QList<SimulationQuestion> questions;
+    for (int order = 1; order <= count; ++order) {
+        SimulationQuestion q;
+        q.id = questionId(order);
+        q.order = order;
+        for (int i = 0; i < alternatives; ++i)
+            q.alternatives.append(SimulationAlternative{alternativeId(order, i), QStringLiteral("alternativa"), std::nullopt, i});
+        questions.append(q);
+    }
+    return questions;
+}
+
+SimulationExamParts offlineExamParts(TimerSource *timers)
+{
+    SimulationExamParts parts;
+    parts.timers = timers;
+    parts.followAppState = false;
+    parts.save = [](QString, QList<ExamAnswerChange>) -> QCoro::Task<SimulationResult<SaveAnswersData>> {
+        co_return SimulationResult<SaveAnswersData>::failure(QStringLiteral("network_error"));
+    };
+    parts.finish = [](QString, QList<ExamAnswerChange>, bool) -> QCoro::Task<SimulationResult<SubmitResultData>> {
+        co_return SimulationResult<SubmitResultData>::failure(QStringLiteral("network_error"));
+    };
+    return parts;
+}
+
 std::optional<ExamAnswerBook> storedExamBook(const QString &folder, const QString &roomId)
 {
     // Read as the next start reads it: a store of its own over the same file.
@@ -160,25 +189,8 @@ int runExamTapper(const QString &folder, quint32 seed)
     setup.book = SimulationAnswerQueue::instance().load(setup.roomId);
     if (!setup.book)
         setup.book = std::make_shared<ExamAnswerBook>();
-    for (int order = 1; order <= kTapperQuestions; ++order) {
-        SimulationQuestion q;
-        q.id = tapperQuestionId(order);
-        q.order = order;
-        for (int i = 0; i < kTapperAlternatives; ++i)
-            q.alternatives.append(SimulationAlternative{tapperAlternativeId(order, i), QStringLiteral("alternativa"), std::nullopt, i});
-        setup.questions.append(q);
-    }
-    // The network is down the whole time: nothing but the device keeps the answers.
-    SimulationExamParts parts;
-    parts.timers = &timers;
-    parts.followAppState = false;
-    parts.save = [](QString, QList<ExamAnswerChange>) -> QCoro::Task<SimulationResult<SaveAnswersData>> {
-        co_return SimulationResult<SaveAnswersData>::failure(QStringLiteral("network_error"));
-    };
-    parts.finish = [](QString, QList<ExamAnswerChange>, bool) -> QCoro::Task<SimulationResult<SubmitResultData>> {
-        co_return SimulationResult<SubmitResultData>::failure(QStringLiteral("network_error"));
-    };
-    SimulationExamController exam(setup, parts);
+    setup.questions = examQuestions(kTapperQuestions, kTapperAlternatives, tapperQuestionId, tapperAlternativeId);
+    SimulationExamController exam(setup, offlineExamParts(&timers));
 
     std::vector<PromisedAnswer> atPaint;
     std::vector<PromisedAnswer> afterBurst;

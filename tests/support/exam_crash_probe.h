@@ -10,15 +10,26 @@
 // behind against every answer promised so far, in this run or an earlier one, and starts
 // it again on the same folder, where it goes on from the stored book.
 
+#include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/models/exam_answer_book.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kelvra::test {
 
 inline constexpr char kExamTapperArg[] = "--exam-tapper";
+
+// An exam's questions, orders 1..count with alternatives each, named by the given ids.
+[[nodiscard]] QList<SimulationQuestion> examQuestions(int count, int alternatives,
+                                                     const std::function<QString(int order)> &questionId,
+                                                     const std::function<QString(int order, int index)> &alternativeId);
+
+// The parts of an exam whose network is down the whole time: every upload and hand-in
+// fails, so nothing but the device keeps the answers.
+[[nodiscard]] SimulationExamParts offlineExamParts(TimerSource *timers);
 
 // The book stored for the room in the settings file of folder, read from the file as it
 // is on disk; none when there is none.

@@ -41,6 +41,21 @@ FixedRow *extraBox(int height)
     return box;
 }
 
+// 30 rows of 150 px, each with a text field 40 px high at 100 px.
+struct FieldRows : VirtualListSource {
+    [[nodiscard]] int rowCount() const override { return 30; }
+    [[nodiscard]] int estimatedRowHeight(int, int) const override { return 150; }
+    QWidget *createRow(int, QWidget *parent) override
+    {
+        auto *row = new FixedRow(parent);
+        row->fixedHeight = 150;
+        auto *field = new QLineEdit(row);
+        field->setGeometry(0, 100, 200, 40);
+        return row;
+    }
+    void bindRow(QWidget *widget, int row) override { static_cast<FixedRow *>(widget)->row = row; }
+};
+
 // A shown window holding a list over the source, with margins, spacing, header and footer.
 struct ListWindow {
     explicit ListWindow(TestListSource *source, QSize size = {420, 640})
@@ -581,20 +596,7 @@ void TestVirtualList::tabBringsTheFocusedFieldIntoView()
     QFETCH(bool, forward);
     QFETCH(double, offset);
     QFETCH(int, target);
-    // 150 px rows, each with a text field 40 px high at 100 px.
-    struct FieldSource : VirtualListSource {
-        [[nodiscard]] int rowCount() const override { return 30; }
-        [[nodiscard]] int estimatedRowHeight(int, int) const override { return 150; }
-        QWidget *createRow(int, QWidget *parent) override
-        {
-            auto *row = new FixedRow(parent);
-            row->fixedHeight = 150;
-            auto *field = new QLineEdit(row);
-            field->setGeometry(0, 100, 200, 40);
-            return row;
-        }
-        void bindRow(QWidget *widget, int row) override { static_cast<FixedRow *>(widget)->row = row; }
-    } source;
+    FieldRows source;
     auto window = test::shownWindow({420, 640});
     auto *list = new VirtualList(window.get());
     list->setGeometry(0, 0, 420, 640);
@@ -621,19 +623,7 @@ void TestVirtualList::tabBringsTheFocusedFieldIntoView()
 // wherever that lies. That is no move of the student's: the list stays where it was.
 void TestVirtualList::focusHandedOnFromAHiddenWidgetMovesNothing()
 {
-    struct FieldSource : VirtualListSource {
-        [[nodiscard]] int rowCount() const override { return 30; }
-        [[nodiscard]] int estimatedRowHeight(int, int) const override { return 150; }
-        QWidget *createRow(int, QWidget *parent) override
-        {
-            auto *row = new FixedRow(parent);
-            row->fixedHeight = 150;
-            auto *field = new QLineEdit(row);
-            field->setGeometry(0, 100, 200, 40);
-            return row;
-        }
-        void bindRow(QWidget *widget, int row) override { static_cast<FixedRow *>(widget)->row = row; }
-    } source;
+    FieldRows source;
     auto window = test::shownWindow({420, 640});
     auto *list = new VirtualList(window.get());
     list->setGeometry(0, 0, 420, 640);

@@ -85,21 +85,9 @@ private Q_SLOTS:
         test::ManualTimers timers;
         SimulationExamSetup setup;
         setup.roomId = kDeviceRoom;
-        for (qint64 order = 1; order <= 3; ++order) {
-            SimulationQuestion q;
-            q.id = deviceQuestionId(order);
-            q.order = order;
-            for (int i = 0; i < 5; ++i)
-                q.alternatives.append(SimulationAlternative{deviceAlternativeId(order, QChar(u'A' + i)), QStringLiteral("x"), std::nullopt, i});
-            setup.questions.append(q);
-        }
-        SimulationExamParts parts;
-        parts.timers = &timers;
-        parts.followAppState = false;
-        parts.save = [](QString, QList<ExamAnswerChange>) -> QCoro::Task<SimulationResult<SaveAnswersData>> {
-            co_return SimulationResult<SaveAnswersData>::failure(QStringLiteral("network_error"));
-        };
-        SimulationExamController exam(setup, parts);
+        setup.questions = test::examQuestions(3, 5, [](int order) { return deviceQuestionId(order); },
+                                              [](int order, int i) { return deviceAlternativeId(order, QChar(u'A' + i)); });
+        SimulationExamController exam(setup, test::offlineExamParts(&timers));
         for (const QString &word : script.split(u';')) {
             const QStringList w = word.split(u' ');
             if (w.at(0).startsWith(u'+'))
