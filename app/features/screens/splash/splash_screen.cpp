@@ -102,6 +102,8 @@ QCoro::Task<> SplashScreen::run()
     if (!viaLink) {
         QTimer minimum;
         minimum.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early: the minimum would not be one.
+        minimum.setTimerType(Qt::PreciseTimer);
         minimum.start(minimumMs);
         co_await minimum;
     }
