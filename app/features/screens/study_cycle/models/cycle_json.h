@@ -77,6 +77,27 @@ template<typename T>
 [[nodiscard]] Json writeReal(const std::optional<double> &value);
 [[nodiscard]] Json writeText(const std::optional<QString> &value);
 
+// An object written key after key, without the look-up for an existing key that Json's
+// own insertion does (the write form's keys are distinct by construction).
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::size_t keys) : m_object(Json::object())
+    {
+        fields().reserve(keys);
+    }
+    template<typename V>
+    ObjectWriter &put(const char *key, V &&value)
+    {
+        fields().emplace_back(key, Json(std::forward<V>(value)));
+        return *this;
+    }
+    [[nodiscard]] Json take() { return std::move(m_object); }
+
+private:
+    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
+    Json m_object;
+};
+
 template<typename T>
 [[nodiscard]] Json writeList(const QList<T> &items)
 {

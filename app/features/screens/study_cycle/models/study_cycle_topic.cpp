@@ -150,37 +150,37 @@ StudyCycleTopic StudyCycleTopic::fromJson(const Json &o)
 Json StudyCycleTopic::toJson() const
 {
     using namespace cycle_json;
-    Json j = Json::object();
-    j["id"] = id;
-    j["name"] = name;
-    j["size"] = topicSizeValue(size);
-    j["priority"] = topicPriorityValue(priority);
-    j["display_order"] = displayOrder;
-    j["target_seconds_week"] = targetSecondsWeek;
-    j["invested_seconds_week"] = investedSecondsWeek;
-    j["manual_seconds_week"] = manualSecondsWeek;
-    j["sessions_count_week"] = sessionsCountWeek;
-    j["invested_seconds_total"] = investedSecondsTotal;
-    j["last_studied_at"] = writeDate(lastStudiedAt);
-    j["mastery_state"] = masteryState;
-    j["in_scope_current"] = inScopeCurrent;
-    j["next_review_due"] = writeDate(nextReviewDue);
-    j["pass_seconds"] = passSeconds;
-    j["size_seconds"] = sizeSeconds;
-    j["passes_completed"] = passesCompleted;
-    j["relearn"] = relearn;
-    j["round_blocks"] = roundBlocks;
-    j["round_blocks_done"] = roundBlocksDone;
-    j["note"] = writeText(note);
-    j["link_url"] = writeText(linkUrl);
-    j["done_at"] = writeDate(doneAt);
-    j["force_scope"] = forceScope;
-    j["is_implicit"] = isImplicit;
-    j["is_archived"] = isArchived;
-    j["in_progress"] = inProgress ? Json(*inProgress) : Json(nullptr);
-    j["weak"] = weak;
-    j["size_factor"] = sizeFactor;
-    return j;
+    ObjectWriter j(29);
+    j.put("id", id);
+    j.put("name", name);
+    j.put("size", topicSizeValue(size));
+    j.put("priority", topicPriorityValue(priority));
+    j.put("display_order", displayOrder);
+    j.put("target_seconds_week", targetSecondsWeek);
+    j.put("invested_seconds_week", investedSecondsWeek);
+    j.put("manual_seconds_week", manualSecondsWeek);
+    j.put("sessions_count_week", sessionsCountWeek);
+    j.put("invested_seconds_total", investedSecondsTotal);
+    j.put("last_studied_at", writeDate(lastStudiedAt));
+    j.put("mastery_state", masteryState);
+    j.put("in_scope_current", inScopeCurrent);
+    j.put("next_review_due", writeDate(nextReviewDue));
+    j.put("pass_seconds", passSeconds);
+    j.put("size_seconds", sizeSeconds);
+    j.put("passes_completed", passesCompleted);
+    j.put("relearn", relearn);
+    j.put("round_blocks", roundBlocks);
+    j.put("round_blocks_done", roundBlocksDone);
+    j.put("note", writeText(note));
+    j.put("link_url", writeText(linkUrl));
+    j.put("done_at", writeDate(doneAt));
+    j.put("force_scope", forceScope);
+    j.put("is_implicit", isImplicit);
+    j.put("is_archived", isArchived);
+    j.put("in_progress", inProgress ? Json(*inProgress) : Json(nullptr));
+    j.put("weak", weak);
+    j.put("size_factor", sizeFactor);
+    return j.take();
 }
 
 } // namespace kelvra
