@@ -418,10 +418,10 @@ private Q_SLOTS:
         QVERIFY(fetched.finished() && !fetched.failed());
         const auto &state = fetched.value();
         QVERIFY(state.has_value());
-        QVERIFY(!state->fingerprint.isEmpty());
+        QVERIFY(state->fingerprint && !state->fingerprint->isEmpty());
         QVERIFY(state->reminderEnabled);
         QCOMPARE(state->reminderHour, 19);
-        QCOMPARE(state->engineGroupCount(), 0);
+        QVERIFY(state->engineGroups().isEmpty());
         // An empty cycle asks for no reminders.
         KELVRA_AWAIT(synced, StudyCycleNotificationService::instance().sync(state));
         QVERIFY(idsIn(notifications()->scheduledIds(), NotificationIds::studyCycle).isEmpty());

@@ -25,6 +25,14 @@ int weekdayNumber(const QDate &d)
     return d.dayOfWeek() % 7;
 }
 
+// The group of the topic most behind, named in the reminder's text.
+std::optional<QString> nextGroupLabel(const StudyCycleState &state)
+{
+    if (!state.topPriority)
+        return std::nullopt;
+    return state.topPriority->groupLabel;
+}
+
 } // namespace
 
 StudyCycleNotificationService &StudyCycleNotificationService::instance()
@@ -45,10 +53,10 @@ QString StudyCycleNotificationService::signatureOf(const std::optional<StudyCycl
     for (const auto &w : windows)
         starts << QStringLiteral("%1@%2").arg(w.weekday).arg(w.startMinute);
     const QDate today = Clock::now().toLocalTime().date();
-    const QString last = state->lastActivityAt.isValid() ? dayText(state->lastActivityAt.toLocalTime().date()) : QString();
+    const QString last = state->lastActivityAt ? dayText(state->lastActivityAt->toLocalTime().date()) : QString();
     return QStringList{state->reminderEnabled ? QStringLiteral("true") : QStringLiteral("false"),
                        QString::number(state->reminderHour), state->reminderMode, QString::number(state->activeGroups),
-                       state->topPriorityGroupLabel.value_or(QString()), days.join(QLatin1Char(',')),
+                       nextGroupLabel(*state).value_or(QString()), days.join(QLatin1Char(',')),
                        starts.join(QLatin1Char(',')), dayText(today), last}
         .join(QLatin1Char('|'));
 }
@@ -103,7 +111,7 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
         co_return;
     m_lastSignature = signature;
     co_await cancelAll();
-    if (!state || !state->reminderEnabled || state->engineGroupCount() < 1 || state->poolMinutesWeek <= 0)
+    if (!state || !state->reminderEnabled || state->engineGroups().isEmpty() || state->poolMinutesWeek <= 0)
         co_return;
     if (!ConfigService::instance().getNotificationsEnabled()) {
         m_lastSignature.reset();
@@ -114,7 +122,7 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
         co_return;
     const QDateTime now = Clock::now();
     const QDate today = now.toLocalTime().date();
-    const bool studiedToday = state->lastActivityAt.isValid() && state->lastActivityAt.toLocalTime().date() == today;
+    const bool studiedToday = state->lastActivityAt && state->lastActivityAt->toLocalTime().date() == today;
     for (int d = 0; d < NotificationIds::studyCycle.size(); ++d) {
         try {
             const QDate day = today.addDays(d);
@@ -136,7 +144,7 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
             c.id = NotificationIds::studyCycle.first + d;
             c.channelKey = QStringLiteral("smart_notifications");
             c.title = QString::fromUtf8(kTitle);
-            c.body = body(minutes, state->topPriorityGroupLabel);
+            c.body = body(minutes, nextGroupLabel(*state));
             c.payload = {{QStringLiteral("action"), QStringLiteral("open_study_cycle")}};
             c.category = QStringLiteral("reminder");
             auto schedule = system::NotificationSchedule::at(day, at);

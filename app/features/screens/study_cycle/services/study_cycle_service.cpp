@@ -40,8 +40,8 @@ QCoro::Task<std::optional<StudyCycleState>> StudyCycleService::getState(bool for
 QCoro::Task<> StudyCycleService::fetchState()
 {
     Json params = Json::object();
-    if (m_state && !m_state->fingerprint.isEmpty())
-        params["p_known_fp"] = m_state->fingerprint;
+    if (m_state && m_state->fingerprint && !m_state->fingerprint->isEmpty())
+        params["p_known_fp"] = *m_state->fingerprint;
     const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_study_cycle_state"), params);
     if (!(reply.is_object() && readBool(reply, "unchanged") && m_state))
         m_state = StudyCycleState::fromJson(reply);

@@ -4,6 +4,7 @@
 // reset; the rest of the engine's reads and writes come with the cycle screens.
 
 #include "features/screens/study_cycle/models/study_cycle_state.h"
+#include "features/screens/study_cycle/models/study_window.h"
 #include "platform/async/single_flight.h"
 
 #include <QCoroTask>
@@ -13,11 +14,6 @@
 #include <optional>
 
 namespace kelvra {
-
-struct StudyWindow {
-    int weekday = 0; // 0 Sunday … 6 Saturday
-    int startMinute = 0;
-};
 
 class StudyCycleService : public QObject {
     Q_OBJECT
