@@ -74,7 +74,8 @@ struct LocalBackend::Impl {
                                    [this](std::optional<Json> e) { downloads.setEntryOverride(std::move(e)); },
                                    [this] { return realtime ? realtime->dropConnections() : 0; },
                                    [this](bool answer) { answerHeartbeats = answer; if (realtime) realtime->setAnswerHeartbeats(answer); },
-                                   [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; }})
+                                   [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; },
+                                   [this](std::optional<Json> years) { edge.setCalendarOverride(std::move(years)); }})
     {
         registerAllModules(catalogue);
         // {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}: how installer

@@ -25,6 +25,7 @@
 //       GET/DELETE outbox[?email=]                  mail that would have been sent
 //       GET/PUT clock {"now"} | {"advance_ms"} | {"reset": true}
 //       PUT/DELETE edge/status {document}           the status document served
+//       PUT/DELETE edge/calendar {"<year>": [rows]}  calendar rows served as they are
 //       PUT/DELETE downloads/manifest {fields}      fields of the Windows entry
 //       PUT downloads/file {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}
 //                                                   how installer files are served

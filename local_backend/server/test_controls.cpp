@@ -157,6 +157,21 @@ HttpResponse TestControls::handle(const HttpRequest &request, const QString &sub
             m_hooks.setEdgeStatus(std::nullopt);
             return HttpResponse::empty(204);
         }
+    } else if (subPath == QLatin1String("edge/calendar")) {
+        if (m == "PUT") {
+            for (auto it = body.begin(); it != body.end(); ++it) {
+                bool yearOk = false;
+                QString::fromStdString(it.key()).toInt(&yearOk);
+                if (!yearOk || !it->is_array())
+                    return serviceError(400, QStringLiteral("Informe {\"<ano>\": [eventos]}."));
+            }
+            m_hooks.setEdgeCalendar(body);
+            return HttpResponse::empty(204);
+        }
+        if (m == "DELETE") {
+            m_hooks.setEdgeCalendar(std::nullopt);
+            return HttpResponse::empty(204);
+        }
     } else if (subPath == QLatin1String("downloads/manifest")) {
         if (m == "PUT") {
             m_hooks.setManifestEntry(body);

@@ -23,6 +23,8 @@ public:
         std::function<int()> dropRealtime;
         std::function<void(bool)> answerRealtimeHeartbeats;
         std::function<Json()> realtimeState;
+        // The edge's calendar rows by year ({"2026": [rows]}); none restores the seed.
+        std::function<void(std::optional<Json>)> setEdgeCalendar;
     };
 
     TestControls(ServerClock &clock, MailOutbox &outbox, Hooks hooks)

@@ -4,6 +4,9 @@
 
 #include <QUuid>
 
+#include <cstdlib>
+#include <string>
+
 namespace kelvra::backend {
 
 namespace {
@@ -111,7 +114,38 @@ HttpResponse EdgeService::calendar(const HttpRequest &request)
     const int year = request.queryValue(QStringLiteral("year")).toInt(&ok);
     if (!ok || year < 2000 || year > 2100)
         return serviceError(400, QStringLiteral("Informe um ano válido."));
-    // The calendar repeats every year: the seed holds month-day dates.
+    const std::string yearKey = std::to_string(year);
+    if (m_calendarOverride && m_calendarOverride->contains(yearKey))
+        return HttpResponse::json(200, (*m_calendarOverride)[yearKey]);
+    return HttpResponse::json(200, seededCalendar(year));
+}
+
+void EdgeService::setCalendarOverride(std::optional<Json> years)
+{
+    if (!years) {
+        m_calendarOverride.reset();
+        return;
+    }
+    if (!m_calendarOverride)
+        m_calendarOverride = Json::object();
+    for (auto it = years->begin(); it != years->end(); ++it)
+        (*m_calendarOverride)[it.key()] = it.value();
+}
+
+// The seeded year nearest to the one asked, its dates moved by whole years to it: a
+// calendar for any year, with the days of the seed.
+Json EdgeService::seededCalendar(int year) const
+{
+    const Json &years = m_calendarSeed.contains("years") ? m_calendarSeed["years"] : Json::object();
+    int source = 0;
+    for (auto it = years.begin(); it != years.end(); ++it) {
+        const int seeded = QString::fromStdString(it.key()).toInt();
+        if (source == 0 || std::abs(seeded - year) < std::abs(source - year))
+            source = seeded;
+    }
+    if (source == 0)
+        return Json::array();
+    const int shift = year - source;
     QHash<QString, Json> olympiads;
     if (m_db.tableExists(QStringLiteral("olympiads"))) {
         for (const Json &row : m_db.rows(QStringLiteral("SELECT id, name, short_name, slug, area FROM olympiads")))
@@ -119,28 +153,32 @@ HttpResponse EdgeService::calendar(const HttpRequest &request)
     }
     static const QUuid ns = QUuid::fromString(QStringLiteral("{6f1f6c52-2c57-4d51-9d4a-1f0f4c3a9b10}"));
     const QString y = QString::number(year);
+    // The date part moves; the time and the offset after it stay.
+    auto shifted = [shift](const QString &text) {
+        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+        return day.isValid() ? day.addYears(shift).toString(Qt::ISODate) + text.mid(10) : text;
+    };
+    const QString created = QStringLiteral("%1-11-01T12:00:00.000Z").arg(year - 1);
     Json events = Json::array();
-    int index = 0;
-    const Json templates = m_calendarSeed.value("events", Json::array());
-    for (const Json &t : templates) {
-        ++index;
-        const QString slug = readString(t, "olympiad");
-        const auto o = olympiads.constFind(slug);
+    for (const Json &t : years[std::to_string(source)]) {
+        const auto o = olympiads.constFind(readString(t, "olympiad"));
         if (o == olympiads.constEnd())
             continue;
-        const QString id = QUuid::createUuidV5(ns, QStringLiteral("%1:%2:%3").arg(slug, y).arg(index)).toString(QUuid::WithoutBraces);
-        const QString created = QStringLiteral("%1-12-01T12:00:00.000Z").arg(year - 1);
+        const QString id = QUuid::createUuidV5(ns, readString(t, "key") + QLatin1Char(':') + y).toString(QUuid::WithoutBraces);
+        const QString start = shifted(readString(t, "start_date"));
+        const bool detached = readBool(t, "detached");
         Json e{{"id", id},
                {"olympiad_id", (*o)["id"]},
-               {"olympiads", Json{{"id", (*o)["id"]}, {"name", (*o)["name"]}, {"short_name", (*o)["short_name"]},
-                                  {"slug", (*o)["slug"]}, {"area", (*o)["area"]}}},
+               {"olympiads", detached ? Json(nullptr)
+                                      : Json{{"id", (*o)["id"]}, {"name", (*o)["name"]}, {"short_name", (*o)["short_name"]},
+                                             {"slug", (*o)["slug"]}, {"area", (*o)["area"]}}},
                {"year", year},
                {"type", t.value("type", Json("outro"))},
                {"stage", t.value("stage", Json(nullptr))},
                {"title", t.value("title", Json(""))},
                {"description", t.value("description", Json(nullptr))},
-               {"start_date", QString(y + QLatin1Char('-') + readString(t, "start"))},
-               {"end_date", QString(y + QLatin1Char('-') + readString(t, "end", readString(t, "start")))},
+               {"start_date", start},
+               {"end_date", t.contains("end_date") ? shifted(readString(t, "end_date")) : start},
                {"all_day", t.value("all_day", Json(true))},
                {"official_url", t.value("official_url", Json(nullptr))},
                {"is_active", true},
@@ -151,7 +189,7 @@ HttpResponse EdgeService::calendar(const HttpRequest &request)
                {"updated_at", created}};
         events.push_back(e);
     }
-    return HttpResponse::json(200, events);
+    return events;
 }
 
 HttpResponse EdgeService::preview(const HttpRequest &request)

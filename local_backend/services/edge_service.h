@@ -28,11 +28,15 @@ public:
 
     // A status document served instead of the seed one (its "now" is the server's).
     void setStatusOverride(std::optional<Json> document) { m_statusOverride = std::move(document); }
+    // Rows served as they are for the years given ({"2026": [rows]}), instead of the seed;
+    // none restores the seed for every year.
+    void setCalendarOverride(std::optional<Json> years);
 
 private:
     HttpResponse status();
     HttpResponse olympiads();
     HttpResponse calendar(const HttpRequest &request);
+    [[nodiscard]] Json seededCalendar(int year) const;
     HttpResponse preview(const HttpRequest &request);
 
     Database &m_db;
@@ -41,6 +45,7 @@ private:
     Json m_statusSeed;
     Json m_calendarSeed;
     std::optional<Json> m_statusOverride;
+    std::optional<Json> m_calendarOverride; // rows by year text
     QHash<QString, QList<QDateTime>> m_previewMisses; // by peer address, oldest first
 };
 

@@ -77,26 +77,65 @@ void TestServices::edgeCalendarForAnyYear()
     QSet<QString> ids;
     for (const Json &o : olympiads)
         ids.insert(readString(o, "id"));
+    auto calendar = [&f](int year) { return f.client->send(open("GET", QStringLiteral("/edge/calendar?year=%1").arg(year))); };
+    QHash<int, Json> byYear;
     QSet<QString> eventIds;
-    for (const int year : {2026, 2031}) {
-        const Reply r = f.client->send(open("GET", QStringLiteral("/edge/calendar?year=%1").arg(year)));
+    for (const int year : {2026, 2027, 2020, 2031}) {
+        const Reply r = calendar(year);
         QCOMPARE(r.status, 200);
         const Json events = r.json();
-        QVERIFY(events.size() >= 10);
+        byYear.insert(year, events);
+        QVERIFY(events.size() >= 35);
+        QSet<QString> types;
+        int timed = 0, detached = 0, staff = 0, paid = 0, earlier = 0;
         for (const Json &e : events) {
             QCOMPARE(readInt(e, "year"), year);
-            QVERIFY(readString(e, "start_date").startsWith(QString::number(year) + QLatin1Char('-')));
-            QVERIFY(readString(e, "end_date") >= readString(e, "start_date"));
+            const QString start = readString(e, "start_date");
+            QVERIFY(start.startsWith(QString::number(year) + QLatin1Char('-')) ||
+                    start.startsWith(QString::number(year - 1) + QStringLiteral("-12-")));
+            earlier += start.startsWith(QString::number(year - 1));
+            QVERIFY2(start.endsWith(QStringLiteral("-03:00")), qPrintable(start)); // one form: text order is time order
+            QVERIFY(readString(e, "end_date") >= start);
             QVERIFY(ids.contains(readString(e, "olympiad_id")));
-            QCOMPARE(readString(readObject(e, "olympiads"), "id"), readString(e, "olympiad_id"));
-            QVERIFY(QStringList({"inscricao", "prova", "gabarito", "resultado", "recurso", "outro"}).contains(readString(e, "type")));
+            if (e["olympiads"].is_null())
+                ++detached;
+            else
+                QCOMPARE(readString(readObject(e, "olympiads"), "id"), readString(e, "olympiad_id"));
+            types.insert(readString(e, "type"));
+            timed += !readBool(e, "all_day");
+            staff += readString(e, "title").toLower().contains(QStringLiteral("escolas"));
+            paid += !readBool(e, "is_free");
+            if (const auto url = optString(e, "official_url"))
+                QVERIFY(url->startsWith(QStringLiteral("https://")));
             QVERIFY(!eventIds.contains(readString(e, "id")));
             eventIds.insert(readString(e, "id"));
         }
+        QCOMPARE(types.size(), 6);
+        QVERIFY(timed > 0 && timed < int(events.size()));
+        QCOMPARE(detached, 1);
+        QVERIFY(staff > 0 && paid > 0);
+        QCOMPARE(earlier, 1); // the inscription window opened in December of the year before
     }
+    // Years outside the seed take the nearer seeded year's days.
+    auto monthDays = [](const Json &events) {
+        QStringList days;
+        for (const Json &e : events)
+            days << readString(e, "start_date").mid(5);
+        return days;
+    };
+    QCOMPARE(monthDays(byYear[2031]), monthDays(byYear[2027]));
+    QCOMPARE(monthDays(byYear[2020]), monthDays(byYear[2026]));
     // The same year gives the same events, ids included.
-    QCOMPARE(f.client->send(open("GET", QStringLiteral("/edge/calendar?year=2026"))).body,
-             f.client->send(open("GET", QStringLiteral("/edge/calendar?year=2026"))).body);
+    QCOMPARE(calendar(2026).body, calendar(2026).body);
+
+    // Fixture rows replace one year as they are; DELETE restores the seed.
+    const Json rows = Json::array({Json{{"id", "x"}, {"start_date", 5}}});
+    QCOMPARE(f.client->send({"PUT", QStringLiteral("/__test/edge/calendar"), toJsonBytes(Json{{"2027", rows}})}).status, 204);
+    QCOMPARE(calendar(2027).json(), rows);
+    QCOMPARE(calendar(2026).json(), byYear[2026]);
+    QCOMPARE(f.client->send({"PUT", QStringLiteral("/__test/edge/calendar"), toJsonBytes(Json{{"ano", rows}})}).status, 400);
+    QCOMPARE(f.client->send({"DELETE", QStringLiteral("/__test/edge/calendar")}).status, 204);
+    QCOMPARE(calendar(2027).json(), byYear[2027]);
 }
 
 void TestServices::edgeRequestHandling_data()

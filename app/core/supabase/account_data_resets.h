@@ -37,6 +37,7 @@ enum class LocalWipeStep {
     simulationWeekly = 27,
     focusCockpit = 30,
     focusDashboard = 40,
+    calendarReminders = 50,
 };
 
 class AccountDataResets {

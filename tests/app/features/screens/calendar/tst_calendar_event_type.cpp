@@ -3,6 +3,8 @@
 
 #include "features/screens/calendar/models/calendar_event_type.h"
 
+#include "support/multi_test.h"
+
 #include <QSet>
 #include <QTest>
 
@@ -57,5 +59,5 @@ void TestCalendarEventType::everyTypeRoundTripsAndIsTold()
     QCOMPARE(labels.size(), 6);
 }
 
-QTEST_GUILESS_MAIN(TestCalendarEventType)
+KELVRA_TEST_CLASS(TestCalendarEventType)
 #include "tst_calendar_event_type.moc"
