@@ -28,6 +28,13 @@ public:
 
     // A status document served instead of the seed one (its "now" is the server's).
     void setStatusOverride(std::optional<Json> document) { m_statusOverride = std::move(document); }
+    // A file whose document, when it exists, is served instead of the seed one (below a
+    // test's override). Read on every request, so it can be edited while the backend runs.
+    void setStatusFile(QString path) { m_statusFile = std::move(path); }
+    // The document served now, without its "v" and "now".
+    [[nodiscard]] Json statusDocument() const;
+    // Whether the document's whole-application window is in force at now.
+    [[nodiscard]] bool isFullyDownAt(const QDateTime &now) const;
 
 private:
     HttpResponse status();
@@ -41,6 +48,7 @@ private:
     Json m_statusSeed;
     Json m_calendarSeed;
     std::optional<Json> m_statusOverride;
+    QString m_statusFile;
     QHash<QString, QList<QDateTime>> m_previewMisses; // by peer address, oldest first
 };
 
