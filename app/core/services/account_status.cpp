@@ -46,12 +46,12 @@ bool onlyTrue(const Json &object, const char *key)
 
 } // namespace
 
-QString toString(AppealStatus status)
+QString appealStatusName(AppealStatus status)
 {
     return QStringLiteral("AppealStatus.") + QLatin1String(kAppealStatusWire[int(status)]);
 }
 
-QString toString(AppealSubmitError error)
+QString appealSubmitErrorName(AppealSubmitError error)
 {
     return QStringLiteral("AppealSubmitError.") + QLatin1String(kAppealSubmitErrorNames[int(error)]);
 }

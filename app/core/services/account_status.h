@@ -23,8 +23,8 @@ enum class AppealStatus { open, accepted, partial, rejected };
 enum class AppealSubmitError { tooShort, tooLong, notAllowed, notSuspended, network };
 
 // "AppealStatus.open", "AppealSubmitError.tooShort", …
-[[nodiscard]] QString toString(AppealStatus status);
-[[nodiscard]] QString toString(AppealSubmitError error);
+[[nodiscard]] QString appealStatusName(AppealStatus status);
+[[nodiscard]] QString appealSubmitErrorName(AppealSubmitError error);
 // The member with that wire value ("open", "accepted", "partial", "rejected"), else none.
 [[nodiscard]] std::optional<AppealStatus> appealStatusFromWire(const QString &wire);
 

@@ -33,7 +33,7 @@ QString summary(const AccountStatus &s)
         parts << QStringLiteral("returned:") + s.returned->liftKind.value_or(QStringLiteral("-"));
     parts << (s.appeal.canAppeal ? QStringLiteral("can appeal") : QStringLiteral("no appeal"));
     if (s.appeal.last)
-        parts << QStringLiteral("last:") + (s.appeal.last->status ? toString(*s.appeal.last->status) : QStringLiteral("-"));
+        parts << QStringLiteral("last:") + (s.appeal.last->status ? appealStatusName(*s.appeal.last->status) : QStringLiteral("-"));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -197,10 +197,10 @@ void TestAccountStatus::copiesWithoutNotices()
 
 void TestAccountStatus::names()
 {
-    QCOMPARE(toString(AppealStatus::open), QStringLiteral("AppealStatus.open"));
-    QCOMPARE(toString(AppealStatus::rejected), QStringLiteral("AppealStatus.rejected"));
-    QCOMPARE(toString(AppealSubmitError::notSuspended), QStringLiteral("AppealSubmitError.notSuspended"));
-    QCOMPARE(toString(AppealSubmitError::network), QStringLiteral("AppealSubmitError.network"));
+    QCOMPARE(appealStatusName(AppealStatus::open), QStringLiteral("AppealStatus.open"));
+    QCOMPARE(appealStatusName(AppealStatus::rejected), QStringLiteral("AppealStatus.rejected"));
+    QCOMPARE(appealSubmitErrorName(AppealSubmitError::notSuspended), QStringLiteral("AppealSubmitError.notSuspended"));
+    QCOMPARE(appealSubmitErrorName(AppealSubmitError::network), QStringLiteral("AppealSubmitError.network"));
     QCOMPARE(appealStatusFromWire(QStringLiteral("accepted")), std::optional(AppealStatus::accepted));
     QVERIFY(!appealStatusFromWire(QStringLiteral("Accepted")));
 }

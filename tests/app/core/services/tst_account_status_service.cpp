@@ -299,7 +299,7 @@ void TestAccountStatusService::appeal()
     const int before = statusRequests();
     auto run = runTask(service().submitAppeal(text));
     QVERIFY(run.finished() && !run.failed());
-    QCOMPARE(run.value() ? toString(*run.value()) : QStringLiteral("success"), expected);
+    QCOMPARE(run.value() ? appealSubmitErrorName(*run.value()) : QStringLiteral("success"), expected);
     QCOMPARE(m_log->count(QStringLiteral("me_account_appeal")), calls);
     if (calls)
         QCOMPARE(readString(m_log->bodies(QStringLiteral("me_account_appeal")).front(), "p_body"), text.trimmed());
@@ -309,7 +309,7 @@ void TestAccountStatusService::appeal()
         QCOMPARE(service().status()->appeal.last->status, std::optional(AppealStatus::open));
         QVERIFY(!service().status()->appeal.canAppeal);
         auto again = runTask(service().submitAppeal(text));
-        QCOMPARE(toString(*again.value()), QStringLiteral("AppealSubmitError.notAllowed"));
+        QCOMPARE(appealSubmitErrorName(*again.value()), QStringLiteral("AppealSubmitError.notAllowed"));
     }
 }
 
