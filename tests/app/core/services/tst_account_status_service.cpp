@@ -146,7 +146,7 @@ void TestAccountStatusService::userSwitchDropsTheHeldStatusFirst()
     QVERIFY(service().isSuspended());
 
     // The next account's first status fails: nothing of the previous one is left.
-    QVERIFY(failNext("me_account_status", 5, 500));
+    QVERIFY(failNext("me_account_status", 50, 500));
     const QString bia = m_session.signUp(test::LocalSession::email("bia"));
     QVERIFY(!bia.isEmpty());
     KELVRA_AWAIT(second, service().refresh());
