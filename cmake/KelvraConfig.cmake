@@ -10,6 +10,7 @@ set(KELVRA_DOWNLOADS_URL "" CACHE STRING "Download service address (empty: the l
 set(KELVRA_WEB_SITE_URL "" CACHE STRING "Web site address (empty: the local backend's)")
 set(KELVRA_AI_URL "" CACHE STRING "AI host address (empty: the local backend's)")
 set(KELVRA_API_URL "" CACHE STRING "The maker's HTTPS API, guardian invitations (empty: the local backend's)")
+set(KELVRA_SUPPORT_EMAIL "suporte@kelvra.com.br" CACHE STRING "Support e-mail address shown when a notice names none")
 set(KELVRA_SIGNING_SECRET "" CACHE STRING "Request-signing secret, 64 lower-case hex characters (empty: a development secret made for this build folder)")
 mark_as_advanced(KELVRA_SIGNING_SECRET)
 set(KELVRA_AVATAR_HOST "" CACHE STRING "Avatar image service, https://host[:port] (empty: the embedded local backend)")

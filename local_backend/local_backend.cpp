@@ -1,5 +1,6 @@
 #include "local_backend/local_backend.h"
 
+#include "local_backend/rpc/moderation_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/access_keys.h"
 #include "local_backend/server/api_catalogue.h"
@@ -27,6 +28,8 @@
 #include "platform/json/json_depth.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace kelvra::backend {
@@ -54,6 +57,15 @@ QByteArray unknownSecret()
     QByteArray bytes(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
     return bytes.toHex();
+}
+
+// The edge status document an operator may write by hand, beside the data file; none for a
+// backend kept in memory.
+QString statusFileBeside(const QString &dataFile)
+{
+    if (dataFile.isEmpty() || dataFile == QLatin1String(":memory:"))
+        return {};
+    return QFileInfo(dataFile).absoluteDir().filePath(QString::fromLatin1(kStatusFileName));
 }
 
 HttpResponse restAuthRefusal(AccessKeys::BearerState state)
@@ -218,8 +230,13 @@ struct LocalBackend::Impl {
     // new sign-in only when that helps.
     HttpResponse guardianRoute(const HttpRequest &request, const QString &sub)
     {
-        if (keys.bearer(request, clock.now()).state != AccessKeys::BearerState::User)
+        const auto bearer = keys.bearer(request, clock.now());
+        if (bearer.state != AccessKeys::BearerState::User)
             return HttpResponse::json(401, Json{{"error", "invalid_session"}});
+        // The server keeps its own maintenance answers: only operators pass a
+        // whole-application window, whatever the client shows.
+        if (edge.isFullyDownAt(clock.now()) && !isMaintenanceOperator(db, bearer.caller.userId))
+            return HttpResponse::json(503, Json{{"error", "maintenance_active"}});
         auto outcome = signedCheck.check(request, keys, clock.now());
         if (std::holds_alternative<HttpResponse>(outcome))
             return HttpResponse::json(401, Json{{"error", "invalid_signature"}});
@@ -263,6 +280,10 @@ struct LocalBackend::Impl {
             const auto bearer = keys.bearer(request, clock.now());
             if (bearer.state == AccessKeys::BearerState::Invalid || bearer.state == AccessKeys::BearerState::Expired)
                 return restAuthRefusal(bearer.state);
+            // A suspended account reaches only what its suspended screen needs.
+            if (bearer.caller.isSignedIn() && !isOpenToSuspendedAccounts(*sub)
+                && isSuspendedAt(db, bearer.caller.userId, clock.now()))
+                return HttpResponse::json(403, Json{{"code", "account_suspended"}, {"message", "account_suspended"}});
             return rest->handle(request, bearer.caller, *sub);
         }
         if (below(path, QLatin1String("/realtime/v1"))) {
@@ -364,6 +385,7 @@ bool LocalBackend::startListening()
     d->base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->server.port()));
     d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
     d->guardianLinks.setBaseUrl(d->base);
+    d->edge.setStatusFile(statusFileBeside(d->options.dataFile));
     d->started = Impl::Started::listening;
     return true;
 }

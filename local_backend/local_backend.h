@@ -24,7 +24,8 @@
 //                                                   canned answers (any status from 200)
 //       GET/DELETE outbox[?email=]                  mail that would have been sent
 //       GET/PUT clock {"now"} | {"advance_ms"} | {"reset": true}
-//       PUT/DELETE edge/status {document}           the status document served
+//       PUT/DELETE edge/status {document}           the status document served (before the
+//                                                   status file beside the data file)
 //       PUT/DELETE edge/calendar {"<year>": [rows]}  calendar rows served as they are
 //       PUT/DELETE downloads/manifest {fields}      fields of the Windows entry
 //       PUT downloads/file {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}
@@ -70,6 +71,10 @@ struct LocalBackendOptions {
     // used as text). Empty: one made up for this run, so no client can sign for it.
     QByteArray signingSecret;
 };
+
+// The edge status document read beside the data file (when there is one) on every
+// request to /edge/status; a test's override comes first, the seed document last.
+inline constexpr char kStatusFileName[] = "edge_status.json";
 
 // The base paths of the maker's services, relative to baseUrl().
 inline constexpr char kEdgeBasePath[] = "/edge";

@@ -1,6 +1,9 @@
 #include "local_backend/services/edge_service.h"
 
+#include "local_backend/server/log_categories.h"
 #include "local_backend/services/seed_files.h"
+
+#include <QFile>
 
 #include <QUuid>
 
@@ -83,11 +86,37 @@ HttpResponse EdgeService::handle(const HttpRequest &request, const QString &subP
     return withCors(serviceError(404, QStringLiteral("Recurso não encontrado.")));
 }
 
+Json EdgeService::statusDocument() const
+{
+    if (m_statusOverride)
+        return m_statusOverride->is_object() ? *m_statusOverride : Json::object();
+    if (!m_statusFile.isEmpty()) {
+        QFile file(m_statusFile);
+        if (file.exists()) {
+            if (file.open(QIODevice::ReadOnly)) {
+                if (auto doc = parseJson(file.readAll()); doc && doc->is_object())
+                    return *doc;
+            }
+            qCWarning(lcBackend) << "the status file" << m_statusFile << "is not a JSON object; serving the seed document";
+        }
+    }
+    return m_statusSeed.is_object() ? m_statusSeed : Json::object();
+}
+
+bool EdgeService::isFullyDownAt(const QDateTime &now) const
+{
+    const Json doc = statusDocument();
+    const auto full = doc.find("full");
+    if (full == doc.end() || !full->is_object())
+        return false;
+    const QDateTime start = parseTimestamp(readString(*full, "starts_at"));
+    const QDateTime end = parseTimestamp(readString(*full, "ends_at"));
+    return start.isValid() && end.isValid() && now >= start && now < end;
+}
+
 HttpResponse EdgeService::status()
 {
-    Json doc = m_statusOverride.value_or(m_statusSeed);
-    if (!doc.is_object())
-        doc = Json::object();
+    const Json doc = statusDocument();
     Json out{{"v", 1}, {"now", isoUtc(m_clock.now())}};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "v" && it.key() != "now")

@@ -31,6 +31,13 @@ public:
     // Rows served as they are for the years given ({"2026": [rows]}), instead of the seed;
     // none restores the seed for every year.
     void setCalendarOverride(std::optional<Json> years);
+    // A file whose document, when it exists, is served instead of the seed one (below a
+    // test's override). Read on every request, so it can be edited while the backend runs.
+    void setStatusFile(QString path) { m_statusFile = std::move(path); }
+    // The document served now, without its "v" and "now".
+    [[nodiscard]] Json statusDocument() const;
+    // Whether the document's whole-application window is in force at now.
+    [[nodiscard]] bool isFullyDownAt(const QDateTime &now) const;
 
 private:
     HttpResponse status();
@@ -46,6 +53,7 @@ private:
     Json m_calendarSeed;
     std::optional<Json> m_statusOverride;
     std::optional<Json> m_calendarOverride; // rows by year text
+    QString m_statusFile;
     QHash<QString, QList<QDateTime>> m_previewMisses; // by peer address, oldest first
 };
 

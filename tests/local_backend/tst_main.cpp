@@ -21,6 +21,7 @@ std::unique_ptr<QObject> makeSimulationLobbyTests();
 std::unique_ptr<QObject> makeSimulationAnalyticsTests();
 std::unique_ptr<QObject> makeSimulationReleaseTests();
 std::unique_ptr<QObject> makeCrashRecoveryTests();
+std::unique_ptr<QObject> makeModerationTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     suites.push_back(makeSimulationLobbyTests());
     suites.push_back(makeSimulationAnalyticsTests());
     suites.push_back(makeSimulationReleaseTests());
+    suites.push_back(makeModerationTests());
     suites.push_back(makeCrashRecoveryTests());
     // Test functions named on the command line run in the suites that have them.
     QStringList wanted;

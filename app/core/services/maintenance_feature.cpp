@@ -1,18 +1,32 @@
 #include "core/services/maintenance_feature.h"
 
 #include <array>
-#include <utility>
 
 namespace kelvra {
 
 namespace {
-constexpr std::array<std::pair<MaintenanceFeature, const char *>, 5> kKeys{{
-    {MaintenanceFeature::questions, "questions"},
-    {MaintenanceFeature::simulations, "simulations"},
-    {MaintenanceFeature::timer, "timer"},
-    {MaintenanceFeature::studyCycle, "studyCycle"},
-    {MaintenanceFeature::ai, "ai"},
+struct FeatureNames {
+    MaintenanceFeature feature;
+    const char *key;
+    const char *label; // UTF-8
+};
+
+constexpr std::array<FeatureNames, 5> kFeatureNames{{
+    {MaintenanceFeature::questions, "questions", "o Banco de Questões"},
+    {MaintenanceFeature::simulations, "simulations", "os Simulados"},
+    {MaintenanceFeature::timer, "timer", "o Modo Foco"},
+    {MaintenanceFeature::studyCycle, "study_cycle", "o Ciclo de Estudos"},
+    {MaintenanceFeature::ai, "ai", "a Kelvra AI"},
 }};
+
+const FeatureNames &featureNamesOf(MaintenanceFeature feature)
+{
+    for (const auto &n : kFeatureNames) {
+        if (n.feature == feature)
+            return n;
+    }
+    return kFeatureNames.front();
+}
 
 bool isAtOrBelow(const QString &path, const char *root)
 {
@@ -21,20 +35,32 @@ bool isAtOrBelow(const QString &path, const char *root)
 }
 } // namespace
 
+const QList<MaintenanceFeature> &allMaintenanceFeatures()
+{
+    static const QList<MaintenanceFeature> all = [] {
+        QList<MaintenanceFeature> out;
+        for (const auto &n : kFeatureNames)
+            out << n.feature;
+        return out;
+    }();
+    return all;
+}
+
 QString maintenanceFeatureKey(MaintenanceFeature feature)
 {
-    for (const auto &[f, key] : kKeys) {
-        if (f == feature)
-            return QString::fromLatin1(key);
-    }
-    return {};
+    return QString::fromLatin1(featureNamesOf(feature).key);
+}
+
+QString maintenanceFeatureLabel(MaintenanceFeature feature)
+{
+    return QString::fromUtf8(featureNamesOf(feature).label);
 }
 
 std::optional<MaintenanceFeature> maintenanceFeatureFromKey(const QString &key)
 {
-    for (const auto &[f, k] : kKeys) {
-        if (key == QLatin1String(k))
-            return f;
+    for (const auto &n : kFeatureNames) {
+        if (key == QLatin1String(n.key))
+            return n.feature;
     }
     return std::nullopt;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The transport every backend call goes through: it forwards each request to the inner
-// transport and passes the response back unchanged. Account moderation hooks in here, so
-// that a data response reporting a suspended account reaches the account-status service.
+// transport and hands the response back unchanged (status, headers and bytes). When the
+// backend refuses a table or procedure request because the account is suspended (403
+// under "/rest/v1/" with "account_suspended" in a body under 64 KiB), it tells the
+// observer first, so the app can move to the suspended-account screen at once.
 
 #include "platform/backend_client/http_transport.h"
 
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -12,16 +15,22 @@ namespace kelvra {
 
 class SuspensionAwareHttpClient : public backend_client::HttpTransport {
 public:
-    using ResponseObserver = std::function<void(const backend_client::HttpResponse &)>;
+    static constexpr qsizetype kMaxScannedBody = 65'536; // bodies this long or longer are not read
+    using SuspendedObserver = std::function<void()>;
 
-    explicit SuspensionAwareHttpClient(std::shared_ptr<backend_client::HttpTransport> inner);
+    // backendBase: the project's address; the refusals counted are those under its
+    // "/rest/v1/" (empty: that path on any host).
+    explicit SuspensionAwareHttpClient(std::shared_ptr<backend_client::HttpTransport> inner, QUrl backendBase = {});
     QCoro::Task<backend_client::HttpResponse> send(backend_client::HttpRequest request) override;
-    // Sees every response after it arrived (the account-status check).
-    void setResponseObserver(ResponseObserver observer) { m_observer = std::move(observer); }
+    void setSuspendedObserver(SuspendedObserver observer) { m_observer = std::move(observer); }
+
+    // Whether a response to a request for url is the backend's refusal of a suspended account.
+    [[nodiscard]] bool isSuspensionRefusal(const QUrl &url, const backend_client::HttpResponse &response) const;
 
 private:
     std::shared_ptr<backend_client::HttpTransport> m_inner;
-    ResponseObserver m_observer;
+    QUrl m_base;
+    SuspendedObserver m_observer;
 };
 
 } // namespace kelvra

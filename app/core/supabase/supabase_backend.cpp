@@ -1,5 +1,6 @@
 #include "core/supabase/supabase_backend.h"
 
+#include "core/services/account_status_service.h"
 #include "core/services/suspension_aware_http_client.h"
 #include "platform/async/async.h"
 #include "platform/backend_client/network_http_transport.h"
@@ -24,7 +25,10 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
 
 QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::BackendClientOptions options)
 {
-    auto transport = std::make_shared<SuspensionAwareHttpClient>(std::make_shared<backend_client::NetworkHttpTransport>());
+    auto transport = std::make_shared<SuspensionAwareHttpClient>(std::make_shared<backend_client::NetworkHttpTransport>(),
+                                                                 config.projectUrl);
+    // A refusal of a suspended account asks for the status at once (one per 5 s).
+    transport->setSuspendedObserver([] { AccountStatusService::instance().onSuspendedResponse(); });
     g_client = std::make_unique<backend_client::BackendClient>(config.projectUrl, config.publishableKey,
                                                                std::move(transport), std::move(options));
     g_config = std::move(config);
