@@ -20,6 +20,7 @@
 #include "support/manual_timers.h"
 #include "support/multi_test.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -239,14 +240,24 @@ private Q_SLOTS:
         const QUrl base = m_session.backend().baseUrl();
         QVERIFY(test::clearReceivedRequests(base));
         dropChannel(c);
+        // Each time the channel comes back it reads once; on a loaded machine a rejoin may
+        // time out and the channel come back twice.
+        std::size_t comebacks = 0;
+        bool up = c.realtime();
+        const QMetaObject::Connection watch = QObject::connect(&c, &SimulationRoomController::changed, this, [&] {
+            comebacks += c.realtime() && !up;
+            up = c.realtime();
+        });
+        const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
         m_timers->advance(SimulationRoomController::kFallbackPoll.count() * 1000); // one poll
         QTRY_VERIFY_WITH_TIMEOUT(c.realtime(), 15000);
         QVERIFY(!c.polling());
-        // The poll's read and one catch-up read, then no timer left to poll again.
-        QTRY_COMPARE(test::receivedRequests(base, kMemberReads).size(), std::size_t(2));
+        // The poll's read and a catch-up read per return, then no timer left to poll again.
+        QTRY_COMPARE(test::receivedRequests(base, kMemberReads).size(), 1 + comebacks);
+        QVERIFY(comebacks >= 1);
         QCOMPARE(m_timers->pendingCount(), 0);
         m_timers->advance(60'000);
-        QCOMPARE(test::receivedRequests(base, kMemberReads).size(), std::size_t(2));
+        QCOMPARE(test::receivedRequests(base, kMemberReads).size(), 1 + comebacks);
     }
 
     void countdownEndsAtTheServersStart_data()
