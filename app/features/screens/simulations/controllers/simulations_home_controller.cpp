@@ -180,9 +180,8 @@ QCoro::Task<> SimulationsHomeController::loadWeekly(bool force)
         && m_timers->nowMs() - *memo.loadedAtMs < std::chrono::milliseconds(kWeeklyFreshFor).count())
         co_return;
     QPointer<SimulationsHomeController> self(this);
-    TimerSource *timers = m_timers;
     // The hub's clock may go with the hub while the request is out.
-    const qint64 askedAtMs = timers->nowMs();
+    const qint64 askedAtMs = m_timers->nowMs();
     std::optional<WeeklyChallenges> weekly;
     try {
         weekly = co_await SimulationService::instance().getWeeklyChallenges();
@@ -192,7 +191,7 @@ QCoro::Task<> SimulationsHomeController::loadWeekly(bool force)
     if (!weekly)
         co_return;
     // The memo outlives the hub that asked.
-    weeklyMemoState() = WeeklyMemo{weekly, self ? timers->nowMs() : askedAtMs};
+    weeklyMemoState() = WeeklyMemo{weekly, self ? m_timers->nowMs() : askedAtMs};
     if (!self)
         co_return;
     m_weekly = std::move(weekly);
