@@ -53,6 +53,7 @@ QCoro::Task<> AccountStatusService::fetch(bool force)
     if (!force && m_lastAttemptMs && t - *m_lastAttemptMs < kMinRefreshGap.count())
         co_return;
     m_lastAttemptMs = t; // before the request: a failed attempt counts too
+    const quint64 acknowledgements = m_acknowledgements;
     try {
         const QDateTime t0 = Clock::now();
         const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("me_account_status"));
@@ -61,6 +62,9 @@ QCoro::Task<> AccountStatusService::fetch(bool force)
             co_return;
         // A reply for an account that is no longer the signed-in one is not its status.
         if (SupabaseBackend::currentUserId() != uid || m_userId != uid)
+            co_return;
+        // Read before a notice was dismissed here: it would bring the dismissed notice back.
+        if (acknowledgements != m_acknowledgements)
             co_return;
         AccountStatus status = AccountStatus::fromJson(reply);
         const qint64 midpoint = microsSinceEpoch(t0) + (microsSinceEpoch(t1) - microsSinceEpoch(t0)) / 2;
@@ -123,6 +127,7 @@ QCoro::Task<bool> AccountStatusService::acknowledgeWarning(QString warningId)
             co_return false;
         if (m_status && m_status->warning && m_status->warning->id == warningId) {
             m_status = m_status->withoutWarning();
+            ++m_acknowledgements;
             Q_EMIT changed();
         }
         fireAndForget(refresh(true), "AccountStatusService.refresh");
@@ -137,6 +142,7 @@ QCoro::Task<> AccountStatusService::acknowledgeReturn()
 {
     if (m_status && m_status->returned) {
         m_status = m_status->withoutReturnNotice();
+        ++m_acknowledgements;
         Q_EMIT changed();
     }
     try {

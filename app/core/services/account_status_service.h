@@ -73,6 +73,9 @@ private:
     std::chrono::microseconds m_skew{0};
     std::optional<qint64> m_lastAttemptMs; // the timer source's monotonic clock
     std::optional<qint64> m_lastTriggerMs;
+    // Counts the acknowledgements applied on the device: a status read that was asked
+    // before the latest one is older than what the screen shows and is not adopted.
+    quint64 m_acknowledgements = 0;
     SingleFlight<void> m_flight;
     std::unique_ptr<ScheduledCall> m_boundary;
     TimerSource *m_timers = nullptr;

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void boundaryTimerNotifiesThenRefreshes();
     void noticesHiddenWhileSuspended();
     void acknowledgements();
+    void dismissedNoticeOutlivesAnEarlierRead();
     void appeal_data();
     void appeal();
     void suspendedResponsesTriggerOneRefreshPerFiveSeconds();
@@ -70,6 +71,14 @@ private:
         return test::callControl(m_session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"), failure).status == 204;
     }
     AccountStatusService &service() { return AccountStatusService::instance(); }
+    // Reads the status as the server has it now. A forced refresh joins a read already in
+    // flight (the app's own, started before the test changed the case), so that one ends first.
+    bool freshStatus()
+    {
+        auto settled = test::runTask(service().refresh());
+        auto read = test::runTask(service().refresh(true));
+        return settled.finished() && read.finished() && !read.failed();
+    }
 
     std::unique_ptr<ScopedFixedClock> m_clock;
     std::unique_ptr<test::ManualTimers> m_timers;
@@ -142,7 +151,7 @@ void TestAccountStatusService::userSwitchDropsTheHeldStatusFirst()
 {
     QVERIFY(signedInStudent("ana"));
     QVERIFY(openCase(Json::object()));
-    KELVRA_AWAIT(first, service().refresh(true));
+    QVERIFY(freshStatus());
     QVERIFY(service().isSuspended());
 
     // The next account's first status fails: nothing of the previous one is left.
@@ -161,7 +170,7 @@ void TestAccountStatusService::serverClockDecidesTheEnd()
     const QDateTime server = Clock::now().addSecs(-600);
     QVERIFY(m_session.setServerClock(isoText(server)));
     QVERIFY(openCase(Json{{"ends_at", isoText(server.addSecs(30))}}));
-    KELVRA_AWAIT(first, service().refresh(true));
+    QVERIFY(freshStatus());
     QCOMPARE(service().skew(), std::chrono::microseconds(-600'000'000));
     QCOMPARE(service().now(), server);
     QVERIFY(service().isSuspended());
@@ -178,7 +187,7 @@ void TestAccountStatusService::boundaryTimerNotifiesThenRefreshes()
     // a trigger now holds them off for 5 s of the manual clock.
     service().onSuspendedResponse();
     QVERIFY(openCase(Json{{"ends_at", isoText(Clock::now().addSecs(30))}}));
-    KELVRA_AWAIT(first, service().refresh(true));
+    QVERIFY(freshStatus());
     QCOMPARE(m_timers->pendingCount(), 1);
     QSignalSpy changed(&service(), &AccountStatusService::changed);
     const int before = statusRequests();
@@ -193,12 +202,12 @@ void TestAccountStatusService::boundaryTimerNotifiesThenRefreshes()
 
     // Three days ahead: no timer; the refresh that finds it within 48 h arms one.
     QVERIFY(openCase(Json{{"ends_at", isoText(Clock::now().addDays(3))}}));
-    KELVRA_AWAIT(far, service().refresh(true));
+    QVERIFY(freshStatus());
     QVERIFY(service().isSuspended());
     QCOMPARE(m_timers->pendingCount(), 0);
     QCOMPARE(m_session.control(QStringLiteral("account_suspension/lift"), Json{{"user_id", m_uid}}), 200);
     QVERIFY(openCase(Json{{"ends_at", isoText(Clock::now().addSecs(172'798))}}));
-    KELVRA_AWAIT(near, service().refresh(true));
+    QVERIFY(freshStatus());
     QCOMPARE(m_timers->pendingCount(), 1);
 }
 
@@ -209,14 +218,14 @@ void TestAccountStatusService::noticesHiddenWhileSuspended()
     QCOMPARE(m_session.control(QStringLiteral("account_suspension/lift"), Json{{"user_id", m_uid}, {"lift_kind", "error"}}), 200);
     QCOMPARE(m_session.control(QStringLiteral("account_warning"), Json{{"user_id", m_uid}, {"message", "Cuidado"}}), 200);
     QVERIFY(openCase(Json{{"code", "NEW"}}));
-    KELVRA_AWAIT(first, service().refresh(true));
+    QVERIFY(freshStatus());
     QVERIFY(service().isSuspended());
     QVERIFY(service().status()->warning && service().status()->returned);
     QVERIFY(!service().warning());
     QVERIFY(!service().returnNotice());
 
     QCOMPARE(m_session.control(QStringLiteral("account_suspension/lift"), Json{{"user_id", m_uid}}), 200);
-    KELVRA_AWAIT(second, service().refresh(true));
+    QVERIFY(freshStatus());
     QCOMPARE(service().warning()->message, QStringLiteral("Cuidado"));
     QVERIFY(service().returnNotice());
 }
@@ -228,7 +237,7 @@ void TestAccountStatusService::acknowledgements()
     Clock::advance(1s);
     QCOMPARE(m_session.control(QStringLiteral("account_warning"), Json{{"user_id", m_uid}, {"message", "De novo"}}), 200);
     QVERIFY(openCase(Json{{"ends_at", isoText(Clock::now().addSecs(-1))}, {"starts_at", isoText(Clock::now().addSecs(-60))}}));
-    KELVRA_AWAIT(first, service().refresh(true));
+    QVERIFY(freshStatus());
     const QString lost = service().warning()->id;
     QVERIFY(service().returnNotice());
 
@@ -241,7 +250,7 @@ void TestAccountStatusService::acknowledgements()
     auto unknown = runTask(service().acknowledgeWarning(QStringLiteral("outro")));
     QVERIFY(unknown.finished() && !unknown.value());
     QCOMPARE(service().warning()->id, lost);
-    KELVRA_AWAIT(second, service().refresh(true));
+    QVERIFY(freshStatus());
     const QString id = service().warning()->id;
     QCOMPARE(service().warning()->message, QStringLiteral("De novo"));
 
@@ -259,6 +268,29 @@ void TestAccountStatusService::acknowledgements()
     KELVRA_AWAIT(returned, service().acknowledgeReturn());
     QVERIFY(!service().returnNotice());
     QCOMPARE(m_log->count(QStringLiteral("me_account_ack_return")), 1);
+}
+
+void TestAccountStatusService::dismissedNoticeOutlivesAnEarlierRead()
+{
+    QVERIFY(signedInStudent("ana"));
+    QVERIFY(openCase(Json{{"ends_at", isoText(Clock::now().addSecs(-1))}, {"starts_at", isoText(Clock::now().addSecs(-60))}}));
+    QVERIFY(freshStatus());
+    QVERIFY(service().returnNotice());
+
+    // A read that the server answered with the notice still in it reaches the device only
+    // after the student dismissed the notice. The server holds that reply for a real
+    // second, the one way to order a reply after a later request here.
+    const QUrl base = m_session.backend().baseUrl();
+    const QString statusPath = QStringLiteral("/rest/v1/rpc/me_account_status");
+    QCOMPARE(test::callControl(base, "POST", QStringLiteral("/__test/latency"), Json{{"path", statusPath}, {"ms", 1000}}).status, 204);
+    auto earlier = startTask(service().refresh(true));
+    QTRY_COMPARE(statusRequests(), 2);
+    QCOMPARE(test::callControl(base, "DELETE", QStringLiteral("/__test/latency"), Json()).status, 204);
+    QVERIFY(!earlier.finished());
+    auto dismissed = startTask(service().acknowledgeReturn());
+    QVERIFY(!service().returnNotice());
+    QTRY_VERIFY(earlier.finished() && dismissed.finished());
+    QVERIFY(!service().returnNotice());
 }
 
 void TestAccountStatusService::appeal_data()
@@ -292,7 +324,7 @@ void TestAccountStatusService::appeal()
     QFETCH(int, calls);
     QVERIFY(signedInStudent("ana"));
     QVERIFY(openCase(Json{{"code", "S-7"}}));
-    KELVRA_AWAIT(first, service().refresh(true));
+    QVERIFY(freshStatus());
     QVERIFY(service().status()->appeal.canAppeal);
     if (cannedStatus)
         QVERIFY(failNext("me_account_appeal", 1, cannedStatus, cannedBody.isEmpty() ? Json() : *parseJson(cannedBody)));
