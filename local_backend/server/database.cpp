@@ -56,13 +56,24 @@ int portugueseCompare(void *, int leftBytes, const void *left, int rightBytes, c
 
 class Statement {
 public:
-    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    Statement(Database &owner, const QString &sql) : m_owner(owner), m_db(owner.handle()), m_sql(sql)
     {
+        m_stmt = owner.takeStatement(sql);
+        if (m_stmt)
+            return;
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-            fail(db, QStringLiteral("prepare"));
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            fail(m_db, QStringLiteral("prepare"));
+        }
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    // Reset at once, so that a finished read never holds the database's read lock.
+    ~Statement()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_owner.returnStatement(m_sql, m_stmt);
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -162,9 +173,15 @@ public:
     }
 
 private:
+    Database &m_owner;
     sqlite3 *m_db;
+    QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
 };
+
+// Enough for every statement text of the schema's handlers and seeds; past it a statement
+// is finalized after its run, as it was before statements were kept.
+constexpr qsizetype kKeptStatements = 1024;
 
 } // namespace
 
@@ -216,8 +233,31 @@ bool Database::open(const QString &file, QString *error)
     return true;
 }
 
+sqlite3_stmt *Database::takeStatement(const QString &sql)
+{
+    return m_idleStatements.take(sql);
+}
+
+void Database::returnStatement(const QString &sql, sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    if (m_db && m_idleStatements.size() < kKeptStatements && !m_idleStatements.contains(sql))
+        m_idleStatements.insert(sql, statement);
+    else
+        sqlite3_finalize(statement);
+}
+
+void Database::dropStatements()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_idleStatements))
+        sqlite3_finalize(statement);
+    m_idleStatements.clear();
+}
+
 void Database::close()
 {
+    dropStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -258,7 +298,7 @@ void Database::execScript(const QString &sql)
 
 qint64 Database::exec(const QString &sql, const SqlArgs &args)
 {
-    Statement st(m_db, sql);
+    Statement st(*this, sql);
     st.bind(args);
     while (st.step()) {
     }
@@ -267,7 +307,7 @@ qint64 Database::exec(const QString &sql, const SqlArgs &args)
 
 Json Database::rows(const QString &sql, const SqlArgs &args)
 {
-    Statement st(m_db, sql);
+    Statement st(*this, sql);
     st.bind(args);
     Json out = Json::array();
     while (st.step())
@@ -277,7 +317,7 @@ Json Database::rows(const QString &sql, const SqlArgs &args)
 
 std::optional<Json> Database::one(const QString &sql, const SqlArgs &args)
 {
-    Statement st(m_db, sql);
+    Statement st(*this, sql);
     st.bind(args);
     if (!st.step())
         return std::nullopt;
@@ -289,7 +329,7 @@ std::optional<Json> Database::one(const QString &sql, const SqlArgs &args)
 
 QVariant Database::scalar(const QString &sql, const SqlArgs &args)
 {
-    Statement st(m_db, sql);
+    Statement st(*this, sql);
     st.bind(args);
     if (!st.step())
         return {};

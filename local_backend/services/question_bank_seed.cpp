@@ -648,6 +648,14 @@ QString QuestionBankSeed::uuidFor(const QString &name)
 
 QuestionBank QuestionBankSeed::build()
 {
+    // The bank comes from the packed seed files alone, so one process reads them once:
+    // every backend a test starts seeds from the same bank.
+    static const QuestionBank bank = buildFromSeedFiles();
+    return bank;
+}
+
+QuestionBank QuestionBankSeed::buildFromSeedFiles()
+{
     Bank b;
     const Json showcase = seed::json(QStringLiteral("question_bank/showcase.json"));
     const Json templates = seed::json(QStringLiteral("question_bank/templates.json"));

@@ -90,6 +90,9 @@ public:
     [[nodiscard]] static QStringList figureNames();
     // A stable id for a name in the bank's namespace.
     [[nodiscard]] static QString uuidFor(const QString &name);
+
+private:
+    [[nodiscard]] static QuestionBank buildFromSeedFiles();
 };
 
 } // namespace kelvra::backend
