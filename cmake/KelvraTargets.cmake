@@ -117,15 +117,28 @@ endfunction()
 set(KELVRA_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier for every test's time limit")
 
 # One QtTest executable per test folder, run by CTest under the offscreen platform.
+# SHARDS n (for a program built on support/multi_test.h) registers it as n CTest tests
+# "<name>_shard_k", each running every n-th test class, so that a program whose classes
+# together take longer than the budget of one test runs side by side with itself.
 function(kelvra_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(tst_${name} ${ARG_SOURCES})
   set_target_properties(tst_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(tst_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(tst_${name} PRIVATE Qt6::Test ${ARG_LIBS})
   kelvra_target_defaults(tst_${name} GUI)
   kelvra_test_paths(tst_${name})
-  add_test(NAME ${name} COMMAND tst_${name})
+  set(_tests ${name})
+  if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+    set(_tests)
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_k RANGE ${_last})
+      add_test(NAME ${name}_shard_${_k} COMMAND tst_${name} -shard ${_k}/${ARG_SHARDS})
+      list(APPEND _tests ${name}_shard_${_k})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND tst_${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -137,6 +150,6 @@ function(kelvra_add_test name)
   if(_function_ms GREATER _function_cap)
     set(_function_ms ${_function_cap})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+  set_tests_properties(${_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms}")
 endfunction()

@@ -32,6 +32,10 @@ bool waitUntil(Done &&done, int limitMs = 5000)
         if (looking || met)
             return;
         looking = true;
+        // Objects that this loop's handlers deleted later go now, as they would on the
+        // application's own loop once a handler returns. Qt would keep them until this
+        // nested loop ends, so a wait for a closed page to be gone ran to its limit.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (done()) {
             met = true;
             loop.quit();

@@ -8,6 +8,8 @@
 #include "support/event_wait.h"
 
 #include <QTest>
+#include <cmath>
+#include <type_traits>
 
 #undef QTRY_LOOP_IMPL
 // Defines qt_test_i, the milliseconds waited, which QtTest's hint reads.
@@ -16,3 +18,39 @@
     [[maybe_unused]] const int qt_test_i = ::kelvra::test::waitUntilElapsed(                          \
         [&]() -> bool { return (QTest::runningTest() && QTest::currentTestFailed()) || bool(expr); }, \
         (timeoutValue));
+
+namespace kelvra::test {
+
+// QCOMPARE's own equality, for QTRY_COMPARE's loop. Qt's loop waits for an exact ==, so a
+// double that QCOMPARE accepts (0.05 * 3 against 0.15) kept the loop to its end, three
+// times the limit, before the fuzzy QCOMPARE after it passed.
+template<typename Actual, typename Expected>
+bool sameAsQCompare(const Actual &actual, const Expected &expected)
+{
+    if constexpr (std::is_floating_point_v<Actual> && std::is_floating_point_v<Expected>) {
+        const double a = double(actual);
+        const double e = double(expected);
+        switch (std::fpclassify(e)) {
+        case FP_INFINITE:
+            return std::isinf(a) && (a < 0) == (e < 0);
+        case FP_NAN:
+            return std::isnan(a);
+        case FP_ZERO:
+        case FP_SUBNORMAL:
+            return qFuzzyIsNull(a);
+        default:
+            return qFuzzyIsNull(e) ? qFuzzyIsNull(a) : qFuzzyCompare(a, e);
+        }
+    } else {
+        return actual == expected;
+    }
+}
+
+} // namespace kelvra::test
+
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                        \
+    do {                                                                                          \
+        QTRY_IMPL(::kelvra::test::sameAsQCompare((expr), (expected)), timeout)                    \
+        QCOMPARE(expr, expected);                                                                 \
+    } while (false)

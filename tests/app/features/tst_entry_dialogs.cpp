@@ -1,13 +1,14 @@
 // The entry dialogs of the home shell: each scenario gives the steps their answers and
 // compares the log of steps that ran with the expected one, for the first arrival and
-// for tab changes after it; overlapping starts run once, and an error ends a run.
+// for tab changes after it; overlapping starts run once, and an error ends a run. The
+// wait before a run is moved on the app's clock.
 
 #include "features/pages/home/entry_dialog_chain.h"
+#include "platform/async/clock.h"
 #include "platform/ui/motion.h"
 #include "shell_test_support.h"
 #include "support/multi_test.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <stdexcept>
 
@@ -18,13 +19,13 @@ namespace {
 struct ScriptedSteps {
     QStringList log;
     QHash<QString, QString> answers; // step → "yes", "no" (default) or "throw"
-    qint64 firstStepAfterMs = -1;
-    QElapsedTimer sinceStart;
+    qint64 firstStepAfterMs = -1; // on the app's clock
+    qint64 startedAtMs = 0;
 
     QCoro::Task<bool> answer(QString step)
     {
         if (firstStepAfterMs < 0)
-            firstStepAfterMs = sinceStart.elapsed();
+            firstStepAfterMs = Clock::nowMs() - startedAtMs;
         log << step;
         const QString a = answers.value(step, QStringLiteral("no"));
         if (a == QLatin1String("throw"))
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void init()
     {
         test::failOnPaintWarnings();
+        m_clock = std::make_unique<ScopedFixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
         m_motion = std::make_unique<test::ScopedAppReducedMotion>(true);
         test::holdStudent();
         m_steps = std::make_unique<ScriptedSteps>();
@@ -71,6 +73,7 @@ private Q_SLOTS:
         EntryDialogSteps::setOverrideForTests(std::nullopt);
         test::resetShellWorld();
         m_motion.reset();
+        m_clock.reset();
     }
 
     void firstArrivalRunsTheChain_data();
@@ -84,22 +87,25 @@ private:
     {
         EntryDialogSteps::setOverrideForTests(m_steps->steps());
         m_window = test::windowOf({390, 844});
-        m_steps->sinceStart.start();
+        m_steps->startedAtMs = Clock::nowMs();
         auto *shell = new MainNavigationScreen(tab, m_window.get());
         shell->resize(390, 844);
         test::showAndWait(m_window.get());
         return shell;
     }
-    // Waits for the run in progress to end.
+    // Waits for the run in progress to end, moving the app's clock past its wait (a step
+    // that ran before it would log a first step before 900 ms).
     static bool runEnds(MainNavigationScreen *shell)
     {
         EntryDialogChain *chain = shell->entryDialogs();
         if (!chain->running())
             return true;
         QSignalSpy ended(chain, &EntryDialogChain::finished);
+        Clock::advance(EntryDialogChain::kDelay);
         return ended.wait(5000);
     }
 
+    std::unique_ptr<ScopedFixedClock> m_clock;
     std::unique_ptr<test::ScopedAppReducedMotion> m_motion;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<ScriptedSteps> m_steps;
@@ -180,7 +186,7 @@ void TestEntryDialogs::overlappingStartsRunOnce()
     shell->setTabIndex(0);
     shell->setTabIndex(1);
     QSignalSpy ended(shell->entryDialogs(), &EntryDialogChain::finished);
-    QVERIFY(ended.wait(5000));
+    QVERIFY(runEnds(shell));
     QCOMPARE(m_steps->log, (QStringList{"maintenance", "warning", "returned"}));
     QCOMPARE(ended.count(), 1);
 }

@@ -12,6 +12,8 @@
 #include "features/screens/ai/widgets/ai_unlock_dialog.h"
 #include "platform/async/async.h"
 
+#include "platform/async/clock_delay.h"
+
 #include <QTimer>
 #include <QDebug>
 #include <QWidget>
@@ -78,14 +80,7 @@ QCoro::Task<> EntryDialogChain::run()
 QCoro::Task<> EntryDialogChain::steps()
 {
     const QPointer<EntryDialogChain> self(this);
-    {
-        // Precise: a coarse timer may fire a few milliseconds early.
-        QTimer delay;
-        delay.setSingleShot(true);
-        delay.setTimerType(Qt::PreciseTimer);
-        delay.start(kDelay);
-        (void)co_await waitForSignal(&delay, &QTimer::timeout);
-    }
+    co_await delayFor(kDelay);
     // Everything after an await re-checks that the shell (and with it this chain) lives.
     const auto gone = [&] { return !self || !m_context; };
     for (const EntryDialogSteps::Step *step : {&m_steps.maintenanceNotice, &m_steps.accountWarning, &m_steps.accountReturned}) {
