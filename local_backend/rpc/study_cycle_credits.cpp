@@ -106,6 +106,8 @@ Json finishBlock(Database &db, const QString &uid, const Json &block, qint64 act
     addProfileXp(db, uid, pass.masteredXp, now);
     touchActivity(db, uid, now);
     const Json streak = applyDailyStreak(db, uid, now);
+    if (pass.masteredXp > 0) // a mastered topic leaves the trail
+        rebuildRound(db, uid, now);
     const RoundClose close = closeRoundIfDone(db, uid, now);
     return creditReply(actual, false, streak, pass, close);
 }
@@ -175,6 +177,8 @@ Json markStudiedManual(RpcCall &call, const QString &uid)
     const PassResult pass = creditPass(db, topic, seconds, false, k);
     recordCredit(db, uid, {}, readString(topic, "id"), seconds, 0, true, at, pass);
     addProfileXp(db, uid, pass.masteredXp, call.now);
+    if (pass.masteredXp > 0)
+        rebuildRound(db, uid, call.now);
     touchActivity(db, uid, call.now);
     // Only a session of today counts for today's streak.
     Json streak = brasiliaDate(at) == k.today
@@ -236,6 +240,7 @@ Json submitCheckin(RpcCall &call, const QString &uid)
             db.exec(QStringLiteral("UPDATE study_topics SET mastery_state = 'dominado', mastery_deferred = 0, next_review_due = ? WHERE id = ?"),
                     {dayText(k.today.addDays(kReviewAfterMasteryDays)), topicId});
             addProfileXp(db, uid, xp, call.now);
+            rebuildRound(db, uid, call.now);
         } else {
             deferred = true;
             db.exec(QStringLiteral("UPDATE study_topics SET mastery_deferred = 1 WHERE id = ?"), {topicId});
@@ -290,6 +295,8 @@ Json creditLinkedStudy(Database &db, const QString &uid, const QString &topicId,
         const PassResult pass = creditPass(db, topic, seconds, false, StudyClock::at(now));
         recordCredit(db, uid, blockId, topicId, seconds, seconds, false, now, pass);
         addProfileXp(db, uid, pass.masteredXp, now);
+        if (pass.masteredXp > 0)
+            rebuildRound(db, uid, now);
         touchActivity(db, uid, now);
         result = creditReply(seconds, false, applyDailyStreak(db, uid, now), pass, RoundClose{});
         bumpVersion(db, uid);

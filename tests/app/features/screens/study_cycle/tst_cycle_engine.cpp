@@ -235,7 +235,7 @@ void TestCycleEngine::scriptedFortnight()
     state = s.state(st).state;
     QCOMPARE(topicIn(state, ids.pct)->masteryState, QStringLiteral("dominado"));
     QCOMPARE(topicIn(state, ids.pct)->manualSecondsWeek, 3600);
-    QVERIFY(pendingOf(s.blocks(st), ids.pct).isEmpty() || blockById(s.blocks(st), pendingOf(s.blocks(st), ids.pct).front())->skipCount > 0);
+    QVERIFY(pendingOf(s.blocks(st), ids.pct).isEmpty()); // mastered: off the trail, its untouched blocks gone
 
     // "no" adds a block and makes the topic weak (its subject struggles until the hint is
     // dismissed); "partial" adds a review.
@@ -617,7 +617,7 @@ void TestCycleEngine::fingerprint()
     const Ids ids = twoSubjectCycle(s, st);
     const QString fp = readString(s.state(st).json, "fp");
     auto probe = [&] { return s.write(st, QStringLiteral("get_study_cycle_state"), Json{{"p_known_fp", fp}}); };
-    QCOMPARE(probe(), (Json{{"unchanged", true}, {"fp", fp}}));
+    QVERIFY(probe() == (Json{{"unchanged", true}, {"fp", fp}}));
     QVERIFY(s.advanceMinutes(1)); // the same study day
     QVERIFY(readBool(probe(), "unchanged"));
     params.replace(QStringLiteral("$block"), s.blocks(st).blocks.front().id).replace(QStringLiteral("$topic"), ids.geo);
