@@ -67,10 +67,11 @@ struct Engine {
     bool ok = false;
 };
 
+// Made after the application object and kept to the end (never destroyed after it).
 Engine &engine()
 {
-    static Engine e;
-    return e;
+    static Engine *e = new Engine;
+    return *e;
 }
 
 void report(benchmark::State &state, std::vector<double> &micros)
