@@ -24,6 +24,17 @@ void dropOpenRoundBlocks(Database &db, const QString &uid, const char *column, c
             {uid, id, uid});
 }
 
+// A node and what hangs from it go (statements each bound to the node's id), with its
+// blocks in the open round; done blocks of closed rounds and the credits stay.
+void removeNode(Database &db, const QString &uid, const QDateTime &now, const char *blockColumn, const QString &id,
+                std::initializer_list<const char *> statements)
+{
+    dropOpenRoundBlocks(db, uid, blockColumn, id);
+    for (const char *sql : statements)
+        db.exec(QLatin1String(sql), {id});
+    rebuildRound(db, uid, now);
+}
+
 Json createGroupProc(RpcCall &call, const QString &uid)
 {
     const Json &p = call.params;
@@ -105,12 +116,10 @@ Json deleteGroupProc(RpcCall &call, const QString &uid)
 {
     Database &db = call.db;
     const QString id = readString(ownedGroup(db, uid, call.params["p_group_id"]), "id");
-    dropOpenRoundBlocks(db, uid, "group_id", id);
-    db.exec(QStringLiteral("DELETE FROM study_topics WHERE subject_id IN (SELECT id FROM study_subjects WHERE group_id = ?)"), {id});
-    db.exec(QStringLiteral("DELETE FROM study_subjects WHERE group_id = ?"), {id});
-    db.exec(QStringLiteral("DELETE FROM study_commitments WHERE group_id = ?"), {id});
-    db.exec(QStringLiteral("DELETE FROM study_groups WHERE id = ?"), {id});
-    rebuildRound(db, uid, call.now);
+    removeNode(db, uid, call.now, "group_id", id,
+               {"DELETE FROM study_topics WHERE subject_id IN (SELECT id FROM study_subjects WHERE group_id = ?)",
+                "DELETE FROM study_subjects WHERE group_id = ?", "DELETE FROM study_commitments WHERE group_id = ?",
+                "DELETE FROM study_groups WHERE id = ?"});
     return nullptr;
 }
 
@@ -156,11 +165,9 @@ Json deleteSubject(RpcCall &call, const QString &uid)
 {
     Database &db = call.db;
     const QString id = readString(ownedSubject(db, uid, call.params["p_id"]), "id");
-    dropOpenRoundBlocks(db, uid, "subject_id", id);
-    db.exec(QStringLiteral("DELETE FROM study_topics WHERE subject_id = ?"), {id});
-    db.exec(QStringLiteral("DELETE FROM study_commitments WHERE subject_id = ?"), {id});
-    db.exec(QStringLiteral("DELETE FROM study_subjects WHERE id = ?"), {id});
-    rebuildRound(db, uid, call.now);
+    removeNode(db, uid, call.now, "subject_id", id,
+               {"DELETE FROM study_topics WHERE subject_id = ?", "DELETE FROM study_commitments WHERE subject_id = ?",
+                "DELETE FROM study_subjects WHERE id = ?"});
     return nullptr;
 }
 
@@ -268,9 +275,7 @@ Json deleteTopic(RpcCall &call, const QString &uid)
     if (readInt(t, "is_implicit"))
         throw RpcError(QStringLiteral("topic_not_found"));
     const QString id = readString(t, "id");
-    dropOpenRoundBlocks(call.db, uid, "topic_id", id);
-    call.db.exec(QStringLiteral("DELETE FROM study_topics WHERE id = ?"), {id});
-    rebuildRound(call.db, uid, call.now);
+    removeNode(call.db, uid, call.now, "topic_id", id, {"DELETE FROM study_topics WHERE id = ?"});
     return nullptr;
 }
 
