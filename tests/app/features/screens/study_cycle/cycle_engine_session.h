@@ -63,6 +63,7 @@ public:
     {
         backend::LocalBackendOptions options = BackendFixture::defaultOptions();
         options.dataFile = m_dir.filePath(QStringLiteral("cycle.sqlite3"));
+        options.accessTokenLifetimeSec = 60 * 86400; // the script's clock runs over weeks
         m_fixture = std::make_unique<BackendFixture>(options, [](backend::ApiCatalogue &catalogue) {
             // The timer's linked-session seam, reached as the timer module will reach it.
             catalogue.addProcedure(QStringLiteral("test_credit_linked_study"),
@@ -155,14 +156,14 @@ public:
         const Json reply = write(s, QStringLiteral("get_study_cycle_round_blocks"));
         if (raw)
             *raw = reply;
-        checkBlockTypes(reply["blocks"]);
+        checkBlockTypes(reply.value("blocks", Json()));
         return read<StudyCycleRoundBlocks>(reply, "round blocks").value_or(StudyCycleRoundBlocks{});
     }
     StudyCycleToday today(const Student &s)
     {
         const Json reply = write(s, QStringLiteral("get_study_cycle_today"));
-        checkBlockTypes(reply["agenda"]);
-        checkBlockTypes(reply["done_today"]);
+        checkBlockTypes(reply.value("agenda", Json()));
+        checkBlockTypes(reply.value("done_today", Json()));
         return read<StudyCycleToday>(reply, "today").value_or(StudyCycleToday{});
     }
     StudyCreditResult credit(const Json &reply)
@@ -187,6 +188,8 @@ public:
     // Blocks have no write form: their numbers must be integers and their flags booleans.
     void checkBlockTypes(const Json &blocks)
     {
+        if (!blocks.is_array())
+            return;
         for (const Json &b : blocks) {
             for (const char *k : {"display_order", "planned_seconds", "actual_seconds", "skip_count", "timer_seconds"})
                 if (!b.value(k, Json()).is_number_integer())

@@ -48,10 +48,12 @@ Ids twoSubjectCycle(CycleEngineSession &s, const Student &st)
     for (const StudyCycleGroup &g : s.state(st).state.groups)
         for (const StudyCycleSubject &sub : g.allSubjects)
             for (const StudyCycleTopic &t : sub.topics) {
-                if (t.name == QLatin1String("Porcentagem")) ids.pct = t.id;
-                if (t.name == QLatin1String("Funções")) ids.fun = t.id;
-                if (t.name == QLatin1String("Geometria")) ids.geo = t.id;
+                if (t.name == QStringLiteral("Porcentagem")) ids.pct = t.id;
+                if (t.name == QStringLiteral("Funções")) ids.fun = t.id;
+                if (t.name == QStringLiteral("Geometria")) ids.geo = t.id;
             }
+    if (ids.pct.isEmpty() || ids.fun.isEmpty() || ids.geo.isEmpty())
+        QTest::qFail("the topics' ids", __FILE__, __LINE__);
     return ids;
 }
 
@@ -172,7 +174,8 @@ void TestCycleEngine::scriptedFortnight()
     QVERIFY(blockById(s.blocks(st), first)->undoable);
     QVERIFY(s.advanceMinutes(2));
     s.write(st, QStringLiteral("undo_complete_study_block"), Json{{"p_block_id", first}});
-    QCOMPARE(topicIn(s.state(st).state, ids.pct)->investedSecondsWeek, 0);
+    state = s.state(st).state;
+    QCOMPARE(topicIn(state, ids.pct)->investedSecondsWeek, 0);
     QVERIFY(blockById(s.blocks(st), first)->status == BlockStatus::pending);
     credit = s.credit(s.write(st, QStringLiteral("complete_study_block"), Json{{"p_block_id", first}, {"p_minutes", nullptr}}));
     QVERIFY(!credit.streakUpdated); // the day was counted already
@@ -287,7 +290,8 @@ void TestCycleEngine::scriptedFortnight()
     };
     for (const Step &step : steps) {
         s.write(st, QStringLiteral("set_study_topic_state"), Json{{"p_topic_id", step.topic}, {"p_action", step.action}});
-        const auto *t = topicIn(s.state(st).state, step.topic);
+        const StudyCycleState after = s.state(st).state;
+        const auto *t = topicIn(after, step.topic);
         QVERIFY2(t && step.holds(*t), step.action);
     }
 
