@@ -38,6 +38,8 @@ struct Engine {
     }
 
     // One call, waited for on the event loop; its JSON (null for none or a failure).
+    // With status given the reply is only read, not parsed: the timed calls measure the
+    // backend, not a JSON parse on the client side.
     Json send(const QString &path, const Json &body, const QByteArray &method = "POST", int *status = nullptr)
     {
         QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
@@ -50,9 +52,10 @@ struct Engine {
         if (!reply->isFinished())
             loop.exec();
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = reply->readAll();
         if (status)
             *status = code;
-        const Json out = code < 300 ? kelvra::parseJson(reply->readAll()).value_or(Json()) : Json();
+        const Json out = code < 300 && !status ? kelvra::parseJson(bytes).value_or(Json()) : Json();
         reply->deleteLater();
         return out;
     }
