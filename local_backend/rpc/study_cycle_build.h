@@ -1,5 +1,5 @@
 #pragma once
-// The validated pieces every way into a cycle shares (study_cycle_build.cpp): a group, a
+// The validated steps every way into a cycle shares (study_cycle_build.cpp): a group, a
 // subject with its hidden implicit topic, a topic, a whole group with subjects and topics,
 // and a routine of windows and availability. The write procedures, the demo cycle, the
 // test fixtures and the library's install and import all build through these, so each
