@@ -68,21 +68,38 @@ Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
     return out;
 }
 
-Json topicJson(const Cycle &c, const Topic &t)
+// Appends key after key without the look-up an object insertion does: the large cycle
+// writes thousands of topic objects per state, and their keys are distinct.
+class FieldWriter {
+public:
+    explicit FieldWriter(size_t keys) { fields().reserve(keys); }
+    template<typename V>
+    FieldWriter &put(const char *key, V &&value)
+    {
+        fields().emplace_back(key, Json(std::forward<V>(value)));
+        return *this;
+    }
+    [[nodiscard]] Json take() { return std::move(m_object); }
+
+private:
+    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
+    Json m_object = Json::object();
+};
+
+Json topicJson(const Topic &t)
 {
-    const qint64 size = t.sizeSeconds();
-    return Json{{"id", t.id}, {"name", t.name}, {"size", t.size}, {"priority", t.priority}, {"display_order", t.order},
-                {"target_seconds_week", t.targetWeek}, {"invested_seconds_week", t.investedWeek},
-                {"manual_seconds_week", t.manualWeek}, {"sessions_count_week", t.sessionsWeek},
-                {"invested_seconds_total", t.investedTotal}, {"last_studied_at", textOrNull(t.lastStudiedAt)},
-                {"mastery_state", t.mastery}, {"in_scope_current", t.inScope}, {"next_review_due", textOrNull(t.nextReviewDue)},
-                {"pass_seconds", t.passSeconds}, {"size_seconds", size}, {"passes_completed", t.passes},
-                {"relearn", t.relearn}, {"round_blocks", t.roundBlocks}, {"round_blocks_done", t.roundBlocksDone},
-                {"note", textOrNull(t.note)}, {"link_url", textOrNull(t.link)}, {"done_at", textOrNull(t.doneAt)},
-                {"force_scope", t.forceScope}, {"is_implicit", t.implicit}, {"is_archived", t.archived},
-                {"in_progress", t.passSeconds > 0 && !t.mastered()}, {"weak", t.sizeFactor > 1.0},
-                {"size_factor", t.sizeFactor}};
-    (void)c;
+    FieldWriter w(31);
+    w.put("id", t.id).put("name", t.name).put("size", t.size).put("priority", t.priority).put("display_order", t.order)
+        .put("target_seconds_week", t.targetWeek).put("invested_seconds_week", t.investedWeek)
+        .put("manual_seconds_week", t.manualWeek).put("sessions_count_week", t.sessionsWeek)
+        .put("invested_seconds_total", t.investedTotal).put("last_studied_at", textOrNull(t.lastStudiedAt))
+        .put("mastery_state", t.mastery).put("in_scope_current", t.inScope).put("next_review_due", textOrNull(t.nextReviewDue))
+        .put("pass_seconds", t.passSeconds).put("size_seconds", t.sizeSeconds()).put("passes_completed", t.passes)
+        .put("relearn", t.relearn).put("round_blocks", t.roundBlocks).put("round_blocks_done", t.roundBlocksDone)
+        .put("note", textOrNull(t.note)).put("link_url", textOrNull(t.link)).put("done_at", textOrNull(t.doneAt))
+        .put("force_scope", t.forceScope).put("is_implicit", t.implicit).put("is_archived", t.archived)
+        .put("in_progress", t.passSeconds > 0 && !t.mastered()).put("weak", t.sizeFactor > 1.0).put("size_factor", t.sizeFactor);
+    return w.take();
 }
 
 Json subjectJson(const Cycle &c, const Subject &s)
@@ -90,7 +107,7 @@ Json subjectJson(const Cycle &c, const Subject &s)
     Json topics = Json::array();
     bool weak = false;
     for (int ti : s.topics) {
-        topics.push_back(topicJson(c, c.topics[size_t(ti)]));
+        topics.push_back(topicJson(c.topics[size_t(ti)]));
         weak = weak || (visible(c.topics[size_t(ti)]) && c.topics[size_t(ti)].sizeFactor > 1.0);
     }
     return Json{{"id", s.id}, {"name", s.name}, {"weight", s.weight}, {"difficulty", s.difficulty},
