@@ -1,0 +1,329 @@
+#include "local_backend/rpc/study_cycle_replies.h"
+
+#include "local_backend/server/server_clock.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+
+namespace kelvra::backend::cycle {
+
+namespace {
+
+Json textOrNull(const QString &s) { return s.isEmpty() ? Json(nullptr) : Json(s); }
+Json intOrNull(const std::optional<int> &v) { return v ? Json(*v) : Json(nullptr); }
+
+// ENEM without a date of its own: the first Sunday of November, this year's while it is ahead.
+QDate estimatedEnemDate(const QDate &today)
+{
+    for (int year = today.year(); year <= today.year() + 1; ++year) {
+        QDate d(year, 11, 1);
+        while (d.dayOfWeek() != Qt::Sunday)
+            d = d.addDays(1);
+        if (d >= today)
+            return d;
+    }
+    return {};
+}
+
+QString phaseFor(int days)
+{
+    if (days > 56)
+        return QStringLiteral("base");
+    if (days >= 15)
+        return QStringLiteral("consolidacao");
+    if (days >= 2)
+        return QStringLiteral("reta_final");
+    return QStringLiteral("vespera");
+}
+
+bool visible(const Topic &t) { return !t.implicit && !t.archived; }
+
+Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
+{
+    qint64 total = 0, covered = 0;
+    for (int si : g.subjects)
+        for (int ti : c.subjects[size_t(si)].topics) {
+            const Topic &t = c.topics[size_t(ti)];
+            if (!visible(t) || !t.inScope)
+                continue;
+            const qint64 size = t.sizeSeconds();
+            total += size;
+            covered += t.passes > 0 || t.mastered() ? size : std::min(size, t.passSeconds);
+        }
+    double blocksWeek = 0;
+    for (const Block &b : c.blocks)
+        if (readString(b.row, "group_id") == g.id && b.status() == QLatin1String("done")
+            && parseTimestamp(readString(b.row, "completed_at")) >= c.clock.weekStart)
+            blocksWeek += 1;
+    Json out{{"total_seconds", total}, {"covered_seconds", covered}, {"plan_ratio", nullptr}, {"real_ratio", nullptr},
+             {"real_blocks_week", blocksWeek}};
+    if (g.mode != QLatin1String("planejado") || !d.daysLeft || *d.daysLeft < 0)
+        return out;
+    const double weeks = std::max(1.0, *d.daysLeft / 7.0);
+    const qint64 left = total - covered;
+    // Whether the weekly plan (and this week's pace) reaches what is left before the date.
+    out["plan_ratio"] = left <= 0 ? 1.0 : double(g.targetWeek) * weeks / double(left);
+    if (g.investedWeek > 0)
+        out["real_ratio"] = left <= 0 ? 1.0 : double(g.investedWeek) * weeks / double(left);
+    return out;
+}
+
+// Appends key after key without the look-up an object insertion does: the large cycle
+// writes thousands of topic objects per state, and their keys are distinct.
+class FieldWriter {
+public:
+    explicit FieldWriter(size_t keys) { fields().reserve(keys); }
+    template<typename V>
+    FieldWriter &put(const char *key, V &&value)
+    {
+        fields().emplace_back(key, Json(std::forward<V>(value)));
+        return *this;
+    }
+    [[nodiscard]] Json take() { return std::move(m_object); }
+
+private:
+    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
+    Json m_object = Json::object();
+};
+
+Json topicJson(const Topic &t)
+{
+    FieldWriter w(31);
+    w.put("id", t.id).put("name", t.name).put("size", t.size).put("priority", t.priority).put("display_order", t.order)
+        .put("target_seconds_week", t.targetWeek).put("invested_seconds_week", t.investedWeek)
+        .put("manual_seconds_week", t.manualWeek).put("sessions_count_week", t.sessionsWeek)
+        .put("invested_seconds_total", t.investedTotal).put("last_studied_at", textOrNull(t.lastStudiedAt))
+        .put("mastery_state", t.mastery).put("in_scope_current", t.inScope).put("next_review_due", textOrNull(t.nextReviewDue))
+        .put("pass_seconds", t.passSeconds).put("size_seconds", t.sizeSeconds()).put("passes_completed", t.passes)
+        .put("relearn", t.relearn).put("round_blocks", t.roundBlocks).put("round_blocks_done", t.roundBlocksDone)
+        .put("note", textOrNull(t.note)).put("link_url", textOrNull(t.link)).put("done_at", textOrNull(t.doneAt))
+        .put("force_scope", t.forceScope).put("is_implicit", t.implicit).put("is_archived", t.archived)
+        .put("in_progress", t.passSeconds > 0 && !t.mastered()).put("weak", t.sizeFactor > 1.0).put("size_factor", t.sizeFactor);
+    return w.take();
+}
+
+Json subjectJson(const Cycle &c, const Subject &s)
+{
+    Json topics = Json::array();
+    bool weak = false;
+    for (int ti : s.topics) {
+        topics.push_back(topicJson(c.topics[size_t(ti)]));
+        weak = weak || (visible(c.topics[size_t(ti)]) && c.topics[size_t(ti)].sizeFactor > 1.0);
+    }
+    return Json{{"id", s.id}, {"name", s.name}, {"weight", s.weight}, {"difficulty", s.difficulty},
+                {"display_order", s.order}, {"target_seconds_week", s.targetWeek}, {"invested_seconds_week", s.investedWeek},
+                {"locked_minutes_week", intOrNull(s.lockMinutes)}, {"sessions_per_round", intOrNull(s.sessions)},
+                {"block_minutes", intOrNull(s.blockMinutes)}, {"plan_round_blocks", s.planRoundBlocks},
+                {"plan_expected_blocks", s.planExpected}, {"exam_phase", intOrNull(s.examPhase)},
+                {"struggling", weak && !s.hintDismissed}, {"is_exam", s.isExam}, {"topics", std::move(topics)}};
+}
+
+Json groupJson(const Cycle &c, const Group &g)
+{
+    const Deadline d = deadlineOf(c, g);
+    Json subjects = Json::array();
+    int neverStudied = 0;
+    for (int si : g.subjects) {
+        subjects.push_back(subjectJson(c, c.subjects[size_t(si)]));
+        for (int ti : c.subjects[size_t(si)].topics) {
+            const Topic &t = c.topics[size_t(ti)];
+            neverStudied += visible(t) && t.investedTotal == 0 && t.passes == 0 && !t.mastered() ? 1 : 0;
+        }
+    }
+    return Json{{"id", g.id}, {"label", g.label}, {"focus_kind", g.focusKind}, {"focus_olympiad_id", textOrNull(g.focusOlympiadId)},
+                {"icon_name", g.icon}, {"color_hex", g.color}, {"weight", g.weight}, {"is_active", g.active}, {"mode", g.mode},
+                {"display_order", g.order}, {"target_seconds_week", g.targetWeek}, {"invested_seconds_week", g.investedWeek},
+                {"template_slug", textOrNull(g.templateSlug)}, {"subjects", std::move(subjects)},
+                {"target_date", textOrNull(g.targetDate)},
+                {"effective_target_date", d.effective.isValid() ? Json(d.effective.toString(Qt::ISODate)) : Json(nullptr)},
+                {"target_date_estimated", d.estimated}, {"days_until_target", intOrNull(d.daysLeft)},
+                {"deadline_passed", d.passed}, {"topics_never_studied", neverStudied}, {"coverage", coverageJson(c, g, d)},
+                {"phase", d.phase}, {"phase_mode", g.phaseMode}, {"exam_stage", g.examStage},
+                {"exam_stage_set", intOrNull(g.examStageSet)}, {"next_exam_stage", intOrNull(d.nextStage)},
+                {"ask_stage", d.askStage}, {"exam_minutes", intOrNull(g.examMinutes)}};
+}
+
+Json blockSummary(const Cycle &c)
+{
+    qint64 pending = 0, done = 0, skipped = 0, planned = 0, doneSeconds = 0, timed = 0;
+    for (const Block &b : c.blocks) {
+        const QString st = b.status();
+        const qint64 p = readInt(b.row, "planned_seconds");
+        planned += p;
+        if (st == QLatin1String("done")) {
+            ++done;
+            doneSeconds += readInt(b.row, "actual_seconds");
+            timed += readInt(b.row, "timer_seconds") >= kTimerShare * double(p) ? 1 : 0;
+        } else if (st == QLatin1String("skipped")) {
+            ++skipped;
+        } else {
+            ++pending;
+        }
+    }
+    return Json{{"total", qint64(c.blocks.size())}, {"pending", pending}, {"done", done}, {"skipped", skipped},
+                {"planned_seconds", planned}, {"done_seconds", doneSeconds}, {"timer_done", timed}};
+}
+
+} // namespace
+
+Deadline deadlineOf(const Cycle &c, const Group &g)
+{
+    Deadline d;
+    d.effective = QDate::fromString(g.targetDate, Qt::ISODate);
+    if (!d.effective.isValid() && g.focusKind == QLatin1String("enem")) {
+        d.effective = estimatedEnemDate(c.clock.today);
+        d.estimated = d.effective.isValid();
+    }
+    bool secondPhase = false;
+    for (int si : g.subjects)
+        secondPhase = secondPhase || c.subjects[size_t(si)].examPhase.value_or(0) == 2;
+    if (secondPhase && g.examStage < 2)
+        d.nextStage = 2;
+    if (!d.effective.isValid())
+        return d;
+    d.daysLeft = int(c.clock.today.daysTo(d.effective));
+    d.passed = *d.daysLeft < 0 && g.mode != QLatin1String("lista");
+    if (g.phaseMode != QLatin1String("off"))
+        d.phase = *d.daysLeft < 0 ? QStringLiteral("vespera") : phaseFor(*d.daysLeft);
+    else
+        d.phase = QStringLiteral("base");
+    // After the first stage's date, a group with second-phase subjects asks how it went,
+    // once per date: a stage answer records the date it answered for.
+    d.askStage = d.passed && secondPhase && g.examStage < 2 && !d.estimated && g.stageAnsweredDate != g.targetDate;
+    return d;
+}
+
+Json blockJson(const Cycle &c, const Block &b)
+{
+    const Json &r = b.row;
+    const Topic *t = c.topic(readString(r, "topic_id"));
+    const Subject *s = c.subject(readString(r, "subject_id"));
+    const Group *g = c.group(readString(r, "group_id"));
+    const QString completedAt = readString(r, "completed_at");
+    const QDateTime completed = parseTimestamp(completedAt);
+    const bool undoable = b.status() == QLatin1String("done") && readString(r, "completed_via") == QLatin1String("done_button")
+        && completed.isValid() && completed.secsTo(c.clock.now) <= kUndoSecs;
+    const auto weekday = optInt(r, "scheduled_weekday");
+    return Json{{"id", readString(r, "id")}, {"display_order", readInt(r, "display_order")}, {"kind", readString(r, "kind")},
+                {"intent", readString(r, "intent")}, {"note", textOrNull(readString(r, "note"))}, {"status", b.status()},
+                {"planned_seconds", readInt(r, "planned_seconds")}, {"actual_seconds", readInt(r, "actual_seconds")},
+                {"skip_count", readInt(r, "skip_count")}, {"completed_at", textOrNull(completedAt)}, {"undoable", undoable},
+                {"checkin_pending", readInt(r, "checkin_pending") != 0},
+                {"checkin_reason", textOrNull(readString(r, "checkin_reason"))}, {"timer_seconds", readInt(r, "timer_seconds")},
+                {"is_commitment", readInt(r, "is_commitment") != 0}, {"topic_implicit", t && t->implicit},
+                {"topic_id", readString(r, "topic_id")}, {"topic_name", t ? t->name : QString()},
+                {"subject_id", readString(r, "subject_id")}, {"subject_name", s ? s->name : QString()},
+                {"group_id", readString(r, "group_id")}, {"group_label", g ? g->label : QString()},
+                {"group_color", g ? g->color : QString::fromLatin1(kDefaultColor)},
+                {"group_icon", g ? g->icon : QStringLiteral("target")}, {"origin", readString(r, "origin")},
+                {"scheduled_weekday", weekday ? Json(*weekday) : Json(nullptr)}};
+}
+
+Json topPriorityJson(const Cycle &c)
+{
+    const Topic *best = nullptr;
+    double bestRatio = 0;
+    for (const Topic &t : c.topics) {
+        const Subject *s = c.subject(t.subjectId);
+        const Group *g = s ? c.group(s->groupId) : nullptr;
+        if (!g || !g->isEngine() || s->isExam || t.targetWeek <= 0 || t.investedWeek >= t.targetWeek)
+            continue;
+        const double ratio = double(t.targetWeek - t.investedWeek) / double(t.targetWeek);
+        if (!best || ratio > bestRatio + 1e-9 || (std::abs(ratio - bestRatio) <= 1e-9 && t.priority > best->priority)) {
+            best = &t;
+            bestRatio = ratio;
+        }
+    }
+    if (!best)
+        return nullptr;
+    const Subject *s = c.subject(best->subjectId);
+    const Group *g = c.group(s->groupId);
+    Json next = nullptr;
+    int total = 0, done = 0;
+    for (const Block &b : c.blocks) {
+        if (readString(b.row, "topic_id") != best->id)
+            continue;
+        ++total;
+        done += b.status() == QLatin1String("done") ? 1 : 0;
+        if (next.is_null() && b.pending())
+            next = blockJson(c, b);
+    }
+    if (next.is_object()) {
+        next["total_blocks"] = total;
+        next["done_blocks"] = done;
+    }
+    return Json{{"topic_id", best->id}, {"topic_name", best->name}, {"subject_name", s->name}, {"group_id", g->id},
+                {"group_label", g->label}, {"group_color", g->color}, {"target_seconds_week", best->targetWeek},
+                {"invested_seconds_week", best->investedWeek}, {"deficit_ratio", bestRatio}, {"next_block", std::move(next)},
+                {"topic_implicit", best->implicit}};
+}
+
+Json roundBlocksJson(const Cycle &c)
+{
+    Json blocks = Json::array();
+    for (const Block &b : c.blocks)
+        blocks.push_back(blockJson(c, b));
+    Json round = c.round ? Json{{"id", c.round->id}, {"number", c.round->number}, {"started_at", c.round->startedAt}}
+                         : Json(nullptr);
+    return Json{{"week_start", isoUtc(c.clock.weekStart)}, {"round", std::move(round)}, {"blocks", std::move(blocks)},
+                {"blocks_dirty", c.prefs.blocksDirty}};
+}
+
+Json stateJson(const Cycle &c, const PlanFlags &flags, const QString &fp)
+{
+    Json availability = Json::array();
+    for (int d = 0; d < 7; ++d)
+        availability.push_back(Json{{"weekday", d}, {"minutes", c.dayMinutes(d)}});
+    Json groups = Json::array();
+    qint64 target = 0, invested = 0, behind = 0, topicsDone = 0;
+    int active = 0;
+    for (const Group &g : c.groups) {
+        groups.push_back(groupJson(c, g));
+        active += g.active ? 1 : 0;
+        if (!g.isEngine())
+            continue;
+        target += g.targetWeek;
+        invested += g.investedWeek;
+        for (int si : g.subjects)
+            for (int ti : c.subjects[size_t(si)].topics) {
+                const Topic &t = c.topics[size_t(ti)];
+                behind += t.targetWeek > 0 && t.investedWeek < t.targetWeek ? 1 : 0;
+                topicsDone += visible(t) && (!t.doneAt.isEmpty() || t.mastery != QLatin1String("novo")) ? 1 : 0;
+            }
+    }
+    Json commitments = Json::array();
+    for (const Commitment &m : c.commitments) {
+        const Subject *s = c.subject(m.subjectId);
+        commitments.push_back(Json{{"id", m.id}, {"subject_id", m.subjectId}, {"subject_name", s ? s->name : QString()},
+                                   {"group_id", m.groupId}, {"weekday", m.weekday}, {"minutes", m.minutes},
+                                   {"intent", m.isExam ? QStringLiteral("simulado") : m.intent}, {"frequency", m.frequency},
+                                   {"is_exam", m.isExam}});
+    }
+    const Prefs &p = c.prefs;
+    Json round = c.round ? Json{{"id", c.round->id}, {"number", c.round->number}, {"started_at", c.round->startedAt},
+                                {"scale", c.round->scale}}
+                         : Json(nullptr);
+    return Json{{"fp", fp}, {"week_start", isoUtc(c.clock.weekStart)}, {"active_groups", active}, {"pool_minutes_week", c.poolMinutesWeek()},
+                {"availability", std::move(availability)}, {"has_windows", !c.windows.empty()},
+                {"reminder_enabled", p.reminderEnabled}, {"reminder_hour", p.reminderHour}, {"reminder_mode", p.reminderMode},
+                {"flexible_schedule", p.flexible}, {"today_minutes", intOrNull(p.todayMinutes)},
+                {"sync_timer_goal", p.syncTimerGoal}, {"block_minutes", p.blockMinutes}, {"break_minutes", p.breakMinutes},
+                {"day_start_minute", p.dayStartMinute}, {"review_minutes", p.reviewMinutes},
+                {"session_group_blocks", p.sessionGroupBlocks}, {"blocks_dirty", p.blocksDirty},
+                {"locks_over_subscribed", flags.locksOverSubscribed}, {"floors_over_subscribed", flags.floorsOverSubscribed},
+                {"locked_minutes_total", flags.lockedMinutesTotal}, {"blocks", blockSummary(c)},
+                {"totals", Json{{"target_seconds_week", target}, {"invested_seconds_week", invested},
+                                {"topics_behind", behind}, {"topics_done", topicsDone}}},
+                {"top_priority", topPriorityJson(c)}, {"groups", std::move(groups)}, {"round", std::move(round)},
+                {"rounds_completed", c.roundsCompleted}, {"last_activity_at", textOrNull(p.lastActivityAt)},
+                {"commitments", std::move(commitments)}};
+}
+
+QString stateFingerprint(const Cycle &c)
+{
+    const QByteArray basis = QByteArrayLiteral("cycle-state-1|") + c.uid.toUtf8() + '|' + QByteArray::number(c.prefs.version)
+        + '|' + c.clock.today.toString(Qt::ISODate).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(basis, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+} // namespace kelvra::backend::cycle

@@ -1,0 +1,162 @@
+// The study cycle engine over loopback on the large fixture (5 groups, 150 subjects, 3,000
+// topics, a 120-block round): the whole state, the unchanged answer, today's agenda, and
+// the completion that closes a round and builds the next. Per-call latency percentiles as
+// counters. Run on one core: taskset -c 7 bench_study_cycle_engine
+
+#include "local_backend/local_backend.h"
+#include "platform/json/json.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kelvra::Json;
+
+struct Engine {
+    Engine()
+    {
+        kelvra::backend::LocalBackendOptions options;
+        options.passwordIterations = 2;
+        options.testControls = true;
+        backend = std::make_unique<kelvra::backend::LocalBackend>(options);
+        if (!backend->start())
+            return;
+        const Json session = send("/auth/v1/signup", Json{{"email", "bench-ciclo@kelvra.test"}, {"password", "senha-forte-42"}});
+        token = kelvra::readString(session, "access_token").toLatin1();
+        const QString uid = kelvra::readString(kelvra::readObject(session, "user"), "id");
+        ok = !token.isEmpty()
+            && send("/__test/study_cycle_fixture", Json{{"user_id", uid}, {"preset", "large"}}, "PUT").contains("group_ids");
+    }
+
+    // One call, waited for on the event loop; its JSON (null for none or a failure).
+    // With status given the reply is only read, not parsed: the timed calls measure the
+    // backend, not a JSON parse on the client side.
+    Json send(const QString &path, const Json &body, const QByteArray &method = "POST", int *status = nullptr)
+    {
+        QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
+        request.setRawHeader("apikey", backend->publishableKey().toLatin1());
+        request.setRawHeader("Authorization", "Bearer " + (token.isEmpty() ? backend->publishableKey().toLatin1() : token));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = nam.sendCustomRequest(request, method, kelvra::toJsonBytes(body));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = reply->readAll();
+        if (status)
+            *status = code;
+        const Json out = code < 300 && !status ? kelvra::parseJson(bytes).value_or(Json()) : Json();
+        reply->deleteLater();
+        return out;
+    }
+    Json rpc(const char *name, const Json &params = Json::object(), int *status = nullptr)
+    {
+        return send(QStringLiteral("/rest/v1/rpc/") + QLatin1String(name), params, "POST", status);
+    }
+
+    QNetworkAccessManager nam;
+    std::unique_ptr<kelvra::backend::LocalBackend> backend;
+    QByteArray token;
+    bool ok = false;
+};
+
+// Made after the application object and kept to the end (never destroyed after it).
+Engine &engine()
+{
+    static Engine *e = new Engine;
+    return *e;
+}
+
+void report(benchmark::State &state, std::vector<double> &micros)
+{
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros.empty() ? 0.0 : micros[std::min(micros.size() - 1, size_t(q * double(micros.size())))]; };
+    state.counters["p50_ms"] = at(0.50) / 1000.0;
+    state.counters["p90_ms"] = at(0.90) / 1000.0;
+}
+
+// Times one call per iteration; prepare runs first, untimed, and gives the call's params.
+void measure(benchmark::State &state, const char *name, const std::function<Json()> &prepare)
+{
+    Engine &e = engine();
+    if (!e.ok) {
+        state.SkipWithError("the engine fixture did not build");
+        return;
+    }
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Json params = prepare();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        int status = 0;
+        (void)e.rpc(name, params, &status);
+        micros.push_back(double(t.nsecsElapsed()) / 1000.0);
+        if (status >= 300) {
+            state.SkipWithError("a call failed");
+            return;
+        }
+    }
+    report(state, micros);
+}
+
+void BM_CycleState(benchmark::State &state)
+{
+    measure(state, "get_study_cycle_state", [] { return Json::object(); });
+}
+
+void BM_CycleStateUnchanged(benchmark::State &state)
+{
+    const QString fp = kelvra::readString(engine().rpc("get_study_cycle_state"), "fp");
+    measure(state, "get_study_cycle_state", [fp] { return Json{{"p_known_fp", fp}}; });
+}
+
+void BM_CycleToday(benchmark::State &state)
+{
+    measure(state, "get_study_cycle_today", [] { return Json::object(); });
+}
+
+// Every block but one leaves the round untimed; the timed call completes the last.
+void BM_CompleteClosingRound(benchmark::State &state)
+{
+    measure(state, "complete_study_block", [] {
+        Engine &e = engine();
+        const Json blocks = e.rpc("get_study_cycle_round_blocks")["blocks"];
+        QString last;
+        for (const Json &b : blocks) {
+            if (kelvra::readString(b, "status") != QLatin1String("pending"))
+                continue;
+            if (!last.isEmpty())
+                (void)e.rpc("set_study_block_status", Json{{"p_block_id", last}, {"p_status", "skipped"}});
+            last = kelvra::readString(b, "id");
+        }
+        return Json{{"p_block_id", last}};
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_CycleState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CycleStateUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CycleToday)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CompleteClosingRound)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
