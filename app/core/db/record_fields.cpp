@@ -28,11 +28,6 @@ std::optional<int> optionalInt32(const BoxFields &fields, quint8 index)
     return toInt32(*v, index);
 }
 
-QString isoLocalText(const QDateTime &time)
-{
-    return time.toLocalTime().toString(Qt::ISODateWithMs);
-}
-
 QDateTime requireIsoTime(const BoxFields &fields, quint8 index)
 {
     const QDateTime time = QDateTime::fromString(fields.requireString(index), Qt::ISODateWithMs);
