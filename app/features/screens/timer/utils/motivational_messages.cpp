@@ -229,7 +229,7 @@ int MotivationalMessages::draw(qint64 seed, qint64 k, int n)
 {
     if (n <= 1)
         return 0;
-    std::vector<int> p(std::size_t(n));
+    std::vector<int> p(static_cast<std::size_t>(n));
     std::iota(p.begin(), p.end(), 0);
     quint32 s = quint32(seed);
     for (int i = n - 1; i >= 1; --i) {

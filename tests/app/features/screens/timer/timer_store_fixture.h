@@ -18,7 +18,7 @@ namespace kelvra::test {
 class TimerStoreFixture {
 public:
     // A Wednesday afternoon in São Paulo's winter, 14:00 local there.
-    static QDateTime now() { return QDateTime(QDate(2026, 7, 15), QTime(17, 0), QTimeZone::UTC); }
+    static QDateTime now() { return QDateTime(QDate(2026, 7, 15), QTime(17, 0), Qt::UTC); }
 
     TimerStoreFixture() : m_clock(now())
     {

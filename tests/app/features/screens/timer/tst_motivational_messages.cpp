@@ -16,9 +16,9 @@ using namespace kelvra;
 namespace {
 constexpr qint64 kSeed = 1784131200; // a run's start in seconds
 // In São Paulo (UTC−3 all year now).
-const QDateTime kWednesday14h(QDate(2026, 7, 15), QTime(17, 0), QTimeZone::UTC);
-const QDateTime kSunday02h(QDate(2026, 7, 19), QTime(5, 0), QTimeZone::UTC);
-const QDateTime kMonday08h(QDate(2026, 7, 20), QTime(11, 0), QTimeZone::UTC);
+const QDateTime kWednesday14h(QDate(2026, 7, 15), QTime(17, 0), Qt::UTC);
+const QDateTime kSunday02h(QDate(2026, 7, 19), QTime(5, 0), Qt::UTC);
+const QDateTime kMonday08h(QDate(2026, 7, 20), QTime(11, 0), Qt::UTC);
 } // namespace
 
 class TestMotivationalMessages : public QObject {
@@ -126,8 +126,10 @@ void TestMotivationalMessages::iconsAreGlyphsOfTheIconFont()
     QFile file(test::sourcePath(u"assets/node_modules/lucide-static/font/codepoints.json"));
     if (!file.open(QIODevice::ReadOnly))
         QSKIP("the icon font's index is not installed");
+    const auto index = parseJson(file.readAll());
+    QVERIFY(index && index->is_object());
     QSet<char32_t> glyphs;
-    for (const auto &[name, code] : parseJson(file.readAll())->items())
+    for (const auto &code : *index)
         glyphs.insert(char32_t(code.get<qint64>()));
     const test::ScopedTimeZone zone("America/Sao_Paulo");
     QSet<QString> texts;

@@ -154,8 +154,10 @@ void TestTimerCacheService::sessionsReadNewestFirstAndEditInPlace()
     QVERIFY(stores.ready());
     TimerCacheService cache;
     // Keys in another order than the starts.
-    for (const auto &[id, age] : {std::pair{"b", 7200}, {"c", 60}, {"a", 3600}})
+    const std::pair<const char *, int> starts[] = {{"b", 7200}, {"c", 60}, {"a", 3600}};
+    for (const auto &[id, age] : starts) {
         KELVRA_AWAIT(added, cache.addSession(sessionStartedAgo(QString::fromLatin1(id), age)));
+    }
     const auto ids = [&]() -> QString {
         auto read = test::runTask(cache.getSessions());
         QStringList out;
@@ -229,8 +231,9 @@ void TestTimerCacheService::recentTagsMerge()
     test::TimerStoreFixture stores;
     QVERIFY(stores.ready());
     TimerCacheService cache;
-    if (!stored.isEmpty())
+    if (!stored.isEmpty()) {
         KELVRA_AWAIT(seeded, cache.saveRecentTags(stored));
+    }
     KELVRA_AWAIT(saved, cache.saveRecentTags(given));
     QVERIFY(stores.restart());
     KELVRA_AWAIT(loaded, cache.loadRecentTags());

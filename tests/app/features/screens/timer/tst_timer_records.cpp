@@ -7,6 +7,7 @@
 #include "features/screens/timer/models/timer_session_limits.h"
 #include "support/multi_test.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kelvra;
