@@ -252,7 +252,7 @@ void TestAdapters::olderSessionRecordReadsWithoutTags()
                               .arg(ms(QDateTime::fromString(QStringLiteral("2025-11-03T19:00:00.000"), Qt::ISODateWithMs)),
                                    ms(QDateTime::fromString(QStringLiteral("2025-11-03T19:30:00.120"), Qt::ISODateWithMs))));
     // Written again, it carries an empty tag list.
-    QCOMPARE(test::write<TimerSessionEntry, TimerSessionEntryAdapter>(e).at(0), char(11));
+    QCOMPARE((test::write<TimerSessionEntry, TimerSessionEntryAdapter>(e).at(0)), char(11));
 }
 
 void TestAdapters::activityRecords_data()

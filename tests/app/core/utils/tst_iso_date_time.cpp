@@ -42,7 +42,7 @@ void TestIsoDateTime::bothFormsDescribeTheSameInstant()
     QFETCH(QByteArray, zone);
     QFETCH(QString, utc);
     QFETCH(QString, local);
-    const test::ScopedTimeZone inZone(zone.constData());
+    const kelvra::test::ScopedTimeZone inZone(zone.constData());
     const QDateTime fromUtc = parseIsoLocal(utc);
     const QDateTime fromLocal = parseIsoLocal(local);
     QVERIFY(fromUtc.isValid() && fromLocal.isValid());
@@ -70,7 +70,7 @@ void TestIsoDateTime::zonedAndOddTextsRead()
 {
     QFETCH(QString, text);
     QFETCH(QString, utc);
-    const test::ScopedTimeZone inZone("Europe/Berlin");
+    const kelvra::test::ScopedTimeZone inZone("Europe/Berlin");
     const QDateTime t = parseIsoLocal(text);
     QCOMPARE(t.isValid() ? isoUtcText(t) : QString(), utc);
     if (t.isValid())
