@@ -67,7 +67,8 @@ private:
     bool m_ready = false;
 };
 
-// A focus session of 25 minutes that started `ageSeconds` before the fixture's now.
+// A focus session of 25 minutes that started `ageSeconds` before the fixture's now and was
+// saved now.
 inline TimerSessionEntry sessionStartedAgo(const QString &id, qint64 ageSeconds)
 {
     TimerSessionEntry e;
@@ -75,7 +76,7 @@ inline TimerSessionEntry sessionStartedAgo(const QString &id, qint64 ageSeconds)
     e.startedAt = TimerStoreFixture::now().addSecs(-ageSeconds).toLocalTime();
     e.durationSeconds = 1500;
     e.activityType = QStringLiteral("estudo");
-    e.savedAt = e.startedAt.addSecs(1500);
+    e.savedAt = TimerStoreFixture::now().toLocalTime();
     return e;
 }
 

@@ -177,7 +177,7 @@ void TestTimerRecords::sessionFromJson_data()
         << R"({"id":"s2","user_id":"u1","started_at":"2026-03-01T11:00:00.000Z","saved_at":"2026-03-01T11:30:00.5+00:00",)"
            R"("duration_seconds":1800,"activity_type":"estudo","mode":"stopwatch","tags":[],"notes":null,)"
            R"("pomodoro_session_number":null,"study_group_topic_id":"t9","study_cycle_block_id":"b9","source":"app"})"
-        << "s2|2026-03-01T11:00:00.000Z|1800|stopwatch|estudo|2026-03-01T11:30:00.500Z|||-|-|t9:#8B45A3:|app";
+        << "s2|2026-03-01T11:00:00.000Z|1800|stopwatch|estudo|2026-03-01T11:30:00.500Z||-|-|t9:#8B45A3:|app";
     QTest::newRow("snake_case wins over camelCase")
         << "{" + id + R"(,"started_at":"2026-03-01T10:00:00Z","startedAt":"2026-03-01T09:00:00Z","saved_at":"2026-03-01T10:10:00Z",)"
                       R"("savedAt":"2026-03-01T09:10:00Z","duration_seconds":600,"durationSeconds":1,"activity_type":"pausa",)"
