@@ -21,5 +21,8 @@ namespace kelvra {
 // converted, a text without zone is taken as local; fractions below the millisecond
 // round. An invalid QDateTime when the text does not parse.
 [[nodiscard]] QDateTime parseIsoLocal(const QString &text);
+// The standard ISO-8601 reading without any conversion (a zoned text keeps its zone), with
+// a fast path for the local form this code writes: a box of 1000 sessions reads 2000 times.
+[[nodiscard]] QDateTime parseIsoText(const QString &text);
 
 } // namespace kelvra

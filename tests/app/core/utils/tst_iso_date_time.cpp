@@ -52,6 +52,9 @@ void TestIsoDateTime::bothFormsDescribeTheSameInstant()
     // Whatever form a time was made in, both texts come out the same.
     QCOMPARE(isoLocalText(fromUtc.toUTC()), local);
     QCOMPARE(isoUtcText(fromUtc.toOffsetFromUtc(5 * 3600)), utc);
+    // The fast reading of the local form gives what Qt's own reader gives.
+    QCOMPARE(parseIsoText(local), QDateTime::fromString(local, Qt::ISODateWithMs));
+    QCOMPARE(parseIsoText(local).timeSpec(), Qt::LocalTime);
 }
 
 void TestIsoDateTime::zonedAndOddTextsRead_data()
@@ -62,6 +65,7 @@ void TestIsoDateTime::zonedAndOddTextsRead_data()
     QTest::newRow("microseconds round to the millisecond") << "2026-07-01T10:00:00.250400Z" << "2026-07-01T10:00:00.250Z";
     QTest::newRow("no fraction") << "2026-07-01T10:00:00Z" << "2026-07-01T10:00:00.000Z";
     QTest::newRow("local without fraction") << "2026-07-01T12:00:00" << "2026-07-01T10:00:00.000Z";
+    QTest::newRow("month 13") << "2026-13-01T08:00:00.000" << QString();
     QTest::newRow("a word") << "ontem" << QString();
     QTest::newRow("empty") << QString() << QString();
 }
