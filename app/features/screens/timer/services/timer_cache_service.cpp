@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 namespace kelvra {
 
@@ -39,6 +40,20 @@ std::optional<QSet<QString>> uploadQueueIds()
     }
 }
 
+// The sessions' positions ordered by start, the earliest first. A local time converts to
+// an instant at every comparison, so each start converts once here.
+std::vector<std::size_t> byStart(const std::vector<TimerSessionEntry> &sessions)
+{
+    std::vector<qint64> starts;
+    starts.reserve(sessions.size());
+    for (const TimerSessionEntry &s : sessions)
+        starts.push_back(s.startedAt.toMSecsSinceEpoch());
+    std::vector<std::size_t> order(sessions.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
+    return order;
+}
+
 void trimTimerSessions(Box &box)
 {
     const int count = box.count();
@@ -51,12 +66,11 @@ void trimTimerSessions(Box &box)
     std::erase_if(sessions, [&](const TimerSessionEntry &s) { return queued->contains(s.id); });
     const std::size_t excess = std::size_t(count - TimerCacheService::kMaxSessions);
     const std::size_t cut = std::min(excess, sessions.size());
-    std::nth_element(sessions.begin(), sessions.begin() + std::ptrdiff_t(cut), sessions.end(),
-                     [](const TimerSessionEntry &a, const TimerSessionEntry &b) { return a.startedAt < b.startedAt; });
+    const std::vector<std::size_t> order = byStart(sessions);
     QStringList oldest;
     oldest.reserve(qsizetype(cut));
     for (std::size_t i = 0; i < cut; ++i)
-        oldest.append(sessions[i].id);
+        oldest.append(sessions[order[i]].id);
     box.removeAll(oldest);
 }
 
@@ -119,11 +133,14 @@ QCoro::Task<> TimerCacheService::addSession(TimerSessionEntry entry) const
 
 QCoro::Task<std::vector<TimerSessionEntry>> TimerCacheService::getSessions() const
 {
-    std::vector<TimerSessionEntry> sessions =
+    std::vector<TimerSessionEntry> stored =
         timerStoreRead(std::vector<TimerSessionEntry>{}, "the sessions", [] { return HiveDB::instance().sessions().records<TimerSessionEntry>(); });
-    std::sort(sessions.begin(), sessions.end(),
-              [](const TimerSessionEntry &a, const TimerSessionEntry &b) { return a.startedAt > b.startedAt; });
-    co_return sessions;
+    const std::vector<std::size_t> order = byStart(stored);
+    std::vector<TimerSessionEntry> newestFirst;
+    newestFirst.reserve(stored.size());
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        newestFirst.push_back(std::move(stored[*it]));
+    co_return newestFirst;
 }
 
 QCoro::Task<> TimerCacheService::removeSession(QString id) const
