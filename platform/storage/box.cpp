@@ -10,16 +10,16 @@ void Box::requireOpen() const
         throw BoxStoreError("box " + m_name.toStdString() + " is not open");
 }
 
-void Box::put(const QString &key, const BoxValue &value)
+void Box::put(const QString &key, const BoxValue &value, BoxWrite how)
 {
     requireOpen();
-    m_store->writeEntries(*this, {{key, value}});
+    m_store->writeEntries(*this, {{key, value}}, how);
 }
 
-void Box::putAll(const std::vector<std::pair<QString, BoxValue>> &entries)
+void Box::putAll(const std::vector<std::pair<QString, BoxValue>> &entries, BoxWrite how)
 {
     requireOpen();
-    m_store->writeEntries(*this, entries);
+    m_store->writeEntries(*this, entries, how);
 }
 
 void Box::remove(const QString &key)

@@ -16,6 +16,12 @@ namespace kelvra {
 
 class BoxStore;
 
+// How far a write goes before the call returns. Every write is whole or absent after a
+// killed process; a plain write may still be lost to a power cut shortly after it (the
+// log reaches the disk at the next checkpoint), a durable one is flushed to the disk
+// with its commit (a disk sync per call: keep it for what the user could not redo).
+enum class BoxWrite { plain, durable };
+
 class Box {
 public:
     Box(const Box &) = delete;
@@ -29,9 +35,9 @@ public:
     // Writes throw BoxEncodeError for values the encoding cannot hold (nothing is
     // written then), BoxTypeError for a value of the wrong type in a typed box, and
     // BoxStoreError when the database refuses the write.
-    void put(const QString &key, const BoxValue &value);
+    void put(const QString &key, const BoxValue &value, BoxWrite how = BoxWrite::plain);
     // All entries in one transaction: all of them are written or none.
-    void putAll(const std::vector<std::pair<QString, BoxValue>> &entries);
+    void putAll(const std::vector<std::pair<QString, BoxValue>> &entries, BoxWrite how = BoxWrite::plain);
     // A missing key is no error.
     void remove(const QString &key);
     // One transaction; missing keys are no error.
@@ -49,9 +55,9 @@ public:
     [[nodiscard]] int count() const;
 
     template<typename T>
-    void putRecord(const QString &key, T record)
+    void putRecord(const QString &key, T record, BoxWrite how = BoxWrite::plain)
     {
-        put(key, BoxValue::record(std::move(record)));
+        put(key, BoxValue::record(std::move(record)), how);
     }
 
     // The record under key; BoxTypeError when the stored value is not a T.

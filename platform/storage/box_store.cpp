@@ -229,7 +229,40 @@ bool BoxStore::boxExists(const QString &name)
     return found;
 }
 
-void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString, BoxValue>> &entries)
+namespace {
+// Raises the connection to synchronous=FULL for one commit and puts it back afterwards,
+// whatever the write does in between.
+class DurableCommit {
+public:
+    DurableCommit(QSqlDatabase &handle, BoxWrite how) : m_handle(how == BoxWrite::durable ? &handle : nullptr)
+    {
+        if (m_handle && !set("FULL"))
+            fail("cannot ask for a durable write", m_error);
+    }
+    ~DurableCommit()
+    {
+        // A connection left at FULL is only slower, never less safe.
+        if (m_handle && !set("NORMAL"))
+            qCWarning(lcStorage) << "⚠️ Box store stays at synchronous=FULL:" << m_error.text();
+    }
+    DurableCommit(const DurableCommit &) = delete;
+    DurableCommit &operator=(const DurableCommit &) = delete;
+
+private:
+    bool set(const char *level)
+    {
+        QSqlQuery q(*m_handle);
+        if (q.exec(QStringLiteral("PRAGMA synchronous = ") + QLatin1String(level)))
+            return true;
+        m_error = q.lastError();
+        return false;
+    }
+    QSqlDatabase *m_handle;
+    QSqlError m_error;
+};
+} // namespace
+
+void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString, BoxValue>> &entries, BoxWrite how)
 {
     struct Row {
         QVariant typeId;
@@ -257,6 +290,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
 
     Db &d = db();
     auto &q = *d.put;
+    const DurableCommit durability(d.handle, how);
     auto writeRow = [&](std::size_t i) {
         q.bindValue(0, box.name());
         q.bindValue(1, entries[i].first);

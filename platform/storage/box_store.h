@@ -2,7 +2,9 @@
 // The embedded box store: named boxes of text key → value in one SQLite file
 // (table box_entries, one row per entry, with the record type id beside the encoded
 // value). The file runs in write-ahead-log mode with synchronous=NORMAL: each write is
-// one transaction, whole or absent after a crash, without a disk flush per write.
+// one transaction, whole or absent after a crash, without a disk flush per write; a
+// write asked for as BoxWrite::durable runs its commit with synchronous=FULL, which
+// flushes the log to the disk before the call returns.
 //
 // Everything is synchronous: a local SQLite file answers in microseconds, so the
 // interface thread calls it directly. A file that is not a usable store (garbage, cut
@@ -63,7 +65,7 @@ private:
     void closeDatabase();
     Db &db() const;
 
-    void writeEntries(const Box &box, const std::vector<std::pair<QString, BoxValue>> &entries);
+    void writeEntries(const Box &box, const std::vector<std::pair<QString, BoxValue>> &entries, BoxWrite how);
     void removeEntries(const QString &box, const QStringList &keys);
     void clearEntries(const QString &box);
     [[nodiscard]] std::optional<BoxValue> readEntry(const Box &box, const QString &key) const;

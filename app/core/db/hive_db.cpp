@@ -42,9 +42,7 @@ std::optional<PomodoroConfig> pomodoroFromLegacy(const QString &text)
             return std::nullopt;
         values[i] = int(v);
     }
-    // The timer model needs at least one work phase before a long break.
-    if (values[3] < 1)
-        return std::nullopt;
+    // A cycle length below 1 moves as it is: the timer counts it as 1 (longBreakEvery).
     return PomodoroConfig{values[0], values[1], values[2], values[3]};
 }
 } // namespace

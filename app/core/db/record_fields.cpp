@@ -28,14 +28,9 @@ std::optional<int> optionalInt32(const BoxFields &fields, quint8 index)
     return toInt32(*v, index);
 }
 
-QString isoLocalText(const QDateTime &time)
-{
-    return time.toLocalTime().toString(Qt::ISODateWithMs);
-}
-
 QDateTime requireIsoTime(const BoxFields &fields, quint8 index)
 {
-    const QDateTime time = QDateTime::fromString(fields.requireString(index), Qt::ISODateWithMs);
+    const QDateTime time = parseIsoText(fields.requireString(index));
     if (!time.isValid())
         throw BoxTypeError("field " + std::to_string(index) + " is not an ISO-8601 time");
     return time;

@@ -2,6 +2,7 @@
 // Field readers shared by the application's record adapters: 32-bit integers and
 // ISO-8601 times.
 
+#include "core/utils/iso_date_time.h"
 #include "platform/storage/box_fields.h"
 
 #include <QDateTime>
@@ -13,8 +14,6 @@ namespace kelvra {
 [[nodiscard]] int requireInt32(const BoxFields &fields, quint8 index);
 [[nodiscard]] std::optional<int> optionalInt32(const BoxFields &fields, quint8 index);
 
-// A time as ISO-8601 text of its local value, without a zone suffix, with milliseconds.
-[[nodiscard]] QString isoLocalText(const QDateTime &time);
 // A required ISO-8601 time: BoxTypeError when missing, not a text or not parseable.
 // A text without a zone suffix is local time; fractions below the millisecond round.
 [[nodiscard]] QDateTime requireIsoTime(const BoxFields &fields, quint8 index);

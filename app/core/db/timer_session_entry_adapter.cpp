@@ -7,9 +7,6 @@
 namespace kelvra {
 
 namespace {
-const QString kStopwatch = QStringLiteral("stopwatch");
-const QString kPomodoro = QStringLiteral("pomodoro");
-
 template<typename T>
 BoxValue boxOrNull(const std::optional<T> &v)
 {
@@ -25,12 +22,10 @@ TimerSessionEntry TimerSessionEntryAdapter::readRecord(BoxReader &reader) const
     e.startedAt = requireIsoTime(f, 1);
     e.durationSeconds = requireInt32(f, 2);
     const QString mode = f.requireString(3);
-    if (mode == kStopwatch)
-        e.mode = TimerMode::stopwatch;
-    else if (mode == kPomodoro)
-        e.mode = TimerMode::pomodoro;
-    else
+    const auto parsedMode = timerModeFromName(mode);
+    if (!parsedMode)
         throw BoxTypeError("unknown timer mode " + mode.toStdString());
+    e.mode = *parsedMode;
     e.activityType = f.requireString(4);
     e.savedAt = requireIsoTime(f, 5);
     if (!f.isAbsent(6)) {
@@ -45,8 +40,14 @@ TimerSessionEntry TimerSessionEntryAdapter::readRecord(BoxReader &reader) const
     }
     e.notes = f.optionalString(7);
     e.pomodoroSessionNumber = optionalInt32(f, 8);
-    if (const BoxValue *topic = f.find(9); topic && topic->isMap())
-        e.studyTopic = topic->toJson();
+    if (const BoxValue *topic = f.find(9); topic && topic->isMap()) {
+        // A link this build cannot read costs the link, never the session.
+        try {
+            e.studyTopic = StudyTopicRef::fromJson(topic->toJson());
+        } catch (const std::exception &) {
+            e.studyTopic.reset();
+        }
+    }
     e.source = f.optionalString(10);
     return e;
 }
@@ -59,13 +60,13 @@ void TimerSessionEntryAdapter::writeRecord(BoxWriter &writer, const TimerSession
     writeBoxFields(writer, {{0, e.id},
                             {1, isoLocalText(e.startedAt)},
                             {2, e.durationSeconds},
-                            {3, e.mode == TimerMode::pomodoro ? kPomodoro : kStopwatch},
+                            {3, timerModeName(e.mode)},
                             {4, e.activityType},
                             {5, isoLocalText(e.savedAt)},
                             {6, std::move(tags)},
                             {7, boxOrNull(e.notes)},
                             {8, boxOrNull(e.pomodoroSessionNumber)},
-                            {9, e.studyTopic ? BoxValue::fromJson(*e.studyTopic) : BoxValue()},
+                            {9, e.studyTopic ? BoxValue::fromJson(e.studyTopic->toJson()) : BoxValue()},
                             {10, boxOrNull(e.source)}});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Box record of TimerSessionEntry: the eleven fields 0 to 10 in the record's order;
-// 0 to 5 required, the mode by its member name, times as local ISO-8601 texts.
+// 0 to 5 required, the mode by its member name, times as local ISO-8601 texts, the topic
+// link as its JSON map. A record of an older build without field 6 reads with no tags.
 
 #include "core/db/timer_session_entry.h"
 #include "platform/storage/box_adapter.h"

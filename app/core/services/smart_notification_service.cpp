@@ -121,15 +121,16 @@ int SmartNotificationService::goalMinutes(const std::optional<QString> &dailyTim
     return 15;
 }
 
-bool SmartNotificationService::studyGoalMetToday(const std::optional<QString> &dailyTime)
+QCoro::Task<bool> SmartNotificationService::studyGoalMetToday(std::optional<QString> dailyTime)
 {
     const QDate day = today();
     qint64 minutes = 0;
-    for (const auto &s : TimerCacheService().getSessions()) {
+    const std::vector<TimerSessionEntry> sessions = co_await TimerCacheService().getSessions();
+    for (const auto &s : sessions) {
         if (s.startedAt.isValid() && s.startedAt.toLocalTime().date() == day)
             minutes += s.durationSeconds / 60;
     }
-    return minutes >= goalMinutes(dailyTime);
+    co_return minutes >= goalMinutes(dailyTime);
 }
 
 NotificationContent SmartNotificationService::streakReminder(int id, int streak)
@@ -233,7 +234,7 @@ QCoro::Task<> SmartNotificationService::syncStudyGoal(bool on, bool force, std::
         cancelRange(NotificationIds::studyGoal.first, NotificationIds::studyGoal.last);
         co_return;
     }
-    const bool doneToday = studyGoalMetToday(dailyTime);
+    const bool doneToday = co_await studyGoalMetToday(dailyTime);
     if (doneToday)
         l->cancel(studyGoalIdFor(today()));
     if (force || count < kRearmBelow) {
@@ -357,7 +358,8 @@ QCoro::Task<> SmartNotificationService::syncStudyGoalAfterSession()
         co_return;
     const auto &profile = UserProfileService::instance().cachedProfile();
     const std::optional<QString> dailyTime = profile ? profile->dailyTime : std::nullopt;
-    if (!studyGoalMetToday(dailyTime))
+    const bool met = co_await studyGoalMetToday(dailyTime);
+    if (!met)
         co_return;
     local()->cancel(studyGoalIdFor(today()));
     co_await NotificationService::instance().clearAppBadge();

@@ -61,7 +61,7 @@ public:
     [[nodiscard]] static QString goalText(const std::optional<QString> &dailyTime);
     [[nodiscard]] static int goalMinutes(const std::optional<QString> &dailyTime);
     // Today's saved sessions that started today, in whole minutes each, meet the goal.
-    [[nodiscard]] static bool studyGoalMetToday(const std::optional<QString> &dailyTime);
+    [[nodiscard]] static QCoro::Task<bool> studyGoalMetToday(std::optional<QString> dailyTime);
 
     [[nodiscard]] static system::NotificationContent streakReminder(int id, int streak);
     [[nodiscard]] static system::NotificationContent studyGoalReminder(int id, const std::optional<QString> &dailyTime);

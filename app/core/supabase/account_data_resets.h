@@ -38,6 +38,7 @@ enum class LocalWipeStep {
     focusCockpit = 30,
     focusDashboard = 40,
     calendarReminders = 50,
+    timerStyle = 60,
 };
 
 class AccountDataResets {

@@ -107,16 +107,24 @@ void TestBoxStore::valuesRoundTripThroughTheFile()
 {
     QFETCH(BoxValue, value);
     QFETCH(QString, json);
+    // A durable write reads back the same as a plain one, and the plain writes after it on
+    // the same connection still land.
     {
         BoxStore store(path());
-        store.openBox(kBox).put(QStringLiteral("k"), value);
+        Box &box = store.openBox(kBox);
+        box.put(QStringLiteral("k"), value);
+        box.put(QStringLiteral("durable"), value, BoxWrite::durable);
+        box.putAll({{QStringLiteral("a"), value}, {QStringLiteral("b"), value}}, BoxWrite::durable);
+        box.put(QStringLiteral("after"), value);
     }
     BoxStore reopened(path());
-    const auto back = reopened.openBox(kBox).get(QStringLiteral("k"));
-    QVERIFY(back.has_value());
-    QVERIFY(*back == value);
-    if (!json.isEmpty())
-        QCOMPARE(toJsonText(back->toJson()), json);
+    for (const char *key : {"k", "durable", "a", "b", "after"}) {
+        const auto back = reopened.openBox(kBox).get(QString::fromLatin1(key));
+        QVERIFY2(back.has_value(), key);
+        QVERIFY2(*back == value, key);
+        if (!json.isEmpty())
+            QCOMPARE(toJsonText(back->toJson()), json);
+    }
 }
 
 void TestBoxStore::valuesTheEncodingCannotHoldAreRefused_data()
@@ -243,6 +251,7 @@ void TestBoxStore::typedBoxesHoldTheirRecordTypeOnly()
     Box &points = store.openBox(QStringLiteral("points"), PointAdapter::kTypeId);
     QVERIFY_THROWS_EXCEPTION(BoxTypeError, points.put(QStringLiteral("n"), 1));
     QVERIFY_THROWS_EXCEPTION(BoxTypeError, points.putRecord(QStringLiteral("t"), Tag{QStringLiteral("x")}));
+    QVERIFY_THROWS_EXCEPTION(BoxTypeError, points.putRecord(QStringLiteral("t"), Tag{QStringLiteral("x")}, BoxWrite::durable));
     QVERIFY_THROWS_EXCEPTION(BoxStoreError, store.openBox(QStringLiteral("points"), TagAdapter::kTypeId));
     QCOMPARE(points.count(), 0);
 

@@ -5,6 +5,9 @@
 #include "core/db/pomodoro_config_adapter.h"
 #include "core/db/timer_session_entry_adapter.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -47,7 +50,7 @@ QString describe(const TimerSessionEntry &e)
                        e.tags.join(QLatin1Char(',')),
                        e.notes.value_or(QStringLiteral("-")),
                        e.pomodoroSessionNumber ? QString::number(*e.pomodoroSessionNumber) : QStringLiteral("-"),
-                       e.studyTopic ? toJsonText(*e.studyTopic) : QStringLiteral("-"),
+                       e.studyTopic ? toJsonText(e.studyTopic->toJson()) : QStringLiteral("-"),
                        e.source.value_or(QStringLiteral("-"))}
         .join(QLatin1Char('|'));
 }
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void conversationRoundTripKeepsEveryField();
     void timerSessionRecords_data();
     void timerSessionRecords();
+    void olderSessionRecordReadsWithoutTags();
     void activityRecords_data();
     void activityRecords();
     void activityRows_data();
@@ -191,12 +195,25 @@ void TestAdapters::timerSessionRecords_data()
     QTest::newRow("every field")
         << with({{6, BoxList{QStringLiteral("física"), QStringLiteral("revisão")}}, {7, QStringLiteral("boa")}, {8, 2}, {9, topic},
                  {10, QStringLiteral("app")}})
-        << head + QStringLiteral(R"(física,revisão|boa|2|{"topicId":"t1","colorHex":"#8B45A3"}|app)");
+        << head
+               + QStringLiteral(R"(física,revisão|boa|2|{"topicId":"t1","topicName":"","subjectName":"","groupId":"","groupLabel":"",)"
+                                R"("colorHex":"#8B45A3"}|app)");
     QTest::newRow("optional fields absent") << required << head + QStringLiteral("|-|-|-|-");
     QTest::newRow("optional fields null")
         << with({{6, BoxValue()}, {7, BoxValue()}, {8, BoxValue()}, {9, BoxValue()}, {10, BoxValue()}})
         << head + QStringLiteral("|-|-|-|-");
     QTest::newRow("topic that is not a map") << with({{9, QStringLiteral("t1")}}) << head + QStringLiteral("|-|-|-|-");
+    QTest::newRow("topic map without its topic id") << with({{9, mapOf({{QStringLiteral("topicName"), QStringLiteral("Óptica")}})}})
+                                                    << head + QStringLiteral("|-|-|-|-");
+    QTest::newRow("topic map this build cannot read keeps the session")
+        << with({{9, mapOf({{QStringLiteral("topicId"), QStringLiteral("t1")}, {QStringLiteral("topicName"), 5}})}})
+        << head + QStringLiteral("|-|-|-|-");
+    QTest::newRow("duration missing") << BoxFieldList{{0, QStringLiteral("s1")}, {1, started}, {3, QStringLiteral("stopwatch")},
+                                                      {4, QStringLiteral("estudo")}, {5, saved}}
+                                      << "type error";
+    QTest::newRow("id that is not a text") << BoxFieldList{{0, 7}, {1, started}, {2, 1500}, {3, QStringLiteral("stopwatch")},
+                                                           {4, QStringLiteral("estudo")}, {5, saved}}
+                                           << "type error";
     QTest::newRow("unknown mode") << BoxFieldList{{0, QStringLiteral("s1")}, {1, started}, {2, 1500}, {3, QStringLiteral("lap")},
                                                   {4, QStringLiteral("estudo")}, {5, saved}}
                                   << "type error";
@@ -218,6 +235,24 @@ void TestAdapters::timerSessionRecords()
         QCOMPARE(bytes.at(0), char(11));
         QCOMPARE(describe(test::read<TimerSessionEntry, TimerSessionEntryAdapter>(bytes)), expected);
     }
+}
+
+// The bytes an older build stored for a session: ten fields, no tags (field 6).
+void TestAdapters::olderSessionRecordReadsWithoutTags()
+{
+    // The source tree as support/test_paths.h finds it (that header's namespace would make
+    // this file's test:: helpers ambiguous).
+    QFile file(QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KELVRA_BUILD_ROOT_REL "/" KELVRA_SOURCE_ROOT_REL)
+                               + QStringLiteral("/tests/app/core/db/data/timer_session_without_tags.hex")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = QByteArray::fromHex(file.readAll().simplified().replace(' ', ""));
+    QCOMPARE(bytes.at(0), char(10));
+    const auto e = test::read<TimerSessionEntry, TimerSessionEntryAdapter>(bytes);
+    QCOMPARE(describe(e), QStringLiteral("a3f1c2d4-5b6e-4f70-8a91-b2c3d4e5f607|%1|1800|pomodoro|estudo|%2||foco|1|-|-")
+                              .arg(ms(QDateTime::fromString(QStringLiteral("2025-11-03T19:00:00.000"), Qt::ISODateWithMs)),
+                                   ms(QDateTime::fromString(QStringLiteral("2025-11-03T19:30:00.120"), Qt::ISODateWithMs))));
+    // Written again, it carries an empty tag list.
+    QCOMPARE((test::write<TimerSessionEntry, TimerSessionEntryAdapter>(e).at(0)), char(11));
 }
 
 void TestAdapters::activityRecords_data()

@@ -174,9 +174,9 @@ void TestHiveDb::oldSettingsMoveIntoBoxesOnce_data()
     QTest::newRow("pomodoro with a real number")
         << QStringLiteral(R"({"workMinutes":25.0,"breakMinutes":5,"longBreakMinutes":15,"sessionsUntilLongBreak":4})") << kActivities
         << false << false << "-" << "estudo:#9D6EAD,xadrez:#112233" << false;
-    QTest::newRow("pomodoro without work phases")
+    QTest::newRow("pomodoro without work phases moves as it is")
         << QStringLiteral(R"({"workMinutes":25,"breakMinutes":5,"longBreakMinutes":15,"sessionsUntilLongBreak":0})") << QString()
-        << false << false << "-" << "-" << false;
+        << false << false << "25/5/15/0" << "-" << false;
     QTest::newRow("already moved once") << pomodoro << kActivities << false << true << "-" << "-" << false;
 }
 

@@ -1,0 +1,73 @@
+#include "features/screens/timer/services/timer_storage_service.h"
+
+#include "core/app/log_categories.h"
+#include "core/db/hive_db.h"
+#include "platform/async/clock.h"
+
+#include <QDebug>
+
+namespace kelvra {
+
+namespace {
+const QString kTimerSnapshotKey = QStringLiteral("snapshot");
+
+void dropTimerSnapshot(const char *why)
+{
+    qCWarning(lcCache) << "⚠️ Timer snapshot deleted:" << why;
+    try {
+        HiveDB::instance().state().remove(kTimerSnapshotKey);
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The timer snapshot could not be deleted:" << e.what();
+    }
+}
+} // namespace
+
+QCoro::Task<> TimerStorageService::saveState(TimerStateSnapshot snapshot) const
+{
+    try {
+        HiveDB::instance().state().put(kTimerSnapshotKey, BoxValue::fromJson(snapshot.toJson()), BoxWrite::durable);
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The timer snapshot was not saved:" << e.what();
+    }
+    co_return;
+}
+
+QCoro::Task<std::optional<TimerStateSnapshot>> TimerStorageService::loadState() const
+{
+    std::optional<BoxValue> stored;
+    try {
+        stored = HiveDB::instance().state().get(kTimerSnapshotKey);
+    } catch (const std::logic_error &e) {
+        // The boxes are not open: nothing to read, nothing to delete.
+        qCWarning(lcCache) << "⚠️ The timer snapshot cannot be read:" << e.what();
+        co_return std::nullopt;
+    } catch (const std::exception &e) {
+        dropTimerSnapshot(e.what()); // stored bytes that do not decode
+        co_return std::nullopt;
+    }
+    if (!stored || stored->isNull())
+        co_return std::nullopt;
+    std::optional<TimerStateSnapshot> snapshot;
+    try {
+        if (!stored->isMap())
+            throw TimerSnapshotFormatError("the snapshot is not a map");
+        snapshot = TimerStateSnapshot::fromJson(stored->toJson());
+    } catch (const std::exception &e) {
+        dropTimerSnapshot(e.what());
+        co_return std::nullopt;
+    }
+    const qint64 wholeHours = snapshot->startedAt.msecsTo(Clock::now()) / (3600 * 1000);
+    if (wholeHours >= kMaxAgeHours) {
+        dropTimerSnapshot("older than 25 hours");
+        co_return std::nullopt;
+    }
+    co_return snapshot;
+}
+
+QCoro::Task<> TimerStorageService::clearState() const
+{
+    HiveDB::instance().state().remove(kTimerSnapshotKey);
+    co_return;
+}
+
+} // namespace kelvra
