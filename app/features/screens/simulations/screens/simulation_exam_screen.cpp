@@ -59,12 +59,16 @@ SimulationExamScreen::SimulationExamScreen(QString roomId, SimulationExamScreenP
         m_parts.prefetch = [](const QStringList &urls) { FigureBytes::instance().prefetch(urls); };
     m_display->load();
     connect(m_display.get(), &QuestionsDisplayNotifier::changed, this, qOverload<>(&QWidget::update));
-    loadExam();
+    showLoading();
+    // Once the page is on the router: what the load leads to may navigate or toast.
+    QTimer::singleShot(0, this, [this] { loadExam(); });
 }
 
 SimulationExamScreen::~SimulationExamScreen()
 {
     close();
+    // The views read the controller, the models and the display settings: they go first.
+    delete m_examView;
 }
 
 // ---- loading --------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kelvra;
 
@@ -44,6 +45,11 @@ struct ToastRecord {
         QObject::connect(presenter, &ui::ToastPresenter::shown, presenter, [this](quint64 id) {
             if (ui::ToastCard *card = presenter->card(id))
                 lines << card->toast().title + u'|' + card->toast().message;
+            // Off at once, so that the next one shows without its wait.
+            QTimer::singleShot(0, presenter, [p = presenter, id] {
+                if (p)
+                    p->dismiss(id, ui::Animated::No);
+            });
         });
     }
     QPointer<ui::ToastPresenter> presenter;
@@ -134,8 +140,9 @@ private Q_SLOTS:
         ExamAnswerChange saved{.order = 1, .choice = m_room->alternative(1, u'A'), .elim = {}, .flag = false, .seq = 1, .secs = 3};
         KELVRA_AWAIT(save, s.saveSimulationAnswers({saved}, room));
         QVERIFY(save.value().isSuccess());
-        auto book = std::make_shared<ExamAnswerBook>();
-        (void)book->apply(2, ExamAnswerState{.choice = m_room->alternative(2, u'B'), .eliminated = {}, .flagged = false, .seq = 2, .seconds = 0});
+        // Confirmed already, so that nothing is sent while the load is read.
+        const ExamAnswerState device{.choice = m_room->alternative(2, u'B'), .eliminated = {}, .flagged = false, .seq = 1, .seconds = 0};
+        auto book = std::make_shared<ExamAnswerBook>(QList<ExamAnswerBook::Entry>{{2, device}}, QHash<qint64, qint64>{{2, 1}});
         SimulationAnswerQueue::instance().save(room, book, std::chrono::minutes(20));
         SimulationAnswerQueue::instance().clearMemory();
 
@@ -201,9 +208,12 @@ private Q_SLOTS:
             const auto stored = SimulationQuestionCache::instance().get(room);
             QVERIFY(stored && !ExamScreenRules::isDamagedCache(*stored));
         }
-        if (expected.startsWith(QLatin1String("exam")))
-            QCOMPARE(m_screen->prefetched.isEmpty(), screen->controller()->questions().constFirst().imageUrls().isEmpty()
-                                                         && m_screen->prefetched.isEmpty());
+        if (expected.startsWith(QLatin1String("exam"))) {
+            QStringList figures;
+            for (const SimulationQuestion &q : screen->controller()->questions())
+                figures << q.imageUrls();
+            QCOMPARE(m_screen->prefetched, figures);
+        }
         Q_UNUSED(questionsPath)
     }
 
@@ -249,9 +259,11 @@ private Q_SLOTS:
         m_room->timers.advance(250);
         QCOMPARE(screen->countdown()->seconds(), 1);
         m_room->timers.advance(750);
+        QCOMPARE(screen->countdown()->seconds(), 1); // 200 ms to go
+        m_room->timers.advance(250);
         QVERIFY(!screen->countdown());
         QCOMPARE(screen->secondsUntilStart(), 0);
-        m_room->timers.advance(1000);
+        m_room->timers.advance(2000);
         QCOMPARE(screen->controller()->remaining(), 599);
     }
 
@@ -380,7 +392,7 @@ private Q_SLOTS:
         QFETCH(bool, paused);
         QFETCH(bool, failFirst);
         AppTourService::markFeatureTourSeen(QString::fromLatin1(AppTourService::kSimSubmit));
-        QVERIFY(m_room->openSoloRoom(60));
+        QVERIFY(m_room->openSoloRoom(600));
         m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
         SimulationExamScreen *screen = m_screen->open();
         QVERIFY(m_screen->loaded());
@@ -392,13 +404,13 @@ private Q_SLOTS:
             QCOMPARE(test::callControl(m_session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"),
                                        failure("finish_simulation", 1, 200, Json{{"success", false}, {"error", "unknown"}})).status, 204);
         if (paused) {
-            m_room->timers.advance(30000);
+            m_room->timers.advance(300000);
             c->onAppPaused();
-            m_room->timers.advance(60000);
+            m_room->timers.advance(400000);
             c->onAppResumed();
             c->resyncClock();
         } else {
-            m_room->timers.advance(61000);
+            m_room->timers.advance(601000);
         }
         QVERIFY(test::waitUntil([c] { return c->phase() != SimulationExamPhase::timeUp && c->phase() != SimulationExamPhase::submitting; }, 10000));
         QVERIFY(test::waitUntil([&] { return toasts.lines.size() >= (failFirst ? 2 : 1); }, 10000));
@@ -475,11 +487,11 @@ private Q_SLOTS:
         const int before = screen->navigationAttempts();
         overlay->continueButton()->onPressed();
         QCOMPARE(screen->navigationAttempts(), before + 1);
-        // Leaving stops every timer of the screen.
+        // Leaving stops every timer of the screen (another exam, which fails to load, takes its place).
+        const QPointer<SimulationExamScreen> left = screen;
         m_screen->router->go(QStringLiteral("/simulations/exam/outra"));
-        const int pending = m_room->timers.pendingCount();
-        m_room->timers.advance(8000);
-        QVERIFY(m_room->timers.pendingCount() <= pending);
+        QVERIFY(test::waitUntil([&] { return !left; }));
+        QCOMPARE(m_room->timers.pendingCount(), 0);
     }
 
     // The tour once every question is answered: on the narrow bar's info button, seen
@@ -536,10 +548,17 @@ private Q_SLOTS:
         test::RequestLog requests(m_session.backend());
         m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
         m_screen->open();
-        m_screen->router->go(QStringLiteral("/hoje"));
-        QVERIFY(test::waitUntil([&] { return !requests.to(QStringLiteral("rpc/get_room_questions")).empty(); }));
+        // Away in the turn the server answers, before the reply is read.
+        QVERIFY(test::waitUntil([&] {
+            if (requests.to(QStringLiteral("rpc/get_room_questions")).empty())
+                return false;
+            m_screen->router->go(QStringLiteral("/hoje"));
+            return true;
+        }));
         QVERIFY(test::waitUntil([&] { return !m_screen->screen(); }));
+        QCoreApplication::processEvents();
         QCOMPARE(m_room->timers.pendingCount(), 0);
+        QCOMPARE(m_screen->asked, QStringList{"/hoje"});
 
         m_screen->router->go(QStringLiteral("/simulations/exam/") + m_room->roomId);
         QVERIFY(m_screen->loaded());
