@@ -19,15 +19,7 @@ bool stillInProgressLoader(const RoomQuestionsData &reply)
 
 void ExamLoader::keep(const QString &roomId, const RoomQuestionsData &reply)
 {
-    SimulationQuestionCache::Facts facts;
-    facts.clockSkew = std::chrono::duration_cast<std::chrono::milliseconds>(reply.clockSkew());
-    facts.code = reply.code;
-    facts.durationSeconds = reply.durationSeconds;
-    facts.maxMembers = reply.maxMembers;
-    facts.showProgress = reply.showProgress;
-    facts.startedAt = reply.startedAt;
-    facts.title = reply.title;
-    SimulationQuestionCache::instance().set(roomId, reply.questions, facts);
+    SimulationQuestionCache::instance().set(roomId, reply.questions, SimulationQuestionCache::Facts::of(reply));
 }
 
 QCoro::Task<ExamLoadOutcome> ExamLoader::load(QString roomId, QPointer<QObject> owner, Prefetch prefetch)

@@ -4,10 +4,8 @@
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QScrollBar>
 
 namespace kelvra {
 
@@ -107,15 +105,10 @@ ExamMemberChipFacts ExamMemberChipFacts::of(const LiveMemberProgress &member, in
 }
 
 ExamLiveProgressStrip::ExamLiveProgressStrip(ExamLiveProgress *progress, int questionCount, QWidget *parent)
-    : QScrollArea(parent), m_progress(progress), m_questionCount(questionCount)
+    : ui::HorizontalScrollRow(parent), m_progress(progress), m_questionCount(questionCount)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("background: transparent;"));
+    setContentsMargins(ui::space::Gap, 0, ui::space::Gap, 0);
     if (m_progress)
         connect(m_progress, &ExamLiveProgress::changed, this, &ExamLiveProgressStrip::rebuild);
     rebuild();
@@ -134,19 +127,12 @@ void ExamLiveProgressStrip::rebuild()
             if (!m.isMe)
                 m_chips << ExamMemberChipFacts::of(m, m_questionCount);
     }
-    auto *row = new QWidget;
-    row->setAttribute(Qt::WA_TranslucentBackground);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(ui::space::Gap, 0, ui::space::Gap, 0);
-    layout->setSpacing(kStripChipGap);
+    clearItems();
     if (!m_chips.isEmpty()) {
-        layout->addWidget(new ui::IconGlyphView(ui::IconGlyph{kStripPeopleGlyph, kStripPeopleSize, ui::color::TextMuted}));
+        addItem(new ui::IconGlyphView(ui::IconGlyph{kStripPeopleGlyph, kStripPeopleSize, ui::color::TextMuted}), kStripChipGap);
         for (const ExamMemberChipFacts &facts : std::as_const(m_chips))
-            layout->addWidget(new StripMemberChip(facts, row));
+            addItem(new StripMemberChip(facts, nullptr), kStripChipGap);
     }
-    row->setFixedHeight(kHeight);
-    row->adjustSize();
-    setWidget(row);
     // Nobody else: no space at all.
     setFixedHeight(m_chips.isEmpty() ? 0 : kHeight);
     setVisible(!m_chips.isEmpty());

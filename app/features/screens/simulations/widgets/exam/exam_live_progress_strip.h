@@ -5,8 +5,9 @@
 //
 //   👥 (Ana ▰▰▱ 3/10) (Bruno ✓) (Carla ▱▱▱ 0/10)
 
+#include "platform/ui/horizontal_scroll_row.h"
+
 #include <QPointer>
-#include <QScrollArea>
 
 namespace kelvra {
 
@@ -24,7 +25,7 @@ struct ExamMemberChipFacts {
     [[nodiscard]] static ExamMemberChipFacts of(const LiveMemberProgress &member, int questionCount);
 };
 
-class ExamLiveProgressStrip : public QScrollArea {
+class ExamLiveProgressStrip : public ui::HorizontalScrollRow {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;

@@ -13,10 +13,9 @@
 //   Está demorando mais que o normal.        (slow only)
 //   [Ver resultados]  Ir para o início       (slow only)
 
+#include "core/widgets/fullscreen_overlay.h"
 #include "platform/async/timer_source.h"
-#include "platform/ui/animation.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -25,44 +24,34 @@ class QPushButton;
 namespace kelvra {
 
 class CustomDialogButton;
+class ExamSubmittedCard;
 
-class ExamSubmittedOverlay : public QWidget {
+class ExamSubmittedOverlay : public FullscreenOverlay {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kEntrance{600};
     static constexpr std::chrono::milliseconds kSlowAfter{3000};
 
     ExamSubmittedOverlay(bool resultsReady, std::function<void()> onContinue, std::function<void()> onHome,
-                         TimerSource &timers, QWidget *parent = nullptr);
+                         TimerSource &timers, QWidget *parent);
+    ~ExamSubmittedOverlay() override;
 
     void setResultsReady(bool ready);
-    [[nodiscard]] bool resultsReady() const { return m_resultsReady; }
-    [[nodiscard]] bool isSlow() const { return m_slow; }
+    [[nodiscard]] bool resultsReady() const;
+    [[nodiscard]] bool isSlow() const;
     [[nodiscard]] QString statusLine() const;
-    [[nodiscard]] CustomDialogButton *continueButton() const { return m_continue; }
-    [[nodiscard]] QPushButton *homeButton() const { return m_home; }
+    [[nodiscard]] CustomDialogButton *continueButton() const;
+    [[nodiscard]] QPushButton *homeButton() const;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void becomeSlow();
-    void placeButtons();
-    [[nodiscard]] double blockHeight() const;
 
-    bool m_resultsReady;
-    std::function<void()> m_onContinue;
-    std::function<void()> m_onHome;
-    bool m_slow = false;
+    ExamSubmittedCard *m_card;
     bool m_entered = false;
     std::unique_ptr<ScheduledCall> m_slowTimer;
-    ui::ValueAnimation m_entrance{0};
-    ui::ValueAnimation m_spin{0};
-    CustomDialogButton *m_continue = nullptr;
-    QPushButton *m_home = nullptr;
 };
 
 } // namespace kelvra

@@ -2,7 +2,6 @@
 
 #include "platform/ui/tokens.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace kelvra {
@@ -10,71 +9,58 @@ namespace kelvra {
 namespace {
 constexpr double kSubmittingVeil = 0.72;
 constexpr qreal kSubmittingSpinner = 40;
-constexpr qreal kSubmittingSpinnerStroke = 3.5;
+constexpr qreal kSubmittingStroke = 3.5;
+constexpr int kSubmittingWidth = 320;
 constexpr auto kSubmittingTurn = std::chrono::milliseconds(1000);
 constexpr ui::TextStyle kSubmittingTitle{16, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kSubmittingNote{13, ui::FontWeight::Regular};
+
+// The spinner and the two lines.
+class SubmittingContent : public QWidget {
+public:
+    SubmittingContent() { setAttribute(Qt::WA_NoSystemBackground); }
+    QSize sizeHint() const override
+    {
+        return {kSubmittingWidth, int(kSubmittingSpinner) + ui::space::GapLarge + QFontMetrics(ui::font(kSubmittingTitle)).height()
+                                      + ui::space::GapTight + QFontMetrics(ui::font(kSubmittingNote)).height()};
+    }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        m_spin.start([this] { update(); }, 0, 1, kSubmittingTurn,
+                     {.easing = QEasingCurve::Linear, .loop = true, .keepsDurationWhenReduced = true});
+    }
+    void hideEvent(QHideEvent *) override { m_spin.stop(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = kSubmittingStroke / 2;
+        const QRectF ring((width() - kSubmittingSpinner) / 2, 0, kSubmittingSpinner, kSubmittingSpinner);
+        p.setPen(QPen(ui::color::Accent.color(), kSubmittingStroke, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(ring.adjusted(inset, inset, -inset, -inset), int(-m_spin.value() * 360 * 16), 270 * 16);
+        double y = kSubmittingSpinner + ui::space::GapLarge;
+        for (const auto &[text, style, colour] : {std::tuple{QStringLiteral("Enviando suas respostas..."), kSubmittingTitle, ui::color::TextPrimary},
+                                                  std::tuple{QStringLiteral("Não feche o aplicativo."), kSubmittingNote, ui::color::TextMuted}}) {
+            const QFont f = ui::font(style);
+            const int h = QFontMetrics(f).height();
+            p.setFont(f);
+            p.setPen(colour.color());
+            p.drawText(QRectF(0, y, width(), h), Qt::AlignCenter, text);
+            y += h + ui::space::GapTight;
+        }
+    }
+
+private:
+    ui::ValueAnimation m_spin{0};
+};
 } // namespace
 
-ExamSubmittingOverlay::ExamSubmittingOverlay(QWidget *parent) : QWidget(parent)
+ExamSubmittingOverlay::ExamSubmittingOverlay(QWidget *parent)
+    : FullscreenOverlay(new SubmittingContent, parent, ui::withAlpha(ui::color::Shadow, kSubmittingVeil))
 {
-    setAttribute(Qt::WA_NoMousePropagation);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Enviando suas respostas..."));
-}
-
-void ExamSubmittingOverlay::showEvent(QShowEvent *event)
-{
-    m_spin.start([this] { update(); }, 0, 1, kSubmittingTurn, {.easing = QEasingCurve::Linear, .loop = true, .keepsDurationWhenReduced = true});
-    QWidget::showEvent(event);
-}
-
-void ExamSubmittingOverlay::hideEvent(QHideEvent *event)
-{
-    m_spin.stop();
-    QWidget::hideEvent(event);
-}
-
-bool ExamSubmittingOverlay::event(QEvent *event)
-{
-    // Nothing under the veil may be reached while the hand-in runs.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        event->accept();
-        return true;
-    default: return QWidget::event(event);
-    }
-}
-
-void ExamSubmittingOverlay::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), ui::withAlpha(ui::color::Shadow, kSubmittingVeil));
-    const QFont title = ui::font(kSubmittingTitle);
-    const QFont note = ui::font(kSubmittingNote);
-    const int titleH = QFontMetrics(title).height();
-    const int noteH = QFontMetrics(note).height();
-    const double block = kSubmittingSpinner + ui::space::GapLarge + titleH + ui::space::GapTight + noteH;
-    double y = (height() - block) / 2;
-    const QRectF ring((width() - kSubmittingSpinner) / 2, y, kSubmittingSpinner, kSubmittingSpinner);
-    p.setPen(QPen(ui::color::Accent.color(), kSubmittingSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
-    const int start = int(-m_spin.value() * 360 * 16);
-    p.drawArc(ring.adjusted(kSubmittingSpinnerStroke / 2, kSubmittingSpinnerStroke / 2, -kSubmittingSpinnerStroke / 2, -kSubmittingSpinnerStroke / 2), start, 270 * 16);
-    y += kSubmittingSpinner + ui::space::GapLarge;
-    p.setFont(title);
-    p.setPen(ui::color::TextPrimary.color());
-    p.drawText(QRectF(0, y, width(), titleH), Qt::AlignCenter, QStringLiteral("Enviando suas respostas..."));
-    y += titleH + ui::space::GapTight;
-    p.setFont(note);
-    p.setPen(ui::color::TextMuted.color());
-    p.drawText(QRectF(0, y, width(), noteH), Qt::AlignCenter, QStringLiteral("Não feche o aplicativo."));
 }
 
 } // namespace kelvra

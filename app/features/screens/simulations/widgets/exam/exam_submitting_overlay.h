@@ -4,25 +4,14 @@
 // o aplicativo." in its centre. No buttons, no timer: it shows for the controller's
 // submitting phase.
 
-#include "platform/ui/animation.h"
-
-#include <QWidget>
+#include "core/widgets/fullscreen_overlay.h"
 
 namespace kelvra {
 
-class ExamSubmittingOverlay : public QWidget {
+class ExamSubmittingOverlay : public FullscreenOverlay {
     Q_OBJECT
 public:
-    explicit ExamSubmittingOverlay(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool event(QEvent *event) override;
-
-private:
-    ui::ValueAnimation m_spin{0};
+    explicit ExamSubmittingOverlay(QWidget *parent);
 };
 
 } // namespace kelvra
