@@ -430,8 +430,11 @@ void SimulationExamScreen::close()
 
 void SimulationExamScreen::showLoading()
 {
-    if (m_errorView)
+    if (m_errorView) {
+        m_errorView->hide();
         m_errorView->deleteLater();
+        m_errorView = nullptr;
+    }
     if (!m_loadingView)
         m_loadingView = FullscreenOverlay::loading(this);
     m_loadingView->show();
@@ -440,17 +443,24 @@ void SimulationExamScreen::showLoading()
 
 void SimulationExamScreen::showError()
 {
-    if (m_loadingView)
-        m_loadingView->deleteLater();
+    dropLoadingView();
     m_errorView = new ExamErrorView(m_errorCode.value_or(QString()), [this] { loadExam(); }, this);
     m_errorView->setGeometry(rect());
     m_errorView->show();
 }
 
+void SimulationExamScreen::dropLoadingView()
+{
+    if (m_loadingView) {
+        m_loadingView->hide();
+        m_loadingView->deleteLater();
+        m_loadingView = nullptr;
+    }
+}
+
 void SimulationExamScreen::buildExamView()
 {
-    if (m_loadingView)
-        m_loadingView->deleteLater();
+    dropLoadingView();
     m_examView = new QuestionsThemeScope(m_display.get(), this);
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);

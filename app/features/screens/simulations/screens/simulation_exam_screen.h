@@ -113,6 +113,7 @@ private:
 
     void showLoading();
     void showError();
+    void dropLoadingView();
     void buildExamView();
     void redraw();
     void placeOverlays();

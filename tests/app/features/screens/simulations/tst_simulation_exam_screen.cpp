@@ -425,7 +425,10 @@ private Q_SLOTS:
             QWidget *info = screen->infoButton();
             QTest::mouseClick(info->window()->windowHandle(), Qt::LeftButton, {}, info->mapTo(info->window(), info->rect().center()));
             (void)answerDialog(screen->window(), QStringLiteral("Enviar respostas"));
-            QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed; }, 10000));
+            // The first call was taken before its reply failed: the second finds the exam over.
+            QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed || c->phase() == SimulationExamPhase::waitingRoom; },
+                                    10000));
+            QVERIFY(screen->submittedOverlay());
             QCOMPARE(finishes(), 2);
         }
         m_room->timers.advance(10000);
