@@ -15,6 +15,7 @@
 #include "features/screens/simulations/screens/exam_screen_rules.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
 #include "features/screens/simulations/services/simulation_question_cache.h"
+#include "features/screens/simulations/widgets/exam/exam_bottom_bar.h"
 #include "features/screens/simulations/widgets/exam/exam_error_view.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress_strip.h"
@@ -666,6 +667,27 @@ private Q_SLOTS:
         m_room->timers.advance(5000);
         QCOMPARE(wide.state(), ExamSyncState::saved);
         QCOMPARE(wide.toolTip(), tips.at(0));
+    }
+
+    // The bar's buttons follow the current question: the first has no "Anterior", the
+    // last no "Próxima"; a disabled button takes no tap.
+    void bottomBarFollowsTheCurrentQuestion()
+    {
+        QVERIFY(m_room->openSoloRoom(600));
+        SimulationExamController c(m_room->setup(std::make_shared<ExamAnswerBook>()), m_room->parts());
+        ExamBottomBar bar(&c);
+        const auto state = [&] {
+            bar.refresh();
+            return QStringLiteral("%1 %2 %3").arg(bar.previousButton()->isActive() ? 1 : 0).arg(bar.position()).arg(bar.nextButton()->isActive() ? 1 : 0);
+        };
+        QCOMPARE(state(), u"0 1 / 10 1");
+        bar.previousButton()->onPressed();
+        bar.nextButton()->onPressed();
+        QCOMPARE(state(), u"1 2 / 10 1");
+        c.goTo(9);
+        QCOMPARE(state(), u"1 10 / 10 0");
+        QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
+        QCOMPARE(c.currentIndex(), 9);
     }
 
     void submittedOverlayTurnsSlowOnce()
