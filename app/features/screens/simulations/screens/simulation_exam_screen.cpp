@@ -489,6 +489,10 @@ void SimulationExamScreen::buildExamView()
     m_strip = new ExamLiveProgressStrip(m_liveProgress, c->total());
     layout->addWidget(m_strip);
     m_body = new ExamQuestionColumn(c, &m_models);
+    // Hidden during the hand-in, it keeps its place: the app bar stays at the top.
+    QSizePolicy bodyPolicy = m_body->sizePolicy();
+    bodyPolicy.setRetainSizeWhenHidden(true);
+    m_body->setSizePolicy(bodyPolicy);
     layout->addWidget(m_body, 1);
     m_examView->setChild(column);
     m_examView->setGeometry(rect());

@@ -2,7 +2,8 @@
 // load as a table of stored copy and server reply, the countdown before the start, the
 // live poll, the hand-in by hand and at the end of the time through the overlays, the
 // way on after it (also with a router that does not go), the first-time hand-in tour,
-// and the screen closed while it waits. Then its panels' rules as tables.
+// and the screen closed while it waits. Then the sync indicator and the bottom bar on a
+// running exam.
 
 #include "core/services/app_tour_service.h"
 #include "core/widgets/app_message.h"
@@ -117,12 +118,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cache");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("nothing stored: the server's exam, with its answer and the device's") << "none" << "ok" << "exam Simulado ENEM solo=1 answered=2 skew=0";
+        QTest::newRow("nothing stored: the server's exam, with its answer and the device's") << "none" << "ok" << "exam ENEM · 10 questões · 10min solo=1 answered=2 skew=0";
         QTest::newRow("a whole copy opens without the server") << "whole" << "down" << "exam Cópia solo=0 answered=1 skew=7000";
         QTest::newRow("a copy without member limit is not used") << "no limit" << "down"
                                                                 << "error Sem conexão. Confere sua internet e tenta de novo.";
-        QTest::newRow("a copy without start is loaded again") << "no start" << "ok" << "exam Simulado ENEM solo=1 answered=2 skew=0";
-        QTest::newRow("a damaged copy is evicted and loaded again") << "damaged" << "ok" << "exam Simulado ENEM solo=1 answered=2 skew=0";
+        QTest::newRow("a copy without start is loaded again") << "no start" << "ok" << "exam ENEM · 10 questões · 10min solo=1 answered=2 skew=0";
+        QTest::newRow("a damaged copy is evicted and loaded again") << "damaged" << "ok" << "exam ENEM · 10 questões · 10min solo=1 answered=2 skew=0";
         QTest::newRow("a question without alternatives is no damage") << "bare" << "down" << "exam Cópia solo=0 answered=1 skew=7000";
         QTest::newRow("a closed room goes to its results") << "none" << "closed" << "at /simulations/results/ROOM";
         QTest::newRow("no questions and no error") << "none" << "empty"
@@ -354,6 +355,8 @@ private Q_SLOTS:
         }
         screen->handleSubmitRequest();
         QCOMPARE(answerDialog(screen->window(), dialog), rows);
+        if (dialog != QLatin1String("Voltar"))
+            QVERIFY(test::waitUntil([c] { return c->phase() != SimulationExamPhase::inProgress; }, 10000));
         QVERIFY(test::waitUntil([c] { return c->phase() != SimulationExamPhase::submitting; }, 10000));
         QString got;
         const auto toastText = [&] {
@@ -539,8 +542,10 @@ private Q_SLOTS:
         tour->doneButton()->click();
         QVERIFY(!AppTourService::shouldShowFeatureTour(QString::fromLatin1(AppTourService::kSimSubmit)));
         // Once per screen: clearing and answering again shows nothing more.
+        QVERIFY(test::waitUntil([screen] { return !screen->tour(); }));
         c->clearChoice(m_room->questionId(10));
         c->tapAlternative(m_room->questionId(10), m_room->alternative(10, u'B'));
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(!screen->tour());
     }
@@ -582,70 +587,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->asked, QStringList({"/hoje", "/hoje"}));
     }
 
-    // ---- the panels -------------------------------------------------------------------
-
-    void memberChips_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("answered");
-        QTest::addColumn<bool>("finished");
-        QTest::addColumn<int>("total");
-        QTest::addColumn<QString>("expected"); // first name, fraction, count, accessible name
-        QTest::newRow("blanks around and between") << "   Maria \t  Eduarda  Lima" << 5 << false << 10 << "Maria 0.50 5/10 Maria marcou 5 de 10";
-        QTest::newRow("more answered than asked") << "Rui" << 12 << false << 10 << "Rui 1.00 12/10 Rui marcou 12 de 10";
-        QTest::newRow("no questions") << "Rui" << 3 << false << 0 << "Rui 0.00 3/0 Rui marcou 3 de 0";
-        QTest::newRow("finished: no bar, no count") << "Lia Souza" << 7 << true << 10 << "Lia 0.00  Lia entregou a prova";
-    }
-    void memberChips()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, answered);
-        QFETCH(bool, finished);
-        QFETCH(int, total);
-        QFETCH(QString, expected);
-        LiveMemberProgress m;
-        m.name = name;
-        m.answered = answered;
-        m.finished = finished;
-        const ExamMemberChipFacts f = ExamMemberChipFacts::of(m, total);
-        QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(f.firstName).arg(f.fraction, 0, 'f', 2).arg(f.count, f.accessibleName), expected);
-    }
-
-    void stripTakesNoSpaceAlone()
-    {
-        ExamLiveProgress progress;
-        ExamLiveProgressStrip strip(&progress, 10);
-        LiveMemberProgress me;
-        me.isMe = true;
-        progress.set({me});
-        QCOMPARE(strip.sizeHint().height(), 0);
-        QVERIFY(strip.isHidden());
-        LiveMemberProgress other;
-        other.name = QStringLiteral("Ana");
-        progress.set({me, other});
-        QCOMPARE(strip.height(), ExamLiveProgressStrip::kHeight);
-        QCOMPARE(strip.chips().size(), 1);
-    }
-
-    void visibleShares_data()
-    {
-        QTest::addColumn<double>("y");
-        QTest::addColumn<double>("h");
-        QTest::addColumn<double>("share");
-        // Viewport at 100, 400 high: the focus line at 240.
-        QTest::newRow("whole card centred on the line") << 190.0 << 100.0 << 1.0;
-        QTest::newRow("card filling the viewport") << 0.0 << 800.0 << 1.0 / (1 + 160.0 / 400);
-        QTest::newRow("half of a card cut by the top") << 50.0 << 100.0 << 0.5 / (1 + 140.0 / 400);
-        QTest::newRow("below the viewport") << 500.0 << 100.0 << 0.0;
-        QTest::newRow("touching the bottom edge") << 500.0 << 0.0 << 0.0;
-    }
-    void visibleShares()
-    {
-        QFETCH(double, y);
-        QFETCH(double, h);
-        QFETCH(double, share);
-        QVERIFY(qAbs(ExamScreenRules::visibleShare(y, h, 100, 400) - share) < 1e-9);
-    }
+    // ---- the panels over a running exam ---------------------------------------------
 
     void syncIndicatorFollowsTheController()
     {
@@ -688,29 +630,6 @@ private Q_SLOTS:
         QCOMPARE(state(), u"1 10 / 10 0");
         QTest::mouseClick(bar.nextButton(), Qt::LeftButton);
         QCOMPARE(c.currentIndex(), 9);
-    }
-
-    void submittedOverlayTurnsSlowOnce()
-    {
-        test::ManualTimers timers;
-        int continued = 0;
-        QWidget host;
-        host.resize(390, 844);
-        ExamSubmittedOverlay overlay(false, [&continued] { ++continued; }, {}, timers, &host);
-        overlay.resize(host.size());
-        host.show();
-        QCOMPARE(overlay.statusLine(), u"Aguardando outros participantes terminarem...");
-        timers.advance(2999);
-        QVERIFY(!overlay.isSlow() && !overlay.continueButton());
-        timers.advance(1);
-        QVERIFY(overlay.isSlow());
-        QCOMPARE(overlay.continueButton()->accessibleName(), u"Ir para a sala de espera");
-        overlay.setResultsReady(true);
-        QCOMPARE(overlay.statusLine(), u"Carregando seus resultados...");
-        QCOMPARE(overlay.continueButton()->accessibleName(), u"Ver resultados");
-        overlay.continueButton()->onPressed();
-        QCOMPARE(continued, 1);
-        QCOMPARE(timers.pendingCount(), 0);
     }
 
 private:

@@ -16,7 +16,6 @@ namespace kelvra {
 namespace {
 constexpr char32_t kErrorViewErrorGlyph = 0xE1AF;
 constexpr qreal kErrorViewGlyphSize = 64;
-constexpr int kErrorViewMessageWidth = 360;
 } // namespace
 
 ExamErrorView::ExamErrorView(const QString &errorCode, std::function<void()> retry, QWidget *parent)
@@ -32,12 +31,11 @@ ExamErrorView::ExamErrorView(const QString &errorCode, std::function<void()> ret
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setMaximumWidth(kErrorViewMessageWidth);
     m_message->setFont(ui::font(ui::FontRole::BodyLarge));
     QPalette pal = m_message->palette();
     pal.setColor(QPalette::WindowText, ui::color::TextBody);
     m_message->setPalette(pal);
-    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    column->addWidget(m_message);
     column->addSpacing(ui::space::GapSection);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(ui::space::Gap);

@@ -108,7 +108,7 @@ ExamLiveProgressStrip::ExamLiveProgressStrip(ExamLiveProgress *progress, int que
     : ui::HorizontalScrollRow(parent), m_progress(progress), m_questionCount(questionCount)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setContentsMargins(ui::space::Gap, 0, ui::space::Gap, 0);
+    setViewportMargins(ui::space::Gap, 0, ui::space::Gap, 0);
     if (m_progress)
         connect(m_progress, &ExamLiveProgress::changed, this, &ExamLiveProgressStrip::rebuild);
     rebuild();
