@@ -66,11 +66,14 @@ QList<SimulationQuestion> ninetyQuestions()
 class PaintCounter : public QObject {
 public:
     QSet<const QObject *> allowed;
+    QSet<QString> names;
     int others = 0;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && !allowed.contains(o))
+        if (e->type() == QEvent::Paint && !allowed.contains(o)) {
             ++others;
+            names.insert(QString::fromLatin1(o->metaObject()->className()));
+        }
         return false;
     }
 };
@@ -116,6 +119,10 @@ void BM_OpenCachedNinety(benchmark::State &state)
         fixture.nav->resize(390, 844);
         fixture.nav->show();
         fixture.router->go(QStringLiteral("/simulations/exam/") + w.room->roomId);
+        // The load runs once the page is placed.
+        SimulationExamScreen *screen = fixture.screen();
+        while (screen && !screen->controller())
+            QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
         const QImage frame = fixture.nav->grab().toImage();
         benchmark::DoNotOptimize(frame.constBits());
@@ -133,6 +140,8 @@ void BM_ClockTick(benchmark::State &state)
     w.store(SimulationClock::now().addSecs(-60));
     test::ExamScreenFixture fixture(*w.room, false);
     SimulationExamScreen *screen = fixture.open({390, 844});
+    while (screen && !screen->controller())
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     (void)fixture.nav->grab();
     PaintCounter counter;
@@ -152,6 +161,7 @@ void BM_ClockTick(benchmark::State &state)
         ++ticks;
     }
     state.counters["other_paints"] = ticks ? double(counter.others) / ticks : 0;
+    state.SetLabel(QStringList(counter.names.values()).join(u' ').toStdString());
 }
 BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
 

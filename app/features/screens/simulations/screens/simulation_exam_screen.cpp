@@ -480,7 +480,9 @@ void SimulationExamScreen::buildExamView()
     CustomAppBarOptions bar;
     bar.title = c->title();
     bar.showAiButton = false;
-    bar.actions = {new ExamClockLabel(c), m_sync, m_info};
+    const QColor barColour = ui::color::PageBackground.color();
+    bar.background = [barColour](const QWidget *) { return barColour; };
+    bar.actions = {new ExamClockLabel(c, barColour), m_sync, m_info};
     bar.onBack = [this] { go(QStringLiteral("/simulations")); };
     m_appBar = new CustomAppBar(std::move(bar));
     layout->addWidget(m_appBar);

@@ -20,9 +20,10 @@ QFont clockFontClock()
 }
 } // namespace
 
-ExamClockLabel::ExamClockLabel(SimulationExamController *controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+ExamClockLabel::ExamClockLabel(SimulationExamController *controller, QColor background, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_background(std::move(background))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (controller)
         connect(controller, &SimulationExamController::remainingChanged, this, [this] {
             setAccessibleName(m_controller->timerLabel());
@@ -37,15 +38,16 @@ QSize ExamClockLabel::sizeHint() const
 
 void ExamClockLabel::paintEvent(QPaintEvent *)
 {
-    if (!m_controller)
-        return;
     QPainter p(this);
+    p.fillRect(rect(), m_background);
     p.setFont(clockFontClock());
-    const QColor colour = m_controller->isCritical() ? ui::color::Danger.color()
+    const QColor colour = !m_controller                ? ui::color::TextPrimary.color()
+                        : m_controller->isCritical() ? ui::color::Danger.color()
                         : m_controller->isUrgent()   ? ui::color::Warning.color()
                                                      : ui::color::TextPrimary.color();
     p.setPen(colour);
-    p.drawText(rect(), Qt::AlignCenter, m_controller->timerLabel());
+    if (m_controller)
+        p.drawText(rect(), Qt::AlignCenter, m_controller->timerLabel());
 }
 
 } // namespace kelvra
