@@ -340,10 +340,8 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(QString, expected);
         AppTourService::markFeatureTourSeen(QString::fromLatin1(AppTourService::kSimSubmit));
-        QVERIFY(m_room->openSoloRoom(600));
-        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
-        SimulationExamScreen *screen = m_screen->open();
-        QVERIFY(m_screen->loaded());
+        SimulationExamScreen *screen = openExam(600, true);
+        QVERIFY(screen);
         SimulationExamController *c = screen->controller();
         for (int i = 1; i <= answered; ++i)
             c->tapAlternative(m_room->questionId(i), m_room->alternative(i, u'C'));
@@ -396,10 +394,8 @@ private Q_SLOTS:
         QFETCH(bool, paused);
         QFETCH(bool, failFirst);
         AppTourService::markFeatureTourSeen(QString::fromLatin1(AppTourService::kSimSubmit));
-        QVERIFY(m_room->openSoloRoom(600));
-        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
-        SimulationExamScreen *screen = m_screen->open();
-        QVERIFY(m_screen->loaded());
+        SimulationExamScreen *screen = openExam(600, true);
+        QVERIFY(screen);
         SimulationExamController *c = screen->controller();
         c->tapAlternative(m_room->questionId(1), m_room->alternative(1, u'A'));
         ToastRecord toasts(screen->window());
@@ -443,10 +439,8 @@ private Q_SLOTS:
     // A save refused as the room closed: the overlay, one toast, the way on.
     void saveRefusedAsClosed()
     {
-        QVERIFY(m_room->openSoloRoom(600));
-        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
-        SimulationExamScreen *screen = m_screen->open();
-        QVERIFY(m_screen->loaded());
+        SimulationExamScreen *screen = openExam(600, true);
+        QVERIFY(screen);
         SimulationExamController *c = screen->controller();
         ToastRecord toasts(screen->window());
         QCOMPARE(test::callControl(m_session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"),
@@ -470,10 +464,8 @@ private Q_SLOTS:
     // 3 s and its continue action adds an attempt of its own.
     void navigationTimelineWhenTheRouterDoesNotGo()
     {
-        QVERIFY(m_room->openSoloRoom(600));
-        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room, false);
-        SimulationExamScreen *screen = m_screen->open();
-        QVERIFY(m_screen->loaded());
+        SimulationExamScreen *screen = openExam(600, false);
+        QVERIFY(screen);
         SimulationExamController *c = screen->controller();
         QCOMPARE(test::callControl(m_session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"),
                                    failure("finish_simulation", 1, 200, Json{{"success", true}, {"room_status", "started"}})).status, 204);
@@ -516,10 +508,8 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         AppStorage::settings().remove(QString::fromLatin1(AppTourService::kSimSubmit));
         QVERIFY(AppTourService::shouldShowFeatureTour(QString::fromLatin1(AppTourService::kSimSubmit)));
-        QVERIFY(m_room->openSoloRoom(600));
-        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
-        SimulationExamScreen *screen = m_screen->open(QSize(width, width == 390 ? 844 : 900));
-        QVERIFY(m_screen->loaded());
+        SimulationExamScreen *screen = openExam(600, true, QSize(width, width == 390 ? 844 : 900));
+        QVERIFY(screen);
         SimulationExamController *c = screen->controller();
         for (int i = 1; i <= 9; ++i)
             c->tapAlternative(m_room->questionId(i), m_room->alternative(i, u'B'));
@@ -633,6 +623,16 @@ private Q_SLOTS:
     }
 
 private:
+    // A started solo room's exam, opened on the screen and loaded; null when a step failed.
+    SimulationExamScreen *openExam(qint64 durationSeconds, bool takes, QSize size = {390, 844})
+    {
+        if (!m_room->openSoloRoom(durationSeconds))
+            return nullptr;
+        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room, takes);
+        m_screen->open(size);
+        return m_screen->loaded() ? m_screen->screen() : nullptr;
+    }
+
     test::LocalSession m_session;
     std::unique_ptr<ScopedFixedClock> m_clock;
     std::unique_ptr<test::ExamRoomFixture> m_room;
