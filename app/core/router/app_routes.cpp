@@ -11,6 +11,7 @@
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/questions/screens/questions_screen.h"
+#include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -201,7 +202,9 @@ std::vector<Route> appRoutes()
         {.path = "/simulations", .builder = screen("SimulationsScreen", "Área de simulados"),
          .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
                     {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", "Sala de espera", room)},
-                    {.path = "exam/:roomId", .builder = bare("SimulationExamScreen", "Simulado", room)},
+                    {.path = "exam/:roomId", .builder = [](const RouteState &s) -> QWidget * {
+                         return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")));
+                     }},
                     {.path = "results/:roomId", .builder = screen("SimulationResultsScreen", "Resultado do simulado", room),
                      .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", "Gabarito", room)}}},
                     {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},

@@ -311,14 +311,9 @@ QCoro::Task<> SimulationRoomController::preloadQuestions()
             ok = false;
         } else {
             const RoomQuestionsData &data = *reply.data;
-            SimulationQuestionCache::Facts facts;
-            facts.clockSkew = std::chrono::duration_cast<std::chrono::milliseconds>(data.clockSkew());
-            facts.code = data.code;
-            facts.durationSeconds = data.durationSeconds;
-            facts.maxMembers = data.maxMembers;
-            facts.showProgress = data.showProgress;
-            facts.title = data.title;
-            facts.startedAt = data.startedAt ? data.startedAt : (m_room ? m_room->startedAt : std::nullopt);
+            SimulationQuestionCache::Facts facts = SimulationQuestionCache::Facts::of(data);
+            if (!facts.startedAt && m_room)
+                facts.startedAt = m_room->startedAt;
             cache.set(roomId, data.questions, facts);
             questions = data.questions;
         }

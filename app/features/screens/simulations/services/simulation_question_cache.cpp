@@ -22,6 +22,19 @@ QString questionCacheKey(const char *prefix, const QString &roomId)
 
 } // namespace
 
+SimulationQuestionCache::Facts SimulationQuestionCache::Facts::of(const RoomQuestionsData &reply)
+{
+    Facts facts;
+    facts.clockSkew = std::chrono::duration_cast<std::chrono::milliseconds>(reply.clockSkew());
+    facts.code = reply.code;
+    facts.durationSeconds = reply.durationSeconds;
+    facts.maxMembers = reply.maxMembers;
+    facts.showProgress = reply.showProgress;
+    facts.startedAt = reply.startedAt;
+    facts.title = reply.title;
+    return facts;
+}
+
 SimulationQuestionCache &SimulationQuestionCache::instance()
 {
     static SimulationQuestionCache cache;

@@ -6,6 +6,7 @@
 // entries are never served; each write also drops other rooms' expired entries, so the
 // settings file (saved whole on every change) does not grow with every room ever opened.
 
+#include "features/screens/simulations/models/room_questions_data.h"
 #include "features/screens/simulations/models/simulation_question.h"
 #include "features/screens/simulations/models/simulation_question_cache_meta.h"
 
@@ -34,6 +35,9 @@ public:
         std::optional<bool> showProgress;
         std::optional<QDateTime> startedAt;
         std::optional<QString> title;
+
+        // What a room-questions reply tells of the exam.
+        [[nodiscard]] static Facts of(const RoomQuestionsData &reply);
     };
 
     static SimulationQuestionCache &instance();

@@ -1,0 +1,159 @@
+#pragma once
+// The screen on which a student answers a simulation, alone or in a live room. It loads
+// the exam (the room's stored copy, else the server), owns the exam controller while it
+// is open and reacts to its phases: the countdown before the start, the live progress of
+// the other members, the automatic hand-in when the time is up, the hand-in by hand with
+// its overlays, and the way on to the results or the waiting room. The controller keeps
+// the clock, the answers and their upload, and follows the application's pause and
+// resume itself; the screen stores no answer.
+//
+// Every wait is followed by a check that the screen is still open; closing it cancels
+// every timer. Timers run on the given source, so tests drive the screen in virtual time.
+
+#include "features/screens/questions/models/question_model.h"
+#include "features/screens/simulations/controllers/simulation_exam_controller.h"
+#include "features/screens/simulations/models/submit_result_data.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AppBarIconButton;
+class CustomAppBar;
+class ExamAnsweredBar;
+class ExamErrorView;
+class ExamLiveProgress;
+class ExamLiveProgressStrip;
+class ExamQuestionColumn;
+class ExamSubmittedOverlay;
+class ExamSubmittingOverlay;
+class ExamSyncIndicator;
+class FullscreenCountdownOverlay;
+class FullscreenOverlay;
+class QuestionsDisplayNotifier;
+class QuestionsThemeScope;
+namespace ui {
+class GuidedTour;
+}
+
+struct SimulationExamScreenParts {
+    // The screen's timers and, unless the controller parts name their own, the
+    // controller's. Null: the system's.
+    TimerSource *timers = nullptr;
+    SimulationExamParts controller;
+    // Empty: the figure cache's prefetch.
+    std::function<void(const QStringList &urls)> prefetch;
+};
+
+class SimulationExamScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kPreStartTick{250};
+    static constexpr std::chrono::milliseconds kLivePoll{20000};
+    static constexpr std::chrono::milliseconds kNavigateAfter{1500};
+    static constexpr std::chrono::milliseconds kNavigateRetry{4000};
+    static constexpr int kWideLayout = 1024;
+
+    explicit SimulationExamScreen(QString roomId, SimulationExamScreenParts parts = {}, QWidget *parent = nullptr);
+    ~SimulationExamScreen() override;
+
+    [[nodiscard]] const QString &roomId() const { return m_roomId; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] const std::optional<QString> &errorCode() const { return m_errorCode; }
+    [[nodiscard]] SimulationExamController *controller() const { return m_controller.get(); }
+    [[nodiscard]] int secondsUntilStart() const;
+    [[nodiscard]] int navigationAttempts() const { return m_navAttempts; }
+    [[nodiscard]] const ExamLiveProgress *liveProgress() const { return m_liveProgress; }
+    [[nodiscard]] FullscreenCountdownOverlay *countdown() const;
+    [[nodiscard]] ExamSubmittingOverlay *submittingOverlay() const;
+    [[nodiscard]] ExamSubmittedOverlay *submittedOverlay() const;
+    [[nodiscard]] ExamErrorView *errorView() const;
+    [[nodiscard]] CustomAppBar *appBar() const;
+    [[nodiscard]] QWidget *infoButton() const;
+    [[nodiscard]] ExamQuestionColumn *body() const;
+    [[nodiscard]] ui::GuidedTour *tour() const;
+    // The visibility probe the body hands the controller's time tracker.
+    [[nodiscard]] QHash<QString, double> probeVisibility() const;
+
+    // The hand-in by hand ("Detalhes da prova" until the info sheet lands).
+    void handleSubmitRequest();
+    void navigateAfterSubmit();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] bool isOpen() const { return !m_closed; }
+    void loadExam();
+    QCoro::Task<> doLoadExam();
+    QCoro::Task<> refreshFromServer();
+    void createController(SimulationExamSetup setup);
+    void go(const QString &location);
+    void onUpdate();
+    void handleTimeUp();
+    QCoro::Task<> doHandleTimeUp();
+    void warnIfClosed();
+    QCoro::Task<> doSubmitRequest();
+    void showSubmitFailure();
+    void schedulePostSubmitNavigation();
+    void startPreStartTicker();
+    void preStartTick();
+    void startLiveProgress();
+    QCoro::Task<> pollLiveProgress();
+    void checkSubmitTour();
+    void onSubmitTourDone();
+    void close();
+
+    void showLoading();
+    void showError();
+    void dropLoadingView();
+    void buildExamView();
+    void redraw();
+    void placeOverlays();
+
+    QString m_roomId;
+    SimulationExamScreenParts m_parts;
+    TimerSource &m_timers;
+
+    bool m_loading = true;
+    std::optional<QString> m_errorCode;
+    std::unique_ptr<SimulationExamController> m_controller;
+    std::optional<QDateTime> m_startedAt;
+    std::unique_ptr<QuestionsDisplayNotifier> m_display;
+    QHash<QString, QuestionModel> m_models;
+    bool m_tourChecked = false;
+    bool m_timeUpHandled = false;
+    bool m_closedWarned = false;
+    bool m_closed = false;
+    std::optional<SubmitResultData> m_submitResult;
+    bool m_navScheduled = false;
+    int m_navAttempts = 0;
+    std::unique_ptr<ScheduledCall> m_navOnce;
+    std::unique_ptr<ScheduledCall> m_navRepeat;
+    std::unique_ptr<ScheduledCall> m_preStart;
+    std::unique_ptr<ScheduledCall> m_liveTimer;
+    ExamLiveProgress *m_liveProgress;
+    QPointer<ui::GuidedTour> m_tour;
+
+    QPointer<FullscreenOverlay> m_loadingView;
+    QPointer<ExamErrorView> m_errorView;
+    QPointer<QuestionsThemeScope> m_examView;
+    QPointer<CustomAppBar> m_appBar;
+    QPointer<AppBarIconButton> m_info;
+    QPointer<ExamSyncIndicator> m_sync;
+    QPointer<ExamAnsweredBar> m_answered;
+    QPointer<ExamLiveProgressStrip> m_strip;
+    QPointer<ExamQuestionColumn> m_body;
+    QPointer<FullscreenCountdownOverlay> m_countdown;
+    QPointer<ExamSubmittingOverlay> m_submitting;
+    QPointer<ExamSubmittedOverlay> m_submitted;
+};
+
+} // namespace kelvra
