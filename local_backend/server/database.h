@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -79,8 +80,11 @@ public:
 
     [[nodiscard]] sqlite3 *handle() const { return m_db; }
 
+    class StatementCache;
+
 private:
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<StatementCache> m_statements;
     int m_depth = 0;
     std::function<void()> m_afterCommit;
 };
