@@ -28,6 +28,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/list_scroll_handle.h"
 #include "platform/ui/virtual_list.h"
+#include "bench/frame_samples.h"
 #include "support/local_session.h"
 #include "support/test_paths.h"
 
@@ -36,7 +37,6 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace kelvra;
@@ -128,38 +128,10 @@ QList<EnemQuestionModel> seededEnem()
 
 constexpr double kFrameBudgetMs = 16.0;
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.at(std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5)));
-}
-
-// Milliseconds of processor time this thread has used.
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using bench::percentile;
 
 // Each frame's wall and processor time.
-struct Frames {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    QElapsedTimer timer;
-    double cpuStart = 0;
-    void start()
-    {
-        timer.start();
-        cpuStart = threadCpuMs();
-    }
-    void stop()
-    {
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back(threadCpuMs() - cpuStart);
-    }
+struct Frames : bench::FrameSamples {
     // Prints the line and answers whether the wall p90 is within the budget.
     bool report(const char *what) const
     {

@@ -26,6 +26,7 @@
 #include "platform/text/math_fonts.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "bench/frame_samples.h"
 #include "support/local_session.h"
 #include "support/test_paths.h"
 
@@ -244,13 +245,7 @@ public:
     }
 };
 
-double percentileOf(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.at(std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5)));
-}
+using bench::percentile;
 
 constexpr double kFrameBudgetMs = 16.0;
 
@@ -317,11 +312,11 @@ void BM_PageTurnFrames(benchmark::State &state)
         }
         viewport->removeEventFilter(&counter);
     }
-    const double firstP90 = percentileOf(first, 0.9);
-    const double laterP90 = percentileOf(later, 0.9);
-    state.counters["first_p50_ms"] = percentileOf(first, 0.5);
+    const double firstP90 = percentile(first, 0.9);
+    const double laterP90 = percentile(later, 0.9);
+    state.counters["first_p50_ms"] = percentile(first, 0.5);
     state.counters["first_p90_ms"] = firstP90;
-    state.counters["frame_p50_ms"] = percentileOf(later, 0.5);
+    state.counters["frame_p50_ms"] = percentile(later, 0.5);
     state.counters["frame_p90_ms"] = laterP90;
     state.counters["within_budget"] = firstP90 <= kFrameBudgetMs && laterP90 <= kFrameBudgetMs ? 1 : 0;
     state.SetLabel(forward ? "Próxima" : "Anterior");
