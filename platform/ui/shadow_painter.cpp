@@ -99,78 +99,6 @@ size_t qHash(const Key &k, size_t seed = 0)
 // Pixel budget of cached shadows (about 16 MB).
 constexpr int kCacheCost = 4 * 1024 * 1024;
 
-QCache<Key, QImage> &shadowCache()
-{
-    static QCache<Key, QImage> cache(kCacheCost);
-    return cache;
-}
-
-// Keys in 1/100 px so fractional sizes of a transition do not collide.
-int hundredths(qreal v)
-{
-    return int(std::round(v * 100));
-}
-
-// The cached picture of the shadow of a shape of that size, made on a miss; null when it
-// is larger than the whole cache.
-const QImage *cachedShadow(QSizeF shape, qreal radius, const ShadowSpec &opaque, qreal dpr)
-{
-    const Key key{hundredths(shape.width()), hundredths(shape.height()), hundredths(radius), hundredths(opaque.blur),
-                  hundredths(opaque.spread), opaque.color.argb, hundredths(dpr)};
-    if (QImage *image = shadowCache().object(key))
-        return image;
-    auto *image = new QImage(renderShadow(shape, radius, opaque, dpr));
-    const int cost = std::max(1, int(image->sizeInBytes() / 4));
-    return shadowCache().insert(key, image, cost) ? image : nullptr;
-}
-
-bool integral(qreal v)
-{
-    return std::abs(v - std::round(v)) < 1e-6;
-}
-
-// Along a straight edge, beyond the reach of the corners, every row (or column) of the
-// blurred picture of a rounded rectangle is the same. So a large shape's shadow is the
-// picture of a small shape with the same corners, its one middle row and column
-// stretched: cards of every height share one blur. Only for whole pixels, where the two
-// pictures agree exactly; false leaves the shadow to the caller.
-bool paintStretched(QPainter &painter, QPointF at, QSizeF shape, qreal radius, const ShadowSpec &opaque, qreal dpr)
-{
-    if (dpr < 1 || !integral(dpr) || !integral(shape.width()) || !integral(shape.height()) || !integral(opaque.spread))
-        return false;
-    const int scale = int(std::lround(dpr));
-    const int reach = int(reachOf(opaque.blur));
-    const int spread = int(std::lround(opaque.spread));
-    // From the picture's edge to the first row the corners do not reach.
-    const int edge = 2 * reach + int(std::ceil(std::max<qreal>(0, radius + opaque.spread)));
-    const int small = 2 * edge + 1 - 2 * (reach + spread);
-    if (small <= 0 || shape.width() <= small || shape.height() <= small)
-        return false;
-    const QImage *picture = cachedShadow(QSizeF(small, small), radius, opaque, dpr);
-    if (!picture)
-        return false;
-    const qreal width = shape.width() + 2 * (reach + spread);
-    const qreal height = shape.height() + 2 * (reach + spread);
-    // Logical spans in the target, and the source's in its pixels: start, then length.
-    const qreal targetX[] = {0, qreal(edge), width - edge};
-    const qreal targetW[] = {qreal(edge), width - 2 * edge, qreal(edge)};
-    const qreal targetY[] = {0, qreal(edge), height - edge};
-    const qreal targetH[] = {qreal(edge), height - 2 * edge, qreal(edge)};
-    const qreal source[] = {0, qreal(edge * scale), qreal((edge + 1) * scale)};
-    const qreal sourceSpan[] = {qreal(edge * scale), qreal(scale), qreal(edge * scale)};
-    painter.save();
-    // A stretched row repeats its pixels; filtering would blend in its neighbours.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            painter.drawImage(QRectF(at.x() + targetX[column], at.y() + targetY[row], targetW[column], targetH[row]), *picture,
-                              QRectF(source[column], source[row], sourceSpan[column], sourceSpan[row]));
-        }
-    }
-    painter.restore();
-    return true;
-}
-
 } // namespace
 
 void blurAlpha(QImage &alpha, qreal sigma)
@@ -195,22 +123,32 @@ void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const Sha
 {
     if (qAlpha(shadow.color.argb) == 0 || shape.isEmpty())
         return;
+    static QCache<Key, QImage> cache(kCacheCost);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // The picture is blurred once in the opaque colour and drawn at the colour's opacity:
     // a glow fading in or out is one blur, not one per frame.
     ShadowSpec opaque = shadow;
     opaque.color = shadow.color.withAlpha(1);
     const qreal opacity = qAlpha(shadow.color.argb) / 255.0;
+    // Keys in 1/100 px so fractional sizes of a transition do not collide.
+    const auto q = [](qreal v) { return int(std::round(v * 100)); };
+    const Key key{q(shape.width()), q(shape.height()), q(radius), q(shadow.blur), q(shadow.spread), opaque.color.argb, q(dpr)};
     const qreal reach = reachOf(shadow.blur) + shadow.spread;
     const QPointF at(shape.left() + shadow.dx - reach, shape.top() + shadow.dy - reach);
     const qreal was = painter.opacity();
     painter.setOpacity(was * opacity);
-    if (!paintStretched(painter, at, shape.size(), radius, opaque, dpr)) {
-        if (const QImage *image = cachedShadow(shape.size(), radius, opaque, dpr))
-            painter.drawImage(at, *image);
-        else
-            painter.drawImage(at, renderShadow(shape.size(), radius, opaque, dpr));  // larger than the whole cache
+    QImage *image = cache.object(key);
+    if (!image) {
+        image = new QImage(renderShadow(shape.size(), radius, opaque, dpr));
+        const int cost = std::max(1, int(image->sizeInBytes() / 4));
+        if (!cache.insert(key, image, cost)) {
+            // Larger than the whole budget: draw it uncached.
+            painter.drawImage(at, renderShadow(shape.size(), radius, opaque, dpr));
+            painter.setOpacity(was);
+            return;
+        }
     }
+    painter.drawImage(at, *image);
     painter.setOpacity(was);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Soft drop shadows under rounded shapes. The blurred image is made once per shadow, pixel
-// ratio and shape size (a large shape in whole pixels shares the picture of its corners,
-// stretched) and then reused, so a paintEvent only draws a cached image.
+// Soft drop shadows under rounded shapes. The blurred image is made once per shape size,
+// shadow and pixel ratio and then reused, so a paintEvent only draws a cached image.
 
 #include "platform/ui/tokens.h"
 

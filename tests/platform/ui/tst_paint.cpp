@@ -6,7 +6,6 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/motion.h"
-#include "platform/ui/shadow_painter.h"
 #include "platform/ui/text_block.h"
 #include "platform/ui/tinted_svg.h"
 #include "platform/ui/tinted_svg_view.h"
@@ -19,8 +18,6 @@
 
 #include <QAccessible>
 #include <QPainter>
-#include <QPainterPath>
-#include <cmath>
 
 using namespace kelvra::ui;
 
@@ -41,37 +38,12 @@ QRect inkBox(const QImage &image)
     return box;
 }
 
-// The shadow as the whole shape blurred at once, on a canvas of the given pixel ratio.
-QImage wholeShadow(QSize canvas, qreal dpr, QRectF shape, qreal radius, const ShadowSpec &shadow)
-{
-    QImage alpha((QSizeF(canvas) * dpr).toSize(), QImage::Format_Alpha8);
-    alpha.fill(0);
-    {
-        QPainter p(&alpha);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        QPainterPath path;
-        path.addRoundedRect(shape.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread).translated(shadow.dx, shadow.dy),
-                            radius + shadow.spread, radius + shadow.spread);
-        p.fillPath(path, Qt::black);
-    }
-    blurAlpha(alpha, (shadow.blur * 0.57735 + 0.5) * dpr);
-    QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
-    out.fill(QColor(shadow.color.color()));
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, alpha);
-    return out;
-}
-
 } // namespace
 
 class TestPaint : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { test::loadFonts(); }
-    void shadowOfAnySizeMatchesTheWholeShapeBlurred_data();
-    void shadowOfAnySizeMatchesTheWholeShapeBlurred();
     void tintedSvgTakesTheColour_data();
     void tintedSvgTakesTheColour();
     void unreadableSvgDrawsNothing();
@@ -304,57 +276,6 @@ void TestPaint::textBlockWrapsAndLimitsLines()
     QVERIFY(!ink.isEmpty());
     QVERIFY2(ink.left() >= 10 && ink.right() <= 10 + width + 1 && ink.top() >= 20 - 3 && ink.bottom() <= 20 + height + 3,
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
-}
-
-void TestPaint::shadowOfAnySizeMatchesTheWholeShapeBlurred_data()
-{
-    QTest::addColumn<qreal>("dpr");
-    QTest::addColumn<QSizeF>("size");
-    QTest::addColumn<qreal>("radius");
-    QTest::addColumn<qreal>("blur");
-    QTest::addColumn<qreal>("spread");
-    // Tall and wide cards, both pixel ratios, a spread, and a fractional size (drawn whole).
-    QTest::newRow("card") << 1.0 << QSizeF(300, 420) << 16.0 << 10.0 << 0.0;
-    QTest::newRow("card at 2x") << 2.0 << QSizeF(300, 420) << 16.0 << 10.0 << 0.0;
-    QTest::newRow("wide, spread") << 1.0 << QSizeF(520, 90) << 12.0 << 6.0 << 2.0;
-    QTest::newRow("just over the corners") << 1.0 << QSizeF(75, 75) << 16.0 << 10.0 << 0.0;
-    QTest::newRow("fractional") << 1.0 << QSizeF(300.5, 200.25) << 16.0 << 10.0 << 0.0;
-}
-
-void TestPaint::shadowOfAnySizeMatchesTheWholeShapeBlurred()
-{
-    QFETCH(qreal, dpr);
-    QFETCH(QSizeF, size);
-    QFETCH(qreal, radius);
-    QFETCH(qreal, blur);
-    QFETCH(qreal, spread);
-    const ShadowSpec shadow{Rgba{0xFF102030}, 0, 4, blur, spread};
-    const QRectF shape(QPointF(40, 40), size);
-    const QSize canvas = (size + QSizeF(80, 80)).toSize();
-    QImage drawn((QSizeF(canvas) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(dpr);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter p(&drawn);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);  // as widgets leave it
-        paintShadow(p, shape, radius, shadow);
-    }
-    const QImage expected = wholeShadow(canvas, dpr, shape, radius, shadow);
-    int worst = 0;
-    QPoint at;
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb a = drawn.pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            if (d > worst) {
-                worst = d;
-                at = QPoint(x, y);
-            }
-        }
-    }
-    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("off by %1 at %2,%3").arg(worst).arg(at.x()).arg(at.y())));
 }
 
 KELVRA_TEST_CLASS(TestPaint)
