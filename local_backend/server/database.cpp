@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <sqlite3.h>
 
@@ -54,26 +55,67 @@ int portugueseCompare(void *, int leftBytes, const void *left, int rightBytes, c
                             QString::fromUtf8(static_cast<const char *>(right), rightBytes));
 }
 
-class Statement {
+} // namespace
+
+// Compiled statements by their text. Most of the backend's SQL is a handful of constant
+// texts run with new values (the seed runs a few of them thousands of times), and
+// compiling costs more than running; SQLite compiles a cached one again by itself when
+// the schema changes under it.
+class Database::StatementCache {
 public:
-    Statement(Database &owner, const QString &sql) : m_owner(owner), m_db(owner.handle()), m_sql(sql)
+    explicit StatementCache(sqlite3 *db) : m_db(db) {}
+    ~StatementCache() { clear(); }
+
+    // A statement of its own to the caller until give() takes it back.
+    sqlite3_stmt *take(const QString &sql)
     {
-        m_stmt = owner.takeStatement(sql);
-        if (m_stmt)
-            return;
+        if (sqlite3_stmt *idle = m_idle.take(sql))
+            return idle;
+        sqlite3_stmt *stmt = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
             fail(m_db, QStringLiteral("prepare"));
         }
+        return stmt;
     }
-    // Reset at once, so that a finished read never holds the database's read lock.
-    ~Statement()
+
+    // Reset and unbound, so that it holds no lock and no value; a second copy of a text
+    // (a statement run while the same one was running) is dropped.
+    void give(const QString &sql, sqlite3_stmt *stmt)
     {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        m_owner.returnStatement(m_sql, m_stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (m_idle.size() >= kLimit)
+            clear();
+        if (m_idle.contains(sql))
+            sqlite3_finalize(stmt);
+        else
+            m_idle.insert(sql, stmt);
     }
+
+    void clear()
+    {
+        for (sqlite3_stmt *stmt : std::as_const(m_idle))
+            sqlite3_finalize(stmt);
+        m_idle.clear();
+    }
+
+private:
+    static constexpr qsizetype kLimit = 256;
+    sqlite3 *m_db;
+    QHash<QString, sqlite3_stmt *> m_idle;
+};
+
+namespace {
+
+class Statement {
+public:
+    Statement(Database::StatementCache &cache, sqlite3 *db, const QString &sql)
+        : m_cache(cache), m_sql(sql), m_db(db), m_stmt(cache.take(sql))
+    {
+    }
+    ~Statement() { m_cache.give(m_sql, m_stmt); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -173,15 +215,11 @@ public:
     }
 
 private:
-    Database &m_owner;
+    Database::StatementCache &m_cache;
+    const QString &m_sql;
     sqlite3 *m_db;
-    QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
 };
-
-// Enough for every statement text of the schema's handlers and seeds; past it a statement
-// is finalized after its run, as it was before statements were kept.
-constexpr qsizetype kKeptStatements = 1024;
 
 } // namespace
 
@@ -217,6 +255,7 @@ bool Database::open(const QString &file, QString *error)
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_collation(m_db, "pt_br", SQLITE_UTF8, nullptr, &portugueseCompare);
     sqlite3_create_function(m_db, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower, nullptr, nullptr);
+    m_statements = std::make_unique<StatementCache>(m_db);
     try {
         // LIKE is case-sensitive as in Postgres; ILIKE folds case itself.
         execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON;"));
@@ -233,31 +272,9 @@ bool Database::open(const QString &file, QString *error)
     return true;
 }
 
-sqlite3_stmt *Database::takeStatement(const QString &sql)
-{
-    return m_idleStatements.take(sql);
-}
-
-void Database::returnStatement(const QString &sql, sqlite3_stmt *statement)
-{
-    if (!statement)
-        return;
-    if (m_db && m_idleStatements.size() < kKeptStatements && !m_idleStatements.contains(sql))
-        m_idleStatements.insert(sql, statement);
-    else
-        sqlite3_finalize(statement);
-}
-
-void Database::dropStatements()
-{
-    for (sqlite3_stmt *statement : std::as_const(m_idleStatements))
-        sqlite3_finalize(statement);
-    m_idleStatements.clear();
-}
-
 void Database::close()
 {
-    dropStatements();
+    m_statements.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -298,7 +315,7 @@ void Database::execScript(const QString &sql)
 
 qint64 Database::exec(const QString &sql, const SqlArgs &args)
 {
-    Statement st(*this, sql);
+    Statement st(*m_statements, m_db, sql);
     st.bind(args);
     while (st.step()) {
     }
@@ -307,7 +324,7 @@ qint64 Database::exec(const QString &sql, const SqlArgs &args)
 
 Json Database::rows(const QString &sql, const SqlArgs &args)
 {
-    Statement st(*this, sql);
+    Statement st(*m_statements, m_db, sql);
     st.bind(args);
     Json out = Json::array();
     while (st.step())
@@ -317,7 +334,7 @@ Json Database::rows(const QString &sql, const SqlArgs &args)
 
 std::optional<Json> Database::one(const QString &sql, const SqlArgs &args)
 {
-    Statement st(*this, sql);
+    Statement st(*m_statements, m_db, sql);
     st.bind(args);
     if (!st.step())
         return std::nullopt;
@@ -329,7 +346,7 @@ std::optional<Json> Database::one(const QString &sql, const SqlArgs &args)
 
 QVariant Database::scalar(const QString &sql, const SqlArgs &args)
 {
-    Statement st(*this, sql);
+    Statement st(*m_statements, m_db, sql);
     st.bind(args);
     if (!st.step())
         return {};

@@ -6,16 +6,15 @@
 
 #include "platform/json/json.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kelvra::backend {
 
@@ -81,18 +80,11 @@ public:
 
     [[nodiscard]] sqlite3 *handle() const { return m_db; }
 
-    // Prepared statements are kept by their text and reused: the seeds and the handlers run
-    // the same few hundred statements over and over, and preparing one costs more than
-    // running it. A statement in use is taken out, so a nested run of the same text
-    // prepares its own.
-    [[nodiscard]] sqlite3_stmt *takeStatement(const QString &sql);
-    void returnStatement(const QString &sql, sqlite3_stmt *statement);
+    class StatementCache;
 
 private:
-    void dropStatements();
-
     sqlite3 *m_db = nullptr;
-    QHash<QString, sqlite3_stmt *> m_idleStatements;
+    std::unique_ptr<StatementCache> m_statements;
     int m_depth = 0;
     std::function<void()> m_afterCommit;
 };

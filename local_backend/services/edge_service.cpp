@@ -43,9 +43,17 @@ Json olympiadDocument(const Json &row)
 } // namespace
 
 EdgeService::EdgeService(Database &db, const ServerClock &clock, const ApiCatalogue &catalogue)
-    : m_db(db), m_clock(clock), m_catalogue(catalogue), m_statusSeed(seed::json(QStringLiteral("status.json"))),
-      m_calendarSeed(seed::json(QStringLiteral("calendar.json")))
+    : m_db(db), m_clock(clock), m_catalogue(catalogue), m_statusSeed(seed::json(QStringLiteral("status.json")))
 {
+}
+
+const Json &EdgeService::calendarSeed() const
+{
+    // Read with the first calendar asked for: the backend's start, which the window's
+    // first frame waits on, does not parse two years of events.
+    if (!m_calendarSeed)
+        m_calendarSeed = seed::json(QStringLiteral("calendar.json"));
+    return *m_calendarSeed;
 }
 
 HttpResponse EdgeService::handle(const HttpRequest &request, const QString &subPath)
@@ -165,7 +173,8 @@ void EdgeService::setCalendarOverride(std::optional<Json> years)
 // calendar for any year, with the days of the seed.
 Json EdgeService::seededCalendar(int year) const
 {
-    const Json &years = m_calendarSeed.contains("years") ? m_calendarSeed["years"] : Json::object();
+    const Json &seeded = calendarSeed();
+    const Json &years = seeded.contains("years") ? seeded["years"] : Json::object();
     int source = 0;
     for (auto it = years.begin(); it != years.end(); ++it) {
         const int seeded = QString::fromStdString(it.key()).toInt();

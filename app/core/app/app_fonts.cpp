@@ -15,6 +15,10 @@ QStringList registerPackedFonts(const QString &dataFolder)
     const QDir dir(dataFolder + QStringLiteral("/fonts"));
     const auto files = dir.entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
+        // The KaTeX faces are the math store's: it registers them with the first formula,
+        // so a start that shows none does not pay for reading them.
+        if (file.fileName().startsWith(QLatin1String("KaTeX_")))
+            continue;
         const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath());
         if (id < 0) {
             qCWarning(lcApp).noquote() << "⚠️ font not loaded:" << file.fileName();

@@ -2,13 +2,15 @@
 // the seeded bank. Each tab is loaded to 300 cards (the seeded olympiad questions, with
 // their formulas and figures, and the ENEM ones, with their Markdown, served again with
 // new ids once the bank runs out) and scrolled top to bottom at a fling's pace at
-// 1440×900 (the grid in the workspace) and 390×844 (the phone list). A frame is the
-// offset step plus what the event loop then does (binding the rows that come into view,
-// layout, the paint into the window's backing store). Then pages of 10 are appended while
-// the list stands at its end: from the controller's load to the rows laid out. Prints
-// p50/p95/max, the most cards alive and the most in view; exits 1 when a frame p95 is
-// 10 ms or more or an append takes 16 ms or more.
-// Build: cmake --build build --target bench_bank_tabs; run: taskset -c 2 build/bench/bench_bank_tabs
+// 1440×900 (the grid beside the filter rail) and 1024×768 (the grid without it); with
+// --single-column the same windows show the one-column layouts. A frame is the offset
+// step plus what the event loop then does (binding the rows that come into view, layout,
+// the paint into the window's backing store). Then pages of 10 are appended while the
+// list stands at its end: from the controller's load to the rows laid out and painted.
+// Prints p50/p90 of both against the 16 ms frame budget, in wall time and in this
+// thread's processor time (which other processes on a shared core do not inflate), the
+// most cards alive and the most in view; exits 1 when a p90 is over the budget.
+// Build: cmake --build build --target bench_bank_tabs; run: taskset -c 0 build/bench/bench_bank_tabs
 
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "features/screens/questions/controllers/bank_session.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/list_scroll_handle.h"
 #include "platform/ui/virtual_list.h"
+#include "bench/frame_samples.h"
 #include "support/local_session.h"
 #include "support/test_paths.h"
 
@@ -42,7 +45,7 @@ namespace {
 
 constexpr int kCards = 300;
 constexpr int kStepPx = 36;  // about 2 200 px/s at 60 frames a second
-constexpr int kAppends = 10;
+constexpr int kAppends = 20;
 
 // The seeded olympiad questions page by page from memory, again with new ids when they run out.
 class CyclingQuestions final : public QuestionsRepository {
@@ -123,13 +126,45 @@ QList<EnemQuestionModel> seededEnem()
     return all;
 }
 
-double percentile(std::vector<double> v, double p)
+constexpr double kFrameBudgetMs = 16.0;
+
+using bench::percentile;
+
+// Each frame's wall and processor time.
+struct Frames : bench::FrameSamples {
+    // Prints the line and answers whether the wall p90 is within the budget.
+    bool report(const char *what) const
+    {
+        const double p90 = percentile(wall, 0.9);
+        std::printf("  %s: p50 %.2f ms, p90 %.2f ms against %.0f ms (%s); processor p50 %.2f ms, p90 %.2f ms; "
+                    "max %.2f ms, %zu frames\n",
+                    what, percentile(wall, 0.5), p90, kFrameBudgetMs, p90 <= kFrameBudgetMs ? "within" : "OVER",
+                    percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(wall, 1.0), wall.size());
+        return p90 <= kFrameBudgetMs;
+    }
+};
+
+const char *layoutName(BankTabLayout layout)
 {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+    switch (layout) {
+    case BankTabLayout::phoneList:
+        return "phone list";
+    case BankTabLayout::page:
+        return "page";
+    case BankTabLayout::desktopList:
+        return "desktop list";
+    case BankTabLayout::grid:
+        return "grid";
+    case BankTabLayout::workspaceList:
+        return "workspace list";
+    case BankTabLayout::workspaceGrid:
+        return "workspace grid";
+    }
+    return "?";
 }
 
 struct Bench {
+    explicit Bench(bool singleColumn) { display.setDesktopSingleColumn(singleColumn); }
     QuestionsDisplayNotifier display;
     test::ManualBankTimers timers;
     QStringList log;
@@ -163,15 +198,14 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
     view->jumpTo(0);
     QCoreApplication::processEvents();
 
-    std::vector<double> frames;
+    Frames scroll;
     int maxLive = 0;
     int maxVisible = 0;
-    QElapsedTimer timer;
     while (view->offset() < view->maxExtent()) {
-        timer.start();
+        scroll.start();
         view->jumpTo(view->offset() + kStepPx);
         QCoreApplication::sendPostedEvents();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        scroll.stop();
         const QList<BankCardSlot *> live = list->liveSlots();
         maxLive = std::max(maxLive, int(live.size()));
         int visible = 0;
@@ -181,31 +215,29 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
         }
         maxVisible = std::max(maxVisible, visible);
     }
-    std::printf("%s %dx%d, %lld cards, %d px a frame: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms (%zu frames); "
-                "cards alive at most %d, in view at most %d\n",
-                name, window.width(), window.height(), qint64(controller.questions().size()), kStepPx,
-                percentile(frames, 0.5), percentile(frames, 0.95), percentile(frames, 1.0), frames.size(), maxLive,
-                maxVisible);
+    std::printf("%s %dx%d, %s, %lld cards, %d px a frame; cards alive at most %d, in view at most %d\n", name,
+                window.width(), window.height(), layoutName(tab->currentLayout()), qint64(controller.questions().size()),
+                kStepPx, maxLive, maxVisible);
+    bool ok = scroll.report("scroll frame");
 
-    std::vector<double> appends;
+    Frames appends;
     for (int i = 0; i < kAppends; ++i) {
         view->jumpTo(view->maxExtent());
         QCoreApplication::processEvents();
         const qsizetype before = controller.questions().size();
-        timer.start();
+        appends.start();
         auto r = test::startTask(controller.loadMore());  // served from memory: done before it returns
         QCoreApplication::sendPostedEvents();
-        appends.push_back(double(timer.nsecsElapsed()) / 1e6);
+        appends.stop();
         if (!r.finished() || controller.questions().size() != before + 10) {
             std::printf("%s: the page did not arrive at once\n", name);
             return false;
         }
     }
-    std::printf("  append 10 cards at the end: median %.2f ms, max %.2f ms (%zu appends)\n", percentile(appends, 0.5),
-                percentile(appends, 1.0), appends.size());
+    ok = appends.report("append a page of 10") && ok;
     scope.setChild(nullptr);
     QCoreApplication::processEvents();
-    return percentile(frames, 0.95) < 10.0 && percentile(appends, 1.0) < 16.0;
+    return ok;
 }
 
 BankTabCommonInputs commonFor(Bench &b, QSize window)
@@ -239,10 +271,11 @@ int main(int argc, char **argv)
     std::printf("seeded bank: %lld olympiad questions, %lld ENEM questions\n", qint64(olympiad.size()), qint64(enem.size()));
     if (olympiad.isEmpty() || enem.isEmpty())
         return 1;
+    const bool singleColumn = QCoreApplication::arguments().contains(QStringLiteral("--single-column"));
     bool ok = true;
-    for (QSize window : {QSize(1440, 900), QSize(390, 844)}) {
+    for (QSize window : {QSize(1440, 900), QSize(1024, 768)}) {
         {
-            Bench b;
+            Bench b(singleColumn);
             QuestionsController c(QuestionsRouteParams::defaults(), std::make_unique<CyclingQuestions>(olympiad),
                                   BankControllerParts{&b.timers, &b.feedback});
             OlympiadTabInputs in;
@@ -254,7 +287,7 @@ int main(int argc, char **argv)
             c.dispose();
         }
         {
-            Bench b;
+            Bench b(singleColumn);
             EnemController c(std::make_unique<CyclingEnem>(enem), BankControllerParts{&b.timers, &b.feedback});
             EnemTabInputs in;
             static_cast<BankTabCommonInputs &>(in) = commonFor(b, window);

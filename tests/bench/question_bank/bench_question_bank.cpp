@@ -23,6 +23,7 @@
 #include "platform/storage/settings_store.h"
 #include "platform/text/math_fonts.h"
 #include "platform/ui/fonts.h"
+#include "bench/frame_samples.h"
 #include "support/local_session.h"
 #include "support/test_paths.h"
 
@@ -236,40 +237,8 @@ QuestionCard *placeCard(CardHost &host, QuestionCard::Inputs in, int at)
     return card;
 }
 
-// Milliseconds of processor time this thread has used: on a shared machine the wall clock
-// also counts the time other processes held the core.
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// One sample's wall and processor time.
-struct CardSamples {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    QElapsedTimer timer;
-    double cpuStart = 0;
-    void start()
-    {
-        timer.start();
-        cpuStart = threadCpuMs();
-    }
-    void stop()
-    {
-        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back(threadCpuMs() - cpuStart);
-    }
-};
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5)));
-}
+using bench::percentile;
+using CardSamples = bench::FrameSamples;
 
 QSize benchWindow(const benchmark::State &state)
 {

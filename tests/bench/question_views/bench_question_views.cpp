@@ -1,5 +1,8 @@
-// Also "Próxima" in the olympiad page view at 1440×900: from the click to the first frame
-// of the transition painted, each page a seeded question with formulas and a figure.
+// Also "Próxima" and "Anterior" in the olympiad page view at 1440×900 and 1024×768, each
+// page a seeded question with formulas and a figure: from the click to the first frame of
+// the transition painted (first_p50_ms, first_p90_ms), and every later frame of the
+// transition, the event-loop turns that painted (frame_p50_ms, frame_p90_ms), against the
+// 16 ms frame budget (within_budget 1 when both p90 are at or under it).
 //
 // Question texts at 1440 px: a seeded statement with three inline formulas and one display
 // formula built and laid out cold (a new text, so no cache of any layer has it) and from
@@ -23,6 +26,7 @@
 #include "platform/text/math_fonts.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "bench/frame_samples.h"
 #include "support/local_session.h"
 #include "support/test_paths.h"
 
@@ -34,6 +38,7 @@
 #include <QNetworkReply>
 #include <QScrollArea>
 #include <algorithm>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -240,8 +245,15 @@ public:
     }
 };
 
-void BM_PageNextToFirstFrame(benchmark::State &state)
+using bench::percentile;
+
+constexpr double kFrameBudgetMs = 16.0;
+
+// Arguments: the window's width and height, and 1 for "Próxima" or 0 for "Anterior".
+void BM_PageTurnFrames(benchmark::State &state)
 {
+    const QSize window(int(state.range(0)), int(state.range(1)));
+    const bool forward = state.range(2) != 0;
     QuestionsController controller(QuestionsRouteParams{}, std::make_unique<RepeatedQuestion>(seededWithFigure()));
     for (int i = 0; i < 200 && controller.questions().isEmpty(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -250,43 +262,74 @@ void BM_PageNextToFirstFrame(benchmark::State &state)
     in.controller = &controller;
     in.displayNotifier = &notifier;
     QuestionPageViewMode view(in);
-    view.resize(kWidth, 900);
+    view.resize(window);
     view.show();
     const auto settle = [] {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
     };
     settle();
+    // Going back starts near the end of what is loaded, so that no load is asked for.
+    const auto rewind = [&] {
+        view.goTo(forward ? 0 : int(controller.questions().size()) - 5);
+        settle();
+    };
+    rewind();
     PaintCounter counter;
+    std::vector<double> first;
+    std::vector<double> later;
     for (auto _ : state) {
-        if (view.safePage() >= int(controller.questions().size()) - 4) {
-            view.goTo(0);
-            settle();
-        }
-        QWidget *next = view.bottomBar()->nextButton();
+        if (forward ? view.safePage() >= int(controller.questions().size()) - 4 : view.safePage() < 1)
+            rewind();
+        PageNavButton *button = forward ? view.bottomBar()->nextButton() : view.bottomBar()->previousButton();
         QWidget *viewport = view.area()->scrollArea()->viewport();
         viewport->installEventFilter(&counter);
         counter.paints = 0;
-        const QPoint at = next->rect().center();
+        const QPoint at = button->rect().center();
         QElapsedTimer clock;
         clock.start();
-        QMouseEvent press(QEvent::MouseButtonPress, at, next->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(next, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, next->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
-        QCoreApplication::sendEvent(next, &release);
+        QCoreApplication::sendEvent(button, &release);
         while (counter.paints == 0)
             QCoreApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        viewport->removeEventFilter(&counter);
-        // Let the transition end before the next click.
+        const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        first.push_back(seconds * 1e3);
+        // The rest of the transition: each turn of the loop that painted is a frame.
         QElapsedTimer rest;
         rest.start();
-        while (view.area()->isTransitioning() && rest.elapsed() < 1000)
+        while (view.area()->isTransitioning() && rest.elapsed() < 1000) {
+            const int before = counter.paints;
+            QElapsedTimer turn;
+            turn.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (counter.paints != before)
+                later.push_back(double(turn.nsecsElapsed()) / 1e6);
+        }
+        viewport->removeEventFilter(&counter);
     }
+    const double firstP90 = percentile(first, 0.9);
+    const double laterP90 = percentile(later, 0.9);
+    state.counters["first_p50_ms"] = percentile(first, 0.5);
+    state.counters["first_p90_ms"] = firstP90;
+    state.counters["frame_p50_ms"] = percentile(later, 0.5);
+    state.counters["frame_p90_ms"] = laterP90;
+    state.counters["within_budget"] = firstP90 <= kFrameBudgetMs && laterP90 <= kFrameBudgetMs ? 1 : 0;
+    state.SetLabel(forward ? "Próxima" : "Anterior");
 }
-BENCHMARK(BM_PageNextToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PageTurnFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->ArgNames({"w", "h", "forward"})
+    ->Args({1440, 900, 1})
+    ->Args({1440, 900, 0})
+    ->Args({1024, 768, 1})
+    ->Args({1024, 768, 0});
 
 } // namespace
 

@@ -3,6 +3,9 @@
 // 90 questions. Each burst is 100 taps within one second (one every 10 ms of the
 // controller's virtual time), then the 300 ms after the last one.
 //   tap_median_us   main-thread cost of one tap: apply, the schedules and the listeners
+//   tap_frame_p50_ms, tap_frame_p90_ms  a tap's whole turn on the interface thread: the
+//                    tap, the timers due in the next 10 ms and the settings write they
+//                    leave; tap_within_16ms is 1 when its p90 is within a 16 ms frame
 //   writes_per_burst settings writes from the burst's first tap to 300 ms after its last
 //   write_median_ms, write_max_ms  those writes: the book stored and the whole file saved
 //   write_cpu_median_ms, write_cpu_max_ms  the same in processor time (no disk wait)
@@ -113,6 +116,7 @@ void answerQueueUnderBursts(benchmark::State &state)
     QObject::connect(&exam, &SimulationExamController::changed, &exam, [&] { seen += exam.answered(); });
 
     std::vector<double> tapUs;
+    std::vector<double> tapFrameMs;
     std::vector<double> writeMs;
     std::vector<double> storeOnlyMs;
     std::vector<double> writeCpuMs;
@@ -131,6 +135,7 @@ void answerQueueUnderBursts(benchmark::State &state)
                 ++writes;
                 (void)settings.flush();
             }
+            tapFrameMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         // The local save 300 ms after the last tap: the book stored and the file saved.
         clock.start();
@@ -156,6 +161,11 @@ void answerQueueUnderBursts(benchmark::State &state)
     std::sort(tapUs.begin(), tapUs.end());
     state.counters["tap_median_us"] = tapUs.empty() ? 0 : tapUs[tapUs.size() / 2];
     state.counters["tap_p99_us"] = tapUs.empty() ? 0 : tapUs[tapUs.size() * 99 / 100];
+    std::sort(tapFrameMs.begin(), tapFrameMs.end());
+    const double tapFrameP90 = tapFrameMs.empty() ? 0 : tapFrameMs[tapFrameMs.size() * 9 / 10];
+    state.counters["tap_frame_p50_ms"] = tapFrameMs.empty() ? 0 : tapFrameMs[tapFrameMs.size() / 2];
+    state.counters["tap_frame_p90_ms"] = tapFrameP90;
+    state.counters["tap_within_16ms"] = tapFrameP90 <= 16.0 ? 1 : 0;
     state.counters["writes_per_burst"] = bursts ? double(writes) / bursts : 0;
     std::sort(writeMs.begin(), writeMs.end());
     std::sort(storeOnlyMs.begin(), storeOnlyMs.end());

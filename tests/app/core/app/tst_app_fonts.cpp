@@ -1,4 +1,5 @@
 #include "core/app/app_fonts.h"
+#include "platform/text/math_fonts.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -36,7 +37,11 @@ void TestAppFonts::registersPoppinsAsDefault()
         QCOMPARE(raw.familyName(), QStringLiteral("Poppins"));
         QCOMPARE(int(raw.weight()), weight);
     }
-    QVERIFY(m_families.contains("KaTeX_Main"));
+    // The math faces are left to the math store, which registers them once, on demand.
+    QVERIFY(!m_families.contains("KaTeX_Main"));
+    (void)kelvra::loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
+    QVERIFY(kelvra::mathFontsAvailable());
+    QVERIFY(QFontDatabase::families().contains(QStringLiteral("KaTeX_Main")));
 }
 
 void TestAppFonts::iconFontsHoldTheGlyphsInUse_data()
