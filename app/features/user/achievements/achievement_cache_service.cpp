@@ -63,9 +63,13 @@ void AchievementCacheService::invalidate(const QString &uid)
 void AchievementCacheService::clearAll(const QString &uid)
 {
     SettingsStore &store = AppStorage::settings();
-    for (const QString &key : {listKey(uid), stampKey(uid), QStringLiteral("ach_tag_counts_v1_") + uid,
-                               QStringLiteral("ach_focus_total_v1_") + uid, QStringLiteral("ach_rest_count_v1_") + uid,
-                               QStringLiteral("ach_pomodoro_count_v1_") + uid})
+    const QStringList keys{listKey(uid),
+                           stampKey(uid),
+                           QStringLiteral("ach_tag_counts_v1_") + uid,
+                           QStringLiteral("ach_focus_total_v1_") + uid,
+                           QStringLiteral("ach_rest_count_v1_") + uid,
+                           QStringLiteral("ach_pomodoro_count_v1_") + uid};
+    for (const QString &key : keys)
         store.remove(key);
 }
 

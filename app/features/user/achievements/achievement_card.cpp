@@ -15,7 +15,9 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kCardPad = ui::space::PaddingCard;
+// Room around the card for the glow of an unlocked one.
+constexpr qreal kCardGlow = 3;
+constexpr qreal kCardPad = ui::space::PaddingCard + kCardGlow;
 constexpr qreal kCardMedallion = 48;
 constexpr qreal kCardRadius = ui::radius::Card;
 constexpr qreal kCardLockedOpacity = 0.55;
@@ -69,7 +71,7 @@ int AchievementCard::heightFor(const Achievement &a)
 {
     qreal h = std::max(kCardMedallion, cardTextHeight(a));
     if (showsProgress(a))
-        h += ui::space::GapSmall + kCardSmallLine + ui::space::GapTight + kCardBarHeight;
+        h += ui::space::GapTight + kCardSmallLine + ui::space::GapTight + kCardBarHeight;
     return qCeil(h + 2 * kCardPad);
 }
 
@@ -131,16 +133,16 @@ void AchievementCard::paintEvent(QPaintEvent *)
     const bool isLocked = !m_a.isUnlocked;
     const QColor tier = tierColor(m_a.tier);
     const QColor accent = m_a.iconColor;
-    const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF card = QRectF(rect()).adjusted(kCardGlow, kCardGlow, -kCardGlow, -kCardGlow);
 
     QPainterPath shape;
     shape.addRoundedRect(card, kCardRadius, kCardRadius);
     if (!isLocked) {
         QColor glow = tier;
-        glow.setAlphaF(0.10);
-        p.fillPath(shape, glow);
+        glow.setAlphaF(0.30);
+        ui::paintShadow(p, card, kCardRadius, ui::ShadowSpec{ui::Rgba{glow.rgba()}, 0, 0, kCardGlow * 2, 0});
     }
-    p.fillPath(shape, isLocked ? ui::color::Surface.color() : QColor(ui::color::Surface.color()).lighter(104));
+    p.fillPath(shape, ui::color::Surface.color());
     QColor border = isLocked ? ui::color::Hairline.color() : tier;
     if (!isLocked)
         border.setAlphaF(0.55);
@@ -164,7 +166,7 @@ void AchievementCard::paintEvent(QPaintEvent *)
     const QString xp = QStringLiteral("+%1 XP").arg(m_a.xpReward);
     const QFont badgeFont = ui::font(kCardBadgeStyle);
     const qreal badgeW = QFontMetricsF(badgeFont).horizontalAdvance(xp) + 2 * kCardBadgePadH;
-    const QRectF badge(card.right() - kCardPad - badgeW, kCardPad, badgeW, kCardBadgeH);
+    const QRectF badge(card.right() - ui::space::PaddingCard - badgeW, kCardPad, badgeW, kCardBadgeH);
     const QColor badgeColor = isLocked ? kCardGrey : accent;
     QColor badgeFill = badgeColor;
     badgeFill.setAlphaF(0.14);
@@ -179,7 +181,7 @@ void AchievementCard::paintEvent(QPaintEvent *)
 
     const qreal x = medallion.right() + ui::space::Gap;
     const qreal textW = badge.left() - ui::space::GapSmall - x;
-    const qreal fullW = card.right() - kCardPad - x;
+    const qreal fullW = card.right() - ui::space::PaddingCard - x;
     qreal y = kCardPad;
     const auto line = [&](const QString &text, const ui::TextStyle &style, const QColor &color, qreal lineH, qreal w) {
         const QFont f = ui::font(style);
@@ -189,7 +191,8 @@ void AchievementCard::paintEvent(QPaintEvent *)
         y += lineH;
     };
     line(m_a.name, kCardNameStyle, isLocked ? kCardBody : ui::color::TextPrimary.color(), kCardNameLine, textW);
-    if (m_a.subtitle && !m_a.subtitle->isEmpty())
+    // A grid cell of fixed height leaves the subtitle out when everything else needs the room.
+    if (m_a.subtitle && !m_a.subtitle->isEmpty() && height() >= heightFor(m_a))
         line(*m_a.subtitle, kCardSmallStyle, kCardGrey, kCardSmallLine, textW);
     y += ui::space::GapTight;
     const QSizeF pill = EmblemTierPill::pillSize(m_a.tier, true);

@@ -78,16 +78,17 @@ QCoro::Task<AchievementCatalogueRead> AchievementService::readCatalogue(bool for
 
 QCoro::Task<std::vector<Achievement>> AchievementService::fetchPublicAchievements(QString username)
 {
+    std::vector<Achievement> list;
     if (!SupabaseBackend::isInitialized())
-        co_return std::vector<Achievement>{};
+        co_return list;
     try {
-        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_public_achievements_for_user"),
-                                                                  Json{{"p_username", username}});
-        co_return Achievement::listFromJson(reply);
+        const Json params{{"p_username", username}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_public_achievements_for_user"), params);
+        list = Achievement::listFromJson(reply);
     } catch (const std::exception &e) {
         qCWarning(lcUser) << "⚠️ public achievements load failed:" << e.what();
     }
-    co_return std::vector<Achievement>{};
+    co_return list;
 }
 
 QCoro::Task<> AchievementService::hydratePendingNotifications(bool forceRefresh)
@@ -117,8 +118,8 @@ QCoro::Task<> AchievementService::markNotificationsShown(std::vector<QString> id
         Json list = Json::array();
         for (const QString &id : ids)
             list.push_back(id);
-        (void)co_await SupabaseBackend::client().rpc(QStringLiteral("mark_achievement_notifications_shown"),
-                                                     Json{{"p_achievement_ids", list}});
+        const Json params{{"p_achievement_ids", list}};
+        (void)co_await SupabaseBackend::client().rpc(QStringLiteral("mark_achievement_notifications_shown"), params);
         invalidateSignedIn();
     } catch (const std::exception &e) {
         qCWarning(lcUser) << "⚠️ marking achievement notices failed:" << e.what();
@@ -152,8 +153,8 @@ void AchievementService::pushNew(const Json &reply)
 QCoro::Task<> AchievementService::trigger(QString type, qint64 value)
 {
     try {
-        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"),
-                                                                  Json{{"p_trigger_type", type}, {"p_value", value}});
+        const Json params{{"p_trigger_type", type}, {"p_value", value}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"), params);
         pushNew(reply);
     } catch (const std::exception &e) {
         qCWarning(lcUser) << "⚠️ achievement check" << type << "failed:" << e.what();
@@ -165,8 +166,8 @@ QCoro::Task<> AchievementService::triggerMany(Json checks)
     if (checks.empty())
         co_return;
     try {
-        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_checks"),
-                                                                  Json{{"p_checks", checks}});
+        const Json params{{"p_checks", checks}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_checks"), params);
         pushNew(reply);
     } catch (const std::exception &e) {
         qCWarning(lcUser) << "⚠️ achievement checks failed:" << e.what();
@@ -216,8 +217,10 @@ QCoro::Task<> AchievementService::triggerStudyCycleCheck()
 {
     if (SupabaseBackend::currentUserId().isEmpty())
         co_return;
-    co_await triggerMany(Json::array({check("study_cycle_topics_completed", 0), check("study_cycle_weeks_completed", 0),
-                                      check("study_cycle_linked_seconds", 0)}));
+    Json checks = Json::array();
+    for (const char *type : {"study_cycle_topics_completed", "study_cycle_weeks_completed", "study_cycle_linked_seconds"})
+        checks.push_back(check(type, 0));
+    co_await triggerMany(std::move(checks));
     invalidateSignedIn();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 #include "platform/async/timer_source.h"
+#include "platform/ui/overlay_layer.h"
 
 #include <QPointer>
 
@@ -32,6 +33,11 @@ AchievementUnlockOverlay::AchievementUnlockOverlay(QWidget *child, TimerSource &
     QMetaObject::invokeMethod(this, &AchievementUnlockOverlay::onNotifier, Qt::QueuedConnection);
 }
 
+AchievementUnlockOverlay::~AchievementUnlockOverlay()
+{
+    delete m_toast;
+}
+
 qreal AchievementUnlockOverlay::slideOffset() const
 {
     const QEasingCurve curve(QEasingCurve::OutCubic);
@@ -55,13 +61,14 @@ QCoro::Task<> AchievementUnlockOverlay::showNext(Achievement achievement)
 {
     const QPointer<AchievementUnlockOverlay> self(this);
     TimerSource &timers = m_timers;
-    if (!m_toast)
-        m_toast = new AchievementToastCard(this);
+    if (!m_toast) {
+        // On the window's toast level, so that it lies above dialogs and sheets too.
+        m_toast = new AchievementToastCard;
+        ui::OverlayLayer::of(this)->add(m_toast, ui::OverlayLayer::Level::Toast);
+    }
     m_toast->setAchievement(achievement);
     m_showing = true;
     placeToast();
-    m_toast->show();
-    m_toast->raise();
     fireAndForget(AudioHelper::play(QStringLiteral("triumph")), "triumph");
     const auto onTick = [self] {
         if (self)
@@ -98,8 +105,10 @@ void AchievementUnlockOverlay::placeToast()
     if (!m_toast)
         return;
     constexpr int glow = AchievementToastCard::kGlowMargin;
+    const QWidget *layer = m_toast->parentWidget();
     const int top = kOverlayTop + int(std::lround(slideOffset())) - glow;
-    m_toast->setGeometry(kOverlaySide - glow, top, width() - 2 * (kOverlaySide - glow), m_toast->preferredHeight());
+    const int width = layer ? layer->width() : this->width();
+    m_toast->setGeometry(kOverlaySide - glow, top, width - 2 * (kOverlaySide - glow), m_toast->preferredHeight());
     m_toast->setOpacity(fade());
 }
 

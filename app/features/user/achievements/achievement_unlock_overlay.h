@@ -7,14 +7,15 @@
 
 #include "core/widgets/single_child_host.h"
 #include "features/user/achievements/achievement.h"
+#include "features/user/achievements/achievement_toast_card.h"
 #include "platform/ui/animation.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <chrono>
 
 namespace kelvra {
 
-class AchievementToastCard;
 class TimerSource;
 
 class AchievementUnlockOverlay : public SingleChildHost {
@@ -27,6 +28,7 @@ public:
     explicit AchievementUnlockOverlay(QWidget *child, QWidget *parent = nullptr);
     // Timers: where the toast's timeline waits (tests drive it by hand).
     AchievementUnlockOverlay(QWidget *child, TimerSource &timers, QWidget *parent = nullptr);
+    ~AchievementUnlockOverlay() override;
 
     [[nodiscard]] bool isShowing() const { return m_showing; }
     // The toast, once a first achievement was shown; it stays (faded out) between toasts.
@@ -44,7 +46,7 @@ private:
     void placeToast();
 
     TimerSource &m_timers;
-    AchievementToastCard *m_toast = nullptr;
+    QPointer<AchievementToastCard> m_toast; // on the window's overlay layer
     ui::ValueAnimation m_ctrl{0};
     bool m_showing = false;
 };

@@ -29,20 +29,22 @@ QColor mix(const QColor &a, const QColor &b, double t)
                             a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
+struct GlowKey {
+    int w, h;
+    QRgb color;
+    int dpr;
+    friend bool operator==(const GlowKey &, const GlowKey &) = default;
+};
+
+struct GlowKeyHash {
+    size_t operator()(const GlowKey &k) const { return qHashMulti(0, k.w, k.h, k.color, k.dpr); }
+};
+
 // The glow image of a hexagon: the blurred shape in colour, with room for the blur.
 QImage glowImage(const QSizeF &size, const QColor &color, qreal dpr)
 {
-    struct Key {
-        int w, h;
-        QRgb color;
-        int dpr;
-        friend bool operator==(const Key &, const Key &) = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key &k) const { return qHashMulti(0, k.w, k.h, k.color, k.dpr); }
-    };
-    static std::unordered_map<Key, QImage, KeyHash> cache;
-    const Key key{int(size.width() * 8), int(size.height() * 8), color.rgba(), int(dpr * 100)};
+    static std::unordered_map<GlowKey, QImage, GlowKeyHash> cache;
+    const GlowKey key{int(size.width() * 8), int(size.height() * 8), color.rgba(), int(dpr * 100)};
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
     const qreal pad = kHexGlowSigma * 3;
