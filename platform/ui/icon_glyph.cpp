@@ -10,7 +10,7 @@
 
 namespace kelvra::ui {
 
-QFont iconFont(qreal px, IconFace face)
+QFont iconFaceFont(qreal px, IconFace face)
 {
     if (face == IconFace::lucide)
         return iconFont(px);
@@ -36,7 +36,7 @@ void IconGlyph::paint(QPainter &painter, const QRectF &box) const
 {
     if (codePoint == 0 || size <= 0 || color.alpha() == 0)
         return;
-    const QFont f = iconFont(size, face);
+    const QFont f = iconFaceFont(size, face);
     const QFontMetricsF metrics(f, painter.device());
     const QString text = QString::fromUcs4(&codePoint, 1);
     const qreal advance = metrics.horizontalAdvance(text);
@@ -51,7 +51,7 @@ void IconGlyph::paint(QPainter &painter, const QRectF &box) const
 
 bool IconGlyph::exists() const
 {
-    const QFont f = iconFont(size, face);
+    const QFont f = iconFaceFont(size, face);
     if (QFontInfo(f).family().compare(f.family(), Qt::CaseInsensitive) != 0)
         return false;
     return QRawFont::fromFont(f).supportsCharacter(codePoint);

@@ -21,7 +21,7 @@ enum class IconFace { lucide, faSolid, faRegular };
 inline constexpr const char *AwesomeFontFamily = "Font Awesome 6 Free";
 
 // The font of a face at a pixel size, without fallback to other fonts for missing glyphs.
-[[nodiscard]] QFont iconFont(qreal px, IconFace face);
+[[nodiscard]] QFont iconFaceFont(qreal px, IconFace face);
 
 // A glyph without its size and colour: the code point and the face it is drawn from.
 struct IconRef {

@@ -10,73 +10,73 @@ namespace kelvra {
 namespace {
 constexpr QRgb kAchievementDefaultColor = 0xFFECC855;
 
-[[noreturn]] void wrongType(std::string_view key)
+[[noreturn]] void achWrongType(std::string_view key)
 {
     throw AchievementParseError("achievement field " + std::string(key) + " has the wrong type");
 }
 
 // The member when present and not null, else nullptr.
-const Json *field(const Json &row, std::string_view key)
+const Json *achField(const Json &row, std::string_view key)
 {
     const auto it = row.find(key);
     return it == row.end() || it->is_null() ? nullptr : &*it;
 }
 
-QString requiredText(const Json &row, std::string_view key)
+QString achRequiredText(const Json &row, std::string_view key)
 {
-    const Json *v = field(row, key);
+    const Json *v = achField(row, key);
     if (!v || !v->is_string())
-        wrongType(key);
+        achWrongType(key);
     return v->get<QString>();
 }
 
-std::optional<QString> optionalText(const Json &row, std::string_view key)
+std::optional<QString> achOptionalText(const Json &row, std::string_view key)
 {
-    const Json *v = field(row, key);
+    const Json *v = achField(row, key);
     if (!v)
         return std::nullopt;
     if (!v->is_string())
-        wrongType(key);
+        achWrongType(key);
     return v->get<QString>();
 }
 
-qint64 integer(const Json &row, std::string_view key, qint64 fallback)
+qint64 achInteger(const Json &row, std::string_view key, qint64 fallback)
 {
-    const Json *v = field(row, key);
+    const Json *v = achField(row, key);
     if (!v)
         return fallback;
     if (v->is_number_integer())
         return v->get<qint64>();
     if (v->is_number_float())
         return qint64(std::trunc(v->get<double>()));
-    wrongType(key);
+    achWrongType(key);
 }
 
-double real(const Json &row, std::string_view key)
+double achReal(const Json &row, std::string_view key)
 {
-    const Json *v = field(row, key);
+    const Json *v = achField(row, key);
     if (!v)
         return 0;
     if (!v->is_number())
-        wrongType(key);
+        achWrongType(key);
     return v->get<double>();
 }
 
-bool boolean(const Json &row, std::string_view key)
+bool achBoolean(const Json &row, std::string_view key)
 {
-    const Json *v = field(row, key);
+    const Json *v = achField(row, key);
     if (!v)
         return false;
     if (!v->is_boolean())
-        wrongType(key);
+        achWrongType(key);
     return v->get<bool>();
 }
 
 // Lenient: text that is not a valid timestamp is no time. With a zone it is an instant,
 // without one it is local time.
-std::optional<QDateTime> timestamp(const Json &row, std::string_view key)
+std::optional<QDateTime> achTimestamp(const Json &row, std::string_view key)
 {
-    const std::optional<QString> text = optionalText(row, key);
+    const std::optional<QString> text = achOptionalText(row, key);
     if (!text)
         return std::nullopt;
     const QDateTime t = QDateTime::fromString(text->trimmed(), Qt::ISODateWithMs);
@@ -85,12 +85,12 @@ std::optional<QDateTime> timestamp(const Json &row, std::string_view key)
     return t.timeSpec() == Qt::LocalTime ? t : t.toUTC();
 }
 
-QString isoText(const QDateTime &t)
+QString achIsoText(const QDateTime &t)
 {
     return t.timeSpec() == Qt::UTC ? t.toString(Qt::ISODateWithMs) : t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-Json optionalJson(const std::optional<QString> &text)
+Json achOptionalJson(const std::optional<QString> &text)
 {
     return text ? Json(*text) : Json(nullptr);
 }
@@ -101,29 +101,29 @@ Achievement Achievement::fromJson(const Json &row)
     if (!row.is_object())
         throw AchievementParseError("an achievement row is not an object");
     Achievement a;
-    a.id = requiredText(row, "id");
-    a.code = requiredText(row, "code");
-    a.category = categoryFromKey(optionalText(row, "category").value_or(QString()));
-    a.name = requiredText(row, "name");
-    a.subtitle = optionalText(row, "subtitle");
-    a.description = optionalText(row, "description").value_or(QString());
-    const std::optional<QString> icon = optionalText(row, "icon");
+    a.id = achRequiredText(row, "id");
+    a.code = achRequiredText(row, "code");
+    a.category = categoryFromKey(achOptionalText(row, "category").value_or(QString()));
+    a.name = achRequiredText(row, "name");
+    a.subtitle = achOptionalText(row, "subtitle");
+    a.description = achOptionalText(row, "description").value_or(QString());
+    const std::optional<QString> icon = achOptionalText(row, "icon");
     a.icon = icon ? achievementIconFor(*icon) : kDefaultAchievementIcon;
-    const std::optional<QString> hex = optionalText(row, "icon_color_hex");
+    const std::optional<QString> hex = achOptionalText(row, "icon_color_hex");
     a.iconColor = hex ? colorFromHex(*hex) : QColor::fromRgba(kAchievementDefaultColor);
-    a.xpReward = integer(row, "xp_reward", 0);
-    a.requirementValue = integer(row, "requirement_value", 1);
-    a.triggerType = optionalText(row, "trigger_type").value_or(QString());
-    a.isSecret = boolean(row, "is_secret");
-    a.sortOrder = integer(row, "sort_order", 0);
-    a.tier = tierFromLevel(integer(row, "tier", 1));
-    a.title = optionalText(row, "title");
-    a.rarity = real(row, "rarity");
-    a.isUnlocked = boolean(row, "is_unlocked");
-    a.unlockedAt = timestamp(row, "unlocked_at");
-    a.xpGranted = integer(row, "xp_granted", 0);
-    a.notificationShown = boolean(row, "notification_shown");
-    a.progressValue = integer(row, "progress_value", 0);
+    a.xpReward = achInteger(row, "xp_reward", 0);
+    a.requirementValue = achInteger(row, "requirement_value", 1);
+    a.triggerType = achOptionalText(row, "trigger_type").value_or(QString());
+    a.isSecret = achBoolean(row, "is_secret");
+    a.sortOrder = achInteger(row, "sort_order", 0);
+    a.tier = tierFromLevel(achInteger(row, "tier", 1));
+    a.title = achOptionalText(row, "title");
+    a.rarity = achReal(row, "rarity");
+    a.isUnlocked = achBoolean(row, "is_unlocked");
+    a.unlockedAt = achTimestamp(row, "unlocked_at");
+    a.xpGranted = achInteger(row, "xp_granted", 0);
+    a.notificationShown = achBoolean(row, "notification_shown");
+    a.progressValue = achInteger(row, "progress_value", 0);
     return a;
 }
 
@@ -145,7 +145,7 @@ Json Achievement::toJson() const
     j["code"] = code;
     j["category"] = categoryKey(category);
     j["name"] = name;
-    j["subtitle"] = optionalJson(subtitle);
+    j["subtitle"] = achOptionalJson(subtitle);
     j["description"] = description;
     j["icon"] = achievementIconName(icon);
     j["icon_color_hex"] = QStringLiteral("#%1").arg(iconColor.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
@@ -155,10 +155,10 @@ Json Achievement::toJson() const
     j["is_secret"] = isSecret;
     j["sort_order"] = sortOrder;
     j["tier"] = tierLevel(tier);
-    j["title"] = optionalJson(title);
+    j["title"] = achOptionalJson(title);
     j["rarity"] = rarity;
     j["is_unlocked"] = isUnlocked;
-    j["unlocked_at"] = unlockedAt ? Json(isoText(*unlockedAt)) : Json(nullptr);
+    j["unlocked_at"] = unlockedAt ? Json(achIsoText(*unlockedAt)) : Json(nullptr);
     j["xp_granted"] = xpGranted;
     j["notification_shown"] = notificationShown;
     j["progress_value"] = progressValue;

@@ -11,12 +11,12 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kChipHeight = 36;
-constexpr qreal kChipIcon = 14;
-constexpr qreal kChipPadH = 14;
-constexpr auto kChipChange = 180ms;
-constexpr ui::TextStyle kChipStyle{13, ui::FontWeight::SemiBold};
-const QColor kChipIdle{0xFF808080};
+constexpr qreal kAchChipHeight = 36;
+constexpr qreal kAchChipIcon = 14;
+constexpr qreal kAchChipPadH = 14;
+constexpr auto kAchChipChange = 180ms;
+constexpr ui::TextStyle kAchChipStyle{13, ui::FontWeight::SemiBold};
+const QColor kAchChipIdle{0xFF808080};
 
 class CategoryChip : public ui::Pressable {
 public:
@@ -26,13 +26,13 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setAccessibleName(categoryLabel(category));
         m_on.jumpTo(selected ? 1 : 0);
-        const QFontMetricsF m(ui::font(kChipStyle));
-        setFixedSize(qCeil(kChipPadH * 2 + kChipIcon + ui::space::GapSmall + m.horizontalAdvance(categoryLabel(category))),
-                     int(kChipHeight));
+        const QFontMetricsF m(ui::font(kAchChipStyle));
+        setFixedSize(qCeil(kAchChipPadH * 2 + kAchChipIcon + ui::space::GapSmall + m.horizontalAdvance(categoryLabel(category))),
+                     int(kAchChipHeight));
     }
     void setSelected(bool selected)
     {
-        m_on.animateTo([this] { update(); }, selected ? 1 : 0, kChipChange);
+        m_on.animateTo([this] { update(); }, selected ? 1 : 0, kAchChipChange);
     }
     [[nodiscard]] bool isSelected() const { return m_on.target() > 0.5; }
 
@@ -54,13 +54,13 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setBrush(blend(ui::color::Surface.color(), wash));
         p.setPen(QPen(blend(ui::color::Hairline.color(), edge), 1));
-        p.drawRoundedRect(box, kChipHeight / 2, kChipHeight / 2);
-        const QColor fg = blend(kChipIdle, c);
-        ui::IconGlyph::of(categoryInfo(m_category).icon, kChipIcon, fg)
-            .paint(p, QRectF(kChipPadH, (height() - kChipIcon) / 2, kChipIcon, kChipIcon));
-        p.setFont(ui::font(kChipStyle));
+        p.drawRoundedRect(box, kAchChipHeight / 2, kAchChipHeight / 2);
+        const QColor fg = blend(kAchChipIdle, c);
+        ui::IconGlyph::of(categoryInfo(m_category).icon, kAchChipIcon, fg)
+            .paint(p, QRectF(kAchChipPadH, (height() - kAchChipIcon) / 2, kAchChipIcon, kAchChipIcon));
+        p.setFont(ui::font(kAchChipStyle));
         p.setPen(fg);
-        p.drawText(QRectF(kChipPadH + kChipIcon + ui::space::GapSmall, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRectF(kAchChipPadH + kAchChipIcon + ui::space::GapSmall, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
                    categoryLabel(m_category));
     }
 

@@ -22,7 +22,7 @@ constexpr ui::TextStyle kSummaryXpStyle{15, ui::FontWeight::Bold};
 constexpr ui::TextStyle kTitleRowStyle{18, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kPillStyle{12, ui::FontWeight::Bold};
 constexpr qreal kPillH = 22;
-constexpr qreal kSpinnerSize = 32;
+constexpr qreal kAchSpinnerSize = 32;
 
 class RetryButton : public ui::Pressable {
 public:
@@ -157,7 +157,7 @@ AchievementSpinner::AchievementSpinner(QWidget *parent) : QWidget(parent), m_tur
 {
     setObjectName(QStringLiteral("AchievementSpinner"));
     setAccessibleName(QStringLiteral("Carregando"));
-    setMinimumSize(int(kSpinnerSize), int(kSpinnerSize));
+    setMinimumSize(int(kAchSpinnerSize), int(kAchSpinnerSize));
 }
 
 void AchievementSpinner::showEvent(QShowEvent *event)
@@ -176,7 +176,7 @@ void AchievementSpinner::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(QPointF(width() / 2.0 - kSpinnerSize / 2, height() / 2.0 - kSpinnerSize / 2), QSizeF(kSpinnerSize, kSpinnerSize));
+    const QRectF box(QPointF(width() / 2.0 - kAchSpinnerSize / 2, height() / 2.0 - kAchSpinnerSize / 2), QSizeF(kAchSpinnerSize, kAchSpinnerSize));
     QPen pen(ui::color::Gold.color(), 3);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
