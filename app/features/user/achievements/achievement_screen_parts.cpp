@@ -69,6 +69,12 @@ private:
 };
 } // namespace
 
+void AchievementPageFill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ui::color::PageBackground.color());
+}
+
 AchievementSummary::AchievementSummary(QString text, qint64 xp, QWidget *parent)
     : QWidget(parent), m_text(std::move(text)), m_xp(QStringLiteral("+%1 XP").arg(xp))
 {

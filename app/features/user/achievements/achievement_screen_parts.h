@@ -1,11 +1,21 @@
 #pragma once
-// Pieces both achievements screens show: the gold summary box (count text and the XP
+// Pieces both achievements screens show: the page fill, the gold summary box (count text and the XP
 // earned), the gold count pill of the top bar, the loading spinner and the error block.
 
 #include <QWidget>
 #include <functional>
 
 namespace kelvra {
+
+// The page background under everything a screen lays out.
+class AchievementPageFill : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 class AchievementSummary : public QWidget {
     Q_OBJECT

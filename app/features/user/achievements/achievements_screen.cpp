@@ -24,18 +24,6 @@ constexpr char32_t kScreenEmblemGlyph = 0xE04F;  // award
 constexpr char32_t kScreenRefreshGlyph = 0xE145; // refresh-cw
 const QColor kScreenGrey{0xFF808080};
 
-// The page background under everything the screen lays out.
-class PageFill : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), ui::color::PageBackground.color());
-    }
-};
 } // namespace
 
 AchievementsScreen::AchievementsScreen(QWidget *parent) : QWidget(parent), m_controller(new AchievementController(this))
@@ -59,7 +47,7 @@ AchievementsScreen::AchievementsScreen(QWidget *parent) : QWidget(parent), m_con
     m_bar = new CustomAppBar(bar);
     column->addWidget(m_bar);
 
-    auto *body = new PageFill;
+    auto *body = new AchievementPageFill;
     m_stack = new QStackedLayout(body);
     m_spinner = new AchievementSpinner;
     m_stack->addWidget(m_spinner);

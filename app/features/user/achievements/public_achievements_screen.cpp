@@ -21,17 +21,6 @@ namespace {
 constexpr char32_t kPublicEmblemGlyph = 0xE04F; // award
 const QColor kPublicGrey{0xFF808080};
 
-class PublicPageFill : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), ui::color::PageBackground.color());
-    }
-};
 } // namespace
 
 PublicAchievementsScreen::PublicAchievementsScreen(QString username, QWidget *parent)
@@ -48,7 +37,7 @@ PublicAchievementsScreen::PublicAchievementsScreen(QString username, QWidget *pa
     bar.titleView = m_title;
     bar.featureIcon = kPublicEmblemGlyph;
     column->addWidget(new CustomAppBar(bar));
-    auto *body = new PublicPageFill;
+    auto *body = new AchievementPageFill;
     m_stack = new QStackedLayout(body);
     m_spinner = new AchievementSpinner;
     m_stack->addWidget(m_spinner);
