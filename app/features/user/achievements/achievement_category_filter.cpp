@@ -10,6 +10,8 @@
 
 namespace kelvra {
 
+using namespace std::chrono_literals;
+
 namespace {
 constexpr qreal kAchChipHeight = 36;
 constexpr qreal kAchChipIcon = 14;

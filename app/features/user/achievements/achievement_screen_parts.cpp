@@ -12,6 +12,8 @@
 
 namespace kelvra {
 
+using namespace std::chrono_literals;
+
 namespace {
 constexpr char32_t kPartsEmblemGlyph = 0xE04F; // award
 constexpr char32_t kPartsAlertGlyph = 0xE077;  // circle-alert

@@ -16,6 +16,12 @@ namespace kelvra {
 namespace {
 constexpr int kOverlaySide = 16;
 constexpr int kOverlayTop = 12;
+
+// Not awaited: the toast runs its course whether the sound plays or not.
+void playTriumph()
+{
+    fireAndForget(AudioHelper::play(QStringLiteral("triumph")), "triumph");
+}
 } // namespace
 
 AchievementUnlockOverlay::AchievementUnlockOverlay(QWidget *child, QWidget *parent)
@@ -69,25 +75,31 @@ QCoro::Task<> AchievementUnlockOverlay::showNext(Achievement achievement)
     m_toast->setAchievement(achievement);
     m_showing = true;
     placeToast();
-    fireAndForget(AudioHelper::play(QStringLiteral("triumph")), "triumph");
+    playTriumph();
     const auto onTick = [self] {
         if (self)
             self->placeToast();
     };
     // The slide is drawn on the animation driver; the timeline waits on the timers, so
     // both reach their ends together.
-    m_ctrl.start(onTick, 0, 1, kSlide, {.keepsDurationWhenReduced = true});
+    ui::AnimationOptions slideIn;
+    slideIn.keepsDurationWhenReduced = true;
+    m_ctrl.start(onTick, 0, 1, kSlide, slideIn);
     co_await delayFor(timers, kSlide);
     co_await delayFor(timers, kHold);
     if (!self)
         co_return;
-    m_ctrl.start(onTick, 1, 0, kSlide, {.easing = QEasingCurve::InCubic, .keepsDurationWhenReduced = true});
+    ui::AnimationOptions slideOut;
+    slideOut.easing = QEasingCurve(QEasingCurve::InCubic);
+    slideOut.keepsDurationWhenReduced = true;
+    m_ctrl.start(onTick, 1, 0, kSlide, slideOut);
     co_await delayFor(timers, kSlide);
     if (!self)
         co_return;
     m_ctrl.jumpTo(0);
     placeToast();
-    co_await AchievementService::instance().markNotificationsShown({achievement.id});
+    std::vector<QString> ids{achievement.id};
+    co_await AchievementService::instance().markNotificationsShown(std::move(ids));
     if (self)
         self->m_showing = false;
     AchievementNotifier::instance().pop();

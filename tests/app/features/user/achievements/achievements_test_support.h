@@ -4,6 +4,7 @@
 
 #include "features/user/achievements/achievement.h"
 #include "features/user/achievements/achievement_notifier.h"
+#include "support/json_metatype.h"
 #include "support/local_session.h"
 #include "support/request_log.h"
 #include "support/rpc_calls.h"

@@ -94,7 +94,7 @@ void TestAchievementBackend::unlocksFollowTheServersCountOnce()
     QCOMPARE(readInt(ledger, "xp"), 400 + credited);
     // The catalogue shows the unlock and the counted progress of what is still locked.
     const Json catalogue = callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
-    QCOMPARE(findRow(catalogue, "nivel_5").at("is_unlocked"), Json(true));
+    QCOMPARE((findRow(catalogue, "nivel_5").at("is_unlocked")).dump(), Json(true).dump());
     QCOMPARE(readInt(findRow(catalogue, "nivel_10"), "progress_value"), 5);
     QCOMPARE(readDouble(findRow(catalogue, "nivel_5"), "rarity"), 100.0);
 }
@@ -116,7 +116,7 @@ void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
     const Json pub = callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "Ana_Lima"}});
     QCOMPARE(codesOfReply(pub).size(), 2);
     for (const Json &row : pub) {
-        QCOMPARE(row.at("is_unlocked"), Json(true));
+        QCOMPARE((row.at("is_unlocked")).dump(), Json(true).dump());
         QCOMPARE(readDouble(row, "rarity"), 50.0);
     }
     QVERIFY(codesOfReply(callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "ninguem"}})).isEmpty());

@@ -5,6 +5,7 @@
 #include "features/user/achievements/achievement.h"
 #include "features/user/achievements/achievement_controller.h"
 #include "features/user/achievements/achievement_icons.h"
+#include "support/json_metatype.h"
 #include "support/multi_test.h"
 
 #include <QTest>
@@ -49,7 +50,7 @@ void TestAchievementRecords::minimalRowTakesEveryDefault()
     const Achievement a = Achievement::fromJson(baseRow());
     QCOMPARE(a.category, AchievementCategory::focus);
     QCOMPARE(a.description, QString());
-    QCOMPARE(a.icon, kDefaultAchievementIcon);
+    QVERIFY(a.icon == kDefaultAchievementIcon);
     QCOMPARE(a.iconColor, QColor(0xFFECC855));
     QCOMPARE(a.xpReward, 0);
     QCOMPARE(a.requirementValue, 1);
@@ -156,25 +157,25 @@ void TestAchievementRecords::toJsonWritesTableOrderAndRoundTrips()
                             "trigger_type,is_secret,sort_order,tier,title,rarity,is_unlocked,unlocked_at,xp_granted,"
                             "notification_shown,progress_value"));
     // The shared glyph comes back under the last of its names; the colour in upper case.
-    QCOMPARE(out.at("icon"), Json("local_pizza"));
-    QCOMPARE(out.at("icon_color_hex"), Json("#4FB3F6"));
-    QCOMPARE(out.at("tier"), Json(4));
-    QCOMPARE(out.at("unlocked_at"), Json("2025-03-05T01:30:00.000Z"));
-    QCOMPARE(Achievement::fromJson(baseRow()).toJson().at("tier"), Json(1));
+    QCOMPARE((out.at("icon")).dump(), Json("local_pizza").dump());
+    QCOMPARE((out.at("icon_color_hex")).dump(), Json("#4FB3F6").dump());
+    QCOMPARE((out.at("tier")).dump(), Json(4).dump());
+    QCOMPARE((out.at("unlocked_at")).dump(), Json("2025-03-05T01:30:00.000Z").dump());
+    QCOMPARE((Achievement::fromJson(baseRow()).toJson().at("tier")).dump(), Json(1).dump());
     const Achievement back = Achievement::fromJson(out);
-    QCOMPARE(back.toJson(), out);
-    QCOMPARE(back.unlockedAt, a.unlockedAt);
-    QCOMPARE(back.icon, a.icon);
+    QCOMPARE(back.toJson().dump(), out.dump());
+    QCOMPARE(back.unlockedAt.value(), a.unlockedAt.value());
+    QVERIFY(back.icon == a.icon);
 }
 
 void TestAchievementRecords::iconNamesMapBothWays()
 {
     using ui::IconFace;
-    QCOMPARE(achievementIconFor(QStringLiteral("local_pizza")), achievementIconFor(QStringLiteral("lunch_dining")));
-    QCOMPARE(achievementIconFor(QStringLiteral("Local_Pizza")), kDefaultAchievementIcon);
+    QVERIFY(achievementIconFor(QStringLiteral("local_pizza")) == achievementIconFor(QStringLiteral("lunch_dining")));
+    QVERIFY(achievementIconFor(QStringLiteral("Local_Pizza")) == kDefaultAchievementIcon);
     // Same code point in two faces: the face decides.
-    QCOMPARE(achievementIconFor(QStringLiteral("star")), (ui::IconRef{0xF005, IconFace::faRegular}));
-    QCOMPARE(achievementIconFor(QStringLiteral("cloud")), (ui::IconRef{0xF0C2, IconFace::faSolid}));
+    QVERIFY((achievementIconFor(QStringLiteral("star")) == ui::IconRef{0xF005, IconFace::faRegular}));
+    QVERIFY((achievementIconFor(QStringLiteral("cloud")) == ui::IconRef{0xF0C2, IconFace::faSolid}));
     const std::pair<const char *, const char *> lastWins[] = {
         {"local_library", "auto_stories"}, {"whatshot", "local_fire_department"}, {"help_center", "quiz"},
         {"workspace_premium", "crown"}, {"stars", "crown"}, {"emoji_events", "emoji_events"}};
