@@ -209,7 +209,8 @@ QCoro::Task<> AchievementService::triggerEstadualRankingCheck(int position)
 
 QCoro::Task<> AchievementService::triggerWeeklyTimerRankingCheck()
 {
-    co_await trigger(QStringLiteral("weekly_timer_position"), 0);
+    const QString type = QStringLiteral("weekly_timer_position");
+    co_await trigger(type, 0);
     invalidateSignedIn();
 }
 
@@ -252,16 +253,19 @@ QCoro::Task<> AchievementService::timerSessionChecks(TimerSessionEntry entry)
 {
     if (SupabaseBackend::currentUserId().isEmpty())
         co_return;
+    QStringList types;
     if (isFocusActivity(entry.activityType)) {
-        co_await trigger(QStringLiteral("focus_session_seconds"), 0);
-        co_await trigger(QStringLiteral("focus_total_seconds"), 0);
+        types << QStringLiteral("focus_session_seconds") << QStringLiteral("focus_total_seconds");
         if (entry.pomodoroSessionNumber)
-            co_await trigger(QStringLiteral("pomodoro_cycles"), 0);
+            types << QStringLiteral("pomodoro_cycles");
         if (!entry.tags.isEmpty())
-            co_await trigger(QStringLiteral("tag_max_repeat"), 0);
+            types << QStringLiteral("tag_max_repeat");
     } else {
-        co_await trigger(QStringLiteral("rest_sessions"), 0);
+        types << QStringLiteral("rest_sessions");
     }
+    // One after the other, each waiting for the one before.
+    for (const QString &type : std::as_const(types))
+        co_await trigger(type, 0);
     invalidateSignedIn();
 }
 

@@ -145,7 +145,8 @@ QCoro::Task<> showEmblemDetail(QWidget *context, Achievement achievement, bool l
     if (!context)
         co_return;
     if (DesktopDialog::applies(context)) {
-        (void)co_await DesktopDialog::show(context, [achievement, locked] {
+        // A named builder: GCC 12 may destroy a lambda converted inside co_await twice.
+        std::function<QWidget *()> builder = [achievement, locked] {
             DesktopDialogOptions options;
             options.icon = kDetailDialogIcon;
             options.accent = tierColor(achievement.tier);
@@ -157,7 +158,9 @@ QCoro::Task<> showEmblemDetail(QWidget *context, Achievement achievement, bool l
             auto *dialog = new DesktopDialog(options);
             dialog->setObjectName(QStringLiteral("EmblemDetailDialog"));
             return dialog;
-        });
+        };
+        QCoro::Task<QVariant> closed = DesktopDialog::show(context, std::move(builder));
+        (void)co_await std::move(closed);
         co_return;
     }
     ui::SheetOptions options;
