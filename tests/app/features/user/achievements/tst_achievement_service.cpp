@@ -154,16 +154,26 @@ void TestAchievementService::readsAreSharedUnlessForced()
     // a and b share one read; the forced one has its own, and c joins the forced one.
     QCOMPARE(log.count(QStringLiteral("get_achievements_with_progress")), 2);
     QCOMPARE(a.value().size(), c.value().size());
-    // The public list never touches the store.
-    const QStringList keysBefore = AppStorage::settings().keys();
+    // The public list never touches the stored catalogue.
+    const auto stored = [] {
+        QStringList out;
+        for (const QString &key : AppStorage::settings().keys())
+            if (key.startsWith(QLatin1String("ach_")))
+                out << key + QLatin1Char('=') + AppStorage::settings().getString(key).value_or(QString());
+        return out;
+    };
+    const QStringList before = stored();
     KELVRA_AWAIT(pub, service.fetchPublicAchievements(QStringLiteral("ninguem")));
     QVERIFY(pub.value().empty());
-    QCOMPARE(AppStorage::settings().keys(), keysBefore);
+    QCOMPARE(stored(), before);
 }
 
 void TestAchievementService::failedReadAnswersTheStoredCopyAndHydratesLater()
 {
     AchievementService &service = AchievementService::instance();
+    // The session guard hydrates on sign-in: let it, then start this sign-in over.
+    QTRY_VERIFY(service.isHydrated());
+    KELVRA_AWAIT(reset, service.clearCache(m_uid));
     // Unlock the first question's emblem and leave its notice unshown.
     QVERIFY(m_session.setProfileColumns(Json{{"total_questions_answered", 1}}));
     const Json unlocked = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "total_questions"}, {"p_value", 1}});
@@ -172,13 +182,15 @@ void TestAchievementService::failedReadAnswersTheStoredCopyAndHydratesLater()
     const size_t full = first.value().size();
 
     const QString path = QStringLiteral("/rest/v1/rpc/get_achievements_with_progress");
-    QVERIFY(failNext(m_session, path, 503, Json{{"message", "fora do ar"}}, 2));
+    const Json down{{"code", "XX000"}, {"message", "fora do ar"}};
+    QVERIFY(failNext(m_session, path, 400, down));
     // A forced read that fails answers the stored copy, whatever its age.
     service.cache().invalidate(m_uid);
     KELVRA_AWAIT(failed, service.fetchCatalogue(true));
     QVERIFY(!failed.value().succeeded);
     QCOMPARE(failed.value().list.size(), full);
     // A hydration whose read failed queues what the copy holds but tries again later.
+    QVERIFY(failNext(m_session, path, 400, down));
     KELVRA_AWAIT(h1, service.hydratePendingNotifications());
     QVERIFY(!service.isHydrated());
     QCOMPARE(queuedCodes(), QStringList{"primeira_questao"});

@@ -9,6 +9,8 @@
 #include "features/user/achievements/achievement_cards_view.h"
 #include "features/user/achievements/achievement_category_filter.h"
 #include "features/user/achievements/achievement_controller.h"
+#include "features/user/achievements/achievement_screen_parts.h"
+#include "features/user/achievements/achievement_service.h"
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/public_achievements_screen.h"
 #include "platform/ui/pressable.h"
@@ -39,12 +41,11 @@ QStringList shownNames(QWidget *root)
     return out;
 }
 
+// The top bar's title with its count pill, as announced.
 QString titleOf(QWidget *screen)
 {
-    for (QWidget *w : screen->findChildren<QWidget *>())
-        if (w->accessibleName().startsWith(QLatin1String("Conquistas")))
-            return w->accessibleName();
-    return {};
+    auto *title = screen->findChild<AchievementTitleRow *>();
+    return title ? title->accessibleName() : QString();
 }
 } // namespace
 
@@ -74,6 +75,8 @@ void TestAchievementsScreens::init()
     // Level 5 and two answered questions: two level emblems unlocked, the question ones on their way.
     QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"total_questions_answered", 2}, {"username", "telas"}}));
     QCOMPARE(codesOfReply(callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 5}})).size(), 2);
+    // The sign-in stored the catalogue before these unlocks.
+    AchievementService::instance().cache().invalidate(m_uid);
 }
 
 void TestAchievementsScreens::cleanup()
@@ -115,7 +118,7 @@ void TestAchievementsScreens::ownScreenListsUnlockedFirst()
     // The summary counts the XP of the unlocks.
     const QStringList summary = shownNames<QWidget>(&screen).filter(QStringLiteral("conquistas desbloqueadas"));
     QCOMPARE(summary.size(), 1);
-    QVERIFY2(summary.first().startsWith(QLatin1String("2 conquistas desbloqueadas · +50 XP")), qPrintable(summary.first()));
+    QCOMPARE(summary.first(), QStringLiteral("2 conquistas desbloqueadas · +50 XP"));
 }
 
 void TestAchievementsScreens::ownScreenFiltersAndKeepsItsListWhenAReloadFails()
@@ -150,10 +153,10 @@ void TestAchievementsScreens::ownScreenFiltersAndKeepsItsListWhenAReloadFails()
     QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
     QCOMPARE(titleOf(&screen), title.left(title.indexOf(QLatin1Char(' '))) + QStringLiteral(" 3/%1").arg(screen.controller().totalCount()));
     QCoreApplication::processEvents();
-    QVERIFY2(firstCard().startsWith(QStringLiteral("Primeira Questão")) && !firstCard().contains(QStringLiteral("100%")),
+    QVERIFY2(firstCard().startsWith(QStringLiteral("Primeira Questão")) && !firstCard().contains(QStringLiteral("1 / 1")),
              qPrintable(firstCard()));
     // A reload that fails keeps the list it had.
-    QVERIFY(failNext(m_session, QStringLiteral("/rest/v1/rpc/get_achievements_with_progress"), 500, Json{{"message", "falhou"}}));
+    QVERIFY(failNext(m_session, QStringLiteral("/rest/v1/rpc/get_achievements_with_progress"), 400, Json{{"code", "XX000"}, {"message", "falhou"}}));
     AchievementNotifier::instance().clear();
     QTRY_COMPARE(log.count(QStringLiteral("get_achievements_with_progress")), 2);
     QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
