@@ -4,6 +4,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise, on an in-process local backend.
 
 #include "achievements_bench_fixture.h"
+#include "features/user/achievements/achievement_controller.h"
 #include "features/user/achievements/achievement_notifier.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
 #include "features/user/achievements/achievements_screen.h"
