@@ -88,8 +88,15 @@ void AchievementCard::setAchievement(const Achievement &a)
         m_opacity.jumpTo(target);
     m_bound = true;
     if (showsProgress(a)) {
-        if (!m_bar)
+        // A reused card may show another accent: the bar is made for each colour.
+        if (m_bar && m_barColor != a.iconColor) {
+            delete m_bar;
+            m_bar = nullptr;
+        }
+        if (!m_bar) {
             m_bar = new AppProgressBar(a.progressPercent(), a.iconColor, kAchCardBarHeight, std::nullopt, this);
+            m_barColor = a.iconColor;
+        }
         m_bar->setValue(a.progressPercent());
         m_bar->show();
     } else if (m_bar) {

@@ -55,6 +55,7 @@ private:
     bool m_bound = false;
     ui::ValueAnimation m_opacity{1};
     AppProgressBar *m_bar = nullptr;
+    QColor m_barColor;
     QPixmap m_medallion;
 };
 

@@ -40,6 +40,7 @@ public:
     void setPill(const QString &pill);
     [[nodiscard]] const QString &pill() const { return m_pill; }
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
