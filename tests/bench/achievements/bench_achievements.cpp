@@ -81,7 +81,8 @@ void BM_Medallion(benchmark::State &state)
 {
     const qreal side = qreal(state.range(0));
     const std::vector<Achievement> sample = bench::syntheticCatalogue(5);
-    QImage image(int(side), int(side), QImage::Format_ARGB32_Premultiplied);
+    const int px = static_cast<int>(side);
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
     int i = 0;
     for (auto _ : state) {
         image.fill(Qt::transparent);
