@@ -1,119 +1,161 @@
-// Achievements: the catalogue and each student's progress, read as one list, the check
-// that unlocks the achievements a reached level earns, and the answer checks (streak,
-// questions answered, right answers), each unlock reported once.
+// Achievements: the catalogue and each student's progress, another student's public
+// list, the trigger checks that unlock what the server's own counts reach (each unlock
+// reported once, its XP credited once through the ledger), and the marking of shown
+// unlock notices. Counts come from AchievementCounters, which the modules owning the data
+// fill; the value a client sends with a check is never trusted.
 
+#include "local_backend/rpc/achievement_counters.h"
+#include "local_backend/rpc/achievements_seed.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace kelvra::backend {
 
 namespace {
 
-constexpr char kAchievementColumns[] =
-    "a.id, a.code, a.name, a.description, a.category, a.trigger_type, a.threshold, a.xp_reward, a.sort_order";
+// One catalogue row with uid's progress and the share of students holding it.
+constexpr char kAchievementRowSql[] =
+    "SELECT a.id, a.code, a.category, a.name, a.subtitle, a.description, a.icon, a.icon_color_hex, a.xp_reward, "
+    "a.threshold, a.trigger_type, a.is_secret, a.sort_order, a.tier, a.title, "
+    "(SELECT count(*) FROM user_achievements h WHERE h.achievement_id = a.id AND h.unlocked_at IS NOT NULL) AS holders, "
+    "u.unlocked_at, coalesce(u.xp_granted, 0) AS xp_granted, coalesce(u.notification_shown, 0) AS notification_shown, "
+    "coalesce(u.progress, 0) AS progress "
+    "FROM achievements a LEFT JOIN user_achievements u ON u.achievement_id = a.id AND u.user_id = ? ";
 
-struct LevelAchievement {
-    const char *code;
-    const char *name;
-    const char *description;
-    int level;
-};
-
-constexpr LevelAchievement kLevelAchievements[] = {
-    {"nivel_2", "Primeiros Passos", "Alcance o nível 2.", 2},
-    {"nivel_5", "Estudante Dedicado", "Alcance o nível 5.", 5},
-    {"nivel_10", "Mente Afiada", "Alcance o nível 10.", 10},
-    {"nivel_20", "Rumo ao Pódio", "Alcance o nível 20.", 20},
-    {"nivel_40", "Lenda do Estudo", "Alcance o nível 40.", 40},
-};
-
-// What an answer can unlock: thresholds on the streak, on the questions answered and on
-// the questions answered right.
-struct AnswerAchievement {
-    const char *code;
-    const char *name;
-    const char *description;
-    const char *category;
-    const char *triggerType;
-    int threshold;
-};
-
-constexpr AnswerAchievement kAnswerAchievements[] = {
-    {"primeira_questao", "Primeira Questão", "Responda sua primeira questão.", "questoes", "total_questions", 1},
-    {"dez_questoes", "Ritmo de Estudo", "Responda 10 questões.", "questoes", "total_questions", 10},
-    {"cem_questoes", "Maratonista", "Responda 100 questões.", "questoes", "total_questions", 100},
-    {"primeiro_acerto", "Primeiro Acerto", "Acerte sua primeira questão.", "acertos", "correct_answers_total", 1},
-    {"dez_acertos", "Mira Certeira", "Acerte 10 questões diferentes.", "acertos", "correct_answers_total", 10},
-    {"sequencia_3", "Três Dias Seguidos", "Estude 3 dias seguidos.", "sequencia", "streak_days", 3},
-    {"sequencia_7", "Semana Completa", "Estude 7 dias seguidos.", "sequencia", "streak_days", 7},
-};
-
-void seedAnswerAchievements(Database &db)
-{
-    int order = 10;
-    for (const AnswerAchievement &a : kAnswerAchievements) {
-        const QString code = QString::fromLatin1(a.code);
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO achievements (id, code, name, description, category, trigger_type, "
-                               "threshold, xp_reward, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                {code, code, QString::fromUtf8(a.name), QString::fromUtf8(a.description), QString::fromLatin1(a.category),
-                 QString::fromLatin1(a.triggerType), a.threshold, order++});
+// The counts of one request, each asked of its counter once.
+class TriggerCounts {
+public:
+    TriggerCounts(Database &db, QString uid) : m_db(db), m_uid(std::move(uid)) {}
+    std::optional<qint64> of(const QString &type)
+    {
+        if (!m_counts.contains(type))
+            m_counts.insert(type, countAchievementTrigger(m_db, m_uid, type));
+        return m_counts.value(type);
     }
+
+private:
+    Database &m_db;
+    QString m_uid;
+    QHash<QString, std::optional<qint64>> m_counts;
+};
+
+qint64 studentCount(Database &db)
+{
+    return std::max<qint64>(1, db.scalar(QStringLiteral("SELECT count(*) FROM user_profiles")).toLongLong());
 }
 
-void seedLevelAchievements(Database &db)
+// The reply shape of one row.
+Json achievementReply(const Json &row, qint64 students, TriggerCounts *counts)
 {
-    int order = 100;
-    for (const LevelAchievement &a : kLevelAchievements) {
-        const QString code = QString::fromLatin1(a.code);
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO achievements (id, code, name, description, category, trigger_type, "
-                               "threshold, xp_reward, sort_order) VALUES (?, ?, ?, ?, 'nivel', 'level_reached', ?, 0, ?)"),
-                {code, code, QString::fromUtf8(a.name), QString::fromUtf8(a.description), a.level, order++});
+    const qint64 requirement = readInt(row, "threshold", 1);
+    const bool unlocked = row.contains("unlocked_at") && row.at("unlocked_at").is_string();
+    const QString type = readString(row, "trigger_type");
+    qint64 progress = readInt(row, "progress");
+    if (unlocked) {
+        progress = std::max(progress, requirement);
+    } else if (counts && !isPositionTrigger(type)) {
+        if (const auto counted = counts->of(type))
+            progress = std::clamp<qint64>(*counted, 0, requirement);
     }
+    const auto text = [&](const char *key) { return row.contains(key) ? row.at(key) : Json(nullptr); };
+    return Json{{"id", row.at("id")},
+                {"code", row.at("code")},
+                {"category", row.at("category")},
+                {"name", row.at("name")},
+                {"subtitle", text("subtitle")},
+                {"description", row.at("description")},
+                {"icon", row.at("icon")},
+                {"icon_color_hex", row.at("icon_color_hex")},
+                {"xp_reward", readInt(row, "xp_reward")},
+                {"requirement_value", requirement},
+                {"trigger_type", type},
+                {"is_secret", readInt(row, "is_secret") != 0},
+                {"sort_order", readInt(row, "sort_order")},
+                {"tier", readInt(row, "tier", 1)},
+                {"title", text("title")},
+                {"rarity", 100.0 * double(readInt(row, "holders")) / double(students)},
+                {"is_unlocked", unlocked},
+                {"unlocked_at", unlocked ? row.at("unlocked_at") : Json(nullptr)},
+                {"xp_granted", readInt(row, "xp_granted")},
+                {"notification_shown", readInt(row, "notification_shown") != 0},
+                {"progress_value", progress}};
 }
 
-// Unlocks every achievement of the trigger type whose threshold the value reaches and
-// the user has not unlocked yet; answers those rows, in catalogue order.
-Json unlockReached(RpcCall &call, const QString &uid, const QString &triggerType, qint64 value)
+Json achievementReplies(Database &db, const QString &uid, const QString &where, SqlArgs args, TriggerCounts *counts)
 {
-    Json fresh = call.db.rows(
-        QStringLiteral("SELECT %1 FROM achievements a WHERE a.trigger_type = ? AND a.threshold <= ? "
+    args.insert(args.begin(), uid);
+    const Json rows = db.rows(QLatin1String(kAchievementRowSql) + where + QStringLiteral(" ORDER BY a.sort_order, a.code"), args);
+    const qint64 students = studentCount(db);
+    Json out = Json::array();
+    for (const Json &row : rows)
+        out.push_back(achievementReply(row, students, counts));
+    return out;
+}
+
+bool reaches(const QString &type, qint64 count, qint64 requirement)
+{
+    return isPositionTrigger(type) ? count > 0 && count <= requirement : count >= requirement;
+}
+
+// Unlocks every achievement of type that uid's count reaches and uid does not hold yet,
+// crediting each one's XP once; answers the ids, in catalogue order.
+QStringList unlockReached(RpcCall &call, const QString &uid, const QString &type, TriggerCounts &counts)
+{
+    const std::optional<qint64> count = counts.of(type);
+    if (!count)
+        return {};
+    const Json candidates = call.db.rows(
+        QStringLiteral("SELECT a.id, a.code, a.threshold, a.xp_reward FROM achievements a WHERE a.trigger_type = ? "
                        "AND NOT EXISTS (SELECT 1 FROM user_achievements u WHERE u.achievement_id = a.id AND u.user_id = ? "
-                       "AND u.unlocked_at IS NOT NULL) ORDER BY a.sort_order, a.code")
-            .arg(QLatin1String(kAchievementColumns)),
-        {triggerType, value, uid});
+                       "AND u.unlocked_at IS NOT NULL) ORDER BY a.sort_order, a.code"),
+        {type, uid});
     const QString stamp = timestampText(call.now);
-    for (Json &row : fresh) {
-        const QString id = readString(row, "id");
-        const qint64 threshold = readInt(row, "threshold");
-        call.db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, "
-                                    "notification_shown) VALUES (?, ?, ?, ?, 0) ON CONFLICT (user_id, achievement_id) "
-                                    "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at"),
-                     {uid, id, threshold, stamp});
-        row["progress"] = threshold;
-        row["unlocked_at"] = stamp.toStdString();
-        row["is_unlocked"] = true;
-        row["notification_shown"] = false;
+    QStringList ids;
+    for (const Json &a : candidates) {
+        const qint64 requirement = readInt(a, "threshold", 1);
+        if (!reaches(type, *count, requirement))
+            continue;
+        const QString id = readString(a, "id");
+        const qint64 xp = readInt(a, "xp_reward");
+        call.db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, xp_granted, "
+                                    "notification_shown) VALUES (?, ?, ?, ?, ?, 0) ON CONFLICT (user_id, achievement_id) "
+                                    "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at, "
+                                    "xp_granted = excluded.xp_granted, notification_shown = 0"),
+                     {uid, id, requirement, stamp, xp});
+        creditXp(call.db, uid, xp, QStringLiteral("achievement:") + readString(a, "code"), call.now);
+        ids << id;
     }
-    return fresh;
+    return ids;
 }
 
-// The answer checks count from this backend's own records, never from the values the
-// client sends (it sends 1 right answer after every answer, right or wrong): the streak
-// row, the profile's total, and the distinct questions of either bank answered right.
-qint64 answerCounter(RpcCall &call, const QString &uid, const std::string &type)
+Json unlockedReplies(RpcCall &call, const QString &uid, const QStringList &ids)
 {
-    if (type == "streak_days")
-        return call.db.scalar(QStringLiteral("SELECT coalesce(max(current_streak), 0) FROM user_streaks WHERE user_id = ?"), {uid})
-            .toLongLong();
-    if (type == "total_questions")
-        return call.db.scalar(QStringLiteral("SELECT coalesce(max(total_questions_answered), 0) FROM user_profiles WHERE user_id = ?"),
-                              {uid})
-            .toLongLong();
-    return call.db.scalar(QStringLiteral("SELECT (SELECT count(DISTINCT question_id) FROM question_attempts WHERE user_id = ? AND is_correct = 1) "
-                                         "+ (SELECT count(DISTINCT question_id) FROM enem_attempts WHERE user_id = ? AND is_correct = 1)"),
-                          {uid, uid})
-        .toLongLong();
+    if (ids.isEmpty())
+        return Json::array();
+    QStringList marks;
+    SqlArgs args;
+    for (const QString &id : ids) {
+        marks << QStringLiteral("?");
+        args.push_back(id);
+    }
+    return achievementReplies(call.db, uid, QStringLiteral("WHERE a.id IN (%1)").arg(marks.join(QLatin1Char(','))), args, nullptr);
+}
+
+Json triggerAchievementCheck(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const Json &type = call.params["p_trigger_type"];
+    const Json &value = call.params["p_value"];
+    if (!type.is_string() || !value.is_number_integer())
+        throw RpcError(QStringLiteral("invalid_trigger"));
+    TriggerCounts counts(call.db, uid);
+    return unlockedReplies(call, uid, unlockReached(call, uid, type.get<QString>(), counts));
 }
 
 Json triggerAchievementChecks(RpcCall &call)
@@ -122,31 +164,76 @@ Json triggerAchievementChecks(RpcCall &call)
     const Json &checks = call.params["p_checks"];
     if (!checks.is_array())
         throw RpcError(QStringLiteral("invalid_checks"));
-    Json unlocked = Json::array();
     for (const Json &check : checks) {
         if (!check.is_object() || !check.value("trigger_type", Json()).is_string() || !check.value("value", Json()).is_number_integer())
             throw RpcError(QStringLiteral("invalid_checks"));
-        const std::string type = check.at("trigger_type").get<std::string>();
-        if (type != "streak_days" && type != "total_questions" && type != "correct_answers_total")
-            continue;
-        for (const Json &row : unlockReached(call, uid, QString::fromStdString(type), answerCounter(call, uid, type)))
-            unlocked.push_back(row);
     }
-    return unlocked;
+    TriggerCounts counts(call.db, uid);
+    QStringList ids;
+    QSet<QString> done;
+    for (const Json &check : checks) {
+        const QString type = check.at("trigger_type").get<QString>();
+        if (done.contains(type))
+            continue;
+        done.insert(type);
+        ids << unlockReached(call, uid, type, counts);
+    }
+    // In the order of the checks, each check's unlocks in catalogue order.
+    Json byId = Json::object();
+    for (const Json &row : unlockedReplies(call, uid, ids))
+        byId[readString(row, "id").toStdString()] = row;
+    Json out = Json::array();
+    for (const QString &id : ids)
+        out.push_back(byId.at(id.toStdString()));
+    return out;
 }
 
-// Unlocks what a reached level earns and answers the newly unlocked achievements; other
-// trigger types belong to their features and answer nothing new here.
-Json triggerAchievementCheck(RpcCall &call)
+Json achievementsWithProgress(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const Json &type = call.params["p_trigger_type"];
-    const Json &value = call.params["p_value"];
-    if (!type.is_string() || !value.is_number_integer())
-        throw RpcError(QStringLiteral("invalid_trigger"));
-    if (type.get<std::string>() != "level_reached")
+    TriggerCounts counts(call.db, uid);
+    return achievementReplies(call.db, uid, QString(), {}, &counts);
+}
+
+// Unlocked only, newest first; nothing when that student hides achievements.
+Json publicAchievements(RpcCall &call)
+{
+    (void)call.requireUser();
+    const Json &username = call.params["p_username"];
+    if (!username.is_string())
         return Json::array();
-    return unlockReached(call, uid, QStringLiteral("level_reached"), value.get<qint64>());
+    const auto owner = call.db.one(QStringLiteral("SELECT user_id FROM user_profiles WHERE username <> '' AND lower(username) = lower(?)"),
+                                   {username.get<QString>().trimmed()});
+    if (!owner)
+        return Json::array();
+    const QString ownerId = readString(*owner, "user_id");
+    if (call.db.tableExists(QStringLiteral("profile_settings"))
+        && call.db.columnsOf(QStringLiteral("profile_settings")).contains(QStringLiteral("show_achievements"))) {
+        const QVariant shown = call.db.scalar(QStringLiteral("SELECT show_achievements FROM profile_settings WHERE user_id = ?"), {ownerId});
+        if (shown.isValid() && !shown.isNull() && shown.toLongLong() == 0)
+            return Json::array();
+    }
+    Json rows = achievementReplies(call.db, ownerId, QStringLiteral("WHERE u.unlocked_at IS NOT NULL"), {}, nullptr);
+    std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) {
+        return readString(a, "unlocked_at") > readString(b, "unlocked_at");
+    });
+    return rows;
+}
+
+// Only the caller's rows change, whatever ids are sent.
+Json markNotificationsShown(RpcCall &call)
+{
+    const QString uid = call.requireUser();
+    const Json &ids = call.params["p_achievement_ids"];
+    if (!ids.is_array())
+        throw RpcError(QStringLiteral("invalid_ids"));
+    for (const Json &id : ids) {
+        if (!id.is_string())
+            throw RpcError(QStringLiteral("invalid_ids"));
+        call.db.exec(QStringLiteral("UPDATE user_achievements SET notification_shown = 1 WHERE user_id = ? AND achievement_id = ?"),
+                     {uid, id.get<QString>()});
+    }
+    return Json(nullptr);
 }
 
 } // namespace
@@ -162,9 +249,15 @@ void registerAchievementsRpc(ApiCatalogue &catalogue)
         col::text(QStringLiteral("description")).notNull().byDefault(""),
         col::text(QStringLiteral("category")).notNull().byDefault(""),
         col::text(QStringLiteral("trigger_type")).notNull().byDefault(""),
-        col::integer(QStringLiteral("threshold")).notNull().byDefault(1),
+        col::integer(QStringLiteral("threshold")).notNull().byDefault(1), // the requirement value
         col::integer(QStringLiteral("xp_reward")).notNull().byDefault(0),
         col::integer(QStringLiteral("sort_order")).notNull().byDefault(0),
+        col::text(QStringLiteral("subtitle")),
+        col::text(QStringLiteral("icon")).notNull().byDefault("emoji_events"),
+        col::text(QStringLiteral("icon_color_hex")).notNull().byDefault("#ECC855"),
+        col::integer(QStringLiteral("tier")).notNull().byDefault(1),
+        col::text(QStringLiteral("title")),
+        col::boolean(QStringLiteral("is_secret")).notNull().byDefault(false),
     };
     achievements.primaryKey = {QStringLiteral("id")};
     achievements.uniqueKeys = {{QStringLiteral("code")}};
@@ -179,32 +272,21 @@ void registerAchievementsRpc(ApiCatalogue &catalogue)
         col::integer(QStringLiteral("progress")).notNull().byDefault(0),
         col::timestamp(QStringLiteral("unlocked_at")),
         col::boolean(QStringLiteral("notification_shown")).notNull().byDefault(false),
+        col::integer(QStringLiteral("xp_granted")).notNull().byDefault(0),
     };
     progress.primaryKey = {QStringLiteral("user_id"), QStringLiteral("achievement_id")};
     progress.policy = TablePolicy::ownReadOnly();
     catalogue.addTable(progress);
 
-    catalogue.addProcedure(QStringLiteral("get_achievements_with_progress"), {}, [](RpcCall &call) -> Json {
-        const QString uid = call.requireUser();
-        Json rows = call.db.rows(
-            QStringLiteral("SELECT a.id, a.code, a.name, a.description, a.category, a.trigger_type, a.threshold, a.xp_reward, "
-                           "a.sort_order, coalesce(u.progress, 0) AS progress, u.unlocked_at, "
-                           "u.unlocked_at IS NOT NULL AS is_unlocked, coalesce(u.notification_shown, 0) AS notification_shown "
-                           "FROM achievements a LEFT JOIN user_achievements u ON u.achievement_id = a.id AND u.user_id = ? "
-                           "ORDER BY a.sort_order, a.code"),
-            {uid});
-        for (Json &row : rows) {
-            row["is_unlocked"] = readInt(row, "is_unlocked") != 0;
-            row["notification_shown"] = readInt(row, "notification_shown") != 0;
-        }
-        return rows;
-    });
-
-    catalogue.addSeed({QStringLiteral("level_achievements"), 1, [](Database &db, const QDateTime &) { seedLevelAchievements(db); }});
-    catalogue.addSeed({QStringLiteral("answer_achievements"), 1, [](Database &db, const QDateTime &) { seedAnswerAchievements(db); }});
+    catalogue.addSeed({QStringLiteral("achievement_catalogue"), kAchievementSeedVersion,
+                       [](Database &db, const QDateTime &) { seedAchievementCatalogue(db); }});
+    catalogue.addProcedure(QStringLiteral("get_achievements_with_progress"), {}, achievementsWithProgress);
+    catalogue.addProcedure(QStringLiteral("get_public_achievements_for_user"), {{QStringLiteral("p_username")}}, publicAchievements);
     catalogue.addProcedure(QStringLiteral("trigger_achievement_checks"), {{QStringLiteral("p_checks")}}, triggerAchievementChecks);
     catalogue.addProcedure(QStringLiteral("trigger_achievement_check"),
                            {{QStringLiteral("p_trigger_type")}, {QStringLiteral("p_value")}}, triggerAchievementCheck);
+    catalogue.addProcedure(QStringLiteral("mark_achievement_notifications_shown"), {{QStringLiteral("p_achievement_ids")}},
+                           markNotificationsShown);
 }
 
 } // namespace kelvra::backend

@@ -1,5 +1,6 @@
 #include "local_backend/rpc/daily_streak.h"
 
+#include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/database.h"
 #include "local_backend/server/server_clock.h"
 
@@ -62,10 +63,10 @@ Json applyDailyStreak(Database &db, const QString &uid, const QDateTime &now)
     db.exec(QStringLiteral("UPDATE user_streaks SET current_streak = ?, longest_streak = ?, last_activity_date = ?, "
                            "updated_at = ? WHERE user_id = ?"),
             {next, longest, today.toString(Qt::ISODate), stamp, uid});
-    const qint64 xp = db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + gained;
-    db.exec(QStringLiteral("UPDATE user_profiles SET current_streak = ?, longest_streak = max(longest_streak, ?), xp = ?, "
-                           "level = ?, updated_at = ? WHERE user_id = ?"),
-            {next, longest, xp, levelForXp(xp), stamp, uid});
+    creditXp(db, uid, gained, QStringLiteral("streak:") + today.toString(Qt::ISODate), now);
+    db.exec(QStringLiteral("UPDATE user_profiles SET current_streak = ?, longest_streak = max(longest_streak, ?), updated_at = ? "
+                           "WHERE user_id = ?"),
+            {next, longest, stamp, uid});
     // xp_gained is all that was credited; bonus_value is the part of it the week earned.
     return Json{{"status", status}, {"new_streak", next}, {"xp_gained", gained}, {"has_bonus", bonus},
                 {"bonus_value", bonus ? kWeekBonusXp : 0}};

@@ -6,6 +6,7 @@
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/question_bank_sql.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
@@ -248,10 +249,10 @@ Json submitEnemAnswer(RpcCall &call)
     const qint64 xp = first ? (correct ? kEnemXpFirstRight : kEnemXpFirstWrong) : 0;
 
     const Json streak = applyDailyStreak(call.db, uid, call.now);
-    const qint64 total = call.db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + xp;
-    call.db.exec(QStringLiteral("UPDATE user_profiles SET xp = ?, level = ?, total_questions_answered = total_questions_answered + 1, "
+    creditXp(call.db, uid, xp, QStringLiteral("enem:%1").arg(questionId), call.now);
+    call.db.exec(QStringLiteral("UPDATE user_profiles SET total_questions_answered = total_questions_answered + 1, "
                                 "correct_answers = correct_answers + ?, updated_at = ? WHERE user_id = ?"),
-                 {total, levelForXp(total), qint64(correct ? 1 : 0), timestampText(call.now), uid});
+                 {qint64(correct ? 1 : 0), timestampText(call.now), uid});
     call.db.exec(QStringLiteral("INSERT INTO enem_attempts(id, user_id, question_id, selected_letter, is_correct, time_spent, "
                                 "xp_earned, reply, answered_at, attempt_id) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?, ?)"),
                  {uid, questionId, letter, correct, seconds, xp, timestampText(call.now),

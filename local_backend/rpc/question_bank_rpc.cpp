@@ -5,9 +5,11 @@
 // leave in a row; figure names are stored relative and written as URLs of this run.
 
 #include "local_backend/local_backend.h"
+#include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/question_bank_sql.h"
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 #include "local_backend/services/question_bank_seed.h"
@@ -394,10 +396,10 @@ Json submitAnswer(RpcCall &call)
     const qint64 xp = first ? (correct ? kXpFirstRight : kXpFirstWrong) : 0;
 
     const Json streak = applyDailyStreak(call.db, uid, call.now);
-    const qint64 total = call.db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + xp;
-    call.db.exec(QStringLiteral("UPDATE user_profiles SET xp = ?, level = ?, total_questions_answered = total_questions_answered + 1, "
+    creditXp(call.db, uid, xp, QStringLiteral("question:") + questionId, call.now);
+    call.db.exec(QStringLiteral("UPDATE user_profiles SET total_questions_answered = total_questions_answered + 1, "
                                 "correct_answers = correct_answers + ?, updated_at = ? WHERE user_id = ?"),
-                 {total, levelForXp(total), qint64(correct ? 1 : 0), timestampText(call.now), uid});
+                 {qint64(correct ? 1 : 0), timestampText(call.now), uid});
     call.db.exec(QStringLiteral("INSERT INTO question_attempts(id, user_id, question_id, alternative_id, is_correct, time_spent, "
                                 "xp_earned, reply, answered_at, attempt_id) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?, ?)"),
                  {uid, questionId, alternativeId, correct, seconds, xp, timestampText(call.now),
@@ -513,6 +515,18 @@ CREATE UNIQUE INDEX IF NOT EXISTS question_attempts_once ON question_attempts(us
 void registerQuestionBankRpc(ApiCatalogue &catalogue)
 {
     declareTables(catalogue);
+    // Answers of both banks: every one answered, and the distinct questions answered right.
+    addAchievementCounter(QStringLiteral("total_questions"), [](Database &db, const QString &uid) {
+        return db.scalar(QStringLiteral("SELECT coalesce(max(total_questions_answered), 0) FROM user_profiles WHERE user_id = ?"), {uid})
+            .toLongLong();
+    });
+    addAchievementCounter(QStringLiteral("correct_answers_total"), [](Database &db, const QString &uid) {
+        return db.scalar(QStringLiteral("SELECT (SELECT count(DISTINCT question_id) FROM question_attempts WHERE user_id = ? AND "
+                                        "is_correct = 1) + (SELECT count(DISTINCT question_id) FROM enem_attempts WHERE user_id = ? "
+                                        "AND is_correct = 1)"),
+                         {uid, uid})
+            .toLongLong();
+    });
     catalogue.addSeed({QStringLiteral("question_bank_indexes"), 2,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kIndexes)); }});
     // After the olympiad catalogue (its seed is registered before this one); raising the

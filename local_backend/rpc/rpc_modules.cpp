@@ -1,5 +1,7 @@
 #include "local_backend/rpc/rpc_modules.h"
 
+#include "local_backend/rpc/xp_ledger.h"
+
 namespace kelvra::backend {
 
 void registerAllModules(ApiCatalogue &catalogue)
@@ -7,6 +9,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSystemRpc(catalogue);
     registerSessionServicesRpc(catalogue);
     registerUserCoreRpc(catalogue);
+    registerXpLedgerRpc(catalogue);
     registerGuardianRpc(catalogue);
     registerAchievementsRpc(catalogue);
     registerModerationRpc(catalogue);

@@ -8,9 +8,11 @@
 // "error": code}. What the other simulation rpc files share is declared in
 // simulation_rpc_support.h.
 
+#include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
+#include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
@@ -396,8 +398,7 @@ void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool 
     db.exec(QStringLiteral("INSERT INTO user_simulation_stats(user_id, completed_simulations) VALUES (?, 1) "
                            "ON CONFLICT(user_id) DO UPDATE SET completed_simulations = completed_simulations + 1"),
             {uid});
-    const qint64 newXp = db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + xp;
-    db.exec(QStringLiteral("UPDATE user_profiles SET xp = ?, level = ? WHERE user_id = ?"), {newXp, levelForXp(newXp), uid});
+    creditXp(db, uid, xp, QStringLiteral("simulation:") + room.id, at);
 }
 
 void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now)
@@ -957,6 +958,11 @@ RpcHandler simProcedure(Json (*body)(RpcCall &))
 void registerSimulationsRpc(ApiCatalogue &catalogue)
 {
     declareSimTables(catalogue);
+    addAchievementCounter(QStringLiteral("simulations_completed"), [](Database &db, const QString &uid) {
+        return db.scalar(QStringLiteral("SELECT coalesce(max(completed_simulations), 0) FROM user_simulation_stats WHERE user_id = ?"),
+                         {uid})
+            .toLongLong();
+    });
     const QString room = QStringLiteral("p_room_id");
     catalogue.addProcedure(QStringLiteral("create_room"), {{QStringLiteral("p_config")}}, simProcedure(simCreateRoom));
     catalogue.addProcedure(QStringLiteral("join_room"), {{QStringLiteral("p_code")}}, simProcedure(simJoinRoom));

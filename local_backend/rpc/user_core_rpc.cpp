@@ -3,6 +3,7 @@
 // the birth date with the features it opens and the student's own birth-date changes.
 
 #include "local_backend/rpc/avatar_config_check.h"
+#include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
@@ -325,6 +326,12 @@ void registerUserCoreRpc(ApiCatalogue &catalogue)
 {
     catalogue.addTable(userProfilesTable());
     catalogue.addTable(userStreaksTable());
+    addAchievementCounter(QStringLiteral("level_reached"), [](Database &db, const QString &uid) {
+        return db.scalar(QStringLiteral("SELECT coalesce(max(level), 0) FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong();
+    });
+    addAchievementCounter(QStringLiteral("streak_days"), [](Database &db, const QString &uid) {
+        return db.scalar(QStringLiteral("SELECT coalesce(max(current_streak), 0) FROM user_streaks WHERE user_id = ?"), {uid}).toLongLong();
+    });
     catalogue.addSeed({QStringLiteral("user_rows_on_signup"), 1,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kSignupTrigger)); }});
 

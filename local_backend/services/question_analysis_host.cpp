@@ -1,6 +1,7 @@
 #include "local_backend/services/question_analysis_host.h"
 
 #include "local_backend/rpc/daily_streak.h"
+#include "local_backend/rpc/xp_ledger.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -137,11 +138,11 @@ HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request)
                            {uid, questionId})
                       .has_value();
         xp = already ? 0 : qint64(kXpForQuestion) * score / kMaxScore;
-        profileXp = m_db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + xp;
+        profileXp = creditXp(m_db, uid, xp, QStringLiteral("grading:") + questionId, m_clock.now());
         if (!already)
-            m_db.exec(QStringLiteral("UPDATE user_profiles SET xp = ?, level = ?, total_questions_answered = "
-                                     "total_questions_answered + 1, updated_at = ? WHERE user_id = ?"),
-                      {profileXp, levelForXp(profileXp), timestampText(m_clock.now()), uid});
+            m_db.exec(QStringLiteral("UPDATE user_profiles SET total_questions_answered = total_questions_answered + 1, "
+                                     "updated_at = ? WHERE user_id = ?"),
+                      {timestampText(m_clock.now()), uid});
         m_db.exec(QStringLiteral("INSERT INTO discursive_gradings(id, user_id, question_id, score, xp_earned, graded_at) "
                                  "VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?)"),
                   {uid, questionId, qint64(score), xp, timestampText(m_clock.now())});

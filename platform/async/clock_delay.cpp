@@ -2,6 +2,7 @@
 
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
+#include "platform/async/timer_source.h"
 
 #include <QTimer>
 #include <memory>
@@ -23,6 +24,19 @@ QCoro::Task<> delayFor(std::chrono::milliseconds span)
         timer->start(Clock::isFixed() ? kFixedClockPoll : std::chrono::milliseconds(left));
         (void)co_await waitForSignal(timer.get(), &QTimer::timeout);
     }
+}
+
+QCoro::Task<> delayFor(TimerSource &timers, std::chrono::milliseconds span)
+{
+    auto done = std::make_unique<AsyncNotifier>();
+    auto fired = std::make_shared<bool>(false);
+    AsyncNotifier *notifier = done.get();
+    const auto call = timers.singleShot(span, [notifier, fired] {
+        *fired = true;
+        Q_EMIT notifier->finished();
+    });
+    if (!*fired)
+        (void)co_await waitForSignal(notifier, &AsyncNotifier::finished);
 }
 
 } // namespace kelvra

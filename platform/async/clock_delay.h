@@ -10,4 +10,9 @@ namespace kelvra {
 
 QCoro::Task<> delayFor(std::chrono::milliseconds span);
 
+class TimerSource;
+// Waiting a span on a timer source: tests that drive the source by hand end the wait by
+// advancing it.
+QCoro::Task<> delayFor(TimerSource &timers, std::chrono::milliseconds span);
+
 } // namespace kelvra

@@ -19,11 +19,31 @@ public:
     QCoro::Task<T> run(QString key, Factory factory)
     {
         auto flight = m_inFlight.value(key);
-        if (!flight) {
-            flight = std::make_shared<detail::Outcome<T>>();
-            m_inFlight.insert(key, flight);
-            fireAndForget(settleAndForget(key, factory(), flight), "SingleFlight");
-        }
+        if (!flight)
+            flight = start(key, factory);
+        return awaitFlight(flight);
+    }
+
+    // Starts a request of its own even while one runs under key, and makes it the one
+    // later run() callers share; the earlier request still ends for its own callers.
+    QCoro::Task<T> runFresh(QString key, Factory factory) { return awaitFlight(start(key, factory)); }
+
+    [[nodiscard]] bool isRunning(const QString &key) const { return m_inFlight.contains(key); }
+    [[nodiscard]] int runningCount() const { return int(m_inFlight.size()); }
+
+private:
+    using Flight = std::shared_ptr<detail::Outcome<T>>;
+
+    Flight start(const QString &key, const Factory &factory)
+    {
+        auto flight = std::make_shared<detail::Outcome<T>>();
+        m_inFlight.insert(key, flight);
+        fireAndForget(settleAndForget(key, factory(), flight), "SingleFlight");
+        return flight;
+    }
+
+    static QCoro::Task<T> awaitFlight(Flight flight)
+    {
         if (!flight->done)
             co_await qCoro(&flight->notifier, &AsyncNotifier::finished);
         if (flight->error)
@@ -35,12 +55,6 @@ public:
             co_return copy;
         }
     }
-
-    [[nodiscard]] bool isRunning(const QString &key) const { return m_inFlight.contains(key); }
-    [[nodiscard]] int runningCount() const { return int(m_inFlight.size()); }
-
-private:
-    using Flight = std::shared_ptr<detail::Outcome<T>>;
 
     QCoro::Task<> settleAndForget(QString key, QCoro::Task<T> task, Flight flight)
     {

@@ -10,6 +10,16 @@
 
 namespace kelvra::ui {
 
+QFont iconFaceFont(qreal px, IconFace face)
+{
+    if (face == IconFace::lucide)
+        return iconFont(px);
+    QFont f = iconFont(px);
+    f.setFamily(QString::fromLatin1(AwesomeFontFamily));
+    f.setWeight(face == IconFace::faSolid ? QFont::Black : QFont::Normal);
+    return f;
+}
+
 QIcon IconGlyph::icon() const
 {
     const int px = qCeil(size);
@@ -26,7 +36,7 @@ void IconGlyph::paint(QPainter &painter, const QRectF &box) const
 {
     if (codePoint == 0 || size <= 0 || color.alpha() == 0)
         return;
-    const QFont f = iconFont(size);
+    const QFont f = iconFaceFont(size, face);
     const QFontMetricsF metrics(f, painter.device());
     const QString text = QString::fromUcs4(&codePoint, 1);
     const qreal advance = metrics.horizontalAdvance(text);
@@ -41,8 +51,8 @@ void IconGlyph::paint(QPainter &painter, const QRectF &box) const
 
 bool IconGlyph::exists() const
 {
-    const QFont f = iconFont(size);
-    if (QFontInfo(f).family().compare(QLatin1String(IconFontFamily), Qt::CaseInsensitive) != 0)
+    const QFont f = iconFaceFont(size, face);
+    if (QFontInfo(f).family().compare(f.family(), Qt::CaseInsensitive) != 0)
         return false;
     return QRawFont::fromFont(f).supportsCharacter(codePoint);
 }

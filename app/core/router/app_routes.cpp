@@ -16,6 +16,9 @@
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/auth/reset_password_screen.h"
+#include "features/pages/home/home_routes.h"
+#include "features/user/achievements/achievements_screen.h"
+#include "features/user/achievements/public_achievements_screen.h"
 #include "features/user/avatar/avatar_editor_screen.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/presentation/presentation_screen.h"
@@ -86,6 +89,28 @@ QWidget *avatarEditor(const RouteState &s)
 {
     auto *editor = new AvatarEditorScreen(SupabaseBackend::currentUserId(), s.pathParameter("username"), false);
     return new SafeBackGuard(editor, QString::fromLatin1(AvatarEditorScreen::kFallbackLocation));
+}
+
+QWidget *ownAchievements(const RouteState &)
+{
+    return guarded(new AchievementsScreen);
+}
+
+QWidget *publicAchievements(const RouteState &s)
+{
+    return guarded(new PublicAchievementsScreen(s.pathParameter(QStringLiteral("username"))));
+}
+
+// The profile page has not landed; its placeholder leads on to that user's achievements.
+QWidget *profilePlaceholder(const RouteState &s)
+{
+    const QString username = s.pathParameter(QStringLiteral("username"));
+    auto *page = new PlaceholderScreen(QStringLiteral("ProfileViewScreen"), QStringLiteral("Perfil"), PlaceholderScreen::Frame::page,
+                                       {QStringLiteral("usuário: ") + username});
+    page->addLink(QStringLiteral("Conquistas"), [page, username] {
+        pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/conquistas"));
+    });
+    return guarded(page);
 }
 
 } // namespace
@@ -216,18 +241,18 @@ std::vector<Route> appRoutes()
         {.path = "/ai-chat", .builder = screen("AiChatScreen", "Kelvra AI", [](const RouteState &s) {
              return QStringList{QStringLiteral("mensagem: ") + extraText(s, "initialMessage")};
          })},
-        {.path = "/achievements", .builder = screen("AchievementsScreen", "Conquistas")},
+        {.path = "/achievements", .builder = ownAchievements},
         {.path = "/noticias-e-avisos", .builder = screen("AnnouncementsScreen", "Novidades e avisos")},
         {.path = "/config", .builder = screen("ConfigScreen", "Configurações"),
          .routes = {{.path = "responsavel", .builder = screen("TeenGuardianScreen", "Responsável")},
                     {.path = "update-profile", .builder = bare("ProfileUpdateScreen", "Atualizar perfil")}}},
         {.path = "/profile/_", .redirect = profileSelf},
-        {.path = "/profile/:username", .builder = screen("ProfileViewScreen", "Perfil", user),
+        {.path = "/profile/:username", .builder = profilePlaceholder,
          .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", "Editar perfil", user)},
                     {.path = "seguidores", .builder = screen("FollowListScreen", "Seguidores", user)},
                     {.path = "seguindo", .builder = screen("FollowListScreen", "Seguindo", user)},
                     {.path = "avatar", .builder = avatarEditor},
-                    {.path = "conquistas", .builder = screen("PublicAchievementsScreen", "Conquistas", user)}}},
+                    {.path = "conquistas", .builder = publicAchievements}}},
     };
 }
 

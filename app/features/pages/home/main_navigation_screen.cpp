@@ -48,6 +48,7 @@ QWidget *placeholderTab(int index)
             const QString username = profile && !profile->username.isEmpty() ? profile->username : QStringLiteral("eu");
             pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/avatar"));
         });
+        page->addLink(QStringLiteral("Conquistas"), [page] { pushFrom(page, QStringLiteral("/achievements")); });
     }
     return page;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The queue of achievement unlock notices waiting to be shown. This form keeps the
-// queue; the unlock toasts that drain it come with the achievements feature.
+// The queue of unlock notices: the achievements still to be announced, the first being
+// the one on screen or about to be. Every change publishes a new queue and emits
+// changed(); the unlock overlay drains it one toast at a time and the achievements
+// screen reloads on each change.
 
-#include "platform/json/json.h"
+#include "features/user/achievements/achievement.h"
 
 #include <QObject>
 #include <vector>
@@ -13,16 +15,21 @@ class AchievementNotifier : public QObject {
     Q_OBJECT
 public:
     static AchievementNotifier &instance();
-    // Achievement rows, in the order they are to be announced.
-    void push(const std::vector<Json> &achievements);
-    [[nodiscard]] const std::vector<Json> &queue() const { return m_queue; }
+
+    // Appends the incoming achievements whose id is neither queued nor earlier in the same
+    // list, in incoming order; publishes nothing when none is new.
+    void push(const std::vector<Achievement> &achievements);
+    // Drops the first; nothing on an empty queue.
+    void pop();
+    // Publishes the empty queue.
     void clear();
+    [[nodiscard]] const std::vector<Achievement> &queue() const { return m_queue; }
 
 Q_SIGNALS:
     void changed();
 
 private:
-    std::vector<Json> m_queue;
+    std::vector<Achievement> m_queue;
 };
 
 } // namespace kelvra

@@ -4,9 +4,9 @@
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/user/achievements/achievement_notifier.h"
+#include "platform/async/async.h"
 
 #include <QDebug>
-#include <stdexcept>
 
 namespace kelvra {
 
@@ -14,6 +14,19 @@ namespace {
 const bool kAchievementServiceResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::achievements, "AchievementService",
     [](QString uid) { return AchievementService::instance().clearCache(uid); });
+
+const QString kCatalogueFlight = QStringLiteral("catalogue");
+
+// Breaks are the only sessions that are not focus.
+bool isFocusActivity(const QString &activityType)
+{
+    return activityType != QLatin1String("pausa") && activityType != QLatin1String("descanso");
+}
+
+Json check(const char *type, qint64 value)
+{
+    return Json{{"trigger_type", type}, {"value", value}};
+}
 } // namespace
 
 AchievementService &AchievementService::instance()
@@ -22,24 +35,60 @@ AchievementService &AchievementService::instance()
     return service;
 }
 
-QCoro::Task<std::vector<Json>> AchievementService::load()
+QCoro::Task<std::vector<Achievement>> AchievementService::fetchWithProgress(bool forceRefresh)
 {
-    const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_achievements_with_progress"));
-    if (!reply.is_array())
-        throw std::runtime_error("the achievements reply is not a list");
-    co_return std::vector<Json>(reply.begin(), reply.end());
+    AchievementCatalogueRead read = co_await fetchCatalogue(forceRefresh);
+    co_return std::move(read.list);
 }
 
-QCoro::Task<std::vector<Json>> AchievementService::fetchWithProgress(bool)
+QCoro::Task<AchievementCatalogueRead> AchievementService::fetchCatalogue(bool forceRefresh)
 {
-    if (SupabaseBackend::currentUserId().isEmpty())
-        co_return {};
+    auto factory = [this, forceRefresh] { return readCatalogue(forceRefresh); };
+    if (forceRefresh)
+        return m_catalogue.runFresh(kCatalogueFlight, factory);
+    return m_catalogue.run(kCatalogueFlight, factory);
+}
+
+QCoro::Task<AchievementCatalogueRead> AchievementService::readCatalogue(bool forceRefresh)
+{
+    const QString uid = SupabaseBackend::currentUserId();
+    if (uid.isEmpty())
+        co_return AchievementCatalogueRead{};
+    if (!forceRefresh) {
+        if (auto fresh = m_cache.getAchievements(uid))
+            co_return AchievementCatalogueRead{std::move(*fresh), true};
+    }
     try {
-        co_return co_await load();
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_achievements_with_progress"));
+        std::vector<Achievement> list = Achievement::listFromJson(reply);
+        // The user may have changed while the reply was on its way: keep nothing then.
+        if (SupabaseBackend::currentUserId() != uid)
+            co_return AchievementCatalogueRead{};
+        m_cache.saveAchievements(uid, list);
+        co_return AchievementCatalogueRead{std::move(list), true};
     } catch (const std::exception &e) {
         qCWarning(lcUser) << "⚠️ achievements load failed:" << e.what();
     }
-    co_return {};
+    if (SupabaseBackend::currentUserId() == uid) {
+        if (auto stored = m_cache.getStoredAchievements(uid))
+            co_return AchievementCatalogueRead{std::move(*stored), false};
+    }
+    co_return AchievementCatalogueRead{};
+}
+
+QCoro::Task<std::vector<Achievement>> AchievementService::fetchPublicAchievements(QString username)
+{
+    std::vector<Achievement> list;
+    if (!SupabaseBackend::isInitialized())
+        co_return list;
+    try {
+        const Json params{{"p_username", username}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_public_achievements_for_user"), params);
+        list = Achievement::listFromJson(reply);
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "⚠️ public achievements load failed:" << e.what();
+    }
+    co_return list;
 }
 
 QCoro::Task<> AchievementService::hydratePendingNotifications(bool forceRefresh)
@@ -48,76 +97,176 @@ QCoro::Task<> AchievementService::hydratePendingNotifications(bool forceRefresh)
         co_return;
     if (m_hydrated && !forceRefresh)
         co_return;
-    const std::vector<Json> all = co_await load();
-    std::vector<Json> pending;
-    for (const Json &a : all) {
-        if (readBool(a, "is_unlocked") && !readBool(a, "notification_shown"))
+    const AchievementCatalogueRead read = co_await fetchCatalogue(forceRefresh);
+    std::vector<Achievement> pending;
+    for (const Achievement &a : read.list) {
+        if (a.isUnlocked && !a.notificationShown)
             pending.push_back(a);
     }
     if (!pending.empty())
         AchievementNotifier::instance().push(pending);
-    m_hydrated = true;
+    // A failed read leaves the pending notices for the next attempt of this sign-in.
+    if (read.succeeded)
+        m_hydrated = true;
 }
 
-QCoro::Task<> AchievementService::triggerLevelCheck(int level)
+QCoro::Task<> AchievementService::markNotificationsShown(std::vector<QString> ids)
 {
-    if (level <= 0)
+    if (ids.empty())
         co_return;
     try {
-        const Json params{{"p_trigger_type", "level_reached"}, {"p_value", level}};
-        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"), params);
-        queueUnlocked(reply);
-        // The catalogue this run loaded no longer tells the truth; this form keeps no
-        // stored copy, so the next load already reads afresh.
+        Json list = Json::array();
+        for (const QString &id : ids)
+            list.push_back(id);
+        const Json params{{"p_achievement_ids", list}};
+        (void)co_await SupabaseBackend::client().rpc(QStringLiteral("mark_achievement_notifications_shown"), params);
+        invalidateSignedIn();
     } catch (const std::exception &e) {
-        qCWarning(lcUser) << "⚠️ level achievement check failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ marking achievement notices failed:" << e.what();
     }
 }
 
-void AchievementService::queueUnlocked(const Json &reply)
+QCoro::Task<> AchievementService::clearCache(QString uid)
+{
+    m_cache.clearAll(uid);
+    m_hydrated = false;
+    AchievementNotifier::instance().clear();
+    co_return;
+}
+
+void AchievementService::invalidateSignedIn()
+{
+    const QString uid = SupabaseBackend::currentUserId();
+    if (!uid.isEmpty())
+        m_cache.invalidate(uid);
+}
+
+void AchievementService::pushNew(const Json &reply)
 {
     if (!reply.is_array())
         return;
-    std::vector<Json> unlocked;
-    for (const Json &a : reply) {
-        if (!a.is_object() || !a.contains("id"))
-            throw std::runtime_error("an unlocked achievement without its id");
-        unlocked.push_back(a);
-    }
+    std::vector<Achievement> unlocked = Achievement::listFromJson(reply);
     if (!unlocked.empty())
         AchievementNotifier::instance().push(unlocked);
 }
 
-Json AchievementService::answerChecks(int streak, qint64 totalQuestions)
+QCoro::Task<> AchievementService::trigger(QString type, qint64 value)
 {
-    Json checks = Json::array();
-    if (streak > 0)
-        checks.push_back(Json{{"trigger_type", "streak_days"}, {"value", streak}});
-    if (totalQuestions > 0)
-        checks.push_back(Json{{"trigger_type", "total_questions"}, {"value", totalQuestions}});
-    checks.push_back(Json{{"trigger_type", "correct_answers_total"}, {"value", 1}});
-    return checks;
-}
-
-QCoro::Task<> AchievementService::triggerAnswerChecks(int streak, qint64 totalQuestions)
-{
-    if (SupabaseBackend::currentUserId().isEmpty())
-        co_return;
     try {
-        const Json params{{"p_checks", answerChecks(streak, totalQuestions)}};
-        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_checks"), params);
-        queueUnlocked(reply);
-        // This form keeps no stored catalogue: the next load already reads afresh.
+        const Json params{{"p_trigger_type", type}, {"p_value", value}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"), params);
+        pushNew(reply);
     } catch (const std::exception &e) {
-        qCWarning(lcUser) << "⚠️ answer achievement checks failed:" << e.what();
+        qCWarning(lcUser) << "⚠️ achievement check" << type << "failed:" << e.what();
     }
 }
 
-QCoro::Task<> AchievementService::clearCache(QString)
+QCoro::Task<> AchievementService::triggerMany(Json checks)
 {
-    m_hydrated = false;
-    AchievementNotifier::instance().clear();
-    co_return;
+    if (checks.empty())
+        co_return;
+    try {
+        const Json params{{"p_checks", checks}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_checks"), params);
+        pushNew(reply);
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "⚠️ achievement checks failed:" << e.what();
+    }
+}
+
+QCoro::Task<> AchievementService::triggerSingle(QString type, int value)
+{
+    if (value <= 0)
+        co_return;
+    co_await trigger(type, value);
+    invalidateSignedIn();
+}
+
+QCoro::Task<> AchievementService::triggerLevelCheck(int level)
+{
+    return triggerSingle(QStringLiteral("level_reached"), level);
+}
+
+QCoro::Task<> AchievementService::triggerStreakCheck(int streakDays)
+{
+    return triggerSingle(QStringLiteral("streak_days"), streakDays);
+}
+
+QCoro::Task<> AchievementService::triggerSimulationsCheck(int completed)
+{
+    return triggerSingle(QStringLiteral("simulations_completed"), completed);
+}
+
+QCoro::Task<> AchievementService::triggerNacionalRankingCheck(int position)
+{
+    return triggerSingle(QStringLiteral("ranking_nacional_position"), position);
+}
+
+QCoro::Task<> AchievementService::triggerEstadualRankingCheck(int position)
+{
+    return triggerSingle(QStringLiteral("ranking_estadual_position"), position);
+}
+
+QCoro::Task<> AchievementService::triggerWeeklyTimerRankingCheck()
+{
+    const QString type = QStringLiteral("weekly_timer_position");
+    co_await trigger(type, 0);
+    invalidateSignedIn();
+}
+
+QCoro::Task<> AchievementService::triggerStudyCycleCheck()
+{
+    if (SupabaseBackend::currentUserId().isEmpty())
+        co_return;
+    Json checks = Json::array();
+    for (const char *type : {"study_cycle_topics_completed", "study_cycle_weeks_completed", "study_cycle_linked_seconds"})
+        checks.push_back(check(type, 0));
+    co_await triggerMany(std::move(checks));
+    invalidateSignedIn();
+}
+
+Json AchievementService::answerChecks(int streakDays, qint64 totalQuestions)
+{
+    Json checks = Json::array();
+    if (streakDays > 0)
+        checks.push_back(check("streak_days", streakDays));
+    if (totalQuestions > 0)
+        checks.push_back(check("total_questions", totalQuestions));
+    checks.push_back(check("correct_answers_total", 1));
+    return checks;
+}
+
+QCoro::Task<> AchievementService::triggerAnswerChecks(int streakDays, qint64 totalQuestions)
+{
+    if (SupabaseBackend::currentUserId().isEmpty())
+        co_return;
+    co_await triggerMany(answerChecks(streakDays, totalQuestions));
+    invalidateSignedIn();
+}
+
+void AchievementService::onTimerSessionSaved(const TimerSessionEntry &entry)
+{
+    fireAndForget(timerSessionChecks(entry), "timer session achievement checks");
+}
+
+QCoro::Task<> AchievementService::timerSessionChecks(TimerSessionEntry entry)
+{
+    if (SupabaseBackend::currentUserId().isEmpty())
+        co_return;
+    QStringList types;
+    if (isFocusActivity(entry.activityType)) {
+        types << QStringLiteral("focus_session_seconds") << QStringLiteral("focus_total_seconds");
+        if (entry.pomodoroSessionNumber)
+            types << QStringLiteral("pomodoro_cycles");
+        if (!entry.tags.isEmpty())
+            types << QStringLiteral("tag_max_repeat");
+    } else {
+        types << QStringLiteral("rest_sessions");
+    }
+    // One after the other, each waiting for the one before.
+    for (const QString &type : std::as_const(types))
+        co_await trigger(type, 0);
+    invalidateSignedIn();
 }
 
 } // namespace kelvra

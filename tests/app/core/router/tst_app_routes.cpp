@@ -114,6 +114,7 @@ void TestAppRoutes::everyRouteResolves_data()
     QTest::newRow("join") << "/simulations/join/ABC123" << "/simulations/join/ABC123" << "JoinRoomScreen" << "código: ABC123" << false;
     QTest::newRow("olympiad") << "/olimpiadas/obmep" << "/olimpiadas/obmep" << "OlympiadDetailScreen" << "olimpíada: obmep" << true;
     QTest::newRow("profile self without username") << "/profile/_" << "/eu" << "MainNavigationScreen" << "aba: 3" << false;
+    QTest::newRow("public achievements") << "/profile/ana/conquistas" << "/profile/ana/conquistas" << "PublicAchievementsScreen" << "" << true;
     QTest::newRow("profile followers") << "/profile/ana/seguidores" << "/profile/ana/seguidores" << "FollowListScreen" << "usuário: ana" << true;
     QTest::newRow("update profile unguarded") << "/config/update-profile" << "/config/update-profile" << "ProfileUpdateScreen" << "" << false;
 }

@@ -694,8 +694,8 @@ void TestCelebrations::levelUpOverlayAgainstTheBackend()
     // The achievement check ran with the new level: levels 2 and 5 are newly unlocked.
     const auto queuedCodes = [] {
         QStringList codes;
-        for (const Json &a : AchievementNotifier::instance().queue())
-            codes << readString(a, "code");
+        for (const Achievement &a : AchievementNotifier::instance().queue())
+            codes << a.code;
         return codes;
     };
     QTRY_VERIFY(queuedCodes().contains(QStringLiteral("nivel_5")));

@@ -5,6 +5,7 @@
 #include "core/supabase/supabase_backend.h"
 #include "support/backend_controls.h"
 #include "support/local_session.h"
+#include "support/rpc_calls.h"
 
 #include <QTest>
 
@@ -14,26 +15,6 @@ namespace kelvra::test {
 inline QString newStudent(LocalSession &session, const char *name)
 {
     return session.signUp(LocalSession::email(name));
-}
-
-// A procedure's raw reply as the signed-in student; null (and a failed check) on error.
-inline Json callRpc(const QString &name, const Json &params)
-{
-    auto r = runTask(SupabaseBackend::client().rpc(name, params));
-    if (!r.finished() || r.failed())
-        return Json{{"__error", r.error()}};
-    return r.value();
-}
-
-// The next count calls to path answer status with body (or raw text instead).
-inline bool failNext(LocalSession &session, const QString &path, int status, const Json &body, int count = 1)
-{
-    Json control{{"path", path}, {"count", count}, {"status", status}};
-    if (body.is_string())
-        control["raw"] = body;
-    else if (!body.is_null())
-        control["body"] = body;
-    return callControl(session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"), control).status < 300;
 }
 
 inline Json pgError(const char *code, const char *message, const char *details = "")

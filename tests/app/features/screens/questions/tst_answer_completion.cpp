@@ -192,8 +192,8 @@ void TestAnswerCompletion::answerChecksCountTheBackendsOwnRecords()
                  .value());
     const auto queued = [] {
         QStringList codes;
-        for (const Json &a : AchievementNotifier::instance().queue())
-            codes << readString(a, "code");
+        for (const Achievement &a : AchievementNotifier::instance().queue())
+            codes << a.code;
         return codes;
     };
     QVERIFY(queued().contains(QStringLiteral("primeira_questao")));

@@ -1,0 +1,234 @@
+#include "features/user/achievements/achievement_card.h"
+
+#include "core/widgets/app_progress_bar.h"
+#include "features/user/achievements/achievement_controller.h"
+#include "features/user/achievements/emblem_medallion.h"
+#include "features/user/achievements/emblem_tier_pill.h"
+#include "platform/ui/shadow_painter.h"
+#include "platform/ui/tokens.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace kelvra {
+
+namespace {
+// Room around the card for the glow of an unlocked one.
+constexpr qreal kAchCardGlow = 3;
+constexpr qreal kAchCardPad = ui::space::PaddingCard + kAchCardGlow;
+constexpr qreal kAchCardMedallion = 48;
+constexpr qreal kAchCardRadius = ui::radius::Card;
+constexpr qreal kAchCardLockedOpacity = 0.55;
+constexpr auto kAchCardFade = ui::duration::Ms200;
+constexpr qreal kAchCardBarHeight = 6;
+constexpr qreal kAchCardBadgeH = 24;
+constexpr qreal kAchCardBadgePadH = 9;
+constexpr qreal kAchCardNameLine = 20;
+constexpr qreal kAchCardSmallLine = 16;
+constexpr qreal kAchCardPillRow = 20;
+constexpr ui::TextStyle kAchCardNameStyle{14, ui::FontWeight::Bold};
+constexpr ui::TextStyle kAchCardSmallStyle{11.5, ui::FontWeight::Regular};
+constexpr ui::TextStyle kAchCardDateStyle{11, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kAchCardBadgeStyle{11.5, ui::FontWeight::Bold};
+const QColor kAchCardGrey{0xFF808080};
+const QColor kAchCardBody{0xFFB0B0B0};
+
+qreal cardTextHeight(const Achievement &a)
+{
+    qreal h = kAchCardNameLine;
+    if (a.subtitle && !a.subtitle->isEmpty())
+        h += kAchCardSmallLine;
+    h += ui::space::GapTight + kAchCardPillRow;
+    if (!AchievementCard::dateText(a).isEmpty())
+        h += kAchCardSmallLine;
+    return h;
+}
+} // namespace
+
+AchievementCard::AchievementCard(QWidget *parent) : ui::Pressable(parent)
+{
+    setObjectName(QStringLiteral("AchievementCard"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    onPressed = [this] { Q_EMIT tapped(); };
+}
+
+QString AchievementCard::dateText(const Achievement &a)
+{
+    if (!a.isUnlocked || !a.unlockedAt)
+        return {};
+    return a.unlockedAt->toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool AchievementCard::showsProgress(const Achievement &a)
+{
+    return !a.isUnlocked && a.progressValue > 0;
+}
+
+int AchievementCard::heightFor(const Achievement &a)
+{
+    qreal h = std::max(kAchCardMedallion, cardTextHeight(a));
+    if (showsProgress(a))
+        h += ui::space::GapTight + kAchCardSmallLine + ui::space::GapTight + kAchCardBarHeight;
+    return qCeil(h + 2 * kAchCardPad);
+}
+
+void AchievementCard::setAchievement(const Achievement &a)
+{
+    const bool wasLocked = m_bound && !m_a.isUnlocked;
+    const bool changedLock = m_bound && wasLocked != !a.isUnlocked;
+    m_a = a;
+    m_medallion = QPixmap();
+    const qreal target = a.isUnlocked ? 1.0 : kAchCardLockedOpacity;
+    if (changedLock)
+        m_opacity.animateTo([this] { update(); }, target, kAchCardFade);
+    else
+        m_opacity.jumpTo(target);
+    m_bound = true;
+    if (showsProgress(a)) {
+        // A reused card may show another accent: the bar is made for each colour.
+        if (m_bar && m_barColor != a.iconColor) {
+            delete m_bar;
+            m_bar = nullptr;
+        }
+        if (!m_bar) {
+            m_bar = new AppProgressBar(a.progressPercent(), a.iconColor, kAchCardBarHeight, std::nullopt, this);
+            m_barColor = a.iconColor;
+        }
+        m_bar->setValue(a.progressPercent());
+        m_bar->show();
+    } else if (m_bar) {
+        m_bar->hide();
+    }
+    QStringList parts{tierLabel(a.tier), rarityPhrase(a.rarity)};
+    if (a.subtitle && !a.subtitle->isEmpty())
+        parts.prepend(*a.subtitle);
+    if (const QString date = dateText(a); !date.isEmpty())
+        parts << date;
+    if (showsProgress(a))
+        parts << AchievementController::formatProgress(a.progressValue, a.requirementValue, a.triggerType)
+              << QStringLiteral("%1%").arg(int(a.progressPercent() * 100));
+    parts << QStringLiteral("+%1 XP").arg(a.xpReward);
+    setAccessibleName(a.name);
+    setAccessibleDescription(parts.join(QStringLiteral(" · ")));
+    placeBar();
+    updateGeometry();
+    update();
+}
+
+void AchievementCard::resizeEvent(QResizeEvent *event)
+{
+    ui::Pressable::resizeEvent(event);
+    placeBar();
+}
+
+void AchievementCard::placeBar()
+{
+    if (!m_bar || !showsProgress(m_a))
+        return;
+    const qreal x = kAchCardPad + kAchCardMedallion + ui::space::Gap;
+    m_bar->setGeometry(int(x), int(height() - kAchCardPad - kAchCardBarHeight), int(width() - x - kAchCardPad), int(kAchCardBarHeight));
+}
+
+void AchievementCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_opacity.value());
+    const bool isLocked = !m_a.isUnlocked;
+    const QColor tier = tierColor(m_a.tier);
+    const QColor accent = m_a.iconColor;
+    const QRectF card = QRectF(rect()).adjusted(kAchCardGlow, kAchCardGlow, -kAchCardGlow, -kAchCardGlow);
+
+    QPainterPath shape;
+    shape.addRoundedRect(card, kAchCardRadius, kAchCardRadius);
+    if (!isLocked) {
+        QColor glow = tier;
+        glow.setAlphaF(0.30);
+        ui::paintShadow(p, card, kAchCardRadius, ui::ShadowSpec{ui::Rgba{glow.rgba()}, 0, 0, kAchCardGlow * 2, 0});
+    }
+    p.fillPath(shape, ui::color::Surface.color());
+    QColor border = isLocked ? ui::color::Hairline.color() : tier;
+    if (!isLocked)
+        border.setAlphaF(0.55);
+    p.setPen(QPen(border, isLocked ? 1 : 1.5));
+    p.drawPath(shape);
+
+    // Medallion, cached at the device's density.
+    const QRectF medallion(kAchCardPad, kAchCardPad, kAchCardMedallion, kAchCardMedallion);
+    const qreal dpr = devicePixelRatioF();
+    if (m_medallion.isNull() || !qFuzzyCompare(m_medallion.devicePixelRatio(), dpr)) {
+        m_medallion = QPixmap(QSize(qCeil(kAchCardMedallion * dpr), qCeil(kAchCardMedallion * dpr)));
+        m_medallion.setDevicePixelRatio(dpr);
+        m_medallion.fill(Qt::transparent);
+        QPainter mp(&m_medallion);
+        mp.setRenderHint(QPainter::Antialiasing);
+        paintEmblemMedallion(mp, QRectF(0, 0, kAchCardMedallion, kAchCardMedallion), m_a, isLocked);
+    }
+    p.drawPixmap(medallion.topLeft(), m_medallion);
+
+    // XP badge at the right of the name.
+    const QString xp = QStringLiteral("+%1 XP").arg(m_a.xpReward);
+    const QFont badgeFont = ui::font(kAchCardBadgeStyle);
+    const qreal badgeW = QFontMetricsF(badgeFont).horizontalAdvance(xp) + 2 * kAchCardBadgePadH;
+    const QRectF badge(card.right() - ui::space::PaddingCard - badgeW, kAchCardPad, badgeW, kAchCardBadgeH);
+    const QColor badgeColor = isLocked ? kAchCardGrey : accent;
+    QColor badgeFill = badgeColor;
+    badgeFill.setAlphaF(0.14);
+    QColor badgeEdge = badgeColor;
+    badgeEdge.setAlphaF(0.32);
+    p.setBrush(badgeFill);
+    p.setPen(QPen(badgeEdge, 1));
+    p.drawRoundedRect(badge, kAchCardBadgeH / 2, kAchCardBadgeH / 2);
+    p.setFont(badgeFont);
+    p.setPen(badgeColor);
+    p.drawText(badge, Qt::AlignCenter, xp);
+
+    const qreal x = medallion.right() + ui::space::Gap;
+    const qreal textW = badge.left() - ui::space::GapSmall - x;
+    const qreal fullW = card.right() - ui::space::PaddingCard - x;
+    qreal y = kAchCardPad;
+    const auto line = [&](const QString &text, const ui::TextStyle &style, const QColor &color, qreal lineH, qreal w) {
+        const QFont f = ui::font(style);
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(QRectF(x, y, w, lineH), Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(f).elidedText(text, Qt::ElideRight, w));
+        y += lineH;
+    };
+    line(m_a.name, kAchCardNameStyle, isLocked ? kAchCardBody : ui::color::TextPrimary.color(), kAchCardNameLine, textW);
+    // A grid cell of fixed height leaves the subtitle out when everything else needs the room.
+    if (m_a.subtitle && !m_a.subtitle->isEmpty() && height() >= heightFor(m_a))
+        line(*m_a.subtitle, kAchCardSmallStyle, kAchCardGrey, kAchCardSmallLine, textW);
+    y += ui::space::GapTight;
+    const QSizeF pill = EmblemTierPill::pillSize(m_a.tier, true);
+    EmblemTierPill::paintPill(p, QPointF(x, y + (kAchCardPillRow - pill.height()) / 2), m_a.tier, true);
+    {
+        const QFont f = ui::font(kAchCardSmallStyle);
+        const qreal rx = x + pill.width() + ui::space::GapSmall;
+        const qreal rw = std::max<qreal>(0, fullW - pill.width() - ui::space::GapSmall);
+        p.setFont(f);
+        p.setPen(rarityIsNotable(m_a.rarity) ? tier : kAchCardGrey);
+        p.drawText(QRectF(rx, y, rw, kAchCardPillRow), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(f).elidedText(rarityPhrase(m_a.rarity), Qt::ElideRight, rw));
+        y += kAchCardPillRow;
+    }
+    if (const QString date = dateText(m_a); !date.isEmpty())
+        line(date, kAchCardDateStyle, accent, kAchCardSmallLine, fullW);
+
+    if (showsProgress(m_a)) {
+        const qreal py = height() - kAchCardPad - kAchCardBarHeight - ui::space::GapTight - kAchCardSmallLine;
+        const QFont f = ui::font(kAchCardSmallStyle);
+        p.setFont(f);
+        p.setPen(kAchCardBody);
+        const QRectF row(x, py, fullW, kAchCardSmallLine);
+        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
+                   AchievementController::formatProgress(m_a.progressValue, m_a.requirementValue, m_a.triggerType));
+        p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1%").arg(int(m_a.progressPercent() * 100)));
+    }
+}
+
+} // namespace kelvra
+
+#include "moc_achievement_card.cpp"

@@ -1,0 +1,134 @@
+// The local backend's achievement procedures: unlocks come from the server's own counts
+// (a value sent above them unlocks nothing), each unlock is reported and credited once
+// through the XP ledger, marks touch only the caller's rows, and public lists show only
+// unlocked emblems of students who show them.
+
+#include "achievements_test_support.h"
+#include "support/multi_test.h"
+
+#include <QTest>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+Json findRow(const Json &rows, const char *code)
+{
+    for (const Json &row : rows)
+        if (readString(row, "code") == QLatin1String(code))
+            return row;
+    return Json();
+}
+} // namespace
+
+class TestAchievementBackend : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY2(m_session.start(), qPrintable(m_session.error())); }
+    void cleanup() { m_session.stop(); }
+    void catalogueCoversEveryCategoryAndTier();
+    void unlocksFollowTheServersCountOnce();
+    void marksAndPublicListsHoldAcrossUsers();
+
+private:
+    LocalSession m_session;
+};
+
+void TestAchievementBackend::catalogueCoversEveryCategoryAndTier()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("catalogo")).isEmpty());
+    const Json rows = callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
+    const std::vector<Achievement> list = Achievement::listFromJson(rows);
+    QSet<AchievementCategory> categories;
+    QSet<int> tiers;
+    int secret = 0, titled = 0, timed = 0;
+    for (const Achievement &a : list) {
+        categories.insert(a.category);
+        tiers.insert(tierLevel(a.tier));
+        secret += a.description.isEmpty() ? 1 : 0;
+        titled += a.title ? 1 : 0;
+        timed += a.triggerType.contains(QLatin1String("seconds")) ? 1 : 0;
+        QVERIFY(!a.isUnlocked);
+    }
+    QVERIFY(list.size() >= 55);
+    QCOMPARE(categories.size(), 11); // every category but the filter's "all"
+    QCOMPARE(tiers.size(), 5);
+    QVERIFY(secret > 0 && titled > 0 && timed > 0);
+    // Rows arrive in catalogue order, with every key the client reads, integers as integers.
+    for (size_t i = 1; i < rows.size(); ++i)
+        QVERIFY(readInt(rows[i - 1], "sort_order") <= readInt(rows[i], "sort_order"));
+    QVERIFY(rows[0].at("requirement_value").is_number_integer());
+    QVERIFY(rows[0].at("rarity").is_number());
+}
+
+void TestAchievementBackend::unlocksFollowTheServersCountOnce()
+{
+    const QString uid = m_session.signUp(LocalSession::email("contagem"));
+    QVERIFY(!uid.isEmpty());
+    // Claimed values above what the server counts unlock nothing.
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 50}}))
+                .isEmpty());
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("trigger_achievement_checks"),
+                                 Json{{"p_checks", Json::array({Json{{"trigger_type", "total_questions"}, {"value", 5000}},
+                                                                Json{{"trigger_type", "streak_days"}, {"value", 365}}})}}))
+                .isEmpty());
+    // XP 400 is level 5: levels 2 and 5 unlock, in catalogue order, once.
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}}));
+    const Json first = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 1}});
+    QCOMPARE(codesOfReply(first), (QStringList{"nivel_2", "nivel_5"}));
+    const Achievement nivel5 = Achievement::fromJson(findRow(first, "nivel_5"));
+    QVERIFY(nivel5.isUnlocked && nivel5.unlockedAt && !nivel5.notificationShown);
+    QCOMPARE(nivel5.xpGranted, nivel5.xpReward);
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 5}}))
+                .isEmpty());
+    // The XP went through the ledger once per unlock and the profile kept in step.
+    const Json ledger = callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/xp_ledger"), Json{{"user_id", uid}}).json;
+    qint64 credited = 0;
+    QStringList sources;
+    for (const Json &row : readArray(ledger, "rows")) {
+        credited += readInt(row, "amount");
+        sources << readString(row, "source");
+    }
+    QCOMPARE(sources, (QStringList{"achievement:nivel_2", "achievement:nivel_5"}));
+    QCOMPARE(credited, nivel5.xpGranted + Achievement::fromJson(findRow(first, "nivel_2")).xpGranted);
+    QCOMPARE(readInt(ledger, "xp"), 400 + credited);
+    // The catalogue shows the unlock and the counted progress of what is still locked.
+    const Json catalogue = callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
+    QCOMPARE((findRow(catalogue, "nivel_5").at("is_unlocked")).dump(), Json(true).dump());
+    QCOMPARE(readInt(findRow(catalogue, "nivel_10"), "progress_value"), 5);
+    QCOMPARE(readDouble(findRow(catalogue, "nivel_5"), "rarity"), 100.0);
+}
+
+void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
+{
+    const QString ana = m_session.signUp(LocalSession::email("ana"));
+    QVERIFY(!ana.isEmpty());
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"username", "ana_lima"}}));
+    const Json anas = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 5}});
+    QCOMPARE(codesOfReply(anas).size(), 2);
+    const QString nivel2 = readString(findRow(anas, "nivel_2"), "id");
+
+    const QString bia = m_session.signUp(LocalSession::email("bia"));
+    QVERIFY(!bia.isEmpty());
+    // Bia marks Ana's notice: nothing changes for Ana.
+    (void)callRpc(QStringLiteral("mark_achievement_notifications_shown"), Json{{"p_achievement_ids", Json::array({nivel2})}});
+    // Bia sees Ana's unlocked emblems only (newest first), and half of the students hold them.
+    const Json pub = callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "Ana_Lima"}});
+    QCOMPARE(codesOfReply(pub).size(), 2);
+    for (const Json &row : pub) {
+        QCOMPARE((row.at("is_unlocked")).dump(), Json(true).dump());
+        QCOMPARE(readDouble(row, "rarity"), 50.0);
+    }
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "ninguem"}})).isEmpty());
+    // Back as Ana: Bia's mark changed nothing of hers; her own mark does.
+    QVERIFY(m_session.signIn(LocalSession::email("ana")));
+    const auto shown = [] {
+        return readBool(findRow(callRpc(QStringLiteral("get_achievements_with_progress"), Json::object()), "nivel_2"), "notification_shown");
+    };
+    QVERIFY(!shown());
+    (void)callRpc(QStringLiteral("mark_achievement_notifications_shown"), Json{{"p_achievement_ids", Json::array({nivel2})}});
+    QVERIFY(shown());
+}
+
+#include "tst_achievement_backend.moc"
+KELVRA_TEST_CLASS(TestAchievementBackend)
