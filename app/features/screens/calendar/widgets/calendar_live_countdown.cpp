@@ -342,7 +342,8 @@ qint64 CalendarLiveCountdown::remainingNow() const
 void CalendarLiveCountdown::startTicker()
 {
     m_ticker.reset();
-    if (m_event.isCurrentlyActive())
+    // Under way, or already past: there is nothing left to count down.
+    if (m_event.isCurrentlyActive() || m_remainingMs == 0)
         return;
     m_ticker = m_timers.repeating(std::chrono::seconds(1), [this] { recalc(); });
 }

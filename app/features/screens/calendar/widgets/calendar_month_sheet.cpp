@@ -207,7 +207,7 @@ void CalendarMonthSheet::paintEvent(QPaintEvent *)
     shape.addRoundedRect(r.adjusted(0, 0, 0, k), k, k);
     p.fillPath(shape, QColor(ui::color::PageBackground));
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::color::Outline);
+    p.setBrush(QColor(ui::color::Outline));
     p.drawRoundedRect(QRectF((width() - kMonthHandle.width()) / 2.0, ui::space::Px10, kMonthHandle.width(), kMonthHandle.height()),
                       ui::radius::Handle, ui::radius::Handle);
 }

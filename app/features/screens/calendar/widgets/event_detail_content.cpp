@@ -109,7 +109,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(kDetailCardFill);
+        p.setBrush(QColor(kDetailCardFill));
         p.setPen(QPen(ui::withAlpha(ui::color::Outline, 0.35), ui::space::Hairline));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Px10, ui::radius::Px10);
     }

@@ -73,8 +73,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect().marginsRemoved(dialogShadowBand()));
         ui::paintShadow(p, box, kDialogRadius, kDialogShadow);
-        p.setBrush(ui::color::Surface);
-        p.setPen(QPen(ui::color::Outline, ui::space::Hairline));
+        p.setBrush(QColor(ui::color::Surface));
+        p.setPen(QPen(QColor(ui::color::Outline), ui::space::Hairline));
         p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kDialogRadius, kDialogRadius);
     }
 
@@ -161,7 +161,7 @@ void EventDetailSheet::paintEvent(QPaintEvent *)
     shape.closeSubpath();
     p.fillPath(shape, QColor(ui::color::Surface));
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::color::Outline);
+    p.setBrush(QColor(ui::color::Outline));
     const QRectF handle((width() - kSheetHandle.width()) / 2.0, kSheetHandleTop, kSheetHandle.width(), kSheetHandle.height());
     p.drawRoundedRect(handle, ui::radius::Handle, ui::radius::Handle);
 }

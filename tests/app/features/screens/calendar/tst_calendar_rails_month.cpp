@@ -3,7 +3,7 @@
 // Hidden rails, counts under a filter and taps through the controller; the month grid's
 // range, Monday-first weeks, dots that honour the filters, a day tap that updates the
 // list, a row tap that closes the month view before the detail opens; and the bell of an
-// open detail that follows a reminder switched meanwhile.
+// open detail following a reminder switched meanwhile.
 
 #include "calendar_view_fixture.h"
 #include "core/router/app_router.h"
@@ -107,12 +107,17 @@ private Q_SLOTS:
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         CloudflareService::instance().configure(
             {.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
+        m_presenter = std::make_unique<system::RecordingNotificationPresenter>();
+        m_seam = std::make_unique<system::ScopedSeam<system::NotificationPresenter>>(*m_presenter);
+        KELVRA_AWAIT(started, NotificationService::init(navigatorKey()));
         m_timers = std::make_unique<test::ManualTimers>(true);
     }
     void cleanup()
     {
         m_timers.reset();
         m_session.stop();
+        m_seam.reset();
+        m_presenter.reset();
         Clock::reset();
     }
 
@@ -274,6 +279,39 @@ private Q_SLOTS:
         route->close({}, Animated::No);
     }
 
+    // A reminder switched on while the detail is open lights its bell (sheet and dialog).
+    void openDetailFollowsReminder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("sheet") << 390;
+        QTest::newRow("dialog") << 1024;
+    }
+    void openDetailFollowsReminder()
+    {
+        QFETCH(int, width);
+        load(railsCalendar(true, false));
+        CalendarController c(*m_timers);
+        QTRY_VERIFY(!c.isLoading());
+        CalendarEvent exam = c.events().first();
+        for (const CalendarEvent &e : c.events())
+            if (e.id() == QLatin1String("P1"))
+                exam = e;
+        QWidget window;
+        window.resize(width, 800);
+        window.show();
+        fireAndForget(EventDetailSheet::show(&window, exam, false, [] {}, &c), "detail");
+        ui::ModalRoute *route = liveRoute(&window);
+        QVERIFY(route);
+        auto *bell = route->findChild<CalendarBellButton *>();
+        QVERIFY(bell);
+        QVERIFY(!bell->isOn());
+        KELVRA_AWAIT(toggled, c.toggleNotification(exam));
+        QCOMPARE(toggled, CalendarNotificationToggleResult::enabled);
+        QVERIFY(bell->isOn());
+        QCOMPARE(bell->accessibleName(), QStringLiteral("Desativar notificações"));
+        route->close({}, Animated::No);
+    }
+
 private:
     void load(const Json &calendar)
     {
@@ -282,6 +320,8 @@ private:
     }
 
     LocalSession m_session;
+    std::unique_ptr<system::RecordingNotificationPresenter> m_presenter;
+    std::unique_ptr<system::ScopedSeam<system::NotificationPresenter>> m_seam;
     std::unique_ptr<test::ManualTimers> m_timers;
 };
 
