@@ -29,9 +29,9 @@ constexpr char32_t kBannerOpen = 0xE3D6;
 constexpr char32_t kBannerOpening = 0xE304;
 constexpr char32_t kBannerTypeIcon = 0;
 
-constexpr qreal kBannerRadius = ui::radius::Px10;
+constexpr qreal kCalBannerRadius = ui::radius::Px10;
 constexpr qreal kBannerGlyphPx = 14;
-constexpr ui::TextStyle kBannerText{12.5, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kCalBannerText{12.5, ui::FontWeight::SemiBold};
 constexpr int kBannerPadH = ui::space::Px12;
 constexpr int kBannerPadV = ui::space::Px10;
 constexpr int kBannerGap = ui::space::Px8;
@@ -121,7 +121,7 @@ QSize CalendarCountdownBanner::sizeHint() const
 {
     if (!m_info)
         return {0, 0};
-    const QFontMetricsF fm(ui::font(kBannerText));
+    const QFontMetricsF fm(ui::font(kCalBannerText));
     const qreal line = std::max(fm.height(), kBannerGlyphPx);
     return {int(std::ceil(kBannerPadH * 2 + kBannerGlyphPx + kBannerGap + fm.horizontalAdvance(m_info->text))),
             int(std::ceil(line + kBannerPadV * 2)) + kBannerAfter};
@@ -141,11 +141,11 @@ void CalendarCountdownBanner::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(0, 0, width(), height() - kBannerAfter).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(ui::withAlpha(m_info->color, 0.10));
     p.setPen(QPen(ui::withAlpha(m_info->color, 0.35), ui::space::Hairline));
-    p.drawRoundedRect(box, kBannerRadius, kBannerRadius);
+    p.drawRoundedRect(box, kCalBannerRadius, kCalBannerRadius);
     const QRectF glyph(box.left() + kBannerPadH, box.center().y() - kBannerGlyphPx / 2, kBannerGlyphPx, kBannerGlyphPx);
     ui::IconGlyph{m_info->glyph, kBannerGlyphPx, m_info->color}.paint(p, glyph);
     const QRectF text = box.adjusted(kBannerPadH + kBannerGlyphPx + kBannerGap, 0, -kBannerPadH, 0);
-    p.setFont(ui::font(kBannerText));
+    p.setFont(ui::font(kCalBannerText));
     p.setPen(m_info->color);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(p.font()).elidedText(m_info->text, Qt::ElideRight, text.width()));

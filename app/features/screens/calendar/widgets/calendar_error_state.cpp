@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kErrorBadge = 72;
 constexpr qreal kErrorGlyphPx = 32;
-constexpr char32_t kErrorGlyph = 0xE1AF; // wifi-off
+constexpr char32_t kCalErrorGlyph = 0xE1AF; // wifi-off
 constexpr ui::Rgba kErrorColor = ui::color::Danger;
 constexpr ui::Rgba kErrorContainer{0xFF8C1D18}; // the dark theme's error container
 constexpr ui::TextStyle kErrorTitle{18, ui::FontWeight::Bold};
-constexpr ui::TextStyle kErrorText{14, ui::FontWeight::Regular, 0, 1.5};
+constexpr ui::TextStyle kCalErrorText{14, ui::FontWeight::Regular, 0, 1.5};
 constexpr int kErrorMaxWidth = 360;
 
 class CalendarErrorBadge : public QWidget {
@@ -34,7 +34,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(ui::withAlpha(kErrorContainer, 0.3));
         p.drawEllipse(QRectF(rect()));
-        ui::IconGlyph{kErrorGlyph, kErrorGlyphPx, kErrorColor}.paint(p, QRectF(rect()));
+        ui::IconGlyph{kCalErrorGlyph, kErrorGlyphPx, kErrorColor}.paint(p, QRectF(rect()));
     }
 };
 
@@ -51,7 +51,7 @@ CalendarErrorState::CalendarErrorState(std::function<void()> onRetry, QWidget *p
     auto *title = new ui::TextBlockView(QStringLiteral("Erro ao carregar"), kErrorTitle, kErrorColor, 1, this);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto *text = new ui::TextBlockView(QString::fromUtf8(CalendarController::kLoadError), kErrorText, ui::color::TextBody, 0, this);
+    auto *text = new ui::TextBlockView(QString::fromUtf8(CalendarController::kLoadError), kCalErrorText, ui::color::TextBody, 0, this);
     text->setAlignment(Qt::AlignHCenter);
     text->setMaximumWidth(kErrorMaxWidth);
     column->addWidget(text, 0, Qt::AlignHCenter);

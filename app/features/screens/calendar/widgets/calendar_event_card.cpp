@@ -22,7 +22,7 @@ namespace kelvra {
 namespace {
 
 constexpr auto kCardLookDuration = std::chrono::milliseconds(170);
-constexpr qreal kCardRadius = ui::radius::Px16;
+constexpr qreal kCalCardRadius = ui::radius::Px16;
 constexpr int kCardPadding = ui::space::Px14;
 constexpr int kCardTile = 46;
 constexpr qreal kCardTileIconPx = 22;
@@ -43,7 +43,7 @@ constexpr QMargins kCardShadowBand{4, 2, 4, 10};
 // school, calendar, map, chevron-right
 constexpr char32_t kCardOlympiadGlyph = 0xE3E3;
 constexpr char32_t kCardDateGlyph = 0xE063;
-constexpr char32_t kCardNationalGlyph = 0xE110;
+constexpr char32_t kCalCardNationalGlyph = 0xE110;
 constexpr char32_t kCardChevronGlyph = 0xE06F;
 
 // The type icon on a tint of the type colour.
@@ -195,7 +195,7 @@ CalendarEventCard::CalendarEventCard(const CalendarEvent &event, std::function<v
     metaFlow->addWidget(calendarMetaPill(kCardOlympiadGlyph, olympiad, meta));
     metaFlow->addWidget(calendarMetaPill(kCardDateGlyph, calendarShortDateRange(event.startDay(), event.endDay()), meta));
     if (event.isNational())
-        metaFlow->addWidget(calendarMetaPill(kCardNationalGlyph, QStringLiteral("Nacional"), meta));
+        metaFlow->addWidget(calendarMetaPill(kCalCardNationalGlyph, QStringLiteral("Nacional"), meta));
     column->addWidget(meta);
 
     if (auto urgency = resolveCalendarUrgency(event, CalendarEvent::localToday()))
@@ -294,13 +294,13 @@ void CalendarEventCard::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect().marginsRemoved(kCardShadowBand)).adjusted(0.5, 0.5, -0.5, -0.5);
-    ui::paintShadow(p, box, kCardRadius, ui::ShadowSpec{ui::color::Shadow.withAlpha(look.shadowAlpha), 0, 4, look.shadowBlur / 2});
+    ui::paintShadow(p, box, kCalCardRadius, ui::ShadowSpec{ui::color::Shadow.withAlpha(look.shadowAlpha), 0, 4, look.shadowBlur / 2});
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, look.fillFrom);
     fill.setColorAt(1, look.fillTo);
     p.setBrush(fill);
     p.setPen(QPen(look.border, look.borderWidth));
-    p.drawRoundedRect(box, kCardRadius, kCardRadius);
+    p.drawRoundedRect(box, kCalCardRadius, kCalCardRadius);
 }
 
 } // namespace kelvra

@@ -24,7 +24,7 @@ constexpr int kCountdownPad = ui::space::Px24;
 constexpr ui::Rgba kCountdownLive = ui::color::Success;
 constexpr ui::Rgba kCountdownClosing = ui::color::Danger;
 constexpr ui::Rgba kCountdownViolet{0xFF2A1834};
-constexpr ui::TextStyle kCountdownCaption{11, ui::FontWeight::ExtraBold, 1.2};
+constexpr ui::TextStyle kCalCountdownCaption{11, ui::FontWeight::ExtraBold, 1.2};
 constexpr ui::TextStyle kCountdownTitle{24, ui::FontWeight::ExtraBold, 0, 1.2};
 constexpr ui::TextStyle kCountdownTitleCompact{19, ui::FontWeight::ExtraBold, 0, 1.2};
 constexpr ui::TextStyle kCountdownOlympiad{13, ui::FontWeight::Medium};
@@ -298,7 +298,7 @@ CalendarLiveCountdown::CalendarLiveCountdown(const CalendarEvent &event, std::fu
     m_typeIcon = new ui::IconGlyphView(ui::IconGlyph{calendarEventTypeIcon(event.type()), kCountdownCaptionIconPx, accent}, this);
     m_typeIcon->setFixedSize(int(kCountdownCaptionIconPx), int(kCountdownCaptionIconPx));
     m_pulse = new CalendarLivePulse(this);
-    m_headline = new ui::TextBlockView(QString(), kCountdownCaption, accent, 1, this);
+    m_headline = new ui::TextBlockView(QString(), kCalCountdownCaption, accent, 1, this);
     auto *chevron = new ui::IconGlyphView(ui::IconGlyph{kCountdownChevronGlyph, kCountdownChevronPx, ui::color::TextMuted}, this);
     chevron->setFixedSize(int(kCountdownChevronPx), int(kCountdownChevronPx));
     caption->addWidget(m_typeIcon);

@@ -3,10 +3,10 @@
 #include "core/widgets/desktop_dialog.h"
 #include "features/screens/calendar/models/calendar_date_texts.h"
 #include "features/screens/calendar/widgets/calendar_month_grid.h"
+#include "features/screens/calendar/widgets/event_detail_content.h"
 #include "features/screens/calendar/widgets/event_detail_sheet.h"
 #include "platform/async/async.h"
 #include "platform/ui/accessibility.h"
-#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/modal_route.h"
@@ -176,19 +176,8 @@ CalendarMonthSheet::CalendarMonthSheet(CalendarController *controller, QWidget *
     column->setSpacing(ui::space::Px12);
     m_grid = new CalendarMonthGrid(controller, this);
     column->addWidget(m_grid);
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(ui::space::Hairline);
-    divider->setAutoFillBackground(true);
-    QPalette pal = divider->palette();
-    pal.setColor(QPalette::Window, ui::color::Hairline);
-    divider->setPalette(pal);
-    column->addWidget(divider);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
+    column->addWidget(calendarHairline(Qt::Horizontal, this));
+    QScrollArea *scroll = calendarScrollArea(this);
     m_list = new CalendarMonthDayList(controller, false, scroll);
     m_list->setAutoFillBackground(false);
     scroll->setWidget(m_list);
@@ -217,12 +206,7 @@ CalendarMonthDialogBody::CalendarMonthDialogBody(CalendarController *controller,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *left = new QScrollArea(this);
-    left->setFrameShape(QFrame::NoFrame);
-    left->setWidgetResizable(true);
-    left->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    left->viewport()->setAutoFillBackground(false);
-    ui::useKitScrollBars(left);
+    QScrollArea *left = calendarScrollArea(this);
     auto *leftBody = new QWidget(left);
     auto *leftColumn = new QVBoxLayout(leftBody);
     leftColumn->setContentsMargins(ui::space::Px20, ui::space::Px12, ui::space::Px20, ui::space::Px16);
@@ -232,20 +216,9 @@ CalendarMonthDialogBody::CalendarMonthDialogBody(CalendarController *controller,
     left->setWidget(leftBody);
     row->addWidget(left, 11);
 
-    auto *divider = new QWidget(this);
-    divider->setFixedWidth(ui::space::Hairline);
-    divider->setAutoFillBackground(true);
-    QPalette pal = divider->palette();
-    pal.setColor(QPalette::Window, ui::color::Hairline);
-    divider->setPalette(pal);
-    row->addWidget(divider);
+    row->addWidget(calendarHairline(Qt::Vertical, this));
 
-    auto *right = new QScrollArea(this);
-    right->setFrameShape(QFrame::NoFrame);
-    right->setWidgetResizable(true);
-    right->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    right->viewport()->setAutoFillBackground(false);
-    ui::useKitScrollBars(right);
+    QScrollArea *right = calendarScrollArea(this);
     auto *rightBody = new QWidget(right);
     auto *rightColumn = new QVBoxLayout(rightBody);
     rightColumn->setContentsMargins(ui::space::Px20, ui::space::Px20, ui::space::Px20, ui::space::Px20);

@@ -8,12 +8,14 @@
 #include "features/screens/calendar/widgets/calendar_event_meta_chips.h"
 #include "features/screens/calendar/widgets/calendar_filled_button.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/text_block_view.h"
 
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 
 namespace kelvra {
 
@@ -232,6 +234,33 @@ void addEventDetailContent(QVBoxLayout *column, const CalendarEvent &event, Even
         button->onPressed = [guard, link] { launchEventLink(guard, link); };
         column->addWidget(button);
     }
+}
+
+QScrollArea *calendarScrollArea(QWidget *parent, bool bouncing)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
+    if (bouncing)
+        ui::enableBouncingScroll(scroll);
+    return scroll;
+}
+
+QWidget *calendarHairline(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(ui::space::Hairline);
+    else
+        line->setFixedWidth(ui::space::Hairline);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, ui::color::Hairline);
+    line->setPalette(pal);
+    return line;
 }
 
 void launchEventLink(QWidget *context, const QString &link)

@@ -7,8 +7,10 @@
 #include "features/screens/calendar/models/calendar_event.h"
 
 #include <QList>
+#include <Qt>
 #include <QString>
 
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -28,6 +30,12 @@ struct EventDetailRow {
 // Adds the content to column; headerTrailing (the sheet's bell) ends the header row.
 void addEventDetailContent(QVBoxLayout *column, const CalendarEvent &event, EventDetailForm form,
                            QWidget *headerTrailing = nullptr);
+
+// Parts the detail forms and the month view are built from: a scroll area in the kit's
+// dark look (no frame, no sideways scrolling, thin bars, optionally bouncing) and a 1 px
+// hairline.
+[[nodiscard]] QScrollArea *calendarScrollArea(QWidget *parent, bool bouncing = false);
+[[nodiscard]] QWidget *calendarHairline(Qt::Orientation orientation, QWidget *parent);
 
 // Opens the official link; when it cannot be opened and context still exists, the error
 // toast "Não foi possível abrir o link." shows in context's window.

@@ -3,7 +3,6 @@
 #include "core/widgets/app_bar_icon_button.h"
 #include "features/screens/calendar/widgets/calendar_bell_button.h"
 #include "features/screens/calendar/widgets/event_detail_content.h"
-#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/text_block_view.h"
 
 #include <QBoxLayout>
@@ -77,13 +76,7 @@ EventDetailPanel::EventDetailPanel(const CalendarEvent &event, std::function<voi
     barRow->addWidget(close);
     column->addWidget(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
-    ui::enableBouncingScroll(scroll);
+    QScrollArea *scroll = calendarScrollArea(this, true);
     auto *body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     auto *content = new QVBoxLayout(body);

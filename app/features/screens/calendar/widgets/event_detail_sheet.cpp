@@ -5,7 +5,6 @@
 #include "features/screens/calendar/widgets/calendar_bell_button.h"
 #include "features/screens/calendar/widgets/event_detail_content.h"
 #include "features/screens/calendar/widgets/event_detail_panel.h"
-#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/sheet_route.h"
 
@@ -27,7 +26,7 @@ constexpr int kDialogMaxWidth = 560;
 constexpr qreal kDialogShare = 0.88;
 constexpr int kDialogMinHeight = 360;
 constexpr int kDialogMaxHeight = 720;
-constexpr qreal kDialogRadius = 20;
+constexpr qreal kDetailDialogRadius = 20;
 constexpr ui::ShadowSpec kDialogShadow{ui::color::Shadow.withAlpha(0.60), 0, 8, 24};
 
 QMargins dialogShadowBand()
@@ -64,7 +63,7 @@ protected:
         const QRect inner = rect().marginsRemoved(dialogShadowBand());
         m_panel->setGeometry(inner);
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, inner.width(), inner.height()), kDialogRadius, kDialogRadius);
+        clip.addRoundedRect(QRectF(0, 0, inner.width(), inner.height()), kDetailDialogRadius, kDetailDialogRadius);
         m_panel->setMask(QRegion(clip.toFillPolygon().toPolygon()));
     }
     void paintEvent(QPaintEvent *) override
@@ -72,10 +71,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect().marginsRemoved(dialogShadowBand()));
-        ui::paintShadow(p, box, kDialogRadius, kDialogShadow);
+        ui::paintShadow(p, box, kDetailDialogRadius, kDialogShadow);
         p.setBrush(QColor(ui::color::Surface));
         p.setPen(QPen(QColor(ui::color::Outline), ui::space::Hairline));
-        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kDialogRadius, kDialogRadius);
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kDetailDialogRadius, kDetailDialogRadius);
     }
 
 private:
@@ -103,13 +102,7 @@ EventDetailSheet::EventDetailSheet(const CalendarEvent &event, bool reminderOn, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, kSheetHandleTop + kSheetHandle.height(), 0, 0);
     column->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
-    ui::enableBouncingScroll(scroll);
+    QScrollArea *scroll = calendarScrollArea(this, true);
     auto *body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     auto *content = new QVBoxLayout(body);
