@@ -48,8 +48,8 @@ struct MonthGridOptions {
     char32_t nextGlyph = 0xE06F;     // chevron-right
     qreal chevronPx = 20;
     int swipeDistance = 48; // px of horizontal travel that page a month
-    std::function<QString(QDate month)> title;      // the first of the month in, its title out
-    std::function<QString(int dayOfWeek)> weekday;  // 1 = Monday
+    std::function<QString(QDate month)> title{};    // the first of the month in, its title out
+    std::function<QString(int dayOfWeek)> weekday{}; // 1 = Monday
 };
 
 class MonthGrid : public QWidget {

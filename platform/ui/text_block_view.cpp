@@ -31,6 +31,8 @@ void TextBlockView::setText(const QString &text)
 
 void TextBlockView::setColor(const QColor &color)
 {
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }

@@ -233,7 +233,9 @@ QCoro::Task<> CalendarMonthSheet::show(QWidget *context, CalendarController *con
     if (!context || !controller)
         co_return;
     if (DesktopDialog::applies(context)) {
-        co_await DesktopDialog::show(context, [controller] {
+        // A named builder: GCC 12 may destroy a lambda temporary turned into a
+        // std::function inside a co_await twice.
+        std::function<QWidget *()> builder = [controller] {
             DesktopDialogOptions options;
             options.icon = kMonthDialogGlyph;
             options.accent = ui::color::Accent;
@@ -247,8 +249,9 @@ QCoro::Task<> CalendarMonthSheet::show(QWidget *context, CalendarController *con
             auto *body = new CalendarMonthDialogBody(controller);
             body->setMinimumHeight(kMonthDialogHeight - kMonthDialogHeaderAllowance);
             options.body = body;
-            return new DesktopDialog(std::move(options));
-        });
+            return static_cast<QWidget *>(new DesktopDialog(std::move(options)));
+        };
+        co_await DesktopDialog::show(context, std::move(builder));
         co_return;
     }
     auto *sheet = new CalendarMonthSheet(controller);

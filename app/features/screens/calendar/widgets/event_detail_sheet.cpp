@@ -166,16 +166,18 @@ QCoro::Task<> EventDetailSheet::show(QWidget *context, CalendarEvent event, bool
         co_return;
     QPointer<CalendarController> followed(follow);
     if (DesktopDialog::applies(context)) {
-        co_await DesktopDialog::show(context, [context, event, reminderOn, toggle = std::move(onToggleNotification), followed] {
+        // A named builder: GCC 12 may destroy a lambda temporary turned into a
+        // std::function inside a co_await twice.
+        std::function<QWidget *()> builder = [context, event, reminderOn, toggle = std::move(onToggleNotification), followed] {
             // "Fechar" closes the dialog that holds the panel.
             auto self = std::make_shared<QPointer<QWidget>>();
             auto *panel = new EventDetailPanel(
                 event, [self] { if (*self) DesktopDialog::close(*self); }, reminderOn, toggle);
             *self = panel;
             followReminder(panel, followed.data(), event.id());
-            auto *box = new DetailDialogBox(context, panel);
-            return box;
-        });
+            return static_cast<QWidget *>(new DetailDialogBox(context, panel));
+        };
+        co_await DesktopDialog::show(context, std::move(builder));
         co_return;
     }
     auto *sheet = new EventDetailSheet(event, reminderOn, std::move(onToggleNotification));

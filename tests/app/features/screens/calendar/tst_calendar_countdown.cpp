@@ -73,15 +73,17 @@ private Q_SLOTS:
         QCOMPARE(clockText(card), QStringLiteral("1 dia 03 h 00 min 04 seg"));
         m_timers->advance((4 * 3600) * 1000);
         QCOMPARE(clockText(card), QStringLiteral("23 h 00 min 04 seg"));
-        m_timers->advance((22 * 3600 + 30 * 60) * 1000);
-        QCOMPARE(clockText(card), QStringLiteral("00 h 30 min 04 seg"));
+        // From midnight the exam's day has come: the card shows it under way.
+        m_timers->advance((10 * 3600) * 1000);
+        QVERIFY(card.isUnderWay());
+        QVERIFY(!card.clockRow()->isVisibleTo(&card));
     }
 
     // A tick within the same whole second changes nothing; the next second redraws the
     // clock row and leaves the caption row alone.
     void redrawsOnlyOnWholeSeconds()
     {
-        const CalendarEvent exam = viewEvent("prova", "2026-03-05T10:00:10.900", "2026-03-05T12:00:00", Json{{"all_day", false}});
+        const CalendarEvent exam = viewEvent("prova", "2026-03-06T00:00:10.900", "2026-03-06T12:00:00", Json{{"all_day", false}});
         CalendarLiveCountdown card(exam, {}, true, *m_timers);
         card.resize(390, 260);
         card.show();
@@ -93,19 +95,20 @@ private Q_SLOTS:
         Clock::advance(std::chrono::milliseconds(-300));
         m_timers->advance(1000);
         QCoreApplication::processEvents();
-        QCOMPARE(card.storedRemainingMs(), qint64(10'900));
+        QCOMPARE(card.storedRemainingMs(), qint64(50'410'900));
         QCOMPARE(clockPaints.updates, 0);
         m_timers->advance(1000);
         QCoreApplication::processEvents();
-        QCOMPARE(clockText(card), QStringLiteral("00 h 00 min 09 seg"));
+        QCOMPARE(clockText(card), QStringLiteral("14 h 00 min 09 seg"));
         QVERIFY(clockPaints.updates > 0);
         QCOMPARE(captionPaints.updates, 0);
     }
 
-    // At zero the ticker stops and the same step shows the live look.
+    // At zero (midnight of the exam's day) the ticker stops and the same step shows the live look.
     void switchesToLiveAtZero()
     {
-        const CalendarEvent exam = viewEvent("prova", "2026-03-05T10:00:03", "2026-03-05T12:00:00", Json{{"all_day", false}});
+        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(23, 59, 57), Qt::LocalTime).toUTC());
+        const CalendarEvent exam = viewEvent("prova", "2026-03-06T00:00:00", "2026-03-06T12:00:00", Json{{"all_day", false}});
         CalendarLiveCountdown card(exam, {}, false, *m_timers);
         m_timers->advance(2000);
         QVERIFY(card.isTicking());
@@ -145,20 +148,20 @@ private Q_SLOTS:
     // next tick reads the new start.
     void restartsOnlyForAnotherId()
     {
-        const CalendarEvent first = viewEvent("prova", "2026-03-05T11:00:00", "2026-03-05T12:00:00", Json{{"all_day", false}}, "A");
+        const CalendarEvent first = viewEvent("prova", "2026-03-06T11:00:00", "2026-03-06T12:00:00", Json{{"all_day", false}}, "A");
         CalendarLiveCountdown card(first, {}, false, *m_timers);
-        QCOMPARE(clockText(card), QStringLiteral("01 h 00 min 00 seg"));
+        QCOMPARE(clockText(card), QStringLiteral("1 dia 01 h 00 min 00 seg"));
 
-        const CalendarEvent moved = viewEvent("prova", "2026-03-05T12:00:00", "2026-03-05T13:00:00", Json{{"all_day", false}}, "A");
+        const CalendarEvent moved = viewEvent("prova", "2026-03-06T12:00:00", "2026-03-06T13:00:00", Json{{"all_day", false}}, "A");
         card.setEvent(moved);
-        QCOMPARE(clockText(card), QStringLiteral("01 h 00 min 00 seg"));
+        QCOMPARE(clockText(card), QStringLiteral("1 dia 01 h 00 min 00 seg"));
         QCOMPARE(m_timers->pendingCount(), 1);
         m_timers->advance(1000);
-        QCOMPARE(clockText(card), QStringLiteral("01 h 59 min 59 seg"));
+        QCOMPARE(clockText(card), QStringLiteral("1 dia 01 h 59 min 59 seg"));
 
-        const CalendarEvent other = viewEvent("resultado", "2026-03-06T10:00:01", "2026-03-06T10:00:01", Json{{"all_day", false}}, "B");
+        const CalendarEvent other = viewEvent("resultado", "2026-03-07T10:00:01", "2026-03-07T10:00:01", Json{{"all_day", false}}, "B");
         card.setEvent(other);
-        QCOMPARE(clockText(card), QStringLiteral("1 dia 00 h 00 min 00 seg"));
+        QCOMPARE(clockText(card), QStringLiteral("2 dias 00 h 00 min 00 seg"));
         QCOMPARE(m_timers->pendingCount(), 1);
         QCOMPARE(card.accessibleName(), QStringLiteral("SAI O RESULTADO. Evento"));
     }

@@ -98,9 +98,9 @@ private Q_SLOTS:
         if (dialog) {
             // At most 560 wide (the shadow band aside) and "Fechar" closes it.
             QVERIFY(panel->width() <= 560);
-            route->close({}, Animated::No);
+            route->close({}, ui::Animated::No);
         } else {
-            route->close({}, Animated::No);
+            route->close({}, ui::Animated::No);
         }
         QTRY_VERIFY(!openRoute(window.get()));
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
             ui::ModalRoute *route = openRoute(window.get());
             QVERIFY(route);
             QVERIFY(!route->findChild<CalendarBellButton *>());
-            route->close({}, Animated::No);
+            route->close({}, ui::Animated::No);
         }
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         auto *panel = route->findChild<EventDetailPanel *>();
         QVERIFY(panel);
         QTRY_COMPARE(panel->height(), height);
-        route->close({}, Animated::No);
+        route->close({}, ui::Animated::No);
     }
 
     // The sheet opens at 55 %, follows a drag up to 92 % at most, and closes once dragged
@@ -154,6 +154,7 @@ private Q_SLOTS:
         QCOMPARE(route->extent(), 0.55);
         auto *sheet = route->findChild<EventDetailSheet *>();
         QTRY_COMPARE(sheet->height(), 440);
+        QTRY_COMPARE(route->rise(), 1.0);
         const auto handle = [&] { return sheet->mapTo(window.get(), QPoint(sheet->width() / 2, 12)); };
         detailDrag(window.get(), handle(), handle() - QPoint(0, 400));
         QCOMPARE(route->extent(), 0.92);

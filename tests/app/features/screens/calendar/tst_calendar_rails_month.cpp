@@ -24,6 +24,7 @@
 #include "platform/system/notification_presenter.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/month_grid.h"
+#include "platform/ui/sheet_route.h"
 #include "support/backend_controls.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
@@ -233,7 +234,8 @@ private Q_SLOTS:
         auto *sheet = monthRoute->findChild<CalendarMonthSheet *>();
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->grid()->grid()->height() > 0);
-        QCOMPARE(sheet->dayList()->rowTitles(), QStringList{});
+        QTRY_COMPARE(qobject_cast<ui::SheetRoute *>(monthRoute)->rise(), 1.0);
+        QCOMPARE(sheet->dayList()->rowTitles(), QStringList{"I1"}); // today, 15 June
         ui::MonthGrid *grid = sheet->grid()->grid();
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           grid->mapTo(&window, grid->dayRect(QDate(2026, 6, 20)).center()));
@@ -243,7 +245,7 @@ private Q_SLOTS:
 
         QList<QString> order;
         connect(monthRoute, &ui::ModalRoute::finished, this, [&] { order << QStringLiteral("month closed"); });
-        auto *rows = sheet->dayList()->findChildren<ui::Pressable *>();
+        const auto rows = sheet->dayList()->findChildren<ui::Pressable *>();
         QCOMPARE(rows.size(), 4);
         QPointer<ui::Pressable> row = rows[1];
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, row->mapTo(&window, row->rect().center()));
@@ -256,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(order, (QList<QString>{"month closed", "detail open"}));
         QCOMPARE(detail->event().id(), QStringLiteral("P1"));
         QVERIFY(!detail->bell());
-        detailRoute->close({}, Animated::No);
+        detailRoute->close({}, ui::Animated::No);
     }
 
     // The dialog form shows the day heading and, on a free day, the placeholder.
@@ -265,7 +267,7 @@ private Q_SLOTS:
         load(railsCalendar(true, false));
         CalendarController c(*m_timers);
         QTRY_VERIFY(!c.isLoading());
-        c.selectDay(QDateTime(QDate(2026, 6, 13), QTime(0, 0)), QDateTime(QDate(2026, 6, 13), QTime(0, 0)));
+        c.selectDay(QDateTime(QDate(2026, 6, 6), QTime(0, 0)), QDateTime(QDate(2026, 6, 6), QTime(0, 0)));
         QWidget window;
         window.resize(1024, 768);
         window.show();
@@ -274,9 +276,9 @@ private Q_SLOTS:
         QVERIFY(route);
         auto *body = route->findChild<CalendarMonthDialogBody *>();
         QVERIFY(body);
-        QCOMPARE(body->dayList()->heading(), QStringLiteral("Sábado, 13 de junho"));
+        QCOMPARE(body->dayList()->heading(), QStringLiteral("Sábado, 6 de junho"));
         QCOMPARE(body->dayList()->rowTitles(), QStringList{});
-        route->close({}, Animated::No);
+        route->close({}, ui::Animated::No);
     }
 
     // A reminder switched on while the detail is open lights its bell (sheet and dialog).
@@ -306,10 +308,10 @@ private Q_SLOTS:
         QVERIFY(bell);
         QVERIFY(!bell->isOn());
         KELVRA_AWAIT(toggled, c.toggleNotification(exam));
-        QCOMPARE(toggled, CalendarNotificationToggleResult::enabled);
+        QCOMPARE(toggled.value(), CalendarNotificationToggleResult::enabled);
         QVERIFY(bell->isOn());
         QCOMPARE(bell->accessibleName(), QStringLiteral("Desativar notificações"));
-        route->close({}, Animated::No);
+        route->close({}, ui::Animated::No);
     }
 
 private:
