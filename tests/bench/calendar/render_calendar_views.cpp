@@ -125,7 +125,7 @@ void panel(QSize size, const QString &tag)
     shot(w.get(), tag, "panel");
 }
 
-void detail(QSize size, const QString &tag, const char *id)
+void detailView(QSize size, const QString &tag, const char *id)
 {
     auto w = window(size);
     showIt(w.get());
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
         cards(size, tag);
         countdowns(size, tag);
         panel(size, tag);
-        detail(size, tag, "exam-soon");
+        detailView(size, tag, "exam-soon");
         railsAndError(size, tag, &controller);
         month(size, tag, &controller);
     }

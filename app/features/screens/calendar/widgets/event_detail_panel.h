@@ -5,6 +5,7 @@
 // reminder flag and its toggle come from the caller, who calls setReminderOn on change.
 
 #include "features/screens/calendar/models/calendar_event.h"
+#include "features/screens/calendar/widgets/calendar_bell_button.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +13,7 @@
 
 namespace kelvra {
 
-class CalendarBellButton;
+
 
 class EventDetailPanel : public QWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 // below it this sheet.
 
 #include "features/screens/calendar/models/calendar_event.h"
+#include "features/screens/calendar/widgets/calendar_bell_button.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -14,7 +15,7 @@
 
 namespace kelvra {
 
-class CalendarBellButton;
+
 class CalendarController;
 
 class EventDetailSheet : public QWidget {
