@@ -16,6 +16,7 @@ namespace {
 constexpr int kGridDayRow = 58;
 constexpr int kGridWeekdayRow = 34;
 constexpr int kGridCellMargin = ui::space::Px3;
+constexpr int kGridDotBand = ui::space::Px10; // the dots sit in it, 4 px above the cell's edge
 constexpr ui::Rgba kGridWeekend = ui::color::Danger;
 constexpr ui::Rgba kGridSelectedFrom = ui::color::Accent;
 constexpr ui::Rgba kGridSelectedTo = ui::color::AccentLight;
@@ -28,9 +29,11 @@ QString gridDayName(QDate day)
     return calendarWeekdayHeading(day);
 }
 
+// The day's disc: the cell less its margin and the band of dots along its bottom.
 QRectF gridDisc(const QRect &cell)
 {
-    const QRectF box = QRectF(cell).adjusted(kGridCellMargin, kGridCellMargin, -kGridCellMargin, -kGridCellMargin);
+    const QRectF box = QRectF(cell).adjusted(kGridCellMargin, kGridCellMargin, -kGridCellMargin,
+                                             -kGridCellMargin - kGridDotBand);
     const qreal side = std::min(box.width(), box.height());
     return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
 }

@@ -54,7 +54,8 @@ EventDetailPanel::EventDetailPanel(const CalendarEvent &event, std::function<voi
     barRow->setContentsMargins(ui::space::Px16, 0, ui::space::Px8, 0);
     barRow->setSpacing(ui::space::Px8);
     barRow->addWidget(new PanelAccentBar(accent, bar));
-    barRow->addWidget(new ui::TextBlockView(QStringLiteral("Detalhes do evento"), kPanelBarTitle, ui::color::TextPrimary, 1, bar), 1);
+    barRow->addWidget(new ui::TextBlockView(QStringLiteral("Detalhes do evento"), kPanelBarTitle, ui::color::TextPrimary, 1, bar), 1,
+                      Qt::AlignVCenter);
     if (onToggleNotification) {
         CalendarBellStyle style{.size = kPanelButton,
                                 .radius = ui::radius::Control,
