@@ -42,8 +42,8 @@ QRectF gridDisc(const QRect &cell)
 // number, red on the weekend).
 class CalendarDayCell : public QWidget {
 public:
-    CalendarDayCell(const ui::MonthGridDay &day, bool selected, bool today, QWidget *parent)
-        : QWidget(parent), m_day(day), m_selected(selected), m_today(today)
+    CalendarDayCell(const ui::MonthGridDay &day, bool selected, QWidget *parent)
+        : QWidget(parent), m_day(day), m_selected(selected)
     {
         ui::setAccessibleRole(this, QAccessible::Cell);
         ui::setAccessibleSelected(this, selected);
@@ -77,7 +77,6 @@ protected:
 private:
     ui::MonthGridDay m_day;
     bool m_selected;
-    bool m_today;
 };
 
 // An ordinary day: semi-bold number (red on the weekend, grey when outside the range) and
@@ -152,9 +151,9 @@ CalendarMonthGrid::CalendarMonthGrid(CalendarController *controller, QWidget *pa
     m_grid->isSelected = [c](QDate day) { return c && c->selectedDay().toLocalTime().date() == day; };
     m_grid->dayBuilder = [](const ui::MonthGridDay &day, QWidget *parent) -> QWidget * {
         if (day.selected)
-            return new CalendarDayCell(day, true, day.today, parent);
+            return new CalendarDayCell(day, true, parent);
         if (day.today)
-            return new CalendarDayCell(day, false, true, parent);
+            return new CalendarDayCell(day, false, parent);
         return new CalendarHoverDayCell(day, parent);
     };
     m_grid->markerBuilder = [c](QDate day, QWidget *parent) -> QWidget * {

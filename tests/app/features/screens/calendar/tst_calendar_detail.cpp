@@ -1,10 +1,12 @@
 // The event detail's forms: a dialog from 700 px of window width and the draggable sheet
 // below it, the dialog's height at several window heights, the sheet's drag bounds and
 // its close at the minimum, no bell without a toggle, and the official link through a
-// recording opener (opened, refused, or a scheme that is never handed over).
+// recording opener (opened, refused, or a scheme that is never handed over); and the
+// event card's two tap targets and its selected look winning over hover.
 
 #include "calendar_view_fixture.h"
 #include "features/screens/calendar/widgets/calendar_bell_button.h"
+#include "features/screens/calendar/widgets/calendar_event_card.h"
 #include "features/screens/calendar/widgets/event_detail_panel.h"
 #include "features/screens/calendar/widgets/event_detail_sheet.h"
 #include "features/screens/calendar/widgets/calendar_filled_button.h"
@@ -164,6 +166,29 @@ private Q_SLOTS:
         QVERIFY(!route->isClosing());
         detailDrag(window.get(), handle(), handle() + QPoint(0, 300));
         QVERIFY(route->isClosing());
+    }
+
+    // A tap on the bell reaches only the reminder callback; anywhere else, the card's.
+    void cardTaps()
+    {
+        auto window = detailWindow({390, 400});
+        int opened = 0;
+        int toggled = 0;
+        auto *card = new CalendarEventCard(detailEvent(), [&] { ++opened; }, false, false, [&] { ++toggled; }, window.get());
+        card->resize(360, card->heightForWidth(360));
+        card->show();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, card->bell()->mapTo(window.get(), card->bell()->rect().center()));
+        QCOMPARE(toggled, 1);
+        QCOMPARE(opened, 0);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, card->mapTo(window.get(), QPoint(card->width() / 2, card->height() - 20)));
+        QCOMPARE(opened, 1);
+        QCOMPARE(toggled, 1);
+        const QColor c = calendarEventTypeColor(CalendarEventType::prova);
+        const auto same = [](const CalendarEventCard::Look &a, const CalendarEventCard::Look &b) {
+            return a.fillFrom == b.fillFrom && a.fillTo == b.fillTo && a.border == b.border && a.borderWidth == b.borderWidth;
+        };
+        QVERIFY(same(CalendarEventCard::lookFor(c, true, true), CalendarEventCard::lookFor(c, true, false)));
+        QVERIFY(!same(CalendarEventCard::lookFor(c, false, true), CalendarEventCard::lookFor(c, false, false)));
     }
 
     void officialLink_data()
