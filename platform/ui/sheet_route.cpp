@@ -8,6 +8,8 @@ namespace kelvra::ui {
 SheetRoute::SheetRoute(QWidget *anchor, QWidget *content, const SheetOptions &options)
     : ModalRoute(anchor, content, options.barrierColor, options.dismissible, options.barrierLabel), m_options(options)
 {
+    if (m_options.extent)
+        m_extent = std::clamp(m_options.extent->initial, m_options.extent->min, m_options.extent->max);
 }
 
 SheetRoute *SheetRoute::show(QWidget *anchor, QWidget *content, const SheetOptions &options, Animated animated)
@@ -36,7 +38,8 @@ void SheetRoute::layoutContent()
     int width = std::min(this->width(), c->maximumWidth());
     if (m_options.maxWidth > 0)
         width = std::min(width, m_options.maxWidth);
-    const int height = contentHeightFor(width, int(this->height() * m_options.maxHeightFraction));
+    const int height = m_options.extent ? int(std::round(this->height() * m_extent))
+                                        : contentHeightFor(width, int(this->height() * m_options.maxHeightFraction));
     const qreal top = this->height() - height * rise() + m_drag.value();
     c->setGeometry((this->width() - width) / 2, int(std::round(top)), width, height);
 }
@@ -62,6 +65,7 @@ bool SheetRoute::contentPress(QMouseEvent *event)
     m_pressY = m_lastY = event->globalPosition().y();
     m_lastTime = event->timestamp();
     m_dragAtPress = m_drag.value();
+    m_extentAtPress = m_extent;
     m_velocity = 0;
     return true;
 }
@@ -74,12 +78,25 @@ void SheetRoute::contentMove(QMouseEvent *event)
         m_velocity = (y - m_lastY) * 1000.0 / double(t - m_lastTime);
     m_lastY = y;
     m_lastTime = t;
+    if (m_options.extent) {
+        const qreal share = m_extentAtPress - (y - m_pressY) / std::max(1, this->height());
+        if (share <= m_options.extent->min) {
+            m_extent = m_options.extent->min;
+            close({}, Animated::Yes);
+            return;
+        }
+        m_extent = std::min(share, m_options.extent->max);
+        layoutContent();
+        return;
+    }
     m_drag.jumpTo(std::max<qreal>(0, m_dragAtPress + y - m_pressY));
     layoutContent();
 }
 
 void SheetRoute::contentRelease(QMouseEvent *)
 {
+    if (m_options.extent)
+        return; // stays at the share it was let go at
     const qreal height = content() ? content()->height() : 0;
     if (m_velocity >= m_options.flingVelocity || (height > 0 && m_drag.value() >= height * m_options.dragDismissFraction)) {
         close({}, Animated::Yes);

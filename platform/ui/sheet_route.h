@@ -1,14 +1,23 @@
 #pragma once
 // A bottom sheet: the content anchored at the bottom centre over a barrier, rising from
 // below the window and sinking back when it closes. A draggable sheet follows the
-// pointer down and closes when let go far enough or flung.
+// pointer down and closes when let go far enough or flung. A sheet with an extent is as
+// tall as a share of the window instead: a drag resizes it between the extent's bounds
+// (it does not snap), and dragging it down to the smallest share closes it.
 
 #include "platform/ui/modal_route.h"
 #include "platform/ui/tokens.h"
 
 #include <QEasingCurve>
+#include <optional>
 
 namespace kelvra::ui {
+
+struct SheetExtent {
+    qreal initial = 0.5; // shares of the window's height
+    qreal min = 0.25;
+    qreal max = 1;
+};
 
 struct SheetOptions {
     QColor barrierColor = color::Shadow.withAlpha(0.54);
@@ -22,6 +31,7 @@ struct SheetOptions {
     QEasingCurve curve{QEasingCurve::OutCubic}; // applied to the rise; the exit mirrors it
     qreal dragDismissFraction = 0.5;      // of the sheet's height, dragged down to close
     qreal flingVelocity = 700;            // px/s downwards that close it at once
+    std::optional<SheetExtent> extent{};  // set: sized by share and resized by dragging
 };
 
 class SheetRoute : public ModalRoute {
@@ -33,6 +43,8 @@ public:
     [[nodiscard]] const SheetOptions &options() const { return m_options; }
     // How far the sheet has risen: 0 below the window, 1 fully up.
     [[nodiscard]] qreal rise() const;
+    // The share of the window's height a sheet with an extent takes now.
+    [[nodiscard]] qreal extent() const { return m_extent; }
 
 protected:
     void layoutContent() override;
@@ -54,6 +66,8 @@ private:
     qreal m_lastY = 0;
     quint64 m_lastTime = 0;
     qreal m_velocity = 0;
+    qreal m_extent = 0;
+    qreal m_extentAtPress = 0;
 };
 
 } // namespace kelvra::ui

@@ -80,9 +80,14 @@ QString fmtMonthShort(const QDate &day)
     return monthShortName(day.month());
 }
 
+QString monthLongName(int month)
+{
+    return monthsLong()[monthIndex(month)];
+}
+
 QString fmtMonthLong(const QDate &day)
 {
-    return monthsLong()[monthIndex(day.month())];
+    return monthLongName(day.month());
 }
 
 QString fmtLongDate(const QDate &day)

@@ -24,8 +24,9 @@ namespace kelvra {
 [[nodiscard]] QString fmtMonthShort(const QDate &day);
 [[nodiscard]] QString fmtMonthLong(const QDate &day);
 [[nodiscard]] QString fmtLongDate(const QDate &day);
-// The short month name of a month number, clamped to 1..12.
+// The short and the full month name of a month number, clamped to 1..12.
 [[nodiscard]] QString monthShortName(int month);
+[[nodiscard]] QString monthLongName(int month);
 // «0», «25m», «1,5h», «11h» for a number of seconds.
 [[nodiscard]] QString fmtHoursShort(qint64 seconds);
 
