@@ -1,0 +1,76 @@
+#include "features/screens/simulations/widgets/config/config_section_card.h"
+
+#include "core/utils/responsive.h"
+#include "features/screens/simulations/widgets/config/config_text.h"
+#include "platform/ui/icon_glyph.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+constexpr int kSectionIconBox = 28;
+constexpr qreal kSectionIcon = 15;
+constexpr double kSectionIconFill = 0.15;
+constexpr qreal kSectionTitle = 12;
+constexpr qreal kSectionTitleSpacing = 1;
+constexpr int kSectionPad = ui::space::Px16;
+} // namespace
+
+ConfigSectionCard::ConfigSectionCard(const QString &title, char32_t icon, std::optional<QColor> accent, QWidget *content,
+                                     QWidget *parent)
+    : QWidget(parent), m_accent(accent.value_or(ui::color::Accent.color())), m_icon(icon), m_content(content)
+{
+    const Responsive scale(this);
+    const int pad = int(std::lround(scale.space(kSectionPad)));
+    m_iconBox = new QWidget;
+    m_iconBox->setFixedSize(kSectionIconBox, kSectionIconBox);
+    m_iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont font = ui::font(ui::TextStyle{kSectionTitle, ui::FontWeight::SemiBold, kSectionTitleSpacing});
+    titleLabel->setFont(font);
+    setConfigLabelColor(titleLabel, ui::color::TextBody.color());
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(pad, int(std::lround(scale.space(ui::space::Gap))), pad, int(std::lround(scale.space(ui::space::Gap))));
+    header->setSpacing(ui::space::Gap - 2);
+    header->addWidget(m_iconBox);
+    header->addWidget(titleLabel, 1);
+    m_divider = new QWidget;
+    m_divider->setFixedHeight(ui::space::Hairline);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(pad, pad, pad, pad);
+    body->addWidget(content);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(header);
+    column->addWidget(m_divider);
+    column->addLayout(body);
+    setAccessibleName(title);
+}
+
+void ConfigSectionCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
+    p.setBrush(ui::color::Surface.color());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Card, ui::radius::Card);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::color::Hairline.color());
+    p.drawRect(m_divider->geometry());
+    const QRectF iconBox(m_iconBox->geometry());
+    p.setBrush(ui::withAlpha(m_accent, kSectionIconFill));
+    p.drawRoundedRect(iconBox, ui::radius::Control, ui::radius::Control);
+    ui::IconGlyph{m_icon, kSectionIcon, m_accent}.paint(p, iconBox);
+}
+
+} // namespace kelvra
+
+#include "moc_config_section_card.cpp"
