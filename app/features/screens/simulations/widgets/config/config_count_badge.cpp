@@ -14,20 +14,20 @@ namespace {
 constexpr char32_t kGlyphAlert = 0xE077;    // circle-alert
 constexpr char32_t kGlyphWarning = 0xE193;  // triangle-alert
 constexpr char32_t kGlyphCheckMark = 0xE06C;
-constexpr int kBadgeSpinner = 12;
-constexpr qreal kBadgeIcon = 14;
-constexpr qreal kBadgeText = 12.5;
-constexpr double kBadgeFill = 0.1;
-constexpr double kBadgeBorder = 0.35;
+constexpr int kCountBadgeSpinner = 12;
+constexpr qreal kCountBadgeIcon = 14;
+constexpr qreal kCountBadgeText = 12.5;
+constexpr double kCountBadgeFill = 0.1;
+constexpr double kCountBadgeBorder = 0.35;
 } // namespace
 
 ConfigCountBadge::ConfigCountBadge(QWidget *parent) : QWidget(parent)
 {
     m_icon = new QLabel;
-    m_icon->setFont(ui::iconFont(kBadgeIcon));
-    m_spinner = new ConfigSpinner(kBadgeSpinner, ui::color::Success.color());
+    m_icon->setFont(ui::iconFont(kCountBadgeIcon));
+    m_spinner = new ConfigSpinner(kCountBadgeSpinner, ui::color::Success.color());
     m_spinner->hide();
-    m_label = configLabel(QString(), kBadgeText, ui::color::Success, ui::FontWeight::SemiBold);
+    m_label = configLabel(QString(), kCountBadgeText, ui::color::Success, ui::FontWeight::SemiBold);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(ui::space::Gap, ui::space::Px10, ui::space::Gap, ui::space::Px10);
     row->setSpacing(ui::space::GapSmall);
@@ -82,8 +82,8 @@ void ConfigCountBadge::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = colorFor(m_values);
-    p.setPen(QPen(ui::withAlpha(color, kBadgeBorder), ui::space::Hairline));
-    p.setBrush(ui::withAlpha(color, kBadgeFill));
+    p.setPen(QPen(ui::withAlpha(color, kCountBadgeBorder), ui::space::Hairline));
+    p.setBrush(ui::withAlpha(color, kCountBadgeFill));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Px10, ui::radius::Px10);
 }
 

@@ -25,15 +25,15 @@ namespace {
 constexpr char32_t kGlyphPencil = 0xE1F9;
 constexpr char32_t kGlyphLock = 0xE10B;
 constexpr char32_t kGlyphTimer = 0xE1E0;
-constexpr qreal kChipText = 13;
-constexpr qreal kChipIcon = 14;
-constexpr int kChipPadH = ui::space::Px14;
-constexpr int kChipPadV = ui::space::Px8;
-constexpr int kChipIconGap = ui::space::Px6;
-constexpr double kChipDisabledOpacity = 0.4;
-constexpr double kChipSuggestedBorder = 0.6;
-constexpr double kChipHoverFill = 0.12;
-constexpr double kChipHoverBorder = 0.5;
+constexpr qreal kDurationChipText = 13;
+constexpr qreal kDurationChipIcon = 14;
+constexpr int kDurationChipPadH = ui::space::Px14;
+constexpr int kDurationChipPadV = ui::space::Px8;
+constexpr int kDurationChipIconGap = ui::space::Px6;
+constexpr double kDurationChipDisabledOpacity = 0.4;
+constexpr double kDurationChipSuggestedBorder = 0.6;
+constexpr double kDurationChipHoverFill = 0.12;
+constexpr double kDurationChipHoverBorder = 0.5;
 constexpr qreal kDurationNoteText = 12;
 constexpr qreal kDialogValueText = 28;
 constexpr qreal kDialogRangeText = 12;
@@ -60,7 +60,7 @@ QString simDurationLabel(qint64 seconds)
 //  ╰──────────────────╯
 DurationChip::DurationChip(QWidget *parent) : ConfigTappable(ui::duration::Ms150, parent)
 {
-    m_text.setStyle(ui::TextStyle{kChipText, ui::FontWeight::Medium});
+    m_text.setStyle(ui::TextStyle{kDurationChipText, ui::FontWeight::Medium});
 }
 
 void DurationChip::setState(const DurationChipState &state)
@@ -69,7 +69,7 @@ void DurationChip::setState(const DurationChipState &state)
         return;
     const bool resized = state.label != m_state.label || state.icon != m_state.icon || state.selected != m_state.selected;
     m_state = state;
-    m_text.setStyle(ui::TextStyle{kChipText, state.selected ? ui::FontWeight::Bold : ui::FontWeight::Medium});
+    m_text.setStyle(ui::TextStyle{kDurationChipText, state.selected ? ui::FontWeight::Bold : ui::FontWeight::Medium});
     m_text.setText(state.label);
     setAccessibleName(state.label);
     setSelected(state.selected);
@@ -81,10 +81,9 @@ void DurationChip::setState(const DurationChipState &state)
 
 QSize DurationChip::sizeHint() const
 {
-    auto text = m_text;
-    text.layout(1000);
-    const qreal icon = m_state.icon ? kChipIcon + kChipIconGap : 0;
-    return {int(std::ceil(text.naturalWidth() + icon)) + 2 * kChipPadH, int(std::ceil(text.height())) + 2 * kChipPadV};
+    m_text.layout(1000);
+    const qreal icon = m_state.icon ? kDurationChipIcon + kDurationChipIconGap : 0;
+    return {int(std::ceil(m_text.naturalWidth() + icon)) + 2 * kDurationChipPadH, int(std::ceil(m_text.height())) + 2 * kDurationChipPadV};
 }
 
 void DurationChip::paintEvent(QPaintEvent *)
@@ -92,17 +91,17 @@ void DurationChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!tapEnabled())
-        p.setOpacity(kChipDisabledOpacity);
+        p.setOpacity(kDurationChipDisabledOpacity);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = box.height() / 2;
     const double sel = selectProgress();
     const double hover = hoverProgress() * (1 - sel);
-    QColor fill = ui::blend(ui::color::Hairline, ui::color::Accent.withAlpha(kChipHoverFill), hover);
+    QColor fill = ui::blend(ui::color::Hairline, ui::color::Accent.withAlpha(kDurationChipHoverFill), hover);
     fill = ui::blend(fill, ui::color::Accent, sel);
     QColor border = ui::color::Outline;
     if (m_state.suggested && tapEnabled() && !m_state.selected)
-        border = ui::color::Gold.withAlpha(kChipSuggestedBorder);
-    border = ui::blend(border, ui::color::Accent.withAlpha(kChipHoverBorder), hover);
+        border = ui::color::Gold.withAlpha(kDurationChipSuggestedBorder);
+    border = ui::blend(border, ui::color::Accent.withAlpha(kDurationChipHoverBorder), hover);
     border = ui::blend(border, ui::color::Accent, sel);
     p.setPen(QPen(border, ui::space::Hairline));
     p.setBrush(fill);
@@ -110,15 +109,14 @@ void DurationChip::paintEvent(QPaintEvent *)
 
     const QColor ink = !tapEnabled() ? ui::color::TextMuted.color()
                                      : ui::blend(ui::color::TextBody, ui::color::TextPrimary, std::max(sel, hover));
-    auto text = m_text;
-    text.layout(width());
-    const qreal icon = m_state.icon ? kChipIcon + kChipIconGap : 0;
-    qreal x = (width() - text.naturalWidth() - icon) / 2;
+    m_text.layout(width());
+    const qreal icon = m_state.icon ? kDurationChipIcon + kDurationChipIconGap : 0;
+    qreal x = (width() - m_text.naturalWidth() - icon) / 2;
     if (m_state.icon) {
-        ui::IconGlyph{m_state.icon, kChipIcon, ink}.paint(p, QRectF(x, (height() - kChipIcon) / 2, kChipIcon, kChipIcon));
+        ui::IconGlyph{m_state.icon, kDurationChipIcon, ink}.paint(p, QRectF(x, (height() - kDurationChipIcon) / 2, kDurationChipIcon, kDurationChipIcon));
         x += icon;
     }
-    text.paint(p, QPointF(x, (height() - text.height()) / 2), ink);
+    m_text.paint(p, QPointF(x, (height() - m_text.height()) / 2), ink);
 }
 
 // ── the custom dialog ────────────────────────────────────────────────────────

@@ -69,7 +69,7 @@ protected:
 
 private:
     DurationChipState m_state;
-    ui::TextBlock m_text;
+    mutable ui::TextBlock m_text; // laid out on demand for the size hint and paint
 };
 
 // The body of the "Tempo da prova" dialog: the minutes being chosen, their stepper and

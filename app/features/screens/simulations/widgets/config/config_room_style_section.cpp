@@ -13,27 +13,27 @@
 namespace kelvra {
 
 namespace {
-constexpr int kDotSide = 30;
-constexpr qreal kDotRing = 2.5;
-constexpr qreal kDotCheck = 16;
-constexpr int kBoxSide = 38;
-constexpr qreal kBoxIcon = 18;
-constexpr double kBoxChosenFill = 0.16;
-constexpr double kBoxHoverLift = 0.6;
+constexpr int kStyleDotSide = 30;
+constexpr qreal kStyleDotRing = 2.5;
+constexpr qreal kStyleDotCheck = 16;
+constexpr int kStyleBoxSide = 38;
+constexpr qreal kStyleBoxIcon = 18;
+constexpr double kStyleBoxChosenFill = 0.16;
+constexpr double kStyleBoxHoverLift = 0.6;
 constexpr char32_t kGlyphCheck = 0xE06C;
-constexpr int kDotGap = ui::space::Px10;
-constexpr int kBoxGap = ui::space::Px6;
+constexpr int kStyleDotGap = ui::space::Px10;
+constexpr int kStyleBoxGap = ui::space::Px6;
 } // namespace
 
 RoomColorDot::RoomColorDot(QString key, QWidget *parent) : ConfigTappable(ui::duration::Hover, parent), m_key(std::move(key))
 {
-    setFixedSize(kDotSide, kDotSide);
+    setFixedSize(kStyleDotSide, kStyleDotSide);
     setAccessibleName(m_key);
 }
 
 QSize RoomColorDot::sizeHint() const
 {
-    return {kDotSide, kDotSide};
+    return {kStyleDotSide, kStyleDotSide};
 }
 
 void RoomColorDot::paintEvent(QPaintEvent *)
@@ -47,17 +47,17 @@ void RoomColorDot::paintEvent(QPaintEvent *)
     const double sel = selectProgress();
     if (sel > 0) {
         p.setOpacity(sel);
-        p.setPen(QPen(ui::color::TextPrimary.color(), kDotRing));
+        p.setPen(QPen(ui::color::TextPrimary.color(), kStyleDotRing));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(box.adjusted(kDotRing / 2, kDotRing / 2, -kDotRing / 2, -kDotRing / 2));
-        ui::IconGlyph{kGlyphCheck, kDotCheck, ui::color::TextPrimary}.paint(p, box);
+        p.drawEllipse(box.adjusted(kStyleDotRing / 2, kStyleDotRing / 2, -kStyleDotRing / 2, -kStyleDotRing / 2));
+        ui::IconGlyph{kGlyphCheck, kStyleDotCheck, ui::color::TextPrimary}.paint(p, box);
     }
 }
 
 RoomIconBox::RoomIconBox(QString key, QWidget *parent)
     : ConfigTappable(ui::duration::Hover, parent), m_key(std::move(key)), m_tint(ui::color::Accent.color())
 {
-    setFixedSize(kBoxSide, kBoxSide);
+    setFixedSize(kStyleBoxSide, kStyleBoxSide);
     setAccessibleName(m_key);
 }
 
@@ -71,7 +71,7 @@ void RoomIconBox::setTint(const QColor &tint)
 
 QSize RoomIconBox::sizeHint() const
 {
-    return {kBoxSide, kBoxSide};
+    return {kStyleBoxSide, kStyleBoxSide};
 }
 
 void RoomIconBox::paintEvent(QPaintEvent *)
@@ -80,20 +80,20 @@ void RoomIconBox::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double sel = selectProgress();
     const ui::Rgba tint{m_tint.rgba()};
-    QColor fill = ui::blend(ui::color::Hairline, ui::color::Outline, hoverProgress() * kBoxHoverLift * (1 - sel));
-    fill = ui::blend(fill, tint.withAlpha(kBoxChosenFill), sel);
+    QColor fill = ui::blend(ui::color::Hairline, ui::color::Outline, hoverProgress() * kStyleBoxHoverLift * (1 - sel));
+    fill = ui::blend(fill, tint.withAlpha(kStyleBoxChosenFill), sel);
     const QColor border = ui::blend(ui::color::Outline, m_tint, sel);
     p.setPen(QPen(border, ui::space::Hairline));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Px10, ui::radius::Px10);
     const QColor ink = ui::blend(ui::color::TextMuted, m_tint, sel);
-    ui::IconGlyph{simRoomIconGlyph(m_key).value_or(0), kBoxIcon, ink}.paint(p, QRectF(rect()));
+    ui::IconGlyph{simRoomIconGlyph(m_key).value_or(0), kStyleBoxIcon, ink}.paint(p, QRectF(rect()));
 }
 
 ConfigRoomStyleSection::ConfigRoomStyleSection(QWidget *parent) : QWidget(parent)
 {
     auto *dotsHost = new QWidget;
-    auto *dotsRow = new ui::FlowLayout(kDotGap, dotsHost);
+    auto *dotsRow = new ui::FlowLayout(kStyleDotGap, dotsHost);
     dotsRow->setContentsMargins(0, 0, 0, 0);
     for (const QString &key : AppTheme::roomColorKeys()) {
         auto *dot = new RoomColorDot(key);
@@ -105,7 +105,7 @@ ConfigRoomStyleSection::ConfigRoomStyleSection(QWidget *parent) : QWidget(parent
         m_dots.append(dot);
     }
     auto *boxesHost = new QWidget;
-    auto *boxesRow = new ui::FlowLayout(kBoxGap, boxesHost);
+    auto *boxesRow = new ui::FlowLayout(kStyleBoxGap, boxesHost);
     boxesRow->setContentsMargins(0, 0, 0, 0);
     for (const QString &key : simRoomIconKeys()) {
         auto *box = new RoomIconBox(key);

@@ -14,12 +14,12 @@
 namespace kelvra {
 
 namespace {
-constexpr int kSectionIconBox = 28;
-constexpr qreal kSectionIcon = 15;
-constexpr double kSectionIconFill = 0.15;
-constexpr qreal kSectionTitle = 12;
-constexpr qreal kSectionTitleSpacing = 1;
-constexpr int kSectionPad = ui::space::Px16;
+constexpr int kConfigSectionIconBox = 28;
+constexpr qreal kConfigSectionIcon = 15;
+constexpr double kConfigSectionIconFill = 0.15;
+constexpr qreal kConfigSectionTitle = 12;
+constexpr qreal kConfigSectionTitleSpacing = 1;
+constexpr int kConfigSectionPad = ui::space::Px16;
 } // namespace
 
 ConfigSectionCard::ConfigSectionCard(const QString &title, char32_t icon, std::optional<QColor> accent, QWidget *content,
@@ -27,13 +27,13 @@ ConfigSectionCard::ConfigSectionCard(const QString &title, char32_t icon, std::o
     : QWidget(parent), m_accent(accent.value_or(ui::color::Accent.color())), m_icon(icon), m_content(content)
 {
     const Responsive scale(this);
-    const int pad = int(std::lround(scale.space(kSectionPad)));
+    const int pad = int(std::lround(scale.space(kConfigSectionPad)));
     m_iconBox = new QWidget;
-    m_iconBox->setFixedSize(kSectionIconBox, kSectionIconBox);
+    m_iconBox->setFixedSize(kConfigSectionIconBox, kConfigSectionIconBox);
     m_iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *titleLabel = new QLabel(title);
     titleLabel->setTextFormat(Qt::PlainText);
-    QFont font = ui::font(ui::TextStyle{kSectionTitle, ui::FontWeight::SemiBold, kSectionTitleSpacing});
+    QFont font = ui::font(ui::TextStyle{kConfigSectionTitle, ui::FontWeight::SemiBold, kConfigSectionTitleSpacing});
     titleLabel->setFont(font);
     setConfigLabelColor(titleLabel, ui::color::TextBody.color());
     auto *header = new QHBoxLayout;
@@ -66,9 +66,9 @@ void ConfigSectionCard::paintEvent(QPaintEvent *)
     p.setBrush(ui::color::Hairline.color());
     p.drawRect(m_divider->geometry());
     const QRectF iconBox(m_iconBox->geometry());
-    p.setBrush(ui::withAlpha(m_accent, kSectionIconFill));
+    p.setBrush(ui::withAlpha(m_accent, kConfigSectionIconFill));
     p.drawRoundedRect(iconBox, ui::radius::Control, ui::radius::Control);
-    ui::IconGlyph{m_icon, kSectionIcon, m_accent}.paint(p, iconBox);
+    ui::IconGlyph{m_icon, kConfigSectionIcon, m_accent}.paint(p, iconBox);
 }
 
 } // namespace kelvra

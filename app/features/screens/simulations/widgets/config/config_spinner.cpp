@@ -7,9 +7,9 @@
 namespace kelvra {
 
 namespace {
-constexpr auto kSpinnerTurn = std::chrono::milliseconds(900);
-constexpr int kSpinnerSweep = 270;  // degrees of the ring that are drawn
-constexpr qreal kSpinnerStroke = 0.16; // of the side
+constexpr auto kConfigSpinnerTurn = std::chrono::milliseconds(900);
+constexpr int kConfigSpinnerSweep = 270;  // degrees of the ring that are drawn
+constexpr qreal kConfigSpinnerStroke = 0.16; // of the side
 } // namespace
 
 ConfigSpinner::ConfigSpinner(int side, QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
@@ -31,7 +31,7 @@ void ConfigSpinner::showEvent(QShowEvent *event)
     options.easing = QEasingCurve::Linear;
     options.loop = true;
     options.keepsDurationWhenReduced = true;
-    m_turn.start([this] { update(); }, 0, 1, kSpinnerTurn, options);
+    m_turn.start([this] { update(); }, 0, 1, kConfigSpinnerTurn, options);
 }
 
 void ConfigSpinner::hideEvent(QHideEvent *event)
@@ -44,10 +44,10 @@ void ConfigSpinner::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = std::max<qreal>(1.5, width() * kSpinnerStroke);
+    const qreal stroke = std::max<qreal>(1.5, width() * kConfigSpinnerStroke);
     p.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    p.drawArc(box, int(-m_turn.value() * 360 * 16), kSpinnerSweep * 16);
+    p.drawArc(box, int(-m_turn.value() * 360 * 16), kConfigSpinnerSweep * 16);
 }
 
 } // namespace kelvra

@@ -40,8 +40,7 @@ void RoomEditSwitch::setChecked(bool checked)
 
 int RoomEditSwitch::heightForWidth(int width) const
 {
-    auto label = m_label;
-    const qreal text = label.layout(std::max<qreal>(1, width - kTrackW - ui::space::Gap));
+    const qreal text = m_label.layout(std::max<qreal>(1, width - kTrackW - ui::space::Gap));
     return int(std::ceil(std::max(text, kTrackH))) + 2 * kSwitchRowV;
 }
 
@@ -55,9 +54,8 @@ void RoomEditSwitch::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal textWidth = width() - kTrackW - ui::space::Gap;
-    auto label = m_label;
-    const qreal h = label.layout(std::max<qreal>(1, textWidth));
-    label.paint(p, QPointF(0, (height() - h) / 2), ui::color::TextPrimary);
+    const qreal h = m_label.layout(std::max<qreal>(1, textWidth));
+    m_label.paint(p, QPointF(0, (height() - h) / 2), ui::color::TextPrimary);
     const double on = selectProgress();
     const QRectF track(width() - kTrackW, (height() - kTrackH) / 2, kTrackW, kTrackH);
     p.setPen(Qt::NoPen);

@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ui::TextBlock m_label;
+    mutable ui::TextBlock m_label; // laid out on demand for the height and paint
 };
 
 } // namespace kelvra
