@@ -41,7 +41,8 @@ QCoro::Task<std::optional<RoomEditSaveOutcome>> RoomEditController::save()
     Q_EMIT changed();
     if (result.isSuccess())
         co_return RoomEditSaveOutcome{RoomEditSaveOutcome::Kind::saved, {}};
-    co_return RoomEditSaveOutcome{RoomEditSaveOutcome::Kind::failed, toSimulationErrorMessage(result.error.value_or(QString()))};
+    const QString message = toSimulationErrorMessage(*result.error);
+    co_return RoomEditSaveOutcome{RoomEditSaveOutcome::Kind::failed, message};
 }
 
 } // namespace kelvra

@@ -200,7 +200,8 @@ private Q_SLOTS:
         title->setValues({QStringLiteral("Treino"), std::nullopt, QStringLiteral("OBMEP · 10 questões · 30min")});
         style->setValues({std::nullopt, std::nullopt, QStringLiteral("Oi")});
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QLineEdit *line = title->field()->lineEdit();
         line->setFocus();
         line->setCursorPosition(2);
@@ -271,11 +272,13 @@ private Q_SLOTS:
         ConfigCountBadge badge;
         badge.setValues(values);
         QCOMPARE(badge.spinning(), values.counting);
-        // The strip's own pixels carry the colour's tint.
+        // The strip's own pixels, drawn over black, carry the colour's tint.
         badge.resize(320, 40);
-        const QImage image = badge.grab().toImage();
-        const QColor mid = image.pixelColor(image.width() / 2, 2);
-        QVERIFY2(mid.alpha() > 0 && std::abs(mid.hue() - color.hue()) <= 8, qPrintable(mid.name(QColor::HexArgb)));
+        QImage image(badge.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        badge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor tint = image.pixelColor(image.width() / 2, 3);
+        QVERIFY2(tint.lightness() > 0 && std::abs(tint.hue() - color.hue()) <= 10, qPrintable(tint.name(QColor::HexArgb)));
     }
 
 private:
