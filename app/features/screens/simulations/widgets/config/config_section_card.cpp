@@ -52,6 +52,8 @@ ConfigSectionCard::ConfigSectionCard(const QString &title, char32_t icon, std::o
     column->addLayout(header);
     column->addWidget(m_divider);
     column->addLayout(body);
+    // A card taller than its content (a grid row) keeps its header tight at the top.
+    column->addStretch(1);
     setAccessibleName(title);
 }
 

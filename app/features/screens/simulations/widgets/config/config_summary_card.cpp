@@ -22,6 +22,7 @@ ConfigSummaryCard::ConfigSummaryCard(QWidget *parent) : QWidget(parent)
     icon->setFont(ui::iconFont(kSummaryIcon));
     setConfigLabelColor(icon, ui::color::Success.color());
     m_text = configLabel(QString(), kSummaryText, ui::color::TextBody);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(ui::space::PaddingCard, ui::space::Gap, ui::space::PaddingCard, ui::space::Gap);
     row->setSpacing(ui::space::GapSmall + 2);

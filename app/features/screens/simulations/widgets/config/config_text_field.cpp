@@ -74,6 +74,7 @@ ConfigTextField::ConfigTextField(ConfigTextFieldSpec spec, QWidget *parent) : QW
     }
     editor()->installEventFilter(this);
     m_under = configLabel(QString(), kFieldUnderText, ui::color::TextMuted);
+    m_under->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_count = configLabel(QString(), kFieldUnderText, ui::color::TextMuted);
     m_count->setWordWrap(false);
     m_count->setVisible(m_spec.counter);

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -103,6 +104,13 @@ RoomEditSheet::RoomEditSheet(SimulationRoom room, qint64 listedMembers, bool des
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A thin bar in the sheet's own colours instead of the platform's.
+        m_scroll->verticalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical{background:transparent;width:6px;margin:2px;}"
+                           "QScrollBar::handle:vertical{background:%1;border-radius:2px;min-height:24px;}"
+                           "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                           "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
+                .arg(ui::color::Outline.color().name()));
         m_scroll->setWidget(m_inner);
         m_scroll->viewport()->setAutoFillBackground(false);
         m_inner->setAutoFillBackground(false);

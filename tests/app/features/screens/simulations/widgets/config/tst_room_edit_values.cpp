@@ -105,7 +105,7 @@ private Q_SLOTS:
                                                      << qint64(3600);
         QTest::newRow("lowering never lowers") << "classic" << qint64(30) << qint64(3600) << qint64(10) << qint64(10) << qint64(3600);
         QTest::newRow("enough time stays") << "classic" << qint64(10) << qint64(3600) << qint64(40) << qint64(40) << qint64(3600);
-        QTest::newRow("clamped to the mode maximum") << "classic" << qint64(45) << qint64(3000) << qint64(80) << qint64(50)
+        QTest::newRow("clamped to the mode maximum") << "classic" << qint64(45) << qint64(2700) << qint64(80) << qint64(50)
                                                      << qint64(3600);
         QTest::newRow("lightning stops at 10, last preset") << "lightning" << qint64(10) << qint64(600) << qint64(12) << qint64(10)
                                                             << qint64(600);
