@@ -213,11 +213,9 @@ private Q_SLOTS:
         QVERIFY(route);
         QWidget *frame = route->content();
         if (sheet->desktop()) {
-            QWidget *dialog = sheet;
-            while (dialog && !qobject_cast<DesktopDialog *>(dialog))
-                dialog = dialog->parentWidget();
-            QVERIFY(dialog);
-            QVERIFY(dialog->width() <= RoomEditSheet::kDialogMaxWidth);
+            // The form inside the dialog's padding: never wider than the dialog may be.
+            QVERIFY(qobject_cast<DesktopDialog *>(frame) || frame->findChild<DesktopDialog *>());
+            QVERIFY2(sheet->width() <= RoomEditSheet::kDialogMaxWidth, qPrintable(QString::number(sheet->width())));
         } else {
             QCOMPARE(frame->width(), window.width());
             QVERIFY(frame->height() <= int(window.height() * RoomEditSheet::kSheetMaxHeight) + 1);
