@@ -72,14 +72,34 @@ Theme AppTheme::theme()
     return t;
 }
 
-QColor AppTheme::roomColor(const QString &key)
+namespace {
+// The room colours in the order the style pickers show them.
+const QList<QPair<QString, QRgb>> &roomColorTable()
 {
-    static const QHash<QString, QRgb> colors{
+    static const QList<QPair<QString, QRgb>> table{
         {QStringLiteral("violet"), 0xFF8B45A3}, {QStringLiteral("gold"), 0xFFECC855},
         {QStringLiteral("cyan"), 0xFF4FC3E0},   {QStringLiteral("blue"), 0xFF29B6F6},
         {QStringLiteral("green"), 0xFF4CAF50},  {QStringLiteral("orange"), 0xFFFF6B35},
         {QStringLiteral("red"), 0xFFEF5350},    {QStringLiteral("pink"), 0xFFE0708F}};
-    return QColor::fromRgba(colors.value(key, P::purple));
+    return table;
+}
+} // namespace
+
+QColor AppTheme::roomColor(const QString &key)
+{
+    for (const auto &[k, rgb] : roomColorTable()) {
+        if (k == key)
+            return QColor::fromRgba(rgb);
+    }
+    return QColor::fromRgba(P::purple);
+}
+
+QStringList AppTheme::roomColorKeys()
+{
+    QStringList keys;
+    for (const auto &entry : roomColorTable())
+        keys << entry.first;
+    return keys;
 }
 
 QColor AppTheme::enemDisciplineColor(const QString &slug)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 namespace kelvra {
 
@@ -95,6 +96,8 @@ public:
     [[nodiscard]] static Theme theme();
 
     [[nodiscard]] static QColor roomColor(const QString &key);
+    // The keys roomColor knows, in the order the style pickers show them.
+    [[nodiscard]] static QStringList roomColorKeys();
     [[nodiscard]] static QColor enemDisciplineColor(const QString &slug);
     [[nodiscard]] static QColor olympiadAccent(const QString &nameOrAcronym);
     [[nodiscard]] static QColor resolveAccent(const QString &hex);

@@ -1,18 +1,12 @@
 #include "features/screens/simulations/models/enem_areas.h"
 
+#include "features/screens/simulations/theme/enem_palette.h"
+
 namespace kelvra::enem_areas {
 
 QString label(const QString &key)
 {
-    if (key == QLatin1String(humanas))
-        return QStringLiteral("Ciências Humanas");
-    if (key == QLatin1String(natureza))
-        return QStringLiteral("Ciências da Natureza");
-    if (key == QLatin1String(linguagens))
-        return QStringLiteral("Linguagens");
-    if (key == QLatin1String(matematica))
-        return QStringLiteral("Matemática");
-    return key;
+    return sim_theme::EnemPalette::labelFor(key);
 }
 
 } // namespace kelvra::enem_areas

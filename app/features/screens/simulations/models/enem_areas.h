@@ -10,7 +10,7 @@ inline constexpr const char *natureza = "ciencias-natureza";
 inline constexpr const char *linguagens = "linguagens";
 inline constexpr const char *matematica = "matematica";
 
-// The label of a known key; any other key is shown as it is.
+// The label of a known key, from the ENEM palette; any other key is shown as it is.
 [[nodiscard]] QString label(const QString &key);
 
 } // namespace kelvra::enem_areas

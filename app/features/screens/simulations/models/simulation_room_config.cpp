@@ -1,5 +1,6 @@
 #include "features/screens/simulations/models/simulation_room_config.h"
 
+#include "core/utils/code_points.h"
 #include "features/screens/simulations/models/enem_areas.h"
 #include "features/screens/simulations/models/simulation_duration_label.h"
 
@@ -8,17 +9,6 @@
 namespace kelvra {
 
 namespace {
-
-// Characters as a reader counts them: a surrogate pair (an emoji) is one.
-qsizetype codePointCount(const QString &text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
-            ++n;
-    }
-    return n;
-}
 
 template<typename T>
 void take(T &field, const std::optional<T> &value)

@@ -28,34 +28,14 @@
 #include "platform/router/router.h"
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/page_view.h"
-#include "platform/ui/toast_card.h"
-#include "platform/ui/toast_presenter.h"
 #include "support/multi_test.h"
+#include "support/toast_log.h"
 #include "support/snapshot.h"
 
 #include <QPainter>
 #include <QTest>
 
 using namespace kelvra;
-
-namespace {
-
-// Every toast shown in a window, as "kind: message".
-struct ToastLog {
-    explicit ToastLog(QWidget *window) : presenter(ui::ToastPresenter::of(window))
-    {
-        QObject::connect(presenter, &ui::ToastPresenter::shown, presenter, [this](quint64 id) {
-            if (ui::ToastCard *card = presenter->card(id))
-                shown << QStringLiteral("%1: %2")
-                             .arg(card->toast().kind == ui::ToastKind::Error ? QStringLiteral("erro") : QStringLiteral("ok"),
-                                  card->toast().message);
-        });
-    }
-    QPointer<ui::ToastPresenter> presenter;
-    QStringList shown;
-};
-
-} // namespace
 
 class TestAvatarEditorScreen : public QObject {
     Q_OBJECT
@@ -244,7 +224,7 @@ void TestAvatarEditorScreen::flows()
     open(QSize(width, 844), stacked);
     QCOMPARE(editor()->isWide(), width >= 1024);
     QCOMPARE(editor()->appBar()->isFeatureBar(), width >= 1024);
-    ToastLog log(m_nav->window());
+    test::ToastLog log(m_nav->window());
     m_world.log().clear();
     const QPointer<AvatarEditorScreen> screen(editor());
     for (const QString &step : std::as_const(steps)) {

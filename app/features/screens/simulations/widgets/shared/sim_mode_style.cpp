@@ -1,6 +1,7 @@
 #include "features/screens/simulations/widgets/shared/sim_mode_style.h"
 
-#include <QHash>
+#include <QList>
+#include <QPair>
 #include <array>
 
 namespace kelvra {
@@ -37,18 +38,35 @@ SimModeStyle simModeStyle(SimulationMode mode)
     return kModeStyles.at(size_t(SimulationModeExt::index(mode)));
 }
 
-std::optional<char32_t> simRoomIconGlyph(const QString &key)
+namespace {
+// The room icons in the order the style pickers show them.
+const QList<QPair<QString, char32_t>> &roomIconTable()
 {
-    static const QHash<QString, char32_t> glyphs{
+    static const QList<QPair<QString, char32_t>> table{
         {QStringLiteral("trophy"), kGlyphTrophy}, {QStringLiteral("zap"), kGlyphZap},
         {QStringLiteral("flame"), kGlyphFlame},   {QStringLiteral("target"), kGlyphTarget},
         {QStringLiteral("brain"), kGlyphBrain},   {QStringLiteral("rocket"), kGlyphRocket},
         {QStringLiteral("star"), kGlyphStar},     {QStringLiteral("swords"), kGlyphSwords},
         {QStringLiteral("calculator"), kGlyphCalculator}, {QStringLiteral("atom"), kGlyphAtom}};
-    const auto it = glyphs.constFind(key);
-    if (it == glyphs.constEnd())
-        return std::nullopt;
-    return *it;
+    return table;
+}
+} // namespace
+
+std::optional<char32_t> simRoomIconGlyph(const QString &key)
+{
+    for (const auto &[k, glyph] : roomIconTable()) {
+        if (k == key)
+            return glyph;
+    }
+    return std::nullopt;
+}
+
+QStringList simRoomIconKeys()
+{
+    QStringList keys;
+    for (const auto &entry : roomIconTable())
+        keys << entry.first;
+    return keys;
 }
 
 } // namespace kelvra

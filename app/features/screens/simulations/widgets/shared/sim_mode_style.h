@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kelvra {
@@ -19,5 +20,7 @@ struct SimModeStyle {
 // The glyph of "trophy", "zap", "flame", "target", "brain", "rocket", "star", "swords",
 // "calculator" or "atom"; none for any other key.
 [[nodiscard]] std::optional<char32_t> simRoomIconGlyph(const QString &key);
+// Those ten keys in the order the style pickers show them.
+[[nodiscard]] QStringList simRoomIconKeys();
 
 } // namespace kelvra
