@@ -18,7 +18,7 @@ constexpr int kOverlaySide = 16;
 constexpr int kOverlayTop = 12;
 
 // Not awaited: the toast runs its course whether the sound plays or not.
-void playTriumph()
+void playUnlockTriumph()
 {
     fireAndForget(AudioHelper::play(QStringLiteral("triumph")), "triumph");
 }
@@ -75,7 +75,7 @@ QCoro::Task<> AchievementUnlockOverlay::showNext(Achievement achievement)
     m_toast->setAchievement(achievement);
     m_showing = true;
     placeToast();
-    playTriumph();
+    playUnlockTriumph();
     const auto onTick = [self] {
         if (self)
             self->placeToast();

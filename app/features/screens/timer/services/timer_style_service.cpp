@@ -62,3 +62,5 @@ void TimerStyleService::reload()
 }
 
 } // namespace kelvra
+
+#include "moc_timer_style_service.cpp"

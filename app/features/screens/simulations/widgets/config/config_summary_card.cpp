@@ -13,13 +13,13 @@ namespace kelvra {
 namespace {
 constexpr char32_t kGlyphCircleCheck = 0xE226;
 constexpr qreal kSummaryText = 13;
-constexpr qreal kSummaryIcon = 16;
+constexpr qreal kConfigSummaryIcon = 16;
 } // namespace
 
 ConfigSummaryCard::ConfigSummaryCard(QWidget *parent) : QWidget(parent)
 {
     auto *icon = new QLabel(QString::fromUcs4(&kGlyphCircleCheck, 1));
-    icon->setFont(ui::iconFont(kSummaryIcon));
+    icon->setFont(ui::iconFont(kConfigSummaryIcon));
     setConfigLabelColor(icon, ui::color::Success.color());
     m_text = configLabel(QString(), kSummaryText, ui::color::TextBody);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -11,8 +11,8 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kNavPrevGlyph = 0xE06E;
-constexpr char32_t kNavNextGlyph = 0xE06F;
+constexpr char32_t kExamNavPrevGlyph = 0xE06E;
+constexpr char32_t kExamNavNextGlyph = 0xE06F;
 constexpr int kNavBarHeight = 60;
 constexpr int kNavButtonHeight = 40;
 constexpr qreal kNavGlyph = 18;
@@ -21,7 +21,7 @@ constexpr double kNavHoverFill = 0.12;
 constexpr double kNavHoverBorder = 0.40;
 constexpr auto kNavThemeEase = std::chrono::milliseconds(280);
 constexpr auto kNavOpacityEase = ui::duration::Ms200;
-constexpr ui::TextStyle kNavLabel{14, ui::FontWeight::Medium};
+constexpr ui::TextStyle kExamNavLabel{14, ui::FontWeight::Medium};
 constexpr ui::TextStyle kNavPosition{15, ui::FontWeight::Bold};
 } // namespace
 
@@ -54,7 +54,7 @@ void ExamNavButton::setColors(const QColor &text)
 
 QSize ExamNavButton::sizeHint() const
 {
-    const QFontMetrics fm(ui::font(kNavLabel));
+    const QFontMetrics fm(ui::font(kExamNavLabel));
     return {int(kNavGlyph) + ui::space::GapTight + fm.horizontalAdvance(m_label) + 2 * ui::space::PaddingControl, kNavButtonHeight};
 }
 
@@ -103,7 +103,7 @@ void ExamNavButton::paintEvent(QPaintEvent *)
         p.setPen(QPen(ui::withAlpha(ui::color::Accent, kNavHoverBorder * tint), ui::space::Hairline));
         p.drawRoundedRect(box, ui::radius::Control, ui::radius::Control);
     }
-    const QFont f = ui::font(kNavLabel);
+    const QFont f = ui::font(kExamNavLabel);
     const QFontMetrics fm(f);
     const double content = kNavGlyph + ui::space::GapTight + fm.horizontalAdvance(m_label);
     double x = (width() - content) / 2;
@@ -118,8 +118,8 @@ void ExamNavButton::paintEvent(QPaintEvent *)
 
 ExamBottomBar::ExamBottomBar(SimulationExamController *controller, QWidget *parent)
     : QuestionsThemedView(parent), m_controller(controller),
-      m_prev(new ExamNavButton(kNavPrevGlyph, QStringLiteral("Anterior"), true, this)),
-      m_next(new ExamNavButton(kNavNextGlyph, QStringLiteral("Próxima"), false, this))
+      m_prev(new ExamNavButton(kExamNavPrevGlyph, QStringLiteral("Anterior"), true, this)),
+      m_next(new ExamNavButton(kExamNavNextGlyph, QStringLiteral("Próxima"), false, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_prev->onPressed = [this] {

@@ -246,7 +246,9 @@ private Q_SLOTS:
             test::tap(button);
         }
         QTRY_VERIFY(!route);
-        QCOMPARE(m_reported, reported);
+        // The choice reaches the picker when the dialog's result is handed on, which may
+        // come a turn after the dialog is gone.
+        QTRY_COMPARE(m_reported, reported);
     }
 
     void lockedCustomOpensNothing()
