@@ -248,7 +248,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!route);
         // The choice reaches the picker when the dialog's result is handed on, which may
         // come a turn after the dialog is gone.
-        QTRY_COMPARE(m_reported, reported);
+        QTRY_COMPARE(m_reported.size(), reported.size());
+        QCOMPARE(m_reported, reported);
     }
 
     void lockedCustomOpensNothing()
