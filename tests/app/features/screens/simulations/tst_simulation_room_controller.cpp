@@ -238,6 +238,9 @@ private Q_SLOTS:
         QCOMPARE(m_timers->pendingCount(), 0);
 
         const QUrl base = m_session.backend().baseUrl();
+        // The channel's first report asks for a catch-up read: it must reach the server
+        // before the log is cleared, or it would count as one of the reads below.
+        QTRY_COMPARE(test::receivedRequests(base, kMemberReads).size(), std::size_t(2));
         QVERIFY(test::clearReceivedRequests(base));
         dropChannel(c);
         // Each time the channel comes back it reads once; on a loaded machine a rejoin may
