@@ -3,14 +3,15 @@
 // system's print dialog; pages rendered onto the printer on A4 under the document's
 // name, whatever paper is picked) and "Salvar PDF" (the system's save dialog).
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
 
-class QPdfDocument;
-class QPdfView;
 class QPrinter;
+
+namespace kelvra::documents {
+class PdfPagesView;
+}
 
 namespace kelvra {
 
@@ -31,9 +32,7 @@ private:
 
     QByteArray m_pdf;
     QString m_documentName;
-    QBuffer m_buffer;
-    QPdfDocument *m_document;
-    QPdfView *m_view;
+    documents::PdfPagesView *m_pages; // none when the viewer module is missing
 };
 
 } // namespace kelvra
