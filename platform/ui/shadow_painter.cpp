@@ -56,7 +56,7 @@ void boxBlur(QImage &image, int r, bool horizontal)
     }
 }
 
-QImage renderShadow(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qreal dpr)
+QImage renderShadowImpl(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qreal dpr)
 {
     const qreal reach = reachOf(shadow.blur);
     const QSizeF logical(shapeSize.width() + 2 * (reach + shadow.spread), shapeSize.height() + 2 * (reach + shadow.spread));
@@ -99,7 +99,44 @@ size_t qHash(const Key &k, size_t seed = 0)
 // Pixel budget of cached shadows (about 16 MB).
 constexpr int kCacheCost = 4 * 1024 * 1024;
 
+// The stretched middle of a sliced shadow, in logical pixels.
+constexpr qreal kSliceMiddle = 2;
+
+// How far from each end of a side the shadow still changes along it: the rounded corner
+// and the blur's reach on both sides of where the straight side begins.
+qreal sliceCorner(qreal radius, const ShadowSpec &shadow)
+{
+    const qreal reach = reachOf(shadow.blur);
+    return std::ceil(2 * reach + shadow.spread + std::max<qreal>(0, radius + shadow.spread)) + 1;
+}
+
+// The picture over target in nine pieces: corners of `corner` device pixels as they are,
+// the sides and the middle stretched from the picture's middle.
+void drawSliced(QPainter &painter, const QRectF &target, const QImage &image, int corner, qreal dpr)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const qreal xs[] = {0, qreal(corner), qreal(w - corner), qreal(w)};
+    const qreal ys[] = {0, qreal(corner), qreal(h - corner), qreal(h)};
+    const qreal c = corner / dpr;
+    const qreal tx[] = {target.left(), target.left() + c, target.right() - c, target.right()};
+    const qreal ty[] = {target.top(), target.top() + c, target.bottom() - c, target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF from(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+            const QRectF to(tx[col], ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]);
+            if (!from.isEmpty() && !to.isEmpty())
+                painter.drawImage(to, image, from);
+        }
+    }
+}
+
 } // namespace
+
+QImage renderShadow(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qreal dpr)
+{
+    return renderShadowImpl(shapeSize, radius, shadow, dpr);
+}
 
 void blurAlpha(QImage &alpha, qreal sigma)
 {
@@ -130,25 +167,38 @@ void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const Sha
     ShadowSpec opaque = shadow;
     opaque.color = shadow.color.withAlpha(1);
     const qreal opacity = qAlpha(shadow.color.argb) / 255.0;
+    const qreal reach = reachOf(shadow.blur) + shadow.spread;
+    const QRectF target(shape.left() + shadow.dx - reach, shape.top() + shadow.dy - reach, shape.width() + 2 * reach,
+                        shape.height() + 2 * reach);
+    // Along a straight side the shadow is the same at every point more than the blur's reach
+    // away from the corners: a shape large enough is drawn from the shadow of the smallest
+    // such shape, its corners as they are and its middle stretched, so cards of every size
+    // share one blur.
+    const qreal corner = sliceCorner(radius, shadow);
+    const bool sliced =
+        dpr >= 1 && target.width() >= 2 * corner + kSliceMiddle && target.height() >= 2 * corner + kSliceMiddle;
+    const QSizeF rendered = sliced ? QSizeF(2 * corner + kSliceMiddle - 2 * reach, 2 * corner + kSliceMiddle - 2 * reach)
+                                   : shape.size();
     // Keys in 1/100 px so fractional sizes of a transition do not collide.
     const auto q = [](qreal v) { return int(std::round(v * 100)); };
-    const Key key{q(shape.width()), q(shape.height()), q(radius), q(shadow.blur), q(shadow.spread), opaque.color.argb, q(dpr)};
-    const qreal reach = reachOf(shadow.blur) + shadow.spread;
-    const QPointF at(shape.left() + shadow.dx - reach, shape.top() + shadow.dy - reach);
+    const Key key{q(rendered.width()), q(rendered.height()), q(radius), q(shadow.blur), q(shadow.spread), opaque.color.argb, q(dpr)};
     const qreal was = painter.opacity();
     painter.setOpacity(was * opacity);
     QImage *image = cache.object(key);
     if (!image) {
-        image = new QImage(renderShadow(shape.size(), radius, opaque, dpr));
+        image = new QImage(renderShadowImpl(rendered, radius, opaque, dpr));
         const int cost = std::max(1, int(image->sizeInBytes() / 4));
         if (!cache.insert(key, image, cost)) {
             // Larger than the whole budget: draw it uncached.
-            painter.drawImage(at, renderShadow(shape.size(), radius, opaque, dpr));
+            painter.drawImage(target.topLeft(), renderShadowImpl(rendered, radius, opaque, dpr));
             painter.setOpacity(was);
             return;
         }
     }
-    painter.drawImage(at, *image);
+    if (sliced)
+        drawSliced(painter, target, *image, int(std::ceil(corner * dpr)), dpr);
+    else
+        painter.drawImage(target.topLeft(), *image);
     painter.setOpacity(was);
 }
 
