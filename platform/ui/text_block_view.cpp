@@ -43,6 +43,13 @@ void TextBlockView::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void TextBlockView::setMaxLines(int lines)
+{
+    m_block.setMaxLines(lines);
+    updateGeometry();
+    update();
+}
+
 int TextBlockView::heightForWidth(int width) const
 {
     return int(std::ceil(m_block.layout(std::max(1, width))));

@@ -18,6 +18,7 @@ public:
     void setText(const QString &text);
     void setColor(const QColor &color);
     void setAlignment(Qt::Alignment alignment);
+    void setMaxLines(int lines);
     [[nodiscard]] QString text() const { return m_block.text(); }
     [[nodiscard]] const QColor &color() const { return m_color; }
     // Whether the line limit cut the text at the current width.

@@ -201,7 +201,7 @@ CalendarEventCard::CalendarEventCard(const CalendarEvent &event, std::function<v
     if (auto urgency = resolveCalendarUrgency(event, CalendarEvent::localToday()))
         column->addWidget(new CalendarCardUrgency(std::move(*urgency), this), 0, Qt::AlignLeft);
 
-    m_from = lookFor(m_typeColor, m_selected, m_hovered);
+    m_from = lookFor(m_typeColor, m_selected, isHovered());
     setSelected(selected);
     updateAccessibleText();
 }
@@ -225,7 +225,7 @@ CalendarEventCard::Look CalendarEventCard::lookFor(const QColor &typeColor, bool
 
 CalendarEventCard::Look CalendarEventCard::shown() const
 {
-    const Look to = lookFor(m_typeColor, m_selected, m_hovered);
+    const Look to = lookFor(m_typeColor, m_selected, isHovered());
     const double t = m_progress.value();
     const auto mix = [t](qreal a, qreal b) { return a + (b - a) * t; };
     return {ui::blend(m_from.fillFrom, to.fillFrom, t), ui::blend(m_from.fillTo, to.fillTo, t),
@@ -268,23 +268,9 @@ void CalendarEventCard::updateAccessibleText()
     setAccessibleDescription(parts.join(QStringLiteral(" · ")));
 }
 
-void CalendarEventCard::enterEvent(QEnterEvent *event)
+void CalendarEventCard::hoveredChanged()
 {
-    ui::Pressable::enterEvent(event);
-    if (m_hovered)
-        return;
     m_from = shown();
-    m_hovered = true;
-    restyle();
-}
-
-void CalendarEventCard::leaveEvent(QEvent *event)
-{
-    ui::Pressable::leaveEvent(event);
-    if (!m_hovered)
-        return;
-    m_from = shown();
-    m_hovered = false;
     restyle();
 }
 

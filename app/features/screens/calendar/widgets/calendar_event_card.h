@@ -34,7 +34,6 @@ public:
 
     [[nodiscard]] const CalendarEvent &event() const { return m_event; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] bool isHovered() const { return m_hovered; }
     [[nodiscard]] bool isReminderOn() const { return m_reminderOn; }
     [[nodiscard]] QWidget *bell() const;
 
@@ -55,8 +54,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    void hoveredChanged() override;
 
 private:
     void restyle();
@@ -66,7 +64,6 @@ private:
     CalendarEvent m_event;
     std::function<void()> m_onTap;
     bool m_selected;
-    bool m_hovered = false;
     bool m_reminderOn;
     QColor m_typeColor;
     Look m_from;

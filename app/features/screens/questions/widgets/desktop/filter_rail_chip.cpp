@@ -67,7 +67,7 @@ FilterRailChip::Look FilterRailChip::target() const
         const QColor a = accent();
         return {ui::withAlpha(a, kRailChipBorderAlpha), ui::blend(d.cardBackground(), a, kRailChipFillAlpha), a};
     }
-    if (m_hovered)
+    if (isHovered())
         return {d.borderDefault(), d.surfaceLight(), d.textSecondary()};
     return {d.borderSubtle(), ui::withAlpha(d.surfaceLight(), 0), d.textSecondary()};
 }
@@ -95,23 +95,9 @@ QSize FilterRailChip::sizeHint() const
     return {int(std::ceil(kRailChipPadH * 2 + fm.horizontalAdvance(m_label))), int(std::ceil(kRailChipPadV * 2 + fm.height()))};
 }
 
-void FilterRailChip::enterEvent(QEnterEvent *event)
+void FilterRailChip::hoveredChanged()
 {
-    ui::Pressable::enterEvent(event);
-    if (m_hovered)
-        return;
     m_from = shown();
-    m_hovered = true;
-    restyle();
-}
-
-void FilterRailChip::leaveEvent(QEvent *event)
-{
-    ui::Pressable::leaveEvent(event);
-    if (!m_hovered)
-        return;
-    m_from = shown();
-    m_hovered = false;
     restyle();
 }
 

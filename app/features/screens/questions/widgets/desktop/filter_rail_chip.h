@@ -27,7 +27,6 @@ public:
 
     [[nodiscard]] QString label() const { return m_label; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] bool isHovered() const { return m_hovered; }
     // The accent in use: the given one, else the theme's primary accent.
     [[nodiscard]] QColor accent() const;
 
@@ -39,8 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    void hoveredChanged() override;
 
 private:
     struct Look {
@@ -55,7 +53,6 @@ private:
 
     QString m_label;
     bool m_selected;
-    bool m_hovered = false;
     std::optional<QColor> m_accent;
     std::function<void()> m_onTap;
     QPointer<QuestionsDisplayNotifier> m_display;
