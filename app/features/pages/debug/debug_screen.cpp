@@ -5,6 +5,7 @@
 #include "features/pages/debug/debug_panel_controller.h"
 #include "features/pages/debug/debug_settings_sheet.h"
 #include "platform/async/async.h"
+#include "platform/async/clock_delay.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/sheet_route.h"
 
@@ -273,12 +274,17 @@ void DebugScreen::showStatus(const QString &text)
     m_statusBox->show();
     Q_EMIT statusChanged(m_status);
     refreshInfo();
-    // Each status has its own timer; none cancels another's.
-    QTimer::singleShot(kStatusFor, Qt::PreciseTimer, this, [this] {
-        m_status.clear();
-        m_statusBox->hide();
-        Q_EMIT statusChanged(m_status);
-    });
+    // Each status has its own timer on the app's clock; none cancels another's.
+    fireAndForget(
+        [](QPointer<DebugScreen> self) -> QCoro::Task<> {
+            co_await delayFor(kStatusFor);
+            if (!self)
+                co_return;
+            self->m_status.clear();
+            self->m_statusBox->hide();
+            Q_EMIT self->statusChanged(self->m_status);
+        }(this),
+        "debug status");
 }
 
 void DebugScreen::runAsync(std::function<QCoro::Task<QString>()> action)

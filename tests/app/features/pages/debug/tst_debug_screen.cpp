@@ -14,6 +14,7 @@
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/screens/timer/history/export/focus_summary_card.h"
 #include "local_backend/local_backend.h"
+#include "platform/async/clock.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "features/pages/debug/debug_action_tile.h"
@@ -27,7 +28,6 @@
 #include "support/snapshot.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -83,16 +83,16 @@ void TestDebugScreen::cleanup()
 
 void TestDebugScreen::eachStatusClearsOnItsOwnTimer()
 {
-    QElapsedTimer since;
-    since.start();
+    ScopedFixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(15, 0), Qt::UTC));
     screen()->showStatus(QStringLiteral("primeiro"));
-    QTest::qWait(1000);
+    Clock::advance(std::chrono::seconds(1));
     screen()->showStatus(QStringLiteral("segundo"));
+    Clock::advance(std::chrono::milliseconds(1990));
+    QTest::qWait(0);
     QCOMPARE(screen()->status(), QStringLiteral("segundo"));
-    // The first status's timer clears the second one too.
-    QTRY_COMPARE_WITH_TIMEOUT(screen()->status(), QString(), 5000);
-    QVERIFY2(since.elapsed() < 3800, qPrintable(QString::number(since.elapsed())));
-    QVERIFY(since.elapsed() >= 2900);
+    // The first status's timer, three seconds after it, clears the second one too.
+    Clock::advance(std::chrono::milliseconds(10));
+    QTRY_COMPARE(screen()->status(), QString());
 }
 
 void TestDebugScreen::routeField_data()
