@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 #undef QTRY_LOOP_IMPL
@@ -17,9 +18,20 @@
     (void)(step);                                                                                     \
     [[maybe_unused]] const int qt_test_i = ::kelvra::test::waitUntilElapsed(                          \
         [&]() -> bool { return (QTest::runningTest() && QTest::currentTestFailed()) || bool(expr); }, \
-        (timeoutValue));
+        (timeoutValue));                                                                          \
+    ::kelvra::test::reportSlowWait(qt_test_i, __FILE__, __LINE__);
 
 namespace kelvra::test {
+
+// With KELVRA_SLOW_WAITS=<ms> in the environment, every QTRY_* wait longer than that is
+// printed with its place: where a program's wall time goes beyond its CPU time.
+inline void reportSlowWait(int waitedMs, const char *file, int line)
+{
+    static const int threshold =
+        qEnvironmentVariableIsSet("KELVRA_SLOW_WAITS") ? qEnvironmentVariableIntValue("KELVRA_SLOW_WAITS") : -1;
+    if (threshold >= 0 && waitedMs > threshold)
+        std::fprintf(stderr, "SLOWWAIT %d ms %s:%d\n", waitedMs, file, line);
+}
 
 // QCOMPARE's own equality, for QTRY_COMPARE's loop. Qt's loop waits for an exact ==, so a
 // double that QCOMPARE accepts (0.05 * 3 against 0.15) kept the loop to its end, three
