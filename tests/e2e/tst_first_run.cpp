@@ -196,7 +196,8 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     PresentationScreen *tour = nullptr;
     QTRY_VERIFY((tour = shown<PresentationScreen>(m_nav.get())));
     PresentationController *slides = tour->controller();
-    QTest::qWait(300); // let the page's entrance settle for the pictures
+    if (kelvra::test::snapshotsWanted())
+        QTest::qWait(300); // let the page's entrance settle for the pictures
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-1440"));
     m_nav->resize(390, 844);
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-presentation-390"));
@@ -253,7 +254,8 @@ void TestFirstRun::fromThePresentationToTheHomeShellAndBack()
     QVERIFY(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
     QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1);
     QTRY_VERIFY(test::visibleNamed(m_nav.get(), QStringLiteral("Hoje")));
-    QTest::qWait(600); // let the shell's own entrance settle for the picture
+    if (kelvra::test::snapshotsWanted())
+        QTest::qWait(600); // let the shell's own entrance settle for the picture
     kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("e2e-home-1440"));
 
     // Signed out later in the same run, the student meets sign-in, not the presentation.

@@ -189,7 +189,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->picked(), 2);
         QVERIFY(dialog->optionViews().at(2)->isSelected());
         if (action == QLatin1String("confirm")) {
-            QTest::qWait(450);  // the dialog's entry, for the picture only
+            if (test::snapshotsWanted())
+                QTest::qWait(450); // the dialog's entry, for the picture only
             test::saveSnapshot(w.get(), QStringLiteral("pdf_count_dialog_1440x900"));
         }
         for (const QString &step : action.split(QLatin1Char(' '))) {
@@ -232,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QCOMPARE(sheet->tiles().size(), 4);
         if (tile == 0) {
-            QTest::qWait(450);  // the sheet's entry, for the picture only
+            if (test::snapshotsWanted())
+                QTest::qWait(450); // the sheet's entry, for the picture only
             test::saveSnapshot(w.get(), QStringLiteral("pdf_count_sheet_390x844"));
         }
         QWidget *target = tile < 0 ? static_cast<QWidget *>(sheet->cancelButton()) : sheet->tiles().at(tile);
@@ -396,7 +398,8 @@ private Q_SLOTS:
         QCOMPARE(preview->pageCount(), pages);
         preview->open();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
-        QTest::qWait(1500);  // the first pages are rendered on a thread of the view: for the picture only
+        if (test::snapshotsWanted())
+            QTest::qWait(1500); // the first pages are rendered on a thread of the view: for the picture only
         test::saveSnapshot(preview, QStringLiteral("pdf_preview_dialog"));
 
         QTemporaryDir dir;

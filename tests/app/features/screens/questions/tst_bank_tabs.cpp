@@ -841,7 +841,8 @@ void TestBankTabs::pictures()
     w.display.setCardStyle(simple ? QuestionsCardStyle::simple : QuestionsCardStyle::kelvra);
     QVERIFY(enem ? w.startEnem(width) : w.startOlympiad(width));
     w.window->resize(width, height);
-    QTest::qWait(300);
+    if (test::snapshotsWanted())
+        QTest::qWait(300); // the entrance settles, for the picture only
     saveSnapshot(w.window.get(), QString::fromLatin1(QTest::currentDataTag()));
 }
 

@@ -425,15 +425,17 @@ void TestQuestionsScreen::firstUseTour()
     QPointer<ui::GuidedTour> tour = s->tour();
     QWidget *filter = s->appBar()->filterButton();
     QVERIFY(filter);
-    const QRect filterBox(tour->mapFrom(m_nav.get(), filter->mapTo(m_nav.get(), QPoint(0, 0))), filter->size());
-    QVERIFY(tour->highlight().contains(QRectF(filterBox)));
+    // The highlight glides to its target and the bar may still settle: both are awaited.
+    const auto boxOf = [&](QWidget *w) {
+        return QRectF(QRect(tour->mapFrom(m_nav.get(), w->mapTo(m_nav.get(), QPoint(0, 0))), w->size()));
+    };
+    QTRY_VERIFY(tour->highlight().contains(boxOf(filter)));
     if (ending == QLatin1String("dismiss")) {
         QTest::keyClick(tour.data(), Qt::Key_Escape);
     } else {
         QTest::mouseClick(tour->nextButton(), Qt::LeftButton);
         QWidget *menu = s->appBar()->menuButton();
-        const QRect menuBox(tour->mapFrom(m_nav.get(), menu->mapTo(m_nav.get(), QPoint(0, 0))), menu->size());
-        QVERIFY(tour->highlight().contains(QRectF(menuBox)));
+        QTRY_VERIFY(tour->highlight().contains(boxOf(menu)));
         QCOMPARE(AppTourService::shouldShowFeatureTour(kTourKey), true);
         QTest::mouseClick(tour->doneButton(), Qt::LeftButton);
     }

@@ -692,13 +692,15 @@ void TestEnemCard::pictures()
             if (window.width() < EnemQuestionMenuButton::kInlineFrom) {
                 QTest::mouseClick(card->findChild<EnemQuestionMenuButton *>()->buttons().first(), Qt::LeftButton);
                 QTRY_VERIFY(host.scope->window()->findChild<QuestionActionsSheet *>());
-                QTest::qWait(400);
+                if (test::snapshotsWanted())
+                    QTest::qWait(400); // the sheet's entry, for the picture only
                 test::saveSnapshot(host.scope->window(), QStringLiteral("enem-menu-sheet-%1-%2").arg(size, look));
                 AppMessage::dismissAll();
             }
             EnemMenuActions::showStats(card, climate);
             QTRY_VERIFY(!host.scope->window()->findChildren<QuestionStatCard *>().isEmpty());
-            QTest::qWait(400);
+            if (test::snapshotsWanted())
+                QTest::qWait(400); // the view's entry, for the picture only
             test::saveSnapshot(host.scope->window(), QStringLiteral("enem-about-%1-%2").arg(size, look));
         }
     }
