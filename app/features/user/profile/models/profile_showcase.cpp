@@ -27,9 +27,16 @@ std::optional<XpDayPoint> heatmapPoint(const Json &element)
     if (!dayValue.is_string() && !dayValue.is_null())
         return std::nullopt;
     QDate day = kHeatmapUndatedDay;
-    if (dayValue.is_string())
-        if (const QDateTime parsed = profile_json::parseDate(dayValue.get<QString>()); parsed.isValid())
+    if (dayValue.is_string()) {
+        const QString text = dayValue.get<QString>();
+        // A bare calendar date is the day itself, the same day its local midnight gives,
+        // without the date-time parse (a year of heatmap is 365 of them).
+        const QDate plain = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+        if (plain.isValid())
+            day = plain;
+        else if (const QDateTime parsed = profile_json::parseDate(text); parsed.isValid())
             day = dashDayKey(parsed);
+    }
     return XpDayPoint{day, xpValue.is_number() ? profile_json::truncated(xpValue) : 0};
 }
 

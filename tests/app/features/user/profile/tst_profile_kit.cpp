@@ -13,7 +13,10 @@
 #include "features/user/profile/widgets/profile_skeleton.h"
 #include "features/user/profile/widgets/profile_surface.h"
 #include "features/user/profile/widgets/profile_tappable_card.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/motion.h"
 #include "platform/ui/tokens.h"
+#include "support/test_paths.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
@@ -76,6 +79,7 @@ void hover(QWidget *w, bool in)
 class TestProfileKit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(ui::loadKitFonts(test::buildDataPath(u"fonts"))); }
     void surfaceLook_data();
     void surfaceLook();
     void surfaceRippleFollowsThePress();
@@ -143,6 +147,7 @@ void TestProfileKit::surfaceRippleFollowsThePress()
     clock.advance(150);
     QCOMPARE(surface->rippleOpacity(), 1.0);
     QVERIFY(surface->grab().toImage().pixelColor(at).lightness() > before.lightness()); // ink under the press
+    test::saveSnapshot(page.get(), QStringLiteral("profile_surface_ripple"));
     QCOMPARE(taps, 0);
     QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
     QCOMPARE(taps, 1);
@@ -196,7 +201,8 @@ void TestProfileKit::tappableCardHoversInAndOut()
 void TestProfileKit::sectionTitleRow()
 {
     auto *alone = new ProfileSectionTitle(QStringLiteral("Atividade"), QStringLiteral("Seu ritmo"), kAccent);
-    auto *summary = new QLabel(QStringLiteral("1/3 · Faltam 4 dias"));
+    auto *summary = bodyText(QStringLiteral("1/3 · Faltam 4 dias"));
+    summary->setWordWrap(false);
     auto *withTrailing =
         new ProfileSectionTitle(QStringLiteral("Missões"), QStringLiteral("Missões da semana"), kAccent, summary);
     auto *column = new QWidget;
@@ -221,6 +227,7 @@ void TestProfileKit::sectionTitleRow()
 
 void TestProfileKit::emptyStateCard()
 {
+    ui::ScopedReducedMotion still; // the empty state's parts show at once
     auto *empty = new ProfileEmptyState(0xE180, QStringLiteral("Nenhuma missão nesta semana"), kAccent);
     const auto page = pageWith(empty, 360);
     QCOMPARE(empty->padding(), QMargins());
