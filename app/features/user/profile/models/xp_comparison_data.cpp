@@ -10,10 +10,10 @@
 namespace kelvra {
 
 namespace {
-constexpr int kWideWindow = 30;
-constexpr int kNarrowWindow = 15;
-constexpr int kRecentDays = 14;
-constexpr int kWeekDays = 7;
+constexpr int kXpWideWindow = 30;
+constexpr int kXpNarrowWindow = 15;
+constexpr int kXpRecentDays = 14;
+constexpr int kXpWeekDays = 7;
 
 QList<XpDayPoint> xpSeries(const Json &reply, std::string_view key)
 {
@@ -38,7 +38,7 @@ QList<XpDayPoint> xpSeries(const Json &reply, std::string_view key)
 
 qsizetype xpRecentCount(const QList<XpDayPoint> &points)
 {
-    const QDate from = StudyDay::today().addDays(-kRecentDays);
+    const QDate from = StudyDay::today().addDays(-kXpRecentDays);
     return std::count_if(points.cbegin(), points.cend(), [&](const XpDayPoint &p) { return p.day >= from; });
 }
 } // namespace
@@ -57,15 +57,15 @@ std::optional<int> XpComparisonData::windowDays() const
 {
     if (isSolo) {
         if (mine.size() >= 10)
-            return kWideWindow;
+            return kXpWideWindow;
         if (xpRecentCount(mine) >= 2)
-            return kNarrowWindow;
+            return kXpNarrowWindow;
         return std::nullopt;
     }
     if (mine.size() >= 15 && theirs.size() >= 15)
-        return kWideWindow;
+        return kXpWideWindow;
     if (xpRecentCount(mine) >= 5 && xpRecentCount(theirs) >= 5)
-        return kNarrowWindow;
+        return kXpNarrowWindow;
     return std::nullopt;
 }
 
@@ -88,7 +88,7 @@ QList<XpDayPoint> XpComparisonData::filledFor(const QList<XpDayPoint> &points, i
 
 QList<XpDayPoint> XpComparisonData::mineFilled() const
 {
-    return filledFor(mine, windowDays().value_or(kWideWindow));
+    return filledFor(mine, windowDays().value_or(kXpWideWindow));
 }
 
 qint64 XpComparisonData::sumLast(const QList<XpDayPoint> &filled, int offset)
@@ -97,7 +97,7 @@ qint64 XpComparisonData::sumLast(const QList<XpDayPoint> &filled, int offset)
     if (end < 1)
         return 0;
     qint64 sum = 0;
-    for (qsizetype i = std::max<qsizetype>(0, end - kWeekDays); i < end; ++i)
+    for (qsizetype i = std::max<qsizetype>(0, end - kXpWeekDays); i < end; ++i)
         sum += filled.at(i).xp;
     return sum;
 }
@@ -108,7 +108,7 @@ QString XpComparisonData::headline() const
 {
     const QList<XpDayPoint> filled = mineFilled();
     const qint64 last = sumLast(filled, 0);
-    const qint64 prev = sumLast(filled, kWeekDays);
+    const qint64 prev = sumLast(filled, kXpWeekDays);
     if (last == 0 && prev == 0)
         return QStringLiteral("14 dias sem pontuar");
     if (last == 0)
@@ -126,7 +126,7 @@ QString XpComparisonData::support() const
 {
     const QList<XpDayPoint> filled = mineFilled();
     const qint64 last = sumLast(filled, 0);
-    const qint64 prev = sumLast(filled, kWeekDays);
+    const qint64 prev = sumLast(filled, kXpWeekDays);
     const qint64 diff = last - prev;
     if (last == 0 && prev == 0)
         return QStringLiteral("Uma questão respondida já reacende o gráfico.");

@@ -7,7 +7,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kCardPadding = ui::space::Px16;
+constexpr int kProfileCardPadding = ui::space::Px16;
 } // namespace
 
 void paintProfileCardShape(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
@@ -21,7 +21,7 @@ void paintProfileCardShape(QPainter &painter, const QRectF &rect, qreal radius, 
 
 ProfileCard::ProfileCard(QWidget *child, std::optional<QMargins> padding, std::optional<QColor> border,
                          QWidget *parent)
-    : ProfileBox(child, padding.value_or(QMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding)), parent),
+    : ProfileBox(child, padding.value_or(QMargins(kProfileCardPadding, kProfileCardPadding, kProfileCardPadding, kProfileCardPadding)), parent),
       m_border(border.value_or(QColor(ui::color::Hairline)))
 {
 }

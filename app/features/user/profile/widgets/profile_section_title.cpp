@@ -10,7 +10,7 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kSectionTitleSize = 20;
+constexpr qreal kProfileSectionTitleSize = 20;
 
 QLabel *sectionLabel(const QString &text, const ProfileTextStyle &style, QWidget *parent)
 {
@@ -28,7 +28,7 @@ QLabel *sectionLabel(const QString &text, const ProfileTextStyle &style, QWidget
 ProfileSectionTitle::ProfileSectionTitle(const QString &eyebrow, const QString &title, const QColor &accent,
                                          QWidget *trailing, QWidget *parent)
     : QWidget(parent), m_eyebrow(sectionLabel(eyebrow.toUpper(), ProfileType::eyebrow(accent), this)),
-      m_title(sectionLabel(title, ProfileType::title(kSectionTitleSize), this)), m_trailing(trailing)
+      m_title(sectionLabel(title, ProfileType::title(kProfileSectionTitleSize), this)), m_trailing(trailing)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

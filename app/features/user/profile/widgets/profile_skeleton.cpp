@@ -23,7 +23,7 @@ constexpr SkeletonBlock kFirstHeading{160, 20, ui::radius::Px12};
 constexpr SkeletonBlock kRowBlock{0, 168, ui::radius::Px16};
 constexpr SkeletonBlock kSecondHeading{140, 20, ui::radius::Px12};
 constexpr SkeletonBlock kBoard{0, 180, ui::radius::Px16};
-constexpr int kRowGap = ui::space::Px12;
+constexpr int kSkeletonRowGap = ui::space::Px12;
 
 SkeletonBox *skeletonBlock(const SkeletonBlock &b, QWidget *parent)
 {
@@ -71,10 +71,10 @@ int ProfileSkeleton::layoutBlocks(int width, bool apply) const
     place(kFirstHeading.width, kFirstHeading.height);
     y += scaled(ui::space::Px12);
     const int cells = rowCount();
-    const int cellWidth = std::max(0, (inner - (cells - 1) * kRowGap) / cells);
+    const int cellWidth = std::max(0, (inner - (cells - 1) * kSkeletonRowGap) / cells);
     for (int i = 0; i < cells; ++i) {
         if (apply)
-            m_blocks.at(index)->setGeometry(padH + i * (cellWidth + kRowGap), y, cellWidth, kRowBlock.height);
+            m_blocks.at(index)->setGeometry(padH + i * (cellWidth + kSkeletonRowGap), y, cellWidth, kRowBlock.height);
         ++index;
     }
     y += kRowBlock.height + scaled(ui::space::Px24);
