@@ -1,6 +1,5 @@
 #include "features/user/profile/models/weekly_missions_data.h"
 
-#include "core/utils/dash_formats.h"
 #include "core/utils/study_day.h"
 #include "features/user/profile/models/profile_json.h"
 #include "platform/async/clock.h"
@@ -177,7 +176,9 @@ int WeeklyMissionsData::completedCount() const
 
 qint64 WeeklyMissionsData::daysRemaining() const
 {
-    return std::max<qint64>(0, StudyDay::today().daysTo(dashDayKey(weekEnd)));
+    // From today's midnight, whole days of wall-clock time are whole calendar days, and
+    // calendar days do not lose an hour across a daylight-saving change.
+    return std::max<qint64>(0, StudyDay::today().daysTo(weekEnd.toLocalTime().date()));
 }
 
 } // namespace kelvra

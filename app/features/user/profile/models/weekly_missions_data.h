@@ -53,7 +53,8 @@ struct WeeklyMissionsData {
 
     [[nodiscard]] bool isEmpty() const { return missions.isEmpty(); }
     [[nodiscard]] int completedCount() const;
-    // Whole days from the study day's today to the week's end; 0 once it has passed.
+    // Whole days from the study day's today to the week's end (in local time); 0 once it
+    // has passed.
     [[nodiscard]] qint64 daysRemaining() const;
 };
 

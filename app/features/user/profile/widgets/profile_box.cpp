@@ -33,7 +33,7 @@ QSize ProfileBox::minimumSizeHint() const
     return {m_padding.left() + m_padding.right(), heightForWidth(width() > 0 ? width() : sizeHint().width())};
 }
 
-void ProfileBox::resizeEvent(QResizeEvent *)
+void ProfileBox::placeChild()
 {
     if (!m_child)
         return;
@@ -41,11 +41,18 @@ void ProfileBox::resizeEvent(QResizeEvent *)
     m_child->setGeometry(m_padding.left(), m_padding.top(), inner, preferredHeight(m_child, inner));
 }
 
+void ProfileBox::resizeEvent(QResizeEvent *)
+{
+    placeChild();
+}
+
 bool ProfileBox::event(QEvent *event)
 {
-    // A child that changes its wish changes the box's height.
-    if (event->type() == QEvent::LayoutRequest)
+    // A child that changes its wish is placed again and changes the box's height.
+    if (event->type() == QEvent::LayoutRequest) {
+        placeChild();
         updateGeometry();
+    }
     return QWidget::event(event);
 }
 

@@ -28,6 +28,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void placeChild();
+
     QPointer<QWidget> m_child;
     QMargins m_padding;
 };

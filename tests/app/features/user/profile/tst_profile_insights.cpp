@@ -449,6 +449,9 @@ void TestProfileInsights::missionsWeekAndCopy()
     QCOMPARE(bare.weekStart, Clock::now().toLocalTime());
     QCOMPARE(bare.weekEnd, bare.weekStart.addDays(6));
     QCOMPARE(WeeklyMissionsData::fromJson(parsedJson(R"({"week_end": "2026-03-01"})")).daysRemaining(), 0);
+    // A zoned end just before Sunday's midnight is 4 days and a bit away: 4, not 5.
+    test::ScopedTimeZone brasilia("America/Sao_Paulo");
+    QCOMPARE(WeeklyMissionsData::fromJson(parsedJson(R"({"week_end": "2026-03-15T23:59:59-03:00"})")).daysRemaining(), 4);
 }
 
 void TestProfileInsights::pulseTexts_data()

@@ -17,6 +17,7 @@
 #include "platform/ui/motion.h"
 #include "platform/ui/tokens.h"
 #include "support/test_paths.h"
+#include "support/event_wait.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void surfaceLook();
     void surfaceRippleFollowsThePress();
     void tappableCardHoversInAndOut();
+    void cardFollowsItsChild();
     void sectionTitleRow();
     void emptyStateCard();
     void skeletonBlocks_data();
@@ -196,6 +198,19 @@ void TestProfileKit::tappableCardHoversInAndOut()
 
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(taps, 1);
+}
+
+void TestProfileKit::cardFollowsItsChild()
+{
+    QLabel *text = bodyText(QStringLiteral("Curto"));
+    auto *card = new ProfileCard(text, std::nullopt, kAccent);
+    const auto page = pageWith(card, 300);
+    QCOMPARE(text->geometry().topLeft(), QPoint(16, 16));
+    const int before = card->height();
+    text->setText(QStringLiteral("Um texto bem mais longo, que passa de uma linha e faz o cartão crescer para caber."));
+    QVERIFY(test::waitUntil([&] { return card->height() > before; }));
+    QCOMPARE(text->geometry().bottom() + 1 + 16, card->height()); // the padding stays below the grown child
+    QCOMPARE(card->borderColor(), kAccent);
 }
 
 void TestProfileKit::sectionTitleRow()
