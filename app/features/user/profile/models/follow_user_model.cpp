@@ -19,6 +19,8 @@ FollowUserModel FollowUserModel::fromJson(const Json &item)
         m.level = truncated(*level);
     }
     m.isFollowing = flagOr(item, "is_following", false);
+    (void)text(item, "name_style");
+    (void)text(item, "name_speed");
     m.nameStyle = NameStyleConfig::fromJson(item);
     return m;
 }

@@ -57,6 +57,9 @@ ProfileSettingsModel ProfileSettingsModel::fromJson(const Json &row)
     m.lastNameChange = strictDate(row, "last_name_change");
     m.previousName = text(row, "previous_name");
     m.accentColor = text(row, "accent_color");
+    // Text columns like the others: checked strictly, then read by the name style itself.
+    (void)text(row, "name_style");
+    (void)text(row, "name_speed");
     m.nameStyle = NameStyleConfig::fromJson(row);
     m.coverTheme = textOr(row, "cover_theme", QStringLiteral("malha"));
     m.avatarFrame = textOr(row, "avatar_frame", QStringLiteral("nivel"));

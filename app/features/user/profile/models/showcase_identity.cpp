@@ -39,6 +39,8 @@ ShowcaseIdentity ShowcaseIdentity::fromJson(const Json &object)
     id.isFollowing = flagOr(object, "is_following", false);
     id.coverTheme = textOr(object, "cover_theme", QStringLiteral("malha"));
     id.accentColor = text(object, "accent_color");
+    (void)text(object, "name_style");
+    (void)text(object, "name_speed");
     id.nameStyle = NameStyleConfig::fromJson(object);
     id.frame = avatarFrameFromKey(text(object, "frame"));
     id.frameTone = frameToneFromKey(text(object, "frame_tone"));

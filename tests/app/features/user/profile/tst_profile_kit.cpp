@@ -42,8 +42,8 @@ QLabel *bodyText(const QString &text)
     return label;
 }
 
-// A page-coloured window around the piece, so pictures and pixels read as on a profile.
-std::unique_ptr<QWidget> pageWith(QWidget *piece, int width)
+// A page-coloured window around the content, so pictures and pixels read as on a profile.
+std::unique_ptr<QWidget> pageWith(QWidget *content, int width)
 {
     auto page = std::make_unique<QWidget>();
     page->setAutoFillBackground(true);
@@ -52,9 +52,9 @@ std::unique_ptr<QWidget> pageWith(QWidget *piece, int width)
     page->setPalette(palette);
     auto *column = new QVBoxLayout(page.get());
     column->setContentsMargins(16, 16, 16, 16);
-    column->addWidget(piece);
+    column->addWidget(content);
     column->addStretch();
-    page->resize(width, 40 + piece->heightForWidth(width - 32));
+    page->resize(width, 40 + content->heightForWidth(width - 32));
     page->show();
     return page;
 }

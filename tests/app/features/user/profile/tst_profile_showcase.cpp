@@ -200,6 +200,7 @@ void TestProfileShowcase::mistypedMembersFailTheReply_data()
     row("name as number", "/identity/name", "5");
     row("following flag as number", "/identity/is_following", "1");
     row("frame as number", "/identity/frame", "2");
+    row("name style as number", "/identity/name_style", "1");
     row("title label as number", "/identity/title", R"({"code": "x", "label": 3})");
     row("visibility switch as text", "/visibility", R"({"records": "no"})");
     row("state code as number", "/rank", R"({"state": {"code": 35, "pos": 1, "of": 9}})");

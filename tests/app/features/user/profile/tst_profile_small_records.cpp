@@ -101,10 +101,12 @@ void TestProfileSmallRecords::mistypedMembersFailTheRead_data()
     row("settings date as number", "settings", R"({"last_name_change": 1700000000})");
     row("settings previous name as bool", "settings", R"({"previous_name": true})");
     row("settings cover as list", "settings", R"({"cover_theme": []})");
+    row("settings name style as number", "settings", R"({"name_style": 1})");
     row("follow level fractional", "follow", R"({"level": 3.0})");
     row("follow level as text", "follow", R"({"level": "3"})");
     row("follow flag as text", "follow", R"({"is_following": "yes"})");
     row("follow name as number", "follow", R"({"name": 7})");
+    row("follow name speed as bool", "follow", R"({"name_speed": true})");
 }
 
 void TestProfileSmallRecords::mistypedMembersFailTheRead()
