@@ -1,0 +1,109 @@
+// The cockpit: today, the week and its goal, the records, this week's race and last week.
+
+#include "local_backend/rpc/focus_replies.h"
+#include "local_backend/rpc/focus_seed.h"
+#include "local_backend/server/server_clock.h"
+
+#include <algorithm>
+
+namespace kelvra::backend::focus {
+
+namespace {
+constexpr qint64 kDayCreditCap = 57'600; // the XP rule's 16 hours
+
+Json todayBlock(const std::vector<Session> &all, const QDate &today)
+{
+    qint64 focus = 0, breaks = 0;
+    int sessions = 0;
+    Json items = Json::array();
+    for (const Session &s : all) {
+        if (s.day != today)
+            continue;
+        if (s.isBreak()) {
+            breaks += s.seconds;
+        } else {
+            focus += s.seconds;
+            ++sessions;
+        }
+        items.push_back(Json{{"id", s.id},
+                             {"started_at", isoUtc(QDateTime::fromSecsSinceEpoch(s.startSecs, Qt::UTC))},
+                             {"seconds", s.seconds},
+                             {"activity", s.activity},
+                             {"mode", s.mode}});
+    }
+    return Json{{"day", isoDay(today)},        {"focus_seconds", focus},
+                {"sessions", sessions},        {"break_seconds", breaks},
+                {"xp_credited_seconds", std::min(focus, kDayCreditCap)},
+                {"items", items}};
+}
+
+struct Profile {
+    Json name, username, avatarUrl;
+};
+
+Profile profileOf(Database &db, const QString &uid)
+{
+    const auto row = db.one(QStringLiteral("SELECT name, username, avatar_url FROM user_profiles WHERE user_id = ?"), {uid});
+    if (!row)
+        return {Json(nullptr), Json(nullptr), Json(nullptr)};
+    auto text = [&](const char *key) {
+        const Json &v = row->value(key, Json());
+        return v.is_string() ? v : Json(nullptr);
+    };
+    return {text("name"), text("username"), text("avatar_url")};
+}
+
+Json rivalAt(Database &db, const Standing &standing, int position, const QString &uid)
+{
+    if (position < 1 || position > standing.participants)
+        return Json(nullptr);
+    const auto &[id, seconds] = standing.order[size_t(position - 1)];
+    const Profile p = profileOf(db, id);
+    return Json{{"position", position}, {"name", p.name},       {"username", p.username},
+                {"avatar_url", p.avatarUrl}, {"seconds", seconds}, {"is_me", id == uid}};
+}
+
+Json raceBlock(Database &db, const QString &uid, const Standing &standing)
+{
+    Json race{{"participants", standing.participants}, {"seconds", standing.seconds}};
+    if (standing.position) {
+        race["position"] = *standing.position;
+        race["ahead"] = rivalAt(db, standing, *standing.position - 1, uid);
+        race["behind"] = rivalAt(db, standing, *standing.position + 1, uid);
+    } else {
+        race["position"] = nullptr;
+        race["ahead"] = standing.participants > 0 ? rivalAt(db, standing, standing.participants, uid) : Json(nullptr);
+        race["behind"] = nullptr;
+    }
+    Json podium = Json::array();
+    for (int p = 1; p <= std::min(3, standing.participants); ++p)
+        podium.push_back(rivalAt(db, standing, p, uid));
+    race["podium"] = podium;
+    return race;
+}
+} // namespace
+
+Json cockpitReply(Database &db, const QString &uid, const QDateTime &now)
+{
+    topUpSeedWeek(db, now);
+    const QDate today = studyDayOf(now.toSecsSinceEpoch());
+    const QDate monday = mondayOf(today);
+    const std::vector<Session> all = sessionsOf(db, uid);
+    const std::vector<WeekResult> weeks = closedWeeks(db, uid, all, today);
+
+    const WeekTotals totals = weekTotals(db, uid, monday.addDays(-7), monday.addDays(7));
+    const Standing thisWeek = standingOf(totals.value(monday), uid);
+    const Standing lastWeek = standingOf(totals.value(monday.addDays(-7)), uid);
+
+    Json last{{"seconds", lastWeek.seconds},
+              {"position", lastWeek.position ? Json(*lastWeek.position) : Json(nullptr)},
+              {"participants", lastWeek.participants > 0 ? Json(lastWeek.participants) : Json(nullptr)},
+              {"week_start", isoDay(monday.addDays(-7))}};
+    return Json{{"today", todayBlock(all, today)},
+                {"week", weekBlock(db, uid, all, today, now)},
+                {"records", recordsBlock(all, weeks, today)},
+                {"race", raceBlock(db, uid, thisWeek)},
+                {"last_week", last}};
+}
+
+} // namespace kelvra::backend::focus

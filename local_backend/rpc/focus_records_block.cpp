@@ -1,0 +1,140 @@
+#include "local_backend/rpc/focus_replies.h"
+
+#include "local_backend/rpc/focus_goal.h"
+#include "local_backend/server/server_clock.h"
+
+#include <QMap>
+
+namespace kelvra::backend::focus {
+
+namespace {
+// The largest total of a map of dated totals; the earliest on ties.
+std::optional<std::pair<QDate, qint64>> best(const QMap<QDate, qint64> &totals)
+{
+    std::optional<std::pair<QDate, qint64>> top;
+    for (auto it = totals.constBegin(); it != totals.constEnd(); ++it)
+        if (it.value() > 0 && (!top || it.value() > top->second))
+            top = std::make_pair(it.key(), it.value());
+    return top;
+}
+
+Json recordOf(const std::optional<std::pair<QDate, qint64>> &top, const char *dateKey)
+{
+    if (!top)
+        return Json::object();
+    return Json{{"seconds", top->second}, {dateKey, isoDay(top->first)}};
+}
+} // namespace
+
+std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const std::vector<Session> &all, const QDate &today)
+{
+    std::vector<WeekResult> out;
+    const QDate thisMonday = mondayOf(today);
+    std::optional<QDate> first;
+    for (const Session &s : all)
+        if (!s.isBreak() && s.seconds > 0) {
+            first = mondayOf(s.day);
+            break;
+        }
+    if (!first || *first >= thisMonday)
+        return out;
+    const WeekTotals totals = weekTotals(db, uid, *first, thisMonday);
+    QList<QDate> mondays = totals.keys();
+    std::sort(mondays.begin(), mondays.end());
+    for (const QDate &monday : mondays) {
+        const Standing standing = standingOf(totals.value(monday), uid);
+        if (standing.position)
+            out.push_back({monday, standing.seconds, *standing.position, standing.participants});
+    }
+    return out;
+}
+
+Json recordsBlock(const std::vector<Session> &all, const std::vector<WeekResult> &weeks, const QDate &today)
+{
+    QMap<QDate, qint64> days, weekTotalsByMonday, months;
+    const Session *longest = nullptr;
+    qint64 total = 0;
+    int sessions = 0;
+    for (const Session &s : all) {
+        if (s.isBreak() || s.seconds <= 0)
+            continue;
+        days[s.day] += s.seconds;
+        weekTotalsByMonday[mondayOf(s.day)] += s.seconds;
+        months[QDate(s.day.year(), s.day.month(), 1)] += s.seconds;
+        if (!longest || s.seconds > longest->seconds)
+            longest = &s;
+        total += s.seconds;
+        ++sessions;
+    }
+
+    // Streaks of consecutive focus days; the current one is alive through yesterday.
+    int bestRun = 0, run = 0;
+    QDate runStart, bestFrom, bestTo, previous;
+    for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
+        run = previous.isValid() && previous.addDays(1) == it.key() ? run + 1 : 1;
+        if (run == 1)
+            runStart = it.key();
+        if (run > bestRun) {
+            bestRun = run;
+            bestFrom = runStart;
+            bestTo = it.key();
+        }
+        previous = it.key();
+    }
+    const int current = previous.isValid() && previous >= today.addDays(-1) ? run : 0;
+
+    Json bestStreak = Json{{"days", bestRun}, {"from", bestRun ? Json(isoDay(bestFrom)) : Json(nullptr)},
+                           {"to", bestRun ? Json(isoDay(bestTo)) : Json(nullptr)}};
+    Json bestPosition = Json::object();
+    const WeekResult *top = nullptr;
+    int podiums = 0;
+    for (const WeekResult &w : weeks) {
+        if (!top || w.position < top->position)
+            top = &w;
+        if (w.position <= 3)
+            ++podiums;
+    }
+    if (top)
+        bestPosition = Json{{"position", top->position}, {"participants", top->participants}, {"week_start", isoDay(top->monday)}};
+
+    Json longestSession = Json::object();
+    if (longest)
+        longestSession = Json{{"seconds", longest->seconds},
+                              {"at", isoUtc(QDateTime::fromSecsSinceEpoch(longest->startSecs, Qt::UTC))}};
+    return Json{{"best_day", recordOf(best(days), "day")},
+                {"best_week", recordOf(best(weekTotalsByMonday), "week_start")},
+                {"best_month", recordOf(best(months), "month")},
+                {"longest_session", longestSession},
+                {"best_streak", bestStreak},
+                {"current_streak", current},
+                {"best_position", bestPosition},
+                {"weeks_ranked", qint64(weeks.size())},
+                {"podiums", podiums},
+                {"total_seconds", total},
+                {"first_day", days.isEmpty() ? Json(nullptr) : Json(isoDay(days.firstKey()))},
+                {"total_sessions", sessions},
+                {"active_days", qint64(days.size())}};
+}
+
+Json weekBlock(Database &db, const QString &uid, const std::vector<Session> &all, const QDate &today, const QDateTime &now)
+{
+    const QDate monday = mondayOf(today);
+    Json days = Json::array();
+    qint64 perDay[7] = {0, 0, 0, 0, 0, 0, 0};
+    qint64 focusSeconds = 0;
+    for (const Session &s : all) {
+        if (s.isBreak() || s.day < monday || s.day > monday.addDays(6))
+            continue;
+        perDay[monday.daysTo(s.day)] += s.seconds;
+        focusSeconds += s.seconds;
+    }
+    for (qint64 d : perDay)
+        days.push_back(d);
+    const int goal = weeklyGoal(db, uid);
+    const bool paid = settleWeeklyBonus(db, uid, monday, focusSeconds, goal, now);
+    return Json{{"week_start", isoDay(monday)}, {"goal_minutes", goal},       {"focus_seconds", focusSeconds},
+                {"days", days},                {"bonus_paid", paid},          {"bonus_xp", kBonusXp},
+                {"bonus_min_goal_minutes", kBonusMinGoalMinutes}};
+}
+
+} // namespace kelvra::backend::focus
