@@ -9,9 +9,9 @@
 namespace kelvra::backend::focus {
 
 namespace {
-constexpr qint64 kDayCreditCap = 57'600; // the XP rule's 16 hours
+constexpr qint64 kCockpitCreditCap = 57'600; // the XP rule's 16 hours
 
-Json todayBlock(const std::vector<Session> &all, const QDate &today)
+Json cockpitTodayBlock(const std::vector<Session> &all, const QDate &today)
 {
     qint64 focus = 0, breaks = 0;
     int sessions = 0;
@@ -33,15 +33,15 @@ Json todayBlock(const std::vector<Session> &all, const QDate &today)
     }
     return Json{{"day", isoDay(today)},        {"focus_seconds", focus},
                 {"sessions", sessions},        {"break_seconds", breaks},
-                {"xp_credited_seconds", std::min(focus, kDayCreditCap)},
+                {"xp_credited_seconds", std::min(focus, kCockpitCreditCap)},
                 {"items", items}};
 }
 
-struct Profile {
+struct RivalProfile {
     Json name, username, avatarUrl;
 };
 
-Profile profileOf(Database &db, const QString &uid)
+RivalProfile rivalProfileOf(Database &db, const QString &uid)
 {
     const auto row = db.one(QStringLiteral("SELECT name, username, avatar_url FROM user_profiles WHERE user_id = ?"), {uid});
     if (!row)
@@ -53,31 +53,31 @@ Profile profileOf(Database &db, const QString &uid)
     return {text("name"), text("username"), text("avatar_url")};
 }
 
-Json rivalAt(Database &db, const Standing &standing, int position, const QString &uid)
+Json rivalAtPlace(Database &db, const Standing &standing, int position, const QString &uid)
 {
     if (position < 1 || position > standing.participants)
         return Json(nullptr);
     const auto &[id, seconds] = standing.order[size_t(position - 1)];
-    const Profile p = profileOf(db, id);
+    const RivalProfile p = rivalProfileOf(db, id);
     return Json{{"position", position}, {"name", p.name},       {"username", p.username},
                 {"avatar_url", p.avatarUrl}, {"seconds", seconds}, {"is_me", id == uid}};
 }
 
-Json raceBlock(Database &db, const QString &uid, const Standing &standing)
+Json cockpitRaceBlock(Database &db, const QString &uid, const Standing &standing)
 {
     Json race{{"participants", standing.participants}, {"seconds", standing.seconds}};
     if (standing.position) {
         race["position"] = *standing.position;
-        race["ahead"] = rivalAt(db, standing, *standing.position - 1, uid);
-        race["behind"] = rivalAt(db, standing, *standing.position + 1, uid);
+        race["ahead"] = rivalAtPlace(db, standing, *standing.position - 1, uid);
+        race["behind"] = rivalAtPlace(db, standing, *standing.position + 1, uid);
     } else {
         race["position"] = nullptr;
-        race["ahead"] = standing.participants > 0 ? rivalAt(db, standing, standing.participants, uid) : Json(nullptr);
+        race["ahead"] = standing.participants > 0 ? rivalAtPlace(db, standing, standing.participants, uid) : Json(nullptr);
         race["behind"] = nullptr;
     }
     Json podium = Json::array();
     for (int p = 1; p <= std::min(3, standing.participants); ++p)
-        podium.push_back(rivalAt(db, standing, p, uid));
+        podium.push_back(rivalAtPlace(db, standing, p, uid));
     race["podium"] = podium;
     return race;
 }
@@ -99,10 +99,10 @@ Json cockpitReply(Database &db, const QString &uid, const QDateTime &now)
               {"position", lastWeek.position ? Json(*lastWeek.position) : Json(nullptr)},
               {"participants", lastWeek.participants > 0 ? Json(lastWeek.participants) : Json(nullptr)},
               {"week_start", isoDay(monday.addDays(-7))}};
-    return Json{{"today", todayBlock(all, today)},
+    return Json{{"today", cockpitTodayBlock(all, today)},
                 {"week", weekBlock(db, uid, all, today, now)},
                 {"records", recordsBlock(all, weeks, today)},
-                {"race", raceBlock(db, uid, thisWeek)},
+                {"race", cockpitRaceBlock(db, uid, thisWeek)},
                 {"last_week", last}};
 }
 

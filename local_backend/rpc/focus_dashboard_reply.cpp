@@ -14,22 +14,22 @@
 namespace kelvra::backend::focus {
 
 namespace {
-constexpr int kHeatDays = 365;
-constexpr int kRankingWeeks = 12;
+constexpr int kDashHeatDays = 365;
+constexpr int kDashRankingWeeks = 12;
 
-enum class Grain { day, week, month };
+enum class DashGrain { day, week, month };
 
-QDate bucketOf(const QDate &d, Grain g)
+QDate dashBucketOf(const QDate &d, DashGrain g)
 {
     switch (g) {
-    case Grain::day: return d;
-    case Grain::week: return d.addDays(-(d.dayOfWeek() % 7)); // weeks from Sunday
-    case Grain::month: return QDate(d.year(), d.month(), 1);
+    case DashGrain::day: return d;
+    case DashGrain::week: return d.addDays(-(d.dayOfWeek() % 7)); // weeks from Sunday
+    case DashGrain::month: return QDate(d.year(), d.month(), 1);
     }
     return d;
 }
 
-QDate dateParam(const Json &params, const char *key, bool required)
+QDate dashDateParam(const Json &params, const char *key, bool required)
 {
     const Json &v = params.value(key, Json());
     if (v.is_null() && !required)
@@ -42,7 +42,7 @@ QDate dateParam(const Json &params, const char *key, bool required)
     return d;
 }
 
-struct Filter {
+struct DashFilter {
     QDate from, to;
     std::optional<QString> activity;
     [[nodiscard]] bool takes(const Session &s) const
@@ -51,7 +51,7 @@ struct Filter {
     }
 };
 
-Json kpiOf(const std::vector<Session> &all, const Filter &f)
+Json dashKpiOf(const std::vector<Session> &all, const DashFilter &f)
 {
     qint64 focus = 0, breaks = 0;
     int sessions = 0, breakSessions = 0, pomodoro = 0, longest = 0;
@@ -77,19 +77,19 @@ Json kpiOf(const std::vector<Session> &all, const Filter &f)
                 {"pomodoro_sessions", pomodoro},    {"longest_session_seconds", longest}};
 }
 
-struct Bucket {
+struct DashBucket {
     qint64 s = 0;
     int n = 0;
     QSet<QDate> days;
 };
 
-Json seriesOf(const std::vector<Session> &all, const Filter &f, Grain g)
+Json dashSeriesOf(const std::vector<Session> &all, const DashFilter &f, DashGrain g)
 {
-    QMap<QDate, Bucket> buckets;
+    QMap<QDate, DashBucket> buckets;
     for (const Session &s : all) {
         if (!f.takes(s) || s.isBreak())
             continue;
-        Bucket &b = buckets[bucketOf(s.day, g)];
+        DashBucket &b = buckets[dashBucketOf(s.day, g)];
         b.s += s.seconds;
         ++b.n;
         if (s.seconds > 0)
@@ -103,7 +103,7 @@ Json seriesOf(const std::vector<Session> &all, const Filter &f, Grain g)
 }
 
 // Each session's seconds go to the Brasília clock hours they were spent in.
-Json hoursOf(const std::vector<Session> &all, const Filter &f)
+Json dashHoursOf(const std::vector<Session> &all, const DashFilter &f)
 {
     qint64 hours[24] = {};
     for (const Session &s : all) {
@@ -125,7 +125,7 @@ Json hoursOf(const std::vector<Session> &all, const Filter &f)
     return out;
 }
 
-Json weekdaysOf(const std::vector<Session> &all, const Filter &f)
+Json dashWeekdaysOf(const std::vector<Session> &all, const DashFilter &f)
 {
     qint64 seconds[7] = {};
     QSet<QDate> activeDays[7];
@@ -149,7 +149,7 @@ Json weekdaysOf(const std::vector<Session> &all, const Filter &f)
     return out;
 }
 
-Json activitiesOf(const std::vector<Session> &all, const Filter &period)
+Json dashActivitiesOf(const std::vector<Session> &all, const DashFilter &period)
 {
     QMap<QString, std::pair<qint64, int>> totals;
     for (const Session &s : all)
@@ -166,7 +166,7 @@ Json activitiesOf(const std::vector<Session> &all, const Filter &period)
     return out;
 }
 
-Json tagsOf(const std::vector<Session> &all, const Filter &f)
+Json dashTagsOf(const std::vector<Session> &all, const DashFilter &f)
 {
     QMap<QString, std::pair<qint64, int>> totals;
     for (const Session &s : all) {
@@ -190,7 +190,7 @@ Json tagsOf(const std::vector<Session> &all, const Filter &f)
     return out;
 }
 
-Json heatmapOf(const std::vector<Session> &all, const QDate &heatFrom, const QDate &today)
+Json dashHeatmapOf(const std::vector<Session> &all, const QDate &heatFrom, const QDate &today)
 {
     QMap<QDate, qint64> days;
     for (const Session &s : all)
@@ -203,10 +203,10 @@ Json heatmapOf(const std::vector<Session> &all, const QDate &heatFrom, const QDa
     return out;
 }
 
-Json rankingOf(const std::vector<WeekResult> &weeks)
+Json dashRankingOf(const std::vector<WeekResult> &weeks)
 {
     Json out = Json::array();
-    const size_t first = weeks.size() > size_t(kRankingWeeks) ? weeks.size() - size_t(kRankingWeeks) : 0;
+    const size_t first = weeks.size() > size_t(kDashRankingWeeks) ? weeks.size() - size_t(kDashRankingWeeks) : 0;
     for (size_t i = first; i < weeks.size(); ++i)
         out.push_back(Json{{"week_start", isoDay(weeks[i].monday)},
                            {"s", weeks[i].seconds},
@@ -218,16 +218,16 @@ Json rankingOf(const std::vector<WeekResult> &weeks)
 
 Json dashboardReply(Database &db, const QString &uid, const Json &params, const QDateTime &now)
 {
-    const QDate to = dateParam(params, "p_to", true);
-    const QDate requestedFrom = dateParam(params, "p_from", false);
-    Grain grain = Grain::day;
+    const QDate to = dashDateParam(params, "p_to", true);
+    const QDate requestedFrom = dashDateParam(params, "p_from", false);
+    DashGrain grain = DashGrain::day;
     const Json &grainValue = params.value("p_grain", Json());
     if (!grainValue.is_null()) {
         const QString name = grainValue.is_string() ? grainValue.get<QString>() : QString();
         if (name == QLatin1String("week"))
-            grain = Grain::week;
+            grain = DashGrain::week;
         else if (name == QLatin1String("month"))
-            grain = Grain::month;
+            grain = DashGrain::month;
         else if (name != QLatin1String("day"))
             throw RpcError(QStringLiteral("invalid_grain"));
     }
@@ -256,13 +256,13 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
     const qint64 days = from.daysTo(to) + 1;
     const QDate prevTo = from.addDays(-1);
     const QDate prevFrom = from.addDays(-days);
-    const QDate heatFrom = today.addDays(1 - kHeatDays);
+    const QDate heatFrom = today.addDays(1 - kDashHeatDays);
 
-    const Filter period{from, to, activity};
-    const Filter previous{prevFrom, prevTo, activity};
+    const DashFilter period{from, to, activity};
+    const DashFilter previous{prevFrom, prevTo, activity};
     const std::vector<WeekResult> weeks = closedWeeks(db, uid, all, today);
 
-    const char *grainName = grain == Grain::week ? "week" : grain == Grain::month ? "month" : "day";
+    const char *grainName = grain == DashGrain::week ? "week" : grain == DashGrain::month ? "month" : "day";
     Json range{{"today", isoDay(today)},      {"from", isoDay(from)},        {"to", isoDay(to)},
                {"days", days},                {"prev_from", isoDay(prevFrom)}, {"prev_to", isoDay(prevTo)},
                {"first_day", firstDay ? Json(isoDay(*firstDay)) : Json(nullptr)},
@@ -270,16 +270,16 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
     if (activity)
         range["activity"] = *activity;
     return Json{{"range", range},
-                {"kpi", kpiOf(all, period)},
-                {"prev_kpi", kpiOf(all, previous)},
-                {"series", seriesOf(all, period, grain)},
-                {"hours", hoursOf(all, period)},
-                {"weekdays", weekdaysOf(all, period)},
-                {"activities", activitiesOf(all, Filter{from, to, std::nullopt})},
-                {"tags", tagsOf(all, period)},
-                {"heatmap", heatmapOf(all, heatFrom, today)},
+                {"kpi", dashKpiOf(all, period)},
+                {"prev_kpi", dashKpiOf(all, previous)},
+                {"series", dashSeriesOf(all, period, grain)},
+                {"hours", dashHoursOf(all, period)},
+                {"weekdays", dashWeekdaysOf(all, period)},
+                {"activities", dashActivitiesOf(all, DashFilter{from, to, std::nullopt})},
+                {"tags", dashTagsOf(all, period)},
+                {"heatmap", dashHeatmapOf(all, heatFrom, today)},
                 {"records", recordsBlock(all, weeks, today)},
-                {"ranking", rankingOf(weeks)},
+                {"ranking", dashRankingOf(weeks)},
                 {"week", weekBlock(db, uid, all, today, now)}};
 }
 

@@ -9,7 +9,7 @@ namespace kelvra::backend::focus {
 
 namespace {
 // The largest total of a map of dated totals; the earliest on ties.
-std::optional<std::pair<QDate, qint64>> best(const QMap<QDate, qint64> &totals)
+std::optional<std::pair<QDate, qint64>> bestTotalOf(const QMap<QDate, qint64> &totals)
 {
     std::optional<std::pair<QDate, qint64>> top;
     for (auto it = totals.constBegin(); it != totals.constEnd(); ++it)
@@ -18,7 +18,7 @@ std::optional<std::pair<QDate, qint64>> best(const QMap<QDate, qint64> &totals)
     return top;
 }
 
-Json recordOf(const std::optional<std::pair<QDate, qint64>> &top, const char *dateKey)
+Json recordBlockOf(const std::optional<std::pair<QDate, qint64>> &top, const char *dateKey)
 {
     if (!top)
         return Json::object();
@@ -101,9 +101,9 @@ Json recordsBlock(const std::vector<Session> &all, const std::vector<WeekResult>
     if (longest)
         longestSession = Json{{"seconds", longest->seconds},
                               {"at", isoUtc(QDateTime::fromSecsSinceEpoch(longest->startSecs, Qt::UTC))}};
-    return Json{{"best_day", recordOf(best(days), "day")},
-                {"best_week", recordOf(best(weekTotalsByMonday), "week_start")},
-                {"best_month", recordOf(best(months), "month")},
+    return Json{{"best_day", recordBlockOf(bestTotalOf(days), "day")},
+                {"best_week", recordBlockOf(bestTotalOf(weekTotalsByMonday), "week_start")},
+                {"best_month", recordBlockOf(bestTotalOf(months), "month")},
                 {"longest_session", longestSession},
                 {"best_streak", bestStreak},
                 {"current_streak", current},

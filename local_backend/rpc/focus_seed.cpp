@@ -7,7 +7,7 @@
 namespace kelvra::backend::focus {
 
 namespace {
-struct SeedStudent {
+struct FocusSeedStudent {
     const char *id;
     const char *name;
     const char *username;
@@ -16,7 +16,7 @@ struct SeedStudent {
     const char *activity;
 };
 
-constexpr SeedStudent kStudents[] = {
+constexpr FocusSeedStudent kFocusSeedStudents[] = {
     {"seed-foco-ana", "Ana Beatriz Souza", "anabia", 95, 8, "estudo"},
     {"seed-foco-lucas", "Lucas Oliveira", "lucas.oli", 70, 9, "treino"},
     {"seed-foco-mariana", "Mariana Costa", "mari.costa", 55, 14, "estudo"},
@@ -24,11 +24,11 @@ constexpr SeedStudent kStudents[] = {
     {"seed-foco-julia", "Júlia Fernandes", "juju.f", 25, 20, "treino"},
 };
 
-constexpr char kToppedUpSetting[] = "focus_seed_topped_up";
+constexpr char kFocusToppedUpSetting[] = "focus_seed_topped_up";
 
-void seedProfiles(Database &db, const QDateTime &now)
+void seedFocusProfiles(Database &db, const QDateTime &now)
 {
-    for (const SeedStudent &s : kStudents) {
+    for (const FocusSeedStudent &s : kFocusSeedStudents) {
         db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, onboarding_completed, xp, level, "
                                "created_at, updated_at) VALUES (?, ?, ?, 1, 0, 1, ?, ?)"),
                 {QString::fromLatin1(s.id), QString::fromUtf8(s.name), QString::fromLatin1(s.username), timestampText(now),
@@ -44,9 +44,9 @@ void topUpSeedWeek(Database &db, const QDateTime &now)
 {
     const qint64 nowSecs = now.toSecsSinceEpoch();
     const QString hourKey = QString::number(nowSecs / 3600);
-    if (db.setting(QString::fromLatin1(kToppedUpSetting)) == hourKey)
+    if (db.setting(QString::fromLatin1(kFocusToppedUpSetting)) == hourKey)
         return;
-    db.setSetting(QString::fromLatin1(kToppedUpSetting), hourKey);
+    db.setSetting(QString::fromLatin1(kFocusToppedUpSetting), hourKey);
     const QDate today = studyDayOf(nowSecs);
     const QDate first = mondayOf(today).addDays(-7);
     const Json students = db.rows(QStringLiteral("SELECT user_id, daily_minutes, start_hour, activity FROM focus_seed_students"));
@@ -108,7 +108,7 @@ Json focusFixture(Database &db, const Json &body, const QDateTime &now)
 void registerFocusSeed(ApiCatalogue &catalogue)
 {
     catalogue.addTestControl(QStringLiteral("focus_fixture"), focusFixture);
-    catalogue.addSeed({QStringLiteral("focus_seed_students"), 1, seedProfiles});
+    catalogue.addSeed({QStringLiteral("focus_seed_students"), 1, seedFocusProfiles});
     catalogue.addTestControl(QStringLiteral("focus_seed"), [](Database &db, const Json &body, const QDateTime &) -> Json {
         if (!readBool(body, "remove"))
             throw RpcError(QStringLiteral("only {\"remove\": true} is known"));

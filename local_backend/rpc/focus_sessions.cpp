@@ -9,7 +9,7 @@ namespace kelvra::backend::focus {
 
 namespace {
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
-qint64 daysFromCivil(int y, int m, int d)
+qint64 civilDays(int y, int m, int d)
 {
     y -= m <= 2 ? 1 : 0;
     const qint64 era = (y >= 0 ? y : y - 399) / 400;
@@ -19,7 +19,7 @@ qint64 daysFromCivil(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-int digits(const QString &t, int at, int count)
+int fixedDigits(const QString &t, int at, int count)
 {
     int v = 0;
     for (int i = at; i < at + count; ++i) {
@@ -31,7 +31,7 @@ int digits(const QString &t, int at, int count)
     return v;
 }
 
-const QDate kEpoch(1970, 1, 1);
+const QDate kUnixEpochDay(1970, 1, 1);
 } // namespace
 
 bool isBreakActivity(const QString &activity)
@@ -49,10 +49,10 @@ qint64 timestampSecs(const QString &text)
     // The stored form is fixed width; anything else goes through the general reader.
     if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[10] == QLatin1Char('T')
         && (text.endsWith(QLatin1String("+00:00")) || text.endsWith(QLatin1Char('Z')))) {
-        const int y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
-        const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
+        const int y = fixedDigits(text, 0, 4), mo = fixedDigits(text, 5, 2), d = fixedDigits(text, 8, 2);
+        const int h = fixedDigits(text, 11, 2), mi = fixedDigits(text, 14, 2), s = fixedDigits(text, 17, 2);
         if (y >= 0 && mo >= 1 && d >= 1 && h >= 0 && mi >= 0 && s >= 0)
-            return daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+            return civilDays(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
     }
     const QDateTime t = parseTimestamp(text);
     return t.isValid() ? t.toSecsSinceEpoch() : 0;
@@ -64,12 +64,12 @@ QDate studyDayOf(qint64 utcSecs)
     qint64 days = local / 86400;
     if (local % 86400 < 0)
         --days;
-    return kEpoch.addDays(days);
+    return kUnixEpochDay.addDays(days);
 }
 
 qint64 dayStartSecs(const QDate &day)
 {
-    return kEpoch.daysTo(day) * 86400 - kBrasiliaOffsetSecs;
+    return kUnixEpochDay.daysTo(day) * 86400 - kBrasiliaOffsetSecs;
 }
 
 QDate mondayOf(const QDate &day)

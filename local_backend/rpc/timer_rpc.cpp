@@ -41,7 +41,7 @@ TableSpec timerSessionsTable()
     return t;
 }
 
-TableSpec closedTable(const char *name, std::vector<ColumnSpec> columns, QStringList key)
+TableSpec focusClosedTable(const char *name, std::vector<ColumnSpec> columns, QStringList key)
 {
     TableSpec t;
     t.name = QString::fromLatin1(name);
@@ -51,7 +51,7 @@ TableSpec closedTable(const char *name, std::vector<ColumnSpec> columns, QString
     return t;
 }
 
-constexpr char kIndexes[] = R"SQL(
+constexpr char kTimerIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS timer_sessions_user_start ON timer_sessions(user_id, started_at);
 CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
 )SQL";
@@ -59,7 +59,7 @@ CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
 // Test control: one session row as an upload would store it. Body: "user_id", "started_at"
 // (ISO-8601), "duration_seconds", and optionally "id", "activity_type", "mode", "tags",
 // "notes", "pomodoro_session_number", "study_group_topic_id", "study_cycle_block_id".
-Json insertSession(Database &db, const Json &body, const QDateTime &now)
+Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
 {
     const QString uid = requiredUserId(body);
     const QDateTime start = parseTimestamp(readString(body, "started_at"));
@@ -96,23 +96,23 @@ Json insertSession(Database &db, const Json &body, const QDateTime &now)
 void registerTimerRpc(ApiCatalogue &catalogue)
 {
     catalogue.addTable(timerSessionsTable());
-    catalogue.addTable(closedTable("focus_weekly_goals",
+    catalogue.addTable(focusClosedTable("focus_weekly_goals",
                                    {col::text(QStringLiteral("user_id")).notNull(),
                                     col::integer(QStringLiteral("goal_minutes")).notNull().byDefault(0)},
                                    {QStringLiteral("user_id")}));
-    catalogue.addTable(closedTable("focus_week_bonuses",
+    catalogue.addTable(focusClosedTable("focus_week_bonuses",
                                    {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("week_start")).notNull(),
                                     col::integer(QStringLiteral("goal_minutes")).notNull(),
                                     col::integer(QStringLiteral("xp")).notNull(), col::timestamp(QStringLiteral("paid_at"))},
                                    {QStringLiteral("user_id"), QStringLiteral("week_start")}));
-    catalogue.addTable(closedTable("focus_seed_students",
+    catalogue.addTable(focusClosedTable("focus_seed_students",
                                    {col::text(QStringLiteral("user_id")).notNull(),
                                     col::integer(QStringLiteral("daily_minutes")).notNull(),
                                     col::integer(QStringLiteral("start_hour")).notNull(),
                                     col::text(QStringLiteral("activity")).notNull()},
                                    {QStringLiteral("user_id")}));
     catalogue.addSeed({QStringLiteral("timer_sessions_indexes"), 1,
-                       [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kIndexes)); }});
+                       [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kTimerIndexes)); }});
     focus::registerFocusSeed(catalogue);
 
     catalogue.addProcedure(QStringLiteral("get_focus_cockpit"), {}, [](RpcCall &call) -> Json {
@@ -136,7 +136,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                                const QString uid = call.requireUser();
                                return focus::dashboardReply(call.db, uid, call.params, call.now);
                            });
-    catalogue.addTestControl(QStringLiteral("timer_session"), insertSession);
+    catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
 }
 
 } // namespace kelvra::backend

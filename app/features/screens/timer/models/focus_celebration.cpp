@@ -5,7 +5,7 @@
 namespace kelvra {
 
 namespace {
-void recordBeaten(std::vector<FocusCelebration> &out, FocusRecordKind kind, const std::optional<FocusRecord> &old,
+void queueRecordBeaten(std::vector<FocusCelebration> &out, FocusRecordKind kind, const std::optional<FocusRecord> &old,
                   const std::optional<FocusRecord> &fresh)
 {
     if (old && fresh && fresh->seconds > old->seconds)
@@ -33,9 +33,9 @@ std::vector<FocusCelebration> detectFocusCelebrations(const FocusCockpit &old, c
         out.push_back(FocusRankCelebration{orace.position, *nrace.position, handle});
     }
 
-    recordBeaten(out, FocusRecordKind::session, old.records.longestSession, fresh.records.longestSession);
-    recordBeaten(out, FocusRecordKind::day, old.records.bestDay, fresh.records.bestDay);
-    recordBeaten(out, FocusRecordKind::week, old.records.bestWeek, fresh.records.bestWeek);
+    queueRecordBeaten(out, FocusRecordKind::session, old.records.longestSession, fresh.records.longestSession);
+    queueRecordBeaten(out, FocusRecordKind::day, old.records.bestDay, fresh.records.bestDay);
+    queueRecordBeaten(out, FocusRecordKind::week, old.records.bestWeek, fresh.records.bestWeek);
     return out;
 }
 

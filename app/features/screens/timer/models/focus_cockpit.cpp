@@ -9,11 +9,11 @@
 namespace kelvra {
 
 namespace {
-constexpr int kDayCreditCap = 57'600; // 16 h
-constexpr int kFullRateSeconds = 10'800; // 3 h
+constexpr int kXpDayCreditCap = 57'600; // 16 h
+constexpr int kXpFullRateSeconds = 10'800; // 3 h
 
 // A text, or none for absent and null; any other type makes the answer unreadable.
-std::optional<QString> strictText(const Json &object, const char *key)
+std::optional<QString> strictRivalText(const Json &object, const char *key)
 {
     const Json &value = focusAt(object, key);
     if (value.is_null())
@@ -85,9 +85,9 @@ std::optional<FocusRival> FocusRival::fromJson(const Json &value)
         return std::nullopt;
     FocusRival r;
     r.position = focusInt(focusAt(block, "position"));
-    r.name = strictText(block, "name");
-    r.username = strictText(block, "username");
-    (void)strictText(block, "avatar_url");
+    r.name = strictRivalText(block, "name");
+    r.username = strictRivalText(block, "username");
+    (void)strictRivalText(block, "avatar_url");
     r.seconds = focusInt(focusAt(block, "seconds"));
     r.isMe = focusTrue(focusAt(block, "is_me"));
     return r;
@@ -140,9 +140,9 @@ int focusXpFor(int seconds, int creditedToday)
 {
     if (seconds < 1)
         return 0;
-    const int room = std::clamp(kDayCreditCap - creditedToday, 0, kDayCreditCap);
+    const int room = std::clamp(kXpDayCreditCap - creditedToday, 0, kXpDayCreditCap);
     const int credited = std::clamp(seconds, 0, room);
-    const int fullRoom = std::clamp(kFullRateSeconds - creditedToday, 0, kFullRateSeconds);
+    const int fullRoom = std::clamp(kXpFullRateSeconds - creditedToday, 0, kXpFullRateSeconds);
     const int full = std::clamp(credited, 0, fullRoom);
     return full / 60 + (credited - full) / 120;
 }

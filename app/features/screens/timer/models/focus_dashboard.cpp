@@ -9,14 +9,14 @@
 namespace kelvra {
 
 namespace {
-constexpr const char *kGrainNames[] = {"day", "week", "month"};
+constexpr const char *kFocusGrainNames[] = {"day", "week", "month"};
 
-FocusGrain grainNamed(const Json &value)
+FocusGrain focusGrainNamed(const Json &value)
 {
     if (value.is_string()) {
         const std::string name = value.get<std::string>();
         for (int i = 0; i < 3; ++i)
-            if (name == kGrainNames[i])
+            if (name == kFocusGrainNames[i])
                 return FocusGrain(i);
     }
     return FocusGrain::day;
@@ -25,7 +25,7 @@ FocusGrain grainNamed(const Json &value)
 
 QString focusGrainName(FocusGrain grain)
 {
-    return QString::fromLatin1(kGrainNames[int(grain)]);
+    return QString::fromLatin1(kFocusGrainNames[int(grain)]);
 }
 
 Json FocusDashboardQuery::params() const
@@ -84,7 +84,7 @@ FocusDashboard FocusDashboard::fromJson(const Json &value)
     r.days = focusInt(focusAt(range, "days"));
     r.prevFrom = focusDate(focusAt(range, "prev_from")).value_or(r.today);
     r.firstDay = focusDate(focusAt(range, "first_day"));
-    r.grain = grainNamed(focusAt(range, "grain"));
+    r.grain = focusGrainNamed(focusAt(range, "grain"));
     r.heatFrom = focusDate(focusAt(range, "heat_from")).value_or(r.today);
 
     d.kpi = FocusKpi::fromJson(focusAt(answer, "kpi"));

@@ -10,9 +10,9 @@
 namespace kelvra {
 
 namespace {
-const Json kNull = Json();
+const Json kFocusNull = Json();
 
-int clampToInt(double v)
+int focusClampToInt(double v)
 {
     if (std::isnan(v))
         return 0;
@@ -23,7 +23,7 @@ int clampToInt(double v)
     return int(std::trunc(v));
 }
 
-QString textOf(const Json &value)
+QString focusValueText(const Json &value)
 {
     if (value.is_string())
         return value.get<QString>();
@@ -41,11 +41,11 @@ int focusInt(const Json &value)
         return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     if (value.is_number_float())
-        return clampToInt(value.get<double>());
+        return focusClampToInt(value.get<double>());
     if (value.is_null())
         return 0;
     bool ok = false;
-    const int parsed = textOf(value).toInt(&ok);
+    const int parsed = focusValueText(value).toInt(&ok);
     return ok ? parsed : 0;
 }
 
@@ -97,9 +97,9 @@ std::vector<Json> focusList(const Json &value)
 const Json &focusAt(const Json &object, std::string_view key)
 {
     if (!object.is_object())
-        return kNull;
+        return kFocusNull;
     const auto it = object.find(key);
-    return it == object.end() ? kNull : *it;
+    return it == object.end() ? kFocusNull : *it;
 }
 
 bool focusTrue(const Json &value)

@@ -6,6 +6,7 @@
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/utils/study_day.h"
+#include "features/screens/timer/models/focus_json.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/storage/settings_store.h"
@@ -15,9 +16,9 @@
 namespace kelvra {
 
 namespace {
-constexpr char kFlightKey[] = "cockpit";
-constexpr auto kDiskLifetime = std::chrono::hours(24);
-constexpr qint64 kUnknownAgeMinutes = 120;
+constexpr char kCockpitFlightKey[] = "cockpit";
+constexpr auto kCockpitDiskLifetime = std::chrono::hours(24);
+constexpr qint64 kCockpitUnknownAgeMinutes = 120;
 
 const bool kFocusCockpitResetRegistered = AccountDataResets::addLocalWipe(LocalWipeStep::focusCockpit, "FocusCockpitService", []() -> QCoro::Task<> {
     FocusCockpitService::instance().reset();
@@ -68,12 +69,12 @@ QCoro::Task<> FocusCockpitService::ensure()
         try {
             CacheService cache;
             const QString key = cacheKey(uid);
-            const std::optional<FocusCockpit> copy = co_await cache.get(key, &FocusCockpit::fromJson, kDiskLifetime);
+            const std::optional<FocusCockpit> copy = co_await cache.get(key, &FocusCockpit::fromJson, kCockpitDiskLifetime);
             if (copy && copy->today.day == StudyDay::today()) {
                 const std::optional<qint64> age = co_await cache.getAgeInMinutes(key);
                 if (!m_held && generation == m_generation && m_uid == uid && SupabaseBackend::currentUserId() == uid) {
                     m_held = copy;
-                    m_fetchedAt = Clock::now().addSecs(-60 * age.value_or(kUnknownAgeMinutes));
+                    m_fetchedAt = Clock::now().addSecs(-60 * age.value_or(kCockpitUnknownAgeMinutes));
                     Q_EMIT changed();
                 }
             }
@@ -82,7 +83,7 @@ QCoro::Task<> FocusCockpitService::ensure()
         }
     }
     if (!isFresh())
-        fireAndForget(refresh(), "focus cockpit refresh");
+        fireAndForget(ignoringErrors(refresh(), "focus cockpit refresh"), "focus cockpit refresh");
 }
 
 QCoro::Task<std::optional<FocusCockpit>> FocusCockpitService::loadFresh()
@@ -97,7 +98,7 @@ QCoro::Task<std::optional<FocusCockpit>> FocusCockpitService::loadFresh()
 QCoro::Task<std::optional<FocusCockpit>> FocusCockpitService::refresh(bool detect)
 {
     SingleFlight<std::optional<FocusCockpit>>::Factory start = [this, detect] { return fetch(detect); };
-    const QString key = QString::fromLatin1(kFlightKey);
+    const QString key = QString::fromLatin1(kCockpitFlightKey);
     co_return co_await m_flight.run(key, start);
 }
 
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<FocusCockpit>> FocusCockpitService::fetch(bool detect)
             m_held = fresh;
             Q_EMIT changed();
             CacheService cache;
-            fireAndForget(cache.set(cacheKey(uid), answer, kDiskLifetime), "focus cockpit disk copy");
+            fireAndForget(cache.set(cacheKey(uid), answer, kCockpitDiskLifetime), "focus cockpit disk copy");
             co_return fresh;
         }
     } catch (const std::exception &e) {
@@ -155,7 +156,7 @@ QCoro::Task<> FocusCockpitService::checkMilestone(QString uid, qint64 totalSecon
 QCoro::Task<std::optional<FocusCockpit>> FocusCockpitService::invalidate()
 {
     m_fetchedAt.reset();
-    if (m_flight.isRunning(QString::fromLatin1(kFlightKey))) {
+    if (m_flight.isRunning(QString::fromLatin1(kCockpitFlightKey))) {
         try {
             (void)co_await refresh();
         } catch (...) {

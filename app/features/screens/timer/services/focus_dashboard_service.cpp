@@ -11,9 +11,9 @@
 namespace kelvra {
 
 namespace {
-constexpr auto kDiskLifetime = std::chrono::hours(24);
-constexpr qint64 kUnknownAgeMinutes = 120;
-constexpr char kCachePrefix[] = "cache_";
+constexpr auto kDashDiskLifetime = std::chrono::hours(24);
+constexpr qint64 kDashUnknownAgeMinutes = 120;
+constexpr char kDashCachePrefix[] = "cache_";
 
 const bool kFocusDashboardResetRegistered =
     AccountDataResets::addLocalWipe(LocalWipeStep::focusDashboard, "FocusDashboardService", []() -> QCoro::Task<> {
@@ -21,7 +21,7 @@ const bool kFocusDashboardResetRegistered =
         co_return;
     });
 
-QString userPrefix(const QString &uid)
+QString dashUserPrefix(const QString &uid)
 {
     return QStringLiteral("focus_dash_v1_") + uid + QLatin1Char('_');
 }
@@ -35,7 +35,7 @@ FocusDashboardService &FocusDashboardService::instance()
 
 QString FocusDashboardService::fullKey(const QString &uid, const FocusDashboardQuery &query)
 {
-    return userPrefix(uid) + query.key();
+    return dashUserPrefix(uid) + query.key();
 }
 
 const FocusDashboardService::Entry *FocusDashboardService::entry(const QString &key) const
@@ -91,7 +91,7 @@ QCoro::Task<std::optional<FocusDashboard>> FocusDashboardService::request(QStrin
     FocusDashboard dashboard = FocusDashboard::fromJson(answer);
     remember(key, dashboard, Clock::now());
     CacheService cache;
-    co_await cache.set(key, answer, kDiskLifetime);
+    co_await cache.set(key, answer, kDashDiskLifetime);
     co_return dashboard;
 }
 
@@ -107,11 +107,11 @@ QCoro::Task<std::optional<FocusDashboard>> FocusDashboardService::peek(FocusDash
     }
     try {
         CacheService cache;
-        std::optional<FocusDashboard> copy = co_await cache.get(key, &FocusDashboard::fromJson, kDiskLifetime);
+        std::optional<FocusDashboard> copy = co_await cache.get(key, &FocusDashboard::fromJson, kDashDiskLifetime);
         if (!copy)
             co_return std::nullopt;
         const std::optional<qint64> age = co_await cache.getAgeInMinutes(key);
-        remember(key, *copy, Clock::now().addSecs(-60 * age.value_or(kUnknownAgeMinutes)));
+        remember(key, *copy, Clock::now().addSecs(-60 * age.value_or(kDashUnknownAgeMinutes)));
         co_return copy;
     } catch (const std::exception &e) {
         qCDebug(lcStudy) << "⚠️ FocusDashboardService.peek: " << e.what();
@@ -128,9 +128,9 @@ QCoro::Task<> FocusDashboardService::invalidate()
     try {
         CacheService cache;
         const QSet<QString> keys = co_await cache.getAllKeys();
-        const QString prefix = userPrefix(uid);
+        const QString prefix = dashUserPrefix(uid);
         for (const QString &raw : keys) {
-            const QString key = raw.startsWith(QLatin1String(kCachePrefix)) ? raw.mid(int(sizeof(kCachePrefix)) - 1) : raw;
+            const QString key = raw.startsWith(QLatin1String(kDashCachePrefix)) ? raw.mid(int(sizeof(kDashCachePrefix)) - 1) : raw;
             if (key.startsWith(prefix))
                 co_await cache.clear(key);
         }

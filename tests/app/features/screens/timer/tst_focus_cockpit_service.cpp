@@ -24,13 +24,13 @@ using kelvra::test::LocalSession;
 using kelvra::test::runTask;
 
 namespace {
-const QString kPath = QStringLiteral("/rest/v1/rpc/get_focus_cockpit");
+const QString kCockpitPath = QStringLiteral("/rest/v1/rpc/get_focus_cockpit");
 // Monday 10 March 2025, 15:00 in Brasília.
-const QDateTime kNow(QDate(2025, 3, 10), QTime(18, 0), Qt::UTC);
+const QDateTime kCockpitNow(QDate(2025, 3, 10), QTime(18, 0), Qt::UTC);
 
 // A cockpit answer of this study day: 35,900 s of a 600-minute goal, 4th of 10 behind
 // @ana, records of 3,600 s (session), 7,200 s (day) and 36,000 s (week), 100 h in all.
-Json baseAnswer()
+Json cockpitBase()
 {
     return Json{{"today", {{"day", "2025-03-10"}, {"focus_seconds", 3600}}},
                 {"week", {{"week_start", "2025-03-10"}, {"goal_minutes", 600}, {"focus_seconds", 35900},
@@ -43,14 +43,14 @@ Json baseAnswer()
                           {"ahead", {{"position", 3}, {"username", "ana"}, {"seconds", 36000}}}}}};
 }
 
-Json patched(const Json &patch)
+Json cockpitPatched(const Json &patch)
 {
-    Json answer = baseAnswer();
+    Json answer = cockpitBase();
     answer.merge_patch(patch);
     return answer;
 }
 
-QString describe(const FocusCelebration &c)
+QString describeCelebration(const FocusCelebration &c)
 {
     return std::visit(
         [](const auto &v) -> QString {
@@ -72,11 +72,11 @@ QString describe(const FocusCelebration &c)
         c);
 }
 
-QStringList described(const std::vector<FocusCelebration> &queue)
+QStringList describedQueue(const std::vector<FocusCelebration> &queue)
 {
     QStringList out;
     for (const FocusCelebration &c : queue)
-        out << describe(c);
+        out << describeCelebration(c);
     return out;
 }
 } // namespace
@@ -107,7 +107,7 @@ private:
 
 void TestFocusCockpitService::init()
 {
-    m_clock = std::make_unique<ScopedFixedClock>(kNow);
+    m_clock = std::make_unique<ScopedFixedClock>(kCockpitNow);
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QCOMPARE(m_session.control(QStringLiteral("focus_seed"), Json{{"remove", true}}), 204);
     m_uid = m_session.signUp(LocalSession::email("ana"));
@@ -125,13 +125,13 @@ void TestFocusCockpitService::cleanup()
 bool TestFocusCockpitService::answerNext(const Json &answer, int count)
 {
     return m_session.control(QStringLiteral("failures"),
-                             Json{{"path", kPath}, {"count", count}, {"status", 200}, {"body", answer}}, "POST")
+                             Json{{"path", kCockpitPath}, {"count", count}, {"status", 200}, {"body", answer}}, "POST")
         == 204;
 }
 
 int TestFocusCockpitService::fetchesServed() const
 {
-    return int(test::receivedRequests(m_session.backend().baseUrl(), kPath).size());
+    return int(test::receivedRequests(m_session.backend().baseUrl(), kCockpitPath).size());
 }
 
 void TestFocusCockpitService::detection_data()
@@ -141,42 +141,42 @@ void TestFocusCockpitService::detection_data()
     QTest::addColumn<bool>("detect");
     QTest::addColumn<QStringList>("queue");
 
-    const Json base = baseAnswer();
-    const Json goalReached = patched({{"week", {{"focus_seconds", 36000}}}});
+    const Json base = cockpitBase();
+    const Json goalReached = cockpitPatched({{"week", {{"focus_seconds", 36000}}}});
     QTest::newRow("goal reached") << base << goalReached << true << QStringList{"goal 600 +0"};
     QTest::newRow("goal reached with the bonus newly paid")
-        << base << patched({{"week", {{"focus_seconds", 36000}, {"bonus_paid", true}}}}) << true << QStringList{"goal 600 +100"};
-    QTest::newRow("bonus paid before") << patched({{"week", {{"bonus_paid", true}}}})
-                                       << patched({{"week", {{"focus_seconds", 36000}, {"bonus_paid", true}}}}) << true
+        << base << cockpitPatched({{"week", {{"focus_seconds", 36000}, {"bonus_paid", true}}}}) << true << QStringList{"goal 600 +100"};
+    QTest::newRow("bonus paid before") << cockpitPatched({{"week", {{"bonus_paid", true}}}})
+                                       << cockpitPatched({{"week", {{"focus_seconds", 36000}, {"bonus_paid", true}}}}) << true
                                        << QStringList{"goal 600 +0"};
     QTest::newRow("without detection nothing is queued") << base << goalReached << false << QStringList{};
     QTest::newRow("a new week is no goal reached")
-        << base << patched({{"week", {{"week_start", "2025-03-17"}, {"focus_seconds", 36000}}}}) << true << QStringList{};
-    QTest::newRow("no goal") << patched({{"week", {{"goal_minutes", 0}}}})
-                             << patched({{"week", {{"goal_minutes", 0}, {"focus_seconds", 36000}}}}) << true << QStringList{};
-    QTest::newRow("already reached") << goalReached << patched({{"week", {{"focus_seconds", 40000}}}}) << true << QStringList{};
-    QTest::newRow("4th to 3rd of 10") << base << patched({{"race", {{"position", 3}}}}) << true << QStringList{"rank 4→3 @ana"};
-    QTest::newRow("into the race at 5th of 10") << patched({{"race", {{"position", nullptr}, {"ahead", nullptr}}}})
-                                                << patched({{"race", {{"position", 5}}}}) << true << QStringList{"rank -→5 -"};
-    QTest::newRow("alone in the race") << patched({{"race", {{"position", nullptr}}}})
-                                       << patched({{"race", {{"position", 1}, {"participants", 1}}}}) << true << QStringList{};
-    QTest::newRow("a worse position") << base << patched({{"race", {{"position", 5}}}}) << true << QStringList{};
+        << base << cockpitPatched({{"week", {{"week_start", "2025-03-17"}, {"focus_seconds", 36000}}}}) << true << QStringList{};
+    QTest::newRow("no goal") << cockpitPatched({{"week", {{"goal_minutes", 0}}}})
+                             << cockpitPatched({{"week", {{"goal_minutes", 0}, {"focus_seconds", 36000}}}}) << true << QStringList{};
+    QTest::newRow("already reached") << goalReached << cockpitPatched({{"week", {{"focus_seconds", 40000}}}}) << true << QStringList{};
+    QTest::newRow("4th to 3rd of 10") << base << cockpitPatched({{"race", {{"position", 3}}}}) << true << QStringList{"rank 4→3 @ana"};
+    QTest::newRow("into the race at 5th of 10") << cockpitPatched({{"race", {{"position", nullptr}, {"ahead", nullptr}}}})
+                                                << cockpitPatched({{"race", {{"position", 5}}}}) << true << QStringList{"rank -→5 -"};
+    QTest::newRow("alone in the race") << cockpitPatched({{"race", {{"position", nullptr}}}})
+                                       << cockpitPatched({{"race", {{"position", 1}, {"participants", 1}}}}) << true << QStringList{};
+    QTest::newRow("a worse position") << base << cockpitPatched({{"race", {{"position", 5}}}}) << true << QStringList{};
     QTest::newRow("records in their order")
         << base
-        << patched({{"records", {{"best_week", {{"seconds", 40000}}}, {"best_day", {{"seconds", 9000}}},
+        << cockpitPatched({{"records", {{"best_week", {{"seconds", 40000}}}, {"best_day", {{"seconds", 9000}}},
                                  {"longest_session", {{"seconds", 4000}}}}}})
         << true << QStringList{"record session 4000", "record day 9000", "record week 40000"};
-    QTest::newRow("a record with no earlier one") << patched({{"records", {{"best_day", nullptr}}}}) << base << true
+    QTest::newRow("a record with no earlier one") << cockpitPatched({{"records", {{"best_day", nullptr}}}}) << base << true
                                                   << QStringList{};
     QTest::newRow("first cockpit ever held")
-        << Json() << patched({{"week", {{"focus_seconds", 36000}}}, {"race", {{"position", 1}}}}) << true << QStringList{};
+        << Json() << cockpitPatched({{"week", {{"focus_seconds", 36000}}}, {"race", {{"position", 1}}}}) << true << QStringList{};
     QTest::newRow("everything at once, by kind")
         << base
-        << patched({{"race", {{"position", 3}}}, {"week", {{"focus_seconds", 36000}}},
+        << cockpitPatched({{"race", {{"position", 3}}}, {"week", {{"focus_seconds", 36000}}},
                     {"records", {{"best_day", {{"seconds", 9000}}}, {"total_seconds", 900000}}}})
         << true << QStringList{"milestone 250", "goal 600 +0", "record day 9000", "rank 4→3 @ana"};
     QTest::newRow("a mistyped rival keeps the held cockpit")
-        << base << patched({{"race", {{"position", 3}, {"ahead", {{"name", 12}}}}}}) << true << QStringList{};
+        << base << cockpitPatched({{"race", {{"position", 3}, {"ahead", {{"name", 12}}}}}}) << true << QStringList{};
 }
 
 void TestFocusCockpitService::detection()
@@ -195,7 +195,7 @@ void TestFocusCockpitService::detection()
     QVERIFY(answerNext(fresh));
     auto second = runTask(service.refresh(detect));
     QVERIFY(second.finished());
-    QCOMPARE(described(service.takeCelebrations()), queue);
+    QCOMPARE(describedQueue(service.takeCelebrations()), queue);
     QVERIFY(service.takeCelebrations().empty());
     // What the service holds afterwards: the new cockpit, or the old one after a failure.
     QVERIFY(service.value());
@@ -210,9 +210,9 @@ void TestFocusCockpitService::milestoneMemoryAcrossFetches()
     FocusCockpitService &service = FocusCockpitService::instance();
     SettingsStore &settings = AppStorage::settings();
     const QString key = FocusCockpitService::milestoneKey(m_uid);
-    const Json at50 = patched({{"records", {{"total_seconds", 180000}}}});
-    const Json at100 = patched({{"records", {{"total_seconds", 360000}}}});
-    const Json at250 = patched({{"records", {{"total_seconds", 900000}}}});
+    const Json at50 = cockpitPatched({{"records", {{"total_seconds", 180000}}}});
+    const Json at100 = cockpitPatched({{"records", {{"total_seconds", 360000}}}});
+    const Json at250 = cockpitPatched({{"records", {{"total_seconds", 900000}}}});
 
     // The first milestone seen on this device is stored without a celebration.
     QVERIFY(answerNext(at50));
@@ -222,7 +222,7 @@ void TestFocusCockpitService::milestoneMemoryAcrossFetches()
 
     QVERIFY(answerNext(at100));
     (void)runTask(service.refresh(true));
-    QCOMPARE(described(service.takeCelebrations()), QStringList{"milestone 100"});
+    QCOMPARE(describedQueue(service.takeCelebrations()), QStringList{"milestone 100"});
     QCOMPARE(settings.getInt(key), std::optional<qint64>(100));
 
     // Crossed during a fetch without detection: stored silently, never celebrated later.
@@ -251,16 +251,14 @@ void TestFocusCockpitService::ensureUsesOnlyTodaysDiskCopy()
     QFETCH(int, ageMinutes);
     QFETCH(bool, shownAtOnce);
     QFETCH(bool, fetches);
-    Json copy = patched({{"today", {{"day", day}, {"focus_seconds", 1234}}}});
-    {
-        // Written ageMinutes ago on the app's clock.
-        ScopedFixedClock past(kNow.addSecs(-60 * ageMinutes));
-        auto written = runTask(CacheService().set(FocusCockpitService::cacheKey(m_uid), copy));
-        QVERIFY(written.finished());
-    }
-    m_clock = std::make_unique<ScopedFixedClock>(kNow);
+    Json copy = cockpitPatched({{"today", {{"day", day}, {"focus_seconds", 1234}}}});
+    // Written ageMinutes ago on the app's clock.
+    Clock::setFixed(kCockpitNow.addSecs(-60 * ageMinutes));
+    auto written = runTask(CacheService().set(FocusCockpitService::cacheKey(m_uid), copy));
+    QVERIFY(written.finished());
+    Clock::setFixed(kCockpitNow);
     test::clearReceivedRequests(m_session.backend().baseUrl());
-    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 300}, {"path", kPath}}), 204);
+    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 300}, {"path", kCockpitPath}}), 204);
 
     FocusCockpitService &service = FocusCockpitService::instance();
     auto ensured = runTask(service.ensure());
@@ -282,11 +280,11 @@ void TestFocusCockpitService::ensureUsesOnlyTodaysDiskCopy()
 void TestFocusCockpitService::refreshesShareTheFetchInFlight()
 {
     FocusCockpitService &service = FocusCockpitService::instance();
-    QVERIFY(answerNext(baseAnswer()));
+    QVERIFY(answerNext(cockpitBase()));
     (void)runTask(service.refresh());
     test::clearReceivedRequests(m_session.backend().baseUrl());
-    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kPath}}), 204);
-    QVERIFY(answerNext(patched({{"race", {{"position", 3}}}})));
+    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kCockpitPath}}), 204);
+    QVERIFY(answerNext(cockpitPatched({{"race", {{"position", 3}}}})));
     auto plain = service.refresh(false);
     auto detecting = service.refresh(true); // joins the plain fetch: no celebrations from it
     auto a = runTask(std::move(plain));
@@ -301,15 +299,15 @@ void TestFocusCockpitService::refreshesShareTheFetchInFlight()
 void TestFocusCockpitService::invalidateChainsADetectingFetch()
 {
     FocusCockpitService &service = FocusCockpitService::instance();
-    QVERIFY(answerNext(baseAnswer()));
+    QVERIFY(answerNext(cockpitBase()));
     (void)runTask(service.refresh());
     test::clearReceivedRequests(m_session.backend().baseUrl());
-    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kPath}}), 204);
+    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kCockpitPath}}), 204);
     // A plain fetch is in flight when an upload invalidates: its answer predates the
     // upload, so a detecting fetch follows it and sees the new position.
-    QVERIFY(answerNext(baseAnswer()));
+    QVERIFY(answerNext(cockpitBase()));
     auto inFlight = service.refresh();
-    QVERIFY(answerNext(patched({{"race", {{"position", 2}}}})));
+    QVERIFY(answerNext(cockpitPatched({{"race", {{"position", 2}}}})));
     auto invalidated = service.invalidate();
     auto first = runTask(std::move(inFlight));
     auto chained = runTask(std::move(invalidated));
@@ -317,14 +315,14 @@ void TestFocusCockpitService::invalidateChainsADetectingFetch()
     QCOMPARE(first.value()->race.position, std::optional<int>(4));
     QCOMPARE(chained.value()->race.position, std::optional<int>(2));
     QCOMPARE(fetchesServed(), 2);
-    QCOMPARE(described(service.takeCelebrations()), QStringList{"rank 4→2 @ana"});
+    QCOMPARE(describedQueue(service.takeCelebrations()), QStringList{"rank 4→2 @ana"});
 }
 
 void TestFocusCockpitService::anAnswerForAUserWhoLeftIsDropped()
 {
     FocusCockpitService &service = FocusCockpitService::instance();
-    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kPath}}), 204);
-    QVERIFY(answerNext(baseAnswer()));
+    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kCockpitPath}}), 204);
+    QVERIFY(answerNext(cockpitBase()));
     auto late = service.refresh();
     QVERIFY(m_session.signUp(LocalSession::email("bia")) != m_uid);
     auto r = runTask(std::move(late));

@@ -19,10 +19,10 @@ using kelvra::test::LocalSession;
 using kelvra::test::runTask;
 
 namespace {
-const QString kPath = QStringLiteral("/rest/v1/rpc/get_focus_dashboard");
-const QDateTime kNow(QDate(2025, 3, 31), QTime(18, 0), Qt::UTC);
+const QString kDashPath = QStringLiteral("/rest/v1/rpc/get_focus_dashboard");
+const QDateTime kDashNow(QDate(2025, 3, 31), QTime(18, 0), Qt::UTC);
 
-FocusDashboardQuery queryFrom(int day)
+FocusDashboardQuery dashQueryFrom(int day)
 {
     return {QDate(2025, 3, day), QDate(2025, 3, 31), std::nullopt, FocusGrain::day};
 }
@@ -42,10 +42,10 @@ private Q_SLOTS:
     void nobodySignedIn();
 
 private:
-    [[nodiscard]] int requests() const { return int(test::receivedRequests(m_session.backend().baseUrl(), kPath).size()); }
+    [[nodiscard]] int requests() const { return int(test::receivedRequests(m_session.backend().baseUrl(), kDashPath).size()); }
     bool failNext(int count = 1)
     {
-        return m_session.control(QStringLiteral("failures"), Json{{"path", kPath}, {"count", count}, {"status", 503}}, "POST")
+        return m_session.control(QStringLiteral("failures"), Json{{"path", kDashPath}, {"count", count}, {"status", 503}}, "POST")
             == 204;
     }
 
@@ -56,7 +56,7 @@ private:
 
 void TestFocusDashboardService::init()
 {
-    m_clock = std::make_unique<ScopedFixedClock>(kNow);
+    m_clock = std::make_unique<ScopedFixedClock>(kDashNow);
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     m_uid = m_session.signUp(LocalSession::email("ana"));
     QVERIFY(!m_uid.isEmpty());
@@ -77,23 +77,23 @@ void TestFocusDashboardService::cleanup()
 void TestFocusDashboardService::freshAndForcedLoads()
 {
     FocusDashboardService &service = FocusDashboardService::instance();
-    auto first = runTask(service.load(queryFrom(1)));
+    auto first = runTask(service.load(dashQueryFrom(1)));
     QVERIFY(first.value().dashboard);
     QVERIFY(!first.value().stale);
     QCOMPARE(first.value().dashboard->kpi.focusSeconds, 1800);
     QCOMPARE(requests(), 1);
 
     Clock::advance(std::chrono::seconds(119));
-    auto again = runTask(service.load(queryFrom(1)));
+    auto again = runTask(service.load(dashQueryFrom(1)));
     QVERIFY(again.value().dashboard && !again.value().stale);
     QCOMPARE(requests(), 1);
 
-    auto forced = runTask(service.load(queryFrom(1), true));
+    auto forced = runTask(service.load(dashQueryFrom(1), true));
     QVERIFY(forced.value().dashboard && !forced.value().stale);
     QCOMPARE(requests(), 2);
 
     Clock::advance(std::chrono::seconds(120));
-    (void)runTask(service.load(queryFrom(1)));
+    (void)runTask(service.load(dashQueryFrom(1)));
     QCOMPARE(requests(), 3);
 }
 
@@ -114,12 +114,12 @@ void TestFocusDashboardService::failedLoadsFallBack()
     QFETCH(bool, found);
     FocusDashboardService &service = FocusDashboardService::instance();
     if (loadedBefore)
-        QVERIFY(runTask(service.load(queryFrom(1))).value().dashboard);
+        QVERIFY(runTask(service.load(dashQueryFrom(1))).value().dashboard);
     if (!memoryKept)
         service.reset();
     Clock::advance(std::chrono::minutes(30)); // beyond the memory's freshness, within the disk's
     QVERIFY(failNext());
-    auto failed = runTask(service.load(queryFrom(1), true));
+    auto failed = runTask(service.load(dashQueryFrom(1), true));
     QVERIFY(failed.finished());
     QCOMPARE(failed.value().dashboard.has_value(), found);
     QCOMPARE(failed.value().stale, found);
@@ -131,22 +131,22 @@ void TestFocusDashboardService::theThirteenthQueryEvictsTheFirst()
 {
     FocusDashboardService &service = FocusDashboardService::instance();
     for (int day = 1; day <= 13; ++day)
-        QVERIFY(runTask(service.load(queryFrom(day))).value().dashboard);
+        QVERIFY(runTask(service.load(dashQueryFrom(day))).value().dashboard);
     QCOMPARE(service.memoryCount(), 12);
     QCOMPARE(requests(), 13);
     // The second is still in memory (a hit does not move it); the first went and needs a
     // request again, whose answer evicts the oldest, the second.
-    (void)runTask(service.load(queryFrom(2)));
+    (void)runTask(service.load(dashQueryFrom(2)));
     QCOMPARE(requests(), 13);
-    (void)runTask(service.load(queryFrom(1)));
+    (void)runTask(service.load(dashQueryFrom(1)));
     QCOMPARE(requests(), 14);
-    (void)runTask(service.load(queryFrom(13)));
+    (void)runTask(service.load(dashQueryFrom(13)));
     QCOMPARE(requests(), 14);
-    (void)runTask(service.load(queryFrom(2)));
+    (void)runTask(service.load(dashQueryFrom(2)));
     QCOMPARE(requests(), 15);
     // Evicted entries still answer peek from their disk copies.
     service.reset();
-    auto peeked = runTask(service.peek(queryFrom(5)));
+    auto peeked = runTask(service.peek(dashQueryFrom(5)));
     QVERIFY(peeked.value());
     QCOMPARE(service.memoryCount(), 1);
 }
@@ -154,28 +154,28 @@ void TestFocusDashboardService::theThirteenthQueryEvictsTheFirst()
 void TestFocusDashboardService::invalidateForgetsOnlyThisUsersCopies()
 {
     FocusDashboardService &service = FocusDashboardService::instance();
-    QVERIFY(runTask(service.load(queryFrom(1))).value().dashboard);
-    QVERIFY(runTask(service.load(queryFrom(2))).value().dashboard);
-    const QString otherKey = FocusDashboardService::fullKey(QStringLiteral("outro-usuario"), queryFrom(1));
+    QVERIFY(runTask(service.load(dashQueryFrom(1))).value().dashboard);
+    QVERIFY(runTask(service.load(dashQueryFrom(2))).value().dashboard);
+    const QString otherKey = FocusDashboardService::fullKey(QStringLiteral("outro-usuario"), dashQueryFrom(1));
     QVERIFY(runTask(CacheService().set(otherKey, Json{{"range", Json::object()}})).finished());
 
     QVERIFY(runTask(service.invalidate()).finished());
     QCOMPARE(service.memoryCount(), 0);
-    QVERIFY(!runTask(service.peek(queryFrom(1))).value());
-    QVERIFY(!runTask(service.peek(queryFrom(2))).value());
+    QVERIFY(!runTask(service.peek(dashQueryFrom(1))).value());
+    QVERIFY(!runTask(service.peek(dashQueryFrom(2))).value());
     QVERIFY(runTask(CacheService().get(otherKey, [](const Json &j) { return j; }, std::chrono::hours(24))).value());
 
-    QVERIFY(runTask(service.load(queryFrom(1))).value().dashboard);
-    QVERIFY(runTask(service.peek(queryFrom(1))).value());
+    QVERIFY(runTask(service.load(dashQueryFrom(1))).value().dashboard);
+    QVERIFY(runTask(service.peek(dashQueryFrom(1))).value());
 }
 
 void TestFocusDashboardService::oneRequestPerQueryInFlight()
 {
     FocusDashboardService &service = FocusDashboardService::instance();
-    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kPath}}), 204);
-    auto a = service.load(queryFrom(1));
-    auto b = service.load(queryFrom(1));
-    auto c = service.load(queryFrom(2));
+    QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 200}, {"path", kDashPath}}), 204);
+    auto a = service.load(dashQueryFrom(1));
+    auto b = service.load(dashQueryFrom(1));
+    auto c = service.load(dashQueryFrom(2));
     auto ra = runTask(std::move(a));
     auto rb = runTask(std::move(b));
     auto rc = runTask(std::move(c));
@@ -187,13 +187,13 @@ void TestFocusDashboardService::oneRequestPerQueryInFlight()
 void TestFocusDashboardService::nobodySignedIn()
 {
     FocusDashboardService &service = FocusDashboardService::instance();
-    QVERIFY(runTask(service.load(queryFrom(1))).value().dashboard);
+    QVERIFY(runTask(service.load(dashQueryFrom(1))).value().dashboard);
     QVERIFY(m_session.signOut());
     test::clearReceivedRequests(m_session.backend().baseUrl());
-    auto load = runTask(service.load(queryFrom(1)));
+    auto load = runTask(service.load(dashQueryFrom(1)));
     QVERIFY(!load.value().dashboard);
     QVERIFY(!load.value().stale);
-    QVERIFY(!runTask(service.peek(queryFrom(1))).value());
+    QVERIFY(!runTask(service.peek(dashQueryFrom(1))).value());
     QCOMPARE(requests(), 0);
 }
 

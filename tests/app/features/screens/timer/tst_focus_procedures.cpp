@@ -22,9 +22,9 @@ using kelvra::test::runTask;
 
 namespace {
 // Wednesday 12 March 2025, 15:00 in Brasília.
-const QString kNow = QStringLiteral("2025-03-12T18:00:00Z");
+const QString kProcNow = QStringLiteral("2025-03-12T18:00:00Z");
 
-struct Row {
+struct ProcRow {
     const char *start;
     int seconds;
     const char *activity;
@@ -33,7 +33,7 @@ struct Row {
 };
 
 // Student A's sessions (Brasília times in the comments).
-const Row kRowsOfA[] = {
+const ProcRow kProcRowsOfA[] = {
     {"2025-03-10T02:50:00Z", 1800, "estudo", Json::array(), "stopwatch"},          // Sun 9, 23:50 → 00:20 Mon
     {"2025-03-10T03:10:00Z", 3600, "estudo", Json::array({"física"}), "pomodoro"}, // Mon 10, 00:10
     {"2025-03-10T04:20:00Z", 300, "pausa", Json::array(), "stopwatch"},            // Mon 10, 01:20, a break
@@ -41,13 +41,13 @@ const Row kRowsOfA[] = {
     {"2025-03-12T12:00:00Z", 2700, "treino", Json::array({"física", "#redação"}), "stopwatch"}, // Wed 12, 09:00
 };
 
-Json rpc(const char *name, const Json &params = Json::object())
+Json procRpc(const char *name, const Json &params = Json::object())
 {
     auto r = runTask(SupabaseBackend::client().rpc(QString::fromLatin1(name), params));
     return r.finished() && !r.failed() ? r.value() : Json{{"failed", r.error().toStdString()}};
 }
 
-std::vector<qint64> ints(const Json &list)
+std::vector<qint64> procInts(const Json &list)
 {
     std::vector<qint64> out;
     for (const Json &v : list)
@@ -91,12 +91,12 @@ bool TestFocusProcedures::addSession(const QString &uid, const char *start, int 
 
 void TestFocusProcedures::init()
 {
-    m_clock = std::make_unique<ScopedFixedClock>(QDateTime::fromString(kNow, Qt::ISODate));
+    m_clock = std::make_unique<ScopedFixedClock>(QDateTime::fromString(kProcNow, Qt::ISODate));
     if (QString(QTest::currentTestFunction()) == QLatin1String("aNewAccountFindsSeededRivalsThenItsOwnFocus"))
         return; // starts on a data file of its own
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QCOMPARE(m_session.control(QStringLiteral("focus_seed"), Json{{"remove", true}}), 204);
-    QVERIFY(m_session.setServerClock(kNow));
+    QVERIFY(m_session.setServerClock(kProcNow));
     m_c = m_session.signUp(LocalSession::email("carla"));
     m_b = m_session.signUp(LocalSession::email("bruno"));
     m_a = m_session.signUp(LocalSession::email("alice"));
@@ -111,7 +111,7 @@ void TestFocusProcedures::cleanup()
 
 void TestFocusProcedures::seedTheSet()
 {
-    for (const Row &r : kRowsOfA)
+    for (const ProcRow &r : kProcRowsOfA)
         QVERIFY(addSession(m_a, r.start, r.seconds, r.activity, r.tags, r.mode));
     QVERIFY(addSession(m_b, "2025-03-11T13:00:00Z", 5000));  // this week
     QVERIFY(addSession(m_b, "2025-03-05T13:00:00Z", 1000));  // last week
@@ -121,7 +121,7 @@ void TestFocusProcedures::seedTheSet()
 void TestFocusProcedures::cockpitCountsBrasiliaDaysAndTheMondayWeek()
 {
     seedTheSet();
-    const Json c = rpc("get_focus_cockpit");
+    const Json c = procRpc("get_focus_cockpit");
     const Json &today = c.at("today");
     QCOMPARE(today.at("day").get<QString>(), QStringLiteral("2025-03-12"));
     QCOMPARE(today.at("focus_seconds").get<qint64>(), 2700);
@@ -133,7 +133,7 @@ void TestFocusProcedures::cockpitCountsBrasiliaDaysAndTheMondayWeek()
 
     const Json &week = c.at("week");
     QCOMPARE(week.at("week_start").get<QString>(), QStringLiteral("2025-03-10"));
-    QCOMPARE(ints(week.at("days")), (std::vector<qint64>{3600, 1200, 2700, 0, 0, 0, 0}));
+    QCOMPARE(procInts(week.at("days")), (std::vector<qint64>{3600, 1200, 2700, 0, 0, 0, 0}));
     QCOMPARE(week.at("focus_seconds").get<qint64>(), 7500);
     QCOMPARE(week.at("goal_minutes").get<qint64>(), 0);
     QCOMPARE(week.at("bonus_paid").get<bool>(), false);
@@ -168,7 +168,7 @@ void TestFocusProcedures::theRaceRanksOnlyWhoMayBeSeen()
     // Carla keeps herself out of rankings; Bruno's guardian does not allow them.
     QCOMPARE(m_session.control(QStringLiteral("user_profile"), Json{{"user_id", m_c}, {"show_in_rankings", false}}), 204);
 
-    Json race = rpc("get_focus_cockpit").at("race");
+    Json race = procRpc("get_focus_cockpit").at("race");
     QCOMPARE(race.at("participants").get<qint64>(), 2);
     QCOMPARE(race.at("position").get<qint64>(), 1);
     QVERIFY(race.at("ahead").is_null());
@@ -177,17 +177,17 @@ void TestFocusProcedures::theRaceRanksOnlyWhoMayBeSeen()
     QVERIFY(race.at("podium")[0].at("is_me").get<bool>());
 
     QVERIFY(m_session.signIn(LocalSession::email("carla")));
-    race = rpc("get_focus_cockpit").at("race");
+    race = procRpc("get_focus_cockpit").at("race");
     QCOMPARE(race.at("participants").get<qint64>(), 3); // her own race still holds her
     QCOMPARE(race.at("position").get<qint64>(), 1);
 
     QCOMPARE(m_session.control(QStringLiteral("guardian_link"), Json{{"user_id", m_b}, {"controls", {{"rankings", false}}}}), 204);
     QVERIFY(m_session.signIn(LocalSession::email("alice")));
-    race = rpc("get_focus_cockpit").at("race");
+    race = procRpc("get_focus_cockpit").at("race");
     QCOMPARE(race.at("participants").get<qint64>(), 1);
     QVERIFY(race.at("behind").is_null());
     // Closed weeks follow the same rule: alone last week.
-    QCOMPARE(rpc("get_focus_cockpit").at("last_week").at("participants").get<qint64>(), 1);
+    QCOMPARE(procRpc("get_focus_cockpit").at("last_week").at("participants").get<qint64>(), 1);
 }
 
 void TestFocusProcedures::dashboardOfAPeriod_data()
@@ -248,7 +248,7 @@ void TestFocusProcedures::dashboardOfAPeriod()
     QFETCH(Json, params);
     QFETCH(Json, expected);
     seedTheSet();
-    const Json answer = rpc("get_focus_dashboard", params);
+    const Json answer = procRpc("get_focus_dashboard", params);
     QVERIFY2(!answer.contains("failed"), answer.dump().c_str());
     for (const auto &[path, value] : expected.items()) {
         const Json::json_pointer pointer(path);
@@ -270,9 +270,9 @@ void TestFocusProcedures::dashboardRefusesMalformedParameters()
         Json{{"p_to", "2025-03-12"}, {"p_activity", 3}},
     };
     for (const Json &params : bad)
-        QVERIFY2(rpc("get_focus_dashboard", params).contains("failed"), params.dump().c_str());
-    QVERIFY(rpc("set_weekly_timer_goal", Json{{"p_minutes", -1}}).contains("failed"));
-    QVERIFY(rpc("set_weekly_timer_goal", Json{{"p_minutes", "600"}}).contains("failed"));
+        QVERIFY2(procRpc("get_focus_dashboard", params).contains("failed"), params.dump().c_str());
+    QVERIFY(procRpc("set_weekly_timer_goal", Json{{"p_minutes", -1}}).contains("failed"));
+    QVERIFY(procRpc("set_weekly_timer_goal", Json{{"p_minutes", "600"}}).contains("failed"));
 }
 
 void TestFocusProcedures::sessionsAreReadOnlyAndOwn()
@@ -282,7 +282,7 @@ void TestFocusProcedures::sessionsAreReadOnlyAndOwn()
     query.select(QStringLiteral("id,user_id,duration_seconds"));
     auto r = runTask(query.execute());
     QVERIFY(r.finished() && !r.failed());
-    QCOMPARE(r.value().data.size(), std::size(kRowsOfA));
+    QCOMPARE(r.value().data.size(), std::size(kProcRowsOfA));
     for (const Json &row : r.value().data)
         QCOMPARE(row.at("user_id").get<QString>(), m_a);
 
@@ -297,23 +297,23 @@ void TestFocusProcedures::sessionsAreReadOnlyAndOwn()
 void TestFocusProcedures::theWeeklyGoalAndItsBonusPaidOnce()
 {
     seedTheSet();
-    QVERIFY(!rpc("set_weekly_timer_goal", Json{{"p_minutes", 120}}).contains("failed"));
-    Json week = rpc("get_focus_cockpit").at("week");
+    QVERIFY(!procRpc("set_weekly_timer_goal", Json{{"p_minutes", 120}}).contains("failed"));
+    Json week = procRpc("get_focus_cockpit").at("week");
     QCOMPARE(week.at("goal_minutes").get<qint64>(), 120);
     QCOMPARE(week.at("bonus_paid").get<bool>(), false); // reached, but below the bonus's smallest goal
 
-    QVERIFY(!rpc("set_weekly_timer_goal", Json{{"p_minutes", 300}}).contains("failed"));
-    QCOMPARE(rpc("get_focus_cockpit").at("week").at("bonus_paid").get<bool>(), false); // 7500 s of 18000
+    QVERIFY(!procRpc("set_weekly_timer_goal", Json{{"p_minutes", 300}}).contains("failed"));
+    QCOMPARE(procRpc("get_focus_cockpit").at("week").at("bonus_paid").get<bool>(), false); // 7500 s of 18000
 
     QVERIFY(addSession(m_a, "2025-03-11T13:00:00Z", 7200));
     QVERIFY(addSession(m_a, "2025-03-11T16:00:00Z", 7200));
-    week = rpc("get_focus_cockpit").at("week");
+    week = procRpc("get_focus_cockpit").at("week");
     QCOMPARE(week.at("focus_seconds").get<qint64>(), 21900);
     QCOMPARE(week.at("bonus_paid").get<bool>(), true);
     QCOMPARE(week.at("bonus_xp").get<qint64>(), 100);
-    QVERIFY(!rpc("get_focus_cockpit").contains("failed"));
-    QVERIFY(!rpc("set_weekly_timer_goal", Json{{"p_minutes", 0}}).contains("failed"));
-    week = rpc("get_focus_cockpit").at("week");
+    QVERIFY(!procRpc("get_focus_cockpit").contains("failed"));
+    QVERIFY(!procRpc("set_weekly_timer_goal", Json{{"p_minutes", 0}}).contains("failed"));
+    week = procRpc("get_focus_cockpit").at("week");
     QCOMPARE(week.at("goal_minutes").get<qint64>(), 0);
     QCOMPARE(week.at("bonus_paid").get<bool>(), true); // paid this week stays paid
 
@@ -326,8 +326,8 @@ void TestFocusProcedures::theWeeklyGoalAndItsBonusPaidOnce()
     // The study cycle's synced windows overwrite the goal with their pool of minutes.
     const Json days = Json::array({{{"weekday", 1}, {"start_minute", 480}, {"end_minute", 600}},
                                    {{"weekday", 3}, {"start_minute", 480}, {"end_minute", 540}}});
-    QVERIFY(!rpc("set_study_windows_bulk", Json{{"p_days", days}, {"p_sync_timer_goal", true}}).contains("failed"));
-    QCOMPARE(rpc("get_focus_cockpit").at("week").at("goal_minutes").get<qint64>(), 180);
+    QVERIFY(!procRpc("set_study_windows_bulk", Json{{"p_days", days}, {"p_sync_timer_goal", true}}).contains("failed"));
+    QCOMPARE(procRpc("get_focus_cockpit").at("week").at("goal_minutes").get<qint64>(), 180);
 }
 
 void TestFocusProcedures::aNewAccountFindsSeededRivalsThenItsOwnFocus()
@@ -335,7 +335,7 @@ void TestFocusProcedures::aNewAccountFindsSeededRivalsThenItsOwnFocus()
     QTemporaryDir dir;
     m_session.useDataFile(dir.filePath(QStringLiteral("kelvra.sqlite")));
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    QVERIFY(m_session.setServerClock(kNow));
+    QVERIFY(m_session.setServerClock(kProcNow));
     const QString uid = m_session.signUp(LocalSession::email("nova"));
     QVERIFY(!uid.isEmpty());
 

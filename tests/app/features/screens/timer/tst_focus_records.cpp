@@ -19,7 +19,7 @@ using namespace kelvra;
 Q_DECLARE_METATYPE(std::optional<QDate>)
 
 namespace {
-Json fixture(const char *name)
+Json recordsFixture(const char *name)
 {
     QFile file(test::sourcePath(u"tests/app/features/screens/timer/data/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -27,13 +27,13 @@ Json fixture(const char *name)
     return parseJson(file.readAll()).value_or(Json());
 }
 
-Json json(const char *text)
+Json recordsJson(const char *text)
 {
     return parseJson(QByteArray(text)).value_or(Json());
 }
 
 // A dashboard answer with only a range, as the series tests need it.
-FocusDashboard rangeOnly(const char *from, const char *to, const char *grain, Json series = Json::array())
+FocusDashboard dashboardOfRange(const char *from, const char *to, const char *grain, Json series = Json::array())
 {
     return FocusDashboard::fromJson(Json{{"range", {{"from", from}, {"to", to}, {"grain", grain}}}, {"series", series}});
 }
@@ -138,16 +138,16 @@ void TestFocusRecords::milestones()
 
 void TestFocusRecords::listsKeepOnlyMaps()
 {
-    const std::vector<Json> maps = focusList(json(R"([{"a": 1}, 2, null, "x", {"b": 2}, [1]])"));
+    const std::vector<Json> maps = focusList(recordsJson(R"([{"a": 1}, 2, null, "x", {"b": 2}, [1]])"));
     QCOMPARE(maps.size(), size_t(2));
     QCOMPARE(readInt(maps[1], "b"), 2);
-    QVERIFY(focusList(json(R"({"a": 1})")).empty());
-    QVERIFY(focusMap(json("[1, 2]")).empty());
+    QVERIFY(focusList(recordsJson(R"({"a": 1})")).empty());
+    QVERIFY(focusMap(recordsJson("[1, 2]")).empty());
 }
 
 void TestFocusRecords::cockpitFixtureReadsLeniently()
 {
-    const FocusCockpit c = FocusCockpit::fromJson(fixture("focus_cockpit.json"));
+    const FocusCockpit c = FocusCockpit::fromJson(recordsFixture("focus_cockpit.json"));
     QCOMPARE(c.today.day, QDate(2025, 3, 10));
     QCOMPARE(c.today.focusSeconds, 5400);
     QCOMPARE(c.today.breakSeconds, 600);
@@ -182,28 +182,28 @@ void TestFocusRecords::cockpitFixtureReadsLeniently()
     QCOMPARE(c.lastWeek->participants, std::optional<int>(9));
 
     // An empty position block without its key reads as position 0, not as never ranked.
-    QCOMPARE(FocusRecords::fromJson(json(R"({"best_position": {"participants": 4}})")).bestPosition, std::optional<int>(0));
+    QCOMPARE(FocusRecords::fromJson(recordsJson(R"({"best_position": {"participants": 4}})")).bestPosition, std::optional<int>(0));
     // A race without a position has none, whatever the participants.
-    QVERIFY(!FocusRace::fromJson(json(R"({"participants": 12})")).position);
+    QVERIFY(!FocusRace::fromJson(recordsJson(R"({"participants": 12})")).position);
 }
 
 void TestFocusRecords::aMistypedRivalMakesTheCockpitUnreadable()
 {
-    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusCockpit::fromJson(fixture("focus_cockpit_mistyped_rival.json")));
-    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusRival::fromJson(json(R"({"name": 3})")));
-    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusRival::fromJson(json(R"({"username": ["x"]})")));
+    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusCockpit::fromJson(recordsFixture("focus_cockpit_mistyped_rival.json")));
+    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusRival::fromJson(recordsJson(R"({"name": 3})")));
+    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusRival::fromJson(recordsJson(R"({"username": ["x"]})")));
 }
 
 void TestFocusRecords::rivalHandles_data()
 {
     QTest::addColumn<Json>("rival");
     QTest::addColumn<QString>("handle");
-    QTest::newRow("user name wins") << json(R"({"name": "Ana", "username": "anabia"})") << "@anabia";
+    QTest::newRow("user name wins") << recordsJson(R"({"name": "Ana", "username": "anabia"})") << "@anabia";
     QTest::newRow("empty user name: first word of the trimmed name")
-        << json(R"({"name": "  Ana Beatriz  ", "username": ""})") << "Ana";
-    QTest::newRow("one word") << json(R"({"name": "Mariana"})") << "Mariana";
-    QTest::newRow("neither") << json(R"({"position": 4, "name": null})") << "alguém";
-    QTest::newRow("blank name") << json(R"({"name": "   "})") << "alguém";
+        << recordsJson(R"({"name": "  Ana Beatriz  ", "username": ""})") << "Ana";
+    QTest::newRow("one word") << recordsJson(R"({"name": "Mariana"})") << "Mariana";
+    QTest::newRow("neither") << recordsJson(R"({"position": 4, "name": null})") << "alguém";
+    QTest::newRow("blank name") << recordsJson(R"({"name": "   "})") << "alguém";
 }
 
 void TestFocusRecords::rivalHandles()
@@ -235,8 +235,8 @@ void TestFocusRecords::raceAndGoalComputations()
     QCOMPARE(week.progress(100'000), 1.0);
 
     // Eight days keep all eight.
-    QCOMPARE(FocusWeek::fromJson(json(R"({"days": [1, 2, 3, 4, 5, 6, 7, 8]})")).days.size(), size_t(8));
-    QVERIFY(FocusWeek::fromJson(json(R"({"bonus_paid": true})")).bonusPaid);
+    QCOMPARE(FocusWeek::fromJson(recordsJson(R"({"days": [1, 2, 3, 4, 5, 6, 7, 8]})")).days.size(), size_t(8));
+    QVERIFY(FocusWeek::fromJson(recordsJson(R"({"bonus_paid": true})")).bonusPaid);
 }
 
 void TestFocusRecords::xpRule_data()
@@ -278,7 +278,7 @@ void TestFocusRecords::queryParamsAndKeys()
 
 void TestFocusRecords::dashboardFixtureReadsLeniently()
 {
-    const FocusDashboard d = FocusDashboard::fromJson(fixture("focus_dashboard.json"));
+    const FocusDashboard d = FocusDashboard::fromJson(recordsFixture("focus_dashboard.json"));
     QCOMPARE(d.range.grain, FocusGrain::week);
     QCOMPARE(d.range.firstDay, std::optional<QDate>(QDate(2025, 3, 10)));
     QCOMPARE(d.hours.size(), size_t(24));
@@ -301,15 +301,15 @@ void TestFocusRecords::dashboardFixtureReadsLeniently()
     QCOMPARE(dense[2], (FocusBucket{QDate(2025, 3, 16), 3600, 2, 1}));
 
     for (const char *grain : {"hora", "", "WEEK"})
-        QCOMPARE(rangeOnly("2025-03-01", "2025-03-02", grain).range.grain, FocusGrain::day);
+        QCOMPARE(dashboardOfRange("2025-03-01", "2025-03-02", grain).range.grain, FocusGrain::day);
     QCOMPARE(FocusDashboard::fromJson(Json::object()).range.grain, FocusGrain::day);
 }
 
 void TestFocusRecords::aNonTextActivityMakesTheDashboardUnreadable()
 {
-    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusDashboard::fromJson(json(R"({"range": {"activity": 5}})")));
-    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusDashboard::fromJson(json(R"({"range": {"activity": {}}})")));
-    QVERIFY(FocusDashboard::fromJson(json(R"({"range": {"activity": null}})")).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusDashboard::fromJson(recordsJson(R"({"range": {"activity": 5}})")));
+    QVERIFY_THROWS_EXCEPTION(FocusShapeError, FocusDashboard::fromJson(recordsJson(R"({"range": {"activity": {}}})")));
+    QVERIFY(FocusDashboard::fromJson(recordsJson(R"({"range": {"activity": null}})")).isEmpty());
 }
 
 void TestFocusRecords::denseSeries_data()
@@ -342,7 +342,7 @@ void TestFocusRecords::denseSeries()
     if (!buckets.isEmpty())
         series.push_back(Json{{"b", buckets.last()}, {"s", 60}, {"n", 1}, {"a", 1}});
     series.push_back(Json{{"b", "1999-01-01"}, {"s", 99}});
-    const FocusDashboard d = rangeOnly(from.toLatin1().constData(), to.toLatin1().constData(), grain.toLatin1().constData(), series);
+    const FocusDashboard d = dashboardOfRange(from.toLatin1().constData(), to.toLatin1().constData(), grain.toLatin1().constData(), series);
     QStringList got;
     int seconds = 0;
     for (const FocusBucket &b : d.denseSeries()) {
@@ -361,8 +361,8 @@ void TestFocusRecords::denseSeriesAcrossADaylightSavingChange()
     const QByteArray saved = qgetenv("TZ");
     qputenv("TZ", "America/Sao_Paulo");
     tzset();
-    const FocusDashboard d = rangeOnly("2018-11-03", "2018-11-05", "day");
-    const FocusDashboard back = rangeOnly("2019-02-15", "2019-02-18", "day");
+    const FocusDashboard d = dashboardOfRange("2018-11-03", "2018-11-05", "day");
+    const FocusDashboard back = dashboardOfRange("2019-02-15", "2019-02-18", "day");
     qputenv("TZ", saved);
     tzset();
     QStringList got;
@@ -377,17 +377,17 @@ void TestFocusRecords::comparisonAndEmptiness_data()
     QTest::addColumn<Json>("answer");
     QTest::addColumn<bool>("comparison");
     QTest::addColumn<bool>("empty");
-    QTest::newRow("no first day") << json(R"({"range": {"prev_from": "2025-03-01"}, "prev_kpi": {"focus_seconds": 60}})") << false
+    QTest::newRow("no first day") << recordsJson(R"({"range": {"prev_from": "2025-03-01"}, "prev_kpi": {"focus_seconds": 60}})") << false
                                   << true;
     QTest::newRow("previous period before the first day, nothing in it")
-        << json(R"({"range": {"prev_from": "2025-03-01", "first_day": "2025-03-10"}})") << false << true;
+        << recordsJson(R"({"range": {"prev_from": "2025-03-01", "first_day": "2025-03-10"}})") << false << true;
     QTest::newRow("previous period before the first day, with focus")
-        << json(R"({"range": {"prev_from": "2025-03-01", "first_day": "2025-03-10"}, "prev_kpi": {"focus_seconds": 60}})")
+        << recordsJson(R"({"range": {"prev_from": "2025-03-01", "first_day": "2025-03-10"}, "prev_kpi": {"focus_seconds": 60}})")
         << true << true;
     QTest::newRow("previous period after the first day")
-        << json(R"({"range": {"prev_from": "2025-03-10", "first_day": "2025-03-10"}, "kpi": {"break_seconds": 60}})") << true
+        << recordsJson(R"({"range": {"prev_from": "2025-03-10", "first_day": "2025-03-10"}, "kpi": {"break_seconds": 60}})") << true
         << false;
-    QTest::newRow("all-time records alone are not empty") << json(R"({"records": {"total_seconds": 1}})") << false << false;
+    QTest::newRow("all-time records alone are not empty") << recordsJson(R"({"records": {"total_seconds": 1}})") << false << false;
 }
 
 void TestFocusRecords::comparisonAndEmptiness()
