@@ -88,10 +88,11 @@ Json cockpitReply(Database &db, const QString &uid, const QDateTime &now)
     topUpSeedWeek(db, now);
     const QDate today = studyDayOf(now.toSecsSinceEpoch());
     const QDate monday = mondayOf(today);
-    const std::vector<Session> all = sessionsOf(db, uid);
-    const std::vector<WeekResult> weeks = closedWeeks(db, uid, all, today);
+    const FocusHistory history = historyOf(db, uid);
+    const std::vector<Session> todays = sessionsOf(db, uid, today, today);
+    const std::vector<WeekResult> weeks = closedWeeks(db, uid, history, today);
 
-    const WeekTotals totals = weekTotals(db, uid, monday.addDays(-7), monday.addDays(7));
+    const WeekTotals totals = weekTotals(db, uid, history.weeks(), monday.addDays(-7), monday.addDays(7));
     const Standing thisWeek = standingOf(totals.value(monday), uid);
     const Standing lastWeek = standingOf(totals.value(monday.addDays(-7)), uid);
 
@@ -99,9 +100,9 @@ Json cockpitReply(Database &db, const QString &uid, const QDateTime &now)
               {"position", lastWeek.position ? Json(*lastWeek.position) : Json(nullptr)},
               {"participants", lastWeek.participants > 0 ? Json(lastWeek.participants) : Json(nullptr)},
               {"week_start", isoDay(monday.addDays(-7))}};
-    return Json{{"today", cockpitTodayBlock(all, today)},
-                {"week", weekBlock(db, uid, all, today, now)},
-                {"records", recordsBlock(all, weeks, today)},
+    return Json{{"today", cockpitTodayBlock(todays, today)},
+                {"week", weekBlock(db, uid, history, today, now)},
+                {"records", recordsBlock(history, weeks, today)},
                 {"race", cockpitRaceBlock(db, uid, thisWeek)},
                 {"last_week", last}};
 }

@@ -190,16 +190,11 @@ Json dashTagsOf(const std::vector<Session> &all, const DashFilter &f)
     return out;
 }
 
-Json dashHeatmapOf(const std::vector<Session> &all, const QDate &heatFrom, const QDate &today)
+Json dashHeatmapOf(const FocusHistory &history, const QDate &heatFrom, const QDate &today)
 {
-    QMap<QDate, qint64> days;
-    for (const Session &s : all)
-        if (!s.isBreak() && s.day >= heatFrom && s.day <= today)
-            days[s.day] += s.seconds;
     Json out = Json::array();
-    for (auto it = days.constBegin(); it != days.constEnd(); ++it)
-        if (it.value() > 0)
-            out.push_back(Json{{"d", isoDay(it.key())}, {"s", it.value()}});
+    for (auto it = history.days.lowerBound(heatFrom); it != history.days.constEnd() && it.key() <= today; ++it)
+        out.push_back(Json{{"d", isoDay(it.key())}, {"s", it.value()}});
     return out;
 }
 
@@ -241,13 +236,8 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
 
     topUpSeedWeek(db, now);
     const QDate today = studyDayOf(now.toSecsSinceEpoch());
-    const std::vector<Session> all = sessionsOf(db, uid);
-    std::optional<QDate> firstDay;
-    for (const Session &s : all)
-        if (!s.isBreak() && s.seconds > 0) {
-            firstDay = s.day;
-            break;
-        }
+    const FocusHistory history = historyOf(db, uid);
+    const std::optional<QDate> firstDay = history.firstDay();
     QDate from = requestedFrom;
     if (!from.isValid())
         from = firstDay && *firstDay <= to ? *firstDay : to;
@@ -260,7 +250,9 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
 
     const DashFilter period{from, to, activity};
     const DashFilter previous{prevFrom, prevTo, activity};
-    const std::vector<WeekResult> weeks = closedWeeks(db, uid, all, today);
+    const std::vector<WeekResult> weeks = closedWeeks(db, uid, history, today);
+    // Only the sessions of this period and the previous one are read one by one.
+    const std::vector<Session> all = sessionsOf(db, uid, prevFrom, to);
 
     const char *grainName = grain == DashGrain::week ? "week" : grain == DashGrain::month ? "month" : "day";
     Json range{{"today", isoDay(today)},      {"from", isoDay(from)},        {"to", isoDay(to)},
@@ -277,10 +269,10 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
                 {"weekdays", dashWeekdaysOf(all, period)},
                 {"activities", dashActivitiesOf(all, DashFilter{from, to, std::nullopt})},
                 {"tags", dashTagsOf(all, period)},
-                {"heatmap", dashHeatmapOf(all, heatFrom, today)},
-                {"records", recordsBlock(all, weeks, today)},
+                {"heatmap", dashHeatmapOf(history, heatFrom, today)},
+                {"records", recordsBlock(history, weeks, today)},
                 {"ranking", dashRankingOf(weeks)},
-                {"week", weekBlock(db, uid, all, today, now)}};
+                {"week", weekBlock(db, uid, history, today, now)}};
 }
 
 } // namespace kelvra::backend::focus

@@ -26,19 +26,14 @@ Json recordBlockOf(const std::optional<std::pair<QDate, qint64>> &top, const cha
 }
 } // namespace
 
-std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const std::vector<Session> &all, const QDate &today)
+std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const FocusHistory &history, const QDate &today)
 {
     std::vector<WeekResult> out;
     const QDate thisMonday = mondayOf(today);
-    std::optional<QDate> first;
-    for (const Session &s : all)
-        if (!s.isBreak() && s.seconds > 0) {
-            first = mondayOf(s.day);
-            break;
-        }
-    if (!first || *first >= thisMonday)
+    const std::optional<QDate> first = history.firstDay();
+    if (!first || mondayOf(*first) >= thisMonday)
         return out;
-    const WeekTotals totals = weekTotals(db, uid, *first, thisMonday);
+    const WeekTotals totals = weekTotals(db, uid, history.weeks(), mondayOf(*first), thisMonday);
     QList<QDate> mondays = totals.keys();
     std::sort(mondays.begin(), mondays.end());
     for (const QDate &monday : mondays) {
@@ -49,22 +44,15 @@ std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const std:
     return out;
 }
 
-Json recordsBlock(const std::vector<Session> &all, const std::vector<WeekResult> &weeks, const QDate &today)
+Json recordsBlock(const FocusHistory &history, const std::vector<WeekResult> &weeks, const QDate &today)
 {
-    QMap<QDate, qint64> days, weekTotalsByMonday, months;
-    const Session *longest = nullptr;
+    const QMap<QDate, qint64> &days = history.days;
+    QMap<QDate, qint64> weekTotalsByMonday, months;
     qint64 total = 0;
-    int sessions = 0;
-    for (const Session &s : all) {
-        if (s.isBreak() || s.seconds <= 0)
-            continue;
-        days[s.day] += s.seconds;
-        weekTotalsByMonday[mondayOf(s.day)] += s.seconds;
-        months[QDate(s.day.year(), s.day.month(), 1)] += s.seconds;
-        if (!longest || s.seconds > longest->seconds)
-            longest = &s;
-        total += s.seconds;
-        ++sessions;
+    for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
+        weekTotalsByMonday[mondayOf(it.key())] += it.value();
+        months[QDate(it.key().year(), it.key().month(), 1)] += it.value();
+        total += it.value();
     }
 
     // Streaks of consecutive focus days; the current one is alive through yesterday.
@@ -98,9 +86,9 @@ Json recordsBlock(const std::vector<Session> &all, const std::vector<WeekResult>
         bestPosition = Json{{"position", top->position}, {"participants", top->participants}, {"week_start", isoDay(top->monday)}};
 
     Json longestSession = Json::object();
-    if (longest)
-        longestSession = Json{{"seconds", longest->seconds},
-                              {"at", isoUtc(QDateTime::fromSecsSinceEpoch(longest->startSecs, Qt::UTC))}};
+    if (history.longestSeconds > 0)
+        longestSession = Json{{"seconds", history.longestSeconds},
+                              {"at", isoUtc(QDateTime::fromSecsSinceEpoch(history.longestStartSecs, Qt::UTC))}};
     return Json{{"best_day", recordBlockOf(bestTotalOf(days), "day")},
                 {"best_week", recordBlockOf(bestTotalOf(weekTotalsByMonday), "week_start")},
                 {"best_month", recordBlockOf(bestTotalOf(months), "month")},
@@ -112,24 +100,20 @@ Json recordsBlock(const std::vector<Session> &all, const std::vector<WeekResult>
                 {"podiums", podiums},
                 {"total_seconds", total},
                 {"first_day", days.isEmpty() ? Json(nullptr) : Json(isoDay(days.firstKey()))},
-                {"total_sessions", sessions},
+                {"total_sessions", history.sessions},
                 {"active_days", qint64(days.size())}};
 }
 
-Json weekBlock(Database &db, const QString &uid, const std::vector<Session> &all, const QDate &today, const QDateTime &now)
+Json weekBlock(Database &db, const QString &uid, const FocusHistory &history, const QDate &today, const QDateTime &now)
 {
     const QDate monday = mondayOf(today);
     Json days = Json::array();
-    qint64 perDay[7] = {0, 0, 0, 0, 0, 0, 0};
     qint64 focusSeconds = 0;
-    for (const Session &s : all) {
-        if (s.isBreak() || s.day < monday || s.day > monday.addDays(6))
-            continue;
-        perDay[monday.daysTo(s.day)] += s.seconds;
-        focusSeconds += s.seconds;
+    for (int d = 0; d < 7; ++d) {
+        const qint64 seconds = history.days.value(monday.addDays(d));
+        days.push_back(seconds);
+        focusSeconds += seconds;
     }
-    for (qint64 d : perDay)
-        days.push_back(d);
     const int goal = weeklyGoal(db, uid);
     const bool paid = settleWeeklyBonus(db, uid, monday, focusSeconds, goal, now);
     return Json{{"week_start", isoDay(monday)}, {"goal_minutes", goal},       {"focus_seconds", focusSeconds},

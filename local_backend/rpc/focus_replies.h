@@ -20,13 +20,13 @@ struct WeekResult {
 };
 
 // The closed weeks (before today's) of the student's focus, oldest first.
-[[nodiscard]] std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const std::vector<Session> &all,
+[[nodiscard]] std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const FocusHistory &history,
                                                   const QDate &today);
-// The all-time records of the student's sessions (all of them, oldest first).
-[[nodiscard]] Json recordsBlock(const std::vector<Session> &all, const std::vector<WeekResult> &weeks, const QDate &today);
+// The all-time records of the student's focus.
+[[nodiscard]] Json recordsBlock(const FocusHistory &history, const std::vector<WeekResult> &weeks, const QDate &today);
 // The week from Monday that holds today: goal, focus, seven days, and the bonus (paid
 // here when it is earned).
-[[nodiscard]] Json weekBlock(Database &db, const QString &uid, const std::vector<Session> &all, const QDate &today,
+[[nodiscard]] Json weekBlock(Database &db, const QString &uid, const FocusHistory &history, const QDate &today,
                              const QDateTime &now);
 
 [[nodiscard]] Json cockpitReply(Database &db, const QString &uid, const QDateTime &now);

@@ -107,15 +107,54 @@ std::vector<Session> sessionsOf(Database &db, const QString &uid, const std::opt
         s.activity = readString(row, "activity_type");
         s.mode = readString(row, "mode");
         const Json &tags = row.value("tags", Json());
-        const Json parsed = tags.is_string() ? parseJson(tags.get<QString>()).value_or(Json()) : tags;
-        if (parsed.is_array())
-            for (const Json &tag : parsed)
-                if (tag.is_string())
-                    s.tags << tag.get<QString>();
+        if (tags.is_string() && tags.get_ref<const std::string &>() != "[]") {
+            const Json parsed = parseJson(tags.get<QString>()).value_or(Json());
+            if (parsed.is_array())
+                for (const Json &tag : parsed)
+                    if (tag.is_string())
+                        s.tags << tag.get<QString>();
+        }
         s.day = studyDayOf(s.startSecs);
         out.push_back(std::move(s));
     }
     return out;
+}
+
+std::optional<QDate> FocusHistory::firstDay() const
+{
+    return days.isEmpty() ? std::nullopt : std::optional<QDate>(days.firstKey());
+}
+
+QHash<QDate, qint64> FocusHistory::weeks() const
+{
+    QHash<QDate, qint64> out;
+    for (auto it = days.constBegin(); it != days.constEnd(); ++it)
+        out[mondayOf(it.key())] += it.value();
+    return out;
+}
+
+FocusHistory historyOf(Database &db, const QString &uid)
+{
+    FocusHistory h;
+    const Json rows = db.rows(QStringLiteral("SELECT date(started_at, '-3 hours') AS d, SUM(duration_seconds) AS s, COUNT(*) AS n "
+                                             "FROM timer_sessions WHERE user_id = ? AND duration_seconds > 0 "
+                                             "AND activity_type NOT IN ('pausa', 'descanso') GROUP BY d"),
+                              {uid});
+    for (const Json &row : rows) {
+        const QDate day = QDate::fromString(readString(row, "d"), Qt::ISODate);
+        if (!day.isValid())
+            continue;
+        h.days.insert(day, readInt(row, "s"));
+        h.sessions += int(readInt(row, "n"));
+    }
+    if (const auto longest = db.one(QStringLiteral("SELECT started_at, duration_seconds FROM timer_sessions WHERE user_id = ? "
+                                                   "AND activity_type NOT IN ('pausa', 'descanso') "
+                                                   "ORDER BY duration_seconds DESC, started_at LIMIT 1"),
+                                    {uid})) {
+        h.longestSeconds = readInt(*longest, "duration_seconds");
+        h.longestStartSecs = timestampSecs(readString(*longest, "started_at"));
+    }
+    return h;
 }
 
 QSet<QString> hiddenFromRankings(Database &db)
@@ -129,20 +168,25 @@ QSet<QString> hiddenFromRankings(Database &db)
     return hidden;
 }
 
-WeekTotals weekTotals(Database &db, const QString &caller, const QDate &firstMonday, const QDate &endMonday)
+WeekTotals weekTotals(Database &db, const QString &caller, const QHash<QDate, qint64> &ownWeeks, const QDate &firstMonday,
+                      const QDate &endMonday)
 {
     WeekTotals totals;
     if (firstMonday >= endMonday)
         return totals;
+    for (auto it = ownWeeks.constBegin(); it != ownWeeks.constEnd(); ++it)
+        if (it.key() >= firstMonday && it.key() < endMonday)
+            totals[it.key()][caller] = it.value();
     const QSet<QString> hidden = hiddenFromRankings(db);
     const Json rows = db.rows(
         QStringLiteral("SELECT user_id, started_at, duration_seconds FROM timer_sessions "
-                       "WHERE started_at >= ? AND started_at < ? AND activity_type NOT IN ('pausa', 'descanso')"),
+                       "WHERE started_at >= ? AND started_at < ? AND user_id <> ? "
+                       "AND activity_type NOT IN ('pausa', 'descanso')"),
         {timestampText(QDateTime::fromSecsSinceEpoch(dayStartSecs(firstMonday), Qt::UTC)),
-         timestampText(QDateTime::fromSecsSinceEpoch(dayStartSecs(endMonday), Qt::UTC))});
+         timestampText(QDateTime::fromSecsSinceEpoch(dayStartSecs(endMonday), Qt::UTC)), caller});
     for (const Json &row : rows) {
         const QString uid = readString(row, "user_id");
-        if (uid != caller && hidden.contains(uid))
+        if (hidden.contains(uid))
             continue;
         const qint64 seconds = readInt(row, "duration_seconds");
         if (seconds <= 0)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -51,10 +52,26 @@ struct Session {
 // link whose controls do not allow rankings.
 [[nodiscard]] QSet<QString> hiddenFromRankings(Database &db);
 
-// Focus seconds per student of the weeks starting on the given Mondays, for the students
-// a caller may see ranked (the caller always included): week → student → seconds.
+// A student's focus by study day, summed by the database: what the records, the week and
+// the heat map need without reading every session.
+struct FocusHistory {
+    QMap<QDate, qint64> days; // focus seconds per Brasília day, only days above 0
+    int sessions = 0;         // focus sessions of all time
+    qint64 longestSeconds = 0;
+    qint64 longestStartSecs = 0;
+
+    [[nodiscard]] std::optional<QDate> firstDay() const;
+    // Focus seconds per week, by the week's Monday.
+    [[nodiscard]] QHash<QDate, qint64> weeks() const;
+};
+[[nodiscard]] FocusHistory historyOf(Database &db, const QString &uid);
+
+// Focus seconds per student of the weeks from firstMonday up to (not including) endMonday,
+// for the students a caller may see ranked: week → student → seconds. The caller's own
+// weeks are given (ownWeeks), always included.
 using WeekTotals = QHash<QDate, QHash<QString, qint64>>;
-[[nodiscard]] WeekTotals weekTotals(Database &db, const QString &caller, const QDate &firstMonday, const QDate &endMonday);
+[[nodiscard]] WeekTotals weekTotals(Database &db, const QString &caller, const QHash<QDate, qint64> &ownWeeks,
+                                    const QDate &firstMonday, const QDate &endMonday);
 
 // A student's standing in one week's totals (more seconds first; ties by id).
 struct Standing {
