@@ -43,7 +43,9 @@ struct RivalProfile {
 
 RivalProfile rivalProfileOf(Database &db, const QString &uid)
 {
-    const auto row = db.one(QStringLiteral("SELECT name, username, avatar_url FROM user_profiles WHERE user_id = ?"), {uid});
+    auto row = db.one(QStringLiteral("SELECT name, username, avatar_url FROM user_profiles WHERE user_id = ?"), {uid});
+    if (!row) // a seeded student of the race
+        row = db.one(QStringLiteral("SELECT name, username, NULL AS avatar_url FROM focus_seed_students WHERE user_id = ?"), {uid});
     if (!row)
         return {Json(nullptr), Json(nullptr), Json(nullptr)};
     auto text = [&](const char *key) {

@@ -26,17 +26,15 @@ constexpr FocusSeedStudent kFocusSeedStudents[] = {
 
 constexpr char kFocusToppedUpSetting[] = "focus_seed_topped_up";
 
-void seedFocusProfiles(Database &db, const QDateTime &now)
+// The seeded students have no account and no profile row: they exist for the focus race
+// only, so the other boards, searches and lists never meet them.
+void seedFocusProfiles(Database &db, const QDateTime &)
 {
-    for (const FocusSeedStudent &s : kFocusSeedStudents) {
-        db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, onboarding_completed, xp, level, "
-                               "created_at, updated_at) VALUES (?, ?, ?, 1, 0, 1, ?, ?)"),
-                {QString::fromLatin1(s.id), QString::fromUtf8(s.name), QString::fromLatin1(s.username), timestampText(now),
-                 timestampText(now)});
-        db.exec(QStringLiteral("INSERT OR IGNORE INTO focus_seed_students(user_id, daily_minutes, start_hour, activity) "
-                               "VALUES (?, ?, ?, ?)"),
-                {QString::fromLatin1(s.id), s.dailyMinutes, s.startHour, QString::fromLatin1(s.activity)});
-    }
+    for (const FocusSeedStudent &s : kFocusSeedStudents)
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO focus_seed_students(user_id, name, username, daily_minutes, start_hour, "
+                               "activity) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(s.id), QString::fromUtf8(s.name), QString::fromLatin1(s.username), s.dailyMinutes,
+                 s.startHour, QString::fromLatin1(s.activity)});
 }
 } // namespace
 
@@ -116,7 +114,6 @@ void registerFocusSeed(ApiCatalogue &catalogue)
         for (const Json &s : students) {
             const QString uid = readString(s, "user_id");
             db.exec(QStringLiteral("DELETE FROM timer_sessions WHERE user_id = ?"), {uid});
-            db.exec(QStringLiteral("DELETE FROM user_profiles WHERE user_id = ?"), {uid});
         }
         db.exec(QStringLiteral("DELETE FROM focus_seed_students"));
         return Json(nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// The seeded students of the focus race: a few Portuguese-named profiles whose study
+// The seeded students of the focus race: a few Portuguese-named students whose study
 // sessions are topped up for the current and the previous week whenever a focus
 // procedure runs, so that a new account's race has rivals in any week.
 

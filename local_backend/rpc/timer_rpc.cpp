@@ -106,7 +106,8 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                                     col::integer(QStringLiteral("xp")).notNull(), col::timestamp(QStringLiteral("paid_at"))},
                                    {QStringLiteral("user_id"), QStringLiteral("week_start")}));
     catalogue.addTable(focusClosedTable("focus_seed_students",
-                                   {col::text(QStringLiteral("user_id")).notNull(),
+                                   {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("name")),
+                                    col::text(QStringLiteral("username")),
                                     col::integer(QStringLiteral("daily_minutes")).notNull(),
                                     col::integer(QStringLiteral("start_hour")).notNull(),
                                     col::text(QStringLiteral("activity")).notNull()},

@@ -195,3 +195,5 @@ void FocusCockpitService::reset()
 }
 
 } // namespace kelvra
+
+#include "moc_focus_cockpit_service.cpp"
