@@ -15,6 +15,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerModerationRpc(catalogue);
     registerOnboardingRpc(catalogue);
     registerStudyCycleRpc(catalogue);
+    registerTimerRpc(catalogue);
     registerQuestionBankRpc(catalogue);
     registerEnemRpc(catalogue);
     registerSimulationsRpc(catalogue);

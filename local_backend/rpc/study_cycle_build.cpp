@@ -1,5 +1,6 @@
 #include "local_backend/rpc/study_cycle_build.h"
 
+#include "local_backend/rpc/focus_goal.h"
 #include "local_backend/rpc/study_cycle_plan.h"
 
 #include <QRegularExpression>
@@ -43,11 +44,12 @@ BlockFit fitBlock(Database &db, const QString &uid, int longest)
     return fit;
 }
 
+// With the sync on, the focus timer's weekly goal follows the week's pool of minutes.
 void syncGoal(Database &db, const QString &uid, int weekMinutes, bool sync)
 {
-    db.exec(QStringLiteral("UPDATE study_cycle_preferences SET sync_timer_goal = ?, timer_goal_minutes = "
-                           "CASE WHEN ? THEN ? ELSE timer_goal_minutes END WHERE user_id = ?"),
-            {sync ? 1 : 0, sync ? 1 : 0, (weekMinutes + 6) / 7, uid});
+    db.exec(QStringLiteral("UPDATE study_cycle_preferences SET sync_timer_goal = ? WHERE user_id = ?"), {sync ? 1 : 0, uid});
+    if (sync)
+        focus::setWeeklyGoal(db, uid, weekMinutes);
 }
 
 } // namespace

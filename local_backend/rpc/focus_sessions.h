@@ -1,0 +1,85 @@
+#pragma once
+// The focus timer's sessions as the focus procedures read them: the rows of
+// "timer_sessions" of one student, the Brasília study days (fixed UTC−3) they fall on,
+// the weeks from Monday the race counts, and the week totals of every student who may be
+// ranked beside a caller. Shared by the cockpit, the dashboards and the seed.
+
+#include "local_backend/server/database.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kelvra::backend::focus {
+
+inline constexpr char kSessionsTable[] = "timer_sessions";
+inline constexpr qint64 kBrasiliaOffsetSecs = -3 * 3600;
+
+struct Session {
+    QString id;
+    qint64 startSecs = 0; // UTC seconds since the epoch
+    int seconds = 0;
+    QString activity;
+    QString mode;
+    QStringList tags;
+    QDate day; // the Brasília study day of the start
+
+    [[nodiscard]] bool isBreak() const;
+};
+
+// "pausa" and "descanso" are breaks; every other activity is focus time.
+[[nodiscard]] bool isBreakActivity(const QString &activity);
+// Seconds since the epoch of a stored timestamp ("YYYY-MM-DDTHH:MM:SS.mmm+00:00" or with
+// "Z"); 0 for a text that is not one.
+[[nodiscard]] qint64 timestampSecs(const QString &text);
+[[nodiscard]] QDate studyDayOf(qint64 utcSecs);
+// The UTC second at which a Brasília day begins.
+[[nodiscard]] qint64 dayStartSecs(const QDate &day);
+[[nodiscard]] QDate mondayOf(const QDate &day);
+[[nodiscard]] QString isoDay(const QDate &day);
+
+// The student's sessions, oldest first; with bounds, those starting on the days from
+// `from` to `to` (Brasília), both included.
+[[nodiscard]] std::vector<Session> sessionsOf(Database &db, const QString &uid, const std::optional<QDate> &from = {},
+                                              const std::optional<QDate> &to = {});
+
+// Students kept out of rankings for everyone else: show_in_rankings off, or a guardian's
+// link whose controls do not allow rankings.
+[[nodiscard]] QSet<QString> hiddenFromRankings(Database &db);
+
+// A student's focus by study day, summed by the database: what the records, the week and
+// the heat map need without reading every session.
+struct FocusHistory {
+    QMap<QDate, qint64> days; // focus seconds per Brasília day, only days above 0
+    int sessions = 0;         // focus sessions of all time
+    qint64 longestSeconds = 0;
+    qint64 longestStartSecs = 0;
+
+    [[nodiscard]] std::optional<QDate> firstDay() const;
+    // Focus seconds per week, by the week's Monday.
+    [[nodiscard]] QHash<QDate, qint64> weeks() const;
+};
+[[nodiscard]] FocusHistory historyOf(Database &db, const QString &uid);
+
+// Focus seconds per student of the weeks from firstMonday up to (not including) endMonday,
+// for the students a caller may see ranked: week → student → seconds. The caller's own
+// weeks are given (ownWeeks), always included.
+using WeekTotals = QHash<QDate, QHash<QString, qint64>>;
+[[nodiscard]] WeekTotals weekTotals(Database &db, const QString &caller, const QHash<QDate, qint64> &ownWeeks,
+                                    const QDate &firstMonday, const QDate &endMonday);
+
+// A student's standing in one week's totals (more seconds first; ties by id).
+struct Standing {
+    int participants = 0;
+    std::optional<int> position; // none without focus that week
+    qint64 seconds = 0;
+    std::vector<std::pair<QString, qint64>> order; // every participant, best first
+};
+[[nodiscard]] Standing standingOf(const QHash<QString, qint64> &totals, const QString &uid);
+
+} // namespace kelvra::backend::focus

@@ -1,0 +1,143 @@
+// The focus timer's backend: the sessions table, the weekly goal and bonus, and the focus
+// aggregates ("get_focus_cockpit", "set_weekly_timer_goal", "get_focus_dashboard")
+// computed from the sessions on Brasília study days. Students read only their own
+// sessions; the uploads that write them arrive with the session saver, and until then
+// the test control "timer_session" stands in for them.
+
+#include "local_backend/rpc/focus_goal.h"
+#include "local_backend/rpc/focus_replies.h"
+#include "local_backend/rpc/focus_seed.h"
+#include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/server_clock.h"
+
+#include <QUuid>
+
+namespace kelvra::backend {
+
+namespace {
+
+TableSpec timerSessionsTable()
+{
+    TableSpec t;
+    t.name = QString::fromLatin1(focus::kSessionsTable);
+    t.columns = {
+        col::text(QStringLiteral("id")).notNull(),
+        col::text(QStringLiteral("user_id")).notNull().autoFill(AutoValue::CallerId),
+        col::timestamp(QStringLiteral("started_at")).notNull(),
+        col::timestamp(QStringLiteral("saved_at")).notNull(),
+        col::integer(QStringLiteral("duration_seconds")).notNull(),
+        col::text(QStringLiteral("activity_type")).notNull().byDefault("estudo"),
+        col::text(QStringLiteral("mode")).notNull().byDefault("stopwatch"),
+        col::json(QStringLiteral("tags")).notNull().byDefault(Json::array()),
+        col::text(QStringLiteral("notes")),
+        col::integer(QStringLiteral("pomodoro_session_number")),
+        col::text(QStringLiteral("study_group_topic_id")),
+        col::text(QStringLiteral("study_cycle_block_id")),
+        col::text(QStringLiteral("source")).notNull().byDefault("app"),
+    };
+    t.primaryKey = {QStringLiteral("id")};
+    t.policy = TablePolicy::ownReadOnly();
+    return t;
+}
+
+TableSpec focusClosedTable(const char *name, std::vector<ColumnSpec> columns, QStringList key)
+{
+    TableSpec t;
+    t.name = QString::fromLatin1(name);
+    t.columns = std::move(columns);
+    t.primaryKey = std::move(key);
+    t.policy = TablePolicy::closed();
+    return t;
+}
+
+constexpr char kTimerIndexes[] = R"SQL(
+CREATE INDEX IF NOT EXISTS timer_sessions_user_start ON timer_sessions(user_id, started_at);
+CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
+)SQL";
+
+// Test control: one session row as an upload would store it. Body: "user_id", "started_at"
+// (ISO-8601), "duration_seconds", and optionally "id", "activity_type", "mode", "tags",
+// "notes", "pomodoro_session_number", "study_group_topic_id", "study_cycle_block_id".
+Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
+{
+    const QString uid = requiredUserId(body);
+    const QDateTime start = parseTimestamp(readString(body, "started_at"));
+    if (!start.isValid())
+        throw RpcError(QStringLiteral("started_at is not a time"));
+    const qint64 seconds = readInt(body, "duration_seconds", -1);
+    if (seconds < 0)
+        throw RpcError(QStringLiteral("duration_seconds is missing"));
+    QString id = readString(body, "id");
+    if (id.isEmpty())
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const Json tags = body.value("tags", Json::array());
+    auto optionalText = [&](const char *key) -> QVariant {
+        const auto v = optString(body, key);
+        return v ? QVariant(*v) : QVariant();
+    };
+    const auto pomodoro = optInt(body, "pomodoro_session_number");
+    db.exec(QStringLiteral("INSERT INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds, activity_type, mode, "
+                           "tags, notes, pomodoro_session_number, study_group_topic_id, study_cycle_block_id, source) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'app') "
+                           "ON CONFLICT(id) DO UPDATE SET started_at = excluded.started_at, "
+                           "duration_seconds = excluded.duration_seconds, activity_type = excluded.activity_type, "
+                           "mode = excluded.mode, tags = excluded.tags"),
+            {id, uid, timestampText(start), timestampText(start.addSecs(seconds).isValid() ? start.addSecs(seconds) : now),
+             seconds, readString(body, "activity_type", QStringLiteral("estudo")),
+             readString(body, "mode", QStringLiteral("stopwatch")), toJsonText(tags.is_array() ? tags : Json::array()),
+             optionalText("notes"), pomodoro ? QVariant(*pomodoro) : QVariant(), optionalText("study_group_topic_id"),
+             optionalText("study_cycle_block_id")});
+    return Json{{"id", id}};
+}
+
+} // namespace
+
+void registerTimerRpc(ApiCatalogue &catalogue)
+{
+    catalogue.addTable(timerSessionsTable());
+    catalogue.addTable(focusClosedTable("focus_weekly_goals",
+                                   {col::text(QStringLiteral("user_id")).notNull(),
+                                    col::integer(QStringLiteral("goal_minutes")).notNull().byDefault(0)},
+                                   {QStringLiteral("user_id")}));
+    catalogue.addTable(focusClosedTable("focus_week_bonuses",
+                                   {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("week_start")).notNull(),
+                                    col::integer(QStringLiteral("goal_minutes")).notNull(),
+                                    col::integer(QStringLiteral("xp")).notNull(), col::timestamp(QStringLiteral("paid_at"))},
+                                   {QStringLiteral("user_id"), QStringLiteral("week_start")}));
+    catalogue.addTable(focusClosedTable("focus_seed_students",
+                                   {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("name")),
+                                    col::text(QStringLiteral("username")),
+                                    col::integer(QStringLiteral("daily_minutes")).notNull(),
+                                    col::integer(QStringLiteral("start_hour")).notNull(),
+                                    col::text(QStringLiteral("activity")).notNull()},
+                                   {QStringLiteral("user_id")}));
+    catalogue.addSeed({QStringLiteral("timer_sessions_indexes"), 1,
+                       [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kTimerIndexes)); }});
+    focus::registerFocusSeed(catalogue);
+
+    catalogue.addProcedure(QStringLiteral("get_focus_cockpit"), {}, [](RpcCall &call) -> Json {
+        const QString uid = call.requireUser();
+        return focus::cockpitReply(call.db, uid, call.now);
+    });
+    catalogue.addProcedure(QStringLiteral("set_weekly_timer_goal"), {{QStringLiteral("p_minutes")}}, [](RpcCall &call) -> Json {
+        const QString uid = call.requireUser();
+        const Json &minutes = call.params.value("p_minutes", Json());
+        if (!minutes.is_number_integer() || minutes.get<qint64>() < 0 || minutes.get<qint64>() > focus::kMaxGoalMinutes)
+            throw RpcError(QStringLiteral("invalid_minutes"));
+        focus::setWeeklyGoal(call.db, uid, minutes.get<qint64>());
+        return Json(nullptr);
+    });
+    catalogue.addProcedure(QStringLiteral("get_focus_dashboard"),
+                           {{QStringLiteral("p_from"), false},
+                            {QStringLiteral("p_to")},
+                            {QStringLiteral("p_activity"), false},
+                            {QStringLiteral("p_grain"), false}},
+                           [](RpcCall &call) -> Json {
+                               const QString uid = call.requireUser();
+                               return focus::dashboardReply(call.db, uid, call.params, call.now);
+                           });
+    catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
+}
+
+} // namespace kelvra::backend

@@ -1,0 +1,122 @@
+// The focus procedures over loopback: "get_focus_dashboard" over all time for a student
+// with 5,000 sessions, and "get_focus_cockpit" with 300 students racing this week.
+// Per-call latency percentiles as counters. Run on one core:
+//   taskset -c 7 bench_focus_aggregates
+
+#include "local_backend/local_backend.h"
+#include "platform/json/json.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kelvra::Json;
+
+struct Fixture {
+    Fixture()
+    {
+        kelvra::backend::LocalBackendOptions options;
+        options.passwordIterations = 2;
+        options.testControls = true;
+        backend = std::make_unique<kelvra::backend::LocalBackend>(options);
+        if (!backend->start())
+            return;
+        const Json session = send("/auth/v1/signup", Json{{"email", "bench-foco@kelvra.test"}, {"password", "senha-forte-42"}});
+        token = kelvra::readString(session, "access_token").toLatin1();
+        const QString uid = kelvra::readString(kelvra::readObject(session, "user"), "id");
+        ok = !token.isEmpty() && send("/__test/focus_fixture", Json{{"user_id", uid}, {"sessions", 5000}}, "PUT").contains("sessions")
+            && send("/__test/focus_fixture", Json{{"students", 300}}, "PUT").contains("students");
+        today = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date().toString(Qt::ISODate);
+    }
+
+    Json send(const QString &path, const Json &body, const QByteArray &method = "POST", int *status = nullptr)
+    {
+        QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
+        request.setRawHeader("apikey", backend->publishableKey().toLatin1());
+        request.setRawHeader("Authorization", "Bearer " + (token.isEmpty() ? backend->publishableKey().toLatin1() : token));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = nam.sendCustomRequest(request, method, kelvra::toJsonBytes(body));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = reply->readAll();
+        if (status)
+            *status = code;
+        const Json out = code < 300 && !status ? kelvra::parseJson(bytes).value_or(Json()) : Json();
+        reply->deleteLater();
+        return out;
+    }
+
+    QNetworkAccessManager nam;
+    std::unique_ptr<kelvra::backend::LocalBackend> backend;
+    QByteArray token;
+    QString today;
+    bool ok = false;
+};
+
+Fixture &fixture()
+{
+    static Fixture *f = new Fixture;
+    return *f;
+}
+
+void measure(benchmark::State &state, const char *name, const Json &params)
+{
+    Fixture &f = fixture();
+    if (!f.ok) {
+        state.SkipWithError("the fixture did not build");
+        return;
+    }
+    std::vector<double> micros;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        int status = 0;
+        (void)f.send(QStringLiteral("/rest/v1/rpc/") + QLatin1String(name), params, "POST", &status);
+        micros.push_back(double(t.nsecsElapsed()) / 1000.0);
+        if (status >= 300) {
+            state.SkipWithError("a call failed");
+            return;
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, size_t(q * double(micros.size())))]; };
+    state.counters["p50_ms"] = at(0.50) / 1000.0;
+    state.counters["p90_ms"] = at(0.90) / 1000.0;
+}
+
+void BM_DashboardAllTime5000Sessions(benchmark::State &state)
+{
+    measure(state, "get_focus_dashboard",
+            Json{{"p_from", nullptr}, {"p_to", fixture().today}, {"p_activity", nullptr}, {"p_grain", "month"}});
+}
+
+void BM_Cockpit300Racing(benchmark::State &state)
+{
+    measure(state, "get_focus_cockpit", Json::object());
+}
+
+} // namespace
+
+BENCHMARK(BM_DashboardAllTime5000Sessions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Cockpit300Racing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
