@@ -6,9 +6,11 @@
 // sheet or dialog. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/features/screens/simulations/widgets/join/join_router_fixture.h"
+#include "core/app/app_paths.h"
 #include "core/services/cloudflare_service.h"
 #include "features/screens/simulations/widgets/join/join_code_input.h"
 #include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
+#include "features/screens/simulations/widgets/lobby/invite_friend_row.h"
 #include "features/screens/simulations/widgets/lobby/invite_friends_sheet.h"
 #include "features/screens/simulations/widgets/lobby/room_qr_dialog.h"
 #include "features/screens/simulations/services/simulation_service.h"
@@ -116,6 +118,8 @@ bool render(const QString &state, int width)
         for (int i = 0; i < names.size(); ++i) {
             const QByteArray handle = QStringLiteral("amigo%1").arg(i).toLatin1();
             const test::RoomPeer p = test::signUpRoomPeer(session, handle.constData(), names.at(i));
+            (void)session.control(QStringLiteral("user_profile"),
+                                  Json{{"user_id", p.id}, {"username", names.at(i).section(QLatin1Char(' '), 0, 0).toLower()}});
             ids << p.id;
             (void)follow(session, p.id, ana);
             (void)follow(session, ana, p.id);
@@ -128,8 +132,10 @@ bool render(const QString &state, int width)
         fireAndForget(InviteFriendsSheet::show(fixture.page(), roomId), "friends");
         InviteFriendsSheet *sheet = nullptr;
         (void)test::waitUntil([&] { return (sheet = fixture.nav->findChild<InviteFriendsSheet *>()) && !sheet->rows().isEmpty(); }, 5000);
-        if (sheet && sheet->rows().size() > 3)
-            sheet->rows().at(3)->onTap();
+        for (InviteFriendRow *row : sheet ? sheet->rows() : QList<InviteFriendRow *>{}) {
+            if (row->invitable().name == QLatin1String("Eva Martins"))
+                row->onTap();
+        }
         ok = sheet && shot(fixture.nav.get(), state, size);
     } else {
         fixture.router->go(QStringLiteral("/simulations/join/") + (state == QLatin1String("error-unknown") ? QStringLiteral("QQ00QQ") : room.code));
@@ -149,6 +155,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppPaths::setDataFolder(test::buildDataPath());
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     if (!test::loadJoinFonts())
         std::printf("fonts missing\n");

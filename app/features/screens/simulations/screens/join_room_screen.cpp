@@ -116,9 +116,10 @@ void JoinRoomScreen::showBody(Shown what)
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(content, 100);
     row->addStretch(1);
-    host->setAutoFillBackground(false);
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(host);
+    // The scroll area fills what it is given; the page paints its own background.
+    host->setAutoFillBackground(false);
     if (old)
         old->deleteLater();
 }

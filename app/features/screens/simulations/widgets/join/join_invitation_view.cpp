@@ -61,8 +61,10 @@ public:
         row->setContentsMargins(ui::space::Px12, ui::space::Px6, ui::space::Px12, ui::space::Px6);
         row->setSpacing(ui::space::Px6);
         row->addWidget(new ui::IconGlyphView(ui::IconGlyph{kInvitationGlyphUsers, 14, ui::color::Gold}));
-        row->addWidget(configLabel(QStringLiteral("Convite para simulado multiplayer"), kInvitationPillText, ui::color::Gold,
-                                   ui::FontWeight::SemiBold));
+        QLabel *text = configLabel(QStringLiteral("Convite para simulado multiplayer"), kInvitationPillText, ui::color::Gold,
+                                   ui::FontWeight::SemiBold);
+        text->setWordWrap(false);
+        row->addWidget(text);
     }
 
 protected:

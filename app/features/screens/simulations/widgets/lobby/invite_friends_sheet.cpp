@@ -14,6 +14,7 @@
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/tokens.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
 #include <QPainter>
@@ -160,14 +161,21 @@ void InviteFriendsSheet::rebuildBody()
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);
         scroll->setFixedHeight(std::min<int>(kListMaxHeight, int(m_rows.size()) * m_rows.first()->sizeHint().height()));
         m_body = scroll;
     }
     m_bodyBuiltForFriends = friends.has_value() || m_controller->error().has_value();
     m_bodyColumn->addWidget(m_body);
     updateGeometry();
+    // The dialog frame sizes itself when laid out; a body that grew asks it again.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<DesktopDialog *>(w)) {
+            QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+            break;
+        }
+    }
 }
 
 void InviteFriendsSheet::refresh()

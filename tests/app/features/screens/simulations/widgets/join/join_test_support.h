@@ -4,6 +4,7 @@
 // waiting group room hosted by another student, created through the host's own token.
 
 #include "app/features/screens/simulations/room_peers.h"
+#include "core/app/app_paths.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "platform/ui/fonts.h"
 #include "support/coro_test.h"
@@ -15,8 +16,10 @@
 
 namespace kelvra::test {
 
+// The packed fonts, and the data folder the brand artwork comes from.
 inline bool loadJoinFonts()
 {
+    AppPaths::setDataFolder(buildDataPath());
     return ui::loadKitFonts(buildDataPath(u"fonts"));
 }
 

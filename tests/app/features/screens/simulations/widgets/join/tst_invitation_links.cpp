@@ -168,7 +168,8 @@ private Q_SLOTS:
         const documents::QrMatrix &m = tile->matrix();
         QCOMPARE(m.size(), code->width);
         constexpr qreal kRatio = 4;
-        QImage image((QSizeF(tile->width(), tile->height()) * kRatio).toSize(), QImage::Format_ARGB32);
+        const qreal side = tile->options().size;
+        QImage image((QSizeF(side, side) * kRatio).toSize(), QImage::Format_ARGB32);
         image.setDevicePixelRatio(kRatio);
         image.fill(Qt::transparent);
         tile->render(&image);

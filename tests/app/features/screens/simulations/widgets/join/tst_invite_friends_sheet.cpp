@@ -5,6 +5,7 @@
 // keeps the sheet and its ticks; a sheet closed while loading or sending drops the reply.
 
 #include "core/services/cloudflare_service.h"
+#include "core/widgets/app_message.h"
 #include "features/screens/simulations/controllers/invite_friends_controller.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
@@ -140,7 +141,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->controller()->selection(), QStringList{m_ids.value("fabi")});
         QVERIFY(row(sheet, "FABI")->ticked());
         QVERIFY(sheet->sendButton()->enabledForTaps());
-        // Sent again, it goes through.
+        // Sent again, it goes through (the error toast taken away first: toasts queue).
+        AppMessage::dismissAll();
         test::tap(sheet->sendButton());
         QTRY_COMPARE(toasts.shown.size(), qsizetype(2));
         QCOMPARE(toasts.shown.last(), QStringLiteral("ok: Convite enviado. Vai aparecer no topo dos Simulados."));

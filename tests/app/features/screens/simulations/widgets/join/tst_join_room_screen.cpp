@@ -30,10 +30,10 @@ using namespace kelvra;
 
 namespace {
 
-const QString kPreviews = QStringLiteral("/edge/simulations/preview");
-const QString kJoins = QStringLiteral("/rest/v1/rpc/join_room");
+const QString kScreenPreviews = QStringLiteral("/edge/simulations/preview");
+const QString kScreenJoins = QStringLiteral("/rest/v1/rpc/join_room");
 
-QString isoIn(qint64 seconds)
+QString screenIsoIn(qint64 seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODateWithMs);
 }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(authGuardProvider().pendingDeepLink().value_or(QString()), kept.arg(code));
         if (!earlier.isEmpty())
             return;
-        QVERIFY(m_session.signIn(test::LocalSession::email("ana")));
+        QVERIFY(!m_session.signUp(test::LocalSession::email("ana")).isEmpty());
         m_fixture->router->go(authGuardProvider().consumePendingDeepLink().value_or(QString()));
         JoinRoomScreen *back = nullptr;
         QTRY_VERIFY((back = m_fixture->nav->findChild<JoinRoomScreen *>()) && back->invitationView());
@@ -178,7 +178,7 @@ private Q_SLOTS:
         auto again = test::startTask(screen->handleJoin());
         QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/simulations/room/") + m_hosted.roomId);
         QVERIFY(!m_fixture->router->canPop());
-        QCOMPARE(int(test::receivedRequests(m_session.backend().baseUrl(), kJoins).size()), 1);
+        QCOMPARE(int(test::receivedRequests(m_session.backend().baseUrl(), kScreenJoins).size()), 1);
         QTRY_VERIFY(again.finished());
     }
 
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTRY_COMPARE(toasts.shown, QStringList{QStringLiteral("erro: Sala cheia. Não tem mais vaga.")});
         QVERIFY(screen->invitationView()->primaryButton()->enabledForTaps());
         QCOMPARE(screen->invitationView()->chipKeys(), QStringList{});
-        QVERIFY(test::receivedRequests(m_session.backend().baseUrl(), kPreviews).empty());
+        QVERIFY(test::receivedRequests(m_session.backend().baseUrl(), kScreenPreviews).empty());
         QCOMPARE(m_fixture->router->location(), QStringLiteral("/simulations/join/") + code);
     }
 
@@ -205,7 +205,7 @@ private Q_SLOTS:
     {
         QVERIFY(!m_session.signUp(test::LocalSession::email("ana")).isEmpty());
         m_hosted = test::hostGroupRoom(m_session, "hugo", 6);
-        QVERIFY(test::failNext(m_session, kPreviews, 500, Json{{"error", "boom"}}));
+        QVERIFY(test::failNext(m_session, kScreenPreviews, 500, Json{{"error", "boom"}}));
         JoinRoomScreen *screen = open(m_hosted.code, 390);
         QVERIFY(screen);
         QTRY_VERIFY(screen->errorView());
@@ -229,7 +229,7 @@ private Q_SLOTS:
         test::tap(screen->invitationView()->primaryButton());
         m_fixture->router->go(QStringLiteral("/simulations"));
         QTRY_VERIFY(!alive);
-        QTRY_VERIFY(!test::receivedRequests(m_session.backend().baseUrl(), kJoins).empty());
+        QTRY_VERIFY(!test::receivedRequests(m_session.backend().baseUrl(), kScreenJoins).empty());
         auto later = test::runTask(SimulationService::instance().getRoom(m_hosted.roomId));
         QVERIFY(later.finished());
         QCOMPARE(toasts.shown, QStringList{});
@@ -240,9 +240,9 @@ private:
     // The room of a row; its code ("unknown": a code nobody has). signedIn: Ana is.
     QString prepare(const QString &room, bool signedIn, qint64 places = 0)
     {
-        if (room == QLatin1String("countdown") && !m_session.setServerClock(isoIn(300)))
+        if (room == QLatin1String("countdown") && !m_session.setServerClock(screenIsoIn(300)))
             return {};
-        if (room == QLatin1String("running") && !m_session.setServerClock(isoIn(-300)))
+        if (room == QLatin1String("running") && !m_session.setServerClock(screenIsoIn(-300)))
             return {};
         const bool full = room == QLatin1String("full") || room == QLatin1String("countdown") || room == QLatin1String("running");
         m_hosted = test::hostGroupRoom(m_session, "hugo", places ? places : full ? 2 : 6);
@@ -259,9 +259,9 @@ private:
         if (signedIn && m_session.signUp(test::LocalSession::email("ana")).isEmpty())
             return {};
         if (room == QLatin1String("age")
-            && !test::failNext(m_session, kPreviews, 200, Json{{"success", false}, {"error", "age_restricted"}}))
+            && !test::failNext(m_session, kScreenPreviews, 200, Json{{"success", false}, {"error", "age_restricted"}}))
             return {};
-        if (room == QLatin1String("offline") && !test::failNext(m_session, kPreviews, 503, Json{{"error", "down"}}))
+        if (room == QLatin1String("offline") && !test::failNext(m_session, kScreenPreviews, 503, Json{{"error", "down"}}))
             return {};
         return room == QLatin1String("unknown") ? QStringLiteral("QQ00QQ") : m_hosted.code;
     }

@@ -27,7 +27,7 @@ using namespace kelvra;
 
 namespace {
 
-const QString kJoins = QStringLiteral("/rest/v1/rpc/join_room");
+const QString kSheetJoins = QStringLiteral("/rest/v1/rpc/join_room");
 
 // "AB12C_" with the active box in brackets: "AB12C[_]".
 QString boxesText(const JoinCodeInput *input)
@@ -92,7 +92,14 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
         QVERIFY(test::clearReceivedRequests(m_session.backend().baseUrl()));
         test::ToastLog toasts(m_fixture->nav.get());
-        QTest::keyClicks(field, typed);
+        // Keys where the keyboard has them; other characters come in as an input method puts them.
+        bool ascii = true;
+        for (const QChar c : typed)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(field, typed);
+        else
+            field->insert(typed);
         if (!pasted.isEmpty()) {
             QGuiApplication::clipboard()->setText(pasted);
             field->paste();
@@ -110,7 +117,7 @@ private Q_SLOTS:
             QTest::keyClick(field, Qt::Key_Return);
             QVERIFY(!sheet->busy());
         }
-        QCOMPARE(int(test::receivedRequests(m_session.backend().baseUrl(), kJoins).size()), joins);
+        QCOMPARE(int(test::receivedRequests(m_session.backend().baseUrl(), kSheetJoins).size()), joins);
     }
 
     void refusalKeepsTheCodeThenEnterJoins()
@@ -178,7 +185,7 @@ private Q_SLOTS:
         QPointer<JoinRoomBottomSheet> alive(sheet);
         ui::ModalRoute::of(sheet)->close({}, ui::Animated::No);
         QTRY_VERIFY(!alive);
-        QTRY_VERIFY(!test::receivedRequests(m_session.backend().baseUrl(), kJoins).empty());
+        QTRY_VERIFY(!test::receivedRequests(m_session.backend().baseUrl(), kSheetJoins).empty());
         // A later call's reply comes after the dropped one.
         auto later = test::runTask(SimulationService::instance().getRoom(m_room.roomId));
         QVERIFY(later.finished());

@@ -99,8 +99,10 @@ private Q_SLOTS:
 
         auto refused = test::runTask(s.joinRoom(group.code));
         QCOMPARE(refused.value().error.value_or(QString()), QStringLiteral("already_in_active_simulation"));
+        // Past the solo countdown on the server's clock, she hands in blank.
+        QVERIFY(m_session.setServerClock(QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs)));
         auto handedIn = test::runTask(s.finishSimulation({}, soloId, false));
-        QVERIFY(handedIn.value().isSuccess());
+        QVERIFY2(handedIn.value().isSuccess(), qPrintable(handedIn.value().error.value_or(QString())));
         auto joined = test::runTask(s.joinRoom(group.code));
         QVERIFY2(joined.value().isSuccess(), qPrintable(joined.value().error.value_or(QString())));
         QCOMPARE(joined.value().data->roomId, group.roomId);
