@@ -10,6 +10,7 @@
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/join/join_code_input.h"
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
+#include "features/screens/simulations/widgets/shared/sim_sheet_surface.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
 #include "platform/ui/icon_glyph.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -276,23 +276,14 @@ void JoinRoomBottomSheet::mousePressEvent(QMouseEvent *event)
 
 int JoinRoomBottomSheet::heightForWidth(int width) const
 {
-    if (!layout())
-        return QWidget::heightForWidth(width);
-    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+    return simSheetHeightForWidth(this, width);
 }
 
 void JoinRoomBottomSheet::paintEvent(QPaintEvent *)
 {
     if (m_desktop)
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
-    const qreal r = ui::radius::Sheet;
-    QPainterPath path;
-    path.addRoundedRect(box.adjusted(0, 0, 0, r), r, r);
-    p.setClipRect(box);
-    p.fillPath(path, ui::color::Surface.color());
+    paintSimSheetSurface(this);
 }
 
 } // namespace kelvra

@@ -9,6 +9,7 @@
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
 #include "features/screens/simulations/widgets/lobby/invite_friend_row.h"
+#include "features/screens/simulations/widgets/shared/sim_sheet_surface.h"
 #include "platform/async/async.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/sheet_route.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <algorithm>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -231,23 +231,14 @@ void InviteFriendsSheet::closeSheet()
 
 int InviteFriendsSheet::heightForWidth(int width) const
 {
-    if (!layout())
-        return QWidget::heightForWidth(width);
-    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+    return simSheetHeightForWidth(this, width);
 }
 
 void InviteFriendsSheet::paintEvent(QPaintEvent *)
 {
     if (m_desktop)
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
-    const qreal r = ui::radius::Sheet;
-    QPainterPath path;
-    path.addRoundedRect(box.adjusted(0, 0, 0, r), r, r);
-    p.setClipRect(box);
-    p.fillPath(path, ui::color::Surface.color());
+    paintSimSheetSurface(this);
 }
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 
 #include "app/features/screens/simulations/room_peers.h"
 #include "core/app/app_paths.h"
+#include "core/services/cloudflare_service.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "platform/ui/fonts.h"
 #include "support/coro_test.h"
@@ -21,6 +22,16 @@ inline bool loadJoinFonts()
 {
     AppPaths::setDataFolder(buildDataPath());
     return ui::loadKitFonts(buildDataPath(u"fonts"));
+}
+
+// A local backend with the edge service the preview and the olympiad list come from.
+inline bool startJoinSession(LocalSession &session)
+{
+    if (!session.start())
+        return false;
+    CloudflareService::instance().configure({.baseUrl = session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
+    OlympiadsService::instance().resetForTests();
+    return true;
 }
 
 inline void tap(QWidget *widget)

@@ -158,7 +158,9 @@ private Q_SLOTS:
         RoomQrDialog dialog(QStringLiteral("Revisão"), QStringLiteral("XK9Q2Z"), link);
         QCOMPARE(dialog.codeText(), QStringLiteral("X K 9 Q 2 Z"));
         QCOMPARE(dialog.codeText().size(), 11);
+        dialog.adjustSize();
         KelvraQrCode *tile = dialog.qrCode();
+        QCOMPARE(tile->size(), QSize(RoomQrDialog::kQrSize, RoomQrDialog::kQrSize));
         QCOMPARE(tile->options().data, link);
         QCOMPARE(tile->options().size, qreal(RoomQrDialog::kQrSize));
 

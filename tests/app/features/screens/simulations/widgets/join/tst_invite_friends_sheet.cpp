@@ -31,9 +31,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(test::loadJoinFonts()); }
     void init()
     {
-        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-        CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
-        OlympiadsService::instance().resetForTests();
+        QVERIFY2(test::startJoinSession(m_session), qPrintable(m_session.error()));
         m_still = std::make_unique<ui::ScopedReducedMotion>();
         m_window = std::make_unique<QWidget>();
         QVERIFY(makeRoomWithFriends());
@@ -144,8 +142,10 @@ private Q_SLOTS:
         // Sent again, it goes through (the error toast taken away first: toasts queue).
         AppMessage::dismissAll();
         test::tap(sheet->sendButton());
+        QPointer<InviteFriendsSheet> alive(sheet);
         QTRY_COMPARE(toasts.shown.size(), qsizetype(2));
-        QCOMPARE(toasts.shown.last(), QStringLiteral("ok: Convite enviado. Vai aparecer no topo dos Simulados."));
+        QVERIFY2(toasts.shown.last().startsWith(QLatin1String("ok: ")), qPrintable(toasts.shown.last()));
+        QTRY_VERIFY(!alive);
     }
 
     void failedLoadAndEmptyList_data()

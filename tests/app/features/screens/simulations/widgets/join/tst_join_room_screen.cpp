@@ -46,9 +46,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(test::loadJoinFonts()); }
     void init()
     {
-        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-        CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
-        OlympiadsService::instance().resetForTests();
+        QVERIFY2(test::startJoinSession(m_session), qPrintable(m_session.error()));
         m_still = std::make_unique<ui::ScopedReducedMotion>();
     }
     void cleanup()
@@ -156,6 +154,9 @@ private Q_SLOTS:
         QCOMPARE(authGuardProvider().pendingDeepLink().value_or(QString()), kept.arg(code));
         if (!earlier.isEmpty())
             return;
+        // The invitation page is gone (not merely covered) before the new one is looked for.
+        QPointer<JoinRoomScreen> first(screen);
+        QTRY_VERIFY(!first);
         QVERIFY(!m_session.signUp(test::LocalSession::email("ana")).isEmpty());
         m_fixture->router->go(authGuardProvider().consumePendingDeepLink().value_or(QString()));
         JoinRoomScreen *back = nullptr;

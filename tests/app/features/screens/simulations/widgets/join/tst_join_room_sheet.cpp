@@ -48,9 +48,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(test::loadJoinFonts()); }
     void init()
     {
-        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-        CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
-        OlympiadsService::instance().resetForTests();
+        QVERIFY2(test::startJoinSession(m_session), qPrintable(m_session.error()));
         m_still = std::make_unique<ui::ScopedReducedMotion>();
         m_room = test::hostGroupRoom(m_session, "hugo", 6);
         QVERIFY(!m_room.code.isEmpty());

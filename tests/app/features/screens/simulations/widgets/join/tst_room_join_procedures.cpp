@@ -19,9 +19,7 @@ class TestRoomJoinProcedures : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-        CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
-        OlympiadsService::instance().resetForTests();
+        QVERIFY2(test::startJoinSession(m_session), qPrintable(m_session.error()));
     }
     void cleanup()
     {
