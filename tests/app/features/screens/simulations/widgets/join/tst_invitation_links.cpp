@@ -164,8 +164,11 @@ private Q_SLOTS:
         QCOMPARE(tile->options().data, link);
         QCOMPARE(tile->options().size, qreal(RoomQrDialog::kQrSize));
 
+        // The link's bytes as one 8-bit segment at level M, straight from libqrencode.
+        const QByteArray bytes = link.toUtf8();
         std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-            QRcode_encodeString(link.toUtf8().constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
+            QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M),
+            &QRcode_free);
         QVERIFY(code);
         const documents::QrMatrix &m = tile->matrix();
         QCOMPARE(m.size(), code->width);
