@@ -82,6 +82,7 @@ JoinErrorView::JoinErrorView(const QString &code, bool signedIn, std::function<v
     column->addWidget(message);
     column->addSpacing(ui::space::GapSection);
     auto *row = new QHBoxLayout;
+    m_row = row;
     row->setSpacing(ui::space::Gap);
     row->addStretch(1);
     const auto add = [this, row](const QString &label, char32_t glyph, std::function<void()> action) {
@@ -98,6 +99,18 @@ JoinErrorView::JoinErrorView(const QString &code, bool signedIn, std::function<v
     row->addStretch(1);
     column->addLayout(row);
     column->addStretch(1);
+}
+
+void JoinErrorView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Side by side while both fit whole; stacked on a narrow window.
+    qreal needed = 0;
+    for (QWidget *b : std::as_const(m_buttons))
+        needed += static_cast<CustomDialogButton *>(b)->naturalWidth() + ui::space::Gap;
+    const auto direction = width() < needed ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_row->direction() != direction)
+        m_row->setDirection(direction);
 }
 
 QWidget *JoinErrorView::button(const QString &label) const

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+class QBoxLayout;
+
 namespace kelvra {
 
 struct JoinErrorTexts {
@@ -31,8 +33,12 @@ public:
     [[nodiscard]] QStringList buttonLabels() const { return m_labels; }
     [[nodiscard]] QWidget *button(const QString &label) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     JoinErrorTexts m_texts;
+    QBoxLayout *m_row = nullptr;
     QStringList m_labels;
     QList<QWidget *> m_buttons;
 };
