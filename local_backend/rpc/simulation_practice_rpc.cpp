@@ -143,13 +143,17 @@ std::vector<std::pair<Json, QString>> practiceCandidates(Database &db, const QSt
     return out;
 }
 
-void practiceRefuseWhileInExam(Database &db, const QString &uid)
+} // namespace
+
+void simRefuseWhileInExam(Database &db, const QString &uid)
 {
     if (db.one(QStringLiteral("SELECT 1 AS x FROM simulation_room_members m JOIN simulation_rooms r ON r.id = m.room_id WHERE "
                               "m.user_id = ? AND m.status <> 'kicked' AND m.submitted_at IS NULL AND r.status = 'started'"),
                {uid}))
         throw SimRefusal("already_in_active_simulation");
 }
+
+namespace {
 
 // Inserts a waiting room hosted by the caller, with its host member row.
 void practiceInsertRoom(RpcCall &call, const QString &roomId, const QString &uid, const Json &config)
@@ -208,7 +212,7 @@ Json practiceNow(RpcCall &call)
             throw SimRefusal("invalid_config");
         source = *given;
     }
-    practiceRefuseWhileInExam(call.db, uid);
+    simRefuseWhileInExam(call.db, uid);
     const auto answered = practiceAnswered(call.db, uid, source, std::nullopt);
     if (qint64(answered.size()) < kPracticeMinAnswered)
         throw SimRefusal("not_enough_data");
@@ -247,7 +251,7 @@ Json practiceFromRoom(RpcCall &call)
         throw SimRefusal("simulation_not_submitted");
     if (room.status != QLatin1String("finished"))
         throw SimRefusal("results_not_ready");
-    practiceRefuseWhileInExam(call.db, uid);
+    simRefuseWhileInExam(call.db, uid);
     const auto answered = practiceAnswered(call.db, uid, std::nullopt, roomId);
     if (std::all_of(answered.begin(), answered.end(), [](const PracticeAnswered &a) { return a.right; }))
         throw SimRefusal("nothing_to_practice");

@@ -78,6 +78,9 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config);
 // exam, "exam_incomplete" when the bank lacks any of its questions. Defined in
 // simulation_catalogue_rpc.cpp.
 [[nodiscard]] std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config);
+// "already_in_active_simulation" while the user sits an exam that has started and that
+// they have not handed in: one running exam at a time. Defined in simulation_practice_rpc.cpp.
+void simRefuseWhileInExam(Database &db, const QString &uid);
 // A waiting room with its host as first member: {room_id, code, is_solo, already}.
 [[nodiscard]] Json simInsertRoom(Database &db, const QString &hostId, const Json &config, const QDateTime &now);
 

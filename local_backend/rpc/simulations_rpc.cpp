@@ -524,6 +524,7 @@ Json simJoinRoom(RpcCall &call)
         throw SimRefusal("room_not_waiting");
     if (readInt(room.row, "current_members_count") >= room.maxMembers)
         throw SimRefusal("room_full");
+    simRefuseWhileInExam(call.db, uid);
     call.db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
                  {simUuid(), room.id, uid, timestampText(call.now)});
     call.db.exec(QStringLiteral("UPDATE simulation_rooms SET current_members_count = current_members_count + 1 WHERE id = ?"), {room.id});
@@ -979,27 +980,38 @@ void registerSimulationsRpc(ApiCatalogue &catalogue)
                            {{QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}, {QStringLiteral("p_days"), false}},
                            simProcedure(simRawRows));
 
-    // The public preview of a room by its code.
+    // The public preview of a room by its code. Solo rooms and rooms that are over are
+    // nobody else's business: they answer like a code that names no room.
     catalogue.setRoomPreview([](Database &db, const QString &code) -> std::optional<Json> {
         const auto row = db.one(QStringLiteral("SELECT r.*, (SELECT count(*) FROM simulation_room_members m WHERE m.room_id = r.id "
-                                               "AND m.status <> 'kicked') AS members FROM simulation_rooms r WHERE r.code = ?"),
+                                               "AND m.status <> 'kicked') AS members FROM simulation_rooms r WHERE r.code = ? "
+                                               "AND r.max_members > 1 AND r.status IN ('waiting', 'started')"),
                                 {code.trimmed().toUpper()});
         if (!row)
             return std::nullopt;
         const Json config = parseJson(readString(*row, "simulation_config")).value_or(Json::object());
         const qint64 maxMembers = readInt(*row, "max_members", 10);
         const qint64 members = readInt(*row, "members");
-        return Json{{"id", readString(*row, "id")},
-                    {"code", readString(*row, "code")},
-                    {"title", readString(*row, "title")},
-                    {"status", readString(*row, "status")},
-                    {"max_members", maxMembers},
-                    {"members_count", members},
-                    {"is_full", members >= maxMembers},
-                    {"is_solo", maxMembers == 1},
-                    {"question_count", readInt(config, "question_count", 10)},
-                    {"duration_seconds", readInt(config, "duration_seconds", 3600)},
-                    {"started_at", row->value("started_at", Json())}};
+        QString olympiad = QStringLiteral("ENEM");
+        if (readString(config, "simulation_type") != QLatin1String("enem")) {
+            const auto o = db.one(QStringLiteral("SELECT coalesce(nullif(short_name, ''), name) AS name FROM olympiads WHERE id = ?"),
+                                  {readString(config, "olympiad_id")});
+            olympiad = o ? readString(*o, "name") : readString(config, "olympiad_name");
+        }
+        Json out{{"id", readString(*row, "id")},
+                 {"code", readString(*row, "code")},
+                 {"title", readString(*row, "title")},
+                 {"status", readString(*row, "status")},
+                 {"max_members", maxMembers},
+                 {"members_count", members},
+                 {"is_full", members >= maxMembers},
+                 {"is_solo", false},
+                 {"question_count", readInt(config, "question_count", 10)},
+                 {"duration_seconds", readInt(config, "duration_seconds", 3600)},
+                 {"started_at", row->value("started_at", Json())}};
+        if (!olympiad.isEmpty())
+            out["olympiad_name"] = olympiad;
+        return out;
     });
 }
 

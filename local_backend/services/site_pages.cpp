@@ -1,5 +1,7 @@
 #include "local_backend/services/site_pages.h"
 
+#include <QRegularExpression>
+
 namespace kelvra::backend {
 
 namespace {
@@ -14,6 +16,25 @@ QByteArray sitePage(const QString &title, const QString &text)
         .toUtf8();
 }
 
+// The page an invitation link opens: the code, and the link that hands it to the
+// installed application. Only a well-formed code is echoed; anything else in the path
+// gets the same page without one.
+QByteArray joinPage(const QString &path)
+{
+    static const QRegularExpression codeRule(QStringLiteral("^/simulations/join/([A-Za-z0-9]{6})/?$"));
+    const QRegularExpressionMatch m = codeRule.match(path);
+    if (!m.hasMatch())
+        return sitePage(QStringLiteral("Convite inválido"),
+                        QStringLiteral("Este link de convite não tem um código de sala válido. Peça o link de novo a quem te convidou."));
+    const QString code = m.captured(1).toUpper();
+    const QString appLink = QStringLiteral("com.kelvra.prod://simulations/join/") + code;
+    return sitePage(QStringLiteral("Convite para simulado"),
+                    QStringLiteral("Você foi convidado para uma sala de simulado no Kelvra. Código da sala: <strong>%1</strong>.</p>"
+                                   "<p><a href=\"%2\" style=\"color:#ECC855\">Abrir no Kelvra</a></p>"
+                                   "<p>Sem o aplicativo aberto? Digite o código em Simulados &gt; Entrar em sala.")
+                        .arg(code, appLink));
+}
+
 } // namespace
 
 std::optional<HttpResponse> SitePages::handle(const HttpRequest &request)
@@ -26,6 +47,8 @@ std::optional<HttpResponse> SitePages::handle(const HttpRequest &request)
     if (request.path == QLatin1String("/privacidade"))
         return HttpResponse::html(200, sitePage(QStringLiteral("Política de Privacidade"),
                                                 QStringLiteral("Aqui ficará a política de privacidade do Kelvra.")));
+    if (request.path.startsWith(QLatin1String("/simulations/join/")))
+        return HttpResponse::html(200, joinPage(request.path));
     return std::nullopt;
 }
 

@@ -30,6 +30,9 @@ class ShareSheet : public Seam<ShareSheet> {
 public:
     virtual QCoro::Task<> shareText(QString text, QString subject) = 0;
     virtual QCoro::Task<> shareFiles(QList<ShareFile> files, QString text) = 0;
+    // Whether a sheet of the system's own takes the share. Callers that have a fallback
+    // of their own (a text copied with a toast that says so) use it instead when not.
+    [[nodiscard]] virtual bool hasSystemSheet() const = 0;
 
     [[nodiscard]] static ShareSheet &desktop();
 };
@@ -38,6 +41,7 @@ class PortableShareSheet : public ShareSheet {
 public:
     QCoro::Task<> shareText(QString text, QString subject) override;
     QCoro::Task<> shareFiles(QList<ShareFile> files, QString text) override;
+    [[nodiscard]] bool hasSystemSheet() const override { return false; }
 
     // Where shared files go: "Kelvra" in the user's pictures folder.
     [[nodiscard]] static QString folder();
@@ -49,6 +53,7 @@ class RecordingShareSheet : public ShareSheet {
 public:
     QCoro::Task<> shareText(QString text, QString subject) override;
     QCoro::Task<> shareFiles(QList<ShareFile> files, QString text) override;
+    [[nodiscard]] bool hasSystemSheet() const override { return systemSheet; }
 
     struct Call {
         QString text;
@@ -56,7 +61,8 @@ public:
         QList<ShareFile> files;
     };
     QList<Call> calls;
-    bool fails = false; // raise ShareError instead of recording
+    bool fails = false;       // raise ShareError instead of recording
+    bool systemSheet = true;  // what hasSystemSheet answers
 };
 
 } // namespace kelvra::system

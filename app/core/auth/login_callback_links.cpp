@@ -1,6 +1,7 @@
 #include "core/auth/login_callback_links.h"
 
 #include "core/app/log_categories.h"
+#include "core/auth/room_join_links.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -41,6 +42,8 @@ void drainInbox()
     for (const QUrl &url : system::DeepLinkInbox::instance().takePending()) {
         if (LoginCallbackLinks::isLoginCallback(url) && SupabaseBackend::isInitialized())
             fireAndForget(followCallback(url), "login link");
+        else if (const auto join = RoomJoinLinks::locationOf(url))
+            RoomJoinLinks::open(*join);
     }
 }
 

@@ -2,8 +2,9 @@
 // Where the links of the confirmation and recovery mails come back in: the address
 // "com.kelvra.prod://login-callback…" goes to the backend client's callback handling,
 // which signs the student in (a confirmed sign-up) or opens the recovery session (the
-// session guard then enters password-recovery mode). Other links of our scheme are
-// ignored; a refused link is told as an error toast.
+// session guard then enters password-recovery mode); a room invitation opens the join
+// screen (RoomJoinLinks). Other links of our scheme are ignored; a refused login link is
+// told as an error toast.
 
 #include <QUrl>
 

@@ -11,7 +11,10 @@
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/questions/screens/questions_screen.h"
+#include "features/screens/simulations/screens/join_room_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
+#include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
+#include "platform/async/async.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -111,6 +114,21 @@ QWidget *profilePlaceholder(const RouteState &s)
         pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/conquistas"));
     });
     return guarded(page);
+}
+
+// The simulations hub has not landed; its placeholder already joins a room by code.
+QWidget *simulationsHub(const RouteState &)
+{
+    auto *page = new PlaceholderScreen(QStringLiteral("SimulationsScreen"), QStringLiteral("Área de simulados"),
+                                       PlaceholderScreen::Frame::page);
+    page->addLink(QStringLiteral("Entrar em sala"), [page] { fireAndForget(JoinRoomBottomSheet::show(page), "join sheet"); });
+    return guarded(page);
+}
+
+// Public: a visitor sees the invitation before signing in.
+QWidget *joinRoom(const RouteState &s)
+{
+    return new JoinRoomScreen(s.pathParameter(QStringLiteral("code")));
 }
 
 } // namespace
@@ -224,7 +242,7 @@ std::vector<Route> appRoutes()
                      }}}},
         {.path = "/enem", .builder = bank(BankTab::enem),
          .routes = {{.path = ":id", .builder = enemDetail}}},
-        {.path = "/simulations", .builder = screen("SimulationsScreen", "Área de simulados"),
+        {.path = "/simulations", .builder = simulationsHub,
          .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
                     {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", "Sala de espera", room)},
                     {.path = "exam/:roomId", .builder = [](const RouteState &s) -> QWidget * {
@@ -235,7 +253,7 @@ std::vector<Route> appRoutes()
                     {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},
                     {.path = "history", .builder = screen("SimulationHistoryScreen", "Histórico de simulados"),
                      .routes = {{.path = ":roomId", .builder = screen("SimulationHistoryScreen", "Histórico de simulados", room)}}},
-                    {.path = "join/:code", .builder = bare("JoinRoomScreen", "Entrar na sala", param("código", "code"))}}},
+                    {.path = "join/:code", .builder = joinRoom}}},
         {.path = "/olimpiadas", .builder = screen("OlympiadsScreen", "Olimpíadas"),
          .routes = {{.path = ":slug", .builder = screen("OlympiadDetailScreen", "Olimpíada", param("olimpíada", "slug"))}}},
         {.path = "/ai-chat", .builder = screen("AiChatScreen", "Kelvra AI", [](const RouteState &s) {

@@ -6,6 +6,7 @@
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
+#include "features/screens/simulations/screens/join_room_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
@@ -49,6 +50,9 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *exam = qobject_cast<SimulationExamScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationExamScreen");
         b.args = {QStringLiteral("sala: ") + exam->roomId()};
+    } else if (auto *join = qobject_cast<JoinRoomScreen *>(inner)) {
+        b.screen = QStringLiteral("JoinRoomScreen");
+        b.args = {QStringLiteral("código: ") + join->code()};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
