@@ -26,6 +26,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationAnalyticsRpc(catalogue);
     registerSimulationWeeklyRpc(catalogue);
     registerSimulationInvitesRpc(catalogue);
+    registerTimerRpc(catalogue);
 }
 
 } // namespace kelvra::backend
