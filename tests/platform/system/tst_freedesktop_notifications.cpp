@@ -154,6 +154,7 @@ private Q_SLOTS:
         plain.ongoing = false;
         plain.progress.reset();
         const qsizetype before = m_server.calls.size();
+        const qsizetype closedBefore = m_server.closed.size();
 
         presenter.show(ongoing, channel, {});
         presenter.show(plain, channel, {});
@@ -168,6 +169,7 @@ private Q_SLOTS:
         QCOMPARE(other.timeout, -1);
         presenter.remove(100);
         presenter.remove(101);
+        QTRY_COMPARE(m_server.closed.size(), closedBefore + 2);
     }
 
     void removedBeforeTheServiceAnswersIsClosedWhenItDoes()

@@ -14,7 +14,7 @@ using namespace kelvra;
 using namespace std::chrono_literals;
 
 namespace {
-constexpr qint64 kNone = -1;
+constexpr qint64 kBeaconNone = -1;
 
 QString infoText(const std::optional<TimerRunningInfo> &info, const QDateTime &now)
 {
@@ -46,7 +46,7 @@ void TestTimerBeacon::infoForEachModeAndPhase_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("phase");
-    QTest::addColumn<qint64>("startedAgoMs"); // kNone: no start
+    QTest::addColumn<qint64>("startedAgoMs"); // kBeaconNone: no start
     QTest::addColumn<qint64>("pausedMs");
     QTest::addColumn<qint64>("targetMs");
     QTest::addColumn<QString>("activity");
@@ -57,24 +57,24 @@ void TestTimerBeacon::infoForEachModeAndPhase_data()
     const int running = int(TimerState::running);
     const int paused = int(TimerState::paused);
     const int work = int(PomodoroPhase::work);
-    QTest::newRow("stopwatch running, no target") << sw << running << work << 300'000ll << kNone << kNone << "estudo"
+    QTest::newRow("stopwatch running, no target") << sw << running << work << 300'000ll << kBeaconNone << kBeaconNone << "estudo"
                                                   << "ran=300000 total=none label=Estudo paused=0";
-    QTest::newRow("stopwatch with a target, stored label") << sw << running << work << 60'000ll << kNone << 1'800'000ll << "treino"
+    QTest::newRow("stopwatch with a target, stored label") << sw << running << work << 60'000ll << kBeaconNone << 1'800'000ll << "treino"
                                                            << "ran=60000 total=1800000 label=Musculação paused=0";
-    QTest::newRow("paused after 10 min, started 25 min ago") << sw << paused << work << 1'500'000ll << 600'000ll << kNone << "estudo"
+    QTest::newRow("paused after 10 min, started 25 min ago") << sw << paused << work << 1'500'000ll << 600'000ll << kBeaconNone << "estudo"
                                                              << "ran=600000 total=none label=Estudo paused=1";
-    QTest::newRow("paused without a kept time") << sw << paused << work << 90'000ll << kNone << kNone << "estudo"
+    QTest::newRow("paused without a kept time") << sw << paused << work << 90'000ll << kBeaconNone << kBeaconNone << "estudo"
                                                 << "ran=0 total=none label=Estudo paused=1";
-    QTest::newRow("a key gone reads as study") << sw << running << work << 1'000ll << kNone << kNone << "violao"
+    QTest::newRow("a key gone reads as study") << sw << running << work << 1'000ll << kBeaconNone << kBeaconNone << "violao"
                                                << "ran=1000 total=none label=Estudo paused=0";
-    QTest::newRow("pomodoro focus") << pomo << running << work << 120'000ll << kNone << kNone << "treino"
+    QTest::newRow("pomodoro focus") << pomo << running << work << 120'000ll << kBeaconNone << kBeaconNone << "treino"
                                     << "ran=120000 total=1500000 label=Foco paused=0";
     QTest::newRow("pomodoro short break, paused") << pomo << paused << int(PomodoroPhase::shortBreak) << 200'000ll << 120'000ll
-                                                  << kNone << "pausa" << "ran=120000 total=300000 label=Pausa Curta paused=1";
-    QTest::newRow("pomodoro long break whatever the activity") << pomo << running << int(PomodoroPhase::longBreak) << 5'000ll << kNone
-                                                               << kNone << "treino" << "ran=5000 total=900000 label=Pausa Longa paused=0";
-    QTest::newRow("idle with a start") << sw << int(TimerState::idle) << work << 5'000ll << kNone << kNone << "estudo" << "none";
-    QTest::newRow("running without a start") << pomo << running << work << kNone << kNone << kNone << "estudo" << "none";
+                                                  << kBeaconNone << "pausa" << "ran=120000 total=300000 label=Pausa Curta paused=1";
+    QTest::newRow("pomodoro long break whatever the activity") << pomo << running << int(PomodoroPhase::longBreak) << 5'000ll << kBeaconNone
+                                                               << kBeaconNone << "treino" << "ran=5000 total=900000 label=Pausa Longa paused=0";
+    QTest::newRow("idle with a start") << sw << int(TimerState::idle) << work << 5'000ll << kBeaconNone << kBeaconNone << "estudo" << "none";
+    QTest::newRow("running without a start") << pomo << running << work << kBeaconNone << kBeaconNone << kBeaconNone << "estudo" << "none";
 }
 
 void TestTimerBeacon::infoForEachModeAndPhase()
@@ -101,11 +101,11 @@ void TestTimerBeacon::infoForEachModeAndPhase()
     timer.mode = TimerMode(mode);
     timer.state = TimerState(state);
     timer.pomodoro.currentPhase = PomodoroPhase(phase);
-    if (startedAgoMs != kNone)
+    if (startedAgoMs != kBeaconNone)
         timer.startTime = now.addMSecs(-startedAgoMs);
-    if (pausedMs != kNone)
+    if (pausedMs != kBeaconNone)
         timer.pausedElapsedMs = pausedMs;
-    if (targetMs != kNone)
+    if (targetMs != kBeaconNone)
         timer.targetDurationMs = targetMs;
     timer.activityKey = activity;
 

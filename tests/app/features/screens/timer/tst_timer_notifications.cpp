@@ -19,8 +19,8 @@ using namespace kelvra::system;
 using namespace std::chrono_literals;
 
 namespace {
-constexpr qint64 kNone = -1;
-constexpr qint64 kMin = 60'000;
+constexpr qint64 kNoLength = -1;
+constexpr qint64 kMinuteMs = 60'000;
 
 ActivityItem activityOf(const QString &key)
 {
@@ -93,7 +93,7 @@ void TestTimerNotifications::ongoingContent_data()
     QTest::addColumn<bool>("pomodoro");
     QTest::addColumn<int>("phase");
     QTest::addColumn<int>("completed");
-    QTest::addColumn<qint64>("lengthMs"); // the phase length, or the stopwatch's target (kNone: none)
+    QTest::addColumn<qint64>("lengthMs"); // the phase length, or the stopwatch's target (kNoLength: none)
     QTest::addColumn<qint64>("elapsedMs");
     QTest::addColumn<QString>("activity");
     QTest::addColumn<QString>("title");
@@ -106,44 +106,44 @@ void TestTimerNotifications::ongoingContent_data()
     const QString focusTitle = QStringLiteral("🍅 Foco • Sessão 3/4");
     const QString focusTicker = QStringLiteral("🍅 Pomodoro iniciado — Estudo");
     const QString lastMinute = QStringLiteral("⚡ Reta final! Menos de 1 min restante.");
-    QTest::newRow("focus, 3 min 10 s left") << true << work << 2 << 25 * kMin << 25 * kMin - 190'000 << "estudo" << focusTitle
+    QTest::newRow("focus, 3 min 10 s left") << true << work << 2 << 25 * kMinuteMs << 25 * kMinuteMs - 190'000 << "estudo" << focusTitle
                                             << "📚 Estudo • restam 4 min" << "🍅 Foco" << focusTicker << 87;
-    QTest::newRow("focus, 2 min 10 s left") << true << work << 2 << 25 * kMin << 25 * kMin - 130'000 << "estudo" << focusTitle
+    QTest::newRow("focus, 2 min 10 s left") << true << work << 2 << 25 * kMinuteMs << 25 * kMinuteMs - 130'000 << "estudo" << focusTitle
                                             << "🔥 Concentre-se! Apenas 3 min." << "🍅 Foco" << focusTicker << 91;
-    QTest::newRow("focus, 50 s left") << true << work << 2 << 25 * kMin << 25 * kMin - 50'000 << "estudo" << focusTitle << lastMinute
+    QTest::newRow("focus, 50 s left") << true << work << 2 << 25 * kMinuteMs << 25 * kMinuteMs - 50'000 << "estudo" << focusTitle << lastMinute
                                       << "🍅 Foco" << focusTicker << 96;
-    QTest::newRow("focus past its end") << true << work << 2 << 25 * kMin << 26 * kMin << "estudo" << focusTitle << lastMinute
+    QTest::newRow("focus past its end") << true << work << 2 << 25 * kMinuteMs << 26 * kMinuteMs << "estudo" << focusTitle << lastMinute
                                         << "🍅 Foco" << focusTicker << 100;
-    QTest::newRow("short break") << true << int(PomodoroPhase::shortBreak) << 3 << 5 * kMin << kMin << "pausa" << "☕ Pausa Curta"
+    QTest::newRow("short break") << true << int(PomodoroPhase::shortBreak) << 3 << 5 * kMinuteMs << kMinuteMs << "pausa" << "☕ Pausa Curta"
                                  << "☕ Pausa curta — 4 min restantes" << "☕ Pausa Curta" << "🍅 Pomodoro iniciado — Pausa" << 20;
-    QTest::newRow("long break just begun") << true << int(PomodoroPhase::longBreak) << 4 << 15 * kMin << 0ll << "descanso"
+    QTest::newRow("long break just begun") << true << int(PomodoroPhase::longBreak) << 4 << 15 * kMinuteMs << 0ll << "descanso"
                                            << "😴 Descanso Longo" << "😴 Descanso longo — 15 min restantes" << "😴 Descanso Longo"
                                            << "🍅 Pomodoro iniciado — Descanso" << 0;
     const QString swTitle = QStringLiteral("📚 Estudo em andamento");
     const QString swSummary = QStringLiteral("📚 Estudo");
     const QString swTicker = QStringLiteral("⏱️ Timer iniciado — Estudo");
-    QTest::newRow("stopwatch, first minute") << false << work << 0 << kNone << 59'999ll << "estudo" << swTitle
+    QTest::newRow("stopwatch, first minute") << false << work << 0 << kNoLength << 59'999ll << "estudo" << swTitle
                                              << "▶ Timer iniciado. Cada segundo conta." << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, 4 min") << false << work << 0 << kNone << 5 * kMin - 1 << "estudo" << swTitle
+    QTest::newRow("stopwatch, 4 min") << false << work << 0 << kNoLength << 5 * kMinuteMs - 1 << "estudo" << swTitle
                                       << "🔥 Início sólido! Continue assim." << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, 5 min") << false << work << 0 << kNone << 5 * kMin << "estudo" << swTitle
+    QTest::newRow("stopwatch, 5 min") << false << work << 0 << kNoLength << 5 * kMinuteMs << "estudo" << swTitle
                                       << "💪 5min de foco — excelente ritmo!" << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, 29 min") << false << work << 0 << kNone << 30 * kMin - 1 << "estudo" << swTitle
+    QTest::newRow("stopwatch, 29 min") << false << work << 0 << kNoLength << 30 * kMinuteMs - 1 << "estudo" << swTitle
                                        << "🚀 29min — você está no fluxo!" << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, 59 min") << false << work << 0 << kNone << 60 * kMin - 1 << "estudo" << swTitle
+    QTest::newRow("stopwatch, 59 min") << false << work << 0 << kNoLength << 60 * kMinuteMs - 1 << "estudo" << swTitle
                                        << "⭐ 59min de dedicação. Incrível!" << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, 90 min") << false << work << 0 << kNone << 90 * kMin << "estudo" << swTitle
+    QTest::newRow("stopwatch, 90 min") << false << work << 0 << kNoLength << 90 * kMinuteMs << "estudo" << swTitle
                                        << "🏆 1h 30min de foco — você é uma máquina!" << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, 120 min") << false << work << 0 << kNone << 120 * kMin + 59'000 << "estudo" << swTitle
+    QTest::newRow("stopwatch, 120 min") << false << work << 0 << kNoLength << 120 * kMinuteMs + 59'000 << "estudo" << swTitle
                                         << "🏆 2h de foco — você é uma máquina!" << swSummary << swTicker << -1;
-    QTest::newRow("stopwatch, start ahead of the clock") << false << work << 0 << kNone << -5 * kMin << "estudo" << swTitle
+    QTest::newRow("stopwatch, start ahead of the clock") << false << work << 0 << kNoLength << -5 * kMinuteMs << "estudo" << swTitle
                                                          << "▶ Timer iniciado. Cada segundo conta." << swSummary << swTicker << -1;
-    QTest::newRow("30 min target, 30 s left") << false << work << 0 << 30 * kMin << 30 * kMin - 30'000 << "estudo" << swTitle
+    QTest::newRow("30 min target, 30 s left") << false << work << 0 << 30 * kMinuteMs << 30 * kMinuteMs - 30'000 << "estudo" << swTitle
                                               << lastMinute << swSummary << swTicker << -1;
-    QTest::newRow("30 min target, 61 s left") << false << work << 0 << 30 * kMin << 30 * kMin - 61'000 << "treino"
+    QTest::newRow("30 min target, 61 s left") << false << work << 0 << 30 * kMinuteMs << 30 * kMinuteMs - 61'000 << "treino"
                                               << "💪 Treino em andamento" << "🎯 Treino • restam 2 min" << "💪 Treino"
                                               << "⏱️ Timer iniciado — Treino" << -1;
-    QTest::newRow("an own activity") << false << work << 0 << kNone << 16 * kMin << "xadrez" << "⭐ Xadrez em andamento"
+    QTest::newRow("an own activity") << false << work << 0 << kNoLength << 16 * kMinuteMs << "xadrez" << "⭐ Xadrez em andamento"
                                      << "🚀 16min — você está no fluxo!" << "⭐ Xadrez" << "⏱️ Timer iniciado — Xadrez" << -1;
 }
 
@@ -170,7 +170,7 @@ void TestTimerNotifications::ongoingContent()
     if (pomodoro) {
         notice.phase = PomodoroPhase(phase);
         notice.phaseDurationMs = lengthMs;
-    } else if (lengthMs != kNone) {
+    } else if (lengthMs != kNoLength) {
         notice.targetDurationMs = lengthMs;
     }
     TimerNotificationService::instance().showOngoingTimer(notice);

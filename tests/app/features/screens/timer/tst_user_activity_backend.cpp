@@ -11,6 +11,7 @@
 #include "support/request_log.h"
 
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QTest>
 
 using namespace kelvra;
