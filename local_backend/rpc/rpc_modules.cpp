@@ -27,6 +27,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationAnalyticsRpc(catalogue);
     registerSimulationWeeklyRpc(catalogue);
     registerSimulationInvitesRpc(catalogue);
+    registerTimerActivitiesRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -26,6 +26,7 @@ void registerSimulationAnalyticsRpc(ApiCatalogue &catalogue);
 void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
 void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
 void registerTimerRpc(ApiCatalogue &catalogue);
+void registerTimerActivitiesRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -110,6 +110,17 @@ void requireOneRow(const HttpRequest &request, const Json &rows)
                         QStringLiteral("The result contains %1 rows").arg(rows.size()).toStdString());
 }
 
+// A CHECK constraint of the hosted table, as TableSpec::checkValue states it.
+void checkColumnValue(const TableSpec &table, const QString &name, const Json &value)
+{
+    if (!table.checkValue)
+        return;
+    if (const QString refusal = table.checkValue(name, value); !refusal.isEmpty())
+        throw RestError(400, QStringLiteral("23514"),
+                        QStringLiteral("new row for relation \"%1\" violates check constraint \"%2_check\"").arg(table.name, name),
+                        refusal.toStdString());
+}
+
 HttpResponse databaseFailure(const DatabaseError &e, const TableSpec *table)
 {
     const QString name = table ? table->name : QStringLiteral("?");
@@ -138,6 +149,9 @@ HttpResponse RestService::handle(const HttpRequest &request, const Caller &calle
         return handleTable(request, caller, *table);
     } catch (const RestError &e) {
         return HttpResponse::json(e.status(), e.body());
+    } catch (const RpcError &e) {
+        // A table's own refusal (TableSpec::beforeInsert).
+        return HttpResponse::json(e.status(), restErrorBody(e.code(), e.message(), e.details(), e.hint()));
     } catch (const DatabaseError &e) {
         return databaseFailure(e, table);
     }
@@ -246,10 +260,12 @@ HttpResponse RestService::insert(const HttpRequest &request, const Caller &calle
         if (!row.is_object())
             throw RestError(400, QStringLiteral("PGRST102"), QStringLiteral("All object keys must match"));
         for (auto it = row.begin(); it != row.end(); ++it) {
-            if (!table.column(QString::fromStdString(it.key())))
+            const QString name = QString::fromStdString(it.key());
+            if (!table.column(name))
                 throw RestError(400, QStringLiteral("PGRST204"),
                                 QStringLiteral("Could not find the '%1' column of '%2' in the schema cache")
-                                    .arg(QString::fromStdString(it.key()), table.name));
+                                    .arg(name, table.name));
+            checkColumnValue(table, name, it.value());
         }
     }
 
@@ -352,6 +368,11 @@ HttpResponse RestService::insert(const HttpRequest &request, const Caller &calle
             }
             if (guardOwner)
                 args.push_back(caller.userId);
+            if (table.beforeInsert) {
+                Json sent = row;
+                sent[table.ownerColumn.toStdString()] = caller.userId;
+                table.beforeInsert(m_db, caller, sent);
+            }
             const Json returned = m_db.rows(sql, args);
             if (returned.empty() && merge && guardOwner)
                 policyViolation(caller, table);
@@ -393,12 +414,7 @@ HttpResponse RestService::update(const HttpRequest &request, const Caller &calle
         if (!table.updatableColumns.isEmpty() && !table.updatableColumns.contains(name))
             throw RestError(caller.isSignedIn() ? 403 : 401, QStringLiteral("42501"),
                             QStringLiteral("permission denied for column %1 of table %2").arg(name, table.name));
-        if (table.checkValue) {
-            if (const QString refusal = table.checkValue(name, it.value()); !refusal.isEmpty())
-                throw RestError(400, QStringLiteral("23514"),
-                                QStringLiteral("new row for relation \"%1\" violates check constraint \"%2_check\"").arg(table.name, name),
-                                refusal.toStdString());
-        }
+        checkColumnValue(table, name, it.value());
         sets << quoteIdent(name) + QStringLiteral(" = ?");
         args.push_back(v);
     }

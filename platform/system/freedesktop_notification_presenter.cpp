@@ -85,12 +85,17 @@ void FreedesktopNotificationPresenter::show(const NotificationContent &content, 
         hints.insert(QStringLiteral("suppress-sound"), true);
     if (!content.category.isEmpty())
         hints.insert(QStringLiteral("x-kelvra-category"), content.category);
+    // The service's own forms of "stays while the timer runs" and of a progress bar.
+    if (content.ongoing)
+        hints.insert(QStringLiteral("resident"), true);
+    if (content.progress)
+        hints.insert(QStringLiteral("value"), qint32(*content.progress));
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // A service that reads markup in the body would act on tags in a text from outside.
     const QString body = m_bodyMarkup ? content.body.toHtmlEscaped() : content.body;
     call << QStringLiteral("Kelvra") << m_serverIds.value(content.id, 0u) << icon << content.title << body
-         << actions << hints << qint32(-1);
+         << actions << hints << qint32(content.ongoing ? 0 : -1); // 0: never expires
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     const int id = content.id;
     const quint64 sent = m_sent++;

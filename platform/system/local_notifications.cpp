@@ -215,14 +215,31 @@ void LocalNotifications::onActivated(int id, const QString &buttonKey)
     action.kind = buttonKey.isEmpty() ? NotificationAction::Kind::tap : NotificationAction::Kind::button;
     action.id = id;
     action.buttonKey = buttonKey;
+    bool dismisses = true;
     if (const auto it = m_shown.constFind(id); it != m_shown.cend()) {
         action.channelKey = it->channelKey;
         action.payload = it->payload;
+        const auto button = std::find_if(it->buttons.cbegin(), it->buttons.cend(),
+                                         [&buttonKey](const NotificationButton &b) { return b.key == buttonKey; });
+        if (!buttonKey.isEmpty() && button != it->buttons.cend() && !button->opensApp) {
+            // A button that only closes the notification: nothing to open.
+            m_shown.remove(id);
+            if (m_presenter)
+                m_presenter->remove(id);
+            action.kind = NotificationAction::Kind::dismiss;
+            action.buttonKey.clear();
+            Q_EMIT dismissReceived(action);
+            return;
+        }
+        dismisses = it->autoDismiss;
     }
-    // A tapped notification goes away, as on every platform that has them.
-    m_shown.remove(id);
-    if (m_presenter)
-        m_presenter->remove(id);
+    // A tapped notification goes away, as on every platform that has them, unless it is
+    // one that stays (a running timer's).
+    if (dismisses) {
+        m_shown.remove(id);
+        if (m_presenter)
+            m_presenter->remove(id);
+    }
     Q_EMIT actionReceived(action);
 }
 

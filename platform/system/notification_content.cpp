@@ -9,6 +9,12 @@ Json NotificationContent::toJson() const
     o["channel"] = channelKey;
     o["title"] = title;
     o["body"] = body;
+    o["summary"] = summary;
+    o["ticker"] = ticker;
+    o["color"] = color ? Json(qint64(*color)) : Json(nullptr);
+    o["progress"] = progress ? Json(*progress) : Json(nullptr);
+    o["ongoing"] = ongoing;
+    o["auto_dismiss"] = autoDismiss;
     Json p = Json::object();
     for (auto it = payload.cbegin(); it != payload.cend(); ++it)
         p[it.key().toStdString()] = it.value();
@@ -18,7 +24,7 @@ Json NotificationContent::toJson() const
     o["badge"] = badge;
     Json b = Json::array();
     for (const auto &button : buttons)
-        b.push_back(Json{{"key", button.key}, {"label", button.label}});
+        b.push_back(Json{{"key", button.key}, {"label", button.label}, {"opens_app", button.opensApp}});
     o["buttons"] = std::move(b);
     return o;
 }
@@ -37,6 +43,14 @@ std::optional<NotificationContent> NotificationContent::fromJson(const Json &obj
     c.channelKey = *channel;
     c.title = *title;
     c.body = readString(object, "body");
+    c.summary = readString(object, "summary");
+    c.ticker = readString(object, "ticker");
+    if (const auto color = optInt(object, "color"); color && *color >= 0 && *color <= 0xFFFFFFFFll)
+        c.color = QRgb(*color);
+    if (const auto progress = optInt(object, "progress"); progress && *progress >= 0 && *progress <= 100)
+        c.progress = int(*progress);
+    c.ongoing = readBool(object, "ongoing");
+    c.autoDismiss = readBool(object, "auto_dismiss", true);
     const Json payload = readObject(object, "payload");
     for (auto it = payload.begin(); it != payload.end(); ++it) {
         if (it.value().is_string())
@@ -47,7 +61,7 @@ std::optional<NotificationContent> NotificationContent::fromJson(const Json &obj
     c.badge = int(readInt(object, "badge"));
     for (const Json &b : readArray(object, "buttons")) {
         if (b.is_object() && optString(b, "key"))
-            c.buttons.append({readString(b, "key"), readString(b, "label")});
+            c.buttons.append({readString(b, "key"), readString(b, "label"), readBool(b, "opens_app", true)});
     }
     return c;
 }

@@ -36,6 +36,9 @@ struct NotificationChannel {
 struct NotificationButton {
     QString key;
     QString label;
+    // False for a button that only closes the notification ("Dispensar"): pressing it is
+    // reported as a dismissal, not as an action to route.
+    bool opensApp = true;
     friend bool operator==(const NotificationButton &, const NotificationButton &) = default;
 };
 
@@ -46,6 +49,17 @@ struct NotificationContent {
     QString channelKey;
     QString title;
     QString body;
+    // A short line beside the title, and the text announced once when it first shows, on
+    // systems that have them; the desktop service shows neither.
+    QString summary;
+    QString ticker;
+    std::optional<QRgb> color;
+    std::optional<int> progress; // 0 … 100, a progress bar where the system draws one
+    // Stays until the application removes it: the user cannot swipe it away, and the
+    // desktop is asked to keep it resident.
+    bool ongoing = false;
+    // A tap on the body or on a button that opens the application removes it.
+    bool autoDismiss = true;
     NotificationPayload payload;
     QString category;
     bool wakeUpScreen = false;

@@ -37,6 +37,7 @@ enum class LocalWipeStep {
     simulationWeekly = 27,
     focusCockpit = 30,
     focusDashboard = 40,
+    userActivities = 45,
     calendarReminders = 50,
     timerStyle = 60,
 };

@@ -22,6 +22,7 @@ public:
         QString icon, summary, body;
         QStringList actions;
         QVariantMap hints;
+        int timeout = -1;
     };
     QList<Call> calls;
     QList<uint> closed;
@@ -29,9 +30,9 @@ public:
 
 public Q_SLOTS:
     uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &hints, int)
+                const QStringList &actions, const QVariantMap &hints, int timeout)
     {
-        calls.append({app, replaces, icon, summary, body, actions, hints});
+        calls.append({app, replaces, icon, summary, body, actions, hints, timeout});
         return replaces != 0 ? replaces : nextId++;
     }
     void CloseNotification(uint id) { closed.append(id); }
@@ -132,6 +133,43 @@ private Q_SLOTS:
         Q_EMIT m_server.NotificationClosed(41, 2);
         QTRY_COMPARE(dismissed.count(), 1);
         QCOMPARE(dismissed.at(0).at(0).toInt(), 281);
+    }
+
+    // A running timer's notification: kept resident with no expiry, its progress as the
+    // value; one that is not ongoing expires as the service decides and carries neither.
+    void ongoingStaysResidentWithItsProgress()
+    {
+        FreedesktopNotificationPresenter presenter;
+        NotificationChannel channel;
+        channel.key = QStringLiteral("timer_ongoing");
+        NotificationContent ongoing;
+        ongoing.id = 100;
+        ongoing.channelKey = channel.key;
+        ongoing.title = QStringLiteral("🍅 Foco • Sessão 1/4");
+        ongoing.summary = QStringLiteral("🍅 Foco");
+        ongoing.ongoing = true;
+        ongoing.progress = 40;
+        NotificationContent plain = ongoing;
+        plain.id = 101;
+        plain.ongoing = false;
+        plain.progress.reset();
+        const qsizetype before = m_server.calls.size();
+        const qsizetype closedBefore = m_server.closed.size();
+
+        presenter.show(ongoing, channel, {});
+        presenter.show(plain, channel, {});
+        QTRY_COMPARE(m_server.calls.size(), before + 2);
+        const auto &resident = m_server.calls.at(before);
+        QCOMPARE(resident.summary, ongoing.title);
+        QVERIFY(resident.hints.value(QStringLiteral("resident")).toBool());
+        QCOMPARE(resident.hints.value(QStringLiteral("value")).toInt(), 40);
+        QCOMPARE(resident.timeout, 0);
+        const auto &other = m_server.calls.at(before + 1);
+        QVERIFY(!other.hints.contains(QStringLiteral("resident")) && !other.hints.contains(QStringLiteral("value")));
+        QCOMPARE(other.timeout, -1);
+        presenter.remove(100);
+        presenter.remove(101);
+        QTRY_COMPARE(m_server.closed.size(), closedBefore + 2);
     }
 
     void removedBeforeTheServiceAnswersIsClosedWhenItDoes()

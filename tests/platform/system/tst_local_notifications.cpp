@@ -67,8 +67,14 @@ private Q_SLOTS:
     {
         {
             auto n = make();
-            QVERIFY(n->create(content(260, QStringLiteral("Não perde a ofensiva")),
-                              NotificationSchedule::at(QDate(2026, 3, 10), QTime(20, 0))));
+            NotificationContent rich = content(260, QStringLiteral("Não perde a ofensiva"));
+            rich.summary = QStringLiteral("🍅 Sessão 1/4");
+            rich.ticker = QStringLiteral("✅ Pomodoro concluído!");
+            rich.color = 0x80F97316;
+            rich.progress = 40;
+            rich.autoDismiss = false;
+            rich.buttons.append({QStringLiteral("dismiss"), QStringLiteral("Dispensar"), false});
+            QVERIFY(n->create(rich, NotificationSchedule::at(QDate(2026, 3, 10), QTime(20, 0))));
             auto weekly = NotificationSchedule::weekly(7, QTime(18, 0));
             weekly.allowWhileIdle = true;
             QVERIFY(n->create(content(202), weekly));
@@ -81,7 +87,16 @@ private Q_SLOTS:
         QVERIFY(c);
         QCOMPARE(c->title, QStringLiteral("Não perde a ofensiva"));
         QCOMPARE(c->payload, content(260).payload);
-        QCOMPARE(c->buttons, content(260).buttons);
+        QCOMPARE(c->buttons, (QList<NotificationButton>{content(260).buttons.constFirst(),
+                                                        {QStringLiteral("dismiss"), QStringLiteral("Dispensar"), false}}));
+        QCOMPARE(c->summary, QStringLiteral("🍅 Sessão 1/4"));
+        QCOMPARE(c->ticker, QStringLiteral("✅ Pomodoro concluído!"));
+        QCOMPARE(c->color, std::optional<QRgb>(0x80F97316));
+        QCOMPARE(c->progress, std::optional<int>(40));
+        QVERIFY(!c->autoDismiss && !c->ongoing);
+        // What an older build wrote, without these keys, reads with the defaults.
+        const auto older = NotificationContent::fromJson(Json::parse(R"({"id":7,"channel":"c","title":"t","buttons":[{"key":"k","label":"l"}]})"));
+        QVERIFY(older && older->autoDismiss && older->buttons.constFirst().opensApp && !older->color && !older->progress);
         QCOMPARE(c->category, QStringLiteral("reminder"));
         QCOMPARE(again->nextFiringOf(260), berlin(2026, 3, 10, 20));
         QVERIFY(again->scheduleOf(202)->repeats());
