@@ -12,6 +12,7 @@
 #include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
+#include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -233,8 +234,12 @@ std::vector<Route> appRoutes()
                     {.path = "results/:roomId", .builder = screen("SimulationResultsScreen", "Resultado do simulado", room),
                      .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", "Gabarito", room)}}},
                     {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},
-                    {.path = "history", .builder = screen("SimulationHistoryScreen", "Histórico de simulados"),
-                     .routes = {{.path = ":roomId", .builder = screen("SimulationHistoryScreen", "Histórico de simulados", room)}}},
+                    {.path = "history", .builder = [](const RouteState &) -> QWidget * {
+                         return guarded(new SimulationHistoryScreen(std::nullopt));
+                     },
+                     .routes = {{.path = ":roomId", .builder = [](const RouteState &s) -> QWidget * {
+                                     return guarded(new SimulationHistoryScreen(s.pathParameter(QStringLiteral("roomId"))));
+                                 }}}},
                     {.path = "join/:code", .builder = bare("JoinRoomScreen", "Entrar na sala", param("código", "code"))}}},
         {.path = "/olimpiadas", .builder = screen("OlympiadsScreen", "Olimpíadas"),
          .routes = {{.path = ":slug", .builder = screen("OlympiadDetailScreen", "Olimpíada", param("olimpíada", "slug"))}}},
