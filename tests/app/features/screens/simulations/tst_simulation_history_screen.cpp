@@ -238,13 +238,18 @@ private Q_SLOTS:
         if (failed) {
             QCOMPARE(s->controller()->roomState(), HistoryLoadState::error);
             QVERIFY(s->currentPage()->findChild<HistoryErrorView *>());
-            // The room tab shows its own error page too.
+            // The room tab, first shown after the failure, asks again and shows its own error page.
             s->tabs()->setIndex(1);
+            QVERIFY(test::waitUntil([&] {
+                return m_log->count(QStringLiteral("get_room_simulation_stats")) == 2 &&
+                       s->controller()->roomState() == HistoryLoadState::error;
+            }));
             QCoreApplication::processEvents();
             QVERIFY(s->currentPage()->findChild<HistoryErrorView *>());
+        } else {
+            // The solo page's own load is skipped: the room is loaded already.
+            QCOMPARE(m_log->count(QStringLiteral("get_room_simulation_stats")), 1);
         }
-        // The solo page's own load is skipped: the room is loaded already.
-        QCOMPARE(m_log->count(QStringLiteral("get_room_simulation_stats")), 1);
         test::saveSnapshot(o.window.get(), QStringLiteral("history-room-%1").arg(which));
         m_log->clear();
         QWidget *button = namedVisible(s->appBar(), QStringLiteral("Atualizar"));
