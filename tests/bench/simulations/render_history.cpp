@@ -35,6 +35,7 @@
 #include "support/event_wait.h"
 #include "support/local_session.h"
 #include "support/simulation_history_fixture.h"
+#include "support/simulation_runs.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -220,21 +221,6 @@ bool renderSheet(int width)
     return save(&sheet, QStringLiteral("history-sheet-%1").arg(width));
 }
 
-Json attempt(const QString &userId, const char *answers)
-{
-    return Json{{"user_id", userId}, {"answers", answers}};
-}
-
-QString play(test::LocalSession &session, Json attempts, int daysAgo)
-{
-    const QString at = QDateTime::currentDateTimeUtc().addDays(-daysAgo).toString(Qt::ISODate);
-    const Json runs = Json::array({Json{{"questions", 5}, {"at", at}, {"attempts", std::move(attempts)}}});
-    const test::ControlReply r = test::callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/simulation_runs"),
-                                                   Json{{"bank_size", 5}, {"runs", runs}});
-    const QStringList rooms = readStringList(r.json, "room_ids");
-    return rooms.isEmpty() ? QString() : rooms.first();
-}
-
 bool renderRoutes()
 {
     test::LocalSession session;
@@ -243,14 +229,14 @@ bool renderRoutes()
     test::addSimulationHistoryControl(session.backend());
     const QString bia = session.signUp(test::LocalSession::email("bia"));
     const QString ana = session.signUp(test::LocalSession::email("ana"));
-    const QString solo = play(session, Json::array({attempt(ana, "rrrwr")}), 3);
-    const QString shared = play(session, Json::array({attempt(ana, "rrw--"), attempt(bia, "rrrrr")}), 2);
+    const QString solo = test::playRun(session, Json::array({test::runAttempt(ana, "rrrwr")}), 3);
+    const QString shared = test::playRun(session, Json::array({test::runAttempt(ana, "rrw--"), test::runAttempt(bia, "rrrrr")}), 2);
     static const RouteTable table(appRoutes());
     bool ok = true;
     for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
         for (const auto &[name, location] : {std::pair{QStringLiteral("dashboard"), QStringLiteral("/simulations/history")},
-                                             std::pair{QStringLiteral("room"), QStringLiteral("/simulations/history/") + shared},
-                                             std::pair{QStringLiteral("solo"), QStringLiteral("/simulations/history/") + solo}}) {
+                                             std::pair{QStringLiteral("room"), QString(QStringLiteral("/simulations/history/") + shared)},
+                                             std::pair{QStringLiteral("solo"), QString(QStringLiteral("/simulations/history/") + solo)}}) {
             SimulationStatsCache::instance().clearMemory();
             const Resolution res = table.resolve(location, {});
             QWidget window;

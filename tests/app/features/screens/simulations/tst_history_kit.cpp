@@ -661,6 +661,11 @@ private Q_SLOTS:
         // Taller than its room, it is cut, never grown or scrolled.
         QCOMPARE(view.sizePolicy().verticalPolicy(), QSizePolicy::Ignored);
         QCOMPARE(view.findChildren<HistorySkeletonCard *>().size(), cards + 1 + 2 + 3);
+        view.resize(window, 300);
+        QVERIFY(view.content()->height() > 300);
+        QCOMPARE(view.content()->y(), 0);
+        for (HistorySkeletonCard *card : view.findChildren<HistorySkeletonCard *>())
+            QVERIFY(card->height() > 50);   // cut, not squeezed
     }
 
     void retryRunsOncePerPress()

@@ -26,6 +26,7 @@
 #include "support/multi_test.h"
 #include "support/request_log.h"
 #include "support/simulation_history_fixture.h"
+#include "support/simulation_runs.h"
 #include "support/snapshot.h"
 #include "support/test_paths.h"
 
@@ -101,8 +102,8 @@ private Q_SLOTS:
         m_bia = m_session.signUp(test::LocalSession::email("bia"));
         m_ana = m_session.signUp(test::LocalSession::email("ana"));
         QVERIFY(!m_bia.isEmpty() && !m_ana.isEmpty());
-        m_solo = play(Json::array({attempt(m_ana, "rrrwr")}), 3);
-        m_shared = play(Json::array({attempt(m_ana, "rrw--"), attempt(m_bia, "rrrrr")}), 2);
+        m_solo = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrwr")}), 3);
+        m_shared = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrw--"), test::runAttempt(m_bia, "rrrrr")}), 2);
         QVERIFY(!m_solo.isEmpty() && !m_shared.isEmpty());
         m_log = std::make_unique<test::RequestLog>(m_session.backend());
     }
@@ -263,17 +264,6 @@ private Q_SLOTS:
     }
 
 private:
-    Json attempt(const QString &userId, const char *answers) { return Json{{"user_id", userId}, {"answers", answers}}; }
-    QString play(Json attempts, int daysAgo)
-    {
-        const QString at = QDateTime::currentDateTimeUtc().addDays(-daysAgo).toString(Qt::ISODate);
-        const Json runs = Json::array({Json{{"questions", 5}, {"at", at}, {"attempts", std::move(attempts)}}});
-        const test::ControlReply r = test::callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/simulation_runs"),
-                                                       Json{{"bank_size", 5}, {"runs", runs}});
-        const QStringList rooms = readStringList(r.json, "room_ids");
-        return rooms.isEmpty() ? QString() : rooms.first();
-    }
-
     test::LocalSession m_session;
     std::unique_ptr<test::RequestLog> m_log;
     QString m_ana;

@@ -106,11 +106,12 @@ void HistorySkeletonCard::paintEvent(QPaintEvent *)
     p.fillPath(shape, g);
 }
 
-HistoryLoadingView::HistoryLoadingView(QWidget *parent) : QWidget(parent), m_firstRow(stats::rs(this).isPhone() ? 2 : 4)
+HistoryLoadingView::HistoryLoadingView(QWidget *parent)
+    : QWidget(parent), m_firstRow(stats::rs(this).isPhone() ? 2 : 4), m_content(new QWidget(this))
 {
     const Responsive rs = stats::rs(this);
     const int gap = int(rs.space(ui::space::GapLarge));
-    auto *col = new QVBoxLayout(this);
+    auto *col = new QVBoxLayout(m_content);
     col->setContentsMargins(gap, gap, gap, gap);
     col->setSpacing(gap);
     stateAddCardsRow(col, m_firstRow, rs.space(80), gap);
@@ -118,12 +119,17 @@ HistoryLoadingView::HistoryLoadingView(QWidget *parent) : QWidget(parent), m_fir
     stateAddCardsRow(col, 2, rs.space(180), gap);
     for (int i = 0; i < 3; ++i)
         col->addWidget(new HistorySkeletonCard(rs.space(56)));
-    col->addStretch(1);
-    // Never scrolls and never asks for more height than the tab has: what does not fit
-    // is cut at the bottom.
+    // Never scrolls and never asks for more height than the tab has: the content keeps
+    // its own height and what does not fit is cut at the bottom.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     setMinimumHeight(0);
     setAccessibleName(QStringLiteral("Carregando"));
+}
+
+void HistoryLoadingView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setGeometry(0, 0, width(), m_content->layout()->totalSizeHint().height());
 }
 
 HistoryErrorView::HistoryErrorView(const QString &message, std::function<void()> onRetry, QWidget *parent) : QWidget(parent)

@@ -38,9 +38,15 @@ public:
     explicit HistoryLoadingView(QWidget *parent = nullptr);
     // The cards of the first row: two on phone widths, four otherwise.
     [[nodiscard]] int firstRowCount() const { return m_firstRow; }
+    // The skeleton column at its own height (taller than the view: cut).
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int m_firstRow;
+    QWidget *m_content;
 };
 
 class HistoryErrorView : public QWidget {

@@ -6,6 +6,8 @@
 // Compact (score block under the top row) below a window of 600.
 
 #include "features/screens/simulations/widgets/history/ui/stats_tier.h"
+#include "features/screens/simulations/widgets/shared/sim_count_up.h"
+#include "features/screens/simulations/widgets/shared/sim_stat_bar.h"
 
 #include <QColor>
 #include <QList>
@@ -14,9 +16,6 @@
 #include <optional>
 
 namespace kelvra {
-
-class SimCountUp;
-class SimStatBar;
 
 struct StatsHeroFact {
     char32_t icon = 0;
