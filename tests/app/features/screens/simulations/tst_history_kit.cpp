@@ -662,6 +662,8 @@ private Q_SLOTS:
         QCOMPARE(view.sizePolicy().verticalPolicy(), QSizePolicy::Ignored);
         QCOMPARE(view.findChildren<HistorySkeletonCard *>().size(), cards + 1 + 2 + 3);
         view.resize(window, 300);
+        view.show();
+        QCoreApplication::processEvents();
         QVERIFY(view.content()->height() > 300);
         QCOMPARE(view.content()->y(), 0);
         for (HistorySkeletonCard *card : view.findChildren<HistorySkeletonCard *>())
