@@ -17,28 +17,28 @@
 namespace kelvra {
 
 namespace {
-using State = HistoryTabPlaceholder::State;
+using HistTabState = HistoryTabPlaceholder::State;
 
-State histScreenFromHistory(HistoryLoadState s)
+HistTabState histScreenFromHistory(HistoryLoadState s)
 {
     switch (s) {
-    case HistoryLoadState::idle: return State::idle;
-    case HistoryLoadState::loading: return State::loading;
-    case HistoryLoadState::loaded: return State::loaded;
-    case HistoryLoadState::error: return State::error;
+    case HistoryLoadState::idle: return HistTabState::idle;
+    case HistoryLoadState::loading: return HistTabState::loading;
+    case HistoryLoadState::loaded: return HistTabState::loaded;
+    case HistoryLoadState::error: return HistTabState::error;
     }
-    return State::idle;
+    return HistTabState::idle;
 }
 
-State histScreenFromAnalytics(AnalyticsLoadState s)
+HistTabState histScreenFromAnalytics(AnalyticsLoadState s)
 {
     switch (s) {
-    case AnalyticsLoadState::idle: return State::idle;
-    case AnalyticsLoadState::loading: return State::loading;
-    case AnalyticsLoadState::loaded: return State::loaded;
-    case AnalyticsLoadState::error: return State::error;
+    case AnalyticsLoadState::idle: return HistTabState::idle;
+    case AnalyticsLoadState::loading: return HistTabState::loading;
+    case AnalyticsLoadState::loaded: return HistTabState::loaded;
+    case AnalyticsLoadState::error: return HistTabState::error;
     }
-    return State::idle;
+    return HistTabState::idle;
 }
 } // namespace
 
@@ -125,7 +125,7 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
         src.notifier = ctrl;
         src.load = [ctrl] { if (ctrl) fireAndForget(ctrl->loadIndividual(), "history overview"); };
         src.retry = [ctrl] { if (ctrl) fireAndForget(ctrl->retryIndividual(), "history overview retry"); };
-        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->individualState()) : State::idle; };
+        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->individualState()) : HistTabState::idle; };
         src.error = [ctrl] { return ctrl ? ctrl->individualError() : std::nullopt; };
     } else if (isDashboard()) {
         const bool rivals = index == 2;
@@ -139,7 +139,7 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
                 fireAndForget(rivals ? analytics->loadRivals(true) : analytics->loadAnalytics(true), "history dashboard retry");
         };
         src.state = [analytics, rivals] {
-            return analytics ? histScreenFromAnalytics(rivals ? analytics->rivalsState() : analytics->analyticsState()) : State::idle;
+            return analytics ? histScreenFromAnalytics(rivals ? analytics->rivalsState() : analytics->analyticsState()) : HistTabState::idle;
         };
         src.error = [analytics, rivals] {
             return analytics ? (rivals ? analytics->rivalsError() : analytics->analyticsError()) : std::nullopt;
@@ -149,7 +149,7 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
         src.notifier = ctrl;
         src.load = [ctrl, room] { if (ctrl) fireAndForget(ctrl->loadRoom(room), "history room tab"); };
         src.retry = [ctrl, room] { if (ctrl) fireAndForget(ctrl->retryRoom(room), "history room retry"); };
-        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->roomState()) : State::idle; };
+        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->roomState()) : HistTabState::idle; };
         src.error = [ctrl] { return ctrl ? ctrl->roomError() : std::nullopt; };
     }
     auto *page = new HistoryTabPlaceholder(defs.at(solo ? 0 : index).label, std::move(src));

@@ -20,7 +20,7 @@ constexpr double kPanelBorderLit = 0.6;
 constexpr double kPanelGlowQuiet = 0.08;
 constexpr double kPanelGlowLit = 0.16;
 constexpr int kPanelPad = 18;
-constexpr qreal kPanelRadius = 16;
+constexpr qreal kStatsPanelRadius = 16;
 constexpr int kPanelHeaderTile = 34;
 } // namespace
 
@@ -74,7 +74,7 @@ void StatsPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal rad = stats::rs(this).space(kPanelRadius);
+    const qreal rad = stats::rs(this).space(kStatsPanelRadius);
     if (m_lit.value() > 0) {
         ui::ShadowSpec shadow = ui::elevation::Card;
         shadow.color = ui::color::Shadow.withAlpha(0.3 * m_lit.value());
