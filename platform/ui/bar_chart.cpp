@@ -1,5 +1,6 @@
 #include "platform/ui/bar_chart.h"
 
+#include "platform/ui/chart_geometry.h"
 #include "platform/ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -47,20 +48,17 @@ QRectF BarChart::barRect(int index, int count, const QRectF &area, double value,
 {
     if (count <= 0)
         return {};
-    const qreal slot = area.width() / count;
-    const qreal w = std::min(barWidth, slot);
-    const qreal x = area.left() + slot * index + (slot - w) / 2;
-    const double share = top > 0 ? std::clamp(value / top, 0.0, 1.0) : 0.0;
-    const qreal h = area.height() * share;
-    return QRectF(x, area.bottom() - h, w, h);
+    const qreal w = std::min(barWidth, area.width() / count);
+    const qreal y = top > 0 ? chart::ValueAxis{0, top, top}.yOf(value, area) : area.bottom();
+    return QRectF(chart::slotCentre(index, count, area) - w / 2, y, w, area.bottom() - y);
 }
 
 int BarChart::barAt(const QPointF &point) const
 {
     const QRectF area = plotArea();
-    if (m_bars.isEmpty() || !QRectF(rect()).contains(point))
+    const int index = chart::slotAt(point.x(), int(m_bars.size()), area);
+    if (index < 0 || !QRectF(rect()).contains(point))
         return -1;
-    const int index = int((point.x() - area.left()) / (area.width() / m_bars.size()));
     const QRectF column = barRect(index, int(m_bars.size()), area, m_style.top, m_style.top, m_style.barWidth);
     return column.adjusted(0, 0, 0, m_style.labelHeight).contains(point) ? index : -1;
 }
@@ -101,10 +99,7 @@ void BarChart::paintEvent(QPaintEvent *)
     const QFont tipFont = kelvra::ui::font(m_style.tooltipText);
     const QFontMetricsF fm(tipFont);
     const QSizeF size(fm.horizontalAdvance(bar.tooltip) + 2 * kBarTooltipPadH, fm.height() + 2 * kBarTooltipPadV);
-    QRectF bubble(filled.center().x() - size.width() / 2, filled.top() - kBarTooltipLift - size.height(), size.width(),
-                  size.height());
-    bubble.moveLeft(std::clamp(bubble.left(), 0.0, std::max(0.0, width() - bubble.width())));
-    bubble.moveTop(std::max(0.0, bubble.top()));
+    const QRectF bubble = chart::tooltipRect(size, QPointF(filled.center().x(), filled.top()), QRectF(rect()), kBarTooltipLift);
     p.setPen(QPen(m_style.tooltipBorder, space::Hairline));
     p.setBrush(m_style.tooltipBackground);
     p.drawRoundedRect(bubble, radius::Px8, radius::Px8);

@@ -1,7 +1,8 @@
 #include "platform/ui/spark_area_chart.h"
 
+#include "platform/ui/chart_painter.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -20,11 +21,10 @@ QVector<QPointF> SparkAreaChart::points(const QVector<double> &values, const QRe
         hi = std::max(hi, finite(v));
     }
     const double span = hi - lo;
-    const qreal step = box.width() / qreal(values.size() - 1);
     out.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
         const double t = span > 0 ? (finite(values[i]) - lo) / span : 0.5;
-        out.push_back({box.left() + step * qreal(i), box.bottom() - t * box.height()});
+        out.push_back({chart::pointX(int(i), int(values.size()), box), box.bottom() - t * box.height()});
     }
     return out;
 }
@@ -39,17 +39,14 @@ void SparkAreaChart::paint(QPainter &p, const QRectF &box, const QVector<double>
         return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath line(pts.front());
-    for (qsizetype i = 1; i < pts.size(); ++i)
-        line.lineTo(pts[i]);
-    QPainterPath area = line;
-    area.lineTo(pts.back().x(), box.bottom());
-    area.lineTo(pts.front().x(), box.bottom());
-    area.closeSubpath();
-    p.fillPath(area, style.area);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(style.line, style.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(line);
+    chart::LineStyle line;
+    line.color = style.line;
+    line.width = style.lineWidth;
+    line.monotone = false;
+    line.areaTop = style.area;
+    line.areaFades = false;
+    // The area reaches the box's bottom, under the inset.
+    chart::paintLine(p, QRectF(plot.left(), plot.top(), plot.width(), box.bottom() - plot.top()), pts, line);
     p.setPen(QPen(style.markerBorder, style.markerBorderWidth));
     p.setBrush(style.markerFill);
     p.drawEllipse(pts.back(), style.markerSize / 2, style.markerSize / 2);

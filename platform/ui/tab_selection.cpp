@@ -24,6 +24,12 @@ TabSelection::TabSelection(int length, int initialIndex, QObject *parent)
 {
 }
 
+TabSelection::TabSelection(int length, int initialIndex, std::chrono::milliseconds duration, QObject *parent)
+    : TabSelection(length, initialIndex, parent)
+{
+    m_duration = duration;
+}
+
 bool TabSelection::accepts(int index) const
 {
     return index >= 0 && index < m_length && index != m_index;
@@ -45,7 +51,7 @@ void TabSelection::animateTo(int index)
 {
     if (!accepts(index))
         return;
-    if (Motion::duration(kDuration).count() <= 0) {
+    if (Motion::duration(m_duration).count() <= 0) {
         setIndex(index);
         return;
     }
@@ -60,7 +66,7 @@ void TabSelection::animateTo(int index)
         Q_EMIT changed();
     };
     // From where the indicator stands, so a move started during another one turns smoothly.
-    m_value.animateTo([this] { Q_EMIT animationTicked(); }, index, kDuration, options);
+    m_value.animateTo([this] { Q_EMIT animationTicked(); }, index, m_duration, options);
 }
 
 } // namespace kelvra::ui

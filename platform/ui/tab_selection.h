@@ -15,6 +15,8 @@ class TabSelection : public QObject {
     Q_OBJECT
 public:
     TabSelection(int length, int initialIndex, QObject *parent = nullptr);
+    // With a move of its own length in place of kDuration.
+    TabSelection(int length, int initialIndex, std::chrono::milliseconds duration, QObject *parent = nullptr);
 
     [[nodiscard]] int length() const { return m_length; }
     [[nodiscard]] int index() const { return m_index; }
@@ -22,6 +24,7 @@ public:
     [[nodiscard]] bool indexIsChanging() const { return m_changing; }
     // The animated position, in tabs: previousIndex() … index() while a move runs.
     [[nodiscard]] double animationValue() const { return m_value.value(); }
+    [[nodiscard]] std::chrono::milliseconds duration() const { return m_duration; }
 
     // Indexes outside 0 … length − 1, and the current index, are ignored.
     void animateTo(int index);
@@ -37,6 +40,7 @@ private:
     [[nodiscard]] bool accepts(int index) const;
 
     int m_length;
+    std::chrono::milliseconds m_duration = kDuration;
     int m_index;
     int m_previous;
     bool m_changing = false;

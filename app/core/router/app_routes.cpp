@@ -15,6 +15,7 @@
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
 #include "platform/async/async.h"
+#include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -251,8 +252,12 @@ std::vector<Route> appRoutes()
                     {.path = "results/:roomId", .builder = screen("SimulationResultsScreen", "Resultado do simulado", room),
                      .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", "Gabarito", room)}}},
                     {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},
-                    {.path = "history", .builder = screen("SimulationHistoryScreen", "Histórico de simulados"),
-                     .routes = {{.path = ":roomId", .builder = screen("SimulationHistoryScreen", "Histórico de simulados", room)}}},
+                    {.path = "history", .builder = [](const RouteState &) -> QWidget * {
+                         return guarded(new SimulationHistoryScreen(std::nullopt));
+                     },
+                     .routes = {{.path = ":roomId", .builder = [](const RouteState &s) -> QWidget * {
+                                     return guarded(new SimulationHistoryScreen(s.pathParameter(QStringLiteral("roomId"))));
+                                 }}}},
                     {.path = "join/:code", .builder = joinRoom}}},
         {.path = "/olimpiadas", .builder = screen("OlympiadsScreen", "Olimpíadas"),
          .routes = {{.path = ":slug", .builder = screen("OlympiadDetailScreen", "Olimpíada", param("olimpíada", "slug"))}}},

@@ -1,6 +1,7 @@
 #include "core/router/app_router.h"
 #include "core/router/app_routes.h"
 #include "core/router/placeholder_screen.h"
+#include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "core/router/safe_back_guard.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/services/user_profile_service.h"
@@ -53,6 +54,9 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *join = qobject_cast<JoinRoomScreen *>(inner)) {
         b.screen = QStringLiteral("JoinRoomScreen");
         b.args = {QStringLiteral("código: ") + join->code()};
+    } else if (auto *history = qobject_cast<SimulationHistoryScreen *>(inner)) {
+        b.screen = QStringLiteral("SimulationHistoryScreen");
+        b.args = {history->roomId() ? QStringLiteral("sala: ") + *history->roomId() : QStringLiteral("painel")};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
@@ -115,6 +119,7 @@ void TestAppRoutes::everyRouteResolves_data()
                                 << "SimulationAnswerKeyScreen" << "sala: r9" << true;
     QTest::newRow("exam unguarded") << "/simulations/exam/r9" << "/simulations/exam/r9" << "SimulationExamScreen" << "sala: r9" << false;
     QTest::newRow("history room") << "/simulations/history/r2" << "/simulations/history/r2" << "SimulationHistoryScreen" << "sala: r2" << true;
+    QTest::newRow("history dashboard") << "/simulations/history" << "/simulations/history" << "SimulationHistoryScreen" << "painel" << true;
     QTest::newRow("join") << "/simulations/join/ABC123" << "/simulations/join/ABC123" << "JoinRoomScreen" << "código: ABC123" << false;
     QTest::newRow("olympiad") << "/olimpiadas/obmep" << "/olimpiadas/obmep" << "OlympiadDetailScreen" << "olimpíada: obmep" << true;
     QTest::newRow("profile self without username") << "/profile/_" << "/eu" << "MainNavigationScreen" << "aba: 3" << false;

@@ -18,6 +18,9 @@ public:
     SimEntrance(QWidget *child, int index, qreal dy = 16, qreal dx = 0, QWidget *parent = nullptr);
 
     [[nodiscard]] QWidget *child() const { return m_child; }
+    [[nodiscard]] int index() const { return m_index; }
+    // A new position, for views that know it only once laid out; no effect once shown.
+    void setIndex(int index) { m_index = index; }
     // The wait before the animation for a position.
     [[nodiscard]] static int delayMs(int index);
 

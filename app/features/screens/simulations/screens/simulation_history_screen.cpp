@@ -1,0 +1,207 @@
+#include "features/screens/simulations/screens/simulation_history_screen.h"
+
+#include "core/widgets/app_bar_icon_button.h"
+#include "core/widgets/custom_app_bar.h"
+#include "features/screens/simulations/controllers/simulation_analytics_controller.h"
+#include "features/screens/simulations/controllers/simulation_history_controller.h"
+#include "features/screens/simulations/widgets/history/history_tab_bar.h"
+#include "features/screens/simulations/widgets/history/history_tab_placeholder.h"
+#include "platform/async/async.h"
+#include "platform/ui/tab_selection.h"
+#include "platform/ui/tab_switch_view.h"
+#include "platform/ui/tokens.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelvra {
+
+namespace {
+using HistTabState = HistoryTabPlaceholder::State;
+
+HistTabState histScreenFromHistory(HistoryLoadState s)
+{
+    switch (s) {
+    case HistoryLoadState::idle: return HistTabState::idle;
+    case HistoryLoadState::loading: return HistTabState::loading;
+    case HistoryLoadState::loaded: return HistTabState::loaded;
+    case HistoryLoadState::error: return HistTabState::error;
+    }
+    return HistTabState::idle;
+}
+
+HistTabState histScreenFromAnalytics(AnalyticsLoadState s)
+{
+    switch (s) {
+    case AnalyticsLoadState::idle: return HistTabState::idle;
+    case AnalyticsLoadState::loading: return HistTabState::loading;
+    case AnalyticsLoadState::loaded: return HistTabState::loaded;
+    case AnalyticsLoadState::error: return HistTabState::error;
+    }
+    return HistTabState::idle;
+}
+} // namespace
+
+QList<TabBarItem> SimulationHistoryScreen::tabsFor(bool dashboard)
+{
+    if (dashboard)
+        return {{0xE068, QStringLiteral("Visão geral")}, {0xE3C6, QStringLiteral("Conteúdo")}, {0xE2B4, QStringLiteral("Rivais")}};
+    return {{0xE19F, QStringLiteral("Meu desempenho")}, {0xE1A4, QStringLiteral("Sala")}};
+}
+
+QString SimulationHistoryScreen::titleFor(bool dashboard)
+{
+    return dashboard ? QStringLiteral("Seu desempenho") : QStringLiteral("Estatísticas");
+}
+
+SimulationHistoryScreen::SimulationHistoryScreen(std::optional<QString> roomId, QWidget *parent)
+    : QWidget(parent), m_roomId(std::move(roomId)), m_ctrl(new SimulationHistoryController(this))
+{
+    if (!m_roomId)
+        m_analytics = new SimulationAnalyticsController(this);
+    m_tabs = new ui::TabSelection(int(tabsFor(isDashboard()).size()), 0, kTabMove, this);
+    connect(m_ctrl, &SimulationHistoryController::changed, this, &SimulationHistoryScreen::onUpdate);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    setAccessibleName(titleFor(isDashboard()));
+    build();
+}
+
+SimulationHistoryScreen::~SimulationHistoryScreen()
+{
+    // The tabs go before the controllers they read.
+    delete m_tabView.data();
+    delete m_soloPage.data();
+}
+
+bool SimulationHistoryScreen::isSolo() const
+{
+    if (isDashboard() || !m_ctrl || !m_ctrl->roomStats() || m_ctrl->roomState() != HistoryLoadState::loaded)
+        return false;
+    return m_ctrl->roomStats()->leaderboard.size() <= 1;
+}
+
+QWidget *SimulationHistoryScreen::currentPage() const
+{
+    if (m_soloPage)
+        return m_soloPage;
+    return m_tabView ? m_tabView->currentPage() : nullptr;
+}
+
+void SimulationHistoryScreen::onUpdate()
+{
+    if (m_builtWithTabs != showsTabs())
+        build();
+}
+
+QWidget *SimulationHistoryScreen::makeAppBar(bool withTabs)
+{
+    CustomAppBarOptions o;
+    o.title = titleFor(isDashboard());
+    o.showBack = true;
+    o.showAiButton = true;
+    o.featureIcon = kFeatureGlyph;
+    o.desktopActions = {DesktopAppBarAction{kRefreshGlyph, QStringLiteral("Atualizar"), [this] { refresh(); }}};
+    auto *refreshButton = new AppBarIconButton(kRefreshGlyph, QStringLiteral("Atualizar"));
+    refreshButton->setCursor(Qt::PointingHandCursor);
+    refreshButton->onPressed = [this] { refresh(); };
+    o.actions = {refreshButton};
+    if (withTabs) {
+        m_tabBar = new HistoryTabBar(m_tabs, tabsFor(isDashboard()));
+        o.bottom = m_tabBar;
+    }
+    m_appBar = new CustomAppBar(std::move(o));
+    return m_appBar;
+}
+
+QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
+{
+    const QList<TabBarItem> defs = tabsFor(isDashboard());
+    HistoryTabPlaceholder::Source src;
+    QPointer<SimulationHistoryController> ctrl = m_ctrl;
+    QPointer<SimulationAnalyticsController> analytics = m_analytics;
+    if (isDashboard() && index == 0) {
+        src.notifier = ctrl;
+        src.load = [ctrl] { if (ctrl) fireAndForget(ctrl->loadIndividual(), "history overview"); };
+        src.retry = [ctrl] { if (ctrl) fireAndForget(ctrl->retryIndividual(), "history overview retry"); };
+        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->individualState()) : HistTabState::idle; };
+        src.error = [ctrl] { return ctrl ? ctrl->individualError() : std::nullopt; };
+    } else if (isDashboard()) {
+        const bool rivals = index == 2;
+        src.notifier = analytics;
+        src.load = [analytics, rivals] {
+            if (analytics)
+                fireAndForget(rivals ? analytics->loadRivals() : analytics->loadAnalytics(), "history dashboard tab");
+        };
+        src.retry = [analytics, rivals] {
+            if (analytics)
+                fireAndForget(rivals ? analytics->loadRivals(true) : analytics->loadAnalytics(true), "history dashboard retry");
+        };
+        src.state = [analytics, rivals] {
+            return analytics ? histScreenFromAnalytics(rivals ? analytics->rivalsState() : analytics->analyticsState()) : HistTabState::idle;
+        };
+        src.error = [analytics, rivals] {
+            return analytics ? (rivals ? analytics->rivalsError() : analytics->analyticsError()) : std::nullopt;
+        };
+    } else {
+        const QString room = *m_roomId;
+        src.notifier = ctrl;
+        src.load = [ctrl, room] { if (ctrl) fireAndForget(ctrl->loadRoom(room), "history room tab"); };
+        src.retry = [ctrl, room] { if (ctrl) fireAndForget(ctrl->retryRoom(room), "history room retry"); };
+        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->roomState()) : HistTabState::idle; };
+        src.error = [ctrl] { return ctrl ? ctrl->roomError() : std::nullopt; };
+    }
+    auto *page = new HistoryTabPlaceholder(defs.at(solo ? 0 : index).label, std::move(src));
+    page->setObjectName(solo ? QStringLiteral("solo") : QStringLiteral("tab%1").arg(index));
+    return page;
+}
+
+void SimulationHistoryScreen::build()
+{
+    const bool withTabs = showsTabs();
+    m_builtWithTabs = withTabs;
+    auto *col = static_cast<QVBoxLayout *>(layout());
+    if (m_appBar)
+        m_appBar->deleteLater();
+    if (m_tabView)
+        m_tabView->deleteLater();
+    if (m_soloPage)
+        m_soloPage->deleteLater();
+    m_tabBar = nullptr;
+    col->insertWidget(0, makeAppBar(withTabs));
+    if (withTabs) {
+        m_tabView = new ui::TabSwitchView;
+        m_tabView->setSelection(m_tabs);
+        QList<QWidget *> pages;
+        for (int i = 0; i < m_tabs->length(); ++i)
+            pages.append(makePage(i, false));
+        m_tabView->setPages(pages);
+        col->addWidget(m_tabView, 1);
+    } else {
+        m_soloPage = makePage(0, true);
+        col->addWidget(m_soloPage, 1);
+    }
+}
+
+void SimulationHistoryScreen::refresh()
+{
+    if (isDashboard()) {
+        if (m_ctrl)
+            fireAndForget(m_ctrl->retryIndividual(), "history refresh");
+        if (m_analytics)
+            fireAndForget(m_analytics->refreshAll(), "history refresh");
+        return;
+    }
+    if (m_ctrl)
+        fireAndForget(m_ctrl->retryRoom(*m_roomId), "history refresh");
+}
+
+void SimulationHistoryScreen::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), ui::color::PageBackground.color());
+}
+
+} // namespace kelvra
+
+#include "moc_simulation_history_screen.cpp"

@@ -1,0 +1,163 @@
+#include "platform/ui/chart_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvra::ui::chart {
+
+ValueAxis ValueAxis::divided(double top, int divisions)
+{
+    const double step = divisions > 0 ? top / divisions : 0;
+    return {0, top, step > 0 ? step : 1};
+}
+
+QList<double> ValueAxis::ticks() const
+{
+    QList<double> out;
+    if (step <= 0 || max < min)
+        return out;
+    const double eps = step * 1e-9;
+    for (int i = 0;; ++i) {
+        const double v = min + step * i;
+        if (v > max + eps)
+            break;
+        out.append(std::abs(v - max) <= eps ? max : v);
+    }
+    return out;
+}
+
+double ValueAxis::yOf(double value, const QRectF &plot) const
+{
+    const double span = max - min;
+    const double f = span > 0 ? std::clamp((value - min) / span, 0.0, 1.0) : 0.0;
+    return plot.bottom() - f * plot.height();
+}
+
+int labelStep(int count, int limit)
+{
+    if (limit < 1 || count <= limit)
+        return 1;
+    return (count + limit - 1) / limit;
+}
+
+bool showsLabel(int index, int count, int step)
+{
+    return index >= 0 && index < count && (index % std::max(step, 1) == 0 || index == count - 1);
+}
+
+double columnWidth(int count, double plotWidth, double share, double lo, double hi, double none)
+{
+    if (count < 1)
+        return none;
+    return std::clamp(plotWidth / count * share, lo, hi);
+}
+
+double slotCentre(int index, int count, const QRectF &plot)
+{
+    if (count < 1)
+        return plot.center().x();
+    const double slot = plot.width() / count;
+    return plot.left() + slot * (index + 0.5);
+}
+
+int slotAt(double x, int count, const QRectF &plot)
+{
+    if (count < 1 || plot.width() <= 0 || x < plot.left() || x >= plot.right())
+        return -1;
+    return std::clamp(int((x - plot.left()) / (plot.width() / count)), 0, count - 1);
+}
+
+double pointX(int index, int count, const QRectF &plot)
+{
+    if (count < 2)
+        return plot.center().x();
+    return plot.left() + plot.width() * index / (count - 1);
+}
+
+int nearestPoint(double x, int count, const QRectF &plot)
+{
+    if (count < 1)
+        return -1;
+    if (count == 1 || plot.width() <= 0)
+        return 0;
+    const double i = (x - plot.left()) / plot.width() * (count - 1);
+    return std::clamp(int(std::lround(i)), 0, count - 1);
+}
+
+QRectF tooltipRect(QSizeF size, QPointF anchor, const QRectF &bounds, double gap)
+{
+    QRectF box(anchor.x() - size.width() / 2, anchor.y() - gap - size.height(), size.width(), size.height());
+    if (box.top() < bounds.top())
+        box.moveTop(anchor.y() + gap);
+    box.moveLeft(std::clamp(box.left(), bounds.left(), std::max(bounds.left(), bounds.right() - box.width())));
+    box.moveTop(std::clamp(box.top(), bounds.top(), std::max(bounds.top(), bounds.bottom() - box.height())));
+    return box;
+}
+
+QVector<double> monotoneTangents(const QVector<QPointF> &pts)
+{
+    const int n = int(pts.size());
+    QVector<double> m(n, 0.0);
+    if (n < 2)
+        return m;
+    QVector<double> d(n - 1);
+    for (int i = 0; i + 1 < n; ++i) {
+        const double dx = pts[i + 1].x() - pts[i].x();
+        d[i] = dx != 0 ? (pts[i + 1].y() - pts[i].y()) / dx : 0;
+    }
+    m[0] = d[0];
+    m[n - 1] = d[n - 2];
+    for (int i = 1; i + 1 < n; ++i)
+        m[i] = d[i - 1] * d[i] <= 0 ? 0 : (d[i - 1] + d[i]) / 2;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (d[i] == 0) {
+            m[i] = m[i + 1] = 0;
+            continue;
+        }
+        const double a = m[i] / d[i];
+        const double b = m[i + 1] / d[i];
+        const double s = a * a + b * b;
+        if (s > 9) {
+            const double t = 3 / std::sqrt(s);
+            m[i] = t * a * d[i];
+            m[i + 1] = t * b * d[i];
+        }
+    }
+    return m;
+}
+
+QPainterPath monotonePath(const QVector<QPointF> &pts)
+{
+    QPainterPath path;
+    if (pts.isEmpty())
+        return path;
+    path.moveTo(pts.first());
+    const QVector<double> m = monotoneTangents(pts);
+    for (int i = 0; i + 1 < pts.size(); ++i) {
+        const double h = (pts[i + 1].x() - pts[i].x()) / 3;
+        path.cubicTo(QPointF(pts[i].x() + h, pts[i].y() + m[i] * h), QPointF(pts[i + 1].x() - h, pts[i + 1].y() - m[i + 1] * h),
+                     pts[i + 1]);
+    }
+    return path;
+}
+
+double monotoneAt(const QVector<QPointF> &pts, double x)
+{
+    if (pts.isEmpty())
+        return 0;
+    if (pts.size() == 1 || x <= pts.first().x())
+        return pts.first().y();
+    if (x >= pts.last().x())
+        return pts.last().y();
+    const QVector<double> m = monotoneTangents(pts);
+    int i = 0;
+    while (i + 2 < pts.size() && x > pts[i + 1].x())
+        ++i;
+    const double h = pts[i + 1].x() - pts[i].x();
+    const double t = h > 0 ? (x - pts[i].x()) / h : 0;
+    const double t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * pts[i].y() + (t3 - 2 * t2 + t) * h * m[i] + (-2 * t3 + 3 * t2) * pts[i + 1].y() +
+           (t3 - t2) * h * m[i + 1];
+}
+
+} // namespace kelvra::ui::chart

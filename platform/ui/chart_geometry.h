@@ -1,0 +1,63 @@
+#pragma once
+// The arithmetic of every chart, apart from painting so that it is tested on its own:
+// a value axis (range, ticks, value to pixel), category slots (centres, widths, hit
+// tests), the thinning of category labels, the tooltip box kept inside the plot, and
+// the monotone cubic through a series of points (it never overshoots them).
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QVector>
+
+namespace kelvra::ui::chart {
+
+// A linear value axis from min to max, with grid lines and labels every step.
+struct ValueAxis {
+    double min = 0;
+    double max = 1;
+    double step = 1;
+
+    // An axis of `divisions` equal steps from 0 to top (a step of 1 when top is 0 or less).
+    [[nodiscard]] static ValueAxis divided(double top, int divisions);
+    // min, min + step … up to max (with a last tick at max when the steps meet it).
+    [[nodiscard]] QList<double> ticks() const;
+    // The vertical pixel of a value in plot (max at the top edge, clamped to the plot).
+    [[nodiscard]] double yOf(double value, const QRectF &plot) const;
+};
+
+// Label thinning: with n items and at most `limit` labels, every step-th item is
+// labelled, step = ceil(n / limit) when n > limit, else 1; the last item always is.
+[[nodiscard]] int labelStep(int count, int limit);
+[[nodiscard]] bool showsLabel(int index, int count, int step);
+
+// Width of each of count columns in a plot width: plotWidth / count × share, clamped to
+// lo … hi; `none` when there is no column.
+[[nodiscard]] double columnWidth(int count, double plotWidth, double share, double lo, double hi, double none);
+
+// Category slots: count equal slots across plot; the centre of slot i, and the slot
+// under x (-1 outside the plot or without slots).
+[[nodiscard]] double slotCentre(int index, int count, const QRectF &plot);
+[[nodiscard]] int slotAt(double x, int count, const QRectF &plot);
+
+// Line series: point i of count from the left edge (i = 0) to the right edge
+// (i = count − 1); a single point sits in the middle. nearestPoint is clamped to the
+// series, so any x picks a point.
+[[nodiscard]] double pointX(int index, int count, const QRectF &plot);
+[[nodiscard]] int nearestPoint(double x, int count, const QRectF &plot);
+
+// A tooltip box of size above anchor (centred on it), flipped below when there is no
+// room above, and moved to stay inside bounds.
+[[nodiscard]] QRectF tooltipRect(QSizeF size, QPointF anchor, const QRectF &bounds, double gap);
+
+// Fritsch–Carlson tangents of points sorted by x: the cubic Hermite curve through them
+// with these tangents is monotone between neighbours, so it never leaves the band
+// between two neighbouring values.
+[[nodiscard]] QVector<double> monotoneTangents(const QVector<QPointF> &points);
+// The curve through the points (straight segments for fewer than three points).
+[[nodiscard]] QPainterPath monotonePath(const QVector<QPointF> &points);
+// The curve's y at x (for tests and hit tests); points sorted by x, x inside them.
+[[nodiscard]] double monotoneAt(const QVector<QPointF> &points, double x);
+
+} // namespace kelvra::ui::chart

@@ -1,0 +1,104 @@
+// Figures for the history's charts and screen (Google Benchmark, not run by CTest):
+//   QT_QPA_PLATFORM=offscreen bench_history_views --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
+// The 180-question bar chart with shadow bars painted once into an image, a 30-point
+// trend painted, a 180-cell question grid built and laid out, and one tab switch of the
+// dashboard (selection moved, the new page laid out and painted).
+#include "bench/simulations/history_samples.h"
+#include "core/app/app_paths.h"
+#include "core/motion/app_motion.h"
+#include "features/screens/simulations/screens/simulation_history_screen.h"
+#include "features/screens/simulations/widgets/history/ui/stats_question_bar_chart.h"
+#include "features/screens/simulations/widgets/history/ui/stats_question_grid.h"
+#include "features/screens/simulations/widgets/history/ui/stats_scale.h"
+#include "features/screens/simulations/widgets/history/ui/stats_trend_chart.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/tab_selection.h"
+#include "platform/ui/tab_switch_view.h"
+#include "support/test_paths.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace kelvra;
+
+namespace {
+
+QString seconds(double v)
+{
+    return QString::number(qRound(v)) + QLatin1Char('s');
+}
+
+template<typename Plot>
+void paintPlot(benchmark::State &state, Plot *plot)
+{
+    QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        img.fill(Qt::black);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        plot->drawChart(p);
+    }
+}
+
+void BM_BarChart180WithShadows(benchmark::State &state)
+{
+    QuestionBarPlot plot;
+    plot.resize(1180, 210);
+    plot.setData(test::sampleQuestionPoints(180, true), &seconds, std::nullopt, 55);
+    paintPlot(state, &plot);
+}
+BENCHMARK(BM_BarChart180WithShadows)->Unit(benchmark::kMillisecond);
+
+void BM_Trend30(benchmark::State &state)
+{
+    TrendPlot plot;
+    plot.resize(1180, 240);
+    plot.setData(test::sampleTrend(30), QColor(0xFF8B45A3), QStringLiteral("%"), 100);
+    paintPlot(state, &plot);
+}
+BENCHMARK(BM_Trend30)->Unit(benchmark::kMillisecond);
+
+void BM_Grid180Layout(benchmark::State &state)
+{
+    stats::ScaleScope scope(1440);
+    const QList<QuestionCell> cells = test::sampleCells(180);
+    for (auto _ : state) {
+        StatsQuestionGrid grid(cells, {});
+        grid.resize(1180, grid.heightForWidth(1180));
+        benchmark::DoNotOptimize(grid.cells().last()->parentWidget()->geometry());
+    }
+}
+BENCHMARK(BM_Grid180Layout)->Unit(benchmark::kMillisecond);
+
+void BM_TabSwitch(benchmark::State &state)
+{
+    SimulationHistoryScreen screen(std::nullopt);
+    screen.resize(1440, 900);
+    screen.show();
+    QCoreApplication::processEvents();
+    int next = 1;
+    for (auto _ : state) {
+        screen.tabs()->setIndex(next);
+        QWidget *page = screen.tabView()->currentPage();
+        benchmark::DoNotOptimize(page->grab());
+        next = (next + 1) % 3;
+    }
+}
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ui::loadKitFonts(test::buildDataPath(u"fonts"));
+    AppPaths::setDataFolder(test::buildDataPath());
+    AppMotion::setReduced(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
