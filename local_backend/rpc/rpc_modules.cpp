@@ -26,6 +26,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationAnalyticsRpc(catalogue);
     registerSimulationWeeklyRpc(catalogue);
     registerSimulationInvitesRpc(catalogue);
+    registerLeagueRpc(catalogue);
 }
 
 } // namespace kelvra::backend

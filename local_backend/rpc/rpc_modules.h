@@ -25,6 +25,7 @@ void registerSimulationStatsRpc(ApiCatalogue &catalogue);
 void registerSimulationAnalyticsRpc(ApiCatalogue &catalogue);
 void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
 void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
+void registerLeagueRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 
