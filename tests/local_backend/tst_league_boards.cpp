@@ -31,7 +31,7 @@ namespace {
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 11), QTime(15, 0), Qt::UTC);
 
-struct Student {
+struct BoardStudent {
     const char *who;
     const char *state;
     int birthYear;
@@ -40,9 +40,9 @@ struct Student {
     bool ranked = true;
 };
 
-const std::vector<Student> &students()
+const std::vector<BoardStudent> &students()
 {
-    static const std::vector<Student> list{
+    static const std::vector<BoardStudent> list{
         {"ana", "SP", 1999, "", {{"2026-03-08T20:00:00Z", 500}, {"2026-03-09T02:59:00Z", 50}, {"2026-03-09T03:00:00Z", 100}}},
         {"bia", "SP", 1999, "", {{"2026-03-10T12:00:00Z", 100}}},
         {"caio", "RJ", 1999, "", {{"2026-03-10T10:00:00Z", 300}}},
@@ -104,7 +104,7 @@ struct World {
     {
         if (!f.started || !setClock(kNow))
             return false;
-        for (const Student &s : students()) {
+        for (const BoardStudent &s : students()) {
             const QString who = QString::fromLatin1(s.who);
             const Json session = f.signUp(who + QStringLiteral("@kelvra.test"));
             tokens[who] = BackendFixture::accessToken(session);

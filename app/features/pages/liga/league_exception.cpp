@@ -3,7 +3,7 @@
 namespace kelvra {
 
 LeagueException::LeagueException(QString code)
-    : std::runtime_error(("LeagueException(" + code + ")").toStdString())
+    : std::runtime_error(QStringLiteral("LeagueException(%1)").arg(code).toStdString())
     , m_code(std::move(code))
 {
 }

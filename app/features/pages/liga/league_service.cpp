@@ -3,6 +3,7 @@
 #include "core/app/log_categories.h"
 #include "core/services/cache_service.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/timer/ranking/ranking_json.h"
 #include "platform/backend_client/backend_error.h"
 
 #include <QDebug>
@@ -10,7 +11,7 @@
 namespace kelvra {
 
 namespace {
-constexpr std::chrono::seconds kSummaryLifetime{300};
+constexpr std::chrono::seconds kLeagueSummaryLifetime{300};
 
 QString leagueSessionUser()
 {
@@ -35,7 +36,7 @@ QCoro::Task<std::optional<LeagueSummary>> LeagueService::getSummary(bool force)
     const QString key = summaryKey();
     CacheService cache;
     if (!force) {
-        if (auto held = co_await cache.get(key, LeagueSummary::fromJson, kSummaryLifetime))
+        if (auto held = co_await cache.get(key, LeagueSummary::fromJson, kLeagueSummaryLifetime))
             co_return held;
     }
     try {
@@ -43,7 +44,7 @@ QCoro::Task<std::optional<LeagueSummary>> LeagueService::getSummary(bool force)
         if (reply.is_null())
             co_return std::nullopt;
         LeagueSummary summary = LeagueSummary::fromJson(reply);
-        co_await cache.set(key, reply, kSummaryLifetime);
+        co_await cache.set(key, reply, kLeagueSummaryLifetime);
         co_return summary;
     } catch (const std::exception &e) {
         qCDebug(lcUser) << "⚠️ league: summary not loaded:" << e.what();

@@ -10,7 +10,7 @@ namespace kelvra {
 namespace rj = ranking_json;
 
 namespace {
-std::optional<LeagueRankSlot> slotOf(const Json *group, const char *key)
+std::optional<LeagueRankSlot> leagueSlotOf(const Json *group, const char *key)
 {
     if (!group)
         return std::nullopt;
@@ -58,12 +58,12 @@ LeagueSummary LeagueSummary::fromJson(const Json &json)
     const Json *rank = rj::optObject(json, "rank");
     const Json *week = rank ? rj::optObject(*rank, "week") : nullptr;
     const Json *all = rank ? rj::optObject(*rank, "all") : nullptr;
-    s.weekNacional = slotOf(week, "nacional");
-    s.weekEstadual = slotOf(week, "estadual");
-    s.weekLiga = slotOf(week, "liga");
-    s.allNacional = slotOf(all, "nacional");
-    s.allEstadual = slotOf(all, "estadual");
-    s.allLiga = slotOf(all, "liga");
+    s.weekNacional = leagueSlotOf(week, "nacional");
+    s.weekEstadual = leagueSlotOf(week, "estadual");
+    s.weekLiga = leagueSlotOf(week, "liga");
+    s.allNacional = leagueSlotOf(all, "nacional");
+    s.allEstadual = leagueSlotOf(all, "estadual");
+    s.allLiga = leagueSlotOf(all, "liga");
     if (const Json *history = rj::member(json, "history")) {
         if (!history->is_array())
             throw RankingParseError("history is not a list");

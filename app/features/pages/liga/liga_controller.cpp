@@ -7,6 +7,7 @@
 #include "platform/async/clock.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace kelvra {
 
@@ -18,7 +19,7 @@ bool ligaAlive(const QPointer<LigaController> &self)
     return self && !self->isDisposed();
 }
 
-qint64 ageSecs(const QDateTime &since)
+qint64 ligaAgeSecs(const QDateTime &since)
 {
     return since.secsTo(Clock::now());
 }
@@ -40,6 +41,23 @@ QString ligaScopeName(LigaScope scope)
         return QStringLiteral("privada");
     }
     return {};
+}
+
+std::vector<RankingEntry> ligaMergePage(const std::vector<RankingEntry> &held, const std::vector<RankingEntry> &page)
+{
+    QSet<QString> ids;
+    ids.reserve(qsizetype(held.size() + page.size()));
+    for (const RankingEntry &e : held)
+        ids.insert(e.userId);
+    std::vector<RankingEntry> merged = held;
+    merged.reserve(held.size() + page.size());
+    for (const RankingEntry &e : page) {
+        if (!ids.contains(e.userId)) {
+            ids.insert(e.userId);
+            merged.push_back(e);
+        }
+    }
+    return merged;
 }
 
 QString ligaPeriodName(LigaPeriod period)
@@ -177,7 +195,7 @@ void LigaController::ensureBoard(bool force)
     if (m_loading.contains(key))
         return;
     const auto loaded = m_loadTimes.constFind(key);
-    const bool fresh = loaded != m_loadTimes.constEnd() && ageSecs(*loaded) < kBoardFreshFor.count();
+    const bool fresh = loaded != m_loadTimes.constEnd() && ligaAgeSecs(*loaded) < kBoardFreshFor.count();
     if (!force && m_boards.contains(key) && fresh)
         return;
     fireAndForget(loadBoard(key, false), "LigaController.loadBoard");
@@ -268,7 +286,7 @@ QCoro::Task<> LigaController::loadAll(bool force)
 
 QCoro::Task<> LigaController::revalidate()
 {
-    if (m_lastLoad && ageSecs(*m_lastLoad) < kRevalidateAfter.count())
+    if (m_lastLoad && ligaAgeSecs(*m_lastLoad) < kRevalidateAfter.count())
         co_return;
     co_await loadAll(false);
 }
@@ -316,16 +334,7 @@ QCoro::Task<> LigaController::loadMore()
         co_return;
     m_loadingMore.remove(key);
     if (page && !page->isEmpty()) {
-        QSet<QString> ids;
-        ids.reserve(qsizetype(first.entries.size() + page->entries.size()));
-        for (const RankingEntry &e : first.entries)
-            ids.insert(e.userId);
-        std::vector<RankingEntry> merged = first.entries;
-        for (const RankingEntry &e : page->entries)
-            if (!ids.contains(e.userId)) {
-                ids.insert(e.userId);
-                merged.push_back(e);
-            }
+        std::vector<RankingEntry> merged = ligaMergePage(first.entries, page->entries);
         m_boards.insert(key, first.copyWith(std::move(merged)));
     }
     notify();

@@ -15,6 +15,7 @@
 #include "features/screens/timer/ranking/ranking_data.h"
 
 #include <QCoroTask>
+#include <chrono>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -28,6 +29,8 @@ enum class LigaScope { nacional, estadual, liga, amigos, privada };
 enum class LigaPeriod { week, all };
 
 [[nodiscard]] QString ligaScopeName(LigaScope scope);
+// The held rows followed by the page's rows whose user is not held yet, in page order.
+[[nodiscard]] std::vector<RankingEntry> ligaMergePage(const std::vector<RankingEntry> &held, const std::vector<RankingEntry> &page);
 [[nodiscard]] QString ligaPeriodName(LigaPeriod period);
 
 struct LigaSnapshot {

@@ -26,7 +26,7 @@ PrivateLeague PrivateLeague::fromJson(const Json &json)
 std::optional<QString> PrivateLeague::codeLabel() const
 {
     if (code && code->size() == 8)
-        return code->left(4) + QLatin1Char('-') + code->right(4);
+        return QString(code->left(4) + QLatin1Char('-') + code->right(4));
     return code;
 }
 

@@ -13,12 +13,12 @@
 namespace kelvra {
 
 namespace {
-constexpr int kTileHeight = 44;
-constexpr int kBadgeWidth = 32;
-constexpr int kBadgeHeight = 22;
-constexpr int kOwnMarkSize = 14;
-constexpr char32_t kOwnMarkGlyph = 0xE19F; // Lucide user, as on the "Meu estado" button
-constexpr auto kTileFade = std::chrono::milliseconds(120);
+constexpr int kStateTileHeight = 44;
+constexpr int kStateBadgeWidth = 32;
+constexpr int kStateBadgeHeight = 22;
+constexpr int kStateOwnMarkSize = 14;
+constexpr char32_t kStateOwnMarkGlyph = 0xE19F; // Lucide user, as on the "Meu estado" button
+constexpr auto kStateTileFade = std::chrono::milliseconds(120);
 } // namespace
 
 BrStateTile::BrStateTile(QString code, QString name, bool selected, bool own, QWidget *parent)
@@ -37,7 +37,7 @@ BrStateTile::BrStateTile(QString code, QString name, bool selected, bool own, QW
 
 QSize BrStateTile::sizeHint() const
 {
-    return {160, kTileHeight};
+    return {160, kStateTileHeight};
 }
 
 // ┌──────────────────────────────────────┐
@@ -66,10 +66,10 @@ void BrStateTile::paintEvent(QPaintEvent *)
     p.drawPath(shape);
 
     const qreal pad = ui::space::PaddingControl;
-    const QRectF badge(pad, (height() - kBadgeHeight) / 2.0, kBadgeWidth, kBadgeHeight);
+    const QRectF badge(pad, (height() - kStateBadgeHeight) / 2.0, kStateBadgeWidth, kStateBadgeHeight);
     QPainterPath badgeShape;
     badgeShape.addRoundedRect(badge, ui::radius::Px4, ui::radius::Px4);
-    p.fillPath(badgeShape, m_selected ? ui::color::Gold.withAlpha(0.22) : ui::color::Surface);
+    p.fillPath(badgeShape, QColor(m_selected ? ui::color::Gold.withAlpha(0.22) : ui::color::Surface));
     QFont codeFont = ui::font(ui::FontRole::LabelSmall);
     codeFont.setWeight(QFont::Bold);
     p.setFont(codeFont);
@@ -78,8 +78,8 @@ void BrStateTile::paintEvent(QPaintEvent *)
 
     qreal right = width() - pad;
     if (m_own) {
-        const QRectF mark(right - kOwnMarkSize, (height() - kOwnMarkSize) / 2.0, kOwnMarkSize, kOwnMarkSize);
-        ui::IconGlyph{kOwnMarkGlyph, kOwnMarkSize, ui::color::AccentLight}.paint(p, mark);
+        const QRectF mark(right - kStateOwnMarkSize, (height() - kStateOwnMarkSize) / 2.0, kStateOwnMarkSize, kStateOwnMarkSize);
+        ui::IconGlyph{kStateOwnMarkGlyph, kStateOwnMarkSize, ui::color::AccentLight}.paint(p, mark);
         right = mark.left() - ui::space::GapSmall;
     }
     QFont nameFont = ui::font(ui::FontRole::BodyMedium);
@@ -93,13 +93,13 @@ void BrStateTile::paintEvent(QPaintEvent *)
 
 void BrStateTile::enterEvent(QEnterEvent *event)
 {
-    m_hover.animateTo([this] { update(); }, 1.0, kTileFade);
+    m_hover.animateTo([this] { update(); }, 1.0, kStateTileFade);
     QWidget::enterEvent(event);
 }
 
 void BrStateTile::leaveEvent(QEvent *event)
 {
-    m_hover.animateTo([this] { update(); }, 0.0, kTileFade);
+    m_hover.animateTo([this] { update(); }, 0.0, kStateTileFade);
     QWidget::leaveEvent(event);
 }
 
@@ -124,7 +124,7 @@ bool BrStateTile::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && m_own) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (help->pos().x() >= width() - ui::space::PaddingControl - kOwnMarkSize - ui::space::GapTight)
+        if (help->pos().x() >= width() - ui::space::PaddingControl - kStateOwnMarkSize - ui::space::GapTight)
             QToolTip::showText(help->globalPos(), QStringLiteral("Seu estado"), this);
         else
             QToolTip::hideText();

@@ -3,6 +3,8 @@
 #include "core/utils/iso_date_time.h"
 #include "features/screens/timer/ranking/ranking_json.h"
 
+#include <algorithm>
+
 namespace kelvra {
 
 namespace rj = ranking_json;

@@ -19,7 +19,9 @@ QString formatXpExact(qint64 value)
             out += QLatin1Char('.');
         out += digits[i];
     }
-    return value < 0 ? QLatin1Char('-') + out : out;
+    if (value < 0)
+        out.prepend(QLatin1Char('-'));
+    return out;
 }
 
 RankingEntry RankingEntry::fromJson(const Json &json)

@@ -19,31 +19,31 @@ using std::chrono::seconds;
 const bool kRankingResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::rankings, "RankingService", [](QString) { return RankingService::clearCache(); });
 
-constexpr seconds kWeekLifetime{300};
-constexpr seconds kAllLifetime{3600};
-constexpr seconds kThrottledMaxAge{604'800};
-constexpr seconds kCachedPositionMaxAge{86'400};
-constexpr seconds kRememberedFor{2'592'000};
+constexpr seconds kRankingWeekLifetime{300};
+constexpr seconds kRankingAllLifetime{3600};
+constexpr seconds kRankingThrottledMaxAge{604'800};
+constexpr seconds kRankingCachedPositionMaxAge{86'400};
+constexpr seconds kRankingRememberedFor{2'592'000};
 
-QString sessionUser()
+QString rankingSessionUser()
 {
     const QString uid = SupabaseBackend::isInitialized() ? SupabaseBackend::currentUserId() : QString();
     return uid.isEmpty() ? QStringLiteral("anon") : uid;
 }
 
-seconds lifetimeOf(const QString &period)
+seconds rankingLifetimeOf(const QString &period)
 {
-    return period == QLatin1String("week") ? kWeekLifetime : kAllLifetime;
+    return period == QLatin1String("week") ? kRankingWeekLifetime : kRankingAllLifetime;
 }
 
-QString rememberedKey(const QString &scope, const std::optional<QString> &stateCode)
+QString rankingRememberedKey(const QString &scope, const std::optional<QString> &stateCode)
 {
     if (scope == QLatin1String("nacional"))
-        return QStringLiteral("ranking_prev_pos_nacional_%1_v1").arg(sessionUser());
-    return QStringLiteral("ranking_prev_pos_estadual_%1_%2_v1").arg(stateCode.value_or(QString()), sessionUser());
+        return QStringLiteral("ranking_prev_pos_nacional_%1_v1").arg(rankingSessionUser());
+    return QStringLiteral("ranking_prev_pos_estadual_%1_%2_v1").arg(stateCode.value_or(QString()), rankingSessionUser());
 }
 
-Json orNull(const std::optional<QString> &v)
+Json rankingOrNull(const std::optional<QString> &v)
 {
     return v ? Json(*v) : Json(nullptr);
 }
@@ -58,7 +58,7 @@ RankingService &RankingService::instance()
 
 QString RankingService::boardKey(const QString &scope, const QString &period, const std::optional<QString> &qualifier)
 {
-    return QStringLiteral("ranking_%1_%2_%3_%4_v5").arg(scope, period, qualifier.value_or(QStringLiteral("-")), sessionUser());
+    return QStringLiteral("ranking_%1_%2_%3_%4_v5").arg(scope, period, qualifier.value_or(QStringLiteral("-")), rankingSessionUser());
 }
 
 QCoro::Task<std::optional<QString>> RankingService::resolveState()
@@ -68,13 +68,19 @@ QCoro::Task<std::optional<QString>> RankingService::resolveState()
     const QString uid = SupabaseBackend::currentUserId();
     if (uid.isEmpty())
         co_return std::nullopt;
-    if (const auto &held = UserProfileService::instance().cachedProfile(); held && held->stateCode && !held->stateCode->isEmpty())
-        co_return held->stateCode;
+    const std::optional<QString> held = UserProfileService::instance().cachedProfile()
+                                            ? UserProfileService::instance().cachedProfile()->stateCode
+                                            : std::nullopt;
+    if (held && !held->isEmpty())
+        co_return held;
     try {
         auto query = SupabaseBackend::client().from(QStringLiteral("user_profiles"));
         query.select(QStringLiteral("state_code")).eq(QStringLiteral("user_id"), uid).maybeSingle();
         const backend_client::QueryResult result = co_await query.execute();
-        if (const auto code = result.data.is_object() ? optString(result.data, "state_code") : std::nullopt; code && !code->isEmpty())
+        std::optional<QString> code;
+        if (result.data.is_object())
+            code = optString(result.data, "state_code");
+        if (code && !code->isEmpty())
             co_return code;
     } catch (const std::exception &) {
     }
@@ -100,17 +106,22 @@ QCoro::Task<std::optional<RankingData>> RankingService::getRanking(QString scope
     CacheService cache;
     if (firstPage) {
         if (request.forceRefresh) {
-            if (!co_await cache.canRefresh(key))
-                co_return co_await cache.get(key, RankingData::fromJson, kThrottledMaxAge);
-        } else if (auto hit = co_await cache.get(key, RankingData::fromJson, lifetimeOf(request.period))) {
-            co_return hit;
+            const bool free = co_await cache.canRefresh(key);
+            if (!free) {
+                std::optional<RankingData> held = co_await cache.get(key, RankingData::fromJson, kRankingThrottledMaxAge);
+                co_return held;
+            }
+        } else {
+            std::optional<RankingData> hit = co_await cache.get(key, RankingData::fromJson, rankingLifetimeOf(request.period));
+            if (hit)
+                co_return hit;
         }
     }
 
     try {
         const Json params{{"p_period", request.period},
                           {"p_scope", scope},
-                          {"p_state_code", orNull(stateCode)},
+                          {"p_state_code", rankingOrNull(stateCode)},
                           {"p_tier", request.tier ? Json(*request.tier) : Json(nullptr)},
                           {"p_limit", kPageSize},
                           {"p_offset", firstPage ? 0 : request.offset}};
@@ -121,7 +132,7 @@ QCoro::Task<std::optional<RankingData>> RankingService::getRanking(QString scope
         if (!firstPage)
             co_return data;
         data = co_await applyMovement(scope, request.period, stateCode, std::move(data));
-        co_await cache.set(key, data.toJson(), lifetimeOf(request.period));
+        co_await cache.set(key, data.toJson(), rankingLifetimeOf(request.period));
         co_await cache.markRefreshed(key);
         co_return data;
     } catch (const std::exception &e) {
@@ -138,8 +149,8 @@ QCoro::Task<RankingData> RankingService::applyMovement(QString scope, QString pe
         co_return data;
     const int position = data.currentUser->position;
     CacheService cache;
-    const QString key = rememberedKey(scope, stateCode);
-    const auto remembered = co_await cache.get(key, [](const Json &j) { return int(readInt(j, "pos")); }, kRememberedFor);
+    const QString key = rankingRememberedKey(scope, stateCode);
+    const auto remembered = co_await cache.get(key, [](const Json &j) { return int(readInt(j, "pos")); }, kRankingRememberedFor);
     if (!remembered || *remembered == position) {
         m_overtakenWarning = false;
     } else {
@@ -152,7 +163,7 @@ QCoro::Task<RankingData> RankingService::applyMovement(QString scope, QString pe
         }
     }
     const Json remember{{"pos", position}};
-    co_await cache.set(key, remember, kRememberedFor);
+    co_await cache.set(key, remember, kRankingRememberedFor);
     if (scope == QLatin1String("nacional"))
         fireAndForget(AchievementService::instance().triggerNacionalRankingCheck(position), "triggerNacionalRankingCheck");
     else
@@ -170,7 +181,7 @@ QCoro::Task<std::optional<int>> RankingService::getCachedNacionalPosition()
 {
     CacheService cache;
     const auto board = co_await cache.get(boardKey(QStringLiteral("nacional"), QStringLiteral("all"), std::nullopt),
-                                          RankingData::fromJson, kCachedPositionMaxAge);
+                                          RankingData::fromJson, kRankingCachedPositionMaxAge);
     if (!board || !board->currentUser)
         co_return std::nullopt;
     co_return board->currentUser->position;
@@ -182,7 +193,7 @@ QCoro::Task<std::optional<int>> RankingService::getCachedEstadualPosition(QStrin
         co_return std::nullopt;
     CacheService cache;
     const auto board = co_await cache.get(boardKey(QStringLiteral("estadual"), QStringLiteral("all"), stateCode),
-                                          RankingData::fromJson, kCachedPositionMaxAge);
+                                          RankingData::fromJson, kRankingCachedPositionMaxAge);
     if (!board || !board->currentUser || board->currentUser->position <= 0)
         co_return std::nullopt;
     co_return board->currentUser->position;
@@ -195,7 +206,7 @@ QCoro::Task<> RankingService::clearCache()
 
 QCoro::Task<> RankingService::doClearCache()
 {
-    const QString suffix = QStringLiteral("_%1_v5").arg(sessionUser());
+    const QString suffix = QStringLiteral("_%1_v5").arg(rankingSessionUser());
     CacheService cache;
     const QSet<QString> keys = co_await cache.getAllKeys();
     const QString prefix = QStringLiteral("cache_ranking_");
