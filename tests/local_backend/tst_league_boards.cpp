@@ -18,10 +18,10 @@
 // hugo also without his state. ana follows caio and davi.
 
 #include "backend_fixture.h"
-#include "support/json_metatype.h"
 
 #include "local_backend/server/server_clock.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kelvra;
@@ -72,7 +72,7 @@ struct World {
 
     bool control(const QString &name, const Json &body)
     {
-        const int status = f.client->post(QStringLiteral("/__test/") + name, body).status;
+        const int status = f.client->send({"PUT", QStringLiteral("/__test/") + name, toJsonBytes(body)}).status;
         return status == 200 || status == 204;
     }
     bool setClock(const QDateTime &t)
@@ -106,12 +106,12 @@ struct World {
             return false;
         for (const BoardStudent &s : students()) {
             const QString who = QString::fromLatin1(s.who);
-            const Json session = f.signUp(who + QStringLiteral("@kelvra.test"));
+            const Json session = f.signUp(QString(who + QStringLiteral("@kelvra.test")));
             tokens[who] = BackendFixture::accessToken(session);
             ids[who] = BackendFixture::userId(session);
             const QString uid = ids[who];
             if (!control(QStringLiteral("user_profile"),
-                         Json{{"user_id", uid}, {"name", who.left(1).toUpper() + who.mid(1) + QStringLiteral(" Souza")}, {"username", who},
+                         Json{{"user_id", uid}, {"name", QString(who.left(1).toUpper() + who.mid(1) + QStringLiteral(" Souza"))}, {"username", who},
                               {"state_code", s.state}, {"birth_month", 1}, {"birth_year", s.birthYear}, {"show_in_rankings", s.ranked}}))
                 return false;
             if (*s.guardian && !control(QStringLiteral("guardian_link"),
@@ -128,9 +128,9 @@ struct World {
     }
 };
 
-Json boardParams(const char *scope, const char *period, Json state = nullptr, Json tier = nullptr, int limit = 30, int offset = 0)
+QString boardParams(const char *scope, const char *period, Json state = nullptr, Json tier = nullptr, int limit = 30, int offset = 0)
 {
-    return Json{{"p_period", period}, {"p_scope", scope}, {"p_state_code", state}, {"p_tier", tier}, {"p_limit", limit}, {"p_offset", offset}};
+    return toJsonText(Json{{"p_period", period}, {"p_scope", scope}, {"p_state_code", state}, {"p_tier", tier}, {"p_limit", limit}, {"p_offset", offset}});
 }
 
 } // namespace
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void boardsRankAsWorkedOut_data()
     {
         QTest::addColumn<QString>("viewer");
-        QTest::addColumn<Json>("params");
+        QTest::addColumn<QString>("params");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("participants");
         QTest::addColumn<QString>("me"); // "position xp_next_position ahead_username", or "-"
@@ -170,13 +170,13 @@ private Q_SLOTS:
     void boardsRankAsWorkedOut()
     {
         QFETCH(QString, viewer);
-        QFETCH(Json, params);
+        QFETCH(QString, params);
         QFETCH(QStringList, rows);
         QFETCH(int, participants);
         QFETCH(QString, me);
         World w;
         QVERIFY(w.build());
-        const Json board = w.rpc(viewer, QStringLiteral("get_league_ranking"), params);
+        const Json board = w.rpc(viewer, QStringLiteral("get_league_ranking"), parseJson(params).value());
         QCOMPARE(rowsOf(board), rows);
         QCOMPARE(readInt(board, "participants"), participants);
         QCOMPARE(readBool(board, "viewer_hidden"), viewer == QLatin1String("fabio"));
@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         World w;
         QVERIFY(w.build());
-        const Json board = w.rpc(QStringLiteral("ana"), QStringLiteral("get_league_ranking"), boardParams("nacional", "week"));
+        const Json board = w.rpc(QStringLiteral("ana"), QStringLiteral("get_league_ranking"), parseJson(boardParams("nacional", "week")).value());
         QHash<QString, Json> byName;
         for (const Json &e : readArray(board, "entries")) {
             QStringList keys;
@@ -218,7 +218,7 @@ private Q_SLOTS:
 
     void badParametersAreRefused_data()
     {
-        QTest::addColumn<Json>("params");
+        QTest::addColumn<QString>("params");
         QTest::newRow("scope") << boardParams("mundo", "week");
         QTest::newRow("period") << boardParams("nacional", "month");
         QTest::newRow("state") << boardParams("estadual", "week", "XX");
@@ -227,10 +227,10 @@ private Q_SLOTS:
     }
     void badParametersAreRefused()
     {
-        QFETCH(Json, params);
+        QFETCH(QString, params);
         World w;
         QVERIFY(w.build());
-        const Reply r = w.call(QStringLiteral("ana"), QStringLiteral("get_league_ranking"), params);
+        const Reply r = w.call(QStringLiteral("ana"), QStringLiteral("get_league_ranking"), parseJson(params).value());
         QCOMPARE(r.status, 400);
         QCOMPARE(r.text("code"), QStringLiteral("22023"));
     }
@@ -264,8 +264,12 @@ private Q_SLOTS:
         QCOMPARE(readBool(w.rpc(QStringLiteral("fabio"), QStringLiteral("get_my_league_summary")), "ranked"), false);
 
         // Monday 00:00 in Brasília: a new week, with nobody on it yet.
+        // (A new session: the fixture's tokens have expired by then.)
         QVERIFY(w.setClock(QDateTime(QDate(2026, 3, 16), QTime(3, 0), Qt::UTC)));
-        const Json fresh = w.rpc(QStringLiteral("ana"), QStringLiteral("get_league_ranking"), boardParams("nacional", "week"));
+        w.tokens[QStringLiteral("zeca")] = BackendFixture::accessToken(w.f.signUp(QStringLiteral("zeca@kelvra.test")));
+        const Reply reply = w.call(QStringLiteral("zeca"), QStringLiteral("get_league_ranking"), parseJson(boardParams("nacional", "week")).value());
+        QCOMPARE(reply.status, 200);
+        const Json fresh = reply.json();
         QCOMPARE(readInt(fresh, "participants"), 0);
         QCOMPARE(readString(fresh, "week_ends_at"), QStringLiteral("2026-03-23T03:00:00.000Z"));
     }

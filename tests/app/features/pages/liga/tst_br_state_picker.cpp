@@ -6,6 +6,7 @@
 #include "features/pages/dashboard/widgets/br_state_tile.h"
 #include "features/screens/timer/ranking/br_states.h"
 #include "features/user/onboarding/widgets/onboarding_search_box.h"
+#include "support/coro_test.h"
 #include "support/multi_test.h"
 
 #include <QDir>

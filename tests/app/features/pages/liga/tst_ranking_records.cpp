@@ -2,12 +2,13 @@
 // truncation, the labels, the cached form read back, the invite code label, the summary's
 // tier progress, the refusal messages and the state names.
 
+#include "support/json_metatype.h"
+
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/league_summary.h"
 #include "features/screens/timer/ranking/br_states.h"
 #include "features/screens/timer/ranking/ranking_data.h"
 #include "features/screens/timer/ranking/ranking_json.h"
-#include "support/json_metatype.h"
 #include "support/multi_test.h"
 
 #include <QTest>
