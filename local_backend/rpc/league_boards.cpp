@@ -1,6 +1,7 @@
 #include "local_backend/rpc/league_boards.h"
 
 #include "local_backend/rpc/minor_rules.h"
+#include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
 #include <array>
@@ -34,10 +35,8 @@ QString boardMembersWith(Database &db, Period period, SqlArgs &args, const QDate
     QString scores;
     if (period == Period::week) {
         const RankingWeek week = rankingWeekOf(now);
-        scores = QStringLiteral("scores AS (SELECT user_id, sum(amount) AS xp, max(earned_at) AS reached FROM xp_ledger "
-                                "WHERE day >= ? AND day < ? GROUP BY user_id)");
+        scores = QStringLiteral("scores AS (SELECT user_id, xp, reached FROM league_week_xp WHERE week = ?)");
         args.push_back(boardDay(week.monday));
-        args.push_back(boardDay(week.monday.addDays(7)));
     } else {
         scores = QStringLiteral("scores AS (SELECT p.user_id, p.xp AS xp, coalesce((SELECT max(l.earned_at) FROM xp_ledger l "
                                 "WHERE l.user_id = p.user_id), p.created_at) AS reached FROM user_profiles p WHERE p.xp > 0)");
@@ -220,10 +219,13 @@ Json weekHistory(Database &db, const QString &viewer, int weeks, const QDateTime
     const RankingWeek current = rankingWeekOf(now);
     const QDate first = current.monday.addDays(-7 * weeks);
     SqlArgs args = publicFacesArgs(brasiliaDate(now));
-    args.insert(args.end(), {boardDay(first), boardDay(first), boardDay(current.monday), viewer});
+    args.insert(args.end(), {boardDay(first), boardDay(first), boardDay(current.monday), viewer, boardDay(first),
+                             boardDay(current.monday), viewer});
+    // Only the weeks the viewer has XP in are ranked.
     const QString sql = QStringLiteral(
-        "WITH %1, wk AS (SELECT user_id, CAST((julianday(day) - julianday(?)) / 7 AS INTEGER) AS week, sum(amount) AS xp, "
-        "max(earned_at) AS reached FROM xp_ledger WHERE day >= ? AND day < ? GROUP BY user_id, week), "
+        "WITH %1, wk AS (SELECT user_id, CAST((julianday(week) - julianday(?)) / 7 AS INTEGER) AS week, xp, reached "
+        "FROM league_week_xp WHERE week >= ? AND week < ? AND week IN (SELECT week FROM league_week_xp WHERE user_id = ? "
+        "AND week >= ? AND week < ?)), "
         "m AS (SELECT wk.* FROM wk JOIN faces f ON f.user_id = wk.user_id WHERE f.ranked AND wk.xp > 0), "
         "r AS (SELECT user_id, week, xp, ROW_NUMBER() OVER (PARTITION BY week ORDER BY %2) AS position, "
         "COUNT(*) OVER (PARTITION BY week) AS participants FROM m) "
@@ -249,6 +251,28 @@ void createLedgerIndexes(Database &db)
 {
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_day ON xp_ledger(day, user_id, amount, earned_at)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_user ON xp_ledger(user_id, earned_at)"));
+    // No index by week: the planner would then look students up through it one by one;
+    // a week's board reads the whole table once.
+    // Every credit adds to its week's total (the week of its Brasília day, from Monday).
+    db.execScript(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS xp_ledger_week_totals AFTER INSERT ON xp_ledger BEGIN "
+        "INSERT INTO league_week_xp(user_id, week, xp, reached) "
+        "VALUES (NEW.user_id, date(NEW.day, 'weekday 0', '-6 days'), NEW.amount, NEW.earned_at) "
+        "ON CONFLICT(user_id, week) DO UPDATE SET xp = xp + excluded.xp, reached = max(reached, excluded.reached); END;"));
+    db.exec(QStringLiteral("DELETE FROM league_week_xp"));
+    db.exec(QStringLiteral("INSERT INTO league_week_xp(user_id, week, xp, reached) SELECT user_id, date(day, 'weekday 0', '-6 days'), "
+                           "sum(amount), max(earned_at) FROM xp_ledger GROUP BY user_id, date(day, 'weekday 0', '-6 days')"));
+}
+
+TableSpec weekTotalsTable()
+{
+    TableSpec t;
+    t.name = QStringLiteral("league_week_xp");
+    t.columns = {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("week")).notNull(),
+                 col::integer(QStringLiteral("xp")).notNull().byDefault(0), col::timestamp(QStringLiteral("reached"))};
+    t.primaryKey = {QStringLiteral("user_id"), QStringLiteral("week")};
+    t.policy = TablePolicy::closed();
+    return t;
 }
 
 } // namespace kelvra::backend::leagues

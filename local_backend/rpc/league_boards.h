@@ -10,6 +10,10 @@
 
 #include "local_backend/server/database.h"
 
+namespace kelvra::backend {
+struct TableSpec;
+}
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -59,7 +63,10 @@ struct BoardFilter {
 // ranked there.
 [[nodiscard]] qint64 allTimePosition(Database &db, const QString &viewer, bool inOwnState, const QDateTime &now);
 
-// Indexes the ledger by day and by student, for the boards' sums.
+// Indexes the ledger by day and by student, and keeps each student's weekly totals
+// (league_week_xp, a closed table) in step with it through a trigger, filled from the
+// ledger once.
 void createLedgerIndexes(Database &db);
+[[nodiscard]] TableSpec weekTotalsTable();
 
 } // namespace kelvra::backend::leagues

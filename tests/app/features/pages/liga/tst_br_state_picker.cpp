@@ -2,10 +2,12 @@
 // first match, the own and selected tiles, a tile's choice, and the dialog drawn to PNG
 // for a look (KELVRA_RENDER_DIR).
 
+#include "core/widgets/desktop_dialog.h"
 #include "features/pages/dashboard/widgets/br_state_picker_dialog.h"
 #include "features/pages/dashboard/widgets/br_state_tile.h"
 #include "features/screens/timer/ranking/br_states.h"
 #include "features/user/onboarding/widgets/onboarding_search_box.h"
+#include "platform/ui/animation.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 
@@ -39,7 +41,7 @@ private Q_SLOTS:
         QTest::newRow("rio") << "rio" << QStringList{"RJ", "RN", "RS"};
         QTest::newRow("accented query") << "Ceará" << QStringList{"CE"};
         QTest::newRow("no match") << "xyz" << QStringList{};
-        QTest::newRow("a whole code, and names") << "to" << QStringList{"ES", "MT", "MS", "TO"};
+        QTest::newRow("a whole code, and names") << "to" << QStringList{"DF", "ES", "MT", "MS", "TO"};
     }
     void matching()
     {
@@ -104,8 +106,11 @@ private Q_SLOTS:
         QTRY_VERIFY(body->isVisible());
         if (const QString dir = qEnvironmentVariable("KELVRA_RENDER_DIR"); !dir.isEmpty()) {
             QTest::keyClicks(body->searchField(), QStringLiteral("r"));
-            QCoreApplication::processEvents();
-            window.grab().save(QDir(dir).filePath(QStringLiteral("br_state_picker.png")));
+            ui::AnimationDriver::instance().finishAll();
+            QWidget *frame = body;
+            while (frame->parentWidget() && !qobject_cast<DesktopDialog *>(frame))
+                frame = frame->parentWidget();
+            frame->grab().save(QDir(dir).filePath(QStringLiteral("br_state_picker.png")));
             body->searchField()->clear();
         }
         BrStateTile *ba = body->tileFor(QStringLiteral("BA"));

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::newRow("all at 61 min") << "all" << 3660 << false << 0 << 1;
         QTest::newRow("forced at 10 s") << "week" << 10 << true << 0 << 0;
         QTest::newRow("forced at 30 s") << "week" << 30 << true << 0 << 1;
-        QTest::newRow("forced at 20 min: the week-old fallback") << "week" << 1200 << true << 0 << 1;
+        QTest::newRow("forced at 20 min") << "week" << 1200 << true << 0 << 1;
         QTest::newRow("a later page") << "week" << 1 << false << 30 << 1;
     }
     void readsReachTheBackendAsTheyShould()
@@ -229,7 +229,8 @@ private Q_SLOTS:
         QVERIFY(!fetch(QStringLiteral("estadual"), bad));
         QVERIFY(!fetch(QStringLiteral("mundo"), req("all")));
         CacheService cache;
-        for (const QString &key : runTask(cache.getAllKeys()).value())
+        const QSet<QString> keys = runTask(cache.getAllKeys()).value();
+        for (const QString &key : keys)
             QVERIFY2(!key.startsWith(QStringLiteral("cache_ranking_")), qPrintable(key));
     }
 };
