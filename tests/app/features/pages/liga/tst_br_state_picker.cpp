@@ -97,7 +97,6 @@ private Q_SLOTS:
     {
         QWidget window;
         window.resize(1100, 760);
-        window.setStyleSheet(QStringLiteral("background: #1A1A1A;"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto result = kelvra::test::startTask(showBrStatePickerDialog(&window, QStringLiteral("SP"), QStringLiteral("MG")));

@@ -179,6 +179,8 @@ private Q_SLOTS:
         QVERIFY(w.start({}, 100, state));
         if (held)
             QVERIFY(w.holdProfile());
+        else
+            UserProfileService::instance().clearCache(); // the session guard may have loaded it
         RequestLog log(w.session.backend());
         const auto board = fetch(QStringLiteral("estadual"), req("all"));
         QCOMPARE(log.count(QStringLiteral("user_profiles")), tableReads);
