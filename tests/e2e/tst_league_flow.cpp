@@ -2,6 +2,7 @@
 // it: this week's national board is full of seeded rivals, the student creates a league and
 // joins the testers' seeded league by its code, and both show in the league list.
 
+#include "core/supabase/supabase_backend.h"
 #include "features/pages/liga/liga_controller.h"
 #include "features/screens/timer/ranking/ranking_service.h"
 #include "support/local_session.h"
@@ -27,6 +28,10 @@ private Q_SLOTS:
     void newAccountFindsRivalsAndJoinsTheSeededLeague()
     {
         QVERIFY(!m_session.signUp(LocalSession::email("novata")).isEmpty());
+        // The birth date onboarding asks for: a student of unknown age is kept out of rankings.
+        const Json birth{{"p_month", 3}, {"p_year", 2007}};
+        KELVRA_AWAIT(dated, SupabaseBackend::client().rpc(QStringLiteral("update_birth_date"), birth));
+        QVERIFY(readBool(dated.value(), "success"));
         RankingRequest week;
         week.period = QStringLiteral("week");
         KELVRA_AWAIT(board, RankingService::instance().getRanking(QStringLiteral("nacional"), week));
