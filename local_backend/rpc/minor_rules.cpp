@@ -55,4 +55,60 @@ bool hasGuardianLink(Database &db, const QString &uid)
     return db.one(QStringLiteral("SELECT 1 FROM guardian_links WHERE user_id = ?"), {uid}).has_value();
 }
 
+namespace {
+
+// Whole years as ageOn counts them, for a profile row p; NULL without a birth date.
+// Arguments: the year, the month, and 1 when today is not yet the month's last day.
+constexpr char kPublicFaceAgeSql[] =
+    "CASE WHEN p.birth_month BETWEEN 1 AND 12 AND p.birth_year IS NOT NULL THEN "
+    "? - p.birth_year - (CASE WHEN p.birth_month > ? OR (p.birth_month = ? AND ? = 1) THEN 1 ELSE 0 END) END";
+
+} // namespace
+
+QString publicFacesCte(Database &db)
+{
+    const bool settings = db.tableExists(QStringLiteral("profile_settings"))
+                          && db.columnsOf(QStringLiteral("profile_settings")).contains(QStringLiteral("show_state"));
+    const QString ownState = settings ? QStringLiteral("coalesce((SELECT s.show_state FROM profile_settings s "
+                                                       "WHERE s.user_id = p.user_id), 1) <> 0")
+                                      : QStringLiteral("1");
+    // An unlinked student under 16 (or of unknown age) carries the locked controls:
+    // rankings and profile details off.
+    return QStringLiteral(
+               "faces AS (SELECT user_id, "
+               "  (show_in_rankings <> 0 AND NOT refused) AS ranked, refused, "
+               "  (coalesce(age, 0) >= 16) AS show_name, "
+               "  (own_state AND coalesce(age, 0) >= 14 AND details) AS show_state FROM ("
+               "  SELECT p.user_id, p.show_in_rankings, (%1) AS age, (%2) AS own_state, "
+               "    CASE WHEN g.user_id IS NOT NULL THEN coalesce(json_extract(g.controls, '$.rankings'), 0) = 0 "
+               "         ELSE coalesce((%1), 0) < 16 END AS refused, "
+               "    CASE WHEN g.user_id IS NOT NULL THEN coalesce(json_extract(g.controls, '$.profile_details'), 0) <> 0 "
+               "         ELSE coalesce((%1), 0) >= 16 END AS details "
+               "  FROM user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id))")
+        .arg(QString::fromLatin1(kPublicFaceAgeSql), ownState);
+}
+
+SqlArgs publicFacesArgs(const QDate &today)
+{
+    const int notLastDay = today.day() < today.daysInMonth() ? 1 : 0;
+    SqlArgs one{today.year(), today.month(), today.month(), notLastDay};
+    SqlArgs args;
+    for (int i = 0; i < 3; ++i) // the age appears three times in the expression
+        args.insert(args.end(), one.begin(), one.end());
+    return args;
+}
+
+PublicFace publicFaceOf(Database &db, const QString &uid, const QDateTime &now)
+{
+    SqlArgs args = publicFacesArgs(brasiliaDate(now));
+    args.push_back(uid);
+    const auto row = db.one(QStringLiteral("WITH %1 SELECT ranked, refused, show_name, show_state FROM faces WHERE user_id = ?")
+                                .arg(publicFacesCte(db)),
+                            args);
+    if (!row)
+        return {};
+    return {readInt(*row, "ranked") != 0, readInt(*row, "refused") != 0, readInt(*row, "show_name") != 0,
+            readInt(*row, "show_state") != 0};
+}
+
 } // namespace kelvra::backend

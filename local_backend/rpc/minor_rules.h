@@ -33,4 +33,24 @@ struct BirthDate {
 
 [[nodiscard]] bool hasGuardianLink(Database &db, const QString &uid);
 
+// What other students may see of a student on every public reply (boards, leagues):
+// whether the student is ranked at all, whether a guardian (or the locked default of
+// an unlinked minor under 16) refuses it, whether the name shows (from 16, else the
+// username alone) and whether the state shows (not hidden by the student, 14 and over,
+// and no guardian forbidding profile details).
+//
+// publicFacesCte() is a common table expression "faces(user_id, ranked, refused,
+// show_name, show_state)" over every profile, for queries that rank thousands of rows;
+// its arguments come from publicFacesArgs for the same day. publicFaceOf answers the
+// same rules for one student.
+struct PublicFace {
+    bool ranked = false;
+    bool refused = false; // by a guardian, or the locked default of an unlinked minor
+    bool showName = false;
+    bool showState = false;
+};
+[[nodiscard]] QString publicFacesCte(Database &db);
+[[nodiscard]] SqlArgs publicFacesArgs(const QDate &today);
+[[nodiscard]] PublicFace publicFaceOf(Database &db, const QString &uid, const QDateTime &now);
+
 } // namespace kelvra::backend

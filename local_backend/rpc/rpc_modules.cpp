@@ -28,6 +28,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationWeeklyRpc(catalogue);
     registerSimulationInvitesRpc(catalogue);
     registerTimerActivitiesRpc(catalogue);
+    registerLeagueRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -27,6 +27,7 @@ void registerSimulationWeeklyRpc(ApiCatalogue &catalogue);
 void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
 void registerTimerRpc(ApiCatalogue &catalogue);
 void registerTimerActivitiesRpc(ApiCatalogue &catalogue);
+void registerLeagueRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

@@ -139,6 +139,8 @@ struct RpcCall {
     // The backend's address for this run (http://127.0.0.1:PORT): replies that name
     // files write their URLs from it, so stored rows survive a new port.
     QUrl baseUrl;
+    // The client's address as the socket reports it (empty for calls made in-process).
+    QString peerAddress;
 
     // The caller's user id; an anonymous call is refused as PostgREST refuses a function
     // that the anonymous role may not execute (401, "42501").

@@ -522,7 +522,7 @@ HttpResponse RestService::handleProcedure(const HttpRequest &request, const Call
     Json result;
     try {
         m_db.transaction([&] {
-            RpcCall call{name, params, caller, m_db, m_clock.now(), m_baseUrl};
+            RpcCall call{name, params, caller, m_db, m_clock.now(), m_baseUrl, request.peerAddress};
             result = proc->handler(call);
         });
     } catch (const RpcError &e) {

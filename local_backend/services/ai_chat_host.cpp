@@ -120,7 +120,7 @@ Json AiChatHost::callAs(const Caller &caller, const QString &procedure)
     const ProcedureSpec *spec = m_catalogue.procedure(procedure);
     if (!spec)
         return Json::object();
-    RpcCall call{procedure, Json::object(), caller, m_db, m_clock.now(), QUrl()};
+    RpcCall call{procedure, Json::object(), caller, m_db, m_clock.now(), QUrl(), QString()};
     try {
         const Json reply = spec->handler(call);
         return reply.is_object() ? reply : Json::object();

@@ -22,6 +22,7 @@ std::unique_ptr<QObject> makeSimulationAnalyticsTests();
 std::unique_ptr<QObject> makeSimulationReleaseTests();
 std::unique_ptr<QObject> makeCrashRecoveryTests();
 std::unique_ptr<QObject> makeModerationTests();
+std::unique_ptr<QObject> makeLeagueBoardTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     suites.push_back(makeSimulationAnalyticsTests());
     suites.push_back(makeSimulationReleaseTests());
     suites.push_back(makeModerationTests());
+    suites.push_back(makeLeagueBoardTests());
     suites.push_back(makeCrashRecoveryTests());
     // Test functions named on the command line run in the suites that have them.
     QStringList wanted;
