@@ -5,6 +5,7 @@
 // Every reply that makes a room names the topics it concentrates on in "focus".
 
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/server/server_clock.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 

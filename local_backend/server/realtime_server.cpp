@@ -1,5 +1,6 @@
 #include "local_backend/server/realtime_server.h"
 
+#include "local_backend/server/server_clock.h"
 #include "local_backend/server/change_log.h"
 #include "local_backend/server/change_subscription.h"
 #include "local_backend/server/log_categories.h"

@@ -1,5 +1,6 @@
 #include "local_backend/server/rest_service.h"
 
+#include "local_backend/server/server_clock.h"
 #include "local_backend/server/log_categories.h"
 #include "local_backend/server/read_rule.h"
 #include "local_backend/server/rest_query.h"

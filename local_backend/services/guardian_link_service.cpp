@@ -1,5 +1,6 @@
 #include "local_backend/services/guardian_link_service.h"
 
+#include "local_backend/server/server_clock.h"
 #include "local_backend/rpc/guardian_tables.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/server/api_catalogue.h"

@@ -1,5 +1,6 @@
 #include "local_backend/services/question_analysis_host.h"
 
+#include "local_backend/server/server_clock.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/xp_ledger.h"
 
