@@ -13,7 +13,7 @@ std::optional<qint64> focusEither(const Json &object, std::string_view first, st
 }
 } // namespace
 
-std::optional<FocusWeekResult> FocusWeekResult::fromJson(const Json &value)
+std::optional<ShowcaseFocus::FocusWeekResult> ShowcaseFocus::FocusWeekResult::fromJson(const Json &value)
 {
     if (!value.is_object())
         return std::nullopt;

@@ -9,15 +9,16 @@
 
 namespace kelvra {
 
-struct FocusWeekResult {
-    std::optional<qint64> position;
-    std::optional<qint64> participants;
-
-    // None unless the value is an object; "pos"/"of" first, then "position"/"participants".
-    [[nodiscard]] static std::optional<FocusWeekResult> fromJson(const Json &value);
-};
-
 struct ShowcaseFocus {
+    // Nested: the focus dashboard has a week result of its own under the same name.
+    struct FocusWeekResult {
+        std::optional<qint64> position;
+        std::optional<qint64> participants;
+
+        // None unless the value is an object; "pos"/"of" first, then "position"/"participants".
+        [[nodiscard]] static std::optional<FocusWeekResult> fromJson(const Json &value);
+    };
+
     std::optional<qint64> weekPosition;
     std::optional<qint64> weekParticipants;
     std::optional<FocusWeekResult> lastWeek;
