@@ -55,7 +55,7 @@ const QHash<QString, QString> &messages()
 } // namespace
 
 StudyCycleException::StudyCycleException(QString code)
-    : std::runtime_error(("StudyCycleException(" + code + ")").toStdString()), m_code(std::move(code))
+    : std::runtime_error(QString(QStringLiteral("StudyCycleException(") + code + QLatin1Char(')')).toStdString()), m_code(std::move(code))
 {
 }
 

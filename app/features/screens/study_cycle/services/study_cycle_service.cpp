@@ -106,8 +106,10 @@ void StudyCycleService::setWindowsValue(StudyWindowsPtr windows)
 
 QCoro::Task<StudyCycleStatePtr> StudyCycleService::getState(bool force)
 {
-    if (!force && m_state && cycleFreshWithin(m_stateFetchedAt, kStateFreshFor))
-        co_return m_state;
+    if (!force && m_state && cycleFreshWithin(m_stateFetchedAt, kStateFreshFor)) {
+        StudyCycleStatePtr held = m_state; // QCoro moves from what is returned
+        co_return held;
+    }
     const Ticket t = ticket();
     SingleFlight<StudyCycleStatePtr>::Factory factory = [this, t, force] { return fetchState(t, force); };
     co_return co_await m_stateFlight.run(flightKey("state", t), factory);
@@ -116,7 +118,7 @@ QCoro::Task<StudyCycleStatePtr> StudyCycleService::getState(bool force)
 QCoro::Task<StudyCycleStatePtr> StudyCycleService::fetchState(Ticket t, bool force)
 {
     if (t.uid.isEmpty())
-        co_return nullptr;
+        co_return StudyCycleStatePtr{};
     if (!force && !m_state) {
         if (std::optional<StudyCycleDiskCopy::Read> disk = StudyCycleDiskCopy::read(t.uid, false)) {
             m_stateFetchedAt = disk->stampedAt;
@@ -140,18 +142,19 @@ QCoro::Task<StudyCycleStatePtr> StudyCycleService::fetchRemoteState(Ticket t)
         if (reply.is_object() && reply.value("unchanged", Json()) == Json(true)) {
             if (isCurrent(t) && m_state) {
                 m_stateFetchedAt = Clock::now();
-                co_return m_state;
+                StudyCycleStatePtr held = m_state;
+                co_return held;
             }
             // The state was cleared (reset) while the answer travelled. The answer itself
             // is dropped; while the same student is still signed in, the whole state is
             // asked for again, and belongs to the generation now current.
             if (t.uid.isEmpty() || t.uid != cycleServiceUser())
-                co_return nullptr;
+                co_return StudyCycleStatePtr{};
             t = ticket();
             reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_state"));
         }
         if (!isCurrent(t))
-            co_return nullptr;
+            co_return StudyCycleStatePtr{};
         auto next = std::make_shared<const StudyCycleState>(StudyCycleState::fromJson(reply));
         m_stateFetchedAt = Clock::now();
         setState(next);
@@ -162,12 +165,13 @@ QCoro::Task<StudyCycleStatePtr> StudyCycleService::fetchRemoteState(Ticket t)
     }
     qCWarning(lcStudy).noquote() << "❌ getState:" << cycleErrorText(failure);
     if (!isCurrent(t))
-        co_return nullptr;
+        co_return StudyCycleStatePtr{};
     if (!m_state) {
         if (std::optional<StudyCycleDiskCopy::Read> disk = StudyCycleDiskCopy::read(t.uid, true))
             setState(disk->state);
     }
-    co_return m_state;
+    StudyCycleStatePtr held = m_state;
+    co_return held;
 }
 
 QCoro::Task<> StudyCycleService::writeDiskCopy(Ticket t, StudyCycleStatePtr state)
@@ -182,8 +186,10 @@ QCoro::Task<> StudyCycleService::writeDiskCopy(Ticket t, StudyCycleStatePtr stat
 
 QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::getWeekBlocks(bool force)
 {
-    if (!force && cycleFreshWithin(m_blocksFetchedAt, kBlocksFreshFor))
-        co_return m_roundBlocks;
+    if (!force && cycleFreshWithin(m_blocksFetchedAt, kBlocksFreshFor)) {
+        StudyCycleRoundBlocksPtr held = m_roundBlocks;
+        co_return held;
+    }
     const Ticket t = ticket();
     SingleFlight<StudyCycleRoundBlocksPtr>::Factory factory = [this, t] { return fetchRoundBlocks(t); };
     co_return co_await m_blocksFlight.run(flightKey("blocks", t), factory);
@@ -192,12 +198,12 @@ QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::getWeekBlocks(bool forc
 QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::fetchRoundBlocks(Ticket t)
 {
     if (t.uid.isEmpty())
-        co_return nullptr;
+        co_return StudyCycleRoundBlocksPtr{};
     std::exception_ptr failure;
     try {
         const Json reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_round_blocks"));
         if (!isCurrent(t))
-            co_return nullptr;
+            co_return StudyCycleRoundBlocksPtr{};
         auto next = std::make_shared<const StudyCycleRoundBlocks>(StudyCycleRoundBlocks::fromJson(reply));
         m_blocksFetchedAt = Clock::now();
         setRoundBlocks(next);
@@ -206,14 +212,19 @@ QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::fetchRoundBlocks(Ticket
         failure = std::current_exception();
     }
     qCWarning(lcStudy).noquote() << "❌ getWeekBlocks:" << cycleErrorText(failure);
-    co_return isCurrent(t) ? m_roundBlocks : nullptr;
+    StudyCycleRoundBlocksPtr held;
+    if (isCurrent(t))
+        held = m_roundBlocks;
+    co_return held;
 }
 
 QCoro::Task<StudyCycleTodayPtr> StudyCycleService::getToday(bool force)
 {
     // The engine's day is the Brasília study day, so the agenda is compared with it.
-    if (!force && m_today && cycleFreshWithin(m_todayFetchedAt, kTodayFreshFor) && m_today->today.date() == StudyDay::today())
-        co_return m_today;
+    if (!force && m_today && cycleFreshWithin(m_todayFetchedAt, kTodayFreshFor) && m_today->today.date() == StudyDay::today()) {
+        StudyCycleTodayPtr held = m_today;
+        co_return held;
+    }
     const Ticket t = ticket();
     SingleFlight<StudyCycleTodayPtr>::Factory factory = [this, t] { return fetchToday(t); };
     co_return co_await m_todayFlight.run(flightKey("today", t), factory);
@@ -222,12 +233,12 @@ QCoro::Task<StudyCycleTodayPtr> StudyCycleService::getToday(bool force)
 QCoro::Task<StudyCycleTodayPtr> StudyCycleService::fetchToday(Ticket t)
 {
     if (t.uid.isEmpty())
-        co_return nullptr;
+        co_return StudyCycleTodayPtr{};
     std::exception_ptr failure;
     try {
         const Json reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_today"));
         if (!isCurrent(t))
-            co_return nullptr;
+            co_return StudyCycleTodayPtr{};
         auto next = std::make_shared<const StudyCycleToday>(StudyCycleToday::fromJson(reply));
         m_todayFetchedAt = Clock::now();
         setToday(next);
@@ -236,13 +247,18 @@ QCoro::Task<StudyCycleTodayPtr> StudyCycleService::fetchToday(Ticket t)
         failure = std::current_exception();
     }
     qCWarning(lcStudy).noquote() << "❌ getToday:" << cycleErrorText(failure);
-    co_return isCurrent(t) ? m_today : nullptr;
+    StudyCycleTodayPtr held;
+    if (isCurrent(t))
+        held = m_today;
+    co_return held;
 }
 
 QCoro::Task<QList<StudyWindow>> StudyCycleService::getWindows(bool force)
 {
-    if (!force && m_windows && cycleFreshWithin(m_windowsFetchedAt, kWindowsFreshFor))
-        co_return *m_windows;
+    if (!force && m_windows && cycleFreshWithin(m_windowsFetchedAt, kWindowsFreshFor)) {
+        QList<StudyWindow> held = *m_windows;
+        co_return held;
+    }
     const Ticket t = ticket();
     SingleFlight<QList<StudyWindow>>::Factory factory = [this, t] { return fetchWindows(t); };
     co_return co_await m_windowsFlight.run(flightKey("windows", t), factory);
@@ -272,15 +288,18 @@ QCoro::Task<QList<StudyWindow>> StudyCycleService::fetchWindows(Ticket t)
         failure = std::current_exception();
     }
     qCWarning(lcStudy).noquote() << "❌ getWindows:" << cycleErrorText(failure);
-    if (!isCurrent(t) || !m_windows)
-        co_return QList<StudyWindow>{};
-    co_return *m_windows;
+    QList<StudyWindow> held;
+    if (isCurrent(t) && m_windows)
+        held = *m_windows;
+    co_return held;
 }
 
 QCoro::Task<std::optional<StudyCyclePriority>> StudyCycleService::getTopPriority()
 {
-    if (cycleFreshWithin(m_stateFetchedAt, kStateFreshFor))
-        co_return cycleTopPriorityOf(m_state);
+    if (cycleFreshWithin(m_stateFetchedAt, kStateFreshFor)) {
+        std::optional<StudyCyclePriority> held = cycleTopPriorityOf(m_state);
+        co_return held;
+    }
     const Ticket t = ticket();
     if (t.uid.isEmpty())
         co_return std::nullopt;
@@ -296,15 +315,20 @@ QCoro::Task<std::optional<StudyCyclePriority>> StudyCycleService::getTopPriority
         failure = std::current_exception();
     }
     qCWarning(lcStudy).noquote() << "❌ getTopPriority:" << cycleErrorText(failure);
-    co_return isCurrent(t) ? cycleTopPriorityOf(m_state) : std::nullopt;
+    std::optional<StudyCyclePriority> held;
+    if (isCurrent(t))
+        held = cycleTopPriorityOf(m_state);
+    co_return held;
 }
 
 // ---- the library ----
 
 QCoro::Task<LibraryAccess> StudyCycleService::getLibraryAccess()
 {
-    if (m_libraryAccess)
-        co_return *m_libraryAccess;
+    if (m_libraryAccess) {
+        const LibraryAccess kept = *m_libraryAccess;
+        co_return kept;
+    }
     const Ticket t = ticket();
     if (t.uid.isEmpty())
         co_return LibraryAccess{};
@@ -327,24 +351,39 @@ QCoro::Task<LibraryAccess> StudyCycleService::getLibraryAccess()
 
 QCoro::Task<LibraryPage> StudyCycleService::searchLibrary(StudyCycleLibrarySearch search)
 {
-    std::optional<QString> query;
-    if (search.query && !search.query->trimmed().isEmpty())
-        query = search.query->trimmed();
     Json params = Json::object();
-    params["p_query"] = query ? Json(*query) : Json();
-    params["p_category"] = search.category ? Json(libraryCategoryWire(*search.category)) : Json();
-    params["p_tag"] = search.tag ? Json(*search.tag) : Json();
+    params["p_query"] = nullptr;
+    if (search.query && !search.query->trimmed().isEmpty())
+        params["p_query"] = search.query->trimmed();
+    params["p_category"] = nullptr;
+    if (search.category)
+        params["p_category"] = libraryCategoryWire(*search.category);
+    params["p_tag"] = nullptr;
+    if (search.tag)
+        params["p_tag"] = *search.tag;
     params["p_verified_only"] = search.verifiedOnly;
     params["p_sort"] = librarySortWire(search.sort);
     params["p_offset"] = search.offset;
     params["p_limit"] = search.limit;
-    const Json reply = co_await guardedCycleCall(QStringLiteral("search_study_cycle_library"), std::move(params));
-    co_return LibraryPage::fromJson(reply.is_object() ? reply : Json::object());
+    return searchLibraryWith(std::move(params));
+}
+
+QCoro::Task<LibraryPage> StudyCycleService::searchLibraryWith(Json params)
+{
+    Json reply = co_await guardedCycleCall(QStringLiteral("search_study_cycle_library"), std::move(params));
+    if (!reply.is_object())
+        reply = Json::object();
+    co_return LibraryPage::fromJson(reply);
 }
 
 QCoro::Task<LibraryItemDetail> StudyCycleService::getLibraryItem(QString id)
 {
-    const Json reply = co_await guardedCycleCall(QStringLiteral("get_study_cycle_library_item"), Json{{"p_id", id}});
+    return libraryItemWith(Json{{"p_id", id}});
+}
+
+QCoro::Task<LibraryItemDetail> StudyCycleService::libraryItemWith(Json params)
+{
+    const Json reply = co_await guardedCycleCall(QStringLiteral("get_study_cycle_library_item"), std::move(params));
     co_return LibraryItemDetail::fromJson(reply);
 }
 

@@ -259,12 +259,25 @@ private:
 
     // What a write reloads afterwards, awaited in this order.
     enum class Refresh { nothing, state, stateThenBlocks, blocks };
+    // The coroutines behind the public writes, which build their parameters outside any
+    // coroutine frame (GCC 12 mishandles braced and conditional JSON temporaries in one).
     QCoro::Task<Json> writeThen(QString procedure, Json params, Refresh refresh);
+    QCoro::Task<> writeOnly(QString procedure, Json params, Refresh refresh);
+    QCoro::Task<Json> writeForObject(QString procedure, Json params, Refresh refresh);
+    QCoro::Task<QString> writeForId(QString procedure, Json params, Refresh refresh);
+    QCoro::Task<> writeThenStateInBackground(QString procedure, Json params);
+    QCoro::Task<> examEventWrites(Json minutes, Json event);
+    QCoro::Task<int> scheduleWrite(QString procedure, Json params, std::optional<QList<StudyWindow>> windows, bool syncTimerGoal);
+    QCoro::Task<StudyCreditResult> creditWrite(QString procedure, Json params, bool blocksFirst);
+    QCoro::Task<StudyCheckinResult> checkinWrite(Json params);
+    QCoro::Task<Json> installWrite(Json params, bool applyRoutine);
+    QCoro::Task<std::optional<Json>> importWrite(Json params);
+    QCoro::Task<LibraryPage> searchLibraryWith(Json params);
+    QCoro::Task<LibraryItemDetail> libraryItemWith(Json params);
     QCoro::Task<> refresh(Refresh refresh);
     QCoro::Task<> refreshAfterWrite();
     QCoro::Task<> refreshBlocks();
     void refreshStateInBackground();
-    QCoro::Task<StudyCreditResult> creditResult(Json reply);
     void noteBlockFit(const Json &reply);
 
     StudyCycleStatePtr m_state;

@@ -176,7 +176,8 @@ private Q_SLOTS:
             QVERIFY(read.value() && read.value() == service.state());
             QTRY_COMPARE(m_world.log().count(QStringLiteral("get_study_cycle_state")), 1);
             const Json sent = m_world.log().bodies(QStringLiteral("get_study_cycle_state")).front();
-            QCOMPARE(sent, copy == QLatin1String("no-fp") ? Json::object() : Json{{"p_known_fp", fp}});
+            const Json expected = copy == QLatin1String("no-fp") ? Json::object() : Json{{"p_known_fp", fp}};
+            QCOMPARE(sent, expected);
             // The stamp keeps callers on the copy while the background fetch runs.
             KELVRA_AWAIT(meanwhile, service.getState());
             QCOMPARE(meanwhile.value(), read.value());
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QVERIFY(page.value().hasMore);
         QCOMPARE(*page.value().counts, (QMap<LibraryCategory, int>{{LibraryCategory::enem, 3}, {LibraryCategory::outros, 2}}));
         KELVRA_AWAIT(item, m_world.service().getLibraryItem(QStringLiteral("ciclo-1")));
-        QCOMPARE(m_world.log().bodies(QStringLiteral("get_study_cycle_library_item")), std::vector<Json>{Json{{"p_id", "ciclo-1"}}});
+        QCOMPARE(m_world.log().bodies(QStringLiteral("get_study_cycle_library_item")), (std::vector<Json>{Json{{"p_id", "ciclo-1"}}}));
         QVERIFY(item.value().canManage && item.value().id == QLatin1String("ciclo-1"));
     }
 
