@@ -52,6 +52,8 @@ public:
         if (!m_session.start())
             return false;
         m_log = std::make_unique<RequestLog>(m_session.backend());
+        // The reminders' sync on sign-in would read the cycle in the background.
+        AppStorage::settings().setBool(QStringLiteral("config_notifications_enabled"), false);
         m_uid = m_session.signUp(LocalSession::email("ciclista"));
         if (m_uid.isEmpty())
             return false;

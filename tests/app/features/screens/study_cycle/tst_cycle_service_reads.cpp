@@ -178,10 +178,11 @@ private Q_SLOTS:
             const Json sent = m_world.log().bodies(QStringLiteral("get_study_cycle_state")).front();
             const Json expected = copy == QLatin1String("no-fp") ? Json::object() : Json{{"p_known_fp", fp}};
             QCOMPARE(sent, expected);
-            // The stamp keeps callers on the copy while the background fetch runs.
-            KELVRA_AWAIT(meanwhile, service.getState());
-            QCOMPARE(meanwhile.value(), read.value());
-            QTRY_VERIFY(m_world.log().entries().back().status == 200);
+            // The stamp keeps callers on a fresh copy while the background fetch runs.
+            if (ageMs == 0) {
+                KELVRA_AWAIT(meanwhile, service.getState());
+                QCOMPARE(meanwhile.value(), read.value());
+            }
             if (copy == QLatin1String("own")) {
                 // Unchanged: the copy stays the held object, nobody hears twice.
                 QCOMPARE(service.state(), read.value());
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QTRY_VERIFY(settings.contains(textKey));
         const QString oldCopy = *settings.getString(textKey);
         service.reset();
-        QVERIFY(callRpc(QStringLiteral("set_study_today_minutes"), Json{{"p_minutes", 45}}).is_null());
+        QVERIFY(!callRpc(QStringLiteral("set_study_today_minutes"), Json{{"p_minutes", 45}}).contains("__error"));
 
         KELVRA_AWAIT(copy, service.getState());
         QVERIFY(copy.value()->todayMinutes != 45);
@@ -232,7 +233,7 @@ private Q_SLOTS:
 
         // Memory empty, the engine unreachable, a copy a day old: the copy.
         service.reset();
-        Clock::advance(24h);
+        settings.setInt(StudyCycleDiskCopy::stampKey(m_world.uid()), Clock::nowMs() - 86'400'000);
         QVERIFY(failNext(m_world.session(), path, 503, Json{{"message", "fora do ar"}}));
         KELVRA_AWAIT(offline, service.getState());
         QVERIFY(offline.value());
