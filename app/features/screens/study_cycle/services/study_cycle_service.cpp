@@ -184,6 +184,31 @@ QCoro::Task<> StudyCycleService::writeDiskCopy(Ticket t, StudyCycleStatePtr stat
 
 // ---- round blocks, today, windows ----
 
+template<typename Record>
+QCoro::Task<std::shared_ptr<const Record>> StudyCycleService::fetchRecord(Ticket t, RecordSlot<Record> slot)
+{
+    using Ptr = std::shared_ptr<const Record>;
+    if (t.uid.isEmpty())
+        co_return Ptr{};
+    std::exception_ptr failure;
+    try {
+        const Json reply = co_await callCycleProcedure(QString::fromLatin1(slot.procedure));
+        if (!isCurrent(t))
+            co_return Ptr{};
+        auto next = std::make_shared<const Record>(Record::fromJson(reply));
+        this->*slot.fetchedAt = Clock::now();
+        (this->*slot.publish)(next);
+        co_return next;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    qCWarning(lcStudy).noquote() << "❌" << QLatin1String(slot.operation) + QLatin1Char(':') << cycleErrorText(failure);
+    Ptr held;
+    if (isCurrent(t))
+        held = this->*slot.value;
+    co_return held;
+}
+
 QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::getWeekBlocks(bool force)
 {
     if (!force && cycleFreshWithin(m_blocksFetchedAt, kBlocksFreshFor)) {
@@ -191,31 +216,10 @@ QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::getWeekBlocks(bool forc
         co_return held;
     }
     const Ticket t = ticket();
-    SingleFlight<StudyCycleRoundBlocksPtr>::Factory factory = [this, t] { return fetchRoundBlocks(t); };
+    const RecordSlot<StudyCycleRoundBlocks> slot{"get_study_cycle_round_blocks", "getWeekBlocks", &StudyCycleService::m_blocksFetchedAt,
+                                                 &StudyCycleService::m_roundBlocks, &StudyCycleService::setRoundBlocks};
+    SingleFlight<StudyCycleRoundBlocksPtr>::Factory factory = [this, t, slot] { return fetchRecord(t, slot); };
     co_return co_await m_blocksFlight.run(flightKey("blocks", t), factory);
-}
-
-QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::fetchRoundBlocks(Ticket t)
-{
-    if (t.uid.isEmpty())
-        co_return StudyCycleRoundBlocksPtr{};
-    std::exception_ptr failure;
-    try {
-        const Json reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_round_blocks"));
-        if (!isCurrent(t))
-            co_return StudyCycleRoundBlocksPtr{};
-        auto next = std::make_shared<const StudyCycleRoundBlocks>(StudyCycleRoundBlocks::fromJson(reply));
-        m_blocksFetchedAt = Clock::now();
-        setRoundBlocks(next);
-        co_return next;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    qCWarning(lcStudy).noquote() << "❌ getWeekBlocks:" << cycleErrorText(failure);
-    StudyCycleRoundBlocksPtr held;
-    if (isCurrent(t))
-        held = m_roundBlocks;
-    co_return held;
 }
 
 QCoro::Task<StudyCycleTodayPtr> StudyCycleService::getToday(bool force)
@@ -226,31 +230,10 @@ QCoro::Task<StudyCycleTodayPtr> StudyCycleService::getToday(bool force)
         co_return held;
     }
     const Ticket t = ticket();
-    SingleFlight<StudyCycleTodayPtr>::Factory factory = [this, t] { return fetchToday(t); };
+    const RecordSlot<StudyCycleToday> slot{"get_study_cycle_today", "getToday", &StudyCycleService::m_todayFetchedAt,
+                                           &StudyCycleService::m_today, &StudyCycleService::setToday};
+    SingleFlight<StudyCycleTodayPtr>::Factory factory = [this, t, slot] { return fetchRecord(t, slot); };
     co_return co_await m_todayFlight.run(flightKey("today", t), factory);
-}
-
-QCoro::Task<StudyCycleTodayPtr> StudyCycleService::fetchToday(Ticket t)
-{
-    if (t.uid.isEmpty())
-        co_return StudyCycleTodayPtr{};
-    std::exception_ptr failure;
-    try {
-        const Json reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_today"));
-        if (!isCurrent(t))
-            co_return StudyCycleTodayPtr{};
-        auto next = std::make_shared<const StudyCycleToday>(StudyCycleToday::fromJson(reply));
-        m_todayFetchedAt = Clock::now();
-        setToday(next);
-        co_return next;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    qCWarning(lcStudy).noquote() << "❌ getToday:" << cycleErrorText(failure);
-    StudyCycleTodayPtr held;
-    if (isCurrent(t))
-        held = m_today;
-    co_return held;
 }
 
 QCoro::Task<QList<StudyWindow>> StudyCycleService::getWindows(bool force)

@@ -248,8 +248,17 @@ private:
     QCoro::Task<StudyCycleStatePtr> fetchState(Ticket ticket, bool force);
     QCoro::Task<StudyCycleStatePtr> fetchRemoteState(Ticket ticket);
     QCoro::Task<> writeDiskCopy(Ticket ticket, StudyCycleStatePtr state);
-    QCoro::Task<StudyCycleRoundBlocksPtr> fetchRoundBlocks(Ticket ticket);
-    QCoro::Task<StudyCycleTodayPtr> fetchToday(Ticket ticket);
+    // Where a fetched record goes: the round blocks or today's agenda.
+    template<typename Record>
+    struct RecordSlot {
+        const char *procedure;
+        const char *operation; // in the diagnostic line
+        QDateTime StudyCycleService::*fetchedAt;
+        std::shared_ptr<const Record> StudyCycleService::*value;
+        void (StudyCycleService::*publish)(std::shared_ptr<const Record>);
+    };
+    template<typename Record>
+    QCoro::Task<std::shared_ptr<const Record>> fetchRecord(Ticket ticket, RecordSlot<Record> slot);
     QCoro::Task<QList<StudyWindow>> fetchWindows(Ticket ticket);
 
     void setState(StudyCycleStatePtr state);

@@ -1,5 +1,10 @@
 #include "features/screens/timer/services/focus_cockpit_service.h"
 
+#include "core/app/log_categories.h"
+#include "core/supabase/supabase_backend.h"
+
+#include <QDebug>
+
 namespace kelvra {
 
 FocusCockpitService &FocusCockpitService::instance()
@@ -11,10 +16,13 @@ FocusCockpitService &FocusCockpitService::instance()
 QCoro::Task<> FocusCockpitService::invalidate()
 {
     m_fetchedAt = {};
-    Q_EMIT invalidated();
-    co_return;
+    if (!SupabaseBackend::isInitialized() || SupabaseBackend::currentUserId().isEmpty())
+        co_return;
+    try {
+        (void)co_await SupabaseBackend::client().rpc(QStringLiteral("get_focus_cockpit"));
+    } catch (const std::exception &e) {
+        qCDebug(lcRpc) << "⚠️ get_focus_cockpit:" << e.what();
+    }
 }
 
 } // namespace kelvra
-
-#include "moc_focus_cockpit_service.cpp"

@@ -3,11 +3,10 @@
 // followed by the reads the change calls for, in order; a refusal is followed by none.
 // Then the side effects: the credit's streak before the write returns and its achievement
 // check, the windows value set at once with the block fit handed out once and the focus
-// cockpit told, and a library install with the routine forgetting the windows' age.
+// cockpit asked again, and a library install with the routine forgetting the windows' age.
 
 #include "core/user/streak/streak_notifier.h"
 #include "cycle_service_session.h"
-#include "features/screens/timer/services/focus_cockpit_service.h"
 #include "support/multi_test.h"
 
 #include <QSignalSpy>
@@ -313,7 +312,7 @@ QStringList cycleRequestsOf(const QStringList &served)
     QStringList out;
     for (int i = 0; i < served.size(); ++i) {
         const QString &p = served[i];
-        if (p == QLatin1String("trigger_achievement_checks") || p == QLatin1String("user_study_windows"))
+        if (p == QLatin1String("trigger_achievement_checks") || p == QLatin1String("user_study_windows") || p == QLatin1String("get_focus_cockpit"))
             continue;
         if (p == QLatin1String("get_study_cycle_state")) {
             out << QStringLiteral("state");
@@ -427,7 +426,6 @@ private Q_SLOTS:
         QStringList servedWhenSet;
         QObject listener;
         connect(&service, &StudyCycleService::windowsChanged, &listener, [&] { servedWhenSet = m_world.served(); });
-        QSignalSpy cockpit(&FocusCockpitService::instance(), &FocusCockpitService::invalidated);
         KELVRA_AWAIT(pool, service.setWindows(saved, sync));
         // Set as soon as the engine accepted it, before any reload.
         QCOMPARE(servedWhenSet, QStringList{"set_study_windows_bulk"});
@@ -435,7 +433,8 @@ private Q_SLOTS:
         QCOMPARE(pool.value(), service.state()->poolMinutesWeek);
         QCOMPARE(service.consumeBlockFit(), fit);
         QVERIFY(!service.consumeBlockFit());
-        QTRY_COMPARE(cockpit.count(), sync ? 1 : 0);
+        // The focus cockpit is asked again when the engine changed the timer's goal.
+        QTRY_COMPARE(m_world.log().count(QStringLiteral("get_focus_cockpit")), sync ? 1 : 0);
         KELVRA_AWAIT(windows, service.getWindows());
         QCOMPARE(windows.value(), saved);
         QCOMPARE(m_world.log().count(QStringLiteral("user_study_windows")), 0);
