@@ -59,9 +59,9 @@ struct StudyBlockFit {
 
 // The cycle library's search: query and tag as typed, the category and order by wire name.
 struct StudyCycleLibrarySearch {
-    std::optional<QString> query;
-    std::optional<LibraryCategory> category;
-    std::optional<QString> tag;
+    std::optional<QString> query{};
+    std::optional<LibraryCategory> category{};
+    std::optional<QString> tag{};
     bool verifiedOnly = false;
     LibrarySort sort = LibrarySort::popular;
     int offset = 0;
@@ -112,25 +112,25 @@ public:
     QCoro::Task<> resetRound(QString mode);
 
     struct NewGroup {
-        QString label;
+        QString label{};
         QString focusKind = QStringLiteral("custom");
-        std::optional<QString> focusOlympiadId;
+        std::optional<QString> focusOlympiadId{};
         QString iconName = QStringLiteral("target");
         QString colorHex = QStringLiteral("#8B45A3");
         int weight = 6;
-        std::optional<QDate> targetDate;
+        std::optional<QDate> targetDate{};
         StudyGroupMode mode = StudyGroupMode::planejado;
     };
     QCoro::Task<QString> createGroup(NewGroup group);
     // None leaves a field as it is.
     struct GroupChanges {
-        std::optional<QString> label;
-        std::optional<QString> iconName;
-        std::optional<QString> colorHex;
-        std::optional<int> weight;
-        std::optional<QDate> targetDate;
+        std::optional<QString> label{};
+        std::optional<QString> iconName{};
+        std::optional<QString> colorHex{};
+        std::optional<int> weight{};
+        std::optional<QDate> targetDate{};
         bool clearTargetDate = false;
-        std::optional<StudyGroupMode> mode;
+        std::optional<StudyGroupMode> mode{};
     };
     QCoro::Task<> updateGroup(QString groupId, GroupChanges changes);
     QCoro::Task<> setGroupActive(QString groupId, bool active);
@@ -139,13 +139,13 @@ public:
     QCoro::Task<> deleteGroup(QString groupId);
 
     struct SubjectFields {
-        QString groupId;
-        QString name;
-        std::optional<QString> id; // none creates
-        std::optional<int> weight;
-        std::optional<int> difficulty;
-        std::optional<int> sessionsPerRound;
-        std::optional<int> blockMinutes;
+        QString groupId{};
+        QString name{};
+        std::optional<QString> id{}; // none creates
+        std::optional<int> weight{};
+        std::optional<int> difficulty{};
+        std::optional<int> sessionsPerRound{};
+        std::optional<int> blockMinutes{};
         bool clearBlockMinutes = false;
     };
     QCoro::Task<QString> upsertSubject(SubjectFields subject);
@@ -155,13 +155,13 @@ public:
     QCoro::Task<> dismissDifficultyHint(QString subjectId);
 
     struct TopicFields {
-        QString subjectId;
-        QString name;
-        std::optional<QString> id; // none creates
-        std::optional<TopicSize> size;
-        std::optional<TopicPriority> priority;
-        std::optional<QString> note;
-        std::optional<QString> linkUrl;
+        QString subjectId{};
+        QString name{};
+        std::optional<QString> id{}; // none creates
+        std::optional<TopicSize> size{};
+        std::optional<TopicPriority> priority{};
+        std::optional<QString> note{};
+        std::optional<QString> linkUrl{};
         bool clearNote = false;
         bool clearLink = false;
     };
@@ -181,15 +181,15 @@ public:
 
     // None leaves a preference as it is.
     struct PreferenceChanges {
-        std::optional<int> blockMinutes;
-        std::optional<int> breakMinutes;
-        std::optional<bool> flexibleSchedule;
-        std::optional<bool> reminderEnabled;
-        std::optional<int> reminderHour;
-        std::optional<QString> reminderMode;
-        std::optional<int> reviewMinutes;
-        std::optional<int> sessionGroupBlocks;
-        std::optional<bool> syncTimerGoal;
+        std::optional<int> blockMinutes{};
+        std::optional<int> breakMinutes{};
+        std::optional<bool> flexibleSchedule{};
+        std::optional<bool> reminderEnabled{};
+        std::optional<int> reminderHour{};
+        std::optional<QString> reminderMode{};
+        std::optional<int> reviewMinutes{};
+        std::optional<int> sessionGroupBlocks{};
+        std::optional<bool> syncTimerGoal{};
     };
     QCoro::Task<> setPreferences(PreferenceChanges changes);
     // Both answer the week's pool of minutes.
@@ -217,12 +217,12 @@ public:
     QCoro::Task<std::optional<Json>> importGroup(bool applyRoutine, StudyCycleExportFile file);
     struct LibrarySubmission {
         LibraryCategory category = LibraryCategory::outros;
-        QString description;
-        StudyCycleExportFile file;
+        QString description{};
+        StudyCycleExportFile file{};
         bool includeRoutine = false;
-        std::optional<QString> sourceGroupId;
-        QStringList tags;
-        QString title;
+        std::optional<QString> sourceGroupId{};
+        QStringList tags{};
+        QString title{};
     };
     QCoro::Task<Json> submitLibraryItem(LibrarySubmission submission);
     QCoro::Task<> setLibraryItemStatus(QString itemId);
@@ -238,7 +238,7 @@ private:
 
     // Who a fetch belongs to: the user signed in and the reset generation when it began.
     struct Ticket {
-        QString uid;
+        QString uid{};
         quint64 generation = 0;
     };
     [[nodiscard]] Ticket ticket() const;
@@ -301,8 +301,8 @@ private:
     SingleFlight<StudyCycleRoundBlocksPtr> m_blocksFlight;
     SingleFlight<StudyCycleTodayPtr> m_todayFlight;
     SingleFlight<QList<StudyWindow>> m_windowsFlight;
-    std::optional<LibraryAccess> m_libraryAccess;
-    std::optional<StudyBlockFit> m_blockFit;
+    std::optional<LibraryAccess> m_libraryAccess{};
+    std::optional<StudyBlockFit> m_blockFit{};
     quint64 m_generation = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "features/screens/study_cycle/services/study_cycle_exception.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "local_backend/server/api_catalogue.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
@@ -82,7 +83,7 @@ public:
     // Holds back the replies of one procedure (wall-clock milliseconds on the backend).
     bool delayProcedure(const QString &name, int ms)
     {
-        return control(QStringLiteral("latency"), Json{{"ms", ms}, {"path", QStringLiteral("/rest/v1/rpc/") + name}}) < 300;
+        return control(QStringLiteral("latency"), Json{{"ms", ms}, {"path", QString(QStringLiteral("/rest/v1/rpc/") + name)}}) < 300;
     }
 
     int control(const QString &name, const Json &body, const QByteArray &method = "PUT")

@@ -5,6 +5,7 @@
 // of every refusal code, the library reads, and what happens without a session.
 
 #include "cycle_service_session.h"
+#include "features/screens/study_cycle/services/study_cycle_calls.h"
 #include "support/multi_test.h"
 #include "support/rpc_calls.h"
 
@@ -150,7 +151,7 @@ private Q_SLOTS:
         KELVRA_AWAIT(first, service.getState());
         QTRY_VERIFY(settings.contains(textKey));
         const QString fp = *first.value()->fingerprint;
-        QCOMPARE(*parseJson(*settings.getString(textKey)), first.value()->toJson());
+        QVERIFY(*parseJson(*settings.getString(textKey)) == first.value()->toJson());
 
         service.reset(); // memory empty, as after a restart
         settings.setInt(stampKey, Clock::nowMs() - ageMs);
@@ -177,7 +178,7 @@ private Q_SLOTS:
             QTRY_COMPARE(m_world.log().count(QStringLiteral("get_study_cycle_state")), 1);
             const Json sent = m_world.log().bodies(QStringLiteral("get_study_cycle_state")).front();
             const Json expected = copy == QLatin1String("no-fp") ? Json::object() : Json{{"p_known_fp", fp}};
-            QCOMPARE(sent, expected);
+            QVERIFY2(sent == expected, qPrintable(toJsonText(sent)));
             // The stamp keeps callers on a fresh copy while the background fetch runs.
             if (ageMs == 0) {
                 KELVRA_AWAIT(meanwhile, service.getState());
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QTRY_VERIFY(service.state() != copy.value());
         QCOMPARE(service.state()->todayMinutes, 45);
         QTRY_VERIFY(settings.getString(textKey) != oldCopy);
-        QCOMPARE(*parseJson(*settings.getString(textKey)), service.state()->toJson());
+        QVERIFY(*parseJson(*settings.getString(textKey)) == service.state()->toJson());
     }
 
     void failedFetchFallsBackToWhatIsHeld()

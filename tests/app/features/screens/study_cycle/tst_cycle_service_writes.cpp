@@ -6,6 +6,7 @@
 // cockpit asked again, and a library install with the routine forgetting the windows' age.
 
 #include "core/user/streak/streak_notifier.h"
+#include "core/user/streak/streak_service.h"
 #include "cycle_service_session.h"
 #include "support/multi_test.h"
 
@@ -242,7 +243,7 @@ const std::vector<WriteCase> &writeCases()
         {"markTopicStudied",
          [](S &s, const CycleIds &ids) {
              // 20:30 on 1 June at UTC−3 is 23:30 UTC.
-             return discard(s.markTopicStudied(ids.topic, 30, QDateTime(QDate(2026, 6, 1), QTime(20, 30), QTimeZone::fromSecondsAheadOfUtc(-3 * 3600))));
+             return discard(s.markTopicStudied(ids.topic, 30, QDateTime(QDate(2026, 6, 1), QTime(20, 30), QTimeZone(-3 * 3600))));
          },
          [](const CycleIds &ids) {
              return Calls{{"mark_topic_studied_manual", Json{{"p_topic_id", ids.topic}, {"p_minutes", 30}, {"p_studied_at", "2026-06-01T23:30:00.000Z"}}}};
@@ -372,7 +373,9 @@ private Q_SLOTS:
         QStringList expected;
         for (const auto &[procedure, params] : calls) {
             expected << procedure;
-            QCOMPARE(m_world.log().bodies(procedure), std::vector<Json>{params});
+            const std::vector<Json> sent = m_world.log().bodies(procedure);
+            QVERIFY2(sent == std::vector<Json>{params},
+                     qPrintable(procedure + QStringLiteral(" got ") + (sent.empty() ? QStringLiteral("nothing") : toJsonText(sent.front()))));
         }
         expected << c.reads;
         // Background reloads end after the write has returned.
@@ -401,10 +404,10 @@ private Q_SLOTS:
         QCOMPARE(streakAtReturn->currentStreak, 1);
         QVERIFY(StreakService::instance().pendingCelebration());
         QTRY_COMPARE(m_world.log().count(QStringLiteral("trigger_achievement_checks")), 1);
-        QCOMPARE(m_world.log().bodies(QStringLiteral("trigger_achievement_checks")).front(),
-                 (Json{{"p_checks", Json::array({Json{{"trigger_type", "study_cycle_topics_completed"}, {"value", 0}},
-                                                 Json{{"trigger_type", "study_cycle_weeks_completed"}, {"value", 0}},
-                                                 Json{{"trigger_type", "study_cycle_linked_seconds"}, {"value", 0}}})}}));
+        const Json checks{{"p_checks", Json::array({Json{{"trigger_type", "study_cycle_topics_completed"}, {"value", 0}},
+                                                    Json{{"trigger_type", "study_cycle_weeks_completed"}, {"value", 0}},
+                                                    Json{{"trigger_type", "study_cycle_linked_seconds"}, {"value", 0}}})}};
+        QVERIFY(m_world.log().bodies(QStringLiteral("trigger_achievement_checks")).front() == checks);
     }
 
     void windowsSaveSetsTheListAndTheBlockFit_data()
