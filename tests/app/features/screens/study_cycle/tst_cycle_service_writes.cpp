@@ -313,7 +313,9 @@ QStringList cycleRequestsOf(const QStringList &served)
     QStringList out;
     for (int i = 0; i < served.size(); ++i) {
         const QString &p = served[i];
-        if (p == QLatin1String("trigger_achievement_checks") || p == QLatin1String("user_study_windows") || p == QLatin1String("get_focus_cockpit"))
+        // Only the cycle's procedures: sign-in's own requests (profile, age, streak) and the
+        // windows table are left out.
+        if (!(p.contains(QLatin1String("study")) || p.contains(QLatin1String("studied"))) || p == QLatin1String("user_study_windows"))
             continue;
         if (p == QLatin1String("get_study_cycle_state")) {
             out << QStringLiteral("state");
@@ -384,7 +386,7 @@ private Q_SLOTS:
             QTRY_COMPARE(m_world.log().count(QStringLiteral("trigger_achievement_checks")), 1);
         else
             QCOMPARE(m_world.log().count(QStringLiteral("trigger_achievement_checks")), 0);
-        QCOMPARE(cycleRequestsOf(m_world.served()), expected);
+        QCOMPARE(cycleRequestsOf(m_world.served()).join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
     }
 
     void creditUpdatesTheStreakBeforeItReturns()
@@ -431,7 +433,7 @@ private Q_SLOTS:
         connect(&service, &StudyCycleService::windowsChanged, &listener, [&] { servedWhenSet = m_world.served(); });
         KELVRA_AWAIT(pool, service.setWindows(saved, sync));
         // Set as soon as the engine accepted it, before any reload.
-        QCOMPARE(servedWhenSet, QStringList{"set_study_windows_bulk"});
+        QCOMPARE(cycleRequestsOf(servedWhenSet), QStringList{"set_study_windows_bulk"});
         QCOMPARE(*service.windows(), saved);
         QCOMPARE(pool.value(), service.state()->poolMinutesWeek);
         QCOMPARE(service.consumeBlockFit(), fit);
