@@ -112,7 +112,8 @@ QCoro::Task<StudyCycleStatePtr> StudyCycleService::getState(bool force)
     }
     const Ticket t = ticket();
     SingleFlight<StudyCycleStatePtr>::Factory factory = [this, t, force] { return fetchState(t, force); };
-    co_return co_await m_stateFlight.run(flightKey("state", t), factory);
+    const QString key = flightKey("state", t); // a named local: see the coroutine pitfalls
+    co_return co_await m_stateFlight.run(key, factory);
 }
 
 QCoro::Task<StudyCycleStatePtr> StudyCycleService::fetchState(Ticket t, bool force)
@@ -219,7 +220,8 @@ QCoro::Task<StudyCycleRoundBlocksPtr> StudyCycleService::getWeekBlocks(bool forc
     const RecordSlot<StudyCycleRoundBlocks> slot{"get_study_cycle_round_blocks", "getWeekBlocks", &StudyCycleService::m_blocksFetchedAt,
                                                  &StudyCycleService::m_roundBlocks, &StudyCycleService::setRoundBlocks};
     SingleFlight<StudyCycleRoundBlocksPtr>::Factory factory = [this, t, slot] { return fetchRecord(t, slot); };
-    co_return co_await m_blocksFlight.run(flightKey("blocks", t), factory);
+    const QString key = flightKey("blocks", t); // a named local: see the coroutine pitfalls
+    co_return co_await m_blocksFlight.run(key, factory);
 }
 
 QCoro::Task<StudyCycleTodayPtr> StudyCycleService::getToday(bool force)
@@ -233,7 +235,8 @@ QCoro::Task<StudyCycleTodayPtr> StudyCycleService::getToday(bool force)
     const RecordSlot<StudyCycleToday> slot{"get_study_cycle_today", "getToday", &StudyCycleService::m_todayFetchedAt,
                                            &StudyCycleService::m_today, &StudyCycleService::setToday};
     SingleFlight<StudyCycleTodayPtr>::Factory factory = [this, t, slot] { return fetchRecord(t, slot); };
-    co_return co_await m_todayFlight.run(flightKey("today", t), factory);
+    const QString key = flightKey("today", t); // a named local: see the coroutine pitfalls
+    co_return co_await m_todayFlight.run(key, factory);
 }
 
 QCoro::Task<QList<StudyWindow>> StudyCycleService::getWindows(bool force)
@@ -244,7 +247,8 @@ QCoro::Task<QList<StudyWindow>> StudyCycleService::getWindows(bool force)
     }
     const Ticket t = ticket();
     SingleFlight<QList<StudyWindow>>::Factory factory = [this, t] { return fetchWindows(t); };
-    co_return co_await m_windowsFlight.run(flightKey("windows", t), factory);
+    const QString key = flightKey("windows", t); // a named local: see the coroutine pitfalls
+    co_return co_await m_windowsFlight.run(key, factory);
 }
 
 QCoro::Task<QList<StudyWindow>> StudyCycleService::fetchWindows(Ticket t)
