@@ -81,8 +81,8 @@ std::optional<SmartNotificationSyncState> NotificationBootstrapService::savedSta
 
 QCoro::Task<> NotificationBootstrapService::syncStudyCycle()
 {
-    auto state = co_await StudyCycleService::instance().getState();
-    co_await StudyCycleNotificationService::instance().sync(std::move(state));
+    const StudyCycleStatePtr state = co_await StudyCycleService::instance().getState();
+    co_await StudyCycleNotificationService::instance().sync(state ? std::optional<StudyCycleState>(*state) : std::nullopt);
 }
 
 QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfile> profile)

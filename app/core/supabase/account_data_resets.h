@@ -26,6 +26,7 @@ enum class SignedOutStep {
     profilePages = 90,
     homeInsights = 100,
     nextAction = 110,
+    studyCycle = 120,
 };
 
 enum class LocalWipeStep {

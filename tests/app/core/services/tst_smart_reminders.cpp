@@ -416,14 +416,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(authGuardProvider().isLoggedIn(), 10000);
         auto fetched = kelvra::test::runTask(StudyCycleService::instance().getState(true));
         QVERIFY(fetched.finished() && !fetched.failed());
-        const auto &state = fetched.value();
-        QVERIFY(state.has_value());
+        const StudyCycleStatePtr &state = fetched.value();
+        QVERIFY(state);
         QVERIFY(state->fingerprint && !state->fingerprint->isEmpty());
         QVERIFY(state->reminderEnabled);
         QCOMPARE(state->reminderHour, 19);
         QVERIFY(state->engineGroups().isEmpty());
         // An empty cycle asks for no reminders.
-        KELVRA_AWAIT(synced, StudyCycleNotificationService::instance().sync(state));
+        KELVRA_AWAIT(synced, StudyCycleNotificationService::instance().sync(*state));
         QVERIFY(idsIn(notifications()->scheduledIds(), NotificationIds::studyCycle).isEmpty());
     }
 

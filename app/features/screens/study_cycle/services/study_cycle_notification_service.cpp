@@ -105,7 +105,8 @@ QCoro::Task<> StudyCycleNotificationService::cancelAll()
 
 QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState> state)
 {
-    const QList<StudyWindow> windows = StudyCycleService::instance().windows();
+    const StudyWindowsPtr held = StudyCycleService::instance().windows();
+    const QList<StudyWindow> windows = held ? *held : QList<StudyWindow>{};
     const QString signature = signatureOf(state, windows);
     if (m_lastSignature == signature)
         co_return;
