@@ -7,7 +7,7 @@ namespace kelvra {
 namespace {
 
 // The numbers in the texts are the engine's own limits.
-const QHash<QString, QString> &messages()
+const QHash<QString, QString> &cycleMessages()
 {
     static const QHash<QString, QString> table{
         {QStringLiteral("archive_limit_reached"), QStringLiteral("Você já tem 20 ciclos arquivados. Exclua algum para arquivar outro.")},
@@ -66,7 +66,7 @@ QString StudyCycleException::toString() const
 
 QString StudyCycleException::messageFor(const QString &code)
 {
-    return messages().value(code, QStringLiteral("Não foi possível concluir a ação. Tente novamente."));
+    return cycleMessages().value(code, QStringLiteral("Não foi possível concluir a ação. Tente novamente."));
 }
 
 } // namespace kelvra
