@@ -82,7 +82,11 @@ std::optional<SmartNotificationSyncState> NotificationBootstrapService::savedSta
 QCoro::Task<> NotificationBootstrapService::syncStudyCycle()
 {
     const StudyCycleStatePtr state = co_await StudyCycleService::instance().getState();
-    co_await StudyCycleNotificationService::instance().sync(state ? std::optional<StudyCycleState>(*state) : std::nullopt);
+    // A named copy: GCC 12 miscompiles a conditional temporary inside a coroutine.
+    std::optional<StudyCycleState> copy;
+    if (state)
+        copy = *state;
+    co_await StudyCycleNotificationService::instance().sync(std::move(copy));
 }
 
 QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfile> profile)
