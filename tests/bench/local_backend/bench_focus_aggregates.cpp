@@ -3,7 +3,7 @@
 // Per-call latency percentiles as counters. Run on one core:
 //   taskset -c 7 bench_focus_aggregates
 
-#include "local_backend/local_backend.h"
+#include "bench_backend_client.h"
 #include "platform/json/json.h"
 
 #include <QCoreApplication>
@@ -21,46 +21,14 @@ namespace {
 
 using kelvra::Json;
 
-struct Fixture {
+struct Fixture : kelvra::bench::BenchBackendClient {
     Fixture()
     {
-        kelvra::backend::LocalBackendOptions options;
-        options.passwordIterations = 2;
-        options.testControls = true;
-        backend = std::make_unique<kelvra::backend::LocalBackend>(options);
-        if (!backend->start())
-            return;
-        const Json session = send("/auth/v1/signup", Json{{"email", "bench-foco@kelvra.test"}, {"password", "senha-forte-42"}});
-        token = kelvra::readString(session, "access_token").toLatin1();
-        const QString uid = kelvra::readString(kelvra::readObject(session, "user"), "id");
-        ok = !token.isEmpty() && send("/__test/focus_fixture", Json{{"user_id", uid}, {"sessions", 5000}}, "PUT").contains("sessions")
+        ok = start(QStringLiteral("bench-foco@kelvra.test"))
+            && send("/__test/focus_fixture", Json{{"user_id", userId}, {"sessions", 5000}}, "PUT").contains("sessions")
             && send("/__test/focus_fixture", Json{{"students", 300}}, "PUT").contains("students");
         today = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date().toString(Qt::ISODate);
     }
-
-    Json send(const QString &path, const Json &body, const QByteArray &method = "POST", int *status = nullptr)
-    {
-        QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
-        request.setRawHeader("apikey", backend->publishableKey().toLatin1());
-        request.setRawHeader("Authorization", "Bearer " + (token.isEmpty() ? backend->publishableKey().toLatin1() : token));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = nam.sendCustomRequest(request, method, kelvra::toJsonBytes(body));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray bytes = reply->readAll();
-        if (status)
-            *status = code;
-        const Json out = code < 300 && !status ? kelvra::parseJson(bytes).value_or(Json()) : Json();
-        reply->deleteLater();
-        return out;
-    }
-
-    QNetworkAccessManager nam;
-    std::unique_ptr<kelvra::backend::LocalBackend> backend;
-    QByteArray token;
     QString today;
     bool ok = false;
 };

@@ -3,7 +3,7 @@
 // the completion that closes a round and builds the next. Per-call latency percentiles as
 // counters. Run on one core: taskset -c 7 bench_study_cycle_engine
 
-#include "local_backend/local_backend.h"
+#include "bench_backend_client.h"
 #include "platform/json/json.h"
 
 #include <QCoreApplication>
@@ -21,52 +21,12 @@ namespace {
 
 using kelvra::Json;
 
-struct Engine {
+struct Engine : kelvra::bench::BenchBackendClient {
     Engine()
     {
-        kelvra::backend::LocalBackendOptions options;
-        options.passwordIterations = 2;
-        options.testControls = true;
-        backend = std::make_unique<kelvra::backend::LocalBackend>(options);
-        if (!backend->start())
-            return;
-        const Json session = send("/auth/v1/signup", Json{{"email", "bench-ciclo@kelvra.test"}, {"password", "senha-forte-42"}});
-        token = kelvra::readString(session, "access_token").toLatin1();
-        const QString uid = kelvra::readString(kelvra::readObject(session, "user"), "id");
-        ok = !token.isEmpty()
-            && send("/__test/study_cycle_fixture", Json{{"user_id", uid}, {"preset", "large"}}, "PUT").contains("group_ids");
+        ok = start(QStringLiteral("bench-ciclo@kelvra.test"))
+            && send("/__test/study_cycle_fixture", Json{{"user_id", userId}, {"preset", "large"}}, "PUT").contains("group_ids");
     }
-
-    // One call, waited for on the event loop; its JSON (null for none or a failure).
-    // With status given the reply is only read, not parsed: the timed calls measure the
-    // backend, not a JSON parse on the client side.
-    Json send(const QString &path, const Json &body, const QByteArray &method = "POST", int *status = nullptr)
-    {
-        QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
-        request.setRawHeader("apikey", backend->publishableKey().toLatin1());
-        request.setRawHeader("Authorization", "Bearer " + (token.isEmpty() ? backend->publishableKey().toLatin1() : token));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = nam.sendCustomRequest(request, method, kelvra::toJsonBytes(body));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray bytes = reply->readAll();
-        if (status)
-            *status = code;
-        const Json out = code < 300 && !status ? kelvra::parseJson(bytes).value_or(Json()) : Json();
-        reply->deleteLater();
-        return out;
-    }
-    Json rpc(const char *name, const Json &params = Json::object(), int *status = nullptr)
-    {
-        return send(QStringLiteral("/rest/v1/rpc/") + QLatin1String(name), params, "POST", status);
-    }
-
-    QNetworkAccessManager nam;
-    std::unique_ptr<kelvra::backend::LocalBackend> backend;
-    QByteArray token;
     bool ok = false;
 };
 
