@@ -253,7 +253,7 @@ private:
         caller.userId = uid;
         Json out;
         m_db.transaction([&] {
-            backend::RpcCall rpc{procedure, params, caller, m_db, now, QUrl()};
+            backend::RpcCall rpc{procedure, params, caller, m_db, now, QUrl(), QString()};
             out = spec->handler(rpc);
         });
         if (out.is_object() && out.value("success", Json(true)) == Json(false))

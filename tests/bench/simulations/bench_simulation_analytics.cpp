@@ -42,7 +42,7 @@ public:
         caller.userId = m_userId;
         Json out;
         m_db.transaction([&] {
-            RpcCall rpc{name, params, caller, m_db, QDateTime::currentDateTimeUtc(), QUrl()};
+            RpcCall rpc{name, params, caller, m_db, QDateTime::currentDateTimeUtc(), QUrl(), QString()};
             out = m_catalogue.procedure(name)->handler(rpc);
         });
         return out;

@@ -58,7 +58,7 @@ public:
         caller.userId = uid;
         Json out;
         m_db.transaction([&] {
-            RpcCall rpc{name, params, caller, m_db, m_now, QUrl()};
+            RpcCall rpc{name, params, caller, m_db, m_now, QUrl(), QString()};
             out = proc->handler(rpc);
         });
         return out;

@@ -41,7 +41,7 @@ public:
         caller.userId = m_history.userId;
         Json out;
         m_db.transaction([&] {
-            RpcCall rpc{name, params, caller, m_db, QDateTime::currentDateTimeUtc(), QUrl()};
+            RpcCall rpc{name, params, caller, m_db, QDateTime::currentDateTimeUtc(), QUrl(), QString()};
             out = proc->handler(rpc);
         });
         return out;
