@@ -132,7 +132,9 @@ public:
         QNetworkRequest request(m_backend->baseUrl().resolved(QUrl(QStringLiteral("/__test/") + name)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = net.sendCustomRequest(request, method, toJsonBytes(body));
-        (void)kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 5000);
+        // A bound, not a wait: some controls seed a lot (the league's students), which takes
+        // seconds under the sanitizers.
+        (void)kelvra::test::waitUntil([reply] { return reply->isFinished(); }, 30000);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         return status;
