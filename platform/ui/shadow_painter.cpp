@@ -56,7 +56,9 @@ void boxBlur(QImage &image, int r, bool horizontal)
     }
 }
 
-QImage renderShadowImpl(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qreal dpr)
+} // namespace
+
+QImage renderShadow(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qreal dpr)
 {
     const qreal reach = reachOf(shadow.blur);
     const QSizeF logical(shapeSize.width() + 2 * (reach + shadow.spread), shapeSize.height() + 2 * (reach + shadow.spread));
@@ -83,6 +85,8 @@ QImage renderShadowImpl(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow
     out.setDevicePixelRatio(dpr);
     return out;
 }
+
+namespace {
 
 struct Key {
     int w, h, radius, blur, spread;
@@ -133,11 +137,6 @@ void drawSliced(QPainter &painter, const QRectF &target, const QImage &image, in
 
 } // namespace
 
-QImage renderShadow(QSizeF shapeSize, qreal radius, const ShadowSpec &shadow, qreal dpr)
-{
-    return renderShadowImpl(shapeSize, radius, shadow, dpr);
-}
-
 void blurAlpha(QImage &alpha, qreal sigma)
 {
     // Three box blurs approximate the Gaussian.
@@ -186,11 +185,11 @@ void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const Sha
     painter.setOpacity(was * opacity);
     QImage *image = cache.object(key);
     if (!image) {
-        image = new QImage(renderShadowImpl(rendered, radius, opaque, dpr));
+        image = new QImage(renderShadow(rendered, radius, opaque, dpr));
         const int cost = std::max(1, int(image->sizeInBytes() / 4));
         if (!cache.insert(key, image, cost)) {
             // Larger than the whole budget: draw it uncached.
-            painter.drawImage(target.topLeft(), renderShadowImpl(rendered, radius, opaque, dpr));
+            painter.drawImage(target.topLeft(), renderShadow(rendered, radius, opaque, dpr));
             painter.setOpacity(was);
             return;
         }
