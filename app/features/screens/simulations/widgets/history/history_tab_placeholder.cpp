@@ -66,6 +66,9 @@ void HistoryTabPlaceholder::rebuild()
         m_body = holder;
     }
     box->addWidget(m_body);
+    // A layout shows a widget added to a visible parent only on a later turn of the event
+    // loop; the new state view is shown with the change that made it.
+    m_body->show();
 }
 
 } // namespace kelvra
