@@ -1,5 +1,7 @@
 // One executable for the local backend's tests: each suite runs in turn.
 
+#include "support/test_shard.h"
+
 #include <QCoreApplication>
 #include <csignal>
 #include <QMetaObject>
@@ -48,21 +50,28 @@ int main(int argc, char **argv)
     suites.push_back(makeModerationTests());
     suites.push_back(makeLeagueBoardTests());
     suites.push_back(makeCrashRecoveryTests());
+    QStringList args = QCoreApplication::arguments();
+    TestShard shard;
+    if (!takeShardArgument(args, shard))
+        return 1;
     // Test functions named on the command line run in the suites that have them.
     QStringList wanted;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (!arg.startsWith(QLatin1Char('-')) && (i == 1 || QString::fromLocal8Bit(argv[i - 1]) != QLatin1String("-o")))
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (!arg.startsWith(QLatin1Char('-')) && (i == 1 || args.at(i - 1) != QLatin1String("-o")))
             wanted << arg.section(QLatin1Char(':'), 0, 0);
     }
     int failed = 0;
-    for (const auto &suite : suites) {
+    for (std::size_t index = 0; index < suites.size(); ++index) {
+        if (!shard.runs(index))
+            continue;
+        const auto &suite = suites[index];
         const QMetaObject *meta = suite->metaObject();
         const bool has = wanted.isEmpty() || std::any_of(wanted.begin(), wanted.end(), [&](const QString &name) {
             return meta->indexOfMethod((name + QStringLiteral("()")).toLatin1().constData()) >= 0;
         });
         if (has)
-            failed += QTest::qExec(suite.get(), argc, argv) != 0 ? 1 : 0;
+            failed += QTest::qExec(suite.get(), args) != 0 ? 1 : 0;
     }
     return failed == 0 ? 0 : 1;
 }

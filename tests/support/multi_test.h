@@ -5,6 +5,7 @@
 // of the classes ("-shard 1/3": every third class from the second on), so that CTest can run a
 // large program as several tests side by side and every class still runs exactly once.
 
+#include "support/test_shard.h"
 #include "support/try_wait.h"
 
 #include <QApplication>
@@ -44,22 +45,9 @@ inline int runAllTestClasses(int argc, char **argv)
         only = args.at(i + 1);
         args.remove(i, 2);
     }
-    int shard = 0;
-    int shards = 1;
-    if (const int i = int(args.indexOf(QStringLiteral("-shard"))); i >= 0 && i + 1 < args.size()) {
-        const QStringList parts = args.at(i + 1).split(QLatin1Char('/'));
-        bool shardOk = false;
-        bool countOk = false;
-        if (parts.size() == 2) {
-            shard = parts.at(0).toInt(&shardOk);
-            shards = parts.at(1).toInt(&countOk);
-        }
-        if (!shardOk || !countOk || shards < 1 || shard < 0 || shard >= shards) {
-            qCritical("-shard takes K/N with 0 <= K < N, not %s", qPrintable(args.at(i + 1)));
-            return 1;
-        }
-        args.remove(i, 2);
-    }
+    TestShard shard;
+    if (!takeShardArgument(args, shard))
+        return 1;
     // Registration order follows the order of static initialisation, which a unity batch may
     // change; sorting by name keeps each shard's classes the same from build to build.
     std::vector<const TestClassEntry *> entries;
@@ -70,7 +58,7 @@ inline int runAllTestClasses(int argc, char **argv)
     int failed = 0;
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const TestClassEntry &entry = *entries[index];
-        if (int(index % std::size_t(shards)) != shard)
+        if (!shard.runs(index))
             continue;
         if (!only.isEmpty() && only != QLatin1String(entry.name))
             continue;
