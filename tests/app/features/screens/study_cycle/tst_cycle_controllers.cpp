@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QUuid>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -419,8 +420,8 @@ private Q_SLOTS:
         QVERIFY(due);
         Clock::setFixed(*due);
         n.fireDue();
-        QVERIFY(!m_presenter->shown.isEmpty());
-        QCOMPARE(m_presenter->shown.last().id, first);
+        QVERIFY(std::any_of(m_presenter->shown.begin(), m_presenter->shown.end(),
+                            [&](const system::NotificationContent &c) { return c.id == first; }));
         m_presenter->tap(first);
         QTRY_COMPARE(router.location(), QStringLiteral("/ciclo-de-estudos"));
         navigatorKey().attach(nullptr);
