@@ -279,8 +279,11 @@ private Q_SLOTS:
         QVERIFY(!armedReminders().isEmpty());
         std::optional<StudyCycleState> state;
         if (!noState) {
+            // Groups and the pool are not in the signature: the hour moves too, so this
+            // state is not taken for the last one.
             Json json = reminderState();
             json[key.toStdString()] = Json::parse(value.toStdString());
+            json["reminder_hour"] = 20;
             state = reminderStateOf(json);
         }
         QVERIFY(m_world.sync(state));
