@@ -1,15 +1,20 @@
-// Interface-thread cost of a new cycle state (Google Benchmark, not run by CTest): the
-// large engine fixture (5 groups, 150 subjects, 3,000 topics, a 120-block round) served by
-// a local backend on its own thread; each iteration empties the service, reads the state
-// with force, and waits until it is published and its disk copy is in the settings store
-// (saved). The time is the interface thread's own CPU time over that span, so the engine's
-// work on its thread and the copy's encoding on the pool do not count; wall time is a
-// counter. Run: taskset -c 2-7 bench_cycle_service --benchmark_repetitions=15
+// Interface-thread costs on the large cycle (Google Benchmark, not run by CTest): the large
+// engine fixture (5 groups, 150 subjects, 3,000 topics, a 120-block round) served by a
+// local backend on its own thread.
+// - newStatePublishedAndStored: each iteration empties the service, reads the state with
+//   force, and waits until it is published and its disk copy is in the settings store
+//   (saved). The time is the interface thread's own CPU time over that span, so the
+//   engine's work on its thread and the copy's encoding on the pool do not count; wall
+//   time is a counter.
+// - homeDataEveryMemberOnce: the cycle home's view model built from that state, round and
+//   agenda, every member read once (the budget is 1 ms).
+// Run: taskset -c 2-7 bench_cycle_service --benchmark_repetitions=15
 //   --benchmark_report_aggregates_only=true
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/study_cycle/models/cycle_home_data.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "local_backend/threaded_local_backend.h"
 #include "support/backend_controls.h"
@@ -103,6 +108,45 @@ void newStatePublishedAndStored(benchmark::State &state)
     state.counters["wall_ms"] = benchmark::Counter(double(wallNs) / 1e6 / double(state.iterations()));
 }
 BENCHMARK(newStatePublishedAndStored)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every member a rebuild of the home reads, once.
+int readEveryMember(const CycleHomeData &home)
+{
+    int sum = home.totalCount() + home.doneCount() + home.pendingCount() + home.timerDoneCount() + home.roundMinutesLeft();
+    sum += int(home.hasRound()) + int(home.roundComplete()) + int(home.multiGroup()) + int(home.showToday());
+    sum += int(home.readyButEmpty()) + int(home.onlyLists()) + int(home.setupStep()) + home.todayDoneMinutes();
+    sum += int(home.nextInRound().has_value()) + int(home.now().has_value());
+    sum += int(home.subjectColors().size() + home.slices().size() + home.listNext().size() + home.wheelBlocks().size());
+    sum += int(home.todayUpcoming().size() + home.todayOverflow().size() + home.groups().size() + home.deadlineGroups().size());
+    return sum;
+}
+
+void homeDataEveryMemberOnce(benchmark::State &state)
+{
+    World &w = world();
+    if (!w.ok) {
+        state.SkipWithError("the engine or the session did not start");
+        return;
+    }
+    auto &service = StudyCycleService::instance();
+    auto cycle = test::runTask(service.getState(true), 60000);
+    auto blocks = test::runTask(service.getWeekBlocks(true), 60000);
+    auto today = test::runTask(service.getToday(true), 60000);
+    if (cycle.failed() || blocks.failed() || today.failed() || !cycle.value() || !blocks.value() || !today.value()) {
+        state.SkipWithError("the cycle did not arrive");
+        return;
+    }
+    const StudyCycleStatePtr held = cycle.value();
+    const StudyCycleRoundBlocksPtr round = blocks.value();
+    const StudyCycleTodayPtr agenda = today.value();
+    for (auto _ : state) {
+        const CycleHomeData home(*held, round.get(), agenda.get());
+        benchmark::DoNotOptimize(readEveryMember(home));
+    }
+    state.counters["blocks"] = double(round->blocks.size());
+    state.counters["subjects"] = double(CycleHomeData(*held, round.get(), agenda.get()).slices().size());
+}
+BENCHMARK(homeDataEveryMemberOnce)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
