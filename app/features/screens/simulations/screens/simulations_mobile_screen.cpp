@@ -14,6 +14,8 @@
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/pull_to_refresh.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -114,8 +116,10 @@ void SimulationsMobileScreen::setColumnCap(std::optional<int> cap)
     if (cap == m_cap)
         return;
     m_cap = cap;
-    m_box->updateGeometry();
     m_box->setMaxWidth([this]() -> double { return m_cap ? double(*m_cap) : 1e9; });
+    // The box places its child on a resize; its own size may not change with the cap.
+    QResizeEvent again(m_box->size(), m_box->size());
+    QCoreApplication::sendEvent(m_box, &again);
 }
 
 int SimulationsMobileScreen::scaleBucket() const

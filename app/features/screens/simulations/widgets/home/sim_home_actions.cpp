@@ -59,8 +59,9 @@ QCoro::Task<> SimHomeActions::open(QWidget *context, SimulationListItem item)
         goFrom(view, item.targetRoute());
         co_return;
     }
+    // Decided once pushed: the history screen's closing is not waited for.
     if (const std::optional<QString> history = item.historyRoute())
-        co_await pushAndWait(view, *history);
+        pushFrom(view, *history);
 }
 
 QCoro::Task<bool> SimHomeActions::deleteItem(QWidget *context, SimulationListItem item)

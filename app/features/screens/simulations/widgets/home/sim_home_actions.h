@@ -26,7 +26,8 @@ public:
     SimHomeActions() = delete;
 
     // A running room first asks for its progress: handed in goes to the waiting or the
-    // results screen, else to the exam. Finished items push their history.
+    // results screen, else to the exam. Finished items push their history. Completes once
+    // the way is decided, not when a pushed screen closes.
     static QCoro::Task<> open(QWidget *context, SimulationListItem item);
     // `delete`: asks to confirm, then deletes; true exactly when the simulation is gone.
     // The caller removes the row.

@@ -143,24 +143,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("desktopBody");
-        QTest::addColumn<int>("column");
         QTest::addColumn<bool>("refreshAction");
-        QTest::newRow("979") << 979 << false << 979 << false;
-        QTest::newRow("980") << 980 << true << 880 << false;
-        QTest::newRow("1023") << 1023 << true << 880 << false;
-        QTest::newRow("1024") << 1024 << true << 880 << true;
+        QTest::newRow("979") << 979 << false << false;
+        QTest::newRow("980") << 980 << true << false;
+        QTest::newRow("1023") << 1023 << true << false;
+        QTest::newRow("1024") << 1024 << true << true;
     }
     void bodyAndBarFollowTheWidth()
     {
         QFETCH(int, width);
         QFETCH(bool, desktopBody);
-        QFETCH(int, column);
         QFETCH(bool, refreshAction);
         SimulationsScreen *hub = openHub(QSize(width, 800));
         QVERIFY(hub);
         QVERIFY(test::waitUntil([hub] { return !hub->controller()->loading(); }));
         QCOMPARE(hub->usesDesktopLayout(), desktopBody);
-        QCOMPARE(hub->mobileBody()->column()->width(), column);
+        const int viewport = hub->mobileBody()->scrollArea()->viewport()->width();
+        QVERIFY(viewport > SimulationsMobileScreen::kWideColumn);
+        QCOMPARE(hub->mobileBody()->column()->width(), desktopBody ? SimulationsMobileScreen::kWideColumn : viewport);
         QCOMPARE(namedVisible(hub->appBar(), QStringLiteral("Atualizar")) != nullptr, refreshAction);
         QWidget *dashboardIcon = nullptr;
         for (QWidget *w : hub->appBar()->findChildren<QWidget *>())
@@ -485,7 +485,7 @@ private Q_SLOTS:
         if (!test::snapshotsWanted())
             QSKIP("pictures only with KELVRA_SNAPSHOT_DIR");
         QVERIFY(!m_session.signUp(QStringLiteral("ana.lima@kelvra.test")).isEmpty());
-        for (const QSize size : {QSize(390, 844), QSize(1024, 768)}) {
+        for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
             SimulationsScreen *hub = openHub(size);
             QVERIFY(hub);
             QTRY_VERIFY(hub->mobileBody()->rows().size() >= 10);
