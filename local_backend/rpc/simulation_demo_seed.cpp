@@ -177,7 +177,7 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
     };
     static const Finished finished[] = {
         {"Treino de geometria", false, 34, 0, "classic", 3},    {"Revisão de álgebra", false, 27, 2, "classic", 4},
-        {"Matemática do ENEM", true, 23, 0, "official", 2},     {"Relâmpago de combinatória", false, 19, 0, "lightning", 5},
+        {"Matemática do ENEM", true, 23, 0, "classic", 2},     {"Relâmpago de combinatória", false, 19, 0, "lightning", 5},
         {"Duelo com a Larissa", false, 15, 1, "duel", 6},       {"Linguagens e códigos", true, 12, 3, "classic", 3},
         {"Olimpíada em grupo", false, 8, 3, "classic", 10},     {"Natureza no ENEM", true, 5, 0, "classic", 2},
         {"Aritmética rápida", false, 3, 0, "lightning", 4},     {"Simulado de domingo", false, 1, 2, "classic", 7},
@@ -204,11 +204,11 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
         ++index;
     }
 
-    // A room whose exam runs: the account and two students, some questions marked.
+    // A room whose exam runs: the account and two students, seven of ten questions marked.
     demoStep(db, "sala rolando", [&] {
         const QDateTime at = now.addSecs(-15 * 60);
         const auto [room, code] = player.room(uid, students.mid(0, 2),
-                                              demoConfig(QStringLiteral("Sala da turma"), false, 20, 3, QStringLiteral("classic"), olympiadId), at);
+                                              demoConfig(QStringLiteral("Sala da turma"), false, 10, 3, QStringLiteral("classic"), olympiadId), at);
         (void)player.call("start_room", uid, Json{{"p_room_id", room}}, at);
         const Json answers = player.changes(room, uid, 4, 0, 7, now);
         (void)player.call("save_simulation_answers", uid, Json{{"p_room_id", room}, {"p_changes", answers}}, now);

@@ -15,6 +15,7 @@
 #include "platform/ui/pull_to_refresh.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,9 +63,13 @@ SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *cont
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
+    // The box is sized by fitBox: it has no layout to hand the column's height on.
+    m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    QPalette page = m_scroll->viewport()->palette();
+    page.setColor(QPalette::Window, ui::color::PageBackground.color());
+    m_scroll->viewport()->setPalette(page);
+    m_scroll->viewport()->setAutoFillBackground(true);
     m_scroll->setAccessibleName(QStringLiteral("Simulados"));
 
     m_column = new QWidget;
@@ -81,6 +86,9 @@ SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *cont
     m_box = new CenteredBox(m_column, [this]() -> double { return m_cap ? double(*m_cap) : 1e9; });
     m_box->setAutoFillBackground(false);
     m_scroll->setWidget(m_box);
+    // The box has no layout of its own: a change of the column's size reaches the scroll
+    // area only through it.
+    m_column->installEventFilter(this);
 
     ui::useKitScrollBars(m_scroll);
     ui::enableBouncingScroll(m_scroll);
@@ -111,6 +119,19 @@ SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *cont
 
 SimulationsMobileScreen::~SimulationsMobileScreen() = default;
 
+bool SimulationsMobileScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == static_cast<QObject *>(m_column))
+        fitBox();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SimulationsMobileScreen::fitBox()
+{
+    const int width = m_scroll->viewport()->width();
+    m_box->resize(width, std::max(m_scroll->viewport()->height(), m_column->sizeHint().height()));
+}
+
 void SimulationsMobileScreen::setColumnCap(std::optional<int> cap)
 {
     if (cap == m_cap)
@@ -131,6 +152,7 @@ int SimulationsMobileScreen::scaleBucket() const
 void SimulationsMobileScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitBox();
     if (scaleBucket() != m_builtBucket)
         rebuild();
 }
@@ -206,6 +228,7 @@ void SimulationsMobileScreen::rebuild()
     col->setSpacing(hubPx(r.space(ui::space::GapSection)));
     rebuildOngoing();
     rebuildHistory();
+    fitBox();
 }
 
 void SimulationsMobileScreen::rebuildOngoing()

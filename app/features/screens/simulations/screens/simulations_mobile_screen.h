@@ -49,11 +49,14 @@ public:
     void scrollCameToRest();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void rebuild();
+    // The scroll area sizes its widget from hints the box has no layout to pass on.
+    void fitBox();
     void rebuildOngoing();
     void rebuildHistory();
     void clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep);

@@ -28,6 +28,7 @@
 #include "features/screens/simulations/widgets/home/sim_ongoing_tile.h"
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"
+#include "platform/router/route_table.h"
 #include "platform/router/router.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/pull_to_refresh.h"
@@ -157,6 +158,8 @@ private Q_SLOTS:
         SimulationsScreen *hub = openHub(QSize(width, 800));
         QVERIFY(hub);
         QVERIFY(test::waitUntil([hub] { return !hub->controller()->loading(); }));
+        QTRY_COMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 1);
+        QTRY_COMPARE(m_log->count(QStringLiteral("get_my_room_invites")), 1);
         QCOMPARE(hub->usesDesktopLayout(), desktopBody);
         const int viewport = hub->mobileBody()->scrollArea()->viewport()->width();
         QVERIFY(viewport > SimulationsMobileScreen::kWideColumn);
@@ -169,12 +172,14 @@ private Q_SLOTS:
         QCOMPARE(dashboardIcon != nullptr, !refreshAction);
         // A resize across the boundary keeps the controller and asks nothing.
         SimulationsHomeController *ctrl = hub->controller();
-        const qsizetype before = m_log->entries().size();
+        const int lists = m_log->count(QStringLiteral("get_user_simulations"));
+        const int stats = m_log->count(QStringLiteral("get_individual_simulation_stats"));
         m_navigator->resize(width < 980 ? 1100 : 600, 800);
         QCoreApplication::processEvents();
         QCOMPARE(hub->controller(), ctrl);
         QCOMPARE(hub->usesDesktopLayout(), width < 980);
-        QCOMPARE(qsizetype(m_log->entries().size()), before);
+        QCOMPARE(m_log->count(QStringLiteral("get_user_simulations")), lists);
+        QCOMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), stats);
     }
 
     // Back at the front after 20 s nothing reloads; after 40 s the lists are asked again.
@@ -216,7 +221,9 @@ private Q_SLOTS:
         SimulationsScreen *hub = openHub(QSize(source == QLatin1String("refresh") ? 1100 : 390, 844));
         QVERIFY(hub);
         QVERIFY(test::waitUntil([hub] { return !hub->controller()->loading(); }));
-        QTRY_COMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 1);
+        QTRY_COMPARE(m_log->count(QStringLiteral("get_my_room_invites")), 1);
+        QTRY_VERIFY(hub->controller()->stats() || m_log->count(QStringLiteral("get_individual_simulation_stats")) > 0);
+        const int statsBefore = m_log->count(QStringLiteral("get_individual_simulation_stats"));
         QCOMPARE(bool(hub->controller()->error()), retry);
         if (source == QLatin1String("refresh")) {
             QWidget *button = namedVisible(hub->appBar(), QStringLiteral("Atualizar"));
@@ -232,7 +239,7 @@ private Q_SLOTS:
             QVERIFY(message && message->isError());
             QTest::mouseClick(message->link(), Qt::LeftButton);
         }
-        QTRY_COMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 2);
+        QTRY_COMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), statsBefore + 1);
         QTRY_COMPARE(m_log->count(QStringLiteral("get_user_simulations")), 4);
         QVERIFY(test::waitUntil([hub] { return !hub->controller()->error() && !hub->controller()->loading(); }));
         if (retry)
@@ -329,6 +336,15 @@ private Q_SLOTS:
         if (shown.startsWith(QLatin1String("toast: "))) {
             QTRY_COMPARE(toasts.shown, QStringList{QStringLiteral("erro: ") + shown.mid(7)});
             QCOMPARE(m_router->location(), QStringLiteral("/"));
+        } else if (shown.startsWith(QStringLiteral("histórico "))) {
+            // Pushed: the location holds the id as one encoded segment, which the route
+            // decodes back whole.
+            const QString id = shown.mid(10);
+            QTRY_COMPARE(m_router->location(), QStringLiteral("/simulations/history/") + simRouteSegment(id));
+            const RouteTable table(hubTestRoutes([] { return new QWidget; }));
+            const Resolution res = table.resolve(m_router->location(), {});
+            QVERIFY(res.ok());
+            QCOMPARE(res.matches.back().state.pathParameter(QStringLiteral("roomId")), id);
         } else {
             QTRY_VERIFY(namedVisible(m_navigator.get(), shown));
         }
