@@ -5,6 +5,7 @@
 // caller's own rows are listed or deleted.
 
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/simulation_demo_seed.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -158,9 +159,14 @@ Json listDeleteSimulation(RpcCall &call)
 
 void registerSimulationListRpc(ApiCatalogue &catalogue)
 {
+    declareSimulationDemoSeed(catalogue);
+    // The demo account's simulations are played on its first list, before it is read.
     catalogue.addProcedure(QStringLiteral("get_user_simulations"),
                            {{QStringLiteral("p_group")}, {QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}},
-                           simProcedure(listUserSimulations));
+                           [catalogue = &catalogue, list = simProcedure(listUserSimulations)](RpcCall &call) {
+                               consumeSimulationDemo(*catalogue, call);
+                               return list(call);
+                           });
     catalogue.addProcedure(QStringLiteral("delete_simulation"), {{QStringLiteral("p_simulation_id")}},
                            simProcedure(listDeleteSimulation));
     // The id of a user's record of a room, which no list shows while the room runs.

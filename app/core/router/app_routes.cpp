@@ -13,9 +13,8 @@
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
-#include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
-#include "platform/async/async.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
+#include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/user/auth/auth_page.h"
@@ -117,13 +116,9 @@ QWidget *profilePlaceholder(const RouteState &s)
     return guarded(page);
 }
 
-// The simulations hub has not landed; its placeholder already joins a room by code.
 QWidget *simulationsHub(const RouteState &)
 {
-    auto *page = new PlaceholderScreen(QStringLiteral("SimulationsScreen"), QStringLiteral("Área de simulados"),
-                                       PlaceholderScreen::Frame::page);
-    page->addLink(QStringLiteral("Entrar em sala"), [page] { fireAndForget(JoinRoomBottomSheet::show(page), "join sheet"); });
-    return guarded(page);
+    return guarded(new SimulationsScreen);
 }
 
 // Public: a visitor sees the invitation before signing in.

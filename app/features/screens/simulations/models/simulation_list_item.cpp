@@ -4,6 +4,8 @@
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_parse_error.h"
 
+#include <QUrl>
+
 namespace kelvra {
 
 namespace {
@@ -99,16 +101,21 @@ std::optional<QString> SimulationListItem::navigableRoomId() const
     return roomId;
 }
 
+QString simRouteSegment(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
 QString SimulationListItem::targetRoute() const
 {
     const auto room = navigableRoomId();
     if (!room)
         return QStringLiteral("/simulations");
     if (isWaitingResults())
-        return QStringLiteral("/simulations/waiting-results/") + *room;
+        return QStringLiteral("/simulations/waiting-results/") + simRouteSegment(*room);
     if (isStartedRoom())
-        return QStringLiteral("/simulations/exam/") + *room;
-    return QStringLiteral("/simulations/room/") + *room;
+        return QStringLiteral("/simulations/exam/") + simRouteSegment(*room);
+    return QStringLiteral("/simulations/room/") + simRouteSegment(*room);
 }
 
 std::optional<QString> SimulationListItem::historyRoute() const
@@ -116,7 +123,7 @@ std::optional<QString> SimulationListItem::historyRoute() const
     if (!isEnded())
         return std::nullopt;
     const auto room = navigableRoomId();
-    return room ? QStringLiteral("/simulations/history/") + *room : QStringLiteral("/simulations/history");
+    return room ? QStringLiteral("/simulations/history/") + simRouteSegment(*room) : QStringLiteral("/simulations/history");
 }
 
 bool SimulationListItem::isDeletable() const

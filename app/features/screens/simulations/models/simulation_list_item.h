@@ -72,4 +72,9 @@ private:
     [[nodiscard]] bool isEnded() const { return isCompleted() || isExpired() || isAbandoned(); }
 };
 
+// A room id or code as one path segment of a simulation route: percent-encoded, so that
+// "/", "?", "#" or ".." inside a value from the backend cannot change which route opens
+// (the router decodes the segment back). Every hub and history link goes through it.
+[[nodiscard]] QString simRouteSegment(const QString &value);
+
 } // namespace kelvra

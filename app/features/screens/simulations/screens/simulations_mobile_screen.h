@@ -1,0 +1,82 @@
+#pragma once
+// The hub's body on a phone-width column: what is running ("Rolando agora" and one tile
+// each) and the finished simulations ("Histórico"), which page themselves in when a
+// scroll comes to rest near the end. Pull down at the top to reload everything. The
+// view keeps no data: it is rebuilt from the controller at every notification, keeping
+// the tiles and rows whose items are unchanged (keyed by id), so a swipe or an open in
+// progress survives an unrelated reload. Wide windows get it centred, at most 880 wide.
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class CenteredBox;
+class SimHistoryRowMobile;
+class SimOngoingTile;
+class SimulationsHomeController;
+
+namespace ui {
+class PullToRefresh;
+}
+
+class SimulationsMobileScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPagingSlack = 240;
+    static constexpr int kSkeletonRows = 4;
+    static constexpr int kRowHeight = 64;
+    static constexpr int kWideColumn = 880;
+
+    explicit SimulationsMobileScreen(SimulationsHomeController *controller, QWidget *parent = nullptr);
+    ~SimulationsMobileScreen() override;
+
+    // The column's width cap, or none for the whole width.
+    void setColumnCap(std::optional<int> cap);
+    [[nodiscard]] std::optional<int> columnCap() const { return m_cap; }
+
+    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] ui::PullToRefresh *pullToRefresh() const { return m_pull; }
+    [[nodiscard]] QWidget *column() const { return m_column; }
+    [[nodiscard]] QList<SimOngoingTile *> tiles() const;
+    [[nodiscard]] QList<SimHistoryRowMobile *> rows() const;
+    // A scroll movement ended: the next page when the offset is within 240 of the end.
+    void scrollCameToRest();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    // The scroll area sizes its widget from hints the box has no layout to pass on.
+    void fitBox();
+    void rebuildOngoing();
+    void rebuildHistory();
+    void clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep);
+    [[nodiscard]] int scaleBucket() const;
+
+    QPointer<SimulationsHomeController> m_ctrl;
+    QScrollArea *m_scroll;
+    CenteredBox *m_box;
+    QWidget *m_column;
+    QVBoxLayout *m_ongoing;
+    QVBoxLayout *m_historyHeader;
+    QVBoxLayout *m_history;
+    QWidget *m_rowsPanel = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QHash<QString, QPointer<SimOngoingTile>> m_tiles;
+    QHash<QString, QString> m_tileSignatures;
+    QHash<QString, QPointer<SimHistoryRowMobile>> m_rows;
+    ui::PullToRefresh *m_pull = nullptr;
+    std::optional<int> m_cap;
+    int m_builtBucket = -1;
+};
+
+} // namespace kelvra
