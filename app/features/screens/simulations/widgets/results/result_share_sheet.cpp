@@ -260,14 +260,13 @@ void ResultShareSheet::rebuildActions()
         tap->layout()->addWidget(tile);
         tap->setAccessibleName(label);
         connect(tap, &SimTappable::hoveredChanged, tile, &ResultShareActionTile::setHovered);
-        if (!m_wide)
-            tap->setFixedHeight(kShareTileHeight);
         grid->addWidget(tap, i / columns, i % columns);
         m_tiles.append(tap);
         ++i;
     }
     if (m_wide)
         grid->setRowStretch(i, 1);
+    sizeTiles();
     Q_EMIT actionsChanged();
 }
 
@@ -310,6 +309,23 @@ QCoro::Task<> ResultShareSheet::run(QString label)
     self->m_running.reset();
     if (self->open())
         self->rebuildActions();
+}
+
+// Compact tiles are 3.1 times as wide as high.
+void ResultShareSheet::sizeTiles()
+{
+    if (m_wide)
+        return;
+    const int tileWidth = (width() - 2 * kSharePad - kShareTileGap) / 2;
+    const int h = std::max(kShareTileHeight - 8, int(std::lround(tileWidth / kShareTileRatio)));
+    for (SimTappable *t : m_tiles)
+        t->setFixedHeight(h);
+}
+
+void ResultShareSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    sizeTiles();
 }
 
 int ResultShareSheet::heightForWidth(int width) const

@@ -83,9 +83,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QCoro::Task<> resolveActions();
+    void sizeTiles();
     void rebuildActions();
     [[nodiscard]] CardShareAction *find(const QString &label) const;
     [[nodiscard]] bool open() const;

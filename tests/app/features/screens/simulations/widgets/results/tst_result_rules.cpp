@@ -265,9 +265,20 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const SimulationResultModel r = test::resultWith(R"({"total": 5})", "rw-");
         SoloInsights insights;
-        insights.questions = {SoloQuestionInsight{.order = 1, .globalPct = 55}, SoloQuestionInsight{.order = 2}};
+        for (qint64 order : {1, 2}) {
+            SoloQuestionInsight q;
+            q.order = order;
+            if (order == 1)
+                q.globalPct = 55;
+            insights.questions.append(q);
+        }
         RoomStats stats;
-        stats.questionStats = {QuestionStat{.questionOrder = 1, .accuracyPct = 40}, QuestionStat{.questionOrder = 2, .accuracyPct = 0}};
+        for (qint64 order : {1, 2}) {
+            QuestionStat q;
+            q.questionOrder = order;
+            q.accuracyPct = order == 1 ? 40 : 0;
+            stats.questionStats.append(q);
+        }
         const result_strip::Reference ref = result_strip::reference(insights, stats);
         const auto answers = result_strip::answersByNumber(r);
         const auto opt = [](const result_strip::PercentMap &m, qint64 n) {

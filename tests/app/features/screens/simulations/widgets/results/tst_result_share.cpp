@@ -4,6 +4,7 @@
 
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
+#include "core/qr/kelvra_qr_code.h"
 #include "core/widgets/desktop_dialog.h"
 #include "features/screens/simulations/widgets/home/sim_tappable.h"
 #include "features/screens/simulations/widgets/results/result_share_card.h"

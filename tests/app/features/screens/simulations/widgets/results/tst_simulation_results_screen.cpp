@@ -15,6 +15,7 @@
 #include "local_backend/server/database.h"
 #include "local_backend/server/server_clock.h"
 #include "platform/async/clock.h"
+#include "platform/ui/confetti_emitter.h"
 #include "result_router_fixture.h"
 #include "result_test_support.h"
 #include "support/backend_controls.h"
