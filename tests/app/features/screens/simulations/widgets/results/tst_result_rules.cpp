@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTest::newRow("10 in 900 capped") << qint64(10) << 900.0 << false << 56.0 << 72.0;
         QTest::newRow("20 in 900") << qint64(20) << 900.0 << false << (900.0 - 19 * 6) / 20 << 72.0;
         QTest::newRow("30 in 900 wraps") << qint64(30) << 900.0 << true << 34.0 << 44.0;
-        QTest::newRow("28 in 900 fits") << qint64(28) << 900.0 << false << 26.0 << 72.0;
+        QTest::newRow("28 in 896, the last that fits") << qint64(28) << 896.0 << false << (896.0 - 27 * 6) / 28 << 72.0;
         QTest::newRow("none wraps") << qint64(0) << 900.0 << true << 34.0 << 44.0;
     }
     void stripLayout()

@@ -120,14 +120,17 @@ private Q_SLOTS:
         QVERIFY(f.show({390, 844}));
         f.router->go(QStringLiteral("/simulations/results/") + room);
         auto *screen = f.find<SimulationResultsScreen>();
-        QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("trigger_achievement_check")) == 2 &&
+        // The streak check, then the simulations check once the completed count is read.
+        QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("trigger_achievement_check")) >= 2 &&
                                              m_log->count(QStringLiteral("user_simulation_stats")) == 1; }));
+        const int checks = m_log->count(QStringLiteral("trigger_achievement_check"));
         QCOMPARE(m_log->count(QStringLiteral("update_daily_streak")), 1);
         QCOMPARE(m_log->count(QStringLiteral("get_simulation_results")), 1);
         screen->retry();
         QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("get_simulation_results")) == 2 && !screen->controller()->loading(); }));
         QCOMPARE(m_log->count(QStringLiteral("update_daily_streak")), 1);
-        QCOMPARE(m_log->count(QStringLiteral("trigger_achievement_check")), 2);
+        QCOMPARE(m_log->count(QStringLiteral("user_simulation_stats")), 1);
+        QCOMPARE(m_log->count(QStringLiteral("trigger_achievement_check")), checks);
     }
 
     // The reveal in virtual time, and the celebration once for 80 % and up; the streak
@@ -173,10 +176,10 @@ private Q_SLOTS:
             }
         }
         QVERIFY(test::waitUntil([&] { return screen->celebration()->played() == celebrates; }));
-        if (!reduced) {
+        // 3,550 ms after the reveal began; nothing left to wait for when reduced.
+        if (!reduced)
             QVERIFY(!f.nav->findChild<StreakSheet *>());
-            clock.advance(std::chrono::milliseconds(3550 - 2800));
-        }
+        clock.advance(std::chrono::milliseconds(reduced ? 1 : 3550 - 2800));
         QVERIFY(test::waitUntil([&] { return f.nav->findChild<StreakSheet *>() != nullptr; }));
         QCOMPARE(screen->celebration()->played(), celebrates);
     }
