@@ -11,8 +11,8 @@ namespace kelvra {
 namespace {
 constexpr qreal kDialStroke = 0.09;
 constexpr qreal kDialText = 0.27;
-constexpr int kFullCircle = 360 * 16; // QPainter's arc unit is 1/16 degree
-constexpr int kTop = 90 * 16;
+constexpr int kDialFullCircle = 360 * 16; // QPainter's arc unit is 1/16 degree
+constexpr int kDialTop = 90 * 16;
 } // namespace
 
 SimScoreDial::SimScoreDial(int score, qreal size, QWidget *parent) : QWidget(parent), m_score(score), m_size(size)
@@ -46,10 +46,10 @@ void SimScoreDial::paintEvent(QPaintEvent *)
     QPen pen(simhome::DialTrack.color(), stroke, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);
     p.drawEllipse(ring);
-    if (const int span = int(std::lround(fill() * kFullCircle)); span > 0) {
+    if (const int span = int(std::lround(fill() * kDialFullCircle)); span > 0) {
         pen.setColor(fillColor());
         p.setPen(pen);
-        p.drawArc(ring, kTop, -span); // clockwise from the top
+        p.drawArc(ring, kDialTop, -span); // clockwise from the top
     }
     QFont f = font();
     f.setFamily(QString::fromLatin1(ui::FontFamily));

@@ -15,17 +15,17 @@ namespace kelvra {
 
 namespace {
 
-constexpr qreal kHeaderTitle = 16;
-constexpr qreal kHeaderSubtitle = 12;
-constexpr qreal kHeaderIcon = 20;
-constexpr qreal kCountText = 11;
+constexpr qreal kSimHeaderTitle = 16;
+constexpr qreal kSimHeaderSubtitle = 12;
+constexpr qreal kSimHeaderIcon = 20;
+constexpr qreal kSimCountText = 11;
 
 // The pill beside the title: the count in tertiary text on the count pill colour.
 class SimCountPill : public QWidget {
 public:
     SimCountPill(const Responsive &r, int count, QWidget *parent) : QWidget(parent), m_text(QString::number(count))
     {
-        setFont(simKitFont(r, kCountText, ui::FontWeight::Bold));
+        setFont(simKitFont(r, kSimCountText, ui::FontWeight::Bold));
         m_padH = r.space(ui::space::Px8);
         m_padV = r.space(ui::space::Px2);
         setAccessibleName(m_text);
@@ -60,14 +60,14 @@ SimSectionHeader::SimSectionHeader(const Responsive &r, SimSectionHeaderSpec spe
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(std::lround(r.space(ui::space::Gap))));
-    auto *icon = new ui::IconGlyphView(ui::IconGlyph::of(spec.icon, r.icon(kHeaderIcon), spec.color), this);
+    auto *icon = new ui::IconGlyphView(ui::IconGlyph::of(spec.icon, r.icon(kSimHeaderIcon), spec.color), this);
     row->addWidget(icon, 0, Qt::AlignVCenter);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(int(std::lround(r.space(ui::space::GapText))));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(int(std::lround(r.space(ui::space::GapSmall))));
-    m_title = new SimLineText(spec.title, simKitFont(r, kHeaderTitle, ui::FontWeight::Bold), ui::color::TextPrimary, this);
+    m_title = new SimLineText(spec.title, simKitFont(r, kSimHeaderTitle, ui::FontWeight::Bold), ui::color::TextPrimary, this);
     titleRow->addWidget(m_title, 0);
     if (spec.count && *spec.count > 0) {
         m_count = new SimCountPill(r, *spec.count, this);
@@ -76,7 +76,7 @@ SimSectionHeader::SimSectionHeader(const Responsive &r, SimSectionHeaderSpec spe
     titleRow->addStretch(1);
     column->addLayout(titleRow);
     if (spec.subtitle) {
-        m_subtitle = new SimLineText(*spec.subtitle, simKitFont(r, kHeaderSubtitle, ui::FontWeight::Regular), simhome::TextSecondary, this);
+        m_subtitle = new SimLineText(*spec.subtitle, simKitFont(r, kSimHeaderSubtitle, ui::FontWeight::Regular), simhome::TextSecondary, this);
         column->addWidget(m_subtitle);
     }
     row->addLayout(column, 1);

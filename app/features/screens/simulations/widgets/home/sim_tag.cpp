@@ -12,10 +12,10 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kTagText = 11;
-constexpr qreal kTagIcon = 12;
-constexpr double kTagFill = 0.12;
-constexpr double kTagEdge = 0.30;
+constexpr qreal kSimTagText = 11;
+constexpr qreal kSimTagIcon = 12;
+constexpr double kSimTagFill = 0.12;
+constexpr double kSimTagEdge = 0.30;
 } // namespace
 
 SimTag::SimTag(const Responsive &r, QString label, QColor color, std::optional<ui::IconRef> icon, bool pulse, QWidget *parent)
@@ -30,11 +30,11 @@ SimTag::SimTag(const Responsive &r, QString label, QColor color, std::optional<u
         m_dot = new SimPulseDot(r, m_color, this);
         row->addWidget(m_dot, 0, Qt::AlignVCenter);
     } else if (icon) {
-        auto *glyph = new ui::IconGlyphView(ui::IconGlyph::of(*icon, r.icon(kTagIcon), m_color), this);
+        auto *glyph = new ui::IconGlyphView(ui::IconGlyph::of(*icon, r.icon(kSimTagIcon), m_color), this);
         row->addWidget(glyph, 0, Qt::AlignVCenter);
         m_showsIcon = true;
     }
-    m_text = new SimLineText(label, simKitFont(r, kTagText, ui::FontWeight::SemiBold), m_color, this);
+    m_text = new SimLineText(label, simKitFont(r, kSimTagText, ui::FontWeight::SemiBold), m_color, this);
     m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(m_text, 1, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -53,8 +53,8 @@ void SimTag::paintEvent(QPaintEvent *)
     const qreal half = ui::space::Hairline / 2.0;
     const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
     const qreal radius = box.height() / 2;
-    p.setPen(QPen(ui::withAlpha(m_color, m_color.alphaF() * kTagEdge), ui::space::Hairline));
-    p.setBrush(ui::withAlpha(m_color, m_color.alphaF() * kTagFill));
+    p.setPen(QPen(ui::withAlpha(m_color, m_color.alphaF() * kSimTagEdge), ui::space::Hairline));
+    p.setBrush(ui::withAlpha(m_color, m_color.alphaF() * kSimTagFill));
     p.drawRoundedRect(box, radius, radius);
 }
 
