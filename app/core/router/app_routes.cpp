@@ -13,6 +13,7 @@
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
+#include "features/screens/simulations/screens/simulation_wait_screen.h"
 #include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
 #include "platform/async/async.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
@@ -245,7 +246,10 @@ std::vector<Route> appRoutes()
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = simulationsHub,
          .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
-                    {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", "Sala de espera", room)},
+                    {.path = "room/:roomId", .builder = [](const RouteState &s) -> QWidget * {
+                         return new SafeBackGuard(new SimulationWaitScreen(s.pathParameter(QStringLiteral("roomId"))),
+                                                  QStringLiteral("/hoje"));
+                     }},
                     {.path = "exam/:roomId", .builder = [](const RouteState &s) -> QWidget * {
                          return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")));
                      }},
