@@ -29,14 +29,14 @@ class FlowLayout;
 }
 
 struct LobbyCodeDisplayValues {
-    QString code;
+    QString code{};
     bool isHost = false;
     bool regenerating = false;
-    std::function<void()> onNewCode; // unset: no new-code action
-    std::function<void()> onCopyLink;
-    std::function<void()> onShowQr;
-    std::function<void()> onShare;
-    std::function<void()> onInviteFollowed;
+    std::function<void()> onNewCode{}; // unset: no new-code action
+    std::function<void()> onCopyLink{};
+    std::function<void()> onShowQr{};
+    std::function<void()> onShare{};
+    std::function<void()> onInviteFollowed{};
 };
 
 // One action of the code panel: a glyph and a label, filled (primary) or outlined.

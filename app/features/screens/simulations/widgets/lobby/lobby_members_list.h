@@ -25,10 +25,10 @@ class QVBoxLayout;
 namespace kelvra {
 
 struct LobbyMembersValues {
-    QList<RoomMember> members;
+    QList<RoomMember> members{};
     qint64 memberLimit = 0;
-    QString hostId;
-    QString viewerId;
+    QString hostId{};
+    QString viewerId{};
     bool viewerIsHost = false;
     bool kicking = false;
 };

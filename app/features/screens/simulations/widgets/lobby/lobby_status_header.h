@@ -31,12 +31,12 @@ class LobbyIconCircle;
 class LobbyMembersProgress;
 
 struct LobbyStatusHeaderValues {
-    QString title;
+    QString title{};
     bool isHost = false;
     bool solo = false;
     qint64 memberCount = 0;
     qint64 memberLimit = 0;
-    SimulationRoom room;
+    SimulationRoom room{};
 };
 
 class LobbyStatusHeader : public QWidget {

@@ -34,23 +34,23 @@ class QVBoxLayout;
 namespace kelvra {
 
 struct LobbyPanelActions {
-    std::function<void(const QString &userId)> onKick;
-    std::function<void()> onNewCode;
-    std::function<void()> onCopyLink;
-    std::function<void()> onShowQr;
-    std::function<void()> onShare;
-    std::function<void()> onInviteFollowed;
-    std::function<void(const QString &username)> onOpenProfile;
+    std::function<void(const QString &userId)> onKick{};
+    std::function<void()> onNewCode{};
+    std::function<void()> onCopyLink{};
+    std::function<void()> onShowQr{};
+    std::function<void()> onShare{};
+    std::function<void()> onInviteFollowed{};
+    std::function<void(const QString &username)> onOpenProfile{};
 };
 
 struct WaitDesktopValues {
-    SimulationRoom room;
-    QList<RoomMember> members;
-    QString viewerId;
+    SimulationRoom room{};
+    QList<RoomMember> members{};
+    QString viewerId{};
     bool isHost = false;
     bool kicking = false;
     bool regenerating = false;
-    std::optional<QString> olympiadName;
+    std::optional<QString> olympiadName{};
 };
 
 class WaitDesktopLayout : public QWidget {
