@@ -21,21 +21,21 @@
 namespace kelvra {
 
 namespace {
-constexpr int kHeaderCircle = 56;
-constexpr double kHeaderPulseLow = 0.6;
-constexpr std::chrono::milliseconds kHeaderPulseHalf{1400};
-constexpr double kHeaderCircleFill = 0.15;
-constexpr double kHeaderRing = 0.35;
-constexpr double kHeaderGlow = 0.2;
-constexpr qreal kHeaderGlyph = 26;
-constexpr qreal kHeaderTitle = 20;
-constexpr qreal kHeaderBody = 13;
-constexpr qreal kHeaderSmall = 11.5;
-constexpr double kHeaderNoteFill = 0.1;
-constexpr double kHeaderNoteBorder = 0.3;
-constexpr int kHeaderBar = 6;
-const QColor kHeaderTop{0xFF262030};
-const QColor kHeaderBottom{0xFF1E1E1E};
+constexpr int kLobbyHeadCircle = 56;
+constexpr double kLobbyHeadPulseLow = 0.6;
+constexpr std::chrono::milliseconds kLobbyHeadPulseHalf{1400};
+constexpr double kLobbyHeadCircleFill = 0.15;
+constexpr double kLobbyHeadRing = 0.35;
+constexpr double kLobbyHeadGlow = 0.2;
+constexpr qreal kLobbyHeadGlyph = 26;
+constexpr qreal kLobbyHeadTitle = 20;
+constexpr qreal kLobbyHeadBody = 13;
+constexpr qreal kLobbyHeadSmall = 11.5;
+constexpr double kLobbyHeadNoteFill = 0.1;
+constexpr double kLobbyHeadNoteBorder = 0.3;
+constexpr int kLobbyHeadBar = 6;
+const QColor kLobbyHeadTop{0xFF262030};
+const QColor kLobbyHeadBottom{0xFF1E1E1E};
 } // namespace
 
 // The style icon in its circle; the only part that follows the pulse.
@@ -43,9 +43,9 @@ class LobbyIconCircle : public QWidget {
 public:
     explicit LobbyIconCircle(QWidget *parent) : QWidget(parent)
     {
-        setFixedSize(kHeaderCircle + 2 * ui::space::Px10, kHeaderCircle + 2 * ui::space::Px10);
+        setFixedSize(kLobbyHeadCircle + 2 * ui::space::Px10, kLobbyHeadCircle + 2 * ui::space::Px10);
         if (!ui::Motion::reduced())
-            m_phase.start([this] { update(); }, 0, 1, 2 * kHeaderPulseHalf, {.easing = QEasingCurve::Linear, .loop = true});
+            m_phase.start([this] { update(); }, 0, 1, 2 * kLobbyHeadPulseHalf, {.easing = QEasingCurve::Linear, .loop = true});
     }
     void setLook(char32_t glyph, const QColor &accent)
     {
@@ -62,7 +62,7 @@ public:
             return 1;
         const double t = m_phase.value();
         const double half = t < 0.5 ? t * 2 : (1 - t) * 2;
-        return kHeaderPulseLow + (1 - kHeaderPulseLow) * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
+        return kLobbyHeadPulseLow + (1 - kLobbyHeadPulseLow) * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
     }
 
 protected:
@@ -74,15 +74,15 @@ protected:
         p.setOpacity(pulse);
         const QRectF circle = QRectF(rect()).adjusted(ui::space::Px10, ui::space::Px10, -ui::space::Px10, -ui::space::Px10);
         QRadialGradient glow(circle.center(), circle.width() / 2 + ui::space::Px10);
-        glow.setColorAt(0.6, ui::withAlpha(m_accent, kHeaderGlow * pulse));
+        glow.setColorAt(0.6, ui::withAlpha(m_accent, kLobbyHeadGlow * pulse));
         glow.setColorAt(1, Qt::transparent);
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(QRectF(rect()));
-        p.setBrush(ui::withAlpha(m_accent, kHeaderCircleFill));
-        p.setPen(QPen(ui::withAlpha(m_accent, kHeaderRing * pulse), ui::space::Px2));
+        p.setBrush(ui::withAlpha(m_accent, kLobbyHeadCircleFill));
+        p.setPen(QPen(ui::withAlpha(m_accent, kLobbyHeadRing * pulse), ui::space::Px2));
         p.drawEllipse(circle);
-        p.setFont(ui::iconFont(kHeaderGlyph));
+        p.setFont(ui::iconFont(kLobbyHeadGlyph));
         p.setPen(m_accent);
         p.drawText(circle, Qt::AlignCenter, lobby::glyphText(m_glyph));
     }
@@ -102,10 +102,10 @@ public:
         m_fill = limit > 0 ? std::clamp(double(count) / double(limit), 0.0, 1.0) : 1.0;
         m_color = (full ? lobby::kGreen : lobby::kViolet).color();
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, kHeaderBar + ui::space::GapSmall, 0, 0);
-        QLabel *caption = full ? configLabel(QStringLiteral("Sala cheia! O host pode iniciar."), kHeaderSmall, lobby::kGreen,
+        column->setContentsMargins(0, kLobbyHeadBar + ui::space::GapSmall, 0, 0);
+        QLabel *caption = full ? configLabel(QStringLiteral("Sala cheia! O host pode iniciar."), kLobbyHeadSmall, lobby::kGreen,
                                              ui::FontWeight::SemiBold)
-                               : configLabel(QStringLiteral("%1 de %2 participantes").arg(count).arg(limit), kHeaderSmall,
+                               : configLabel(QStringLiteral("%1 de %2 participantes").arg(count).arg(limit), kLobbyHeadSmall,
                                              lobby::kGrey);
         caption->setAlignment(Qt::AlignCenter);
         caption->setObjectName(QStringLiteral("lobbyMembersCaption"));
@@ -119,13 +119,13 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF track(0, 0, width(), kHeaderBar);
+        const QRectF track(0, 0, width(), kLobbyHeadBar);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::color::Hairline.color());
-        p.drawRoundedRect(track, kHeaderBar / 2.0, kHeaderBar / 2.0);
+        p.drawRoundedRect(track, kLobbyHeadBar / 2.0, kLobbyHeadBar / 2.0);
         if (m_fill > 0) {
             p.setBrush(m_color);
-            p.drawRoundedRect(QRectF(0, 0, track.width() * m_fill, kHeaderBar), kHeaderBar / 2.0, kHeaderBar / 2.0);
+            p.drawRoundedRect(QRectF(0, 0, track.width() * m_fill, kLobbyHeadBar), kLobbyHeadBar / 2.0, kLobbyHeadBar / 2.0);
         }
     }
 
@@ -234,12 +234,12 @@ void LobbyStatusHeader::rebuild()
     column->setSpacing(r.space(ui::space::GapSmall));
     if (room.mode() != SimulationMode::classic)
         column->addWidget(new SimModeChip(room.mode()), 0, Qt::AlignHCenter);
-    auto *title = configLabel(m_values.title, r.text(kHeaderTitle), ui::color::TextPrimary, ui::FontWeight::Bold);
+    auto *title = configLabel(m_values.title, r.text(kLobbyHeadTitle), ui::color::TextPrimary, ui::FontWeight::Bold);
     title->setObjectName(QStringLiteral("lobbyHeaderTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + ui::space::Px2);
     column->addWidget(title);
-    auto *status = configLabel(statusLine(m_values.isHost, m_values.solo), r.text(kHeaderBody), ui::color::TextBody);
+    auto *status = configLabel(statusLine(m_values.isHost, m_values.solo), r.text(kLobbyHeadBody), ui::color::TextBody);
     status->setObjectName(QStringLiteral("lobbyHeaderStatus"));
     status->setAlignment(Qt::AlignCenter);
     column->addWidget(status);
@@ -247,8 +247,8 @@ void LobbyStatusHeader::rebuild()
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("lobbyHeaderNote"));
         box->setAccessibleName(m_note);
-        const QColor fill = ui::withAlpha(accent, kHeaderNoteFill);
-        const QColor edge = ui::withAlpha(accent, kHeaderNoteBorder);
+        const QColor fill = ui::withAlpha(accent, kLobbyHeadNoteFill);
+        const QColor edge = ui::withAlpha(accent, kLobbyHeadNoteBorder);
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("QWidget#lobbyHeaderNote { background: rgba(%1,%2,%3,%4); border: 1px solid rgba(%5,%6,%7,%8);"
                                           " border-radius: 10px; }")
@@ -257,8 +257,8 @@ void LobbyStatusHeader::rebuild()
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(ui::space::PaddingControl, ui::space::PaddingControl, ui::space::PaddingControl, ui::space::PaddingControl);
         row->setSpacing(ui::space::GapSmall);
-        row->addWidget(lobby::glyphLabel(lobby::kGlyphNote, r.icon(kHeaderBody + 2), accent), 0, Qt::AlignTop);
-        auto *text = configLabel(m_note, r.text(kHeaderBody), ui::color::TextPrimary);
+        row->addWidget(lobby::glyphLabel(lobby::kGlyphNote, r.icon(kLobbyHeadBody + 2), accent), 0, Qt::AlignTop);
+        auto *text = configLabel(m_note, r.text(kLobbyHeadBody), ui::color::TextPrimary);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(text, 1);
         column->addWidget(box);
@@ -269,7 +269,7 @@ void LobbyStatusHeader::rebuild()
         auto *flow = new ui::FlowLayout(ui::space::GapSmall, chips);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString &rule : std::as_const(m_rules)) {
-            auto *chip = configLabel(rule, r.text(kHeaderSmall), ui::color::TextBody, ui::FontWeight::Medium);
+            auto *chip = configLabel(rule, r.text(kLobbyHeadSmall), ui::color::TextBody, ui::FontWeight::Medium);
             chip->setWordWrap(false);
             chip->setObjectName(QStringLiteral("lobbyRuleChip"));
             chip->setStyleSheet(QStringLiteral("QLabel#lobbyRuleChip { background: #2E2E2E; border: 1px solid #3D3D3D; border-radius: 9px;"
@@ -292,8 +292,8 @@ void LobbyStatusHeader::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, kHeaderTop);
-    fill.setColorAt(1, kHeaderBottom);
+    fill.setColorAt(0, kLobbyHeadTop);
+    fill.setColorAt(1, kLobbyHeadBottom);
     p.setBrush(fill);
     p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Dialog, ui::radius::Dialog);

@@ -12,13 +12,13 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kBannerCaption = 12;
-constexpr double kBannerCaptionSpacing = 1.0;
-constexpr qreal kBannerTitle = 30;
-constexpr qreal kBannerCount = 14;
-constexpr qreal kBannerBadge = 11;
-constexpr int kBannerBar = 8;
-constexpr int kBannerDot = 8;
+constexpr qreal kRoomBannerCaption = 12;
+constexpr double kRoomBannerCaptionSpacing = 1.0;
+constexpr qreal kRoomBannerTitle = 30;
+constexpr qreal kRoomBannerCount = 14;
+constexpr qreal kRoomBannerBadge = 11;
+constexpr int kRoomBannerBar = 8;
+constexpr int kRoomBannerDot = 8;
 } // namespace
 
 // The thin fill bar of the banner.
@@ -26,7 +26,7 @@ class WaitBannerBar : public QWidget {
 public:
     WaitBannerBar(double fill, const QColor &color, QWidget *parent) : QWidget(parent), m_fill(fill), m_color(color)
     {
-        setFixedHeight(kBannerBar);
+        setFixedHeight(kRoomBannerBar);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -37,10 +37,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::color::Hairline.color());
-        p.drawRoundedRect(QRectF(rect()), kBannerBar / 2.0, kBannerBar / 2.0);
+        p.drawRoundedRect(QRectF(rect()), kRoomBannerBar / 2.0, kRoomBannerBar / 2.0);
         if (m_fill > 0) {
             p.setBrush(m_color);
-            p.drawRoundedRect(QRectF(0, 0, width() * m_fill, height()), kBannerBar / 2.0, kBannerBar / 2.0);
+            p.drawRoundedRect(QRectF(0, 0, width() * m_fill, height()), kRoomBannerBar / 2.0, kRoomBannerBar / 2.0);
         }
     }
 
@@ -52,7 +52,7 @@ private:
 // The green dot of a live room.
 class WaitBannerDot : public QWidget {
 public:
-    explicit WaitBannerDot(QWidget *parent) : QWidget(parent) { setFixedSize(kBannerDot, kBannerDot); }
+    explicit WaitBannerDot(QWidget *parent) : QWidget(parent) { setFixedSize(kRoomBannerDot, kRoomBannerDot); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -80,10 +80,10 @@ WaitDesktopRoomBanner::WaitDesktopRoomBanner(const SimulationRoom &room, bool is
     auto *top = new QHBoxLayout;
     top->setSpacing(ui::space::GapSmall);
     top->addWidget(new WaitBannerDot(this), 0, Qt::AlignVCenter);
-    auto *caption = configLabel(QStringLiteral("SALA DE ESPERA"), kBannerCaption, lobby::kGrey, ui::FontWeight::Bold);
+    auto *caption = configLabel(QStringLiteral("SALA DE ESPERA"), kRoomBannerCaption, lobby::kGrey, ui::FontWeight::Bold);
     caption->setWordWrap(false);
     QFont f = caption->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, kBannerCaptionSpacing);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, kRoomBannerCaptionSpacing);
     caption->setFont(f);
     top->addWidget(caption);
     if (isHost) {
@@ -96,8 +96,8 @@ WaitDesktopRoomBanner::WaitDesktopRoomBanner(const SimulationRoom &room, bool is
         auto *row = new QHBoxLayout(badge);
         row->setContentsMargins(ui::space::GapSmall, ui::space::Px2, ui::space::GapSmall, ui::space::Px2);
         row->setSpacing(ui::space::GapTight);
-        row->addWidget(lobby::glyphLabel(lobby::kGlyphCrown, kBannerBadge + 1, lobby::kGold.color()));
-        auto *host = configLabel(QStringLiteral("HOST"), kBannerBadge, lobby::kGold, ui::FontWeight::Bold);
+        row->addWidget(lobby::glyphLabel(lobby::kGlyphCrown, kRoomBannerBadge + 1, lobby::kGold.color()));
+        auto *host = configLabel(QStringLiteral("HOST"), kRoomBannerBadge, lobby::kGold, ui::FontWeight::Bold);
         host->setWordWrap(false);
         row->addWidget(host);
         top->addWidget(badge);
@@ -105,13 +105,13 @@ WaitDesktopRoomBanner::WaitDesktopRoomBanner(const SimulationRoom &room, bool is
     }
     top->addStretch(1);
     column->addLayout(top);
-    auto *title = configLabel(room.title, kBannerTitle, ui::color::TextPrimary, ui::FontWeight::ExtraBold);
+    auto *title = configLabel(room.title, kRoomBannerTitle, ui::color::TextPrimary, ui::FontWeight::ExtraBold);
     title->setObjectName(QStringLiteral("waitBannerTitle"));
     column->addWidget(title);
     auto *fillRow = new QHBoxLayout;
     fillRow->setSpacing(ui::space::Gap);
     fillRow->addWidget(new WaitBannerBar(m_fill, state.color(), this), 1, Qt::AlignVCenter);
-    m_count = configLabel(QStringLiteral("%1 / %2").arg(count).arg(limit), kBannerCount, m_full ? lobby::kGreen : lobby::kGrey,
+    m_count = configLabel(QStringLiteral("%1 / %2").arg(count).arg(limit), kRoomBannerCount, m_full ? lobby::kGreen : lobby::kGrey,
                           ui::FontWeight::SemiBold);
     m_count->setWordWrap(false);
     fillRow->addWidget(m_count);
