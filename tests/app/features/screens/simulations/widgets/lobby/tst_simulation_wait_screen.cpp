@@ -328,7 +328,14 @@ private Q_SLOTS:
         SimulationWaitScreen *s = m_fixture->open(room, width);
         QVERIFY(s);
         QTRY_VERIFY(s->shownRoom() && !s->showsLoading());
-        QTRY_COMPARE(s->controller()->members().size(), host ? 1 : 2);
+        if (host) {
+            // Three listed members: the edit sheet cannot take the room below three places.
+            for (const char *peer : {"bia", "caio"}) {
+                const test::RoomPeer p = test::signUpRoomPeer(m_session, peer, QString::fromLatin1(peer));
+                QVERIFY(readBool(test::roomPeerRpc(m_session, p, "join_room", Json{{"p_code", s->shownRoom()->code}}), "success"));
+            }
+        }
+        QTRY_COMPARE(s->controller()->members().size(), host ? 3 : 2);
         fireAndForget(s->showRoomOptionsSheet(), "options");
         QWidget *window = m_fixture->nav.get();
         const QStringList expected = host ? QStringList{"Editar sala", "Mais 30 min de espera", "Regenerar código", "Encerrar sala"}
@@ -356,7 +363,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("WaitRoomOptionsSheet")) && !window->findChild<QWidget *>(QStringLiteral("WaitRoomOptionsDialog")));
         if (host) {
             QTRY_VERIFY(window->findChild<RoomEditSheet *>());
-            QCOMPARE(window->findChild<RoomEditSheet *>()->controller()->values().minMembers(), qint64(2));
+            QCOMPARE(window->findChild<RoomEditSheet *>()->controller()->values().minMembers(), qint64(3));
         } else {
             QCOMPARE(test::answerLobbyDialog(window, QStringLiteral("Sair")).section(QStringLiteral(" | "), 0, 0), QStringLiteral("Sair da sala?"));
             QTRY_COMPARE(m_fixture->reached.last(), QStringLiteral("/simulations"));
