@@ -83,10 +83,7 @@ inline QString answerLobbyDialog(QWidget *window, const QString &answer)
         return QStringLiteral("no dialog");
     auto *dialog = window->findChild<CustomDialog *>();
     (void)waitUntil([dialog] { return dialog->primaryButton()->isVisible(); });
-    QStringList texts;
-    for (QLabel *l : dialog->findChildren<QLabel *>())
-        if (!l->text().isEmpty() && l->text().size() > 1)
-            texts << l->text();
+    const QStringList texts{dialog->accessibleName(), dialog->accessibleDescription()};
     if (answer == QLatin1String("escape")) {
         QTest::keyClick(dialog, Qt::Key_Escape);
     } else {
