@@ -228,9 +228,8 @@ QStringList SimulationWaitScreen::compactActions() const
     if (!m_appBar)
         return out;
     for (auto *button : m_appBar->findChildren<AppBarIconButton *>())
-        if (button->isVisibleTo(m_appBar) && !button->toolTip().isEmpty() && button != m_appBar->backButton()
-            && button != m_appBar->aiButton())
-            out << button->toolTip();
+        if (button->isVisibleTo(m_appBar) && button != m_appBar->backButton() && button != m_appBar->aiButton())
+            out << button->accessibleName();
     return out;
 }
 

@@ -74,7 +74,7 @@ public:
     [[nodiscard]] bool showsLoading() const { return m_shown == Body::loading; }
     [[nodiscard]] bool showsError() const { return m_shown == Body::error; }
     [[nodiscard]] const std::optional<SimulationRoom> &shownRoom() const { return m_room; }
-    // The title bar's compact icon buttons, by tooltip, right to left as drawn.
+    // The title bar's compact action buttons shown, by their tooltip, left to right.
     [[nodiscard]] QStringList compactActions() const;
 
     // The room options for the viewer, as the sheet and the dialog list them.
