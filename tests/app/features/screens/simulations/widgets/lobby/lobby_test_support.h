@@ -8,6 +8,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "features/screens/simulations/screens/simulation_wait_screen.h"
+#include "features/screens/simulations/services/simulation_service.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "support/manual_timers.h"
@@ -74,6 +75,46 @@ public:
     std::unique_ptr<Navigator> nav;
     QStringList reached;
 };
+
+// A room of a newly signed-up "ana", signed in on the client, for maxMembers; its id,
+// empty on failure.
+inline QString ownLobbyRoom(LocalSession &session, qint64 maxMembers)
+{
+    if (session.signUp(LocalSession::email("ana")).isEmpty())
+        return {};
+    auto list = runTask(OlympiadsService::instance().getStudyList());
+    if (!list.finished() || list.failed() || list.value().isEmpty())
+        return {};
+    const Olympiad &o = list.value().first();
+    const auto config = SimulationRoomConfig(SimulationType::olympiad, maxMembers == 1)
+                            .copyWith({.olympiadId = o.id, .olympiadName = o.shortName, .questionCount = 5, .maxMembers = maxMembers});
+    auto r = runTask(SimulationService::instance().createRoom(config));
+    if (!r.finished() || r.failed() || !r.value().isSuccess())
+        return {};
+    return r.value().data->roomId;
+}
+
+// A room of another host ("ana", four places) that the signed-in "bia" has joined.
+inline HostedRoom joinedLobbyRoom(LocalSession &session)
+{
+    if (session.signUp(LocalSession::email("bia")).isEmpty())
+        return {};
+    HostedRoom hosted = hostGroupRoom(session, "ana", 4);
+    auto joined = runTask(SimulationService::instance().joinRoom(hosted.code));
+    if (hosted.roomId.isEmpty() || !joined.finished() || joined.failed() || !joined.value().isSuccess())
+        return {};
+    return hosted;
+}
+
+// The names on the member tiles shown, in order.
+inline QStringList lobbyTileNames(SimulationWaitScreen *s)
+{
+    QStringList out;
+    LobbyMemberRows *rows = s->desktopLayout() ? s->desktopLayout()->sidebar()->rows() : s->membersList()->rows();
+    for (LobbyMemberTile *t : rows->tiles())
+        out << t->member().displayName();
+    return out;
+}
 
 // Waits for the lobby's confirmation and answers it: "escape" dismisses it, otherwise
 // the button of that label is pressed. The dialog's title and message, or "no dialog".
