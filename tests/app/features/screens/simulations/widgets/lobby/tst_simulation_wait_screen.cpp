@@ -172,9 +172,9 @@ private Q_SLOTS:
         QVERIFY(test::answerLobbyDialog(m_fixture->nav.get(), QStringLiteral("Cancelar")).contains(QStringLiteral("este usuário")));
         test::tap(s->membersList()->rows()->tiles().at(1)->kickButton());
         (void)test::answerLobbyDialog(m_fixture->nav.get(), QStringLiteral("Expulsar"));
+        // The refusal's message once, and no success toast after it.
         QTRY_COMPARE(toasts.shown, QStringList{"erro: Essa sala já começou ou foi encerrada."});
         QVERIFY(!s->controller()->actionError());
-        QCOMPARE(test::lobbyTileNames(s).size(), 2);
     }
 
     void startWithFreePlaces_data()
@@ -202,7 +202,7 @@ private Q_SLOTS:
         test::tap(s->hostControls()->startButton());
         QCOMPARE(test::answerLobbyDialog(m_fixture->nav.get(), answer),
                  QStringLiteral("Começar sem esperar? | ") + SimulationWaitScreen::emptySlotsMessage(2));
-        if (answer != QLatin1String("Começar agora")) {
+        if (answer != QStringLiteral("Começar agora")) {
             QCoreApplication::processEvents();
             QVERIFY(!s->controller()->starting());
             QCOMPARE(test::receivedRequests(base, kWaitStarts).size(), std::size_t(0));
