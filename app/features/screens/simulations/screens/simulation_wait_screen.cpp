@@ -357,6 +357,7 @@ QWidget *SimulationWaitScreen::buildMobileLayout()
     column->setContentsMargins(edge, edge, edge, edge);
     column->setSpacing(edge);
     scroll->setWidget(inner);
+    inner->setAutoFillBackground(false);
     m_scroll = scroll;
     m_mobileColumn = column;
     m_header = new LobbyStatusHeader({}, inner);

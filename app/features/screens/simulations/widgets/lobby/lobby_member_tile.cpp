@@ -144,7 +144,8 @@ LobbyMemberTile::LobbyMemberTile(RoomMember member, LobbyTileFlags flags, std::f
         you->setObjectName(QStringLiteral("lobbyYouBadge"));
         you->setWordWrap(false);
         you->setStyleSheet(QStringLiteral("QLabel#lobbyYouBadge { background: #8B45A3; border-radius: 6px; padding: 1px 6px; }"));
-        nameRow->addWidget(you, 0);
+        you->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        nameRow->addWidget(you, 0, Qt::AlignVCenter);
     }
     names->addLayout(nameRow);
     if (const QString line = usernameLine(); !line.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 namespace kelvra {
 
@@ -41,6 +42,9 @@ WaitConfigInfoCard::WaitConfigInfoCard(const SimulationRoom &room, const std::op
     : QWidget(parent), m_facts(facts(room, olympiadName))
 {
     setObjectName(QStringLiteral("WaitConfigInfoCard"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto *flow = new ui::FlowLayout(ui::space::GapLarge, this);
     flow->setContentsMargins(ui::space::GapLarge, ui::space::PaddingCard, ui::space::GapLarge, ui::space::PaddingCard);
     QStringList names;
@@ -58,6 +62,22 @@ WaitConfigInfoCard::WaitConfigInfoCard(const SimulationRoom &room, const std::op
         names << fact.text;
     }
     setAccessibleName(names.join(QStringLiteral(" · ")));
+}
+
+int WaitConfigInfoCard::heightForWidth(int width) const
+{
+    return layout()->heightForWidth(width);
+}
+
+QSize WaitConfigInfoCard::sizeHint() const
+{
+    const int w = std::max(width(), layout()->minimumSize().width());
+    return {w, heightForWidth(w)};
+}
+
+QSize WaitConfigInfoCard::minimumSizeHint() const
+{
+    return {layout()->minimumSize().width(), heightForWidth(std::max(width(), layout()->minimumSize().width()))};
 }
 
 void WaitConfigInfoCard::paintEvent(QPaintEvent *)

@@ -31,6 +31,11 @@ public:
 
     [[nodiscard]] static QList<WaitConfigFact> facts(const SimulationRoom &room, const std::optional<QString> &olympiadName);
     [[nodiscard]] const QList<WaitConfigFact> &shownFacts() const { return m_facts; }
+    // The wrapped rows' height: the flow of facts decides it.
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

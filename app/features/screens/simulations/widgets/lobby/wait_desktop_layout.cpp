@@ -24,8 +24,9 @@ QScrollArea *waitScrollArea(QWidget *inner)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    inner->setAutoFillBackground(false);
     scroll->setWidget(inner);
+    // setWidget turns the fill on; the page paints its own background.
+    inner->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -39,6 +39,7 @@ WaitDesktopMembersSidebar::WaitDesktopMembersSidebar(QWidget *parent)
     innerColumn->addWidget(m_rows);
     innerColumn->addStretch(1);
     scroll->setWidget(inner);
+    inner->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 }
 
