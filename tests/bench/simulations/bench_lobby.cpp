@@ -78,8 +78,9 @@ void joinToTilePainted(benchmark::State &state)
     for (int i = 0; i < kBenchLobbyJoins; ++i)
         peers.push_back(test::signUpRoomPeer(session, qPrintable(QStringLiteral("aluno%1").arg(i)), QStringLiteral("Aluno %1").arg(i)));
     test::LobbyFixture fixture;
-    SimulationWaitScreen *s = roomId.isEmpty() ? nullptr : fixture.open(roomId, 390);
-    if (!s || !test::waitUntil([&] { return s->controller()->realtime() && s->membersList(); }, 10000)) {
+    // The desktop layout: the sidebar's tiles are in view, so a new one paints at once.
+    SimulationWaitScreen *s = roomId.isEmpty() ? nullptr : fixture.open(roomId, 1440);
+    if (!s || !test::waitUntil([&] { return s->controller()->realtime() && s->desktopLayout() && s->desktopLayout()->sidebar(); }, 10000)) {
         state.SkipWithError("no lobby");
         return;
     }
@@ -126,7 +127,7 @@ void joinToTilePainted(benchmark::State &state)
         samples.push_back(ms);
         state.SetIterationTime(ms / 1e3);
         (void)test::roomPeerRpc(session, peer, "leave_room", Json{{"p_room_id", roomId}});
-        (void)test::waitUntil([&] { return s->membersList()->rows()->tiles().size() == 1; }, 10000);
+        (void)test::waitUntil([&] { return s->desktopLayout()->sidebar()->rows()->tiles().size() == 1; }, 10000);
     }
     app.removeEventFilter(&watch);
     if (!samples.empty()) {
