@@ -135,7 +135,8 @@ private Q_SLOTS:
             for (const char *peer : {"bia", "caio"}) {
                 const test::RoomPeer p = test::signUpRoomPeer(m_session, peer, QString::fromLatin1(peer));
                 QVERIFY(readBool(test::roomPeerRpc(m_session, p, "join_room", Json{{"p_code", s->shownRoom()->code}}), "success"));
-                QTRY_COMPARE(s->controller()->members().size(), ++listed);
+                ++listed;
+                QTRY_COMPARE(s->controller()->members().size(), listed);
             }
         }
         QTRY_COMPARE(s->controller()->members().size(), host ? 3 : 2);
