@@ -15,6 +15,7 @@
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/simulations/screens/simulation_results_screen.h"
+#include "features/screens/simulations/screens/simulation_wait_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
@@ -249,7 +250,10 @@ std::vector<Route> appRoutes()
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = simulationsHub,
          .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
-                    {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", "Sala de espera", room)},
+                    {.path = "room/:roomId", .builder = [](const RouteState &s) -> QWidget * {
+                         return new SafeBackGuard(new SimulationWaitScreen(s.pathParameter(QStringLiteral("roomId"))),
+                                                  QStringLiteral("/hoje"));
+                     }},
                     {.path = "exam/:roomId", .builder = [](const RouteState &s) -> QWidget * {
                          return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")));
                      }},

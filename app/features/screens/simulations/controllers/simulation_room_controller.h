@@ -78,6 +78,8 @@ public:
 
     // State.
     [[nodiscard]] const QString &roomId() const { return m_roomId; }
+    // The signed-in user when the controller was made: marks the viewer's own row.
+    [[nodiscard]] const QString &currentUserId() const { return m_currentUserId; }
     [[nodiscard]] RoomLoadState loadState() const { return m_loadState; }
     [[nodiscard]] const std::optional<SimulationRoom> &room() const { return m_room; }
     [[nodiscard]] const QList<RoomMember> &members() const { return m_members; }
