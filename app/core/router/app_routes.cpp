@@ -12,8 +12,9 @@
 #include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
+#include "features/screens/simulations/screens/simulation_config_screen.h"
+#include "features/screens/simulations/screens/simulations_hub_placeholder.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
-#include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
 #include "platform/async/async.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/splash/splash_screen.h"
@@ -117,13 +118,11 @@ QWidget *profilePlaceholder(const RouteState &s)
     return guarded(page);
 }
 
-// The simulations hub has not landed; its placeholder already joins a room by code.
+// The simulations hub has not landed; its placeholder opens the form, joins a room by
+// code and lists the ongoing simulations.
 QWidget *simulationsHub(const RouteState &)
 {
-    auto *page = new PlaceholderScreen(QStringLiteral("SimulationsScreen"), QStringLiteral("Área de simulados"),
-                                       PlaceholderScreen::Frame::page);
-    page->addLink(QStringLiteral("Entrar em sala"), [page] { fireAndForget(JoinRoomBottomSheet::show(page), "join sheet"); });
-    return guarded(page);
+    return guarded(simulationsHubPlaceholder());
 }
 
 // Public: a visitor sees the invitation before signing in.
@@ -165,18 +164,23 @@ SimulationConfigArgs simulationConfigArgs(const RouteState &s)
         if (mode == QLatin1String(allowed))
             a.mode = mode;
     }
-    a.rivalId = s.queryParameter(QStringLiteral("rival"));
-    a.rivalName = s.queryParameter(QStringLiteral("rival_name"));
+    if (s.hasQueryParameter(QStringLiteral("rival")))
+        a.rivalId = s.queryParameter(QStringLiteral("rival"));
+    if (s.hasQueryParameter(QStringLiteral("rival_name")))
+        a.rivalName = s.queryParameter(QStringLiteral("rival_name"));
     return a;
+}
+
+QWidget *simulationConfigPage(const RouteState &s, TimerSource *timers)
+{
+    const SimulationConfigArgs a = simulationConfigArgs(s);
+    const SimulationType type = a.type == QLatin1String("enem") ? SimulationType::enem : SimulationType::olympiad;
+    return guarded(new SimulationConfigScreen(a.solo, type, SimulationModeExt::parse(a.mode), a.rivalId, a.rivalName, timers));
 }
 
 std::vector<Route> appRoutes()
 {
-    const auto simulationConfig = [](const RouteState &s) {
-        const SimulationConfigArgs a = simulationConfigArgs(s);
-        return QStringList{QStringLiteral("solo: %1").arg(a.solo ? "sim" : "não"), QStringLiteral("tipo: ") + a.type,
-                           QStringLiteral("modo: ") + a.mode, QStringLiteral("rival: ") + a.rivalId};
-    };
+    const auto simulationConfig = [](const RouteState &s) { return simulationConfigPage(s); };
     // An id that is not a number names no question: the detail page says so (its way
     // back leads to the bank page under it), and no second bank page is stacked.
     const auto enemDetail = [](const RouteState &s) -> QWidget * {
@@ -244,7 +248,7 @@ std::vector<Route> appRoutes()
         {.path = "/enem", .builder = bank(BankTab::enem),
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = simulationsHub,
-         .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
+         .routes = {{.path = "config", .builder = simulationConfig},
                     {.path = "room/:roomId", .builder = screen("SimulationWaitScreen", "Sala de espera", room)},
                     {.path = "exam/:roomId", .builder = [](const RouteState &s) -> QWidget * {
                          return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")));
