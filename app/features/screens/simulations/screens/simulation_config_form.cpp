@@ -245,6 +245,8 @@ void SimulationConfigForm::build()
 
     m_summary = new ConfigSummaryCard;
     add(kPanelSummary, m_summary);
+    // A short form stays at the top of a tall window.
+    col->addStretch(1);
 }
 
 void SimulationConfigForm::setController(SimulationConfigController *controller)

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvra {
@@ -54,7 +55,7 @@ SimulationConfigScreen::SimulationConfigScreen(bool solo, SimulationType type, S
     auto *row = new QHBoxLayout(m_formHost);
     m_form = new SimulationConfigForm(std::move(rivalName));
     m_form->onSwitchType = [this](SimulationType t) { switchType(t); };
-    row->addWidget(m_form, 1, Qt::AlignTop);
+    row->addWidget(m_form, 1);
     m_scroll->setWidget(m_formHost);
     col->addWidget(m_scroll, 1);
 
@@ -166,13 +167,13 @@ void SimulationConfigScreen::applyLayout()
     const Responsive scale(this);
     const bool desktop = width() >= kDesktopWidth;
     const int inset = int(std::lround(scale.space(desktop ? kConfigDesktopInset : kConfigPhoneInset)));
-    m_formHost->layout()->setContentsMargins(inset, inset, inset, inset);
-    m_form->setMaximumWidth(desktop ? kFormMaxWidth : QWIDGETSIZE_MAX);
-    static_cast<QHBoxLayout *>(m_formHost->layout())->setAlignment(m_form, desktop ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignTop);
-    m_create->setMaximumWidth(desktop ? kBarButtonMaxWidth : QWIDGETSIZE_MAX);
-    static_cast<QHBoxLayout *>(m_bar->layout())->setAlignment(m_create, desktop ? Qt::AlignHCenter : Qt::Alignment());
+    // From desktop width the form stays within 700 and the button within 652, centred.
+    const int viewport = m_scroll->viewport()->width();
+    const int side = desktop ? std::max(inset, (viewport - kFormMaxWidth) / 2) : inset;
+    m_formHost->layout()->setContentsMargins(side, inset, side, inset);
     const int pad = int(std::lround(scale.space(desktop ? kConfigDesktopInset : kConfigBarPad)));
-    m_bar->layout()->setContentsMargins(pad, kConfigBarPad, pad, kConfigBarPad);
+    const int barSide = desktop ? std::max(pad, (width() - kBarButtonMaxWidth) / 2) : pad;
+    m_bar->layout()->setContentsMargins(barSide, kConfigBarPad, barSide, kConfigBarPad);
 }
 
 void SimulationConfigScreen::resizeEvent(QResizeEvent *event)

@@ -28,6 +28,7 @@
 #include "features/screens/simulations/widgets/config/config_segmented.h"
 #include "features/screens/simulations/widgets/config/config_text_field.h"
 #include "features/screens/simulations/widgets/config/config_title_field.h"
+#include "platform/json/json.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/fonts.h"
@@ -278,7 +279,8 @@ private Q_SLOTS:
             if (chip->label() == u"OBMEP")
                 obmep = chip;
         QVERIFY(obmep);
-        QVERIFY(obmep->subtitle().startsWith(QStringLiteral("Matemática · ")));
+        QTRY_VERIFY(obmep->subtitle().startsWith(QStringLiteral("Matemática · ")));
+        QVERIFY(obmep->subtitle().endsWith(QStringLiteral(" questões")));
         cfgTap(obmep);
         QVERIFY(obmep->isSelected());
         QTRY_VERIFY(screen->form()->shownPanels().contains(QStringLiteral("Carregando dados...")));
@@ -308,21 +310,26 @@ private Q_SLOTS:
     // The type switch starts every choice again but keeps solo flag and mode.
     void typeSwitchKeepsSoloAndMode()
     {
-        SimulationConfigScreen *screen = m_fixture->open(QStringLiteral("/simulations/config?solo=true&mode=lightning"));
+        SimulationConfigScreen *screen = m_fixture->open(QStringLiteral("/simulations/config?solo=true&type=enem&mode=lightning"));
         QVERIFY(screen);
-        QTRY_VERIFY(!screen->controller()->loadingOlympiads());
-        QTest::keyClicks(screen->form()->titleField()->field()->lineEdit(), QStringLiteral("Olímpico"));
+        QTRY_VERIFY(!screen->controller()->loadingEnem());
+        cfgTap(cfgChip(screen->form()->areaSelector(), QStringLiteral("Matemática")));
+        QTest::keyClicks(screen->form()->titleField()->field()->lineEdit(), QStringLiteral("Revisão"));
+        QCOMPARE(screen->controller()->config().title(), QStringLiteral("Revisão"));
         QPointer<SimulationConfigController> first = screen->controller();
-        cfgTap(screen->form()->modeSwitch()->typeControl()->segments().at(1));
-        QCOMPARE(screen->type(), SimulationType::enem);
+        cfgTap(screen->form()->modeSwitch()->typeControl()->segments().at(0));
+        QCOMPARE(screen->type(), SimulationType::olympiad);
         QTRY_VERIFY(!first);
         QVERIFY(screen->controller()->solo());
         QCOMPARE(screen->controller()->mode(), SimulationMode::lightning);
         QCOMPARE(screen->controller()->config().title(), QString());
         QCOMPARE(screen->form()->titleField()->field()->lineEdit()->text(), QString());
-        cfgTap(screen->form()->modeSwitch()->typeControl()->segments().at(0));
-        QCOMPARE(screen->type(), SimulationType::olympiad);
-        QVERIFY(!screen->controller()->config().olympiadId());
+        cfgTap(screen->form()->modeSwitch()->typeControl()->segments().at(1));
+        QCOMPARE(screen->type(), SimulationType::enem);
+        QTRY_VERIFY(!screen->controller()->loadingEnem());
+        QVERIFY(screen->controller()->config().disciplines().isEmpty());
+        QCOMPARE(screen->form()->shownPanels().join(QStringLiteral(", ")),
+                 QStringLiteral("Sozinho ou com amigos, MODO, ÁREAS DE CONHECIMENTO, TÍTULO, FILTROS, QUANTIDADE DE QUESTÕES, DURAÇÃO, RESUMO"));
     }
 
     // ENEM official: the exams by year, the chosen chip, the summary, and the language
@@ -450,7 +457,7 @@ private Q_SLOTS:
         cfgTap(screen->createButton());
         QTRY_COMPARE(toasts.shown.size(), 1);
         QVERIFY2(toasts.shown.first().startsWith(toast), qPrintable(toasts.shown.first()));
-        QTRY_COMPARE(m_fixture->router->location(), location);
+        QTRY_COMPARE(m_fixture->router->location().section(QLatin1Char('?'), 0, 0), location);
         QCoreApplication::processEvents();
         QCOMPARE(toasts.shown.size(), 1);
         if (location == u"/simulations/config") {

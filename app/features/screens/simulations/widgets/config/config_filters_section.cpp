@@ -95,8 +95,6 @@ ConfigChipRow::ConfigChipRow(ConfigChipStyle style, int gap, QWidget *parent) : 
 
 void ConfigChipRow::setItems(const QList<ConfigChipItem> &items)
 {
-    while (m_chips.size() > items.size())
-        delete m_chips.takeLast();
     while (m_chips.size() < items.size()) {
         auto *chip = new ConfigChoiceChip(m_style);
         const int index = int(m_chips.size());
@@ -107,9 +105,13 @@ void ConfigChipRow::setItems(const QList<ConfigChipItem> &items)
         m_flow->addWidget(chip);
         m_chips.append(chip);
     }
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        m_chips[i]->setContent(items[i].label);
-        m_chips[i]->setChosen(items[i].selected);
+    m_shown = items.size();
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        m_chips[i]->setVisible(i < m_shown);
+        if (i < m_shown) {
+            m_chips[i]->setContent(items[i].label);
+            m_chips[i]->setChosen(items[i].selected);
+        }
     }
     m_flow->invalidate();
     updateGeometry();
@@ -118,7 +120,7 @@ void ConfigChipRow::setItems(const QList<ConfigChipItem> &items)
 QString ConfigChipRow::text() const
 {
     QStringList parts;
-    for (const ConfigChoiceChip *c : m_chips)
+    for (const ConfigChoiceChip *c : chips())
         parts << c->label() + (c->isSelected() ? QStringLiteral("*") : QString());
     return parts.join(QLatin1Char(' '));
 }

@@ -35,15 +35,17 @@ struct ConfigChipItem {
     friend bool operator==(const ConfigChipItem &, const ConfigChipItem &) = default;
 };
 
-// A wrapping row of chips kept across updates (a longer or shorter row adds or drops at
-// its end, so the hovered chip stays hovered); a tap reports the chip's index.
+// A wrapping row of chips kept across updates (a longer row adds at its end, a shorter
+// one hides its last chips, so the hovered chip stays hovered and a tap that shortens the
+// row never deletes the chip being tapped); a tap reports the chip's index.
 class ConfigChipRow : public QWidget {
     Q_OBJECT
 public:
     ConfigChipRow(ConfigChipStyle style, int gap, QWidget *parent = nullptr);
     std::function<void(int)> onTapped;
     void setItems(const QList<ConfigChipItem> &items);
-    [[nodiscard]] const QList<ConfigChoiceChip *> &chips() const { return m_chips; }
+    // The chips on show.
+    [[nodiscard]] QList<ConfigChoiceChip *> chips() const { return m_chips.mid(0, m_shown); }
     // "Todos* 2024 2023", the selected chips starred.
     [[nodiscard]] QString text() const;
 
@@ -51,6 +53,7 @@ private:
     ConfigChipStyle m_style;
     ui::FlowLayout *m_flow = nullptr;
     QList<ConfigChoiceChip *> m_chips;
+    qsizetype m_shown = 0;
 };
 
 // The year chips of the "Ano" row: "Todos", the first eight years unless unfolded (or

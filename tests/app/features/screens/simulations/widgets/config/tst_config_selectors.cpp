@@ -12,6 +12,7 @@
 #include "support/multi_test.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 using namespace kelvra;
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void olympiadStates()
     {
         ConfigOlympiadSelector s;
+        s.show();
         int retries = 0;
         QStringList chosen;
         s.onRetry = [&] { ++retries; };
@@ -141,6 +143,7 @@ private Q_SLOTS:
         const QList<OfficialExam> exams{selExam(2019, 1, 1, std::nullopt, 20), selExam(2021, 2, 1, std::nullopt, 20),
                                         selExam(2019, 1, 2, std::nullopt, 20), selExam(2019, 2, 1, std::nullopt, 20)};
         ConfigOfficialExamPicker p;
+        p.show();
         QList<OfficialExam> picked;
         p.onSelected = [&](const OfficialExam &e) { picked << e; };
         p.setValues(ConfigExamValues{});
@@ -194,6 +197,7 @@ private Q_SLOTS:
     void yearPickerTaps()
     {
         ConfigYearPicker p;
+        p.show();
         QList<std::optional<qint64>> reported;
         p.onChanged = [&](std::optional<qint64> y) { reported << y; };
         p.setValues(std::nullopt, selYears(10));
@@ -226,6 +230,7 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, levels);
         QFETCH(QList<qint64>, stages);
         ConfigFiltersSection f;
+        f.show();
         qint64 level = -1;
         f.onLevel = [&](qint64 l) { level = l; };
         f.setValues({.level = 0, .year = std::nullopt, .stage = 1, .years = selYears(3),
