@@ -42,8 +42,8 @@ struct ConfigScreenWorld {
     }
     bool latency(const char *procedure, int ms)
     {
-        return callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/latency"),
-                           Json{{"ms", ms}, {"path", QStringLiteral("/rest/v1/rpc/") + QLatin1String(procedure)}})
+        const QString path = QStringLiteral("/rest/v1/rpc/") + QLatin1String(procedure);
+        return callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/latency"), Json{{"ms", ms}, {"path", path}})
                    .status
             < 300;
     }

@@ -264,7 +264,7 @@ QList<ConfigRuleSwitch *> SimulationConfigForm::shownRules() const
 {
     QList<ConfigRuleSwitch *> out;
     for (ConfigRuleSwitch *r : {m_ruleProgress, m_ruleShuffle, m_ruleOrder}) {
-        if (r->isVisibleTo(m_panels.value(kPanelRules)))
+        if (r->isVisibleTo(this))
             out.append(r);
     }
     return out;
@@ -275,7 +275,7 @@ QStringList SimulationConfigForm::shownPanels() const
     QStringList out;
     for (const QString &name : m_order) {
         if (m_panels.value(name)->isVisibleTo(this))
-            out.append(name);
+            out.append(name == kPanelEnemFilters ? kPanelFilters : name);
     }
     return out;
 }

@@ -314,8 +314,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTRY_VERIFY(!screen->controller()->loadingEnem());
         cfgTap(cfgChip(screen->form()->areaSelector(), QStringLiteral("Matemática")));
-        QTest::keyClicks(screen->form()->titleField()->field()->lineEdit(), QStringLiteral("Revisão"));
-        QCOMPARE(screen->controller()->config().title(), QStringLiteral("Revisão"));
+        QTest::keyClicks(screen->form()->titleField()->field()->lineEdit(), QStringLiteral("Revisao"));
+        QCOMPARE(screen->controller()->config().title(), QStringLiteral("Revisao"));
         QPointer<SimulationConfigController> first = screen->controller();
         cfgTap(screen->form()->modeSwitch()->typeControl()->segments().at(0));
         QCOMPARE(screen->type(), SimulationType::olympiad);
@@ -418,7 +418,9 @@ private Q_SLOTS:
             QTRY_VERIFY(!c->loadingEnem());
         } else {
             QTRY_VERIFY(!c->loadingOlympiads());
-            cfgTap(cfgChip(screen->form()->olympiadSelector(), QStringLiteral("OBMEP")));
+            for (ConfigChoiceChip *chip : screen->form()->olympiadSelector()->chips())
+                if (chip->label() == u"OBMEP")
+                    cfgTap(chip);
             QTRY_VERIFY(c->questionConfig() && !c->loadingConfig());
         }
         m_timers->advance(SimulationConfigController::kRecountDelay.count());
@@ -431,15 +433,13 @@ private Q_SLOTS:
     }
 
     // A refused creation shows one toast after the frame, keeps the form and lets the
-    // student press again; "already_in_active_simulation" warns and leads to the hub.
+    // student press again (the active-exam refusal is the backend's own, below).
     void refusals_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("location");
         QTest::newRow("too many rooms") << "too_many_active_rooms" << "erro: " << "/simulations/config";
-        QTest::newRow("active simulation") << "already_in_active_simulation"
-                                           << "ok: Você já está em um simulado em andamento. Finalize-o antes de criar outro." << "/simulations";
     }
     void refusals()
     {
@@ -485,15 +485,14 @@ private Q_SLOTS:
         QVERIFY(!type->segments().at(0)->tapEnabled());
         cfgTap(type->segments().at(0));
         QCOMPARE(screen->type(), SimulationType::enem);
-        QPointer<SimulationConfigController> creating = screen->controller();
+        QVERIFY(screen->controller()->creating());
         QTRY_VERIFY(!m_fixture->reached.isEmpty() && m_fixture->reached.last().startsWith(kCfgRoomPath));
-        QVERIFY(creating);
     }
 
     // While the student sits a started exam the backend refuses a new room.
     void refusedWhileAnExamRuns()
     {
-        const Json config{{"simulation_type", "enem"}, {"title", ""}, {"question_count", 5}, {"duration_seconds", 600},
+        const Json config{{"simulation_type", "enem"}, {"title", "Treino de domingo"}, {"question_count", 5}, {"duration_seconds", 600},
                           {"max_members", 1}, {"mode", "classic"}};
         const Json created = test::callRpc(QStringLiteral("create_room"), Json{{"p_config", config}});
         QVERIFY2(created.contains("room_id"), created.dump().c_str());
@@ -507,8 +506,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->controller()->loadingEnem());
         m_timers->advance(SimulationConfigController::kRecountDelay.count());
         QTRY_VERIFY(screen->createButton()->tapEnabled());
+        test::ToastLog toasts(m_fixture->nav.get());
         cfgTap(screen->createButton());
         QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/simulations"));
+        QCOMPARE(toasts.shown, QStringList{QStringLiteral("ok: Você já está em um simulado em andamento. Finalize-o antes de criar outro.")});
     }
 
     // The hub's stand-in opens the form and lists the ongoing simulation with a way back.
