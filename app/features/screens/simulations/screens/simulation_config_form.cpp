@@ -48,24 +48,24 @@ constexpr char32_t kFormRulesGlyph = 0xE1FF;      // shield-check
 constexpr char32_t kFormStyleGlyph = 0xE1DD;      // palette
 constexpr char32_t kFormDuelGlyph = 0xE2B4;       // swords
 
-const QString kPanelSwitch = QStringLiteral("Sozinho ou com amigos");
-const QString kPanelBanner = QStringLiteral("Convite para o duelo");
-const QString kPanelMode = QStringLiteral("MODO");
-const QString kPanelOlympiad = QStringLiteral("OLIMPÍADA");
-const QString kPanelAreas = QStringLiteral("ÁREAS DE CONHECIMENTO");
-const QString kPanelLoading = QStringLiteral("Carregando dados...");
-const QString kPanelTitle = QStringLiteral("TÍTULO");
-const QString kPanelExam = QStringLiteral("PROVA");
-const QString kPanelLanguage = QStringLiteral("LÍNGUA ESTRANGEIRA");
-const QString kPanelFilters = QStringLiteral("FILTROS");
-const QString kPanelEnemFilters = QStringLiteral("FILTROS ENEM");
-const QString kPanelCount = QStringLiteral("QUANTIDADE DE QUESTÕES");
-const QString kPanelDuration = QStringLiteral("DURAÇÃO");
-const QString kPanelOrder = QStringLiteral("ORDEM DAS QUESTÕES");
-const QString kPanelRoom = QStringLiteral("VAGAS NA SALA");
-const QString kPanelRules = QStringLiteral("REGRAS DA SALA");
-const QString kPanelStyle = QStringLiteral("SALA COM A SUA CARA");
-const QString kPanelSummary = QStringLiteral("RESUMO");
+const QString kCfgPanelSwitch = QStringLiteral("Sozinho ou com amigos");
+const QString kCfgPanelBanner = QStringLiteral("Convite para o duelo");
+const QString kCfgPanelMode = QStringLiteral("MODO");
+const QString kCfgPanelOlympiad = QStringLiteral("OLIMPÍADA");
+const QString kCfgPanelAreas = QStringLiteral("ÁREAS DE CONHECIMENTO");
+const QString kCfgPanelLoading = QStringLiteral("Carregando dados...");
+const QString kCfgPanelTitle = QStringLiteral("TÍTULO");
+const QString kCfgPanelExam = QStringLiteral("PROVA");
+const QString kCfgPanelLanguage = QStringLiteral("LÍNGUA ESTRANGEIRA");
+const QString kCfgPanelFilters = QStringLiteral("FILTROS");
+const QString kCfgPanelEnemFilters = QStringLiteral("FILTROS ENEM");
+const QString kCfgPanelCount = QStringLiteral("QUANTIDADE DE QUESTÕES");
+const QString kCfgPanelDuration = QStringLiteral("DURAÇÃO");
+const QString kCfgPanelOrder = QStringLiteral("ORDEM DAS QUESTÕES");
+const QString kCfgPanelRoom = QStringLiteral("VAGAS NA SALA");
+const QString kCfgPanelRules = QStringLiteral("REGRAS DA SALA");
+const QString kCfgPanelStyle = QStringLiteral("SALA COM A SUA CARA");
+const QString kCfgPanelSummary = QStringLiteral("RESUMO");
 
 ConfigRuleSwitch *progressiveRule()
 {
@@ -148,32 +148,32 @@ void SimulationConfigForm::build()
     const int inner = int(std::lround(scale.space(ui::space::Px10)));
 
     m_modeSwitch = new ConfigModeSwitch;
-    m_modeSwitch->setAccessibleName(kPanelSwitch);
+    m_modeSwitch->setAccessibleName(kCfgPanelSwitch);
     m_modeSwitch->onSolo = withController([](C &c, bool solo) { c.setSolo(solo); });
     m_modeSwitch->onType = [this](SimulationType t) {
         if (onSwitchType)
             onSwitchType(t);
     };
-    add(kPanelSwitch, m_modeSwitch);
+    add(kCfgPanelSwitch, m_modeSwitch);
 
     if (m_rivalName) {
         auto *text = configLabel(QStringLiteral("Assim que a sala nascer, ") + *m_rivalName + QStringLiteral(" recebe o convite para o duelo."),
                                  kFormBannerText, ui::color::TextPrimary);
         auto *banner = new ConfigTintedBox(ui::color::Danger.color(), kFormDuelGlyph, text);
-        banner->setAccessibleName(kPanelBanner);
+        banner->setAccessibleName(kCfgPanelBanner);
         banner->setAccessibleDescription(text->text());
-        add(kPanelBanner, banner);
+        add(kCfgPanelBanner, banner);
     }
 
     m_modes = new ConfigModeSection;
     m_modes->onChanged = withController([](C &c, SimulationMode m) { c.setMode(m); });
-    m_modeCard = card(kPanelMode, simModeStyle(SimulationMode::classic).icon, m_modes, simModeStyle(SimulationMode::classic).color);
-    add(kPanelMode, m_modeCard);
+    m_modeCard = card(kCfgPanelMode, simModeStyle(SimulationMode::classic).icon, m_modes, simModeStyle(SimulationMode::classic).color);
+    add(kCfgPanelMode, m_modeCard);
 
     m_olympiads = new ConfigOlympiadSelector;
     m_olympiads->onSelected = withController([](C &c, const Olympiad &o) { fireAndForget(c.selectOlympiad(o), "select olympiad"); });
     m_olympiads->onRetry = withController([](C &c) { fireAndForget(c.retryLoadOlympiads(), "retry olympiads"); });
-    add(kPanelOlympiad, card(kPanelOlympiad, kFormOlympiadGlyph, m_olympiads));
+    add(kCfgPanelOlympiad, card(kCfgPanelOlympiad, kFormOlympiadGlyph, m_olympiads));
 
     m_areasLoading = new ConfigLoadingIndicator;
     m_areas = new ConfigEnemDisciplineSelector;
@@ -181,50 +181,50 @@ void SimulationConfigForm::build()
     m_areas->onDay1 = withController([](C &c) { c.applyEnemDay1Preset(); });
     m_areas->onDay2 = withController([](C &c) { c.applyEnemDay2Preset(); });
     m_areas->onToggle = withController([](C &c, const QString &key) { c.toggleDiscipline(key); });
-    add(kPanelAreas, card(kPanelAreas, kFormAreasGlyph, formStack({m_areasLoading, m_areas}, 0)));
+    add(kCfgPanelAreas, card(kCfgPanelAreas, kFormAreasGlyph, formStack({m_areasLoading, m_areas}, 0)));
 
     auto *loading = new ConfigLoadingCard;
-    add(kPanelLoading, loading);
+    add(kCfgPanelLoading, loading);
 
     m_title = new ConfigTitleField;
     m_title->onChanged = withController([](C &c, const QString &t) { c.updateTitle(t); });
-    add(kPanelTitle, card(kPanelTitle, kFormTitleGlyph, m_title));
+    add(kCfgPanelTitle, card(kCfgPanelTitle, kFormTitleGlyph, m_title));
 
     m_exams = new ConfigOfficialExamPicker;
     m_exams->onSelected = withController([](C &c, const OfficialExam &e) { c.selectExam(e); });
-    add(kPanelExam, card(kPanelExam, kFormExamGlyph, m_exams, ui::color::Info.color()));
+    add(kCfgPanelExam, card(kCfgPanelExam, kFormExamGlyph, m_exams, ui::color::Info.color()));
 
     m_examLanguage = new ConfigLanguageChips(false);
     m_examLanguage->onChanged = withController([](C &c, std::optional<QString> l) { c.updateLanguage(std::move(l)); });
-    add(kPanelLanguage, card(kPanelLanguage, kFormLanguageGlyph, m_examLanguage));
+    add(kCfgPanelLanguage, card(kCfgPanelLanguage, kFormLanguageGlyph, m_examLanguage));
 
     m_olympiadFilters = new ConfigFiltersSection;
     m_olympiadFilters->onLevel = withController([](C &c, qint64 v) { c.updateLevel(v); });
     m_olympiadFilters->onYear = withController([](C &c, std::optional<qint64> y) { c.updateYear(y); });
     m_olympiadFilters->onStage = withController([](C &c, qint64 v) { c.updateStage(v); });
-    add(kPanelFilters, card(kPanelFilters, kFormFiltersGlyph, m_olympiadFilters));
+    add(kCfgPanelFilters, card(kCfgPanelFilters, kFormFiltersGlyph, m_olympiadFilters));
 
     m_enemFilters = new ConfigEnemFilters;
     m_enemFilters->onYear = withController([](C &c, std::optional<qint64> y) { c.updateYear(y); });
     m_enemFilters->onLanguage = withController([](C &c, std::optional<QString> l) { c.updateLanguage(std::move(l)); });
-    add(kPanelEnemFilters, card(kPanelFilters, kFormFiltersGlyph, m_enemFilters));
+    add(kCfgPanelEnemFilters, card(kCfgPanelFilters, kFormFiltersGlyph, m_enemFilters));
 
     m_count = new ConfigQuestionCountPicker;
     m_count->onChanged = withController([](C &c, qint64 n) { c.updateQuestionCount(n); });
     m_badge = new ConfigCountBadge;
-    add(kPanelCount, card(kPanelCount, kFormCountGlyph, formStack({m_count, m_badge}, inner), ui::color::Gold.color()));
+    add(kCfgPanelCount, card(kCfgPanelCount, kFormCountGlyph, formStack({m_count, m_badge}, inner), ui::color::Gold.color()));
 
     m_duration = new ConfigDurationPicker;
     m_duration->onChanged = withController([](C &c, qint64 s) { c.updateDuration(s); });
-    add(kPanelDuration, card(kPanelDuration, kFormDurationGlyph, m_duration));
+    add(kCfgPanelDuration, card(kCfgPanelDuration, kFormDurationGlyph, m_duration));
 
     m_soloOrder = progressiveRule();
     m_soloOrder->onToggled = withController([](C &c, bool on) { c.updateProgressive(on); });
-    add(kPanelOrder, card(kPanelOrder, kFormOrderGlyph, m_soloOrder));
+    add(kCfgPanelOrder, card(kCfgPanelOrder, kFormOrderGlyph, m_soloOrder));
 
     m_room = new ConfigRoomSection;
     m_room->onChanged = withController([](C &c, qint64 n) { c.updateMaxMembers(n); });
-    add(kPanelRoom, card(kPanelRoom, kFormRoomGlyph, m_room));
+    add(kCfgPanelRoom, card(kCfgPanelRoom, kFormRoomGlyph, m_room));
 
     m_ruleProgress = new ConfigRuleSwitch(QStringLiteral("Mostrar o progresso de cada um"),
                                           QStringLiteral("Durante a prova, todo mundo vê quantas questões cada um já marcou. Nunca a resposta."));
@@ -234,17 +234,17 @@ void SimulationConfigForm::build()
     m_ruleShuffle->onToggled = withController([](C &c, bool on) { c.updateShuffle(on); });
     m_ruleOrder = progressiveRule();
     m_ruleOrder->onToggled = withController([](C &c, bool on) { c.updateProgressive(on); });
-    add(kPanelRules, card(kPanelRules, kFormRulesGlyph, formStack({m_ruleProgress, m_ruleShuffle, m_ruleOrder}, inner)));
+    add(kCfgPanelRules, card(kCfgPanelRules, kFormRulesGlyph, formStack({m_ruleProgress, m_ruleShuffle, m_ruleOrder}, inner)));
 
     m_style = new ConfigRoomStyleSection;
     m_style->onColorChanged = withController([](C &c, std::optional<QString> k) { c.updateColor(std::move(k)); });
     m_style->onIconChanged = withController([](C &c, std::optional<QString> k) { c.updateIcon(std::move(k)); });
     m_style->onMessageChanged = withController([](C &c, const QString &m) { c.updateMessage(m); });
-    m_styleCard = card(kPanelStyle, kFormStyleGlyph, m_style);
-    add(kPanelStyle, m_styleCard);
+    m_styleCard = card(kCfgPanelStyle, kFormStyleGlyph, m_style);
+    add(kCfgPanelStyle, m_styleCard);
 
     m_summary = new ConfigSummaryCard;
-    add(kPanelSummary, m_summary);
+    add(kCfgPanelSummary, m_summary);
     // A short form stays at the top of a tall window.
     col->addStretch(1);
 }
@@ -275,7 +275,7 @@ QStringList SimulationConfigForm::shownPanels() const
     QStringList out;
     for (const QString &name : m_order) {
         if (m_panels.value(name)->isVisibleTo(this))
-            out.append(name == kPanelEnemFilters ? kPanelFilters : name);
+            out.append(name == kCfgPanelEnemFilters ? kCfgPanelFilters : name);
     }
     return out;
 }
@@ -292,14 +292,14 @@ void SimulationConfigForm::refresh()
     const bool solo = c.solo();
 
     m_modeSwitch->setValues(solo, c.type(), c.creating());
-    show(kPanelSwitch, true);
-    show(kPanelBanner, true);
+    show(kCfgPanelSwitch, true);
+    show(kCfgPanelBanner, true);
 
     m_modeCard->setLook(simModeStyle(mode).icon, simModeStyle(mode).color);
     m_modes->setValues(mode, solo);
-    show(kPanelMode, true);
+    show(kCfgPanelMode, true);
 
-    show(kPanelOlympiad, !enem);
+    show(kCfgPanelOlympiad, !enem);
     if (!enem) {
         QPointer<SimulationConfigController> ctrl = m_ctrl;
         m_olympiads->setValues({.olympiads = c.olympiads(),
@@ -308,24 +308,24 @@ void SimulationConfigForm::refresh()
                                 .error = c.olympiadsError(),
                                 .questionsIn = [ctrl](const QString &id) { return ctrl ? ctrl->questionsIn(id) : std::nullopt; }});
     }
-    show(kPanelAreas, enem && !official);
+    show(kCfgPanelAreas, enem && !official);
     if (enem && !official) {
         m_areasLoading->setVisible(c.loadingEnem());
         m_areas->setVisible(!c.loadingEnem());
         m_areas->setValues({cfg.disciplines(), cfg.enemDayPreset()});
     }
-    show(kPanelLoading, !enem && cfg.olympiadId() && c.loadingConfig());
+    show(kCfgPanelLoading, !enem && cfg.olympiadId() && c.loadingConfig());
 
     const bool common = shouldShowCommonFields(c);
-    show(kPanelTitle, common);
+    show(kCfgPanelTitle, common);
     if (common)
         m_title->setValues({cfg.title(), c.titleError(), cfg.autoTitle()});
 
-    show(kPanelExam, common && official);
+    show(kCfgPanelExam, common && official);
     if (common && official)
         m_exams->setValues({c.exams(), c.loadingExams(), cfg.exam()});
     const bool examLanguage = common && official && enem && cfg.exam() && cfg.exam()->day == 1;
-    show(kPanelLanguage, examLanguage);
+    show(kCfgPanelLanguage, examLanguage);
     if (examLanguage)
         m_examLanguage->setLanguage(cfg.language());
 
@@ -350,11 +350,11 @@ void SimulationConfigForm::refresh()
         if (enemFilters)
             m_enemFilters->setValues({cfg.year(), c.availableYears(), years, language, cfg.language()});
     }
-    show(kPanelFilters, olympiadFilters);
-    show(kPanelEnemFilters, enemFilters);
+    show(kCfgPanelFilters, olympiadFilters);
+    show(kCfgPanelEnemFilters, enemFilters);
 
     const bool count = common && !official && mode != SimulationMode::duel;
-    show(kPanelCount, count);
+    show(kCfgPanelCount, count);
     if (count) {
         m_count->setValues({cfg.questionCount(), c.minQuestionCount(), countMaximum(c)});
         const QString label = c.availableCountLabel();
@@ -363,28 +363,28 @@ void SimulationConfigForm::refresh()
                             c.counting()});
     }
     const bool duration = common && !official;
-    show(kPanelDuration, duration);
+    show(kCfgPanelDuration, duration);
     if (duration)
         m_duration->setValues({cfg.durationSeconds(), c.durationPresets(), c.minDurationSeconds(), c.maxDurationSeconds(),
                                mode != SimulationMode::lightning, c.suggestedDurationSeconds()});
     const bool order = common && solo && !official && mode != SimulationMode::lightning;
-    show(kPanelOrder, order);
+    show(kCfgPanelOrder, order);
     m_soloOrder->setChecked(cfg.progressive());
 
     const bool room = common && !solo;
-    show(kPanelRoom, room && mode != SimulationMode::duel);
+    show(kCfgPanelRoom, room && mode != SimulationMode::duel);
     m_room->setValues({cfg.maxMembers(), SimulationConfigController::kMaxRoomMembers});
-    show(kPanelRules, room);
+    show(kCfgPanelRules, room);
     m_ruleProgress->setChecked(cfg.showProgress());
     m_ruleShuffle->setVisible(!official);
     m_ruleShuffle->setChecked(cfg.shuffleAlternatives());
     m_ruleOrder->setVisible(!official && mode != SimulationMode::lightning);
     m_ruleOrder->setChecked(cfg.progressive());
-    show(kPanelStyle, room);
+    show(kCfgPanelStyle, room);
     m_styleCard->setLook(kFormStyleGlyph, AppTheme::roomColor(cfg.color().value_or(QString())));
     m_style->setValues({cfg.color(), cfg.icon(), cfg.message()});
 
-    show(kPanelSummary, common);
+    show(kCfgPanelSummary, common);
     if (common)
         m_summary->setConfig(cfg);
 }

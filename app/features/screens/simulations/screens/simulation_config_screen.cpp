@@ -57,6 +57,8 @@ SimulationConfigScreen::SimulationConfigScreen(bool solo, SimulationType type, S
     m_form->onSwitchType = [this](SimulationType t) { switchType(t); };
     row->addWidget(m_form, 1);
     m_scroll->setWidget(m_formHost);
+    // setWidget turns the fill on; the page paints its own background.
+    m_formHost->setAutoFillBackground(false);
     col->addWidget(m_scroll, 1);
 
     m_bar = new QWidget;

@@ -58,6 +58,8 @@ const QString kCfgRoomPath = QStringLiteral("/simulations/room/");
 void cfgTap(QWidget *w)
 {
     QVERIFY(w);
+    // Pending layouts first: a chip laid out after the click would miss it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 

@@ -11,8 +11,8 @@
 namespace kelvra {
 
 namespace {
-constexpr int kLoadingRing = 20;
-constexpr qreal kLoadingText = 13;
+constexpr int kConfigLoadingRing = 20;
+constexpr qreal kConfigLoadingText = 13;
 } // namespace
 
 ConfigLoadingCard::ConfigLoadingCard(QWidget *parent) : QWidget(parent)
@@ -21,8 +21,8 @@ ConfigLoadingCard::ConfigLoadingCard(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(ui::space::PaddingCard, ui::space::Px20, ui::space::PaddingCard, ui::space::Px20);
     row->setSpacing(ui::space::Gap);
     row->addStretch();
-    row->addWidget(new ConfigSpinner(kLoadingRing, ui::color::Accent.color()));
-    row->addWidget(configLabel(QStringLiteral("Carregando dados..."), kLoadingText, ui::color::TextBody));
+    row->addWidget(new ConfigSpinner(kConfigLoadingRing, ui::color::Accent.color()));
+    row->addWidget(configLabel(QStringLiteral("Carregando dados..."), kConfigLoadingText, ui::color::TextBody));
     row->addStretch();
     setAccessibleName(QStringLiteral("Carregando dados..."));
 }
@@ -40,7 +40,7 @@ ConfigLoadingIndicator::ConfigLoadingIndicator(QWidget *parent) : QWidget(parent
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, ui::space::Px20, 0, ui::space::Px20);
-    row->addWidget(new ConfigSpinner(kLoadingRing, ui::color::Accent.color()), 0, Qt::AlignCenter);
+    row->addWidget(new ConfigSpinner(kConfigLoadingRing, ui::color::Accent.color()), 0, Qt::AlignCenter);
     setAccessibleName(QStringLiteral("Carregando"));
 }
 

@@ -160,6 +160,10 @@ QSize ConfigModeSection::sizeHint() const
 
 void ConfigModeSection::resizeEvent(QResizeEvent *)
 {
+    // The rows follow the width: claim the height they need at this one.
+    const int needed = heightForWidth(width());
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
     placeTiles();
 }
 

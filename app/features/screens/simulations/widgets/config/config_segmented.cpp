@@ -15,7 +15,7 @@ namespace kelvra {
 namespace {
 constexpr qreal kSegmentText = 13;
 constexpr qreal kSegmentIcon = 16;
-constexpr int kSegmentHeight = 40;
+constexpr int kConfigSegmentHeight = 40;
 constexpr int kSegmentInset = 3;
 constexpr qreal kSegmentLineText = 12;
 constexpr char32_t kSegmentSoloGlyph = 0xE19F;    // user
@@ -44,7 +44,7 @@ void ConfigSegmentButton::setChosen(bool chosen)
 QSize ConfigSegmentButton::sizeHint() const
 {
     m_label.layout(1000);
-    return {int(std::ceil(m_label.naturalWidth() + kSegmentIcon)) + 3 * ui::space::Px8, kSegmentHeight - 2 * kSegmentInset};
+    return {int(std::ceil(m_label.naturalWidth() + kSegmentIcon)) + 3 * ui::space::Px8, kConfigSegmentHeight - 2 * kSegmentInset};
 }
 
 void ConfigSegmentButton::paintEvent(QPaintEvent *)
@@ -81,7 +81,7 @@ ConfigSegmented::ConfigSegmented(const QList<ConfigSegment> &segments, QWidget *
         row->addWidget(b, 1);
         m_segments.append(b);
     }
-    setFixedHeight(kSegmentHeight);
+    setFixedHeight(kConfigSegmentHeight);
     setSelected(0);
 }
 
