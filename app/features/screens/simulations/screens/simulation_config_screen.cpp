@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,7 +50,11 @@ SimulationConfigScreen::SimulationConfigScreen(bool solo, SimulationType type, S
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    // The viewport fills with the page's colour whatever the application's palette.
+    QPalette page = m_scroll->viewport()->palette();
+    page.setColor(QPalette::Window, ui::color::PageBackground.color());
+    m_scroll->viewport()->setPalette(page);
+    m_scroll->viewport()->setAutoFillBackground(true);
     m_formHost = new QWidget;
     m_formHost->setAutoFillBackground(false);
     auto *row = new QHBoxLayout(m_formHost);
