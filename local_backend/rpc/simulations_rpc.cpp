@@ -503,6 +503,8 @@ namespace {
 Json simCreateRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
+    // One running exam at a time, as the practice procedures hold it.
+    simRefuseWhileInExam(call.db, uid);
     Json config = call.params.value("p_config", Json());
     simValidateConfig(config);
     if (readString(config, "simulation_type") == QLatin1String("olympiad")

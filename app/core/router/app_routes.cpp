@@ -12,6 +12,7 @@
 #include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
+#include "features/screens/simulations/screens/simulation_config_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/simulations/screens/simulation_results_screen.h"
@@ -170,18 +171,23 @@ SimulationConfigArgs simulationConfigArgs(const RouteState &s)
         if (mode == QLatin1String(allowed))
             a.mode = mode;
     }
-    a.rivalId = s.queryParameter(QStringLiteral("rival"));
-    a.rivalName = s.queryParameter(QStringLiteral("rival_name"));
+    if (s.hasQueryParameter(QStringLiteral("rival")))
+        a.rivalId = s.queryParameter(QStringLiteral("rival"));
+    if (s.hasQueryParameter(QStringLiteral("rival_name")))
+        a.rivalName = s.queryParameter(QStringLiteral("rival_name"));
     return a;
+}
+
+QWidget *simulationConfigPage(const RouteState &s, TimerSource *timers)
+{
+    const SimulationConfigArgs a = simulationConfigArgs(s);
+    const SimulationType type = a.type == QLatin1String("enem") ? SimulationType::enem : SimulationType::olympiad;
+    return guarded(new SimulationConfigScreen(a.solo, type, SimulationModeExt::parse(a.mode), a.rivalId, a.rivalName, timers));
 }
 
 std::vector<Route> appRoutes()
 {
-    const auto simulationConfig = [](const RouteState &s) {
-        const SimulationConfigArgs a = simulationConfigArgs(s);
-        return QStringList{QStringLiteral("solo: %1").arg(a.solo ? "sim" : "não"), QStringLiteral("tipo: ") + a.type,
-                           QStringLiteral("modo: ") + a.mode, QStringLiteral("rival: ") + a.rivalId};
-    };
+    const auto simulationConfig = [](const RouteState &s) { return simulationConfigPage(s); };
     // An id that is not a number names no question: the detail page says so (its way
     // back leads to the bank page under it), and no second bank page is stacked.
     const auto enemDetail = [](const RouteState &s) -> QWidget * {
@@ -249,7 +255,7 @@ std::vector<Route> appRoutes()
         {.path = "/enem", .builder = bank(BankTab::enem),
          .routes = {{.path = ":id", .builder = enemDetail}}},
         {.path = "/simulations", .builder = simulationsHub,
-         .routes = {{.path = "config", .builder = screen("SimulationConfigScreen", "Novo simulado", simulationConfig)},
+         .routes = {{.path = "config", .builder = simulationConfig},
                     {.path = "room/:roomId", .builder = [](const RouteState &s) -> QWidget * {
                          return new SafeBackGuard(new SimulationWaitScreen(s.pathParameter(QStringLiteral("roomId"))),
                                                   QStringLiteral("/hoje"));

@@ -5,9 +5,12 @@
 #include "platform/router/route.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kelvra {
+
+class TimerSource;
 
 inline constexpr const char kMainShellKey[] = "main-shell";
 
@@ -18,9 +21,12 @@ struct SimulationConfigArgs {
     bool solo = false;
     QString type = QStringLiteral("olympiad"); // "olympiad" or "enem"
     QString mode = QStringLiteral("classic");  // classic, lightning, duel or official
-    QString rivalId, rivalName;                // empty when missing
+    std::optional<QString> rivalId, rivalName; // none when the link has no such key
 };
 [[nodiscard]] SimulationConfigArgs simulationConfigArgs(const RouteState &state);
+// The configuration screen of that link inside its back guard ("/hoje"); timers: the
+// form's recount clock, the app's when null.
+[[nodiscard]] QWidget *simulationConfigPage(const RouteState &state, TimerSource *timers = nullptr);
 
 // "/home?tab=N" → the tab path.
 [[nodiscard]] QString homeTabLocation(const QString &tab);

@@ -57,6 +57,16 @@ ConfigSectionCard::ConfigSectionCard(const QString &title, char32_t icon, std::o
     setAccessibleName(title);
 }
 
+void ConfigSectionCard::setLook(char32_t icon, std::optional<QColor> accent)
+{
+    const QColor next = accent.value_or(ui::color::Accent.color());
+    if (icon == m_icon && next == m_accent)
+        return;
+    m_icon = icon;
+    m_accent = next;
+    update();
+}
+
 void ConfigSectionCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -24,6 +24,8 @@ public:
                       QWidget *parent = nullptr);
 
     [[nodiscard]] QColor accent() const { return m_accent; }
+    // The cards that follow a choice (the mode's, the room colour's) change their look.
+    void setLook(char32_t icon, std::optional<QColor> accent);
     [[nodiscard]] QWidget *content() const { return m_content; }
 
 protected:

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kelvra {
 
@@ -116,6 +117,19 @@ void ConfigTextField::fill(const QString &text)
         m_line->setText(text);
     else
         m_plain->setPlainText(text);
+}
+
+void ConfigTextField::refill(const QString &text)
+{
+    m_filled = true;
+    if (this->text() == text)
+        return;
+    const auto report = std::exchange(onChanged, nullptr);
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_plain->setPlainText(text);
+    onChanged = report;
 }
 
 void ConfigTextField::setPlaceholder(const QString &text)

@@ -39,6 +39,9 @@ public:
 
     // Only the first call sets the text; later ones are ignored.
     void fill(const QString &text);
+    // Replaces the text whatever was typed: the host's values started again (a new
+    // controller), so what the field held no longer applies. Reports nothing.
+    void refill(const QString &text);
     void setPlaceholder(const QString &text);
     void setError(const std::optional<QString> &error);
     void setHelp(const QString &help); // empty: no help line
