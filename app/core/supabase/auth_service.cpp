@@ -62,6 +62,7 @@ QCoro::Task<AuthUser> AuthService::updatePassword(QString newPassword)
 
 QCoro::Task<> AuthService::signOut()
 {
+    co_await AccountDataResets::runBeforeSignOut();
     co_await wipeLocalData();
     co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
 }
@@ -120,8 +121,11 @@ QCoro::Task<> AuthService::deleteOwnAccount()
 {
     Json params = Json::object();
     params["p_confirmation"] = QStringLiteral("OFKHJXL DVSBQ NUZWO");
+    const QString uid = currentUser() ? currentUser()->id : QString();
     co_await m_client->rpc(QStringLiteral("fn_delete_own_account"), std::move(params));
     co_await wipeLocalData();
+    // The account is gone: the uploads the wipe held for it have nowhere to go.
+    HiveDB::instance().dropHeldUploads(uid);
     try {
         co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
     } catch (const std::exception &e) {
