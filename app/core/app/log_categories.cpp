@@ -15,6 +15,5 @@ Q_LOGGING_CATEGORY(lcSimulations, "kelvra.simulations", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcStudy, "kelvra.study", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcExport, "kelvra.export", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcScreens, "kelvra.screens", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcTimer, "kelvra.timer", QtInfoMsg)
 
 } // namespace kelvra

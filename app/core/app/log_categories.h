@@ -19,6 +19,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcSimulations) // kelvra.simulations
 Q_DECLARE_LOGGING_CATEGORY(lcStudy)       // kelvra.study: the study cycle
 Q_DECLARE_LOGGING_CATEGORY(lcExport)      // kelvra.export: PDFs and saved images
 Q_DECLARE_LOGGING_CATEGORY(lcScreens)     // kelvra.screens: dialogs, toasts, app bar
-Q_DECLARE_LOGGING_CATEGORY(lcTimer)       // kelvra.timer: session uploads and the offline queue
 
 } // namespace kelvra

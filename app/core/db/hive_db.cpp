@@ -174,14 +174,4 @@ QCoro::Task<> HiveDB::wipeAccountData()
     co_return;
 }
 
-void HiveDB::dropHeldUploads(const QString &uid)
-{
-    try {
-        if (isReady())
-            TimerUploadQueue::dropHeld(uid);
-    } catch (const std::exception &e) {
-        qCWarning(lcCache) << "⚠️ held session uploads were not dropped:" << e.what();
-    }
-}
-
 } // namespace kelvra

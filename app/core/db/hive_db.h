@@ -33,12 +33,8 @@ public:
     // fails the call. An error opening a box fails it.
     QCoro::Task<> init();
     // Empties the seven boxes (deletes their entries from disk when the registry is not
-    // ready or a box is not open); never fails and never stops early. Session uploads
-    // still queued are first held for their account in "timer_sync" ("held_<uid>"), which
-    // the wipe keeps: they go out when that account signs in here again.
+    // ready or a box is not open); never fails and never stops early.
     QCoro::Task<> wipeAccountData();
-    // Forgets the uploads held for an account (it was deleted); errors are swallowed.
-    void dropHeldUploads(const QString &uid);
 
     // All seven boxes are open in the current stores.
     [[nodiscard]] bool isReady() const;

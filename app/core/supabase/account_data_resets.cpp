@@ -30,12 +30,6 @@ std::vector<Entry<AccountDataResets::LocalWipe>> &localWipeList()
     return list;
 }
 
-std::vector<Entry<AccountDataResets::LocalWipe>> &beforeSignOutList()
-{
-    static std::vector<Entry<AccountDataResets::LocalWipe>> list;
-    return list;
-}
-
 template <typename Fn>
 void insertSorted(std::vector<Entry<Fn>> &list, Entry<Fn> entry)
 {
@@ -65,19 +59,6 @@ bool AccountDataResets::addLocalWipe(LocalWipeStep step, const char *name, Local
 {
     insertSorted(localWipeList(), {static_cast<int>(step), name, std::move(wipe)});
     return true;
-}
-
-bool AccountDataResets::addBeforeSignOut(const char *name, LocalWipe step)
-{
-    beforeSignOutList().push_back({0, name, std::move(step)});
-    return true;
-}
-
-QCoro::Task<> AccountDataResets::runBeforeSignOut()
-{
-    const auto steps = beforeSignOutList();
-    for (const auto &step : steps)
-        co_await ignoringErrors(step.fn(), step.name);
 }
 
 QCoro::Task<> AccountDataResets::runSignedOutResets(QString uid)

@@ -51,11 +51,9 @@ public:
     // Returns true so that a registration can initialise a namespace-scope constant.
     static bool addSignedOutReset(SignedOutStep step, const char *name, SignedOutReset reset);
     static bool addLocalWipe(LocalWipeStep step, const char *name, LocalWipe wipe);
-    static bool addBeforeSignOut(const char *name, LocalWipe step);
 
     static QCoro::Task<> runSignedOutResets(QString uid);
     static QCoro::Task<> runLocalWipes();
-    static QCoro::Task<> runBeforeSignOut();
 
     // Names in running order, for diagnostics and tests.
     [[nodiscard]] static QStringList signedOutNames();

@@ -7,7 +7,11 @@ namespace kelvra {
 
 class NextActionService {
 public:
-    static NextActionService &instance();
+    static NextActionService &instance()
+    {
+        static NextActionService service; // one for the process: an inline function's static
+        return service;
+    }
 
     void invalidate() { m_stale = true; }
     [[nodiscard]] bool isStale() const { return m_stale; }

@@ -62,9 +62,9 @@ QCoro::Task<SessionUploadResult> TimerSupabaseService::uploadSession(TimerSessio
     } catch (const BackendError &e) {
         if (e.code() == kRuleRefusalCode)
             co_return SessionUploadResult::refused(e.message());
-        qCWarning(lcTimer) << "⚠️ session upload failed:" << e.code() << e.status();
+        qCWarning(lcCache) << "⚠️ session upload failed:" << e.code() << e.status();
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ session upload failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ session upload failed:" << e.what();
     }
     co_return SessionUploadResult::failed();
 }
@@ -88,7 +88,7 @@ QCoro::Task<BatchUploadResult> TimerSupabaseService::uploadBatch(std::vector<Tim
         co_await upsertRows(std::move(rows));
         batchStored = true;
     } catch (const std::exception &e) {
-        qCInfo(lcTimer) << "⚠️ batch upload failed; sending one by one:" << e.what();
+        qCInfo(lcCache) << "⚠️ batch upload failed; sending one by one:" << e.what();
     }
     if (batchStored) {
         result.synced = int(entries.size());
@@ -118,7 +118,7 @@ QCoro::Task<bool> TimerSupabaseService::deleteSession(QString id) const
         (void)co_await query.execute();
         co_return true;
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ session delete failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ session delete failed:" << e.what();
     }
     co_return false;
 }
@@ -152,7 +152,7 @@ QCoro::Task<SessionsPage> TimerSupabaseService::fetchSessionsPage(SessionsPageRe
             page.totalCount = reply.count;
         co_return page;
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ sessions page failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ sessions page failed:" << e.what();
     }
     co_return SessionsPage{};
 }
@@ -169,7 +169,7 @@ QCoro::Task<std::optional<int>> TimerSupabaseService::fetchTodayMinutes(bool for
         else
             answer = co_await cockpit.loadFresh();
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ today's minutes failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ today's minutes failed:" << e.what();
     }
     if (!answer)
         co_return std::nullopt;
@@ -194,7 +194,7 @@ QCoro::Task<std::optional<AdvancedTimerAnalytics>> TimerSupabaseService::fetchPr
         std::optional<AdvancedTimerAnalytics> read = AdvancedTimerAnalytics::fromJson(answer);
         co_return read;
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ advanced analytics failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ advanced analytics failed:" << e.what();
     }
     co_return std::nullopt;
 }

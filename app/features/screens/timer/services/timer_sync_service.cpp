@@ -3,7 +3,6 @@
 #include "core/app/log_categories.h"
 #include "core/db/hive_db.h"
 #include "core/services/smart_notification_service.h"
-#include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/utils/iso_date_time.h"
 #include "features/pages/today/services/next_action_service.h"
@@ -21,12 +20,6 @@
 namespace kelvra {
 
 namespace {
-
-// Sign-out sends what is still queued while the token works, at most 8 s.
-const bool kFinalUploadRegistered = AccountDataResets::addBeforeSignOut("TimerSyncService", []() -> QCoro::Task<> {
-    TimerSyncService sync;
-    co_await sync.finalRetry();
-});
 
 // One result of a task that may come after its waiter gave up.
 template<typename T>
@@ -73,7 +66,7 @@ bool queueStep(const char *what, Step step)
         step();
         return true;
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ upload queue:" << what << "failed:" << e.what();
+        qCWarning(lcCache) << "⚠️ upload queue:" << what << "failed:" << e.what();
         return false;
     }
 }
@@ -173,7 +166,7 @@ QCoro::Task<SessionSaveOutcome> TimerSyncService::saveSession(TimerSessionEntry 
         co_await m_cache->addSession(entry);
         kept = m_cache->isStored(id);
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ the session was not stored on this device:" << e.what();
+        qCWarning(lcCache) << "⚠️ the session was not stored on this device:" << e.what();
     }
     if (!entry.tags.isEmpty()) {
         const QStringList tags = entry.tags;
@@ -193,7 +186,7 @@ QCoro::Task<SessionSaveOutcome> TimerSyncService::saveSession(TimerSessionEntry 
             try {
                 co_await m_cache->removeSession(id);
             } catch (const std::exception &e) {
-                qCWarning(lcTimer) << "⚠️ a refused session stays on this device:" << e.what();
+                qCWarning(lcCache) << "⚠️ a refused session stays on this device:" << e.what();
             }
         }
         queueStep("dequeueing", [&] { TimerUploadQueue::remove({id}); });
@@ -229,7 +222,7 @@ QCoro::Task<SessionSaveOutcome> TimerSyncService::updateSession(TimerSessionEntr
             co_await m_cache->addSession(edited);
         kept = m_cache->isStored(id);
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ the edit was not stored on this device:" << e.what();
+        qCWarning(lcCache) << "⚠️ the edit was not stored on this device:" << e.what();
     }
     const bool queued = wasQueued || (kept && queueStep("queueing", [&] { TimerUploadQueue::enqueue(id, uid); }));
 
@@ -247,7 +240,7 @@ QCoro::Task<SessionSaveOutcome> TimerSyncService::updateSession(TimerSessionEntr
             else
                 co_await m_cache->removeSession(id);
         } catch (const std::exception &e) {
-            qCWarning(lcTimer) << "⚠️ the refused edit was not undone here:" << e.what();
+            qCWarning(lcCache) << "⚠️ the refused edit was not undone here:" << e.what();
         }
         if (!wasQueued)
             queueStep("dequeueing", [&] { TimerUploadQueue::remove({id}); });
@@ -267,7 +260,7 @@ QCoro::Task<bool> TimerSyncService::deleteSession(QString id) const
     try {
         co_await m_cache->removeSession(id);
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ the session was not deleted here:" << e.what();
+        qCWarning(lcCache) << "⚠️ the session was not deleted here:" << e.what();
         co_return false;
     }
     fireAndForget(deleteOnServer(m_remote, id, m_followUps.invalidateAggregates), "TimerSupabaseService.deleteSession");
@@ -284,7 +277,7 @@ QCoro::Task<> TimerSyncService::retryPendingUploads() const
     try {
         co_await doRetry();
     } catch (const std::exception &e) {
-        qCWarning(lcTimer) << "⚠️ upload retry stopped:" << e.what();
+        qCWarning(lcCache) << "⚠️ upload retry stopped:" << e.what();
     }
 }
 
@@ -294,7 +287,7 @@ QCoro::Task<> TimerSyncService::doRetry() const
     if (uid.isEmpty())
         co_return;
     if (const int back = TimerUploadQueue::release(uid); back > 0)
-        qCInfo(lcTimer) << "ℹ️" << back << "sessions held since a sign-out are queued again";
+        qCInfo(lcCache) << "ℹ️" << back << "sessions held since a sign-out are queued again";
     // Read errors stop the retry here with nothing changed (an unreadable box is not empty).
     const UploadQueueState queue = TimerUploadQueue::read();
     if (queue.ids.isEmpty())
@@ -325,7 +318,7 @@ QCoro::Task<> TimerSyncService::finalRetry() const
     QCoro::Task<bool> retry = retryReturningDone(*this);
     const std::optional<bool> done = co_await withinLimit<bool>(std::move(retry), *m_timers, kUploadLimit);
     if (!done)
-        qCInfo(lcTimer) << "ℹ️ the last upload retry before sign-out ran out of time";
+        qCInfo(lcCache) << "ℹ️ the last upload retry before sign-out ran out of time";
 }
 
 QString TimerSyncService::describeRejection(const std::optional<QString> &serverText)

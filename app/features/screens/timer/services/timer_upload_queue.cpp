@@ -128,7 +128,7 @@ void TimerUploadQueue::holdQueued()
             list.push_back(BoxValue::record(std::move(e)));
         sync.put(key, BoxValue(std::move(list)), BoxWrite::durable);
     } else {
-        qCWarning(lcTimer) << "⚠️ dropping" << state.ids.size() << "queued uploads that have no account";
+        qCWarning(lcCache) << "⚠️ dropping" << state.ids.size() << "queued uploads that have no account";
     }
     sync.removeAll({kPendingKey, kOwnerKey});
 }

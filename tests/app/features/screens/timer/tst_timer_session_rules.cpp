@@ -131,9 +131,9 @@ void TestTimerSessionRules::rules_data()
     QTest::newRow("six tags") << Json{{"tags", Json::array({"a", "b", "c", "d", "e", "f"})}}
                               << QStringLiteral("As tags precisam ter de 1 a 30 caracteres, no máximo 5.");
     QTest::newRow("an empty tag") << Json{{"tags", Json::array({""})}} << QStringLiteral("As tags precisam ter de 1 a 30 caracteres, no máximo 5.");
-    QTest::newRow("a tag of 31") << Json{{"tags", Json::array({tag30 + QLatin1Char('u')})}}
+    QTest::newRow("a tag of 31") << Json{{"tags", Json::array({QString(tag30 + QLatin1Char('u'))})}}
                                  << QStringLiteral("As tags precisam ter de 1 a 30 caracteres, no máximo 5.");
-    QTest::newRow("five tags, up to 30 each") << Json{{"tags", Json::array({tag30, QStringLiteral("física") + QString(24, QLatin1Char('x')), "b", "c", "d"})}}
+    QTest::newRow("five tags, up to 30 each") << Json{{"tags", Json::array({tag30, QString(QStringLiteral("física") + QString(24, QLatin1Char('x'))), "b", "c", "d"})}}
                                               << QString();
     QTest::newRow("notes of 501") << Json{{"notes", QString(501, QLatin1Char('n'))}} << QStringLiteral("A anotação passou de 500 caracteres.");
     QTest::newRow("notes of 500 accented") << Json{{"notes", QString(500, QChar(0x00E7))}} << QString();
