@@ -15,7 +15,7 @@ using backend_client::BackendError;
 namespace {
 const QString kRuleRefusalCode = QStringLiteral("P0001");
 
-Json textOrNull(const std::optional<QString> &text)
+Json uploadTextOrNull(const std::optional<QString> &text)
 {
     return text ? Json(*text) : Json(nullptr);
 }
@@ -36,10 +36,10 @@ Json TimerSupabaseService::sessionRow(const TimerSessionEntry &entry, const QStr
     row["activity_type"] = entry.activityType;
     row["mode"] = timerModeName(entry.mode);
     row["tags"] = std::move(tags);
-    row["notes"] = textOrNull(entry.notes);
+    row["notes"] = uploadTextOrNull(entry.notes);
     row["pomodoro_session_number"] = entry.pomodoroSessionNumber ? Json(*entry.pomodoroSessionNumber) : Json(nullptr);
     row["study_group_topic_id"] = topic ? Json(topic->topicId) : Json(nullptr);
-    row["study_cycle_block_id"] = topic ? textOrNull(topic->blockId) : Json(nullptr);
+    row["study_cycle_block_id"] = topic ? uploadTextOrNull(topic->blockId) : Json(nullptr);
     row["source"] = QStringLiteral("app");
     return row;
 }
@@ -186,7 +186,7 @@ QCoro::Task<std::optional<AdvancedTimerAnalytics>> TimerSupabaseService::fetchPr
         Json params = Json::object();
         params["p_start"] = start ? Json(isoUtcText(*start)) : Json(nullptr);
         params["p_end"] = end ? Json(isoUtcText(*end)) : Json(nullptr);
-        params["p_activity"] = textOrNull(activity);
+        params["p_activity"] = uploadTextOrNull(activity);
         params["p_tz"] = kAnalyticsZone;
         const Json answer = co_await SupabaseBackend::client().rpc(QStringLiteral("get_timer_pro_analytics"), std::move(params));
         if (answer.is_null())
