@@ -62,7 +62,7 @@ void TestOfflineSessions::sessionsSavedOfflineReachTheServerOnceAfterARestart()
     QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("timer_sessions")) >= 4, 10000); // the batch, then each
     QCOMPARE(TimerUploadQueue::read().ids, ids);
 
-    QCOMPARE(m_session.control(QStringLiteral("failures"), Json(), "DELETE"), 204);
+    QCOMPARE(test::callControl(m_session.backend().baseUrl(), "DELETE", QStringLiteral("/__test/failures")).status, 204);
     root.didChangeAppLifecycleState(Qt::ApplicationActive);
     QTRY_VERIFY_WITH_TIMEOUT(TimerUploadQueue::read().ids.isEmpty(), 10000);
 

@@ -82,7 +82,7 @@ private:
         return m_session.control(QStringLiteral("failures"), Json{{"path", kSessionsPath}, {"count", requests}, {"status", 503}}, "POST")
             == 204;
     }
-    bool goOnline() { return m_session.control(QStringLiteral("failures"), Json(), "DELETE") == 204; }
+    bool goOnline() { return test::callControl(m_session.backend().baseUrl(), "DELETE", QStringLiteral("/__test/failures")).status == 204; }
     [[nodiscard]] int posts() const
     {
         int n = 0;
@@ -156,7 +156,7 @@ void TestTimerSyncService::init()
 void TestTimerSyncService::cleanup()
 {
     m_log.reset();
-    m_session.control(QStringLiteral("latency"), Json(), "DELETE");
+    (void)test::callControl(m_session.backend().baseUrl(), "DELETE", QStringLiteral("/__test/latency")).status;
     goOnline();
     m_session.stop();
     m_clock.reset();
@@ -242,7 +242,7 @@ void TestTimerSyncService::theUploadLimitLeavesTheRequestGoing()
     QTRY_COMPARE_WITH_TIMEOUT(int(m_log->to(QStringLiteral("timer_sessions")).size()), 1, 5000);
     QCOMPARE(m_log->to(QStringLiteral("timer_sessions"))[0].status, 201);
     QCOMPARE(m_done, QStringList{QStringLiteral("saved")});
-    QCOMPARE(m_session.control(QStringLiteral("latency"), Json(), "DELETE"), 204);
+    QCOMPARE(test::callControl(m_session.backend().baseUrl(), "DELETE", QStringLiteral("/__test/latency")).status, 204);
 
     // The retry sends it again: still one row, credited once.
     KELVRA_AWAIT(retry, service().retryPendingUploads());

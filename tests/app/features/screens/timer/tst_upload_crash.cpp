@@ -49,7 +49,7 @@ void TestUploadCrash::aSaveKilledDuringItsUploadReachesTheServerOnce()
     saver.kill();
     QVERIFY(saver.waitForFinished(5000));
     QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(session.control(QStringLiteral("latency"), Json(), "DELETE"), 204);
+    QCOMPARE(test::callControl(base, "DELETE", QStringLiteral("/__test/latency")).status, 204);
 
     QProcess next;
     next.start(QCoreApplication::applicationFilePath(), childArgs("retry"));
