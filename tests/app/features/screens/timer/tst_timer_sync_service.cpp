@@ -423,8 +423,11 @@ void TestTimerSyncService::deletingOfflineQueuesNothing()
     QVERIFY(localIds().isEmpty());
     QVERIFY(!HiveDB::instance().sync().contains(TimerUploadQueue::kPendingKey));
     QVERIFY(m_done.isEmpty()); // the failed server deletes reload nothing
+    // Back online, nothing of either deletion is sent again.
     QVERIFY(goOnline());
-    QCOMPARE(serverIds(), QStringList{QStringLiteral("no-servidor")});
+    m_log->clear();
+    KELVRA_AWAIT(retry, service().retryPendingUploads());
+    QVERIFY(m_log->to(QStringLiteral("timer_sessions")).empty());
 }
 
 void TestTimerSyncService::aQueueBelongsToItsAccount()
