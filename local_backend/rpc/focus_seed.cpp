@@ -57,9 +57,12 @@ void topUpSeedWeek(Database &db, const QDateTime &now)
                 continue;
             const QString startText = timestampText(QDateTime::fromSecsSinceEpoch(start, Qt::UTC));
             const QString savedText = timestampText(QDateTime::fromSecsSinceEpoch(start + seconds, Qt::UTC));
+            // The seeded students time their study on the web site and in the browser extension.
+            const QString source = day.dayOfYear() % 2 ? QStringLiteral("web") : QStringLiteral("ext");
             db.exec(QStringLiteral("INSERT OR IGNORE INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds, "
-                                   "activity_type, mode, tags, source) VALUES (?, ?, ?, ?, ?, ?, 'stopwatch', '[]', 'app')"),
-                    {QString(uid + QLatin1Char('-') + isoDay(day)), uid, startText, savedText, seconds, readString(student, "activity")});
+                                   "activity_type, mode, tags, source) VALUES (?, ?, ?, ?, ?, ?, 'stopwatch', '[]', ?)"),
+                    {QString(uid + QLatin1Char('-') + isoDay(day)), uid, startText, savedText, seconds, readString(student, "activity"),
+                     source});
         }
     }
 }

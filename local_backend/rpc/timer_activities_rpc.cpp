@@ -28,7 +28,7 @@ QString activityColourRefusal(const QString &column, const Json &value)
 
 // A new own key beyond the allowance is refused; a key already stored (an edit) and a
 // built-in override always pass.
-void checkActivityAllowance(Database &db, const Caller &, const Json &row)
+void checkActivityAllowance(Database &db, const Caller &, const Json &row, const QDateTime &)
 {
     const QString key = readString(row, "key");
     const QString uid = readString(row, "user_id");

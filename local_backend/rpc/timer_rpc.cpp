@@ -1,12 +1,17 @@
 // The focus timer's backend: the sessions table, the weekly goal and bonus, and the focus
 // aggregates ("get_focus_cockpit", "set_weekly_timer_goal", "get_focus_dashboard")
-// computed from the sessions on Brasília study days. Students read only their own
-// sessions; the uploads that write them arrive with the session saver, and until then
-// the test control "timer_session" stands in for them.
+// computed from the sessions on Brasília study days, and the advanced analytics
+// ("get_timer_pro_analytics"). Students read, upsert and delete only their own sessions:
+// an upsert merges on the id, a row naming another student or an id another student
+// owns is refused with nothing overwritten, and every write passes the session rules
+// and credits its first write once (timer_session_rules.h). The test control
+// "timer_session" stores a row without rules or credit, for fixtures.
 
 #include "local_backend/rpc/focus_goal.h"
 #include "local_backend/rpc/focus_replies.h"
 #include "local_backend/rpc/focus_seed.h"
+#include "local_backend/rpc/timer_analytics.h"
+#include "local_backend/rpc/timer_session_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -37,7 +42,10 @@ TableSpec timerSessionsTable()
         col::text(QStringLiteral("source")).notNull().byDefault("app"),
     };
     t.primaryKey = {QStringLiteral("id")};
-    t.policy = TablePolicy::ownReadOnly();
+    // Written by upserts only (merged on the id, own rows): a REST update would pass by the
+    // session rules.
+    t.policy = {Access::Own, Access::Own, Access::None, Access::Own};
+    t.beforeInsert = focus::checkAndCreditSession;
     return t;
 }
 
@@ -58,7 +66,8 @@ CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
 
 // Test control: one session row as an upload would store it. Body: "user_id", "started_at"
 // (ISO-8601), "duration_seconds", and optionally "id", "activity_type", "mode", "tags",
-// "notes", "pomodoro_session_number", "study_group_topic_id", "study_cycle_block_id".
+// "notes", "pomodoro_session_number", "study_group_topic_id", "study_cycle_block_id",
+// "source" ("app" unless given).
 Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
 {
     const QString uid = requiredUserId(body);
@@ -79,7 +88,7 @@ Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
     const auto pomodoro = optInt(body, "pomodoro_session_number");
     db.exec(QStringLiteral("INSERT INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds, activity_type, mode, "
                            "tags, notes, pomodoro_session_number, study_group_topic_id, study_cycle_block_id, source) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'app') "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                            "ON CONFLICT(id) DO UPDATE SET started_at = excluded.started_at, "
                            "duration_seconds = excluded.duration_seconds, activity_type = excluded.activity_type, "
                            "mode = excluded.mode, tags = excluded.tags"),
@@ -87,7 +96,7 @@ Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
              seconds, readString(body, "activity_type", QStringLiteral("estudo")),
              readString(body, "mode", QStringLiteral("stopwatch")), toJsonText(tags.is_array() ? tags : Json::array()),
              optionalText("notes"), pomodoro ? QVariant(*pomodoro) : QVariant(), optionalText("study_group_topic_id"),
-             optionalText("study_cycle_block_id")});
+             optionalText("study_cycle_block_id"), readString(body, "source", QStringLiteral("app"))});
     return Json{{"id", id}};
 }
 
@@ -136,6 +145,16 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                            [](RpcCall &call) -> Json {
                                const QString uid = call.requireUser();
                                return focus::dashboardReply(call.db, uid, call.params, call.now);
+                           });
+    focus::registerTimerSessionCredits(catalogue);
+    catalogue.addProcedure(QStringLiteral("get_timer_pro_analytics"),
+                           {{QStringLiteral("p_start"), false},
+                            {QStringLiteral("p_end"), false},
+                            {QStringLiteral("p_activity"), false},
+                            {QStringLiteral("p_tz"), false}},
+                           [](RpcCall &call) -> Json {
+                               const QString uid = call.requireUser();
+                               return focus::proAnalyticsReply(call.db, uid, call.params, call.now);
                            });
     catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
 }

@@ -92,9 +92,10 @@ struct TableSpec {
     // the value may be kept (a CHECK constraint of the hosted table).
     std::function<QString(const QString &column, const Json &value)> checkValue;
     // Runs inside a REST insert's or upsert's transaction before each row is written, with
-    // the row as sent and the owner column set to the caller: throws RpcError to refuse
-    // the whole write, as a trigger of the hosted table that raises an exception does.
-    std::function<void(Database &, const Caller &, const Json &row)> beforeInsert;
+    // the row as sent, the owner column set to the caller, and the server clock's now:
+    // throws RpcError to refuse the whole write, as a trigger of the hosted table that
+    // raises an exception does.
+    std::function<void(Database &, const Caller &, const Json &row, const QDateTime &now)> beforeInsert;
 
     // For a select policy of Access::Rule: an SQL condition over the table's columns
     // (written as <table>.<column>), each "?" in it bound to the caller's user id (NULL for

@@ -372,7 +372,7 @@ HttpResponse RestService::insert(const HttpRequest &request, const Caller &calle
             if (table.beforeInsert) {
                 Json sent = row;
                 sent[table.ownerColumn.toStdString()] = caller.userId;
-                table.beforeInsert(m_db, caller, sent);
+                table.beforeInsert(m_db, caller, sent, now);
             }
             const Json returned = m_db.rows(sql, args);
             if (returned.empty() && merge && guardOwner)

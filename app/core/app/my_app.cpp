@@ -30,7 +30,7 @@ RootHooks RootHooks::defaults()
     h.clearRankingCache = [] { return RankingService::clearCache(); };
     h.clearLeagueCache = [] { return LeagueService::clearCache(); };
     h.retryPendingUploads = []() -> QCoro::Task<> {
-        TimerSyncService sync(std::make_shared<TimerCacheService>(), std::make_shared<TimerSupabaseService>());
+        TimerSyncService sync;
         co_await sync.retryPendingUploads();
     };
     h.refreshMaintenance = [] { return MaintenanceService::instance().refresh(); };

@@ -7,6 +7,7 @@
 #include "core/db/pomodoro_config_adapter.h"
 #include "core/db/study_cycle_dashboard_adapter.h"
 #include "core/db/timer_session_entry_adapter.h"
+#include "features/screens/timer/services/timer_upload_queue.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -44,6 +45,16 @@ std::optional<PomodoroConfig> pomodoroFromLegacy(const QString &text)
     }
     // A cycle length below 1 moves as it is: the timer counts it as 1 (longBreakEvery).
     return PomodoroConfig{values[0], values[1], values[2], values[3]};
+}
+// Everything of "timer_sync" but the uploads held for the accounts that left.
+void keepHeldUploads(Box &sync)
+{
+    QStringList others;
+    for (const QString &key : sync.keys()) {
+        if (!key.startsWith(TimerUploadQueue::kHeldPrefix))
+            others << key;
+    }
+    sync.removeAll(others);
 }
 } // namespace
 
@@ -132,12 +143,23 @@ void HiveDB::migrateFromPrefs()
 
 QCoro::Task<> HiveDB::wipeAccountData()
 {
+    bool held = false;
+    try {
+        if (isReady()) {
+            TimerUploadQueue::holdQueued();
+            held = true;
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ queued session uploads could not be held; the wipe goes on:" << e.what();
+    }
     const QStringList &names = boxNames();
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names[i];
         try {
             BoxStore &store = AppStorage::boxes();
-            if (isReady() && store.isBoxOpen(name))
+            if (isReady() && store.isBoxOpen(name) && held && name == QLatin1String("timer_sync"))
+                keepHeldUploads(*store.box(name));
+            else if (isReady() && store.isBoxOpen(name))
                 store.box(name)->clear();
             else
                 store.deleteBoxFromDisk(name);

@@ -8,6 +8,8 @@
 #include "core/services/cache_service.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/timer/services/timer_sync_service.h"
+#include "features/screens/timer/services/timer_upload_queue.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/system/url_opener.h"
@@ -62,6 +64,9 @@ QCoro::Task<AuthUser> AuthService::updatePassword(QString newPassword)
 
 QCoro::Task<> AuthService::signOut()
 {
+    // Sessions still queued get one last try, at most 8 s, while the token works; what
+    // stays queued is held for this account by the wipe.
+    co_await TimerSyncService().finalRetry();
     co_await wipeLocalData();
     co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
 }
@@ -120,8 +125,15 @@ QCoro::Task<> AuthService::deleteOwnAccount()
 {
     Json params = Json::object();
     params["p_confirmation"] = QStringLiteral("OFKHJXL DVSBQ NUZWO");
+    const QString uid = currentUser() ? currentUser()->id : QString();
     co_await m_client->rpc(QStringLiteral("fn_delete_own_account"), std::move(params));
     co_await wipeLocalData();
+    // The account is gone: the uploads the wipe held for it have nowhere to go.
+    try {
+        TimerUploadQueue::dropHeld(uid);
+    } catch (const std::exception &e) {
+        qCWarning(lcSession) << "⚠️ held session uploads were not dropped:" << e.what();
+    }
     try {
         co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
     } catch (const std::exception &e) {

@@ -74,6 +74,17 @@ void trimTimerSessions(Box &box)
     box.removeAll(oldest);
 }
 
+std::vector<TimerSessionEntry> sessionsNewestFirst()
+{
+    std::vector<TimerSessionEntry> stored = HiveDB::instance().sessions().records<TimerSessionEntry>();
+    const std::vector<std::size_t> order = byStart(stored);
+    std::vector<TimerSessionEntry> sorted;
+    sorted.reserve(stored.size());
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        sorted.push_back(std::move(stored[*it]));
+    return sorted;
+}
+
 template<typename T, typename Read>
 T timerStoreRead(T fallback, const char *what, Read read)
 {
@@ -133,14 +144,23 @@ QCoro::Task<> TimerCacheService::addSession(TimerSessionEntry entry) const
 
 QCoro::Task<std::vector<TimerSessionEntry>> TimerCacheService::getSessions() const
 {
-    std::vector<TimerSessionEntry> stored =
-        timerStoreRead(std::vector<TimerSessionEntry>{}, "the sessions", [] { return HiveDB::instance().sessions().records<TimerSessionEntry>(); });
-    const std::vector<std::size_t> order = byStart(stored);
-    std::vector<TimerSessionEntry> newestFirst;
-    newestFirst.reserve(stored.size());
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        newestFirst.push_back(std::move(stored[*it]));
-    co_return newestFirst;
+    co_return timerStoreRead(std::vector<TimerSessionEntry>{}, "the sessions", [] { return sessionsNewestFirst(); });
+}
+
+QCoro::Task<std::vector<TimerSessionEntry>> TimerCacheService::getSessionsChecked() const
+{
+    co_return sessionsNewestFirst();
+}
+
+bool TimerCacheService::isStored(const QString &id) const
+{
+    return timerStoreRead(false, "a session", [&] { return HiveDB::instance().sessions().contains(id); });
+}
+
+std::optional<TimerSessionEntry> TimerCacheService::storedSession(const QString &id) const
+{
+    return timerStoreRead(std::optional<TimerSessionEntry>{}, "a session",
+                          [&] { return HiveDB::instance().sessions().getRecord<TimerSessionEntry>(id); });
 }
 
 QCoro::Task<> TimerCacheService::removeSession(QString id) const

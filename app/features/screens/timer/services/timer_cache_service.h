@@ -32,8 +32,14 @@ public:
     // Stores a valid session whose id is not stored yet (written durably), then trims.
     // An invalid or already stored session is ignored without a message.
     QCoro::Task<> addSession(TimerSessionEntry entry) const;
-    // Newest start first.
+    // Newest start first; empty when the box cannot be read.
     [[nodiscard]] QCoro::Task<std::vector<TimerSessionEntry>> getSessions() const;
+    // The same, letting a read failure reach the caller: the upload retry must not take an
+    // unreadable box for an empty one.
+    [[nodiscard]] QCoro::Task<std::vector<TimerSessionEntry>> getSessionsChecked() const;
+    [[nodiscard]] bool isStored(const QString &id) const;
+    // The stored copy of a session, or none (also when the box cannot be read).
+    [[nodiscard]] std::optional<TimerSessionEntry> storedSession(const QString &id) const;
     QCoro::Task<> removeSession(QString id) const;
     // Replaces a stored session; never inserts one.
     QCoro::Task<> updateSession(TimerSessionEntry entry) const;

@@ -1,7 +1,9 @@
-// Runs the timer tests, or the timer writer process that the crash test starts and kills.
+// Runs the timer tests, or one of the processes the crash tests start and kill: the timer
+// writer, or the session saver.
 
 #include "support/multi_test.h"
 #include "support/timer_crash_probe.h"
+#include "upload_child.h"
 
 #include <cstring>
 
@@ -10,6 +12,10 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], kelvra::test::kTimerWriterArg) == 0) {
         QCoreApplication app(argc, argv);
         return kelvra::test::runTimerWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toUInt());
+    }
+    if (argc >= 2 && std::strcmp(argv[1], kelvra::test::kUploadChildArg) == 0) {
+        QCoreApplication app(argc, argv);
+        return kelvra::test::runUploadChild(app.arguments().mid(2));
     }
     return kelvra::test::runAllTestClasses(argc, argv);
 }

@@ -66,7 +66,7 @@ private Q_SLOTS:
     void dashboardOfAPeriod_data();
     void dashboardOfAPeriod();
     void dashboardRefusesMalformedParameters();
-    void sessionsAreReadOnlyAndOwn();
+    void sessionsAreOwnRowsOnly();
     void theWeeklyGoalAndItsBonusPaidOnce();
     void aNewAccountFindsSeededRivalsThenItsOwnFocus();
 
@@ -275,7 +275,7 @@ void TestFocusProcedures::dashboardRefusesMalformedParameters()
     QVERIFY(procRpc("set_weekly_timer_goal", Json{{"p_minutes", "600"}}).contains("failed"));
 }
 
-void TestFocusProcedures::sessionsAreReadOnlyAndOwn()
+void TestFocusProcedures::sessionsAreOwnRowsOnly()
 {
     seedTheSet();
     auto query = SupabaseBackend::client().from(QStringLiteral("timer_sessions"));
@@ -287,11 +287,11 @@ void TestFocusProcedures::sessionsAreReadOnlyAndOwn()
         QCOMPARE(row.at("user_id").get<QString>(), m_a);
 
     auto insert = SupabaseBackend::client().from(QStringLiteral("timer_sessions"));
-    const Json row{{"id", "x"}, {"started_at", "2025-03-12T10:00:00Z"}, {"saved_at", "2025-03-12T11:00:00Z"},
+    const Json row{{"id", "x"}, {"user_id", m_b}, {"started_at", "2025-03-12T10:00:00Z"}, {"saved_at", "2025-03-12T11:00:00Z"},
                    {"duration_seconds", 3600}};
     insert.insert(row);
     auto written = runTask(insert.execute());
-    QVERIFY(written.finished() && written.failed()); // the upload procedures own writes
+    QVERIFY(written.finished() && written.failed()); // a row for another student is refused
 }
 
 void TestFocusProcedures::theWeeklyGoalAndItsBonusPaidOnce()
