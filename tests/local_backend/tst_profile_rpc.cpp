@@ -110,13 +110,15 @@ struct ProfileWorld {
 QStringList blocksOf(const Json &showcase)
 {
     QStringList out;
-    for (const char *key : {"heatmap", "streak", "rank", "records", "week", "stats", "achievements", "missions"})
+    for (const char *key : {"heatmap", "streak", "rank", "records", "week", "stats", "achievements"})
         if (showcase.contains(key))
             out << QString::fromLatin1(key);
     const Json olympics = readObject(showcase, "olympics");
     for (const char *key : {"medals", "goals"})
         if (olympics.contains(key))
             out << QString::fromLatin1(key);
+    if (showcase.contains("missions"))
+        out << QStringLiteral("missions");
     return out;
 }
 
@@ -150,7 +152,7 @@ private Q_SLOTS:
         noMedals.removeAll(QStringLiteral("medals"));
         QTest::newRow("hidden medals") << "bia" << "ana" << "show_medals" << noMedals << "Ana Souza|Estudando para a OBMEP.|SP";
         QTest::newRow("hidden bio") << "bia" << "ana" << "show_bio" << all << "Ana Souza|-|SP";
-        QTest::newRow("hidden state") << "bia" << "ana" << "show_state" << all << "Ana Souza|-|-";
+        QTest::newRow("hidden state") << "bia" << "ana" << "show_state" << all << "Ana Souza|Estudando para a OBMEP.|-";
         QTest::newRow("15, details allowed: no name, no bio") << "bia" << "gabi" << "" << all << "|-|SP";
         QTest::newRow("13: no state either") << "bia" << "hugo" << "" << all << "|-|-";
         QTest::newRow("guardian forbids details") << "bia" << "iris" << "" << noHeatmap << "|-|-";
@@ -177,10 +179,11 @@ private Q_SLOTS:
         QCOMPARE(readBool(s, "is_owner"), viewer == owner);
         // Hidden blocks the minor rules leave out are absent, not flagged.
         QStringList got = blocksOf(s);
-        if (!readObject(s, "rank").is_object() || s["rank"]["national"].is_null())
-            got.removeAll(QStringLiteral("rank")); // students without board XP have no spot
+        // Students without board XP have no spot: the block says so, or is left out.
+        if (!readObject(readObject(s, "rank"), "national").contains("pos"))
+            got.removeAll(QStringLiteral("rank"));
         QStringList want = blocks;
-        if (!w.showcase(owner, owner)["rank"]["national"].is_object())
+        if (!readObject(readObject(w.showcase(owner, owner), "rank"), "national").contains("pos"))
             want.removeAll(QStringLiteral("rank"));
         QCOMPARE(got, want);
         const Json id = s["identity"];
@@ -306,7 +309,7 @@ private Q_SLOTS:
         for (const Json &item : readArray(list, "items"))
             rows << QStringLiteral("%1 %2 %3").arg(readString(item, "username"), readString(item, "name"), readBool(item, "is_following") ? "seguindo" : "-");
         // gabi is 15: her name stays out; ana (the caller) does not follow gabi.
-        QCOMPARE(rows, (QStringList{"gabi  -", "ana Ana Souza -"}));
+        QCOMPARE(rows, (QStringList{"ana Ana Souza -", "gabi  -"})); // followed at the same instant: by username
         QCOMPARE(readInt(w.showcase(QStringLiteral("ana"), QStringLiteral("bia"))["identity"], "followers"), 2);
         QVERIFY(readBool(w.showcase(QStringLiteral("ana"), QStringLiteral("bia"))["identity"], "is_following"));
         // bia removes her own follower; she cannot remove gabi's follow of ana.

@@ -470,3 +470,5 @@ std::optional<QString> ProfileEditController::titleLabel(const QString &leagueTi
 }
 
 } // namespace kelvra
+
+#include "moc_profile_edit_controller.cpp"

@@ -403,3 +403,5 @@ void ProfilePageService::clearCache()
 }
 
 } // namespace kelvra
+
+#include "moc_profile_page_service.cpp"

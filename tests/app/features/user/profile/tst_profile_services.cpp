@@ -155,11 +155,12 @@ private Q_SLOTS:
         QVERIFY(!loadShowcase(QStringLiteral("outro1"), true));
         QVERIFY(ProfileShowcaseService::instance().peek(QStringLiteral("outro1")));
         // A background revalidation that fails hands the held entry to its callback.
-        ProfileShowcaseService::instance().patch(QStringLiteral("outro1"), *held);
+        QVERIFY(loadShowcase(QStringLiteral("outro2")));
+        w.clock->advance(11min);
         QVERIFY(failRpc(w, kShowcaseRpc, 500, Json()));
         int revalidated = 0;
-        QVERIFY(loadShowcase(QStringLiteral("outro1"), false, [&](const ProfileShowcase &s) {
-            QCOMPARE(s.identity.username, QStringLiteral("outro1"));
+        QVERIFY(loadShowcase(QStringLiteral("outro2"), false, [&](const ProfileShowcase &s) {
+            QCOMPARE(s.identity.username, QStringLiteral("outro2"));
             ++revalidated;
         }));
         QTRY_COMPARE(revalidated, 1);
