@@ -279,19 +279,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("code");
-        QTest::newRow("reply code") << 200 << R"({"success": false, "error": "rate_limited"})" << "rate_limited";
-        QTest::newRow("reply without a code") << 200 << R"({"success": false})" << "unknown";
-        QTest::newRow("a code in the message")
-            << 400 << R"({"code": "P0001", "message": "erro: title_not_owned", "details": null, "hint": null})" << "title_not_owned";
-        QTest::newRow("two codes: the one listed first")
-            << 400 << R"({"code": "P0001", "message": "showcase_duplicate; bio_contact_info", "details": null, "hint": null})"
-            << "bio_contact_info";
-        QTest::newRow("a constraint name")
-            << 400
-            << R"({"code": "23514", "message": "violates check constraint \"profile_settings_avatar_frame_tone_check\"", "details": null, "hint": null})"
-            << "profile_settings_avatar_frame_tone_check";
-        QTest::newRow("another database error") << 500 << R"({"code": "XX000", "message": "boom", "details": null, "hint": null})"
-                                                << "error";
+        const auto err = [](const char *code, const char *message) {
+            return toJsonText(Json{{"code", code}, {"message", message}, {"details", nullptr}, {"hint", nullptr}});
+        };
+        QTest::newRow("reply code") << 200 << toJsonText(Json{{"success", false}, {"error", "rate_limited"}}) << "rate_limited";
+        QTest::newRow("reply without a code") << 200 << toJsonText(Json{{"success", false}}) << "unknown";
+        QTest::newRow("a code in the message") << 400 << err("P0001", "erro: title_not_owned") << "title_not_owned";
+        QTest::newRow("two codes: the one listed first") << 400 << err("P0001", "showcase_duplicate; bio_contact_info")
+                                                         << "bio_contact_info";
+        QTest::newRow("a constraint name") << 400 << err("23514", "violates check constraint profile_settings_avatar_frame_tone_check")
+                                           << "profile_settings_avatar_frame_tone_check";
+        QTest::newRow("another database error") << 500 << err("XX000", "boom") << "error";
     }
     void saveCodes()
     {
