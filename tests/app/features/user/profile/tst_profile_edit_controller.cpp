@@ -2,6 +2,7 @@
 // edit dirty, what a save sends, the message tables of renaming and saving, a save during a
 // save, a failed load that must not let defaults be saved, and the reload on a revision.
 
+#include "features/user/achievements/achievement_service.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
@@ -258,6 +259,8 @@ private Q_SLOTS:
         QVERIFY(w.start());
         QCOMPARE(w.session.control(QStringLiteral("league_xp"), Json{{"user_id", w.uid}, {"amount", 30}}), 200);
         (void)callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 2}});
+        // The sign-in's hydration read the catalogue before the unlock.
+        (void)runTask(AchievementService::instance().clearCache(w.uid));
         ProfileEditController c;
         QVERIFY(loadEditor(c));
         QCOMPARE(c.unlockedAchievements().size(), 1);
