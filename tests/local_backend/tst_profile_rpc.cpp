@@ -48,9 +48,18 @@ struct ProfileWorld {
         const int status = f.client->send({"PUT", QStringLiteral("/__test/") + name, toJsonBytes(body)}).status;
         return status == 200 || status == 204;
     }
+    // Moves the server clock and signs everyone in again (access tokens last an hour).
     bool advance(qint64 ms)
     {
-        return f.client->send({"PUT", QStringLiteral("/__test/clock"), toJsonBytes(Json{{"advance_ms", ms}})}).status == 200;
+        if (f.client->send({"PUT", QStringLiteral("/__test/clock"), toJsonBytes(Json{{"advance_ms", ms}})}).status != 200)
+            return false;
+        for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+            const Json session = f.client->post(QStringLiteral("/auth/v1/token?grant_type=password"),
+                                                Json{{"email", QString(it.key() + QStringLiteral("@kelvra.test"))}, {"password", "segredo123"}})
+                                     .json();
+            it.value() = BackendFixture::accessToken(session);
+        }
+        return true;
     }
     Reply call(const QString &who, const QString &procedure, const Json &params = Json::object())
     {
