@@ -8,6 +8,8 @@
 // unlocks when the position is above 0 and at most its requirement.
 
 
+#include "platform/json/json.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,5 +24,9 @@ using AchievementCounter = std::function<qint64(Database &db, const QString &uid
 void addAchievementCounter(const QString &triggerType, AchievementCounter counter);
 [[nodiscard]] std::optional<qint64> countAchievementTrigger(Database &db, const QString &uid, const QString &triggerType);
 [[nodiscard]] bool isPositionTrigger(const QString &triggerType);
+
+// The catalogue with uid's progress, in the reply shape of "get_achievements_with_progress"
+// (ordered by sort order), for the replies of other modules that list emblems.
+[[nodiscard]] Json achievementRowsOf(Database &db, const QString &uid);
 
 } // namespace kelvra::backend

@@ -238,6 +238,12 @@ Json markNotificationsShown(RpcCall &call)
 
 } // namespace
 
+Json achievementRowsOf(Database &db, const QString &uid)
+{
+    TriggerCounts counts(db, uid);
+    return achievementReplies(db, uid, QString(), {}, &counts);
+}
+
 void registerAchievementsRpc(ApiCatalogue &catalogue)
 {
     TableSpec achievements;

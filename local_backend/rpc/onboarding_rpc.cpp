@@ -4,6 +4,7 @@
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/username_check.h"
+#include "local_backend/rpc/username_metadata.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
 
@@ -250,6 +251,7 @@ Json completeOnboarding(RpcCall &call)
              stateName, textOrNull(call.params, "p_state_code"), textOrNull(call.params, "p_experience"),
              toJsonText(readArray(call.params, "p_main_goals")), textOrNull(call.params, "p_daily_time"),
              bio.isEmpty() ? QVariant() : QVariant(bio), now, now, uid});
+        syncUsernameMetadata(call.db, uid, normalizedUsername(readString(call.params, "p_username")));
         call.db.exec(QStringLiteral("DELETE FROM user_olympiads WHERE user_id = ?"), {uid});
         for (qsizetype i = 0; i < olympiads.size(); ++i)
             call.db.exec(QStringLiteral("INSERT INTO user_olympiads(user_id, olympiad_id, position, created_at) VALUES(?, ?, ?, ?)"),

@@ -29,6 +29,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerSimulationInvitesRpc(catalogue);
     registerTimerActivitiesRpc(catalogue);
     registerLeagueRpc(catalogue);
+    registerProfileRpc(catalogue);
 }
 
 } // namespace kelvra::backend

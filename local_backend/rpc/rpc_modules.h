@@ -28,6 +28,7 @@ void registerSimulationInvitesRpc(ApiCatalogue &catalogue);
 void registerTimerRpc(ApiCatalogue &catalogue);
 void registerTimerActivitiesRpc(ApiCatalogue &catalogue);
 void registerLeagueRpc(ApiCatalogue &catalogue);
+void registerProfileRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

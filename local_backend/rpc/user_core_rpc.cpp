@@ -24,6 +24,8 @@ TableSpec userProfilesTable()
         col::text(QStringLiteral("user_id")).notNull().autoFill(AutoValue::CallerId),
         col::text(QStringLiteral("name")).notNull().byDefault(""),
         col::text(QStringLiteral("username")).notNull().byDefault(""),
+        col::text(QStringLiteral("previous_username")),
+        col::timestamp(QStringLiteral("last_username_change")),
         col::text(QStringLiteral("avatar_url")),
         col::json(QStringLiteral("avatar_config")).notNull().byDefault(Json::object()),
         col::text(QStringLiteral("bio")),

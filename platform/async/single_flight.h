@@ -29,6 +29,8 @@ public:
     QCoro::Task<T> runFresh(QString key, Factory factory) { return awaitFlight(start(key, factory)); }
 
     [[nodiscard]] bool isRunning(const QString &key) const { return m_inFlight.contains(key); }
+    // Later run() callers start afresh; requests already running still end for their callers.
+    void forgetAll() { m_inFlight.clear(); }
     [[nodiscard]] int runningCount() const { return int(m_inFlight.size()); }
 
 private:

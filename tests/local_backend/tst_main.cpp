@@ -25,6 +25,7 @@ std::unique_ptr<QObject> makeSimulationReleaseTests();
 std::unique_ptr<QObject> makeCrashRecoveryTests();
 std::unique_ptr<QObject> makeModerationTests();
 std::unique_ptr<QObject> makeLeagueBoardTests();
+std::unique_ptr<QObject> makeProfileRpcTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     suites.push_back(makeSimulationReleaseTests());
     suites.push_back(makeModerationTests());
     suites.push_back(makeLeagueBoardTests());
+    suites.push_back(makeProfileRpcTests());
     suites.push_back(makeCrashRecoveryTests());
     QStringList args = QCoreApplication::arguments();
     TestShard shard;

@@ -1,0 +1,97 @@
+// A new account on a freshly seeded data file: it follows a seeded student, pins an emblem
+// through the settings patch, saves a bio, and both showcases are read back the way the
+// other side sees them.
+
+#include "core/supabase/supabase_backend.h"
+#include "features/user/profile/services/profile_page_service.h"
+#include "features/user/profile/services/profile_showcase_service.h"
+#include "support/local_session.h"
+#include "support/multi_test.h"
+#include "support/rpc_calls.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvra;
+using kelvra::test::LocalSession;
+
+namespace {
+
+bool describeStudent(LocalSession &session, const QString &username, const QString &name)
+{
+    return session.setProfileColumns(Json{{"username", username}, {"name", name}, {"birth_month", 5}, {"birth_year", 2000},
+                                          {"state_code", "MG"}, {"state", "Minas Gerais"}, {"onboarding_completed", true}});
+}
+
+} // namespace
+
+class TestProfileFlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_session.useDataFile(m_dir.filePath(QStringLiteral("local_backend.sqlite3")));
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    }
+    void cleanup() { m_session.stop(); }
+
+    void followPinSaveAndReadBothSides()
+    {
+        ProfilePageService &pages = ProfilePageService::instance();
+        ProfileShowcaseService &showcases = ProfileShowcaseService::instance();
+        const QString me = m_session.signUp(LocalSession::email("perfil"));
+        QVERIFY(!me.isEmpty() && describeStudent(m_session, QStringLiteral("perfil_novo"), QStringLiteral("Paula Nova")));
+
+        // A seeded student, as a visitor sees her.
+        KELVRA_AWAIT(seeded, showcases.load(QStringLiteral("Ana_Silva")));
+        QVERIFY(seeded.value() && !seeded.value()->isOwner);
+        QVERIFY(!seeded.value()->missions);
+        QVERIFY(seeded.value()->identity.bio && !seeded.value()->identity.bio->isEmpty());
+        const QString seededId = seeded.value()->identity.userId;
+        const qint64 followersBefore = seeded.value()->identity.followers;
+        KELVRA_AWAIT(followed, pages.followUser(seededId));
+        QVERIFY(followed.value());
+
+        // An emblem of one's own, pinned through the patch; then a bio.
+        QCOMPARE(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", me}, {"amount", 30}}), 200);
+        const Json unlocked = kelvra::test::callRpc(QStringLiteral("trigger_achievement_check"),
+                                                    Json{{"p_trigger_type", "level_reached"}, {"p_value", 2}});
+        QVERIFY(unlocked.is_array() && !unlocked.empty());
+        const QString emblem = readString(unlocked[0], "id");
+        KELVRA_AWAIT(pinned, pages.saveSettingsPatch(Json{{"showcase_achievements", Json::array({emblem})}}));
+        QCOMPARE(pinned.value(), std::nullopt);
+        KELVRA_AWAIT(settings, pages.getSettings());
+        QVERIFY(settings.value());
+        QCOMPARE(settings.value()->showcaseAchievements, QStringList{emblem});
+        KELVRA_AWAIT(saved, pages.saveProfileEdits(QStringLiteral("Foco na OBMEP deste ano."), std::nullopt, *settings.value()));
+        QCOMPARE(saved.value(), std::nullopt);
+
+        // The seeded student's side: one more follower, seen by the student who follows.
+        showcases.invalidate(QStringLiteral("ana_silva"));
+        KELVRA_AWAIT(after, showcases.load(QStringLiteral("ana_silva")));
+        QCOMPARE(after.value()->identity.followers, followersBefore + 1);
+        QVERIFY(after.value()->identity.isFollowing);
+
+        // The new student's side, as another account sees it.
+        pages.clearCache();
+        QVERIFY(m_session.signOut());
+        QVERIFY(!m_session.signUp(LocalSession::email("amiga")).isEmpty());
+        QVERIFY(describeStudent(m_session, QStringLiteral("amiga_dela"), QStringLiteral("Bruna Amiga")));
+        KELVRA_AWAIT(mine, showcases.load(QStringLiteral("perfil_novo")));
+        QVERIFY(mine.value() && !mine.value()->isOwner);
+        QCOMPARE(mine.value()->identity.bio, std::optional<QString>(QStringLiteral("Foco na OBMEP deste ano.")));
+        QCOMPARE(mine.value()->identity.following, qint64(1));
+        QVERIFY(mine.value()->achievements);
+        QCOMPARE(mine.value()->achievements->showcase.size(), 1);
+        QCOMPARE(mine.value()->achievements->showcase.front().id, emblem);
+        QVERIFY(mine.value()->achievements->titles.isEmpty()); // the owner's alone
+    }
+
+private:
+    QTemporaryDir m_dir;
+    LocalSession m_session;
+};
+
+#include "tst_profile_flow.moc"
+KELVRA_TEST_CLASS(TestProfileFlow)

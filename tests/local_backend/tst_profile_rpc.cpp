@@ -1,0 +1,469 @@
+// The profile procedures against the in-process backend, on a fixed server clock:
+// Wednesday 2026-03-11 12:00 in Brasília (15:00 UTC).
+//
+//   student  age  guardian                 notes
+//   ana      27   -                        XP on Mon 03-09 (both sides of 03:00 UTC) and Wed
+//   bia      27   -
+//   gabi     15   allows profile details
+//   hugo     13   allows profile details
+//   iris     15   forbids profile details
+//   jonas    15   none (locked controls)
+//
+// Every student has a bio and lives in SP.
+
+#include "backend_fixture.h"
+
+#include "local_backend/server/server_clock.h"
+
+#include <QTest>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+const QDateTime kProfileNow = QDateTime(QDate(2026, 3, 11), QTime(15, 0), Qt::UTC);
+
+struct ProfileStudent {
+    const char *who;
+    int birthYear;
+    const char *guardian; // "" none, "yes" details allowed, "no" forbidden
+};
+
+const std::vector<ProfileStudent> &profileStudents()
+{
+    static const std::vector<ProfileStudent> list{
+        {"ana", 1999, ""}, {"bia", 1999, ""}, {"gabi", 2011, "yes"}, {"hugo", 2013, "yes"}, {"iris", 2011, "no"}, {"jonas", 2011, ""},
+    };
+    return list;
+}
+
+struct ProfileWorld {
+    BackendFixture f;
+    QHash<QString, QString> tokens;
+    QHash<QString, QString> ids;
+
+    bool control(const QString &name, const Json &body)
+    {
+        const int status = f.client->send({"PUT", QStringLiteral("/__test/") + name, toJsonBytes(body)}).status;
+        return status == 200 || status == 204;
+    }
+    // Moves the server clock and signs everyone in again (access tokens last an hour).
+    bool advance(qint64 ms)
+    {
+        if (f.client->send({"PUT", QStringLiteral("/__test/clock"), toJsonBytes(Json{{"advance_ms", ms}})}).status != 200)
+            return false;
+        for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+            const Json session = f.client->post(QStringLiteral("/auth/v1/token?grant_type=password"),
+                                                Json{{"email", QString(it.key() + QStringLiteral("@kelvra.test"))}, {"password", "segredo123"}})
+                                     .json();
+            it.value() = BackendFixture::accessToken(session);
+        }
+        return true;
+    }
+    Reply call(const QString &who, const QString &procedure, const Json &params = Json::object())
+    {
+        return f.client->post(QStringLiteral("/rest/v1/rpc/") + procedure, params, tokens.value(who));
+    }
+    Json rpc(const QString &who, const QString &procedure, const Json &params = Json::object())
+    {
+        return call(who, procedure, params).json();
+    }
+    Json showcase(const QString &viewer, const QString &owner)
+    {
+        return rpc(viewer, QStringLiteral("get_profile_showcase"), Json{{"p_username", owner}});
+    }
+    // "ok", "reply:<error>" or "raised:<code> <message>".
+    QString outcome(const QString &who, const QString &procedure, const Json &params)
+    {
+        const Reply r = call(who, procedure, params);
+        const Json j = r.json();
+        if (r.status != 200)
+            return QStringLiteral("raised:%1 %2").arg(readString(j, "code"), readString(j, "message"));
+        if (readBool(j, "success") || readBool(j, "claimed"))
+            return QStringLiteral("ok");
+        return QStringLiteral("reply:") + readString(j, "error");
+    }
+    bool credit(const QString &who, qint64 amount, const char *at)
+    {
+        return control(QStringLiteral("league_xp"), Json{{"user_id", ids.value(who)}, {"amount", amount}, {"at", at}});
+    }
+
+    bool build()
+    {
+        if (!f.started
+            || f.client->send({"PUT", QStringLiteral("/__test/clock"), toJsonBytes(Json{{"now", backend::isoUtc(kProfileNow)}})}).status != 200)
+            return false;
+        for (const ProfileStudent &s : profileStudents()) {
+            const QString who = QString::fromLatin1(s.who);
+            const Json session = f.signUp(QString(who + QStringLiteral("@kelvra.test")));
+            tokens[who] = BackendFixture::accessToken(session);
+            ids[who] = BackendFixture::userId(session);
+            const QString name = who.left(1).toUpper() + who.mid(1) + QStringLiteral(" Souza");
+            if (!control(QStringLiteral("user_profile"),
+                         Json{{"user_id", ids[who]}, {"name", name}, {"username", who}, {"state_code", "SP"}, {"state", "São Paulo"},
+                              {"bio", "Estudando para a OBMEP."}, {"birth_month", 1}, {"birth_year", s.birthYear}}))
+                return false;
+            if (*s.guardian
+                && !control(QStringLiteral("guardian_link"),
+                            Json{{"user_id", ids[who]},
+                                 {"controls", Json{{"rankings", true}, {"profile_details", QLatin1String(s.guardian) == QLatin1String("yes")}}}}))
+                return false;
+        }
+        // Monday 03-09 02:59 UTC is still Sunday in Brasília; 03:00 is Monday.
+        return credit(QStringLiteral("ana"), 50, "2026-03-09T02:59:00Z") && credit(QStringLiteral("ana"), 100, "2026-03-09T03:00:00Z")
+               && credit(QStringLiteral("ana"), 30, "2026-03-11T12:00:00Z");
+    }
+};
+
+QStringList blocksOf(const Json &showcase)
+{
+    QStringList out;
+    for (const char *key : {"heatmap", "streak", "rank", "records", "week", "stats", "achievements"})
+        if (showcase.contains(key))
+            out << QString::fromLatin1(key);
+    const Json olympics = readObject(showcase, "olympics");
+    for (const char *key : {"medals", "goals"})
+        if (olympics.contains(key))
+            out << QString::fromLatin1(key);
+    if (showcase.contains("missions"))
+        out << QStringLiteral("missions");
+    return out;
+}
+
+} // namespace
+
+class TestProfileRpc : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What each viewer gets of each owner: the blocks, and the name, bio and state shown.
+    void showcaseByViewerAndHidingRule_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("hide"); // a switch the owner turns off first, or empty
+        QTest::addColumn<QStringList>("blocks");
+        QTest::addColumn<QString>("identity"); // "name|bio|state"
+        const QStringList all{"heatmap", "streak", "rank", "records", "week", "stats", "achievements", "medals", "goals"};
+        QTest::newRow("owner") << "ana" << "ana" << "" << (QStringList(all) << "missions") << "Ana Souza|Estudando para a OBMEP.|SP";
+        QTest::newRow("owner with a hidden heatmap still sees it")
+            << "ana" << "ana" << "show_heatmap" << (QStringList(all) << "missions") << "Ana Souza|Estudando para a OBMEP.|SP";
+        QTest::newRow("visitor of an adult") << "bia" << "ana" << "" << all << "Ana Souza|Estudando para a OBMEP.|SP";
+        QStringList noHeatmap = all;
+        noHeatmap.removeAll(QStringLiteral("heatmap"));
+        QTest::newRow("hidden heatmap") << "bia" << "ana" << "show_heatmap" << noHeatmap << "Ana Souza|Estudando para a OBMEP.|SP";
+        QStringList noStats = all;
+        noStats.removeAll(QStringLiteral("week"));
+        noStats.removeAll(QStringLiteral("stats"));
+        QTest::newRow("hidden stats") << "bia" << "ana" << "show_stats" << noStats << "Ana Souza|Estudando para a OBMEP.|SP";
+        QStringList noMedals = all;
+        noMedals.removeAll(QStringLiteral("medals"));
+        QTest::newRow("hidden medals") << "bia" << "ana" << "show_medals" << noMedals << "Ana Souza|Estudando para a OBMEP.|SP";
+        QTest::newRow("hidden bio") << "bia" << "ana" << "show_bio" << all << "Ana Souza|-|SP";
+        QTest::newRow("hidden state") << "bia" << "ana" << "show_state" << all << "Ana Souza|Estudando para a OBMEP.|-";
+        QTest::newRow("15, details allowed: no name, no bio") << "bia" << "gabi" << "" << all << "|-|SP";
+        QTest::newRow("13: no state either") << "bia" << "hugo" << "" << all << "|-|-";
+        QTest::newRow("guardian forbids details") << "bia" << "iris" << "" << noHeatmap << "|-|-";
+        QTest::newRow("under 16 without a guardian") << "bia" << "jonas" << "" << noHeatmap << "|-|-";
+        QTest::newRow("a minor sees their own profile whole")
+            << "iris" << "iris" << "" << (QStringList(all) << "missions") << "Iris Souza|Estudando para a OBMEP.|SP";
+    }
+    void showcaseByViewerAndHidingRule()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QString, owner);
+        QFETCH(QString, hide);
+        QFETCH(QStringList, blocks);
+        QFETCH(QString, identity);
+        ProfileWorld w;
+        QVERIFY(w.build());
+        if (!hide.isEmpty()) {
+            Json patch = Json::object();
+            patch[hide.toStdString()] = false;
+            QCOMPARE(w.outcome(owner, QStringLiteral("save_profile_edits"), Json{{"p_settings", patch}}), QStringLiteral("ok"));
+        }
+        const Json s = w.showcase(viewer, owner);
+        QVERIFY(readBool(s, "found"));
+        QCOMPARE(readBool(s, "is_owner"), viewer == owner);
+        // Hidden blocks the minor rules leave out are absent, not flagged.
+        QStringList got = blocksOf(s);
+        // Students without board XP have no spot: the block says so, or is left out.
+        if (!readObject(readObject(s, "rank"), "national").contains("pos"))
+            got.removeAll(QStringLiteral("rank"));
+        QStringList want = blocks;
+        if (!readObject(readObject(w.showcase(owner, owner), "rank"), "national").contains("pos"))
+            want.removeAll(QStringLiteral("rank"));
+        QCOMPARE(got, want);
+        const Json id = s["identity"];
+        const auto orDash = [&](const char *key) { return id[key].is_string() ? id[key].get<QString>() : QStringLiteral("-"); };
+        QCOMPARE(QStringLiteral("%1|%2|%3").arg(readString(id, "name"), orDash("bio"), orDash("state_code")), identity);
+        const Json achievements = readObject(s, "achievements");
+        QCOMPARE(achievements.contains("titles"), viewer == owner);
+        QCOMPARE(achievements.contains("near"), viewer == owner);
+    }
+
+    void unknownUsernameIsNotFound()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        QCOMPARE(w.showcase(QStringLiteral("ana"), QStringLiteral("ninguem")), (Json{{"found", false}}));
+        QCOMPARE(readBool(w.showcase(QStringLiteral("bia"), QStringLiteral("ANA")), "found"), true);
+    }
+
+    // Heatmap, records and week count the ledger by Brasília day; the owner always has
+    // "liga" among the titles.
+    void ledgerBlocksCountBrasiliaDays()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json s = w.showcase(QStringLiteral("ana"), QStringLiteral("ana"));
+        QCOMPARE(s["heatmap"], (Json::array({Json::array({"2026-03-08", 50}), Json::array({"2026-03-09", 100}),
+                                             Json::array({"2026-03-11", 30})})));
+        QCOMPARE(s["records"]["best_day_xp"], (Json{{"xp", 100}, {"day", "2026-03-09"}}));
+        QCOMPARE(s["records"]["best_week_xp"], (Json{{"xp", 130}, {"week_start", "2026-03-09"}}));
+        QCOMPARE(readInt(s["week"], "xp"), 130);
+        QCOMPARE(readInt(s["week"], "prev_xp"), 50);
+        QCOMPARE(readInt(s["week"], "active_days"), 2);
+        QCOMPARE(readString(s["achievements"]["titles"][0], "code"), QStringLiteral("liga"));
+        QCOMPARE(readString(s["missions"], "week_start"), QStringLiteral("2026-03-09"));
+        QCOMPARE(s["missions"]["missions"].size(), size_t(4));
+    }
+
+    // Every refusal of a save, in the form the client reads it; nothing is kept.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("outcome");
+        const auto p = [](const Json &j) { return toJsonText(j); };
+        QTest::newRow("bio too long") << p(Json{{"p_bio", QString(151, QLatin1Char('a'))}, {"p_settings", Json::object()}})
+                                      << "reply:too_long";
+        QTest::newRow("bio with a phone") << p(Json{{"p_bio", "Me chama: 11 98765-4321"}, {"p_settings", Json::object()}})
+                                          << "raised:P0001 bio_contact_info";
+        QTest::newRow("bio with a handle") << p(Json{{"p_bio", "Segue lá @ana.estuda"}, {"p_settings", Json::object()}})
+                                           << "raised:P0001 bio_contact_info";
+        QTest::newRow("bio with a link") << p(Json{{"p_bio", "Veja www.meusite.com"}, {"p_settings", Json::object()}})
+                                         << "raised:P0001 bio_contact_info";
+        QTest::newRow("emblem not unlocked") << p(Json{{"p_settings", Json{{"showcase_achievements", Json::array({"nao-existe"})}}}})
+                                             << "raised:P0001 showcase_not_unlocked";
+        QTest::newRow("emblem twice") << p(Json{{"p_settings", Json{{"showcase_achievements", Json::array({"x", "x"})}}}})
+                                      << "raised:P0001 showcase_duplicate";
+        QTest::newRow("more emblems than slots") << p(Json{{"p_settings", Json{{"showcase_achievements", Json::array({"a", "b", "c", "d"})}}}})
+                                                 << "reply:showcase_full";
+        QTest::newRow("title not owned") << p(Json{{"p_settings", Json{{"equipped_title", "mestre_foco"}}}})
+                                         << "raised:P0001 title_not_owned";
+        QTest::newRow("olympiad not active") << p(Json{{"p_settings", Json{{"featured_olympiads", Json::array({"nao-existe"})}}}})
+                                             << "raised:P0001 invalid_olympiad";
+        QTest::newRow("accent outside the palette") << p(Json{{"p_settings", Json{{"accent_color", "#123456"}}}})
+                                                    << "raised:P0001 invalid_accent_color";
+        QTest::newRow("unknown frame")
+            << p(Json{{"p_settings", Json{{"avatar_frame", "neon"}}}})
+            << "raised:23514 new row for relation \"profile_settings\" violates check constraint \"profile_settings_avatar_frame_check\"";
+        QTest::newRow("unknown tone")
+            << p(Json{{"p_settings", Json{{"avatar_frame_tone", "roxo"}}}})
+            << "raised:23514 new row for relation \"profile_settings\" violates check constraint \"profile_settings_avatar_frame_tone_check\"";
+        QTest::newRow("a switch that is not a bool") << p(Json{{"p_settings", Json{{"show_bio", "sim"}}}}) << "reply:invalid_settings";
+        QTest::newRow("unknown name style") << p(Json{{"p_bio", "Oi"}, {"p_name_style", "neon"}, {"p_name_speed", "fast"}, {"p_settings", Json::object()}})
+                                            << "reply:invalid_settings";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, params);
+        QFETCH(QString, outcome);
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json before = w.showcase(QStringLiteral("ana"), QStringLiteral("ana"))["identity"];
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_edits"), parseJson(params).value()), outcome);
+        QCOMPARE(w.showcase(QStringLiteral("ana"), QStringLiteral("ana"))["identity"], before);
+    }
+
+    void saveKeepsWhatItIsGivenAndOnlyThat()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_edits"),
+                           Json{{"p_bio", "  Nova bio  "}, {"p_name_style", "gold"}, {"p_name_speed", "fast"},
+                                {"p_settings", Json{{"accent_color", "#29b6f6"}, {"avatar_frame", "cometa"}, {"equipped_title", "liga"},
+                                                    {"user_id", "someone-else"}, {"xp", 99999}}}}),
+                 QStringLiteral("ok"));
+        const Json id = w.showcase(QStringLiteral("ana"), QStringLiteral("ana"))["identity"];
+        QCOMPARE(readString(id, "bio"), QStringLiteral("Nova bio"));
+        QCOMPARE(readString(id, "name_style"), QStringLiteral("gold"));
+        QCOMPARE(readString(id, "accent_color"), QStringLiteral("#29B6F6"));
+        QCOMPARE(readString(id, "frame"), QStringLiteral("cometa"));
+        QCOMPARE(readString(id["title"], "label"), QStringLiteral("Aspirante"));
+        QCOMPARE(readInt(id, "xp"), 180);
+        // A patch changes its keys alone; the other student's row is untouched.
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_edits"), Json{{"p_settings", Json{{"show_stats", false}}}}),
+                 QStringLiteral("ok"));
+        const Json again = w.showcase(QStringLiteral("ana"), QStringLiteral("ana"));
+        QCOMPARE(readString(again["identity"], "frame"), QStringLiteral("cometa"));
+        QCOMPARE(readBool(again["visibility"], "stats", true), false);
+        QCOMPARE(readString(w.showcase(QStringLiteral("bia"), QStringLiteral("bia"))["identity"], "frame"), QStringLiteral("nivel"));
+    }
+
+    void followsAndRemovalsAcrossUsers()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const auto follow = [&](const char *who, const char *whom) {
+            return w.outcome(QString::fromLatin1(who), QStringLiteral("follow_user"), Json{{"p_target_user_id", w.ids.value(QString::fromLatin1(whom))}});
+        };
+        QCOMPARE(follow("ana", "bia"), QStringLiteral("ok"));
+        QCOMPARE(follow("gabi", "bia"), QStringLiteral("ok"));
+        QCOMPARE(follow("gabi", "ana"), QStringLiteral("ok"));
+        QCOMPARE(follow("ana", "ana"), QStringLiteral("reply:cannot_follow_self"));
+        const Json list = w.rpc(QStringLiteral("ana"), QStringLiteral("get_follow_list"), Json{{"p_username", "bia"}, {"p_type", "followers"}});
+        QStringList rows;
+        for (const Json &item : readArray(list, "items"))
+            rows << QStringLiteral("%1 %2 %3").arg(readString(item, "username"), readString(item, "name"), readBool(item, "is_following") ? "seguindo" : "-");
+        // gabi is 15: her name stays out; ana (the caller) does not follow gabi.
+        QCOMPARE(rows, (QStringList{"ana Ana Souza -", "gabi  -"})); // followed at the same instant: by username
+        QCOMPARE(readInt(w.showcase(QStringLiteral("ana"), QStringLiteral("bia"))["identity"], "followers"), 2);
+        QVERIFY(readBool(w.showcase(QStringLiteral("ana"), QStringLiteral("bia"))["identity"], "is_following"));
+        // bia removes her own follower; she cannot remove gabi's follow of ana.
+        QCOMPARE(w.outcome(QStringLiteral("bia"), QStringLiteral("remove_follower"), Json{{"p_follower_user_id", w.ids["gabi"]}}),
+                 QStringLiteral("ok"));
+        QCOMPARE(w.outcome(QStringLiteral("bia"), QStringLiteral("remove_follower"), Json{{"p_follower_user_id", w.ids["gabi"]}}),
+                 QStringLiteral("reply:not_a_follower"));
+        QCOMPARE(readInt(w.showcase(QStringLiteral("bia"), QStringLiteral("ana"))["identity"], "followers"), 1);
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("unfollow_user"), Json{{"p_target_user_id", w.ids["bia"]}}), QStringLiteral("ok"));
+        QCOMPARE(readInt(w.showcase(QStringLiteral("bia"), QStringLiteral("bia"))["identity"], "followers"), 0);
+    }
+
+    void nameChangeRulesAndCooldown()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const auto rename = [&](const QString &name) {
+            const Json r = w.rpc(QStringLiteral("ana"), QStringLiteral("update_profile_name"), Json{{"p_new_name", name}});
+            return readBool(r, "success") ? QStringLiteral("ok")
+                                          : QStringLiteral("%1 %2").arg(readString(r, "error")).arg(readInt(r, "hours_remaining"));
+        };
+        QCOMPARE(rename(QStringLiteral("A")), QStringLiteral("invalid_name 0"));
+        QCOMPARE(rename(QString(51, QLatin1Char('a'))), QStringLiteral("invalid_name 0"));
+        QCOMPARE(rename(QStringLiteral("  Ana Clara  ")), QStringLiteral("ok"));
+        QVERIFY(w.advance(3600'000));
+        QCOMPARE(rename(QStringLiteral("Ana C.")), QStringLiteral("cooldown 23"));
+        QVERIFY(w.advance(23 * 3600'000));
+        QCOMPARE(rename(QStringLiteral("Ana C.")), QStringLiteral("ok"));
+        const Json settings = w.f.client->get(QStringLiteral("/rest/v1/profile_settings?select=previous_name"), w.tokens["ana"]).json();
+        QCOMPARE(readString(settings[0], "previous_name"), QStringLiteral("Ana Clara"));
+    }
+
+    void usernameChangeKeepsTheSignInRecordInStep()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const auto change = [&](const QString &name) {
+            const Json r = w.rpc(QStringLiteral("ana"), QStringLiteral("update_profile_username"), Json{{"p_new_username", name}});
+            return readBool(r, "success") ? QStringLiteral("ok")
+                                          : QStringLiteral("%1 %2").arg(readString(r, "error")).arg(readInt(r, "days_remaining"));
+        };
+        QCOMPARE(change(QStringLiteral("BIA")), QStringLiteral("username_taken 0"));
+        QCOMPARE(change(QStringLiteral("admin")), QStringLiteral("username_reserved 0"));
+        QCOMPARE(change(QStringLiteral("ana/../x")), QStringLiteral("invalid_username 0"));
+        QCOMPARE(change(QStringLiteral(" Ana_Nova ")), QStringLiteral("ok"));
+        const Json user = w.f.client->get(QStringLiteral("/auth/v1/user"), w.tokens["ana"]).json();
+        QCOMPARE(readString(readObject(user, "user_metadata"), "username"), QStringLiteral("ana_nova"));
+        QVERIFY(readBool(w.showcase(QStringLiteral("bia"), QStringLiteral("ana_nova")), "found"));
+        QVERIFY(w.advance(qint64(86400'000) * 10));
+        QCOMPARE(change(QStringLiteral("ana_outra")), QStringLiteral("cooldown 20"));
+    }
+
+    // A mission is claimed once it is complete, and only once; its XP goes through the ledger.
+    void missionClaimedOnce()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        // Whoever of the students was given the active-days mission this week.
+        QString who;
+        Json mission;
+        for (const ProfileStudent &s : profileStudents()) {
+            for (const Json &m : readArray(w.showcase(QString::fromLatin1(s.who), QString::fromLatin1(s.who))["missions"], "missions"))
+                if (readString(m, "trigger_type") == QLatin1String("active_days") && who.isEmpty()) {
+                    who = QString::fromLatin1(s.who);
+                    mission = m;
+                }
+        }
+        if (who.isEmpty())
+            QSKIP("no student drew the active-days mission this week");
+        const Json claim{{"p_template_code", mission["code"]}};
+        QCOMPARE(w.outcome(who, QStringLiteral("claim_weekly_mission"), claim), QStringLiteral("reply:not_completed"));
+        QCOMPARE(w.outcome(who, QStringLiteral("claim_weekly_mission"), Json{{"p_template_code", "foco_99h"}}), QStringLiteral("reply:unknown_mission"));
+        for (const char *at : {"2026-03-09T12:00:00Z", "2026-03-10T12:00:00Z", "2026-03-11T12:00:00Z", "2026-03-11T13:00:00Z"})
+            QVERIFY(w.credit(who, 5, at));
+        if (readInt(mission, "target_value") > 3) {
+            QVERIFY(w.advance(qint64(86400'000) * 3)); // Saturday
+            for (const char *at : {"2026-03-12T12:00:00Z", "2026-03-13T12:00:00Z", "2026-03-14T12:00:00Z"})
+                QVERIFY(w.credit(who, 5, at));
+        }
+        const qint64 before = readInt(w.showcase(who, who)["identity"], "xp");
+        const Json first = w.rpc(who, QStringLiteral("claim_weekly_mission"), claim);
+        QCOMPARE(first, (Json{{"claimed", true}, {"xp_gained", mission["xp_reward"]}}));
+        const Json after = w.showcase(who, who);
+        QCOMPARE(readInt(after["identity"], "xp"), before + readInt(mission, "xp_reward"));
+        for (const Json &m : readArray(after["missions"], "missions"))
+            if (m["code"] == mission["code"])
+                QVERIFY(readBool(m, "is_claimed"));
+        QCOMPARE(w.outcome(who, QStringLiteral("claim_weekly_mission"), claim), QStringLiteral("reply:already_claimed"));
+    }
+
+    void medalsAndGoalsOnOwnRowsOnly()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json olympiads = w.f.client->get(QStringLiteral("/rest/v1/olympiads?select=id&active=eq.true&limit=1")).json();
+        QVERIFY(!olympiads.empty());
+        const QString olympiad = readString(olympiads[0], "id");
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_olympic_result"),
+                           Json{{"p_olympiad_id", olympiad}, {"p_year", 2025}, {"p_result", "bronze"}}),
+                 QStringLiteral("ok"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_olympic_result"),
+                           Json{{"p_olympiad_id", olympiad}, {"p_year", 2025}, {"p_result", "platina"}}),
+                 QStringLiteral("reply:invalid_result"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
+                           Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 1000}}}}),
+                 QStringLiteral("ok"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
+                           Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "senha"}, {"target_value", 1}}}}),
+                 QStringLiteral("reply:invalid_metric"));
+        const Json olympics = w.showcase(QStringLiteral("bia"), QStringLiteral("ana"))["olympics"];
+        QCOMPARE(olympics["medals"].size(), size_t(1));
+        QCOMPARE(readInt(olympics["goals"][0], "progress"), 180);
+        const QString medal = readString(olympics["medals"][0], "id");
+        const QString goal = readString(olympics["goals"][0], "id");
+        QCOMPARE(w.outcome(QStringLiteral("bia"), QStringLiteral("delete_olympic_result"), Json{{"p_id", medal}}), QStringLiteral("reply:not_found"));
+        QCOMPARE(w.outcome(QStringLiteral("bia"), QStringLiteral("delete_profile_goal"), Json{{"p_id", goal}}), QStringLiteral("reply:not_found"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("delete_olympic_result"), Json{{"p_id", medal}}), QStringLiteral("ok"));
+        QCOMPARE(w.showcase(QStringLiteral("bia"), QStringLiteral("ana"))["olympics"]["medals"].size(), size_t(0));
+    }
+
+    void breakdownAndComparisonFollowTheSwitches()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json visible = w.rpc(QStringLiteral("bia"), QStringLiteral("get_profile_performance_breakdown"), Json{{"p_username", "ana"}});
+        QVERIFY(readBool(visible, "visible"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_edits"), Json{{"p_settings", Json{{"show_performance", false}}}}),
+                 QStringLiteral("ok"));
+        QVERIFY(!readBool(w.rpc(QStringLiteral("bia"), QStringLiteral("get_profile_performance_breakdown"), Json{{"p_username", "ana"}}), "visible"));
+        QVERIFY(readBool(w.rpc(QStringLiteral("ana"), QStringLiteral("get_profile_performance_breakdown"), Json{{"p_username", "ana"}}), "visible"));
+        const Json cmp = w.rpc(QStringLiteral("bia"), QStringLiteral("get_xp_comparison"), Json{{"p_target_user_id", w.ids["ana"]}});
+        QCOMPARE(cmp["theirs"], (Json::array({Json{{"day", "2026-03-08"}, {"xp", 50}}, Json{{"day", "2026-03-09"}, {"xp", 100}},
+                                              Json{{"day", "2026-03-11"}, {"xp", 30}}})));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_edits"), Json{{"p_settings", Json{{"show_stats", false}}}}),
+                 QStringLiteral("ok"));
+        QCOMPARE(w.rpc(QStringLiteral("bia"), QStringLiteral("get_xp_comparison"), Json{{"p_target_user_id", w.ids["ana"]}}),
+                 (Json{{"available", false}}));
+    }
+};
+
+namespace kelvra::test {
+std::unique_ptr<QObject> makeProfileRpcTests()
+{
+    return std::make_unique<TestProfileRpc>();
+}
+} // namespace kelvra::test
+
+#include "tst_profile_rpc.moc"
