@@ -20,14 +20,14 @@ constexpr qreal kTileKickGlyph = 15;
 constexpr double kTileKickHoverFill = 0.15;
 constexpr qreal kTileName = 14;
 constexpr qreal kTileUsername = 12;
-constexpr qreal kTileBadge = 10;
+constexpr qreal kMemberTileBadge = 10;
 constexpr qreal kTileCrown = 16;
 constexpr qreal kTileRingWidth = 1.5;
 constexpr int kTileDot = 10;
 constexpr double kTileOwnBorder = 0.5;
 constexpr qreal kTileOwnBorderWidth = 1.5;
 constexpr double kTileHoverLift = 0.05;
-constexpr std::chrono::milliseconds kTileLook{160};
+constexpr std::chrono::milliseconds kMemberTileLook{160};
 } // namespace
 
 // The green presence dot on the avatar's lower right, ringed in the tile's surface.
@@ -98,7 +98,7 @@ void LobbyKickButton::paintEvent(QPaintEvent *)
 }
 
 LobbyMemberTile::LobbyMemberTile(RoomMember member, LobbyTileFlags flags, std::function<void()> onKick, QWidget *parent)
-    : ConfigTappable(kTileLook, parent), m_member(std::move(member)), m_flags(flags)
+    : ConfigTappable(kMemberTileLook, parent), m_member(std::move(member)), m_flags(flags)
 {
     setObjectName(QStringLiteral("LobbyMemberTile"));
     setAccessibleName(m_member.displayName());
@@ -140,7 +140,7 @@ LobbyMemberTile::LobbyMemberTile(RoomMember member, LobbyTileFlags flags, std::f
     name->setMinimumWidth(0);
     nameRow->addWidget(name, 1);
     if (m_flags.own) {
-        auto *you = configLabel(QStringLiteral("Você"), kTileBadge, ui::color::TextPrimary, ui::FontWeight::Bold);
+        auto *you = configLabel(QStringLiteral("Você"), kMemberTileBadge, ui::color::TextPrimary, ui::FontWeight::Bold);
         you->setObjectName(QStringLiteral("lobbyYouBadge"));
         you->setWordWrap(false);
         you->setStyleSheet(QStringLiteral("QLabel#lobbyYouBadge { background: #8B45A3; border-radius: 6px; padding: 1px 6px; }"));
