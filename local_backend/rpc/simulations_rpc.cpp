@@ -480,8 +480,6 @@ namespace {
 Json simCreateRoom(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    // One running exam at a time, as the practice procedures hold it.
-    simRefuseWhileInExam(call.db, uid);
     Json config = call.params.value("p_config", Json());
     simValidateConfig(config);
     if (readString(config, "simulation_type") == QLatin1String("olympiad")
@@ -496,6 +494,9 @@ Json simCreateRoom(RpcCall &call)
         config["question_count"] = qint64(simOfficialExamQuestions(call.db, config).size());
         simValidateConfig(config);
     }
+    // One running exam at a time, as the practice procedures hold it; a malformed request
+    // is refused as such first.
+    simRefuseWhileInExam(call.db, uid);
     return simOk(simInsertRoom(call.db, uid, config, call.now));
 }
 

@@ -8,6 +8,8 @@
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
+#include "features/screens/simulations/controllers/simulation_config_controller.h"
+#include "features/screens/simulations/screens/simulation_config_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
@@ -54,6 +56,9 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *join = qobject_cast<JoinRoomScreen *>(inner)) {
         b.screen = QStringLiteral("JoinRoomScreen");
         b.args = {QStringLiteral("código: ") + join->code()};
+    } else if (auto *config = qobject_cast<SimulationConfigScreen *>(inner)) {
+        b.screen = QStringLiteral("SimulationConfigScreen");
+        b.args = {config->controller()->solo() ? QStringLiteral("solo: sim") : QStringLiteral("solo: não")};
     } else if (auto *history = qobject_cast<SimulationHistoryScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationHistoryScreen");
         b.args = {history->roomId() ? QStringLiteral("sala: ") + *history->roomId() : QStringLiteral("painel")};

@@ -190,7 +190,7 @@ void TestOlympiadsService::studyListQueriesTheBackendTable()
     const QStringList slugs = slugsOf(list.value());
     // Active olympiads with questions only (not the closed "obsma" nor those without questions), by name.
     QCOMPARE(slugs, (QStringList{QStringLiteral("oba"), QStringLiteral("obb"), QStringLiteral("obf"), QStringLiteral("obi"),
-                                 QStringLiteral("obm"), QStringLiteral("obmep"), QStringLiteral("obq"), QStringLiteral("ojl"),
+                                 QStringLiteral("obm"), QStringLiteral("obmep"), QStringLiteral("obq"), QStringLiteral("obr"), QStringLiteral("ojl"),
                                  QStringLiteral("mandacaru"), QStringLiteral("onc"), QStringLiteral("ocg")}));
     const Json seen = test::receivedRequests(m_session.backend().baseUrl(), QStringLiteral("/rest/v1/olympiads"));
     QCOMPARE(seen.size(), 1u);

@@ -129,6 +129,8 @@ private Q_SLOTS:
         SimulationWaitScreen *s = m_fixture->open(room, width);
         QVERIFY(s);
         QTRY_VERIFY(s->shownRoom() && !s->showsLoading());
+        // A join is seen through the room's channel: the peers join once it is subscribed.
+        QTRY_VERIFY(s->controller()->realtime());
         if (host) {
             // Three listed members: the edit sheet cannot take the room below three places.
             int listed = 1;
