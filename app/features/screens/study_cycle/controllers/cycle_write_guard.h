@@ -6,10 +6,14 @@
 
 #include "features/screens/study_cycle/services/study_cycle_exception.h"
 
+#include "platform/async/async.h"
+
 #include <QCoroTask>
+#include <exception>
 #include <QString>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kelvra {
 
@@ -62,6 +66,26 @@ template<typename T>
 QCoro::Task<> cycleDropValue(QCoro::Task<T> write)
 {
     (void)co_await std::move(write);
+}
+
+// A controller's load: its two reads side by side, both awaited to their end; the first
+// failure, if any, is handed back for the caller to raise once its own state is settled.
+// (QCoro's task keeps its own exception_ptr beside the value, so the value is wrapped.)
+struct CycleReadFailure {
+    std::exception_ptr error;
+};
+inline QCoro::Task<CycleReadFailure> cycleReadBoth(QCoro::Task<> first, QCoro::Task<> second)
+{
+    CycleReadFailure failure;
+    try {
+        std::vector<QCoro::Task<>> both;
+        both.push_back(std::move(first));
+        both.push_back(std::move(second));
+        co_await whenAllSettled(std::move(both));
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    co_return failure;
 }
 
 // The answer of a refused call, as a task like the others.

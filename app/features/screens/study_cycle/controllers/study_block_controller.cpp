@@ -69,22 +69,15 @@ QCoro::Task<> StudyBlockController::load(bool force)
     m_loading = true;
     notify();
     QPointer<StudyBlockController> self(this);
-    StudyCycleService &service = m_service;
-    std::exception_ptr failure;
-    try {
-        std::vector<QCoro::Task<>> both;
-        both.push_back(cycleDropValue(service.getWeekBlocks(force)));
-        both.push_back(cycleDropValue(service.getToday(force)));
-        co_await whenAllSettled(std::move(both));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<> first = cycleDropValue(m_service.getWeekBlocks(force));
+    QCoro::Task<> second = cycleDropValue(m_service.getToday(force));
+    const CycleReadFailure failure = co_await cycleReadBoth(std::move(first), std::move(second));
     if (self) {
         m_loading = false;
         notify();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure.error)
+        std::rethrow_exception(failure.error);
 }
 
 QCoro::Task<> StudyBlockController::refresh()
