@@ -7,6 +7,7 @@
 // left out and reported, never failing the list.
 
 #include "local_backend/rpc/simulation_demo_seed.h"
+#include "local_backend/rpc/simulation_rpc_support.h"
 
 #include "local_backend/server/database.h"
 #include "local_backend/server/log_categories.h"
@@ -174,13 +175,14 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
         int rivals;
         const char *mode;
         int rightEvery; // 1 in rightEvery questions wrong
+        bool timedOut = false; // the account's time ran out before it handed in
     };
     static const Finished finished[] = {
         {"Treino de geometria", false, 34, 0, "classic", 3},    {"Revisão de álgebra", false, 27, 2, "classic", 4},
         {"Matemática do ENEM", true, 23, 0, "classic", 2},     {"Relâmpago de combinatória", false, 19, 0, "lightning", 5},
         {"Duelo com a Larissa", false, 15, 1, "duel", 6},       {"Linguagens e códigos", true, 12, 3, "classic", 3},
         {"Olimpíada em grupo", false, 8, 3, "classic", 10},     {"Natureza no ENEM", true, 5, 0, "classic", 2},
-        {"Aritmética rápida", false, 3, 0, "lightning", 4},     {"Simulado de domingo", false, 1, 2, "classic", 7},
+        {"Aritmética rápida", false, 3, 0, "lightning", 4, true},     {"Simulado de domingo", false, 1, 2, "classic", 7},
     };
     int index = 0;
     for (const Finished &f : finished) {
@@ -192,13 +194,16 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
                                                                            int(others.size()) + 1, QString::fromLatin1(f.mode), olympiadId),
                                                   at);
             (void)player.call("start_room", uid, Json{{"p_room_id", room}}, at);
-            const QDateTime handIn = at.addSecs(15 + 45 * questions);
+            // A timed-out exam is handed in at its deadline (the countdown, then 90 s a question).
+            const qint64 countdown = others.isEmpty() ? kSimSoloCountdownSecs : kSimCountdownSecs;
+            const QDateTime handIn = f.timedOut ? at.addSecs(countdown + 90 * questions) : at.addSecs(15 + 45 * questions);
             QStringList members{uid};
             members += others;
             for (int m = 0; m < members.size(); ++m) {
                 const Json answers = player.changes(room, members.at(m), m == 0 ? f.rightEvery : 3 + m, m, -1, handIn);
                 (void)player.call("finish_simulation", members.at(m),
-                                  Json{{"p_room_id", room}, {"p_changes", answers}, {"p_timed_out", false}}, handIn.addSecs(m * 20));
+                                  Json{{"p_room_id", room}, {"p_changes", answers}, {"p_timed_out", m == 0 && f.timedOut}},
+                                  handIn.addSecs(m * 20));
             }
         });
         ++index;

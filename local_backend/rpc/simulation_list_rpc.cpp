@@ -1,7 +1,8 @@
 // The student's simulations as the hub lists them, and deleting a finished one. Two
 // groups: "ongoing" holds the rooms the student is in while they wait or run, including
 // those where the student handed in and others still answer ("submitted_waiting");
-// "finished" holds the personal records of rooms that finished, newest first. Only the
+// "finished" holds the personal records of rooms that finished, newest first, "expired"
+// where the clock handed the exam in. Only the
 // caller's own rows are listed or deleted.
 
 #include "local_backend/rpc/rpc_modules.h"
@@ -103,7 +104,7 @@ Json listFinished(Database &db, const QString &uid, qint64 limit, qint64 offset)
 {
     Json data = Json::array();
     const QString sql = QStringLiteral("SELECT %1, rec.id AS record_id, rec.correct, rec.total, rec.score_pct, rec.time_spent, "
-                                       "rec.completed_at, rec.medal FROM simulation_records rec JOIN simulation_room_members m ON "
+                                       "rec.timed_out, rec.completed_at, rec.medal FROM simulation_records rec JOIN simulation_room_members m ON "
                                        "m.room_id = rec.room_id AND m.user_id = rec.user_id %2 WHERE rec.user_id = ? AND "
                                        "r.status = 'finished' ORDER BY rec.completed_at DESC, rec.id LIMIT ? OFFSET ?")
                             .arg(QLatin1String(kListRoomColumns), QLatin1String(kListRoomJoins));
@@ -111,7 +112,9 @@ Json listFinished(Database &db, const QString &uid, qint64 limit, qint64 offset)
         Json row = listRoomPart(r, uid);
         row["id"] = readString(r, "record_id");
         row["kind"] = "simulation";
-        row["status"] = "completed";
+        // An exam handed in by the clock (its time ran out before the student did) reads as
+        // expired; its score still counts.
+        row["status"] = readInt(r, "timed_out") != 0 ? "expired" : "completed";
         row["total_questions"] = readInt(r, "total");
         row["total_correct"] = readInt(r, "correct");
         row["final_score"] = double(readInt(r, "score_pct"));

@@ -95,6 +95,7 @@ private:
     void choose(BirthDropdown *list, int value) const;
     void tap(const QString &label) const;
     void next(int expected) const;
+    void settleOn(int expected) const;
 
     LocalSession m_session;
     std::unique_ptr<Navigator> m_nav;
@@ -229,7 +230,15 @@ void TestOnboarding::next(int expected) const
     OnboardingPrimaryButton *button = screen()->continueButton();
     QTRY_VERIFY(button->isActive());
     QTest::mouseClick(button, Qt::LeftButton);
+    settleOn(expected);
+}
+
+// The controller on the page, then the page turn run to its end: what these tests check is
+// where the turn lands, not how it moves, so they do not wait out its duration.
+void TestOnboarding::settleOn(int expected) const
+{
     QTRY_COMPARE(screen()->controller()->currentPage(), expected);
+    ui::AnimationDriver::instance().finishAll();
     QTRY_COMPARE(screen()->pageView()->position(), double(expected));
 }
 
@@ -388,8 +397,7 @@ void TestOnboarding::keys()
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE(screen()->pageView()->position(), double(expected));
-    QCOMPARE(screen()->controller()->currentPage(), expected);
+    settleOn(expected);
     if (!hint.isEmpty())
         QTRY_COMPARE(toasts.shown, QStringList{hint});
 }

@@ -6,7 +6,7 @@
 // did not change are kept across updates.
 //
 //   ┌──────────────────────────────────────┬─┬──────────────┐
-//   │ • SALA DE ESPERA [HOST]              │ │ Participantes│
+//   │ • Sala de Espera [HOST]              │ │ Participantes│
 //   │ Título                               │ │ tiles…       │
 //   │ ▓▓▓░░░░░  3 / 8                      │ │              │
 //   │ [facts card]                         │ │              │

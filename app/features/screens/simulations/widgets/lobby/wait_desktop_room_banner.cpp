@@ -1,6 +1,8 @@
 #include "features/screens/simulations/widgets/lobby/wait_desktop_room_banner.h"
 
+#include "core/utils/responsive.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
+#include "features/screens/simulations/widgets/home/sim_live_dot.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"
 
 #include <QHBoxLayout>
@@ -18,7 +20,6 @@ constexpr qreal kRoomBannerTitle = 30;
 constexpr qreal kRoomBannerCount = 14;
 constexpr qreal kRoomBannerBadge = 11;
 constexpr int kRoomBannerBar = 8;
-constexpr int kRoomBannerDot = 8;
 } // namespace
 
 // The thin fill bar of the banner.
@@ -49,22 +50,6 @@ private:
     QColor m_color;
 };
 
-// The green dot of a live room.
-class WaitBannerDot : public QWidget {
-public:
-    explicit WaitBannerDot(QWidget *parent) : QWidget(parent) { setFixedSize(kRoomBannerDot, kRoomBannerDot); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(lobby::kGreen.color());
-        p.drawEllipse(QRectF(rect()));
-    }
-};
-
 WaitDesktopRoomBanner::WaitDesktopRoomBanner(const SimulationRoom &room, bool isHost, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WaitDesktopRoomBanner"));
@@ -79,8 +64,9 @@ WaitDesktopRoomBanner::WaitDesktopRoomBanner(const SimulationRoom &room, bool is
     column->setSpacing(ui::space::Gap);
     auto *top = new QHBoxLayout;
     top->setSpacing(ui::space::GapSmall);
-    top->addWidget(new WaitBannerDot(this), 0, Qt::AlignVCenter);
-    auto *caption = configLabel(QStringLiteral("SALA DE ESPERA"), kRoomBannerCaption, lobby::kGrey, ui::FontWeight::Bold);
+    // The banner is only part of the desktop layout, so it takes the desktop sizes.
+    top->addWidget(new SimLiveDot(Responsive::forWidth(1024), this), 0, Qt::AlignVCenter);
+    auto *caption = configLabel(QStringLiteral("Sala de Espera"), kRoomBannerCaption, lobby::kGrey, ui::FontWeight::Bold);
     caption->setWordWrap(false);
     QFont f = caption->font();
     f.setLetterSpacing(QFont::AbsoluteSpacing, kRoomBannerCaptionSpacing);

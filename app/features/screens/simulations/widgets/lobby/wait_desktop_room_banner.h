@@ -4,7 +4,7 @@
 // bar and its count follow the room row's member count, not the list of members, so
 // the two can differ for a moment while a join is on its way.
 //
-//   • SALA DE ESPERA  [♛ HOST]
+//   • Sala de Espera  [♛ HOST]
 //   Título da sala
 //   ▓▓▓▓▓▓▓░░░░░░░░░░░░░░░░░░░░░░░  3 / 8
 
