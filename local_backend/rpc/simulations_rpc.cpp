@@ -843,8 +843,11 @@ Json simResults(RpcCall &call)
     }
     const auto record = call.db.one(QStringLiteral("SELECT expected_pct, medal FROM simulation_records WHERE user_id = ? AND room_id = ?"),
                                     {uid, room.id});
+    // Every question of the exam counts, the blank ones too (they are not in the answers).
+    const qint64 total = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_questions WHERE room_id = ?"), {room.id})
+                             .toLongLong();
     Json reply{{"correct", mine->correct},
-               {"total", qint64(answers.size())},
+               {"total", total},
                {"score_pct", mine->scorePct},
                {"room_title", readString(room.row, "title")},
                {"simulation_type", enem ? "enem" : "olympiad"},

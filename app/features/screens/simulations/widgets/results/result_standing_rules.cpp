@@ -14,7 +14,7 @@ constexpr int kStandingPodiumPlaces = 3;
 
 QString PodiumRow::shownName() const
 {
-    if (isMe && name != QLatin1String("Você"))
+    if (isMe && name != QStringLiteral("Você"))
         return name + QStringLiteral(" (você)");
     return name;
 }

@@ -75,7 +75,13 @@ public:
     template<typename T>
     [[nodiscard]] T *find() const
     {
-        return router->currentPage() ? router->currentPage()->findChild<T *>() : nullptr;
+        QWidget *top = router->currentPage();
+        if (!top)
+            return nullptr;
+        // The page itself (a route that builds the screen bare) or one of its children.
+        if (auto *self = qobject_cast<T *>(top))
+            return self;
+        return top->findChild<T *>();
     }
 
     std::unique_ptr<Router> router;

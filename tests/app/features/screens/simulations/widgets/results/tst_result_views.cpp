@@ -204,7 +204,8 @@ private Q_SLOTS:
         bar.setInputs(room, expected >= 0 ? std::optional<qint64>(expected) : std::nullopt, hovered);
         QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
-        bar.render(&image);
+        // The painter alone, without a window background under it.
+        bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         QVERIFY2(viewNear(image.pixelColor(20, 66), QColor::fromRgba(lower)), qPrintable(image.pixelColor(20, 66).name()));
         QVERIFY2(viewNear(image.pixelColor(20, 54), QColor::fromRgba(atTick)), qPrintable(image.pixelColor(20, 54).name()));
         // Outside the track at the tick's height: gold only where a tick is.
