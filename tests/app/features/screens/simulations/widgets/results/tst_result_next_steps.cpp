@@ -18,6 +18,18 @@
 using namespace kelvra;
 
 namespace {
+// One finished room of 5 questions drawn from a bank of 60, so that the subjects a
+// student missed still have questions the student has not seen (a practice needs them).
+QString playOnLargeBank(test::LocalSession &session, Json attempts)
+{
+    const QString at = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
+    const Json runs = Json::array({Json{{"questions", 5}, {"at", at}, {"attempts", std::move(attempts)}}});
+    const test::ControlReply r = test::callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/simulation_runs"),
+                                                   Json{{"bank_size", 60}, {"runs", runs}});
+    const QStringList rooms = readStringList(r.json, "room_ids");
+    return rooms.isEmpty() ? QString() : rooms.first();
+}
+
 QStringList tileTitles(const ResultNextSteps *panel)
 {
     QStringList out;
@@ -40,8 +52,8 @@ private Q_SLOTS:
         m_bia = m_session.signUp(test::LocalSession::email("bia"));
         m_ana = m_session.signUp(test::LocalSession::email("ana"));
         QVERIFY(!m_bia.isEmpty() && !m_ana.isEmpty());
-        m_shared = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrw--"), test::runAttempt(m_bia, "rrrrr")}), 1);
-        m_solo = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrr")}), 1);
+        m_shared = playOnLargeBank(m_session, Json::array({test::runAttempt(m_ana, "rrw--"), test::runAttempt(m_bia, "rrrrr")}));
+        m_solo = playOnLargeBank(m_session, Json::array({test::runAttempt(m_ana, "rrrrr")}));
         QVERIFY(!m_shared.isEmpty() && !m_solo.isEmpty());
         m_log = std::make_unique<test::RequestLog>(m_session.backend());
     }
@@ -99,13 +111,13 @@ private Q_SLOTS:
         test::ResultRouterFixture f(test::resultWith(R"({"members_total": 2})", "rrw--"));
         QVERIFY(f.show({390, 844}));
         f.router->go(QStringLiteral("/simulations/results/") + m_shared);
+        test::ToastLog toasts(f.nav.get());
         auto *panel = f.find<ResultNextSteps>();
         QVERIFY(panel);
         test::tapWidget(panel->tile(tile));
         QVERIFY(panel->tile(tile)->findChild<ResultStepTile *>()->busy());
-        QEXPECT_FAIL("practice", "the practice room made from a shared room does not open its lobby yet", Abort);
         QVERIFY2(test::waitUntil([&] { return f.reached.last().startsWith(QStringLiteral("/simulations/room/")); }),
-                 qPrintable(f.reached.join(QLatin1Char(' '))));
+                 qPrintable(f.reached.join(QLatin1Char(' ')) + QLatin1Char(' ') + toasts.shown.join(QLatin1Char('|'))));
         QCOMPARE(m_log->count(procedure), 1);
         QCOMPARE(f.router->depth(), 1);
         QVERIFY(!SimulationListCache::instance().get(QStringLiteral("finished")));
@@ -140,7 +152,6 @@ private Q_SLOTS:
         QVERIFY(!panel->tile(QStringLiteral("Treinar o que errei"))->isTapEnabled());
         test::tapWidget(panel->tile(QStringLiteral("Revanche")));
         QVERIFY(!panel->tile(QStringLiteral("Revanche"))->findChild<ResultStepTile *>()->busy());
-        QEXPECT_FAIL("", "the practice room made from a shared room does not open its lobby yet", Abort);
         QVERIFY2(test::waitUntil([&] { return f.reached.last().startsWith(QStringLiteral("/simulations/room/")); }),
                  qPrintable(f.reached.join(QLatin1Char(' '))));
         QCOMPARE(m_log->count(QStringLiteral("create_practice_from_room")), 1);
@@ -168,9 +179,9 @@ private Q_SLOTS:
         auto *panel = f.find<ResultNextSteps>();
         test::tapWidget(panel->links().at(index));
         const QString want = location.contains(QLatin1String("%1")) ? location.arg(m_shared) : location;
-        QEXPECT_FAIL("answer key", "the links that open on top of the results do not navigate yet", Abort);
-        QEXPECT_FAIL("statistics", "the links that open on top of the results do not navigate yet", Abort);
-        QVERIFY2(test::waitUntil([&] { return f.reached.last() == want; }), qPrintable(f.reached.join(QLatin1Char(' '))));
+        // A pushed page keeps the router's reported location: the top page's own state tells.
+        QVERIFY2(test::waitUntil([&] { return f.router->currentState().location == want; }),
+                 qPrintable(f.router->currentState().location));
         QCOMPARE(f.router->depth(), depth);
     }
 
