@@ -100,6 +100,9 @@ void simSweep(Database &db, const QDateTime &now);
 // Hands in one member's saved answers: the personal record, the count, the XP.
 void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &at);
 void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now);
+// The podium bonus of a finished room: 30, 20 and 10 XP for places 1 to 3 when at least
+// three members were ranked, else 0.
+[[nodiscard]] qint64 simPlacementXp(qint64 rank, qint64 rankedTotal);
 // Rounded half up; 0 without a total.
 [[nodiscard]] qint64 simPercent(qint64 correct, qint64 total);
 // The room's expected score: the mean of its questions' expectations (their share of right

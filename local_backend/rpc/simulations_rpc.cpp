@@ -401,15 +401,38 @@ void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool 
     creditXp(db, uid, xp, QStringLiteral("simulation:") + room.id, at);
 }
 
+qint64 simPlacementXp(qint64 rank, qint64 rankedTotal)
+{
+    if (rankedTotal < 3 || rank < 1 || rank > 3)
+        return 0;
+    return 40 - 10 * rank;
+}
+
 void simFinishIfAllIn(Database &db, const SimRoom &room, const QDateTime &now)
 {
     const qint64 open = db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_members WHERE room_id = ? AND "
                                                  "status = 'waiting' AND submitted_at IS NULL"),
                                   {room.id})
                             .toLongLong();
-    if (open == 0)
-        db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'finished', finished_at = ? WHERE id = ?"),
-                {timestampText(now), room.id});
+    if (open != 0)
+        return;
+    const qint64 closed = db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'finished', finished_at = ? WHERE id = ? "
+                                                 "AND status <> 'finished'"),
+                                  {timestampText(now), room.id});
+    if (closed == 0)
+        return;
+    // The podium's bonus is paid once, when the room closes and the ranking is final.
+    const Json ranked = db.rows(QStringLiteral("SELECT id, user_id FROM simulation_records WHERE room_id = ? "
+                                                            "ORDER BY score_pct DESC, time_spent, user_id"),
+                                             {room.id});
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        const qint64 bonus = simPlacementXp(qint64(i) + 1, qint64(ranked.size()));
+        if (bonus == 0)
+            continue;
+        const QString uid = readString(ranked[i], "user_id");
+        db.exec(QStringLiteral("UPDATE simulation_records SET xp_earned = xp_earned + ? WHERE id = ?"), {bonus, readString(ranked[i], "id")});
+        creditXp(db, uid, bonus, QStringLiteral("simulation_podium:") + room.id, now);
+    }
 }
 
 // ---- procedures -------------------------------------------------------------------------
@@ -812,7 +835,7 @@ Json simResults(RpcCall &call)
     for (const Json &q : call.db.rows(QStringLiteral("SELECT q.question_order, q.payload, a.choice = q.correct_id AS ok FROM "
                                                      "simulation_room_questions q LEFT JOIN simulation_answers a ON a.room_id = q.room_id "
                                                      "AND a.question_order = q.question_order AND a.user_id = ? WHERE q.room_id = ? "
-                                                     "ORDER BY q.question_order"),
+                                                     "AND a.choice IS NOT NULL ORDER BY q.question_order"),
                                       {uid, room.id})) {
         const Json payload = simPayloadOf(q);
         answers.push_back(Json{{"question_number", readInt(q, "question_order")}, {"is_correct", readInt(q, "ok") == 1},
@@ -820,8 +843,11 @@ Json simResults(RpcCall &call)
     }
     const auto record = call.db.one(QStringLiteral("SELECT expected_pct, medal FROM simulation_records WHERE user_id = ? AND room_id = ?"),
                                     {uid, room.id});
+    // Every question of the exam counts, the blank ones too (they are not in the answers).
+    const qint64 total = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_room_questions WHERE room_id = ?"), {room.id})
+                             .toLongLong();
     Json reply{{"correct", mine->correct},
-               {"total", qint64(answers.size())},
+               {"total", total},
                {"score_pct", mine->scorePct},
                {"room_title", readString(room.row, "title")},
                {"simulation_type", enem ? "enem" : "olympiad"},
@@ -853,6 +879,7 @@ Json simResults(RpcCall &call)
         }
         reply["standing"] = standing;
         reply["placement"] = rank;
+        reply["placement_xp"] = simPlacementXp(rank, qint64(scores.size()));
     }
     return simOk(reply);
 }

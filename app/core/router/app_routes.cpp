@@ -15,6 +15,7 @@
 #include "features/screens/simulations/screens/simulation_config_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
+#include "features/screens/simulations/screens/simulation_results_screen.h"
 #include "features/screens/simulations/screens/simulation_wait_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
@@ -94,6 +95,14 @@ QWidget *avatarEditor(const RouteState &s)
 {
     auto *editor = new AvatarEditorScreen(SupabaseBackend::currentUserId(), s.pathParameter("username"), false);
     return new SafeBackGuard(editor, QString::fromLatin1(AvatarEditorScreen::kFallbackLocation));
+}
+
+// The waiting screen marks its hand-over in the extra map, so the results never send
+// the student back there.
+QWidget *simulationResults(const RouteState &s)
+{
+    const bool fromWaiting = s.extra.toMap().value(QString::fromLatin1(SimulationResultsScreen::kFromWaitingKey)).toBool();
+    return guarded(new SimulationResultsScreen(s.pathParameter(QStringLiteral("roomId")), fromWaiting));
 }
 
 QWidget *ownAchievements(const RouteState &)
@@ -254,7 +263,7 @@ std::vector<Route> appRoutes()
                     {.path = "exam/:roomId", .builder = [](const RouteState &s) -> QWidget * {
                          return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")));
                      }},
-                    {.path = "results/:roomId", .builder = screen("SimulationResultsScreen", "Resultado do simulado", room),
+                    {.path = "results/:roomId", .builder = simulationResults,
                      .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", "Gabarito", room)}}},
                     {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},
                     {.path = "history", .builder = [](const RouteState &) -> QWidget * {

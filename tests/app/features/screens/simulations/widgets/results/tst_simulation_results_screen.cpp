@@ -1,0 +1,282 @@
+// The results screen over the local backend: a finished result in its phone or desktop
+// arrangement (979/980 px), the side effects' requests once per screen, the staged
+// reveal and the one celebration in virtual time with reduced motion on and off, the
+// streak sheet, a pending result (one redirect; with the waiting screen's marker, a
+// reload in place every 3 s), a hand-in not yet made, and the 15 s time-out whose late
+// reply is kept under the time-out view.
+
+#include "core/motion/app_motion.h"
+#include "core/widgets/custom_dialog_button.h"
+#include "core/widgets/streak_sheet.h"
+#include "features/screens/simulations/widgets/results/result_hero.h"
+#include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
+#include "features/screens/simulations/widgets/shared/simulation_celebration.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
+#include "local_backend/server/server_clock.h"
+#include "platform/async/clock.h"
+#include "platform/ui/confetti_emitter.h"
+#include "result_router_fixture.h"
+#include "result_test_support.h"
+#include "support/backend_controls.h"
+#include "support/event_wait.h"
+#include "support/local_session.h"
+#include "support/multi_test.h"
+#include "support/request_log.h"
+#include "support/snapshot.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kelvra;
+
+namespace {
+using Body = SimulationResultsScreen::Body;
+
+// "reopen_room": the room is running again and one member has not handed in yet.
+void addReopenControl(backend::LocalBackend &backend)
+{
+    backend.catalogue().addTestControl(QStringLiteral("reopen_room"), [](backend::Database &db, const Json &body, const QDateTime &now) -> Json {
+        const QString room = readString(body, "room_id");
+        const QString uid = readString(body, "user_id");
+        db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'started', started_at = ?, finished_at = NULL WHERE id = ?"),
+                {backend::timestampText(now), room});
+        db.exec(QStringLiteral("UPDATE simulation_room_members SET submitted_at = NULL WHERE room_id = ? AND user_id = ?"), {room, uid});
+        db.exec(QStringLiteral("DELETE FROM simulation_records WHERE room_id = ? AND user_id = ?"), {room, uid});
+        return Json::object();
+    });
+}
+
+CustomDialogButton *button(QWidget *root, const QString &label)
+{
+    for (auto *b : root->findChildren<CustomDialogButton *>())
+        if (b->accessibleName() == label)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+class TestSimulationResultsScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(test::loadResultAssets()); }
+    void cleanupTestCase() { AppMotion::setReduced(false); }
+
+    void init()
+    {
+        AppMotion::setReduced(true);
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+        test::addSimulationHistoryControl(m_session.backend());
+        addReopenControl(m_session.backend());
+        m_bia = m_session.signUp(test::LocalSession::email("bia"));
+        m_ana = m_session.signUp(test::LocalSession::email("ana"));
+        QVERIFY(!m_bia.isEmpty() && !m_ana.isEmpty());
+        m_log = std::make_unique<test::RequestLog>(m_session.backend());
+    }
+    void cleanup()
+    {
+        m_log.reset();
+        m_session.stop();
+    }
+
+    // The arrangement follows the body's width, across 980 both ways.
+    void layoutByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("body");
+        QTest::newRow("390") << 390 << int(Body::phone);
+        QTest::newRow("979") << 979 << int(Body::phone);
+        QTest::newRow("980") << 980 << int(Body::desktop);
+        QTest::newRow("1440") << 1440 << int(Body::desktop);
+    }
+    void layoutByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, body);
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrwr-")}), 1);
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({width, 844}));
+        f.router->go(QStringLiteral("/simulations/results/") + room);
+        auto *screen = f.find<SimulationResultsScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil([&] { return screen->body() == Body(body); }));
+        QVERIFY(screen->controller()->result());
+        QCOMPARE(screen->controller()->result()->answers.size(), 4);
+        auto *hero = screen->findChild<ResultHero *>();
+        QVERIFY(hero);
+        QCOMPARE(hero->compact(), Body(body) == Body::phone);
+        test::saveSnapshot(f.nav.get(), QStringLiteral("results-solo-%1").arg(width));
+        f.nav->resize(Body(body) == Body::phone ? 980 : 979, 844);
+        QVERIFY(test::waitUntil([&] { return screen->body() == (Body(body) == Body::phone ? Body::desktop : Body::phone); }));
+    }
+
+    // The first load activates the streak and starts the reminder and the two checks;
+    // a retry loads again without repeating them.
+    void sideEffectsOnce()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrr")}), 1);
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({390, 844}));
+        f.router->go(QStringLiteral("/simulations/results/") + room);
+        auto *screen = f.find<SimulationResultsScreen>();
+        // The streak check, then the simulations check once the completed count is read.
+        QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("trigger_achievement_check")) >= 2 &&
+                                             m_log->count(QStringLiteral("user_simulation_stats")) == 1; }));
+        const int checks = m_log->count(QStringLiteral("trigger_achievement_check"));
+        QCOMPARE(m_log->count(QStringLiteral("update_daily_streak")), 1);
+        QCOMPARE(m_log->count(QStringLiteral("get_simulation_results")), 1);
+        screen->retry();
+        QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("get_simulation_results")) == 2 && !screen->controller()->loading(); }));
+        QCOMPARE(m_log->count(QStringLiteral("update_daily_streak")), 1);
+        QCOMPARE(m_log->count(QStringLiteral("user_simulation_stats")), 1);
+        QCOMPARE(m_log->count(QStringLiteral("trigger_achievement_check")), checks);
+    }
+
+    // The reveal in virtual time, and the celebration once for 80 % and up; the streak
+    // sheet of the day's first study 3,550 ms after the reveal began (at once when reduced).
+    void revealAndCelebration_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<bool>("celebrates");
+        QTest::newRow("motion, 80%") << false << "rrrrw" << true;
+        QTest::newRow("motion, 60%") << false << "rrrww" << false;
+        QTest::newRow("reduced, 100%") << true << "rrrrr" << true;
+    }
+    void revealAndCelebration()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(QString, answers);
+        QFETCH(bool, celebrates);
+        AppMotion::setReduced(reduced);
+        const QByteArray pattern = answers.toLatin1();
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, pattern.constData())}), 1);
+        ScopedFixedClock clock(QDateTime::currentDateTime());
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({390, 844}));
+        f.router->go(QStringLiteral("/simulations/results/") + room);
+        auto *screen = f.find<SimulationResultsScreen>();
+        QSignalSpy settled(screen, &SimulationResultsScreen::loadSettled);
+        QVERIFY(test::waitUntil([&] { return settled.count() == 1; }));
+        SimRevealController *reveal = screen->reveal();
+        QVERIFY(!reveal->started());
+        clock.advance(std::chrono::milliseconds(100));
+        if (reduced) {
+            QVERIFY(test::waitUntil([&] { return reveal->step() == 3; }));
+            QVERIFY(!reveal->started());
+        } else {
+            QVERIFY(test::waitUntil([&] { return reveal->step() == -1; }));
+            clock.advance(std::chrono::milliseconds(550));
+            QVERIFY(test::waitUntil([&] { return reveal->step() == 0; }));
+            for (int step = 1; step <= 3; ++step) {
+                QVERIFY(!screen->celebration()->played());
+                clock.advance(std::chrono::milliseconds(750));
+                QVERIFY(test::waitUntil([&] { return reveal->step() == step; }));
+            }
+        }
+        QVERIFY(test::waitUntil([&] { return screen->celebration()->played() == celebrates; }));
+        // 3,550 ms after the reveal began; nothing left to wait for when reduced.
+        if (!reduced)
+            QVERIFY(!f.nav->findChild<StreakSheet *>());
+        clock.advance(std::chrono::milliseconds(reduced ? 1 : 3550 - 2800));
+        QVERIFY(test::waitUntil([&] { return f.nav->findChild<StreakSheet *>() != nullptr; }));
+        QCOMPARE(screen->celebration()->played(), celebrates);
+    }
+
+    // A pending result: one redirect to the waiting screen; opened from there, the
+    // screen stays on its loading view and asks again every 3 s.
+    void pending_data()
+    {
+        QTest::addColumn<bool>("fromWaiting");
+        QTest::newRow("redirects once") << false;
+        QTest::newRow("reloads in place") << true;
+    }
+    void pending()
+    {
+        QFETCH(bool, fromWaiting);
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrw--"), test::runAttempt(m_bia, "rrrrr")}), 1);
+        QCOMPARE(m_session.control(QStringLiteral("reopen_room"), Json{{"room_id", room}, {"user_id", m_bia}}) / 100, 2);
+        ScopedFixedClock clock(QDateTime::currentDateTime());
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({390, 844}));
+        QVariantMap extra;
+        if (fromWaiting)
+            extra.insert(QString::fromLatin1(SimulationResultsScreen::kFromWaitingKey), true);
+        f.router->go(QStringLiteral("/simulations/results/") + room, extra);
+        const QString waiting = QStringLiteral("/simulations/waiting-results/") + room;
+        if (!fromWaiting) {
+            QVERIFY(test::waitUntil([&] { return f.reached.last() == waiting; }));
+            QCOMPARE(f.reached.count(waiting), 1);
+            return;
+        }
+        auto *screen = f.find<SimulationResultsScreen>();
+        QVERIFY(test::waitUntil([&] { return screen->body() == Body::pending; }));
+        QCOMPARE(screen->shownMessage(), QStringLiteral("Carregando resultados..."));
+        for (int round = 2; round <= 3; ++round) {
+            QVERIFY(test::waitUntil([&] { return !screen->controller()->loading(); }));
+            // The reload is armed right after the loading frame.
+            QCoreApplication::processEvents();
+            clock.advance(std::chrono::milliseconds(3000));
+            QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("get_simulation_results")) == round; }));
+        }
+        QVERIFY(!f.reached.contains(waiting));
+        QCOMPARE(m_log->count(QStringLiteral("update_daily_streak")), 1);
+    }
+
+    // Errors by code: not handed in (orange), any other (grey); "Voltar" and "Tentar novamente".
+    void notSubmitted()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrw--"), test::runAttempt(m_bia, "rrrrr")}), 1);
+        QCOMPARE(m_session.control(QStringLiteral("reopen_room"), Json{{"room_id", room}, {"user_id", m_ana}}) / 100, 2);
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({390, 844}));
+        f.router->go(QStringLiteral("/simulations/results/") + room);
+        auto *screen = f.find<SimulationResultsScreen>();
+        QVERIFY(test::waitUntil([&] { return screen->body() == Body::error; }));
+        QCOMPARE(*screen->controller()->error(), QStringLiteral("simulation_not_submitted"));
+        QCOMPARE(screen->shownMessage(), QStringLiteral("Seus resultados ainda estão sendo processados."));
+        QCOMPARE(m_log->count(QStringLiteral("update_daily_streak")), 0);
+        test::saveSnapshot(f.nav.get(), QStringLiteral("results-not-submitted"));
+        auto *back = button(screen, QStringLiteral("Voltar"));
+        QVERIFY(back);
+        test::tapWidget(back);
+        QVERIFY(test::waitUntil([&] { return f.reached.last() == QStringLiteral("/simulations"); }));
+    }
+
+    // No reply within 15 s: the time-out view; the late reply is stored under it, and
+    // "Tentar novamente" shows the result.
+    void timeout()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrw")}), 1);
+        const QUrl base = m_session.backend().baseUrl();
+        QCOMPARE(test::callControl(base, "PUT", QStringLiteral("/__test/latency"),
+                                   Json{{"ms", 300}, {"path", "/rest/v1/rpc/get_simulation_results"}})
+                     .status,
+                 204);
+        ScopedFixedClock clock(QDateTime::currentDateTime());
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({390, 844}));
+        f.router->go(QStringLiteral("/simulations/results/") + room);
+        auto *screen = f.find<SimulationResultsScreen>();
+        QCOMPARE(screen->body(), Body::loading);
+        clock.advance(SimulationResultsController::kLoadTimeout);
+        QVERIFY(test::waitUntil([&] { return screen->body() == Body::error; }));
+        QCOMPARE(screen->shownMessage(), QStringLiteral("O carregamento demorou mais que o esperado. Tente novamente."));
+        QVERIFY(test::waitUntil([&] { return screen->controller()->result().has_value(); }));
+        QCOMPARE(screen->body(), Body::error);
+        QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("update_daily_streak")) == 1; }));
+        QCOMPARE(test::callControl(base, "DELETE", QStringLiteral("/__test/latency")).status, 204);
+        test::tapWidget(button(screen, QStringLiteral("Tentar novamente")));
+        QVERIFY(test::waitUntil([&] { return screen->body() == Body::phone; }));
+    }
+
+private:
+    test::LocalSession m_session;
+    std::unique_ptr<test::RequestLog> m_log;
+    QString m_ana;
+    QString m_bia;
+};
+
+KELVRA_TEST_CLASS(TestSimulationResultsScreen)
+#include "tst_simulation_results_screen.moc"
