@@ -171,6 +171,7 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
         const QString text = m_controller->formattedTime();
         if (text != m_clock.text()) {
             m_clock.setText(text);
+            (void)m_clock.layout(m_column); // same width: only the glyphs change
             update();
         }
     });
@@ -329,6 +330,7 @@ void TimerScreen::relayout()
         top = m_bar->height();
     }
     const int column = std::clamp(width() - 2 * ui::space::PaddingPanel, 1, kTimerColumnWidth);
+    m_column = column;
     const int left = (width() - column) / 2;
     qreal y = top + ui::space::GapSection;
 

@@ -91,6 +91,7 @@ private:
     ui::TextBlock m_captureLine;
     QPointF m_topicAt, m_clockAt, m_statusAt, m_todayAt, m_captureTitleAt, m_captureLineAt;
     QRectF m_captureCard;
+    int m_column = 1;
 };
 
 } // namespace kelvra

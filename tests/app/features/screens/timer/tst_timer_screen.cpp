@@ -194,6 +194,7 @@ void TestTimerScreen::pictures()
         tapPage(page, QStringLiteral("Pomodoro"));
         tapPage(page, QStringLiteral("Iniciar"));
         m_rig->timers.advance(7 * kScreenMin + 12'000);
+        QCOMPARE(page->clockText(), QStringLiteral("17:48"));
         test::saveSnapshot(m_window.get(), QStringLiteral("timer_running") + suffix);
         m_rig->timers.advance(18 * kScreenMin);
         QVERIFY(page->capture());
