@@ -46,13 +46,14 @@ RootHooks RootHooks::defaults()
 }
 
 MyApp::MyApp(RootHooks hooks, QWidget *parent)
-    : QWidget(parent), m_hooks(std::move(hooks)), m_lastState(QGuiApplication::applicationState())
+    : QWidget(parent), m_hooks(std::move(hooks)),
+      m_lastState(lifecycleStateFor(QGuiApplication::applicationState()).value_or(AppLifecycleState::inactive))
 {
     setAccessibleName(QStringLiteral("Kelvra"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // 1. Lifecycle observer.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MyApp::onApplicationStateChanged);
+    // 1. Lifecycle observer: the application's states, the machine's sleep and wake.
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &MyApp::onLifecycleState);
 
     // 2. The user's numbers moved: rankings and leagues are stale. The root lives as long
     // as the process, so the listener needs no context guard.
@@ -73,15 +74,15 @@ MyApp::MyApp(RootHooks hooks, QWidget *parent)
     m_overlays = new MaintenanceCountdownBanner(age, this);
 }
 
-void MyApp::onApplicationStateChanged(Qt::ApplicationState state)
+void MyApp::onLifecycleState(AppLifecycleState state)
 {
     // The first activation is the start itself, not a return to the foreground.
-    const bool resumed = state == Qt::ApplicationActive && m_lastState != Qt::ApplicationActive && m_seenActive;
-    if (state == Qt::ApplicationActive)
+    const bool resumed = state == AppLifecycleState::resumed && m_lastState != AppLifecycleState::resumed && m_seenActive;
+    if (state == AppLifecycleState::resumed)
         m_seenActive = true;
     m_lastState = state;
     if (resumed)
-        didChangeAppLifecycleState(state);
+        didChangeAppLifecycleState(Qt::ApplicationActive);
 }
 
 void MyApp::didChangeAppLifecycleState(Qt::ApplicationState state)

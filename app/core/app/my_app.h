@@ -4,6 +4,7 @@
 // timer uploads, and refreshes the service gates when the application returns to the
 // foreground.
 
+#include "core/user/guardian/app_lifecycle_state.h"
 #include "core/user/models/user_profile.h"
 
 #include <QCoroTask>
@@ -42,11 +43,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onLifecycleState(AppLifecycleState state);
 
     RootHooks m_hooks;
     QPointer<QWidget> m_overlays;
-    Qt::ApplicationState m_lastState;
+    AppLifecycleState m_lastState;
     bool m_seenActive = false;
 };
 

@@ -1,5 +1,7 @@
 #include "core/db/app_storage.h"
 
+#include "core/user/guardian/app_lifecycle_state.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -40,7 +42,11 @@ void hookQuit()
     if (s.quitHooked || !QCoreApplication::instance())
         return;
     s.quitHooked = true;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { AppStorage::shutdown(); });
+    // The program's end is told first (its listeners write what they keep), then the stores close.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        AppLifecycle::instance().announceQuit();
+        AppStorage::shutdown();
+    });
     // An application destroyed without quitting (a test program's) still closes the
     // stores while Qt's SQL registry is alive.
     qAddPostRoutine([] {

@@ -20,6 +20,7 @@
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
+#include "features/screens/timer/screens/timer_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/auth/reset_password_screen.h"
 #include "features/pages/home/home_routes.h"
@@ -237,10 +238,9 @@ std::vector<Route> appRoutes()
         {.path = "/calendario-olimpico", .builder = screen("CalendarScreen", "Calendário Olímpico")},
         {.path = "/ranking", .redirect = to("/liga")},
         {.path = "/timer",
-         .builder = screen("TimerScreen", "Modo Foco", [](const RouteState &s) {
-             return QStringList{QStringLiteral("atividade: ") + extraText(s, "activityKey"),
-                                QStringLiteral("meta: %1 min").arg(int(s.extra.toMap().value("targetMinutes").toDouble()))};
-         }),
+         .builder = [](const RouteState &s) -> QWidget * {
+             return new SafeBackGuard(new TimerScreen(TimerRouteArgs::fromExtra(s.extra)), QStringLiteral("/hoje"));
+         },
          .routes = {{.path = "history", .builder = screen("HistoryScreen", "Histórico de foco")}}},
         {.path = "/ciclo-de-estudos", .builder = screen("StudyCycleScreen", "Ciclo de Estudos"),
          .routes = {{.path = "dashboard", .builder = screen("StudyCycleDashboardScreen", "Painel do ciclo", [](const RouteState &s) {

@@ -57,6 +57,14 @@ void TimerNotificationService::scheduleCompletion(const TimerCompletionNotice &n
     });
 }
 
+void TimerNotificationService::showCompletion(const TimerCompletionNotice &notice)
+{
+    withTimerNotifications("completion", [&](system::LocalNotifications &local) {
+        if (!local.create(TimerNotificationTexts::completion(notice)))
+            qCWarning(lcNotify) << "⚠️ the timer completion was not shown";
+    });
+}
+
 void TimerNotificationService::cancelOngoingNotification()
 {
     withTimerNotifications("cancel", [](system::LocalNotifications &local) { local.cancel(NotificationIds::timerOngoing); });

@@ -24,6 +24,8 @@ public:
     void showOngoingTimer(const OngoingTimerNotice &notice);
     // Schedules the completion at completesAt when that lies after now; otherwise nothing.
     void scheduleCompletion(const TimerCompletionNotice &notice, const QDateTime &completesAt);
+    // The completion now: a phase or target that ended while Kelvra's window was not active.
+    void showCompletion(const TimerCompletionNotice &notice);
 
     void cancelOngoingNotification();
     void cancelScheduledCompletion();

@@ -10,6 +10,7 @@ namespace kelvra {
 
 namespace {
 const QString kTimerSnapshotKey = QStringLiteral("snapshot");
+const QString kPendingSessionKey = QStringLiteral("pending_session");
 
 void dropTimerSnapshot(const char *why)
 {
@@ -68,6 +69,44 @@ QCoro::Task<> TimerStorageService::clearState() const
 {
     HiveDB::instance().state().remove(kTimerSnapshotKey);
     co_return;
+}
+
+QCoro::Task<> TimerStorageService::saveCapture(TimerSessionEntry entry) const
+{
+    try {
+        // A null snapshot reads as none, so both change in one transaction.
+        HiveDB::instance().state().putAll({{kTimerSnapshotKey, BoxValue()}, {kPendingSessionKey, BoxValue::fromJson(entry.toJson())}},
+                                          BoxWrite::durable);
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The captured session was not kept on the device:" << e.what();
+    }
+    co_return;
+}
+
+std::optional<TimerSessionEntry> TimerStorageService::loadPendingSession() const
+{
+    try {
+        const auto stored = HiveDB::instance().state().get(kPendingSessionKey);
+        if (!stored || stored->isNull())
+            return std::nullopt;
+        return TimerSessionEntry::fromJson(stored->toJson());
+    } catch (const std::logic_error &e) {
+        qCWarning(lcCache) << "⚠️ The captured session cannot be read:" << e.what();
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The captured session does not read and is deleted:" << e.what();
+        clearPendingSession();
+        return std::nullopt;
+    }
+}
+
+void TimerStorageService::clearPendingSession() const
+{
+    try {
+        HiveDB::instance().state().remove(kPendingSessionKey);
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The captured session could not be deleted:" << e.what();
+    }
 }
 
 } // namespace kelvra

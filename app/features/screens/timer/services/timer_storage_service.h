@@ -7,7 +7,12 @@
 // since its start on the application's clock; a start in the future passes. An older
 // snapshot, or one that does not read (not a map, no or a bad start, an unknown mode, a
 // value of the wrong kind), is deleted on that first load and none is returned.
+//
+// A session the timer captured waits under "pending_session" until it is saved or
+// discarded: it is written durably in the same transaction that removes the snapshot, so a
+// close or a killed process between the capture and the save loses neither.
 
+#include "core/db/timer_session_entry.h"
 #include "features/screens/timer/models/timer_state_snapshot.h"
 
 #include <QCoroTask>
@@ -24,6 +29,15 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<TimerStateSnapshot>> loadState() const;
     // An error of the box store reaches the caller.
     QCoro::Task<> clearState() const;
+
+    // Removes the snapshot and keeps the captured session, in one durable write; errors are
+    // logged and swallowed (the caller still holds the session).
+    QCoro::Task<> saveCapture(TimerSessionEntry entry) const;
+    // The captured session waiting for its save; none when there is none or it does not read
+    // (then it is deleted).
+    [[nodiscard]] std::optional<TimerSessionEntry> loadPendingSession() const;
+    // Errors are logged and swallowed.
+    void clearPendingSession() const;
 };
 
 } // namespace kelvra

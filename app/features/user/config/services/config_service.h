@@ -13,6 +13,7 @@ public:
     static constexpr char kStudyGoalReminderEnabled[] = "config_study_goal_reminder_enabled";
     static constexpr char kDailyMotivationEnabled[] = "config_daily_motivation_enabled";
     static constexpr char kWeeklyRecapEnabled[] = "config_weekly_recap_enabled";
+    static constexpr char kTimerNotificationsEnabled[] = "config_timer_notifications_enabled";
 
     static ConfigService &instance();
 
@@ -21,6 +22,8 @@ public:
     [[nodiscard]] bool getStudyGoalReminderEnabled() const { return read(kStudyGoalReminderEnabled); }
     [[nodiscard]] bool getDailyMotivationEnabled() const { return read(kDailyMotivationEnabled); }
     [[nodiscard]] bool getWeeklyRecapEnabled() const { return read(kWeeklyRecapEnabled); }
+    // The timer's ongoing and completion notifications.
+    [[nodiscard]] bool getTimerNotificationsEnabled() const { return read(kTimerNotificationsEnabled); }
 
 private:
     [[nodiscard]] static bool read(const char *key);

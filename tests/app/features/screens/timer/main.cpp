@@ -3,6 +3,7 @@
 
 #include "support/multi_test.h"
 #include "support/timer_crash_probe.h"
+#include "timer_run_child.h"
 #include "upload_child.h"
 
 #include <cstring>
@@ -12,6 +13,10 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], kelvra::test::kTimerWriterArg) == 0) {
         QCoreApplication app(argc, argv);
         return kelvra::test::runTimerWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toUInt());
+    }
+    if (argc >= 2 && std::strcmp(argv[1], kelvra::test::kTimerRunChildArg) == 0) {
+        QCoreApplication app(argc, argv);
+        return kelvra::test::runTimerRunChild(app.arguments().mid(2));
     }
     if (argc >= 2 && std::strcmp(argv[1], kelvra::test::kUploadChildArg) == 0) {
         QCoreApplication app(argc, argv);
