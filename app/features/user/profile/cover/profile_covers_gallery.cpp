@@ -19,7 +19,7 @@ constexpr double kPhoneHeight = 112;
 constexpr double kWideHeight = 280;
 constexpr double kPhoneFalloff = 0.17;
 constexpr double kWideFalloff = 0.12;
-constexpr int kSwatch = 22;
+constexpr int kGallerySwatch = 22;
 constexpr int kFalloffSteps = 100;
 
 QLabel *galleryLabel(const QString &text, ui::FontRole role, ui::Rgba colour, QWidget *parent)
@@ -89,10 +89,10 @@ ProfileCoversGallery::ProfileCoversGallery(QWidget *parent)
     swatches->setSpacing(ui::space::Px6);
     for (const QString &hex : accents()) {
         auto *swatch = new QPushButton(this);
-        swatch->setFixedSize(kSwatch, kSwatch);
+        swatch->setFixedSize(kGallerySwatch, kGallerySwatch);
         swatch->setToolTip(hex);
         swatch->setCursor(Qt::PointingHandCursor);
-        swatch->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: %2px; }").arg(hex).arg(kSwatch / 2));
+        swatch->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: %2px; }").arg(hex).arg(kGallerySwatch / 2));
         connect(swatch, &QPushButton::clicked, this, [this, hex] { setAccent(AppTheme::resolveAccent(hex)); });
         swatches->addWidget(swatch);
     }
