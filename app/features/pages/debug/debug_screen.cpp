@@ -4,6 +4,7 @@
 #include "features/pages/debug/debug_action_tile.h"
 #include "features/pages/debug/debug_panel_controller.h"
 #include "features/pages/debug/debug_settings_sheet.h"
+#include "features/user/profile/cover/profile_covers_gallery.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 #include "platform/ui/icon_glyph_view.h"
@@ -26,6 +27,7 @@ constexpr auto kStatusFor = std::chrono::seconds(3);
 constexpr int kInfoLabelWidth = 130;
 constexpr qreal kHeadingIcon = 24;
 constexpr qreal kSettingsSheetHeight = 0.6;
+constexpr qreal kCoversSheetHeight = 0.92;
 
 namespace accent {
 constexpr ui::Rgba purple = ui::color::Accent;
@@ -204,7 +206,17 @@ DebugScreen::DebugScreen(QWidget *parent) : QWidget(parent)
         addTile(glyph::image, QStringLiteral("Export — ") + QString::fromUtf8(mockExports[i].second), mockSubtitles[i],
                 accent::teal, [this, period] { DebugPanelController::openExportMockPreview(this, period); });
     }
+    addSection(QStringLiteral("Perfil"));
+    addTile(glyph::image, QStringLiteral("Capas do perfil"), QStringLiteral("As 23 capas nas duas alturas do herói, em qualquer cor"),
+            accent::purple, [this] { openCoversGallery(); });
     m_column->addStretch(1);
+}
+
+void DebugScreen::openCoversGallery()
+{
+    ui::SheetOptions options;
+    options.maxHeightFraction = kCoversSheetHeight;
+    ui::SheetRoute::show(this, new ProfileCoversGallery(), options);
 }
 
 void DebugScreen::addSection(const QString &title)

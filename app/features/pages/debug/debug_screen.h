@@ -2,7 +2,7 @@
 // The developer panel of the fifth home tab: who is signed in and the session guard's
 // flags, a route field, and tiles that clear caches and the settings store, refresh the
 // session guard, the profile and the streak, fire the smart reminders, fill the cycle
-// dashboard with generated data and open the focus image export with sample data. Every outcome shows in one status line for 3 s;
+// dashboard with generated data and open the focus image export with sample data and show the profile covers. Every outcome shows in one status line for 3 s;
 // each status starts its own timer, so an earlier one's end clears a later text too.
 
 #include "features/pages/debug/cycle_debug_profile.h"
@@ -48,6 +48,7 @@ private:
     void runAsync(std::function<QCoro::Task<QString>()> action);
     void navigate();
     void openSettingsSheet();
+    void openCoversGallery();
 
     QVBoxLayout *m_column = nullptr;
     QLabel *m_statusBox = nullptr;

@@ -1,6 +1,7 @@
 #include "features/screens/simulations/widgets/shared/sim_ring_painter.h"
 
 #include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/shadow_painter.h"
 
 #include <QCache>
@@ -135,12 +136,10 @@ void SimRingPainter::paint(QPainter &painter, const QSizeF &size) const
     painter.drawImage(QPointF(0, 0), cachedGlow(size, dpr));
     painter.restore();
 
-    // The gradient's first stop sits at 9 o'clock and its colours run clockwise; Qt's
-    // conical gradient runs counter-clockwise, so the stops are mirrored.
-    QConicalGradient sweep(circle.center(), 180);
-    sweep.setColorAt(0, m_color);
-    sweep.setColorAt(1 - kGradientHold, m_color);
-    sweep.setColorAt(1, ringWithAlpha(m_color, kGradientFrom));
+    // The gradient starts at 9 o'clock and its colours run clockwise over a whole turn.
+    const QConicalGradient sweep = ui::canvas::sweepGradient(
+        circle.center(), std::numbers::pi, 3 * std::numbers::pi,
+        {{0, ringWithAlpha(m_color, kGradientFrom)}, {kGradientHold, m_color}, {1, m_color}});
     painter.setPen(QPen(QBrush(sweep), m_stroke, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(circle, kTopDegrees * kQtDegrees, ringSpan(m_progress));
 
