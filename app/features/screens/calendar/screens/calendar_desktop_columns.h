@@ -5,6 +5,7 @@
 
 #include "features/screens/calendar/screens/calendar_desktop_screen.h"
 #include "features/screens/calendar/screens/calendar_screen_parts.h"
+#include "features/screens/calendar/widgets/calendar_live_countdown.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/virtual_list.h"
@@ -22,7 +23,6 @@ class QVBoxLayout;
 namespace kelvra {
 
 class CalendarEventCard;
-class CalendarLiveCountdown;
 class EventDetailPanel;
 namespace ui {
 class TextBlockView;

@@ -8,6 +8,9 @@
 // or a dialog from 700 px of window width.
 
 #include "features/screens/calendar/screens/calendar_desktop_screen.h"
+#include "features/screens/calendar/screens/calendar_screen_parts.h"
+#include "features/screens/calendar/widgets/calendar_live_countdown.h"
+#include "platform/ui/virtual_list.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,13 +21,10 @@ namespace kelvra {
 class CalendarAgendaSource;
 class CalendarClosingStrip;
 class CalendarErrorState;
-class CalendarLiveCountdown;
-class CalendarNoMatch;
 class CalendarReminderNudge;
 class TimerSource;
 namespace ui {
 class PullToRefresh;
-class VirtualList;
 } // namespace ui
 
 // A selection haptic, then the event's detail with its bell following the controller.
