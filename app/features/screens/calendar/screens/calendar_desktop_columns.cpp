@@ -43,7 +43,7 @@ constexpr ui::TextStyle kRailLabelText{11, ui::FontWeight::SemiBold, 1.2};
 constexpr ui::TextStyle kMonthLabelText{11, ui::FontWeight::SemiBold, 1.4};
 constexpr ui::TextStyle kMonthDividerText{20, ui::FontWeight::Bold};
 constexpr ui::TextStyle kMonthDividerYear{20, ui::FontWeight::Medium};
-constexpr ui::TextStyle kSummaryText{13, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kAgendaSummaryText{13, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kIdleTitle{16, ui::FontWeight::Bold};
 constexpr ui::TextStyle kIdleText{13, ui::FontWeight::Regular, 0, 1.4};
 constexpr ui::TextStyle kIdleCount{14, ui::FontWeight::Bold};
@@ -499,7 +499,7 @@ CalendarAgendaColumn::CalendarAgendaColumn(CalendarController *controller, Calen
                }),
                std::move(toggle), false),
       m_column(new QVBoxLayout(this)), m_countdownGap(new QWidget(this)),
-      m_summary(new ui::TextBlockView(QString(), kSummaryText, ui::color::TextBody, 2, this)), m_panel(new CalendarPanel(this))
+      m_summary(new ui::TextBlockView(QString(), kAgendaSummaryText, ui::color::TextBody, 2, this)), m_panel(new CalendarPanel(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -35,7 +35,7 @@ constexpr ui::TextStyle kMobileHeaderText{15, ui::FontWeight::Bold};
 constexpr auto kMobileCountdownFade = 320ms;
 constexpr auto kMobileCountdownSlide = 380ms;
 constexpr int kMobileListEnd = 40;
-constexpr int kMobilePad = ui::space::Px16;
+constexpr int kCalMobilePad = ui::space::Px16;
 
 qreal mobileCountdownFade(qreal t)
 {
@@ -160,7 +160,7 @@ void CalendarMobileScreen::buildContent()
     list->setFrameShape(QFrame::NoFrame);
     list->setAccessibleName(QStringLiteral("Agenda"));
     list->setRowSpacing(ui::space::Px10);
-    list->setContentMargins(QMargins(kMobilePad, 0, kMobilePad, 0));
+    list->setContentMargins(QMargins(kCalMobilePad, 0, kCalMobilePad, 0));
     m_body = list;
     m_list = list;
 
