@@ -7,6 +7,7 @@
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
+#include "features/screens/calendar/screens/calendar_screen.h"
 #include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
@@ -235,7 +236,9 @@ std::vector<Route> appRoutes()
         {.path = "/study", .redirect = to("/praticar")},
         {.path = "/trails", .redirect = to("/praticar")},
         {.path = "/profile", .redirect = to("/eu")},
-        {.path = "/calendario-olimpico", .builder = screen("CalendarScreen", "Calendário Olímpico")},
+        {.path = "/calendario-olimpico", .builder = [](const RouteState &) -> QWidget * {
+             return new SafeBackGuard(new CalendarScreen, QStringLiteral("/hoje"));
+         }},
         {.path = "/ranking", .redirect = to("/liga")},
         {.path = "/timer",
          .builder = [](const RouteState &s) -> QWidget * {

@@ -32,6 +32,12 @@ CalendarFilledButton::CalendarFilledButton(const QString &label, const QColor &c
     };
 }
 
+void CalendarFilledButton::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    update();
+}
+
 QSize CalendarFilledButton::sizeHint() const
 {
     const qreal glyph = m_glyph ? kFilledButtonGlyphPx + ui::space::Px8 : 0;
@@ -51,12 +57,12 @@ void CalendarFilledButton::paintEvent(QPaintEvent *)
     const qreal content = glyph + fm.horizontalAdvance(m_label);
     qreal x = (width() - content) / 2;
     if (m_glyph) {
-        ui::IconGlyph{m_glyph, kFilledButtonGlyphPx, ui::color::TextPrimary}.paint(
+        ui::IconGlyph{m_glyph, kFilledButtonGlyphPx, m_textColor}.paint(
             p, QRectF(x, (height() - kFilledButtonGlyphPx) / 2, kFilledButtonGlyphPx, kFilledButtonGlyphPx));
         x += glyph;
     }
     p.setFont(m_font);
-    p.setPen(ui::color::TextPrimary);
+    p.setPen(m_textColor);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }
 

@@ -16,6 +16,8 @@ public:
                          std::function<void()> onTap, QWidget *parent = nullptr);
 
     [[nodiscard]] QString label() const { return m_label; }
+    // The label's and glyph's colour (white unless set).
+    void setTextColor(const QColor &color);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
@@ -26,6 +28,7 @@ private:
     QColor m_color;
     char32_t m_glyph;
     QFont m_font;
+    QColor m_textColor{ui::color::TextPrimary};
 };
 
 } // namespace kelvra
