@@ -37,7 +37,6 @@ ui::TextBlockView *deskText(const QString &text, qreal px, ui::FontWeight weight
 QWidget *deskHeader(const LigaSnapshot &s, const LigaActions &a)
 {
     auto *w = new QWidget;
-    w->setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::Gap);
@@ -63,7 +62,6 @@ class LigaLeagueTileFace : public QWidget {
 public:
     LigaLeagueTileFace(const PrivateLeague &league, bool selected) : m_selected(selected)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         const QColor purple = QColor::fromRgba(kDeskPurple);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 10, 12, 10);
@@ -99,9 +97,7 @@ private:
 
 LigaLeaguesPanel::LigaLeaguesPanel(const LigaSnapshot &s, const LigaActions &a, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *body = new QWidget;
-    body->setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(ui::space::GapSmall + 2);
@@ -156,11 +152,9 @@ LigaDesktopScreen::LigaDesktopScreen(LigaSnapshot snapshot, LigaActions actions,
     ui::useKitScrollBars(m_scroll);
 
     auto *outer = new QWidget;
-    outer->setAttribute(Qt::WA_NoSystemBackground);
     auto *centre = new QHBoxLayout(outer);
     centre->setContentsMargins(kDeskPad, 28, kDeskPad, kDeskPad);
     auto *inner = new QWidget;
-    inner->setAttribute(Qt::WA_NoSystemBackground);
     inner->setMaximumWidth(kMaxWidth);
     centre->addStretch(1);
     centre->addWidget(inner, 100);
@@ -187,7 +181,6 @@ LigaDesktopScreen::LigaDesktopScreen(LigaSnapshot snapshot, LigaActions actions,
     mainCol->addWidget(new LigaEntrance(m_board, 3));
     mainCol->addStretch(1);
     auto *side = new QWidget;
-    side->setAttribute(Qt::WA_NoSystemBackground);
     side->setFixedWidth(kSideWidth);
     auto *sideCol = new QVBoxLayout(side);
     sideCol->setContentsMargins(0, 0, 0, 0);

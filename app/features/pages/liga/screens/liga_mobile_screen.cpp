@@ -42,7 +42,6 @@ QCoro::Task<> mobileRefresh(std::function<QCoro::Task<>()> task, std::function<v
 QWidget *mobilePadded(QWidget *child)
 {
     auto *box = new QWidget;
-    box->setAttribute(Qt::WA_NoSystemBackground);
     auto *l = new QVBoxLayout(box);
     l->setContentsMargins(kMobilePad, 0, kMobilePad, 0);
     l->addWidget(child);
@@ -65,13 +64,11 @@ LigaMobileScreen::LigaMobileScreen(LigaSnapshot snapshot, LigaActions actions, Q
     m_scroll->viewport()->setAutoFillBackground(true);
 
     m_column = new QWidget;
-    m_column->setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(m_column);
     col->setContentsMargins(0, kMobilePad, 0, 0);
     col->setSpacing(ui::space::Gap + 2);
 
     m_title = new QWidget;
-    m_title->setAttribute(Qt::WA_NoSystemBackground);
     auto *title = new QHBoxLayout(m_title);
     title->setContentsMargins(kMobilePad, 0, kMobilePad, 0);
     title->addWidget(new ui::TextBlockView(QStringLiteral("Liga"), {28, ui::FontWeight::ExtraBold}, ui::color::TextPrimary.color(), 1), 1);
@@ -115,7 +112,6 @@ LigaMobileScreen::LigaMobileScreen(LigaSnapshot snapshot, LigaActions actions, Q
     });
 
     auto *barBody = new QWidget;
-    barBody->setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(barBody);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::Gap);

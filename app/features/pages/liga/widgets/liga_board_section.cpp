@@ -55,7 +55,6 @@ ui::TextBlockView *boardText(const QString &text, qreal px, ui::FontWeight weigh
 QWidget *boardCell(QWidget *child, int width, Qt::Alignment align)
 {
     auto *cell = new QWidget;
-    cell->setAttribute(Qt::WA_NoSystemBackground);
     cell->setFixedWidth(width);
     auto *l = new QHBoxLayout(cell);
     l->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +68,6 @@ class LigaBoardPanel : public QWidget {
 public:
     explicit LigaBoardPanel(QWidget *child)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(0, ui::space::Px4, 0, ui::space::Px4);
         l->addWidget(child);
@@ -89,7 +87,7 @@ protected:
 // A row's painted ground: the own row's gold tint and left bar, the divider under it.
 class LigaRowGround : public QWidget {
 public:
-    LigaRowGround(bool own, bool divider) : m_own(own), m_divider(divider) { setAttribute(Qt::WA_NoSystemBackground); }
+    LigaRowGround(bool own, bool divider) : m_own(own), m_divider(divider) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -111,7 +109,6 @@ class LigaYouTag : public QWidget {
 public:
     LigaYouTag()
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         setFixedSize(40, 20);
         setAccessibleName(QStringLiteral("você"));
     }
@@ -134,7 +131,6 @@ class LigaYourPosition : public QWidget {
 public:
     LigaYourPosition()
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         setFixedHeight(32);
         setAccessibleName(QStringLiteral("Sua posição"));
     }
@@ -189,7 +185,6 @@ public:
     LigaRing()
     {
         setFixedSize(22, 22);
-        setAttribute(Qt::WA_NoSystemBackground);
         setAccessibleName(QStringLiteral("Carregando"));
     }
 
@@ -231,7 +226,6 @@ QWidget *boardName(const RankingEntry &e, qreal px, const QColor &color, Qt::Ali
 QWidget *boardStreak(const RankingEntry &e)
 {
     auto *box = new QWidget;
-    box->setAttribute(Qt::WA_NoSystemBackground);
     auto *l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(ui::space::GapTight);
@@ -245,7 +239,6 @@ QWidget *boardStreak(const RankingEntry &e)
 QWidget *boardRowBody(QHBoxLayout *&row, int height)
 {
     auto *body = new QWidget;
-    body->setAttribute(Qt::WA_NoSystemBackground);
     body->setMinimumHeight(height);
     row = new QHBoxLayout(body);
     row->setContentsMargins(ui::space::Gap, ui::space::Px8, ui::space::Px8, ui::space::Px8);
@@ -319,7 +312,6 @@ QString ligaMedalAsset(int position)
 
 LigaMedal::LigaMedal(int position, int size, QWidget *parent) : QWidget(parent), m_position(position)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(size, size);
     setAccessibleName(QString::number(position) + QStringLiteral("º"));
 }
@@ -335,7 +327,6 @@ void LigaMedal::paintEvent(QPaintEvent *)
 
 LigaTierLabel::LigaTierLabel(int tier, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     const LeagueTierLook look = LeagueUtils::look(tier);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -347,7 +338,6 @@ LigaTierLabel::LigaTierLabel(int tier, QWidget *parent) : QWidget(parent)
 
 LigaTableHeader::LigaTableHeader(bool week, bool owner, bool tierColumn, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     QHBoxLayout *row = nullptr;
     auto *body = boardRowBody(row, 36);
     const auto head = [](const QString &t) { return boardText(t.toUpper(), 11, ui::FontWeight::Bold, ui::color::TextMuted.color()); };
@@ -379,7 +369,6 @@ LigaRow::LigaRow(const RankingEntry &entry, bool table, std::function<void()> on
                  QWidget *parent)
     : QWidget(parent), m_entry(entry)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     const bool own = entry.isCurrentUser;
     QHBoxLayout *row = nullptr;
     auto *body = boardRowBody(row, table ? kRowTable : kRowPhone);
@@ -391,7 +380,6 @@ LigaRow::LigaRow(const RankingEntry &entry, bool table, std::function<void()> on
     row->addWidget(boardAvatar(entry, table ? 38 : 36, own ? std::optional<QColor>(boardGold()) : std::nullopt));
 
     auto *identity = new QWidget;
-    identity->setAttribute(Qt::WA_NoSystemBackground);
     auto *id = new QVBoxLayout(identity);
     id->setContentsMargins(0, 0, 0, 0);
     id->setSpacing(ui::space::Px2);
@@ -453,7 +441,6 @@ class LigaPodiumFace : public QWidget {
 public:
     LigaPodiumFace(const RankingEntry &e, bool table, bool centre) : m_color(ligaMedalColor(e.position)), m_own(e.isCurrentUser)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         auto *col = new QVBoxLayout(this);
         const int vpad = centre ? ui::space::Px24 : ui::space::Px14;
         col->setContentsMargins(ui::space::Px8, vpad, ui::space::Px8, vpad - ui::space::Px4);
@@ -496,7 +483,6 @@ LigaPodium::LigaPodium(const std::vector<RankingEntry> &top, bool table, std::fu
                        QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(table ? ui::space::Gap : ui::space::Px8);
@@ -516,7 +502,6 @@ LigaPodium::LigaPodium(const std::vector<RankingEntry> &top, bool table, std::fu
 
 LigaSkeleton::LigaSkeleton(bool table, int rows, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QStringLiteral("Carregando o quadro"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -540,7 +525,6 @@ LigaSkeleton::LigaSkeleton(bool table, int rows, QWidget *parent) : QWidget(pare
 LigaEmpty::LigaEmpty(const LigaSnapshot &snapshot, const LigaActions &actions, QWidget *parent)
     : QWidget(parent), m_case(ligaEmptyCase(snapshot))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     using A = LigaEmptyCase::Action;
     QWidget *action = nullptr;
     switch (m_case.action) {
@@ -560,7 +544,6 @@ LigaEmpty::LigaEmpty(const LigaSnapshot &snapshot, const LigaActions &actions, Q
 LigaLoadMore::LigaLoadMore(int loaded, int participants, bool loadingMore, std::function<void()> onLoadMore, QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, ui::space::Gap, 0, ui::space::Px4);
     col->setSpacing(ui::space::GapSmall);
@@ -577,7 +560,6 @@ LigaLoadMore::LigaLoadMore(int loaded, int participants, bool loadingMore, std::
 LigaBoardSection::LigaBoardSection(LigaSnapshot snapshot, LigaActions actions, bool table, bool markOwnRow, QWidget *parent)
     : QWidget(parent), m_snapshot(std::move(snapshot)), m_actions(std::move(actions)), m_table(table), m_markOwnRow(markOwnRow)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -622,7 +604,6 @@ void LigaBoardSection::rebuild()
     }
     m_ownRow = nullptr;
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -638,7 +619,6 @@ void LigaBoardSection::rebuild()
         }
         if (hasRows) {
             auto *table = new QWidget;
-            table->setAttribute(Qt::WA_NoSystemBackground);
             auto *rows = new QVBoxLayout(table);
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(0);
@@ -673,6 +653,7 @@ void LigaBoardSection::rebuild()
     }
     m_content = content;
     layout()->addWidget(content);
+    content->show();
     updateGeometry();
 }
 

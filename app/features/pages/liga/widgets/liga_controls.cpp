@@ -81,7 +81,7 @@ private:
 
 class LigaTrack : public QWidget {
 public:
-    LigaTrack() { setAttribute(Qt::WA_NoSystemBackground); }
+    LigaTrack() = default;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -97,7 +97,6 @@ protected:
 QWidget *ctlInfoText(char32_t icon, const QString &text, bool emphasis)
 {
     auto *box = new QWidget;
-    box->setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::Px6);
@@ -180,7 +179,6 @@ public:
 
 LigaPeriodSwitch::LigaPeriodSwitch(LigaPeriod period, std::function<void(LigaPeriod)> onPeriod, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *track = new LigaTrack;
     auto *row = new QHBoxLayout(track);
     row->setContentsMargins(3, 3, 3, 3);
@@ -202,7 +200,6 @@ public:
     LigaChipFace(QString label, char32_t icon, bool selected, QColor accent, bool chevron)
         : m_label(std::move(label)), m_icon(icon), m_selected(selected), m_accent(accent), m_chevron(chevron)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
     }
     [[nodiscard]] QFont labelFont() const
     {
@@ -290,14 +287,12 @@ void LigaAddLeagueChip::openMenu()
 LigaScopeBar::LigaScopeBar(LigaSnapshot snapshot, LigaActions actions, bool scrollable, QMargins padding, bool compact, QWidget *parent)
     : QWidget(parent), m_snapshot(std::move(snapshot)), m_actions(std::move(actions)), m_scrollable(scrollable), m_compact(compact)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(scrollable ? QMargins(0, padding.top(), 0, padding.bottom()) : padding);
     if (scrollable) {
         m_padLeft = padding.left();
     } else {
         m_wrap = new QWidget;
-        m_wrap->setAttribute(Qt::WA_NoSystemBackground);
         new ui::FlowLayout(ui::space::GapSmall, m_wrap);
         l->addWidget(m_wrap);
     }
@@ -381,6 +376,7 @@ void LigaScopeBar::rebuild()
         const int kept = m_line ? m_line->horizontalScrollBar()->value() : 0;
         if (m_line) {
             layout()->replaceWidget(m_line, line);
+            line->show();
             m_line->hide();
             m_line->deleteLater();
         } else {
@@ -407,8 +403,10 @@ void LigaScopeBar::rebuild()
             }
             delete item;
         }
-        for (LigaChip *c : made)
+        for (LigaChip *c : made) {
             flow->addWidget(c);
+            c->show();
+        }
         m_wrap->updateGeometry();
     }
     m_built = true;
@@ -434,7 +432,6 @@ void LigaScopeBar::revealSelected()
 
 LigaContextBar::LigaContextBar(const LigaSnapshot &s, const LigaActions &actions, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *flow = new ui::FlowLayout(ui::space::Gap, this);
     flow->setContentsMargins(0, 0, 0, 0);
     // The scope note or control.
@@ -476,9 +473,7 @@ LigaNotice::LigaNotice(char32_t icon, const QString &message, const QString &act
                        const QColor &accent, QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *body = new QWidget;
-    body->setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::Gap);
@@ -500,10 +495,8 @@ LigaNotice *LigaNotice::hiddenFromRankings(const LigaActions &actions)
 
 LigaLeagueHeader::LigaLeagueHeader(const PrivateLeague &league, const LigaActions &actions, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     const QColor purple = QColor::fromRgba(kCtlPurple);
     auto *body = new QWidget;
-    body->setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(ui::space::Gap);
@@ -534,7 +527,6 @@ LigaLeagueHeader::LigaLeagueHeader(const PrivateLeague &league, const LigaAction
 
 LigaHistoryPanel::LigaHistoryPanel(const std::vector<LeagueWeekResult> &history, int maxRows, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (history.empty()) {
@@ -546,7 +538,6 @@ LigaHistoryPanel::LigaHistoryPanel(const std::vector<LeagueWeekResult> &history,
     for (std::size_t i = 0; i < n; ++i)
         reference = std::max(reference, history[i].xp);
     auto *body = new QWidget;
-    body->setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(ui::space::Gap);

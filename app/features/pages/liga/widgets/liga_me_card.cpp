@@ -37,7 +37,6 @@ class LigaDelta : public QWidget {
 public:
     explicit LigaDelta(int delta) : m_delta(delta)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         setFixedSize(44, 22);
         setAccessibleName((delta > 0 ? QStringLiteral("subiu ") : QStringLiteral("caiu ")) + QString::number(std::abs(delta)));
     }
@@ -88,7 +87,6 @@ QWidget *meRankStat(const QString &label, const std::optional<LeagueRankSlot> &s
 QWidget *meFact(char32_t icon, const QString &label, const QString &value)
 {
     auto *box = new QWidget;
-    box->setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::GapSmall);
@@ -157,7 +155,6 @@ std::optional<LigaHint> ligaHint(const LigaSnapshot &s)
 LigaBar::LigaBar(double fraction, const QColor &color, int height, QWidget *parent)
     : QWidget(parent), m_fraction(std::isfinite(fraction) ? qBound(0.0, fraction, 1.0) : 0.0), m_color(color)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -178,7 +175,6 @@ void LigaBar::paintEvent(QPaintEvent *)
 
 LigaMeCard::LigaMeCard(const LigaSnapshot &s, const LigaActions &actions, bool rankGrid, QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     const QMargins pad(ui::space::PaddingCard + 2, ui::space::PaddingCard + 2, ui::space::PaddingCard + 2, ui::space::PaddingCard + 2);
@@ -199,7 +195,6 @@ LigaMeCard::LigaMeCard(const LigaSnapshot &s, const LigaActions &actions, bool r
     const LeagueTierLook look = LeagueUtils::look(sum.tier);
     const QColor readable = AppTheme::readableOnDark(look.color);
     auto *body = new QWidget;
-    body->setAttribute(Qt::WA_NoSystemBackground);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(ui::space::Gap);

@@ -49,7 +49,6 @@ ui::TextBlockView *sheetText(const QString &text, qreal px, ui::FontWeight weigh
 QWidget *sheetColumn(QVBoxLayout *&col, int spacing)
 {
     auto *w = new QWidget;
-    w->setAttribute(Qt::WA_NoSystemBackground);
     col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(spacing);
@@ -73,7 +72,6 @@ class LigaSheetFrame : public QWidget {
 public:
     LigaSheetFrame(QWidget *body, char32_t icon, const QString &title, const LigaSheetOptions &o)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(ui::space::PaddingPanel, ui::space::Px10, ui::space::PaddingPanel, ui::space::PaddingPanel);
         col->setSpacing(ui::space::GapLarge);
@@ -157,7 +155,6 @@ public:
     LigaLeagueForm(Spec spec, LeagueSubmit submit, std::shared_ptr<std::optional<PrivateLeague>> out)
         : m_spec(std::move(spec)), m_submit(std::move(submit)), m_out(std::move(out))
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(ui::space::GapSmall);
@@ -254,7 +251,6 @@ public:
     LigaManageBody(LeagueManageHandlers handlers, PrivateLeague league, std::function<std::optional<PrivateLeague>(QString)> current)
         : m_handlers(std::move(handlers)), m_league(std::move(league)), m_current(std::move(current))
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(ui::space::Gap);
@@ -433,7 +429,6 @@ class LigaLadderTile : public QWidget {
 public:
     LigaLadderTile(int tier, bool you, bool viewed) : m_color(LeagueUtils::look(tier).color), m_viewed(viewed)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         const LeagueTierLook look = LeagueUtils::look(tier);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
@@ -718,7 +713,6 @@ class LigaStateSheet : public QWidget {
 public:
     LigaStateSheet(std::optional<QString> current, std::optional<QString> own)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(0, ui::space::Px10, 0, 0);
         col->setSpacing(0);
@@ -750,7 +744,6 @@ public:
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
         auto *list = new QWidget;
-        list->setAttribute(Qt::WA_NoSystemBackground);
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
@@ -758,7 +751,6 @@ public:
             const QString code = QString::fromLatin1(st.code);
             const bool isCurrent = current && *current == code;
             auto *face = new QWidget;
-            face->setAttribute(Qt::WA_NoSystemBackground);
             auto *r = new QHBoxLayout(face);
             r->setContentsMargins(20, 12, 20, 12);
             auto *mark = new ui::IconGlyphView(ui::IconGlyph{isCurrent ? kSheetCheck : char32_t(0), 16, ui::color::Gold.color()});

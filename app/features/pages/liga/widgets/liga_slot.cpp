@@ -1,12 +1,15 @@
 #include "features/pages/liga/widgets/liga_slot.h"
 
+#include "core/motion/app_entrance.h"
+#include "core/motion/app_motion.h"
+#include "platform/ui/entrance_effect.h"
+
 #include <QVBoxLayout>
 
 namespace kelvra {
 
 LigaSlot::LigaSlot(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -21,8 +24,10 @@ void LigaSlot::setContent(QWidget *content)
         m_content->deleteLater();
     }
     m_content = content;
-    if (content)
+    if (content) {
         layout()->addWidget(content);
+        content->show();
+    }
     setVisible(content != nullptr);
     // The wrapper around the slot (its entrance, or a padding box) takes no room either.
     if (QWidget *wrapper = parentWidget(); wrapper && (qobject_cast<LigaEntrance *>(wrapper) || wrapper->property(kFollowsSlot).toBool()))
@@ -30,29 +35,30 @@ void LigaSlot::setContent(QWidget *content)
     updateGeometry();
 }
 
-LigaEntrance::LigaEntrance(QWidget *child, int order, QWidget *parent) : AppEntrance(child, order, parent)
+LigaEntrance::LigaEntrance(QWidget *child, int order, QWidget *parent) : QWidget(parent), m_child(child), m_order(order)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    if (child)
+        l->addWidget(child);
 }
 
-bool LigaEntrance::hasHeightForWidth() const
+void LigaEntrance::showEvent(QShowEvent *event)
 {
-    return true;
-}
-
-int LigaEntrance::heightForWidth(int width) const
-{
-    QWidget *c = child();
-    if (!c || c->isHidden())
-        return 0;
-    return c->hasHeightForWidth() ? c->heightForWidth(width) : c->sizeHint().height();
-}
-
-QSize LigaEntrance::minimumSizeHint() const
-{
-    return {0, 0};
+    QWidget::showEvent(event);
+    if (m_started || !m_child)
+        return;
+    m_started = true;
+    if (AppMotion::isReduced())
+        return; // shown at once
+    ui::EntranceSpec entrance;
+    entrance.duration = std::chrono::milliseconds(AppEntrance::kDurationMs);
+    entrance.delay = std::chrono::milliseconds(AppEntrance::kStaggerMs * qBound(0, m_order, AppEntrance::kMaxIndex));
+    entrance.curve = QEasingCurve::OutCubic;
+    entrance.fadeFrom = 0;
+    entrance.slideFrom = QPointF(0, AppEntrance::kRise);
+    ui::EntranceEffect::play(m_child, entrance, ui::Animated::Yes);
 }
 
 } // namespace kelvra

@@ -3,7 +3,6 @@
 // spot (and its entrance, played once) while its content changes; an empty slot takes
 // no room.
 
-#include "core/motion/app_entrance.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,14 +24,21 @@ private:
     QPointer<QWidget> m_content;
 };
 
-// An entrance that hands on its child's height for a width, for columns of wrapping text.
-class LigaEntrance : public AppEntrance {
+// The staged entrance of AppEntrance (fading in and rising 16 px over 420 ms, order × 60 ms
+// late, at once under reduced motion, once per view) around a child that stays in a real
+// layout, so its height for a width and its minimum reach the column.
+class LigaEntrance : public QWidget {
     Q_OBJECT
 public:
     LigaEntrance(QWidget *child, int order, QWidget *parent = nullptr);
-    [[nodiscard]] bool hasHeightForWidth() const override;
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPointer<QWidget> m_child;
+    int m_order;
+    bool m_started = false;
 };
 
 } // namespace kelvra

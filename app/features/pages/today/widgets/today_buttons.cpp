@@ -25,7 +25,6 @@ public:
     TodayButtonFace(QString label, char32_t icon, int height, QColor ink, QColor fill, QColor edge)
         : m_label(std::move(label)), m_icon(icon), m_height(height), m_ink(ink), m_fill(fill), m_edge(edge)
     {
-        setAttribute(Qt::WA_NoSystemBackground);
     }
     QString m_label;
     char32_t m_icon;
@@ -127,7 +126,6 @@ TodaySectionLabel::TodaySectionLabel(const QString &title, const QString &action
                                      QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::GapSmall);

@@ -19,7 +19,6 @@ TodayPanel::TodayPanel(QWidget *child, QMargins padding, std::optional<QColor> f
                        std::optional<QColor> accent, QWidget *parent)
     : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_accent(std::move(accent))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     auto *layout = new QVBoxLayout(this);
     if (m_accent)
         padding.setLeft(padding.left() + kStrip);
@@ -52,7 +51,6 @@ void TodayPanel::paintEvent(QPaintEvent *)
 TodayIconChip::TodayIconChip(char32_t icon, const QColor &accent, int size, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_accent(accent), m_size(size)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(size, size);
 }
 

@@ -19,7 +19,6 @@ public:
     TodayPressVeil(const TodayPressable *owner, qreal radius, QWidget *parent) : QWidget(parent), m_owner(owner), m_radius(radius)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
     }
 
 protected:
@@ -45,7 +44,6 @@ private:
 TodayPressable::TodayPressable(QWidget *child, std::function<void()> onTap, qreal radius, const QString &label, QWidget *parent)
     : ui::Pressable(parent), m_child(child), m_radius(radius)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     if (child)
         child->setParent(this);
     m_veil = new TodayPressVeil(this, radius, this);
