@@ -24,7 +24,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kMobilePad = 16;
+constexpr int kLigaMobilePad = 16;
 constexpr int kMobileSpacerBar = 84;
 constexpr int kMobileSpacerRest = 28;
 constexpr int kMobileHistoryRows = 4;
@@ -43,7 +43,7 @@ QWidget *mobilePadded(QWidget *child)
 {
     auto *box = new QWidget;
     auto *l = new QVBoxLayout(box);
-    l->setContentsMargins(kMobilePad, 0, kMobilePad, 0);
+    l->setContentsMargins(kLigaMobilePad, 0, kLigaMobilePad, 0);
     l->addWidget(child);
     if (qobject_cast<LigaSlot *>(child))
         box->setProperty(LigaSlot::kFollowsSlot, true);
@@ -65,12 +65,12 @@ LigaMobileScreen::LigaMobileScreen(LigaSnapshot snapshot, LigaActions actions, Q
 
     m_column = new QWidget;
     auto *col = new QVBoxLayout(m_column);
-    col->setContentsMargins(0, kMobilePad, 0, 0);
+    col->setContentsMargins(0, kLigaMobilePad, 0, 0);
     col->setSpacing(ui::space::Gap + 2);
 
     m_title = new QWidget;
     auto *title = new QHBoxLayout(m_title);
-    title->setContentsMargins(kMobilePad, 0, kMobilePad, 0);
+    title->setContentsMargins(kLigaMobilePad, 0, kLigaMobilePad, 0);
     title->addWidget(new ui::TextBlockView(QStringLiteral("Liga"), {28, ui::FontWeight::ExtraBold}, ui::color::TextPrimary.color(), 1), 1);
     m_period = new LigaSlot;
     title->addWidget(m_period, 0, Qt::AlignVCenter);
@@ -78,7 +78,7 @@ LigaMobileScreen::LigaMobileScreen(LigaSnapshot snapshot, LigaActions actions, Q
 
     m_me = new LigaSlot;
     col->addWidget(new LigaEntrance(mobilePadded(m_me), 1));
-    m_scopeBar = new LigaScopeBar(m_snapshot, m_actions, true, QMargins(kMobilePad, 0, kMobilePad, 0), false);
+    m_scopeBar = new LigaScopeBar(m_snapshot, m_actions, true, QMargins(kLigaMobilePad, 0, kLigaMobilePad, 0), false);
     col->addWidget(new LigaEntrance(m_scopeBar, 2));
     m_context = new LigaSlot;
     col->addWidget(mobilePadded(m_context));

@@ -39,7 +39,7 @@ constexpr int kRowTable = 64, kRowPhone = 68;
 constexpr int kOwnBar = 3;
 constexpr double kOwnTint = 0.07;
 constexpr int kSkeletonRows = 8;
-constexpr char32_t kGlyphFlame = 0xE0D2, kGlyphMenu = 0xE0B6, kGlyphMore = 0xE06D, kGlyphRetry = 0xE145;
+constexpr char32_t kBoardFlame = 0xE0D2, kGlyphMenu = 0xE0B6, kGlyphMore = 0xE06D, kGlyphRetry = 0xE145;
 constexpr char32_t kGlyphWifiOff = 0xE1AF, kGlyphPin = 0xE111, kGlyphLock = 0xE10B, kGlyphUsers = 0xE1A4, kGlyphTrophy = 0xE373;
 
 QColor boardGold()
@@ -230,7 +230,7 @@ QWidget *boardStreak(const RankingEntry &e)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(ui::space::GapTight);
     const QColor orange = QColor::fromRgba(kBoardStreak);
-    l->addWidget(new ui::IconGlyphView(ui::IconGlyph{kGlyphFlame, 13, orange}));
+    l->addWidget(new ui::IconGlyphView(ui::IconGlyph{kBoardFlame, 13, orange}));
     l->addWidget(boardText(ligaStreakLabel(e.currentStreak), 12, ui::FontWeight::SemiBold, orange));
     return box;
 }
