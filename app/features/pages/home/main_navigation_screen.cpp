@@ -12,6 +12,7 @@
 #include "features/pages/home/home_routes.h"
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/home/widgets/glyph_button.h"
+#include "features/pages/liga/screens/liga_screen.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 
@@ -39,6 +40,8 @@ QWidget *placeholderTab(int index)
          {"DebugScreen", "Debug"}}};
     if (index == MainNavigationScreen::kTabCount - 1)
         return new DebugScreen();
+    if (index == 2)
+        return new LigaScreen();
     const Tab &tab = tabs.at(std::size_t(index));
     auto *page = new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
     if (index == MainNavigationScreen::kProfileTab) {

@@ -1,0 +1,662 @@
+#include "features/pages/liga/widgets/liga_board_section.h"
+
+#include "core/app/app_paths.h"
+#include "core/theme/app_theme.h"
+#include "core/user/widgets/user_avatar_widget.h"
+#include "core/user/widgets/user_name_widget.h"
+#include "core/widgets/app_empty_state.h"
+#include "core/widgets/skeleton_box.h"
+#include "features/pages/liga/league_utils.h"
+#include "features/pages/liga/liga_text.h"
+#include "features/pages/today/widgets/today_buttons.h"
+#include "features/pages/today/widgets/today_pressable.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/icon_glyph.h"
+#include "platform/ui/icon_glyph_view.h"
+#include "platform/ui/pressable.h"
+#include "platform/ui/text_block_view.h"
+#include "platform/ui/tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace kelvra {
+
+namespace {
+constexpr QRgb kBoardPurple = 0xFF8B45A3;
+constexpr QRgb kBoardSilver = 0xFFC0C0C0;
+constexpr QRgb kBoardBronze = 0xFFCD7F32;
+constexpr QRgb kBoardStreak = 0xFFFF9600;
+constexpr qreal kBoardPanelRadius = 20;
+constexpr int kBoardTierMin = 600;
+constexpr int kColPosTable = 52, kColPosPhone = 36, kColTier = 118, kColStreak = 92, kColXp = 120;
+constexpr int kColMenu = 36, kColSpacer = 8;
+constexpr int kRowTable = 64, kRowPhone = 68;
+constexpr int kOwnBar = 3;
+constexpr double kOwnTint = 0.07;
+constexpr int kSkeletonRows = 8;
+constexpr char32_t kBoardFlame = 0xE0D2, kGlyphMenu = 0xE0B6, kGlyphMore = 0xE06D, kGlyphRetry = 0xE145;
+constexpr char32_t kGlyphWifiOff = 0xE1AF, kGlyphPin = 0xE111, kGlyphLock = 0xE10B, kGlyphUsers = 0xE1A4, kGlyphTrophy = 0xE373;
+
+QColor boardGold()
+{
+    return ui::color::Gold.color();
+}
+
+ui::TextBlockView *boardText(const QString &text, qreal px, ui::FontWeight weight, const QColor &color, int lines = 1)
+{
+    return new ui::TextBlockView(text, {px, weight}, color, lines);
+}
+
+QWidget *boardCell(QWidget *child, int width, Qt::Alignment align)
+{
+    auto *cell = new QWidget;
+    cell->setFixedWidth(width);
+    auto *l = new QHBoxLayout(cell);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        l->addWidget(child, 0, align);
+    return cell;
+}
+
+// The rounded dark card the table, the skeleton and the empty states sit in.
+class LigaBoardPanel : public QWidget {
+public:
+    explicit LigaBoardPanel(QWidget *child)
+    {
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, ui::space::Px4, 0, ui::space::Px4);
+        l->addWidget(child);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
+        p.setBrush(ui::color::Surface.color());
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBoardPanelRadius, kBoardPanelRadius);
+    }
+};
+
+// A row's painted ground: the own row's gold tint and left bar, the divider under it.
+class LigaRowGround : public QWidget {
+public:
+    LigaRowGround(bool own, bool divider) : m_own(own), m_divider(divider) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (m_own) {
+            p.fillRect(rect(), ui::color::Gold.withAlpha(kOwnTint).color());
+            p.fillRect(QRect(0, 0, kOwnBar, height()), boardGold());
+        }
+        if (m_divider)
+            p.fillRect(QRect(0, height() - 1, width(), 1), ui::color::Hairline.color());
+    }
+
+private:
+    bool m_own, m_divider;
+};
+
+class LigaYouTag : public QWidget {
+public:
+    LigaYouTag()
+    {
+        setFixedSize(40, 20);
+        setAccessibleName(QStringLiteral("você"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(AppTheme::toolEdge(boardGold()), 1));
+        p.setBrush(AppTheme::toolWash(boardGold()));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Pill, ui::radius::Pill);
+        p.setFont(ui::font(ui::TextStyle{11, ui::FontWeight::Bold}));
+        p.setPen(boardGold());
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("você"));
+    }
+};
+
+class LigaYourPosition : public QWidget {
+public:
+    LigaYourPosition()
+    {
+        setFixedHeight(32);
+        setAccessibleName(QStringLiteral("Sua posição"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QFont f = ui::font(ui::TextStyle{12, ui::FontWeight::SemiBold});
+        p.setFont(f);
+        const QString text = QStringLiteral("Sua posição");
+        const int tw = QFontMetrics(f).horizontalAdvance(text) + 2 * ui::space::Gap;
+        const int mid = height() / 2;
+        const int left = (width() - tw) / 2;
+        p.fillRect(QRect(ui::space::GapLarge, mid, left - ui::space::GapLarge, 1), ui::color::Outline.color());
+        p.fillRect(QRect(left + tw, mid, width() - left - tw - ui::space::GapLarge, 1), ui::color::Outline.color());
+        p.setPen(ui::color::TextMuted.color());
+        p.drawText(rect(), Qt::AlignCenter, text);
+    }
+};
+
+// The small icon button of a row's member menu.
+class LigaMenuButton : public ui::Pressable {
+public:
+    explicit LigaMenuButton(std::function<void()> onMenu)
+    {
+        onPressed = std::move(onMenu);
+        setFixedSize(kColMenu, kColMenu);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Opções do membro"));
+        setAccessibleName(QStringLiteral("Opções do membro"));
+        ui::setAccessibleRole(this, QAccessible::Button);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ui::color::Hairline.color());
+            p.drawEllipse(QRectF(rect()));
+        }
+        ui::IconGlyph{kGlyphMenu, 18, ui::color::TextBody.color()}.paint(p, QRectF(rect()));
+    }
+};
+
+// A small gold ring, the load-more control's waiting mark.
+class LigaRing : public QWidget {
+public:
+    LigaRing()
+    {
+        setFixedSize(22, 22);
+        setAccessibleName(QStringLiteral("Carregando"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(boardGold(), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), 90 * 16, -270 * 16);
+    }
+};
+
+QWidget *boardAvatar(const RankingEntry &e, int size, std::optional<QColor> ring)
+{
+    UserAvatarParams params;
+    params.userId = e.userId;
+    params.name = e.displayName();
+    params.size = size;
+    if (e.avatarConfig.is_object() && !e.avatarConfig.empty())
+        params.avatarConfig = e.avatarConfig;
+    params.showRing = true;
+    params.ringWidth = 2;
+    params.ringColor = std::move(ring);
+    return new UserAvatarWidget(params);
+}
+
+QWidget *boardName(const RankingEntry &e, qreal px, const QColor &color, Qt::Alignment align)
+{
+    UserNameParams params;
+    params.name = e.displayName();
+    params.nameStyle = e.nameStyle;
+    params.textStyle = {px, ui::FontWeight::Bold};
+    params.color = color;
+    params.align = align;
+    return new UserNameWidget(params);
+}
+
+QWidget *boardStreak(const RankingEntry &e)
+{
+    auto *box = new QWidget;
+    auto *l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(ui::space::GapTight);
+    const QColor orange = QColor::fromRgba(kBoardStreak);
+    l->addWidget(new ui::IconGlyphView(ui::IconGlyph{kBoardFlame, 13, orange}));
+    l->addWidget(boardText(ligaStreakLabel(e.currentStreak), 12, ui::FontWeight::SemiBold, orange));
+    return box;
+}
+
+// Places its children left to right at fixed heights; stands for a row's body.
+QWidget *boardRowBody(QHBoxLayout *&row, int height)
+{
+    auto *body = new QWidget;
+    body->setMinimumHeight(height);
+    row = new QHBoxLayout(body);
+    row->setContentsMargins(ui::space::Gap, ui::space::Px8, ui::space::Px8, ui::space::Px8);
+    row->setSpacing(ui::space::Px10);
+    return body;
+}
+} // namespace
+
+LigaBoardPlan ligaBoardPlan(const LigaSnapshot &s)
+{
+    LigaBoardPlan plan;
+    if (s.loading) {
+        plan.kind = LigaBoardPlan::Kind::skeleton;
+        return plan;
+    }
+    if (!s.board || s.board->entries.empty()) {
+        plan.kind = LigaBoardPlan::Kind::empty;
+        return plan;
+    }
+    plan.kind = LigaBoardPlan::Kind::board;
+    const RankingData &b = *s.board;
+    std::size_t first = 0;
+    if (b.entries.size() >= 3) {
+        plan.podium.assign(b.entries.begin(), b.entries.begin() + 3);
+        first = 3;
+    }
+    plan.rows.assign(b.entries.begin() + std::ptrdiff_t(first), b.entries.end());
+    if (b.currentUser && !b.currentUserInEntries())
+        plan.extraOwn = b.currentUser;
+    plan.ownerMode = s.scope == LigaScope::privada && s.league && s.league->isOwner();
+    plan.loaded = int(b.entries.size());
+    plan.loadMore = plan.loaded < b.participants && s.scope != LigaScope::privada;
+    return plan;
+}
+
+LigaEmptyCase ligaEmptyCase(const LigaSnapshot &s)
+{
+    using A = LigaEmptyCase::Action;
+    if (s.failed)
+        return {QStringLiteral("Não deu para carregar o quadro"), QStringLiteral("Confira a conexão e tente de novo."), kGlyphWifiOff,
+                ui::color::TextMuted.color(), A::retry, QStringLiteral("Tentar de novo")};
+    if (s.scope == LigaScope::estadual && !s.stateCode && !s.myState)
+        return {QStringLiteral("Escolha um estado"), QStringLiteral("Você ainda não cadastrou o seu. Escolha um para ver o placar."),
+                kGlyphPin, boardGold(), A::pickState, QStringLiteral("Escolher estado")};
+    if (s.scope == LigaScope::privada)
+        return {QStringLiteral("Ninguém pontuou ainda"),
+                QStringLiteral("Assim que alguém da liga responder uma questão, o placar abre."), kGlyphLock,
+                QColor::fromRgba(kBoardPurple), A::none, {}};
+    if (s.scope == LigaScope::amigos)
+        return {QStringLiteral("Ninguém por aqui ainda"),
+                QStringLiteral("Siga colegas pelo perfil deles e acompanhe o XP de todo mundo num lugar só."), kGlyphUsers, boardGold(),
+                A::following, QStringLiteral("Ver quem eu sigo")};
+    if (s.period == LigaPeriod::all)
+        return {QStringLiteral("Nenhum aluno no ranking ainda"), {}, kGlyphTrophy, boardGold(), A::none, {}};
+    return {QStringLiteral("Ninguém pontuou esta semana ainda"),
+            QStringLiteral("O placar abre com a primeira questão respondida. Seja o primeiro."), kGlyphTrophy, boardGold(), A::practice,
+            QStringLiteral("Responder questões")};
+}
+
+QColor ligaMedalColor(int position)
+{
+    return position == 1 ? boardGold() : position == 2 ? QColor::fromRgba(kBoardSilver) : QColor::fromRgba(kBoardBronze);
+}
+
+QString ligaMedalAsset(int position)
+{
+    return position == 1   ? QStringLiteral("bradges/medal-gold.svg")
+           : position == 2 ? QStringLiteral("bradges/medal-silver.svg")
+                           : QStringLiteral("bradges/medal-bronze.svg");
+}
+
+LigaMedal::LigaMedal(int position, int size, QWidget *parent) : QWidget(parent), m_position(position)
+{
+    setFixedSize(size, size);
+    setAccessibleName(QString::number(position) + QStringLiteral("º"));
+}
+
+void LigaMedal::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer svg(AppPaths::asset(ligaMedalAsset(m_position)));
+    if (svg.isValid())
+        svg.render(&p, QRectF(rect()));
+}
+
+LigaTierLabel::LigaTierLabel(int tier, QWidget *parent) : QWidget(parent)
+{
+    const LeagueTierLook look = LeagueUtils::look(tier);
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(ui::space::GapTight);
+    l->addWidget(new ui::IconGlyphView(ui::IconGlyph{look.icon, 14, look.color}));
+    l->addWidget(boardText(look.name, 12, ui::FontWeight::SemiBold, AppTheme::readableOnDark(look.color)));
+    setAccessibleName(LeagueUtils::tierLabel(tier));
+}
+
+LigaTableHeader::LigaTableHeader(bool week, bool owner, bool tierColumn, QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *row = nullptr;
+    auto *body = boardRowBody(row, 36);
+    const auto head = [](const QString &t) { return boardText(t.toUpper(), 11, ui::FontWeight::Bold, ui::color::TextMuted.color()); };
+    auto *pos = head(QStringLiteral("#"));
+    pos->setAlignment(Qt::AlignHCenter);
+    row->addWidget(boardCell(pos, kColPosTable, Qt::AlignCenter));
+    row->addWidget(head(QStringLiteral("Aluno")), 1);
+    if (tierColumn)
+        row->addWidget(boardCell(head(QStringLiteral("Liga")), kColTier, Qt::AlignLeft | Qt::AlignVCenter));
+    row->addWidget(boardCell(head(QStringLiteral("Ofensiva")), kColStreak, Qt::AlignLeft | Qt::AlignVCenter));
+    row->addWidget(boardCell(head(week ? QStringLiteral("XP da semana") : QStringLiteral("XP total")), kColXp,
+                             Qt::AlignRight | Qt::AlignVCenter));
+    row->addSpacing(owner ? kColMenu : kColSpacer);
+    auto *ground = new LigaRowGround(false, true);
+    auto *stack = new QVBoxLayout(ground);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(body);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(ground);
+}
+
+QString LigaRow::accessibleLabel(const RankingEntry &e)
+{
+    return QString::number(e.position) + QStringLiteral("º ") + e.displayName() + QStringLiteral(", ") + e.xpExactLabel();
+}
+
+LigaRow::LigaRow(const RankingEntry &entry, bool table, std::function<void()> onTap, std::function<void()> onMenu, bool tierColumn,
+                 QWidget *parent)
+    : QWidget(parent), m_entry(entry)
+{
+    const bool own = entry.isCurrentUser;
+    QHBoxLayout *row = nullptr;
+    auto *body = boardRowBody(row, table ? kRowTable : kRowPhone);
+    QWidget *posCell = entry.position <= 3 && entry.position > 0
+                           ? static_cast<QWidget *>(new LigaMedal(entry.position, table ? 28 : 26))
+                           : boardText(QString::number(entry.position) + QStringLiteral("º"), 13, ui::FontWeight::Bold,
+                                       ui::color::TextMuted.color());
+    row->addWidget(boardCell(posCell, table ? kColPosTable : kColPosPhone, Qt::AlignCenter));
+    row->addWidget(boardAvatar(entry, table ? 38 : 36, own ? std::optional<QColor>(boardGold()) : std::nullopt));
+
+    auto *identity = new QWidget;
+    auto *id = new QVBoxLayout(identity);
+    id->setContentsMargins(0, 0, 0, 0);
+    id->setSpacing(ui::space::Px2);
+    auto *nameLine = new QHBoxLayout;
+    nameLine->setSpacing(ui::space::Px6);
+    nameLine->addWidget(boardName(entry, 14, own ? boardGold() : ui::color::TextPrimary.color(), Qt::AlignLeft | Qt::AlignVCenter), 1);
+    if (own)
+        nameLine->addWidget(new LigaYouTag);
+    id->addLayout(nameLine);
+    QString second;
+    if (!entry.username.isEmpty()) {
+        second = QLatin1Char('@') + entry.username;
+        if (entry.stateCode && !entry.stateCode->isEmpty())
+            second += QStringLiteral(" · ") + *entry.stateCode;
+    }
+    id->addWidget(boardText(second, 12, ui::FontWeight::Regular, ui::color::TextMuted.color()));
+    row->addWidget(identity, 1);
+
+    auto *xp = boardText(entry.xpExactLabel(), 14, ui::FontWeight::ExtraBold, own ? boardGold() : ui::color::TextPrimary.color());
+    xp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (table) {
+        if (tierColumn)
+            row->addWidget(boardCell(new LigaTierLabel(entry.tier), kColTier, Qt::AlignLeft | Qt::AlignVCenter));
+        row->addWidget(boardCell(entry.currentStreak >= 1 ? boardStreak(entry) : nullptr, kColStreak, Qt::AlignLeft | Qt::AlignVCenter));
+        row->addWidget(boardCell(xp, kColXp, Qt::AlignRight | Qt::AlignVCenter));
+    } else {
+        auto *right = new QVBoxLayout;
+        right->setSpacing(ui::space::Px2);
+        right->addWidget(xp, 0, Qt::AlignRight);
+        if (entry.currentStreak >= 1)
+            right->addWidget(boardStreak(entry), 0, Qt::AlignRight);
+        row->addLayout(right);
+    }
+    if (onMenu) {
+        m_menu = new LigaMenuButton(std::move(onMenu));
+        row->addWidget(m_menu);
+    } else if (table) {
+        row->addSpacing(kColSpacer);
+    }
+
+    auto *ground = new LigaRowGround(own, true);
+    auto *stack = new QVBoxLayout(ground);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(body);
+
+    m_pressable = new TodayPressable(ground, std::move(onTap), 0, accessibleLabel(entry));
+    if (!m_pressable->isTappable()) {
+        // Not a button, but still one element with its label.
+        m_pressable->setAccessibleName(accessibleLabel(entry));
+    }
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_pressable);
+    setObjectName(QStringLiteral("liga-row-") + entry.userId);
+}
+
+namespace {
+class LigaPodiumFace : public QWidget {
+public:
+    LigaPodiumFace(const RankingEntry &e, bool table, bool centre) : m_color(ligaMedalColor(e.position)), m_own(e.isCurrentUser)
+    {
+        auto *col = new QVBoxLayout(this);
+        const int vpad = centre ? ui::space::Px24 : ui::space::Px14;
+        col->setContentsMargins(ui::space::Px8, vpad, ui::space::Px8, vpad - ui::space::Px4);
+        col->setSpacing(ui::space::Px6);
+        col->addWidget(new LigaMedal(e.position, centre ? 32 : 26), 0, Qt::AlignHCenter);
+        const int avatar = table ? (centre ? 68 : 56) : (centre ? 56 : 46);
+        col->addWidget(boardAvatar(e, avatar, m_own ? boardGold() : m_color), 0, Qt::AlignHCenter);
+        col->addWidget(boardName(e, table ? 14 : 13, ui::color::TextPrimary.color(), Qt::AlignHCenter | Qt::AlignVCenter));
+        auto *xp = boardText(e.xpExactLabel(), table ? 14 : 13, ui::FontWeight::ExtraBold, AppTheme::readableOnDark(m_color));
+        xp->setAlignment(Qt::AlignHCenter);
+        col->addWidget(xp);
+        if (table)
+            col->addWidget(new LigaTierLabel(e.tier), 0, Qt::AlignHCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box, ui::radius::Px16, ui::radius::Px16);
+        p.fillPath(shape, ui::color::Surface.color());
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(QRectF(0, 0, width(), 3), m_color);
+        p.restore();
+        p.setPen(QPen(m_own ? AppTheme::toolEdge(boardGold()) : ui::color::Hairline.color(), 1));
+        p.drawPath(shape);
+    }
+
+private:
+    QColor m_color;
+    bool m_own;
+};
+} // namespace
+
+LigaPodium::LigaPodium(const std::vector<RankingEntry> &top, bool table, std::function<void(RankingEntry)> onOpenProfile,
+                       QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(table ? ui::space::Gap : ui::space::Px8);
+    if (top.size() < 3)
+        return;
+    for (std::size_t i : {std::size_t(1), std::size_t(0), std::size_t(2)}) {
+        const RankingEntry &e = top[i];
+        std::function<void()> tap;
+        if (!e.username.isEmpty() && onOpenProfile)
+            tap = [onOpenProfile, e] { onOpenProfile(e); };
+        auto *card = new TodayPressable(new LigaPodiumFace(e, table, i == 0), std::move(tap), ui::radius::Px16,
+                                        QString::number(e.position) + QStringLiteral("º, ") + e.displayName());
+        card->setObjectName(QStringLiteral("liga-podium-") + QString::number(e.position));
+        row->addWidget(card, 1, Qt::AlignBottom);
+    }
+}
+
+LigaSkeleton::LigaSkeleton(bool table, int rows, QWidget *parent) : QWidget(parent)
+{
+    setAccessibleName(QStringLiteral("Carregando o quadro"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    for (int i = 0; i < rows; ++i) {
+        QHBoxLayout *row = nullptr;
+        auto *body = boardRowBody(row, table ? kRowTable : kRowPhone);
+        row->addWidget(new SkeletonBox(22, 14, ui::radius::Px4));
+        row->addWidget(new SkeletonBox(36, 36, 18));
+        auto *lines = new QVBoxLayout;
+        lines->setSpacing(ui::space::Px6);
+        lines->addWidget(new SkeletonBox(120, 12, ui::radius::Px4));
+        lines->addWidget(new SkeletonBox(80, 10, ui::radius::Px4));
+        row->addLayout(lines);
+        row->addStretch(1);
+        row->addWidget(new SkeletonBox(table ? 90 : 60, 14, ui::radius::Px4));
+        col->addWidget(body);
+    }
+}
+
+LigaEmpty::LigaEmpty(const LigaSnapshot &snapshot, const LigaActions &actions, QWidget *parent)
+    : QWidget(parent), m_case(ligaEmptyCase(snapshot))
+{
+    using A = LigaEmptyCase::Action;
+    QWidget *action = nullptr;
+    switch (m_case.action) {
+    case A::none: break;
+    case A::retry: action = new TodayGhostButton(m_case.actionLabel, kGlyphRetry, actions.onRefresh); break;
+    case A::pickState: action = new TodayGhostButton(m_case.actionLabel, 0, actions.onPickState); break;
+    case A::following: action = new TodayGhostButton(m_case.actionLabel, 0, actions.onOpenFollowing); break;
+    case A::practice: action = new TodayPrimaryButton(m_case.actionLabel, 0, actions.onOpenPractice, false); break;
+    }
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new AppEmptyState(m_case.title, m_case.message, m_case.icon, m_case.color, action,
+                                   QMargins(ui::space::Px24, ui::space::Px32, ui::space::Px24, ui::space::Px32)));
+    setAccessibleName(m_case.title);
+}
+
+LigaLoadMore::LigaLoadMore(int loaded, int participants, bool loadingMore, std::function<void()> onLoadMore, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, ui::space::Gap, 0, ui::space::Px4);
+    col->setSpacing(ui::space::GapSmall);
+    auto *count = boardText(QStringLiteral("Mostrando ") + QString::number(loaded) + QStringLiteral(" de ") + QString::number(participants),
+                            12, ui::FontWeight::Medium, ui::color::TextMuted.color());
+    count->setAlignment(Qt::AlignHCenter);
+    col->addWidget(count);
+    if (loadingMore)
+        col->addWidget(new LigaRing, 0, Qt::AlignHCenter);
+    else
+        col->addWidget(new TodayGhostButton(QStringLiteral("Ver mais"), kGlyphMore, std::move(onLoadMore)), 0, Qt::AlignHCenter);
+}
+
+LigaBoardSection::LigaBoardSection(LigaSnapshot snapshot, LigaActions actions, bool table, bool markOwnRow, QWidget *parent)
+    : QWidget(parent), m_snapshot(std::move(snapshot)), m_actions(std::move(actions)), m_table(table), m_markOwnRow(markOwnRow)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+void LigaBoardSection::setSnapshot(LigaSnapshot snapshot)
+{
+    m_snapshot = std::move(snapshot);
+    rebuild();
+}
+
+int LigaBoardSection::heightForWidth(int width) const
+{
+    return m_content ? (m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height()) : 0;
+}
+
+QSize LigaBoardSection::sizeHint() const
+{
+    return m_content ? m_content->sizeHint() : QSize();
+}
+
+void LigaBoardSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool tierColumn = m_table && event->size().width() >= kBoardTierMin;
+    if (tierColumn != m_tierColumn)
+        rebuild();
+}
+
+void LigaBoardSection::rebuild()
+{
+    m_tierColumn = m_table && width() >= kBoardTierMin;
+    m_plan = ligaBoardPlan(m_snapshot);
+    if (m_content)
+    {
+        layout()->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_ownRow = nullptr;
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    switch (m_plan.kind) {
+    case LigaBoardPlan::Kind::skeleton: col->addWidget(new LigaBoardPanel(new LigaSkeleton(m_table, kSkeletonRows))); break;
+    case LigaBoardPlan::Kind::empty: col->addWidget(new LigaBoardPanel(new LigaEmpty(m_snapshot, m_actions))); break;
+    case LigaBoardPlan::Kind::board: {
+        const bool hasRows = !m_plan.rows.empty() || m_plan.extraOwn;
+        if (!m_plan.podium.empty()) {
+            col->addWidget(new LigaPodium(m_plan.podium, m_table, m_actions.onOpenProfile));
+            if (hasRows)
+                col->addSpacing(ui::space::Gap);
+        }
+        if (hasRows) {
+            auto *table = new QWidget;
+            auto *rows = new QVBoxLayout(table);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(0);
+            if (m_table)
+                rows->addWidget(new LigaTableHeader(m_snapshot.period == LigaPeriod::week, m_plan.ownerMode, m_tierColumn));
+            const auto addRow = [&](const RankingEntry &e) {
+                std::function<void()> tap, menu;
+                if (!e.username.isEmpty() && m_actions.onOpenProfile)
+                    tap = [f = m_actions.onOpenProfile, e] { f(e); };
+                if (m_plan.ownerMode && !e.isCurrentUser && m_actions.onMemberMenu)
+                    menu = [f = m_actions.onMemberMenu, e] { f(e); };
+                auto *row = new LigaRow(e, m_table, std::move(tap), std::move(menu), m_tierColumn);
+                if (e.isCurrentUser) {
+                    if (m_markOwnRow)
+                        row->setObjectName(QString::fromLatin1(kOwnRowName));
+                    m_ownRow = row;
+                }
+                rows->addWidget(row);
+            };
+            for (const RankingEntry &e : m_plan.rows)
+                addRow(e);
+            if (m_plan.extraOwn) {
+                rows->addWidget(new LigaYourPosition);
+                addRow(*m_plan.extraOwn);
+            }
+            col->addWidget(new LigaBoardPanel(table));
+        }
+        if (m_plan.loadMore)
+            col->addWidget(new LigaLoadMore(m_plan.loaded, m_snapshot.board->participants, m_snapshot.loadingMore, m_actions.onLoadMore));
+        break;
+    }
+    }
+    m_content = content;
+    layout()->addWidget(content);
+    content->show();
+    updateGeometry();
+}
+
+} // namespace kelvra
+
+#include "moc_liga_board_section.cpp"
