@@ -28,7 +28,6 @@ constexpr int kRoomyButtonsFrom = 520;
 constexpr int kStudyMinWidth = 220;
 constexpr qreal kProgressHeight = 5;
 constexpr qreal kMoreDisabledOpacity = 0.4;
-constexpr char32_t kDotGlyph = 0xE076; // circle
 
 struct NowIntentLook {
     char32_t icon;
@@ -105,6 +104,25 @@ protected:
 private:
     double m_value;
     QColor m_fill;
+};
+
+// The filled dot of the group line.
+class NowGroupDot : public QWidget {
+public:
+    explicit NowGroupDot(QColor color) : m_color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
 };
 
 // The dark rounded box behind the block's note.
@@ -212,7 +230,7 @@ CycleNowCard::CycleNowCard(const Responsive &r, CycleNowCardInput input, QWidget
 
     auto *groupLine = new QHBoxLayout;
     groupLine->setSpacing(ui::space::Px6);
-    auto *dot = new ui::IconGlyphView(ui::IconGlyph{kDotGlyph, ui::space::Px8, groupColor});
+    auto *dot = new NowGroupDot(groupColor);
     dot->setFixedSize(ui::space::Px8, ui::space::Px8);
     groupLine->addWidget(dot, 0, Qt::AlignVCenter);
     groupLine->addWidget(cycleText(r, b.topicImplicit ? b.groupLabel : QString(b.subjectName + QStringLiteral(" · ") + b.groupLabel), 13,

@@ -32,7 +32,7 @@ constexpr double kWheelMax = 150;
 constexpr double kNumberShare = 0.17;
 constexpr double kNumberMin = 30;
 constexpr double kNumberMax = 46;
-constexpr double kIconShare = 0.9;
+constexpr double kHeroIconShare = 0.9;
 constexpr double kSlashShare = 0.52;
 constexpr double kTallWheel = 230;
 constexpr qreal kLaneTint = 0.2;
@@ -129,7 +129,7 @@ private:
     qreal m_gap;
 };
 
-QWidget *centred(QWidget *w)
+QWidget *heroCentred(QWidget *w)
 {
     if (auto *text = dynamic_cast<ui::TextBlockView *>(w))
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -253,12 +253,12 @@ QWidget *CycleRoundHero::buildCenter(const StudyBlock *focused) const
     if (focused) {
         const StudyBlock &b = *focused;
         const QColor groupColor = AppTheme::readableOnDark(parseHexColor(b.groupColor).color());
-        column->addWidget(centred(cycleText(m_r, QStringLiteral("BLOCO ") + QString::number(b.displayOrder + 1), 10,
+        column->addWidget(heroCentred(cycleText(m_r, QStringLiteral("BLOCO ") + QString::number(b.displayOrder + 1), 10,
                                             ui::FontWeight::ExtraBold, groupColor, 1, 1)));
-        column->addWidget(centred(cycleText(m_r, b.topicImplicit ? b.subjectName : b.topicName, wheel > kTallWheel ? 15 : 13,
+        column->addWidget(heroCentred(cycleText(m_r, b.topicImplicit ? b.subjectName : b.topicName, wheel > kTallWheel ? 15 : 13,
                                             ui::FontWeight::Bold, cyclehome::White, wheel > kTallWheel ? 3 : 2)));
         if (!b.topicImplicit)
-            column->addWidget(centred(cycleText(m_r, b.subjectName, 11, ui::FontWeight::Regular, cyclehome::Grey, 1)));
+            column->addWidget(heroCentred(cycleText(m_r, b.subjectName, 11, ui::FontWeight::Regular, cyclehome::Grey, 1)));
         QString status;
         if (b.status == BlockStatus::done)
             status = b.doneWithTimer() ? QStringLiteral("Feito com cronômetro") : QStringLiteral("Feito");
@@ -267,18 +267,18 @@ QWidget *CycleRoundHero::buildCenter(const StudyBlock *focused) const
                    + QStringLiteral(" min");
         else
             status = QString::number(b.plannedMinutes()) + QStringLiteral(" min · ") + intentWord(b.intent);
-        column->addWidget(centred(cycleText(m_r, status, 11, ui::FontWeight::SemiBold,
+        column->addWidget(heroCentred(cycleText(m_r, status, 11, ui::FontWeight::SemiBold,
                                             b.status == BlockStatus::done ? cyclehome::Green : cyclehome::GreyDim, 1)));
     } else if (m_summary.complete) {
-        const qreal icon = kIconShare * number;
+        const qreal icon = kHeroIconShare * number;
         auto *glyph = new ui::IconGlyphView(ui::IconGlyph{cyclehome::glyph::Trophy, icon, cyclehome::Gold});
         glyph->setFixedSize(int(std::ceil(icon)), int(std::ceil(icon)));
         column->addWidget(glyph, 0, Qt::AlignHCenter);
-        column->addWidget(centred(cycleText(m_r, QStringLiteral("Rodada fechada"), 13, ui::FontWeight::Bold, cyclehome::Gold, 2)));
+        column->addWidget(heroCentred(cycleText(m_r, QStringLiteral("Rodada fechada"), 13, ui::FontWeight::Bold, cyclehome::Gold, 2)));
     } else {
         const QString caption = !m_summary.round || *m_summary.round < 1 ? QStringLiteral("RODADA")
                                                                          : QString(QStringLiteral("RODADA ") + QString::number(*m_summary.round));
-        column->addWidget(centred(cycleText(m_r, caption, 10, ui::FontWeight::Bold, cyclehome::GreyDim, 1, 1.2)));
+        column->addWidget(heroCentred(cycleText(m_r, caption, 10, ui::FontWeight::Bold, cyclehome::GreyDim, 1, 1.2)));
         auto *counts = new QWidget;
         auto *line = new QHBoxLayout(counts);
         line->setContentsMargins(0, 0, 0, 0);
@@ -291,7 +291,7 @@ QWidget *CycleRoundHero::buildCenter(const StudyBlock *focused) const
                         0, Qt::AlignBottom);
         line->addStretch(1);
         column->addWidget(counts);
-        column->addWidget(centred(cycleText(m_r, m_summary.total == 1 ? QStringLiteral("bloco feito") : QStringLiteral("blocos feitos"),
+        column->addWidget(heroCentred(cycleText(m_r, m_summary.total == 1 ? QStringLiteral("bloco feito") : QStringLiteral("blocos feitos"),
                                             11, ui::FontWeight::Regular, cyclehome::GreyDim, 1)));
     }
     column->addStretch(1);

@@ -35,7 +35,7 @@ constexpr qreal kDoneBarHeight = 28;
 constexpr qreal kDoneBarAlpha = 0.35;
 constexpr qreal kRowHoverAlpha = 0.5;
 constexpr qreal kTodayBarHeight = 6;
-constexpr qreal kDisabledOpacity = 0.4;
+constexpr qreal kTodayDisabledOpacity = 0.4;
 
 QString todayTitle(const StudyBlock &b)
 {
@@ -111,7 +111,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
+        p.setOpacity(isEnabled() ? 1.0 : kTodayDisabledOpacity);
         ui::IconGlyph{m_icon, m_size, isHovered() ? QColor(cyclehome::Green) : QColor(cyclehome::Grey)}.paint(p, QRectF(rect()));
     }
 
@@ -139,7 +139,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
+        p.setOpacity(isEnabled() ? 1.0 : kTodayDisabledOpacity);
         p.setFont(m_font);
         p.setPen(QColor(cyclehome::Lilac));
         p.drawText(rect(), Qt::AlignCenter, m_label);
@@ -207,8 +207,9 @@ public:
             delete item->widget();
             delete item;
         }
-        m_layout->addWidget(timeColumn(m_r, time.value_or(QStringLiteral("—")), time ? QColor(cyclehome::Grey) : QColor(cyclehome::GreyDim)));
-        m_layout->addWidget(todayBar(ui::space::Px3, kAgendaBarHeight, parseHexColor(b.groupColor).color()));
+        m_layout->addWidget(timeColumn(m_r, time.value_or(QStringLiteral("—")), time ? QColor(cyclehome::Grey) : QColor(cyclehome::GreyDim)),
+                            0, Qt::AlignVCenter);
+        m_layout->addWidget(todayBar(ui::space::Px3, kAgendaBarHeight, parseHexColor(b.groupColor).color()), 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(cycleText(m_r, todayTitle(b), 14, ui::FontWeight::SemiBold, cyclehome::White, 1));
@@ -272,7 +273,7 @@ QWidget *doneRow(const Responsive &r, const StudyBlock &b, bool busy, const Cycl
     line->setContentsMargins(ui::space::Px12, ui::space::Px4, ui::space::Px8, ui::space::Px4);
     line->setSpacing(ui::space::Px10);
     const QString time = b.completedAt ? b.completedAt->toLocalTime().toString(QStringLiteral("HH:mm")) : QStringLiteral("✓");
-    line->addWidget(timeColumn(r, time, cyclehome::GreyDim));
+    line->addWidget(timeColumn(r, time, cyclehome::GreyDim), 0, Qt::AlignVCenter);
     line->addWidget(todayBar(ui::space::Px3, kDoneBarHeight, ui::withAlpha(parseHexColor(b.groupColor).color(), kDoneBarAlpha)));
     line->addWidget(new TodayStruckTitle(r, todayTitle(b)), 1);
     if (b.doneWithTimer()) {

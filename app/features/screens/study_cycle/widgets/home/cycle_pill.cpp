@@ -12,7 +12,7 @@
 namespace kelvra {
 
 namespace {
-constexpr double kPillFill = 0.12;
+constexpr double kCyclePillFill = 0.12;
 } // namespace
 
 CyclePill::CyclePill(const Responsive &r, char32_t icon, QString text, QColor color, std::function<void()> onTap,
@@ -54,7 +54,7 @@ void CyclePill::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::withAlpha(m_color, kPillFill));
+    p.setBrush(ui::withAlpha(m_color, kCyclePillFill));
     p.drawRoundedRect(QRectF(rect()), cyclehome::PillRadius, cyclehome::PillRadius);
     qreal x = m_padH;
     if (m_icon) {
