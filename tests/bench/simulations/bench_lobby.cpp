@@ -4,6 +4,7 @@
 // countdown) until the overlay has repainted, with the count of other widgets painted.
 #include "app/features/screens/simulations/widgets/lobby/lobby_test_support.h"
 #include "core/app/app_paths.h"
+#include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "platform/ui/motion.h"
 
@@ -180,7 +181,10 @@ void countdownTickRepaint(benchmark::State &state)
         overlayPainted = false;
         QElapsedTimer clock;
         clock.start();
-        // The controller's tick: a new second on its countdown; the overlay reads the seconds.
+        // The controller's tick: a new second on its countdown. The overlay reads the
+        // seconds left from the room and the simulation clock, so the clock moves a second
+        // with it (a skew of one second, on and off).
+        SimulationClock::setSkew(std::chrono::seconds(value == 9 ? 0 : 1));
         countdown->setValue(value);
         value = value == 9 ? 8 : 9;
         while (!overlayPainted && clock.elapsed() < 1000)
@@ -193,6 +197,7 @@ void countdownTickRepaint(benchmark::State &state)
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = samples[samples.size() / 2];
     state.counters["other_paints"] = others;
+    SimulationClock::reset();
     s->controller()->dispose();
     fixture.router.reset();
     session.stop();

@@ -5,8 +5,10 @@
 // clearCache by the user's suffix.
 
 #include "core/services/cache_service.h"
+#include "core/supabase/auth_guard_provider.h"
 #include "features/screens/timer/ranking/ranking_service.h"
 #include "liga_test_support.h"
+#include "support/event_wait.h"
 #include "support/multi_test.h"
 
 #include <QTest>
@@ -177,10 +179,14 @@ private Q_SLOTS:
         QFETCH(int, boardCalls);
         LigaWorld w;
         QVERIFY(w.start({}, 100, state));
-        if (held)
+        if (held) {
             QVERIFY(w.holdProfile());
-        else
-            UserProfileService::instance().clearCache(); // the session guard may have loaded it
+        } else {
+            // The session guard loads the profile after the sign-in; a load still in flight
+            // would land after the clearing (or be counted below), so it ends first.
+            QVERIFY(waitUntil([&w] { return authGuardProvider().profile() && authGuardProvider().profile()->userId == w.uid; }));
+            UserProfileService::instance().clearCache();
+        }
         RequestLog log(w.session.backend());
         const auto board = fetch(QStringLiteral("estadual"), req("all"));
         QCOMPARE(log.count(QStringLiteral("user_profiles")), tableReads);
