@@ -1,5 +1,6 @@
 #pragma once
-// Items of their own widths in a row, wrapping onto further lines, a fixed gap apart.
+// Items of their own widths in a row, wrapping onto further lines, a fixed gap apart,
+// inside the layout's contents margins.
 
 #include <QLayout>
 #include <QList>
@@ -18,7 +19,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return minimumSize(); }
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    [[nodiscard]] int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
 
