@@ -9,6 +9,7 @@
 #include "platform/async/clock.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/entrance_effect.h"
+#include "platform/ui/fading_picture.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/motion.h"
@@ -131,30 +132,6 @@ private:
     QString m_month;
     QString m_year;
     bool m_phone;
-};
-
-// The outgoing content's picture over the detail column while the new one fades in.
-class CalendarFadeVeil : public QWidget {
-public:
-    CalendarFadeVeil(const QPixmap *picture, const ui::ValueAnimation *fade, QWidget *parent)
-        : QWidget(parent), m_picture(picture), m_fade(fade)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_picture->isNull())
-            return;
-        QPainter p(this);
-        p.setOpacity(1 - m_fade->value());
-        p.drawPixmap(0, 0, *m_picture);
-    }
-
-private:
-    const QPixmap *m_picture;
-    const ui::ValueAnimation *m_fade;
 };
 
 // The fade of a phone agenda item ends at 260 ms of the slide's 300 (ease-out-cubic).
@@ -727,7 +704,7 @@ void CalendarDetailIdle::refresh()
 CalendarDetailColumn::CalendarDetailColumn(CalendarController *controller, CalendarReminderToggle toggle, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_toggle(std::move(toggle)), m_panel(new CalendarPanel(this))
 {
-    m_veil = new CalendarFadeVeil(&m_outgoing, &m_fade, this);
+    m_veil = new ui::FadingPicture(&m_outgoing, &m_fade, this);
     m_veil->hide();
     refresh();
 }

@@ -1,6 +1,7 @@
 #include "features/screens/questions/widgets/page/page_question_area.h"
 
 #include "platform/ui/bouncing_scroll.h"
+#include "platform/ui/fading_picture.h"
 #include "platform/ui/transition_effect.h"
 
 #include <QPainter>
@@ -9,32 +10,6 @@
 #include <QVBoxLayout>
 
 namespace kelvra {
-
-namespace {
-// The old view's picture, drawn over the area while it fades out.
-class LeavingPicture : public QWidget {
-public:
-    LeavingPicture(const QPixmap *picture, const ui::ValueAnimation *progress, QWidget *parent)
-        : QWidget(parent), m_picture(picture), m_progress(progress)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_picture->isNull())
-            return;
-        QPainter p(this);
-        p.setOpacity(1 - m_progress->value());
-        p.drawPixmap(0, 0, *m_picture);
-    }
-
-private:
-    const QPixmap *m_picture;
-    const ui::ValueAnimation *m_progress;
-};
-} // namespace
 
 PageQuestionArea::PageQuestionArea(ui::PullToRefresh::Action onRefresh, QWidget *parent) : QWidget(parent)
 {
@@ -54,7 +29,7 @@ PageQuestionArea::PageQuestionArea(ui::PullToRefresh::Action onRefresh, QWidget 
     m_column->setAutoFillBackground(false);  // setWidget turns it on
     layout->addWidget(m_scroll);
     m_pull = ui::PullToRefresh::attach(m_scroll, std::move(onRefresh));
-    m_leavingView = new LeavingPicture(&m_leaving, &m_transition, this);
+    m_leavingView = new ui::FadingPicture(&m_leaving, &m_transition, this);
     m_leavingView->hide();
 }
 
