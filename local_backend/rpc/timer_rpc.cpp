@@ -7,6 +7,7 @@
 // and credits its first write once (timer_session_rules.h). The test control
 // "timer_session" stores a row without rules or credit, for fixtures.
 
+#include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/focus_goal.h"
 #include "local_backend/rpc/focus_replies.h"
 #include "local_backend/rpc/focus_seed.h"
@@ -102,6 +103,32 @@ Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
 
 } // namespace
 
+
+// The focus achievements' counts, from the student's own saved sessions: the longest focus
+// session, the focus seconds in all, Pomodoro focus sessions, breaks, and the sessions of
+// the tag used most often.
+static void registerFocusAchievementCounters()
+{
+    static const QString focusOnly = QStringLiteral("user_id = ? AND activity_type NOT IN ('pausa', 'descanso')");
+    const auto count = [](QString sql) {
+        return [sql = std::move(sql)](Database &db, const QString &uid) { return db.scalar(sql, {uid}).toLongLong(); };
+    };
+    addAchievementCounter(QStringLiteral("focus_session_seconds"),
+                          count(QStringLiteral("SELECT coalesce(max(duration_seconds), 0) FROM timer_sessions WHERE ") + focusOnly));
+    addAchievementCounter(QStringLiteral("focus_total_seconds"),
+                          count(QStringLiteral("SELECT coalesce(sum(duration_seconds), 0) FROM timer_sessions WHERE ") + focusOnly));
+    addAchievementCounter(QStringLiteral("pomodoro_cycles"),
+                          count(QStringLiteral("SELECT count(*) FROM timer_sessions WHERE pomodoro_session_number IS NOT NULL AND ")
+                                + focusOnly));
+    addAchievementCounter(QStringLiteral("rest_sessions"),
+                          count(QStringLiteral("SELECT count(*) FROM timer_sessions WHERE user_id = ? AND "
+                                               "activity_type IN ('pausa', 'descanso')")));
+    addAchievementCounter(QStringLiteral("tag_max_repeat"),
+                          count(QStringLiteral("SELECT coalesce(max(n), 0) FROM (SELECT count(DISTINCT s.id) AS n FROM timer_sessions s, "
+                                               "json_each(s.tags) t WHERE s.user_id = ? AND s.activity_type NOT IN ('pausa', 'descanso') "
+                                               "GROUP BY trim(t.value))")));
+}
+
 void registerTimerRpc(ApiCatalogue &catalogue)
 {
     catalogue.addTable(timerSessionsTable());
@@ -157,6 +184,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                                return focus::proAnalyticsReply(call.db, uid, call.params, call.now);
                            });
     catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
+    registerFocusAchievementCounters();
 }
 
 } // namespace kelvra::backend

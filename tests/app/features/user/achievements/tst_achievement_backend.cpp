@@ -29,6 +29,8 @@ private Q_SLOTS:
     void catalogueCoversEveryCategoryAndTier();
     void unlocksFollowTheServersCountOnce();
     void marksAndPublicListsHoldAcrossUsers();
+    void focusAchievementsCountTheSavedSessions_data();
+    void focusAchievementsCountTheSavedSessions();
 
 private:
     LocalSession m_session;
@@ -131,4 +133,48 @@ void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
 }
 
 #include "tst_achievement_backend.moc"
+// What the timer's checks unlock comes from the sessions the server holds: the longest
+// focus session, the focus time in all, Pomodoro focus sessions, breaks and the most used
+// tag (breaks count only as breaks; spaces around a tag do not split it).
+void TestAchievementBackend::focusAchievementsCountTheSavedSessions_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("longest session") << "focus_session_seconds" << QStringList{"foco_sessao_25min", "foco_sessao_1h"};
+    QTest::newRow("focus in all") << "focus_total_seconds" << QStringList{"foco_total_5h"};
+    QTest::newRow("pomodoro cycles") << "pomodoro_cycles" << QStringList{"pomodoro_1"};
+    QTest::newRow("breaks") << "rest_sessions" << QStringList{"descanso_1"};
+    QTest::newRow("most used tag") << "tag_max_repeat" << QStringList{"materia_5"};
+}
+
+void TestAchievementBackend::focusAchievementsCountTheSavedSessions()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QStringList, codes);
+    const QString uid = m_session.signUp(LocalSession::email("foco"));
+    QVERIFY(!uid.isEmpty());
+    // Five focus hours: one of 1 h 10 min, four of 58 min 30 s (two of them Pomodoro),
+    // all tagged "Física"; and a 2 h 30 min break, which is no focus.
+    const QDateTime day = QDateTime::currentDateTimeUtc().addDays(-2);
+    struct Row {
+        qint64 seconds;
+        const char *activity;
+        std::optional<int> pomodoro;
+        const char *tag;
+    };
+    const Row rows[] = {{4200, "estudo", std::nullopt, "Física"}, {3510, "estudo", 1, "Física "}, {3510, "estudo", 2, "Física"},
+                        {3510, "estudo", std::nullopt, " Física"}, {3510, "estudo", std::nullopt, "Física"},
+                        {9000, "pausa", std::nullopt, "Física"}};
+    int i = 0;
+    for (const Row &r : rows) {
+        Json body{{"user_id", uid}, {"started_at", day.addSecs(i++ * 11000).toString(Qt::ISODateWithMs)}, {"duration_seconds", r.seconds},
+                  {"activity_type", r.activity}, {"tags", Json::array({r.tag})}};
+        if (r.pomodoro)
+            body["pomodoro_session_number"] = *r.pomodoro;
+        QCOMPARE(m_session.control(QStringLiteral("timer_session"), body), 200);
+    }
+    const Json reply = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", trigger}, {"p_value", 0}});
+    QCOMPARE(codesOfReply(reply), codes);
+}
+
 KELVRA_TEST_CLASS(TestAchievementBackend)
