@@ -47,10 +47,11 @@ void loadProfilePopulation(kelvra::backend::Database &db, const QDateTime &)
         "strftime('%Y-%m-%dT', date('now', printf('-%d days', k / 4))) || '15:00:00.000+00:00', 1500 + (k % 7) * 300, "
         "CASE WHEN k % 5 = 0 THEN 'pausa' ELSE 'estudo' END, CASE WHEN k % 3 = 0 THEN 'pomodoro' ELSE 'stopwatch' END FROM s"));
     db.exec(QStringLiteral(
-        "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 2999) "
+        "WITH RECURSIVE a(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM a WHERE k < 2999), "
+        "q AS (SELECT id, row_number() OVER (ORDER BY id) - 1 AS rn FROM (SELECT id FROM questions ORDER BY id LIMIT 20)) "
         "INSERT INTO question_attempts(id, user_id, question_id, alternative_id, is_correct, time_spent, xp_earned, reply, answered_at) "
-        "SELECT printf('qa-%04d', k), 'b00000', (SELECT id FROM questions ORDER BY id LIMIT 1 OFFSET (k % 20)), 'x', k % 3 <> 0, 60, 5, '{}', "
-        "strftime('%Y-%m-%dT', date('now', printf('-%d days', k / 9))) || '16:00:00.000+00:00' FROM a"));
+        "SELECT printf('qa-%04d', k), 'b00000', q.id, 'x', k % 3 <> 0, 60, 5, '{}', "
+        "strftime('%Y-%m-%dT', date('now', printf('-%d days', k / 9))) || '16:00:00.000+00:00' FROM a JOIN q ON q.rn = a.k % 20"));
     db.exec(QStringLiteral("WITH RECURSIVE f(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM f WHERE k < 30) "
                            "INSERT INTO user_follows(follower_id, following_id, created_at) SELECT printf('b%05d', k), 'b00000', "
                            "'2026-01-01T00:00:00.000+00:00' FROM f"));
@@ -81,6 +82,8 @@ struct ProfileBenchWorld {
             loop.exec();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray out = status == 200 ? reply->readAll() : QByteArray();
+        if (status != 200)
+            lastError = path.toUtf8() + " answered " + QByteArray::number(status) + ": " + reply->readAll().left(300);
         reply->deleteLater();
         return out;
     }
@@ -94,6 +97,7 @@ struct ProfileBenchWorld {
     std::unique_ptr<kelvra::backend::LocalBackend> backend;
     QNetworkAccessManager nam;
     QByteArray token;
+    QByteArray lastError;
     bool ok = false;
 };
 
@@ -107,7 +111,8 @@ void BM_Showcase(benchmark::State &state)
 {
     ProfileBenchWorld &w = profileWorld();
     if (!w.ok) {
-        state.SkipWithError("backend did not start");
+        const QByteArray why = QByteArray("backend did not start: ") + (w.lastError.isEmpty() ? w.backend->errorString().toUtf8() : w.lastError);
+        state.SkipWithError(why.constData());
         return;
     }
     const QByteArray body = R"({"p_username": "estudante0"})";
