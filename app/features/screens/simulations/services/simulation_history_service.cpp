@@ -75,7 +75,12 @@ QCoro::Task<std::optional<Json>> SimulationHistoryService::fetch(Kind kind, QStr
             procedure = kind == Kind::room ? QStringLiteral("get_room_simulation_stats") : QStringLiteral("get_simulation_insights");
             params = Json{{"p_room_id", roomId}};
         }
+        // The cache keys follow the signed-in account; a reply that comes back after the
+        // account changed belongs to the one who asked and is neither stored nor shown.
+        const QString owner = SupabaseBackend::currentUserId();
         const Json reply = co_await SupabaseBackend::client().rpc(procedure, std::move(params));
+        if (SupabaseBackend::currentUserId() != owner)
+            co_return std::nullopt;
         if (!reply.is_object() || !sim_json::exactlyTrue(reply, "success")) {
             historyLog(label, historyReplyError(reply));
             co_return std::nullopt;

@@ -221,6 +221,22 @@ private Q_SLOTS:
     }
 
     // A controller gone before its replies come back takes nothing down with it.
+    // Statistics asked by one account and answered after another signed in: the reply is
+    // neither stored under the new account's key nor shown; the new account asks its own.
+    void aReplyForTheAccountThatLeftIsDropped()
+    {
+        QVERIFY(setLatency(1000, QStringLiteral("/rest/v1/rpc/get_individual_simulation_stats")));
+        QCoro::Task<std::optional<IndividualStats>> late = SimulationHistoryService::instance().getIndividualStats(true);
+        QVERIFY(m_session.signIn(test::LocalSession::email("bia")));
+        KELVRA_AWAIT(dropped, std::move(late));
+        QVERIFY(!dropped.value().has_value());
+        KELVRA_AWAIT(cached, SimulationStatsCache::instance().getIndividual());
+        QVERIFY(!cached.value().has_value());
+        QVERIFY(setLatency(0, QStringLiteral("/rest/v1/rpc/get_individual_simulation_stats")));
+        KELVRA_AWAIT(own, SimulationHistoryService::instance().getIndividualStats(false));
+        QVERIFY(own.value().has_value());
+        QCOMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 2);
+    }
     void controllerGoneMidLoad()
     {
         auto c = std::make_unique<SimulationHistoryController>();
