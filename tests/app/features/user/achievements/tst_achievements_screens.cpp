@@ -108,9 +108,9 @@ void TestAchievementsScreens::ownScreenListsUnlockedFirst()
     QCOMPARE(screen.cards()->isGrid(), grid);
     if (grid)
         QCOMPARE(screen.cards()->columns(), AchievementCardsView::columnsFor(width - 32));
-    QCoreApplication::processEvents();
-    const QStringList cards = shownNames<AchievementCard>(&screen);
-    QVERIFY(cards.size() >= 3);
+    // The cards in view are made on a later turn of the event loop than the state change.
+    QStringList cards;
+    QTRY_VERIFY((cards = shownNames<AchievementCard>(&screen)).size() >= 4);
     // The newest unlocks first (same instant: either order), then the nearest locked one.
     QCOMPARE(QSet<QString>({cards[0], cards[1]}), (QSet<QString>{"Primeiros Passos", "Estudante Dedicado"}));
     QCOMPARE(cards[2], QStringLiteral("Primeira Questão")); // counted (2 of 1) but not checked yet: locked at 100 %
