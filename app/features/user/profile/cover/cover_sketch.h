@@ -20,7 +20,7 @@ struct CoverStroke {
     double width = 1;
     bool roundCap = false;
     bool roundJoin = false;
-    bool falloffShader = false; // the colour goes through the spec's falloff shader
+    bool falloffShader = false; // the colour goes through the cover's falloff shader
 };
 
 struct CoverMark {
