@@ -175,6 +175,25 @@ private Q_SLOTS:
         test::saveSnapshot(&view, QStringLiteral("profile_cover_phone"));
     }
 
+    void roundedCornersShowWhatLiesBeneath()
+    {
+        // Inside a window the rounded corners show the parent's fill, never stale pixels.
+        const ScopedAppReducedMotion motion(true);
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, QColor(0, 255, 0));
+        host.setPalette(palette);
+        host.resize(375, 112);
+        auto *view = new ProfileCoverView(ProfileCoverView::Settings{QStringLiteral("malha"), kViewAccent, 112, 0.17, CoverCorners{0, 0, 28, 28}}, &host);
+        view->setGeometry(0, 0, 375, 112);
+        for (int pass = 0; pass < 2; ++pass) { // the second grab repaints over the first
+            const QImage image = host.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(image.pixelColor(1, 111), QColor(0, 255, 0));
+            QVERIFY(image.pixelColor(187, 111) != QColor(0, 255, 0));
+        }
+    }
+
     void galleryShowsEveryCover()
     {
         const ScopedAppReducedMotion motion(true);
