@@ -10,6 +10,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/simulations/widgets/results/result_share_sheet.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
+#include "platform/ui/sheet_route.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
 #include "result_samples.h"
@@ -91,11 +92,13 @@ int main(int argc, char **argv)
         auto *sheet = new ResultShareSheet(podium, size.width() >= 700, QUrl(QStringLiteral("https://kelvra.app")), size.height(), &window);
         if (size.width() >= 700) {
             sheet->setGeometry(40, 40, 700, size.height() - 80);
+            window.show();
         } else {
-            const int h = sheet->heightForWidth(size.width());
-            sheet->setGeometry(0, size.height() - h, size.width(), h);
+            // Through the sheet route, which sizes the sheet again when its actions arrive.
+            sheet->setParent(nullptr);
+            window.show();
+            ui::SheetRoute::show(&window, sheet, {}, ui::Animated::No);
         }
-        window.show();
         settle(&window);
         window.grab().save(QStringLiteral("%1/share-sheet-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
         if (size.width() < 700)

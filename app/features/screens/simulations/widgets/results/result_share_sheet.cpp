@@ -229,12 +229,14 @@ QCoro::Task<> ResultShareSheet::resolveActions()
 
 void ResultShareSheet::rebuildActions()
 {
-    for (SimTappable *t : m_tiles)
-        t->deleteLater();
     m_tiles.clear();
     delete m_actionsArea->layout();
-    for (QWidget *w : m_actionsArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    // Hidden at once: a tile or the spinner waiting for its deferred delete would still be
+    // painted over the new ones.
+    for (QWidget *w : m_actionsArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
         w->deleteLater();
+    }
     auto *grid = new QGridLayout(m_actionsArea);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(kShareTileGap);
