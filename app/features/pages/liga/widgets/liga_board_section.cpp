@@ -385,9 +385,11 @@ LigaRow::LigaRow(const RankingEntry &entry, bool table, std::function<void()> on
     id->setSpacing(ui::space::Px2);
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(ui::space::Px6);
-    nameLine->addWidget(boardName(entry, 14, own ? boardGold() : ui::color::TextPrimary.color(), Qt::AlignLeft | Qt::AlignVCenter), 1);
+    // The tag follows the name; a long name gives way (it elides) before the tag does.
+    nameLine->addWidget(boardName(entry, 14, own ? boardGold() : ui::color::TextPrimary.color(), Qt::AlignLeft | Qt::AlignVCenter));
     if (own)
         nameLine->addWidget(new LigaYouTag);
+    nameLine->addStretch(1);
     id->addLayout(nameLine);
     QString second;
     if (!entry.username.isEmpty()) {
