@@ -1,6 +1,6 @@
 // Figures for the league tab's views, over snapshots made by hand (no backend):
 //   bench_liga_views
-// - a scope or period change with a held board: the new snapshot handed to the layout
+// - a scope or period change with a held board (other figures on every row): the new snapshot handed to the layout
 //   and the frame painted, median over 40 changes, at 390×844 and 1440×900;
 // - 300 loaded rows scrolled at 390×844: app work per frame (scroll step and paint), p95;
 // - "Ver mais": 30 rows appended to 30, handed over and painted, median.
@@ -39,6 +39,10 @@ LigaSnapshot benchSnapshot(int rows, LigaPeriod period, LigaScope scope)
     s.period = period;
     s.scope = scope;
     s.board = ligaBoard(rows, 0, 5000);
+    // Each scope and period its own figures, as on the real boards: no row can be kept.
+    const qint64 shift = 7 * (int(scope) + 1) + (period == LigaPeriod::all ? 3000 : 0);
+    for (RankingEntry &e : s.board->entries)
+        e.xpTotal += shift;
     s.board->currentUser = ligaRow(400, QStringLiteral("me"), 10, true);
     s.summary = ligaSummary(2);
     s.myState = QStringLiteral("SP");

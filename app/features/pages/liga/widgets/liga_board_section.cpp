@@ -23,6 +23,9 @@
 #include <QResizeEvent>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace kelvra {
 
@@ -223,18 +226,6 @@ QWidget *boardName(const RankingEntry &e, qreal px, const QColor &color, Qt::Ali
     return new UserNameWidget(params);
 }
 
-QWidget *boardStreak(const RankingEntry &e)
-{
-    auto *box = new QWidget;
-    auto *l = new QHBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(ui::space::GapTight);
-    const QColor orange = QColor::fromRgba(kBoardStreak);
-    l->addWidget(new ui::IconGlyphView(ui::IconGlyph{kBoardFlame, 13, orange}));
-    l->addWidget(boardText(ligaStreakLabel(e.currentStreak), 12, ui::FontWeight::SemiBold, orange));
-    return box;
-}
-
 // Places its children left to right at fixed heights; stands for a row's body.
 QWidget *boardRowBody(QHBoxLayout *&row, int height)
 {
@@ -316,13 +307,22 @@ LigaMedal::LigaMedal(int position, int size, QWidget *parent) : QWidget(parent),
     setAccessibleName(QString::number(position) + QStringLiteral("º"));
 }
 
+void paintLigaMedal(QPainter &p, const QRectF &box, int position)
+{
+    // Parsed once per medal: a board paints them on every frame it scrolls.
+    static std::map<int, std::unique_ptr<QSvgRenderer>> renderers;
+    std::unique_ptr<QSvgRenderer> &svg = renderers[position];
+    if (!svg)
+        svg = std::make_unique<QSvgRenderer>(AppPaths::asset(ligaMedalAsset(position)));
+    if (svg->isValid())
+        svg->render(&p, box);
+}
+
 void LigaMedal::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer svg(AppPaths::asset(ligaMedalAsset(m_position)));
-    if (svg.isValid())
-        svg.render(&p, QRectF(rect()));
+    paintLigaMedal(p, QRectF(rect()), m_position);
 }
 
 LigaTierLabel::LigaTierLabel(int tier, QWidget *parent) : QWidget(parent)
@@ -365,69 +365,190 @@ QString LigaRow::accessibleLabel(const RankingEntry &e)
     return QString::number(e.position) + QStringLiteral("º ") + e.displayName() + QStringLiteral(", ") + e.xpExactLabel();
 }
 
+namespace {
+// One row's face: the ground, position, second line, tier, streak and XP painted from the
+// entry; only the avatar, the styled name, the "você" tag and the member menu are widgets.
+// A board holds hundreds of rows, and a widget per cell made every change, page and scroll
+// pay for thousands of them.
+class LigaRowFace : public QWidget {
+public:
+    LigaRowFace(const RankingEntry &entry, bool table, bool tierColumn, std::function<void()> onMenu)
+        : m_entry(entry), m_table(table), m_tierColumn(table && tierColumn)
+    {
+        const bool own = entry.isCurrentUser;
+        setFixedHeight(table ? kRowTable : kRowPhone);
+        m_avatar = boardAvatar(entry, avatarSize(), own ? std::optional<QColor>(boardGold()) : std::nullopt);
+        m_avatar->setParent(this);
+        m_name = boardName(entry, 14, own ? boardGold() : ui::color::TextPrimary.color(), Qt::AlignLeft | Qt::AlignVCenter);
+        m_name->setParent(this);
+        if (own) {
+            m_tag = new LigaYouTag;
+            m_tag->setParent(this);
+        }
+        if (onMenu) {
+            m_menu = new LigaMenuButton(std::move(onMenu));
+            m_menu->setParent(this);
+        }
+        if (!entry.username.isEmpty()) {
+            m_second = QLatin1Char('@') + entry.username;
+            if (entry.stateCode && !entry.stateCode->isEmpty())
+                m_second += QStringLiteral(" · ") + *entry.stateCode;
+        }
+        m_xp = entry.xpExactLabel();
+        if (entry.currentStreak >= 1)
+            m_streak = ligaStreakLabel(entry.currentStreak);
+    }
+
+    [[nodiscard]] QWidget *menu() const { return m_menu; }
+    [[nodiscard]] bool showsTier() const { return m_tierColumn; }
+    [[nodiscard]] QSize sizeHint() const override { return {0, height()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const bool own = m_entry.isCurrentUser;
+        if (own) {
+            p.fillRect(rect(), ui::color::Gold.withAlpha(kOwnTint).color());
+            p.fillRect(QRect(0, 0, kOwnBar, height()), boardGold());
+        }
+        p.fillRect(QRect(0, height() - 1, width(), 1), ui::color::Hairline.color());
+        p.setRenderHint(QPainter::Antialiasing);
+
+        const QRectF pos(ui::space::Gap, 0, posWidth(), height());
+        if (m_entry.position >= 1 && m_entry.position <= 3) {
+            const qreal side = m_table ? 28 : 26;
+            paintLigaMedal(p, QRectF(pos.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), m_entry.position);
+        } else {
+            drawText(p, pos, Qt::AlignCenter, QString::number(m_entry.position) + QStringLiteral("º"), {13, ui::FontWeight::Bold},
+                     ui::color::TextMuted.color());
+        }
+
+        drawText(p, m_secondBox, Qt::AlignLeft | Qt::AlignVCenter, m_second, kSecondStyle, ui::color::TextMuted.color());
+        const QColor xpColour = own ? boardGold() : ui::color::TextPrimary.color();
+        drawText(p, m_xpBox, Qt::AlignRight | Qt::AlignVCenter, m_xp, kXpStyle, xpColour);
+        if (!m_streak.isEmpty())
+            paintStreak(p, m_streakBox, m_table ? Qt::AlignLeft : Qt::AlignRight);
+        if (m_tierColumn) {
+            const LeagueTierLook look = LeagueUtils::look(m_entry.tier);
+            paintGlyphText(p, m_tierBox, Qt::AlignLeft, ui::IconGlyph{look.icon, 14, look.color}, look.name,
+                           AppTheme::readableOnDark(look.color));
+        }
+    }
+
+private:
+    static constexpr ui::TextStyle kSecondStyle{12, ui::FontWeight::Regular};
+    static constexpr ui::TextStyle kXpStyle{14, ui::FontWeight::ExtraBold};
+    static constexpr ui::TextStyle kSmallStyle{12, ui::FontWeight::SemiBold};
+
+    [[nodiscard]] int posWidth() const { return m_table ? kColPosTable : kColPosPhone; }
+    [[nodiscard]] int avatarSize() const { return m_table ? 38 : 36; }
+
+    static void drawText(QPainter &p, const QRectF &box, Qt::Alignment align, const QString &text, ui::TextStyle style,
+                         const QColor &colour)
+    {
+        if (text.isEmpty() || box.width() <= 0)
+            return;
+        const QFont f = ui::font(style);
+        p.setFont(f);
+        p.setPen(colour);
+        p.drawText(box, int(align), QFontMetrics(f).elidedText(text, Qt::ElideRight, int(box.width())));
+    }
+
+    // A glyph then its text, as one group aligned left or right in the box.
+    static void paintGlyphText(QPainter &p, const QRectF &box, Qt::Alignment align, const ui::IconGlyph &glyph,
+                               const QString &text, const QColor &colour)
+    {
+        const QFont f = ui::font(kSmallStyle);
+        const qreal textWidth = std::min<qreal>(QFontMetrics(f).horizontalAdvance(text),
+                                                box.width() - glyph.size - ui::space::GapTight);
+        const qreal groupWidth = glyph.size + ui::space::GapTight + textWidth;
+        const qreal left = align & Qt::AlignRight ? box.right() - groupWidth : box.left();
+        glyph.paint(p, QRectF(left, box.center().y() - glyph.size / 2, glyph.size, glyph.size));
+        drawText(p, QRectF(left + glyph.size + ui::space::GapTight, box.top(), textWidth + 1, box.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, text, kSmallStyle, colour);
+    }
+
+    void paintStreak(QPainter &p, const QRectF &box, Qt::Alignment align) const
+    {
+        const QColor orange = QColor::fromRgba(kBoardStreak);
+        paintGlyphText(p, box, align, ui::IconGlyph{kBoardFlame, 13, orange}, m_streak, orange);
+    }
+
+    // Columns as the table's header lays them out: position, avatar, the name block taking
+    // what is left, then the tier, streak and XP columns and the menu (or a spacer).
+    void place()
+    {
+        const int spacing = ui::space::Px10;
+        const int h = height();
+        int left = ui::space::Gap + posWidth() + spacing;
+        const int avatar = avatarSize();
+        m_avatar->setGeometry(left, (h - avatar) / 2, avatar, avatar);
+        left += avatar + spacing;
+
+        int right = width() - ui::space::Px8;
+        if (m_menu) {
+            m_menu->move(right - kColMenu, (h - kColMenu) / 2);
+            right -= kColMenu + spacing;
+        } else if (m_table) {
+            right -= kColSpacer + spacing;
+        }
+        const QFontMetrics xpMetrics(ui::font(kXpStyle));
+        const QFontMetrics smallMetrics(ui::font(kSmallStyle));
+        if (m_table) {
+            m_xpBox = QRectF(right - kColXp, 0, kColXp, h);
+            right -= kColXp + spacing;
+            m_streakBox = QRectF(right - kColStreak, 0, kColStreak, h);
+            right -= kColStreak + spacing;
+            if (m_tierColumn) {
+                m_tierBox = QRectF(right - kColTier, 0, kColTier, h);
+                right -= kColTier + spacing;
+            }
+        } else {
+            // XP over the streak, both flush right.
+            const int streakWidth = m_streak.isEmpty() ? 0 : 13 + ui::space::GapTight + smallMetrics.horizontalAdvance(m_streak);
+            // One pixel over the measure: the advance is rounded, and elision compares it with the box.
+            const int column = std::max(xpMetrics.horizontalAdvance(m_xp), streakWidth) + 1;
+            const int block = xpMetrics.height() + (m_streak.isEmpty() ? 0 : ui::space::Px2 + smallMetrics.height());
+            const int top = (h - block) / 2;
+            m_xpBox = QRectF(right - column, top, column, xpMetrics.height());
+            m_streakBox = QRectF(right - column, top + xpMetrics.height() + ui::space::Px2, column, smallMetrics.height());
+            right -= column + spacing;
+        }
+
+        // The name line (the name, then the tag right after it) over the second line.
+        const int identity = std::max(0, right - left);
+        const QSize nameHint = m_name->sizeHint();
+        const int tagWidth = m_tag ? m_tag->width() + ui::space::Px6 : 0;
+        const int lineHeight = std::max(nameHint.height(), m_tag ? m_tag->height() : 0);
+        const int secondHeight = QFontMetrics(ui::font(kSecondStyle)).height();
+        const int top = (h - (lineHeight + ui::space::Px2 + secondHeight)) / 2;
+        const int nameWidth = std::clamp(nameHint.width(), 0, std::max(0, identity - tagWidth));
+        m_name->setGeometry(left, top + (lineHeight - nameHint.height()) / 2, nameWidth, nameHint.height());
+        if (m_tag)
+            m_tag->move(left + nameWidth + ui::space::Px6, top + (lineHeight - m_tag->height()) / 2);
+        m_secondBox = QRectF(left, top + lineHeight + ui::space::Px2, identity, secondHeight);
+    }
+
+    RankingEntry m_entry;
+    bool m_table, m_tierColumn;
+    QWidget *m_avatar = nullptr, *m_name = nullptr, *m_tag = nullptr, *m_menu = nullptr;
+    QString m_second, m_xp, m_streak;
+    QRectF m_secondBox, m_xpBox, m_streakBox, m_tierBox;
+};
+} // namespace
+
 LigaRow::LigaRow(const RankingEntry &entry, bool table, std::function<void()> onTap, std::function<void()> onMenu, bool tierColumn,
                  QWidget *parent)
     : QWidget(parent), m_entry(entry)
 {
-    const bool own = entry.isCurrentUser;
-    QHBoxLayout *row = nullptr;
-    auto *body = boardRowBody(row, table ? kRowTable : kRowPhone);
-    QWidget *posCell = entry.position <= 3 && entry.position > 0
-                           ? static_cast<QWidget *>(new LigaMedal(entry.position, table ? 28 : 26))
-                           : boardText(QString::number(entry.position) + QStringLiteral("º"), 13, ui::FontWeight::Bold,
-                                       ui::color::TextMuted.color());
-    row->addWidget(boardCell(posCell, table ? kColPosTable : kColPosPhone, Qt::AlignCenter));
-    row->addWidget(boardAvatar(entry, table ? 38 : 36, own ? std::optional<QColor>(boardGold()) : std::nullopt));
-
-    auto *identity = new QWidget;
-    auto *id = new QVBoxLayout(identity);
-    id->setContentsMargins(0, 0, 0, 0);
-    id->setSpacing(ui::space::Px2);
-    auto *nameLine = new QHBoxLayout;
-    nameLine->setSpacing(ui::space::Px6);
-    // The tag follows the name; a long name gives way (it elides) before the tag does.
-    nameLine->addWidget(boardName(entry, 14, own ? boardGold() : ui::color::TextPrimary.color(), Qt::AlignLeft | Qt::AlignVCenter));
-    if (own)
-        nameLine->addWidget(new LigaYouTag);
-    nameLine->addStretch(1);
-    id->addLayout(nameLine);
-    QString second;
-    if (!entry.username.isEmpty()) {
-        second = QLatin1Char('@') + entry.username;
-        if (entry.stateCode && !entry.stateCode->isEmpty())
-            second += QStringLiteral(" · ") + *entry.stateCode;
-    }
-    id->addWidget(boardText(second, 12, ui::FontWeight::Regular, ui::color::TextMuted.color()));
-    row->addWidget(identity, 1);
-
-    auto *xp = boardText(entry.xpExactLabel(), 14, ui::FontWeight::ExtraBold, own ? boardGold() : ui::color::TextPrimary.color());
-    xp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (table) {
-        if (tierColumn)
-            row->addWidget(boardCell(new LigaTierLabel(entry.tier), kColTier, Qt::AlignLeft | Qt::AlignVCenter));
-        row->addWidget(boardCell(entry.currentStreak >= 1 ? boardStreak(entry) : nullptr, kColStreak, Qt::AlignLeft | Qt::AlignVCenter));
-        row->addWidget(boardCell(xp, kColXp, Qt::AlignRight | Qt::AlignVCenter));
-    } else {
-        auto *right = new QVBoxLayout;
-        right->setSpacing(ui::space::Px2);
-        right->addWidget(xp, 0, Qt::AlignRight);
-        if (entry.currentStreak >= 1)
-            right->addWidget(boardStreak(entry), 0, Qt::AlignRight);
-        row->addLayout(right);
-    }
-    if (onMenu) {
-        m_menu = new LigaMenuButton(std::move(onMenu));
-        row->addWidget(m_menu);
-    } else if (table) {
-        row->addSpacing(kColSpacer);
-    }
-
-    auto *ground = new LigaRowGround(own, true);
-    auto *stack = new QVBoxLayout(ground);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(body);
-
-    m_pressable = new TodayPressable(ground, std::move(onTap), 0, accessibleLabel(entry));
+    auto *face = new LigaRowFace(entry, table, tierColumn, std::move(onMenu));
+    m_menu = face->menu();
+    m_showsTier = face->showsTier();
+    m_pressable = new TodayPressable(face, std::move(onTap), 0, accessibleLabel(entry));
     if (!m_pressable->isTappable()) {
         // Not a button, but still one element with its label.
         m_pressable->setAccessibleName(accessibleLabel(entry));
@@ -594,51 +715,97 @@ void LigaBoardSection::resizeEvent(QResizeEvent *event)
         rebuild();
 }
 
+namespace {
+// Takes every item out of a layout, leaving its widgets where they are; returns them.
+std::vector<QWidget *> takeLayoutWidgets(QLayout *layout)
+{
+    std::vector<QWidget *> out;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            out.push_back(w);
+        delete item;
+    }
+    return out;
+}
+
+void discard(QWidget *w)
+{
+    w->hide();
+    w->deleteLater();
+}
+} // namespace
+
 void LigaBoardSection::rebuild()
 {
-    m_tierColumn = m_table && width() >= kBoardTierMin;
+    const bool tierColumn = m_table && width() >= kBoardTierMin;
+    const bool ownerMode = m_plan.ownerMode;
     m_plan = ligaBoardPlan(m_snapshot);
-    if (m_content)
-    {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
+    // The content and the rows' table stay; the rows drawn the same way are kept by user id,
+    // so "Ver mais" builds only the page it adds and a refresh only the rows that changed.
+    // Kept rows never change parent: moving a widget walks the whole window's focus chain.
+    std::map<QString, LigaRow *> kept;
+    std::set<QWidget *> placed;
+    std::vector<QWidget *> oldRows = m_rows ? takeLayoutWidgets(m_rows->layout()) : std::vector<QWidget *>{};
+    if (tierColumn == m_tierColumn && m_plan.ownerMode == ownerMode) {
+        for (QWidget *w : oldRows)
+            if (auto *row = qobject_cast<LigaRow *>(w))
+                kept.emplace(row->entry().userId, row);
     }
+    m_tierColumn = tierColumn;
     m_ownRow = nullptr;
-    auto *content = new QWidget;
-    auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    if (!m_content) {
+        m_content = new QWidget;
+        auto *col = new QVBoxLayout(m_content);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        layout()->addWidget(m_content);
+    }
+    auto *col = static_cast<QVBoxLayout *>(m_content->layout());
+    for (QWidget *w : takeLayoutWidgets(col))
+        if (w != m_rowsPanel)
+            discard(w);
+
+    const bool hasRows = m_plan.kind == LigaBoardPlan::Kind::board && (!m_plan.rows.empty() || m_plan.extraOwn);
     switch (m_plan.kind) {
     case LigaBoardPlan::Kind::skeleton: col->addWidget(new LigaBoardPanel(new LigaSkeleton(m_table, kSkeletonRows))); break;
     case LigaBoardPlan::Kind::empty: col->addWidget(new LigaBoardPanel(new LigaEmpty(m_snapshot, m_actions))); break;
     case LigaBoardPlan::Kind::board: {
-        const bool hasRows = !m_plan.rows.empty() || m_plan.extraOwn;
         if (!m_plan.podium.empty()) {
             col->addWidget(new LigaPodium(m_plan.podium, m_table, m_actions.onOpenProfile));
             if (hasRows)
                 col->addSpacing(ui::space::Gap);
         }
         if (hasRows) {
-            auto *table = new QWidget;
-            auto *rows = new QVBoxLayout(table);
-            rows->setContentsMargins(0, 0, 0, 0);
-            rows->setSpacing(0);
+            if (!m_rowsPanel) {
+                m_rows = new QWidget;
+                auto *rows = new QVBoxLayout(m_rows);
+                rows->setContentsMargins(0, 0, 0, 0);
+                rows->setSpacing(0);
+                m_rowsPanel = new LigaBoardPanel(m_rows);
+            }
+            auto *rows = static_cast<QVBoxLayout *>(m_rows->layout());
             if (m_table)
                 rows->addWidget(new LigaTableHeader(m_snapshot.period == LigaPeriod::week, m_plan.ownerMode, m_tierColumn));
             const auto addRow = [&](const RankingEntry &e) {
-                std::function<void()> tap, menu;
-                if (!e.username.isEmpty() && m_actions.onOpenProfile)
-                    tap = [f = m_actions.onOpenProfile, e] { f(e); };
-                if (m_plan.ownerMode && !e.isCurrentUser && m_actions.onMemberMenu)
-                    menu = [f = m_actions.onMemberMenu, e] { f(e); };
-                auto *row = new LigaRow(e, m_table, std::move(tap), std::move(menu), m_tierColumn);
-                if (e.isCurrentUser) {
-                    if (m_markOwnRow)
+                LigaRow *row = nullptr;
+                if (const auto it = kept.find(e.userId); it != kept.end() && it->second->entry().toJson() == e.toJson()) {
+                    row = it->second;
+                    kept.erase(it);
+                } else {
+                    std::function<void()> tap, menu;
+                    if (!e.username.isEmpty() && m_actions.onOpenProfile)
+                        tap = [f = m_actions.onOpenProfile, e] { f(e); };
+                    if (m_plan.ownerMode && !e.isCurrentUser && m_actions.onMemberMenu)
+                        menu = [f = m_actions.onMemberMenu, e] { f(e); };
+                    row = new LigaRow(e, m_table, std::move(tap), std::move(menu), m_tierColumn, m_rows);
+                    if (e.isCurrentUser && m_markOwnRow)
                         row->setObjectName(QString::fromLatin1(kOwnRowName));
-                    m_ownRow = row;
                 }
+                if (e.isCurrentUser)
+                    m_ownRow = row;
+                placed.insert(row);
                 rows->addWidget(row);
+                row->show();
             };
             for (const RankingEntry &e : m_plan.rows)
                 addRow(e);
@@ -646,16 +813,23 @@ void LigaBoardSection::rebuild()
                 rows->addWidget(new LigaYourPosition);
                 addRow(*m_plan.extraOwn);
             }
-            col->addWidget(new LigaBoardPanel(table));
+            col->addWidget(m_rowsPanel);
         }
         if (m_plan.loadMore)
             col->addWidget(new LigaLoadMore(m_plan.loaded, m_snapshot.board->participants, m_snapshot.loadingMore, m_actions.onLoadMore));
         break;
     }
     }
-    m_content = content;
-    layout()->addWidget(content);
-    content->show();
+    // What was not placed again goes: the rows that changed or left, the old header and divider.
+    for (QWidget *w : oldRows)
+        if (!placed.count(w))
+            discard(w);
+    if (!hasRows && m_rowsPanel) {
+        discard(m_rowsPanel);
+        m_rowsPanel = nullptr;
+        m_rows = nullptr;
+    }
+    m_content->show();
     updateGeometry();
 }
 

@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+
+class QPainter;
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,8 @@ struct LigaEmptyCase {
 // The colour and picture of a board position's medal.
 [[nodiscard]] QColor ligaMedalColor(int position);
 [[nodiscard]] QString ligaMedalAsset(int position);
+// Paints the medal of places 1 to 3 into box.
+void paintLigaMedal(QPainter &painter, const QRectF &box, int position);
 
 class LigaMedal : public QWidget {
     Q_OBJECT
@@ -80,10 +84,13 @@ public:
     [[nodiscard]] const RankingEntry &entry() const { return m_entry; }
     [[nodiscard]] TodayPressable *pressable() const { return m_pressable; }
     [[nodiscard]] QWidget *menuButton() const { return m_menu; }
+    // Whether the row paints the tier column (tables from 600 px wide).
+    [[nodiscard]] bool showsTier() const { return m_showsTier; }
     [[nodiscard]] static QString accessibleLabel(const RankingEntry &entry);
 
 private:
     RankingEntry m_entry;
+    bool m_showsTier = false;
     TodayPressable *m_pressable = nullptr;
     QWidget *m_menu = nullptr;
 };
@@ -149,6 +156,8 @@ private:
     bool m_tierColumn = false;
     LigaBoardPlan m_plan;
     QWidget *m_content = nullptr;
+    QWidget *m_rowsPanel = nullptr; // the panel around m_rows, kept while the board has rows
+    QWidget *m_rows = nullptr;
     QPointer<QWidget> m_ownRow;
 };
 

@@ -342,7 +342,7 @@ private Q_SLOTS:
         const auto tierCells = [wide] {
             int n = 0;
             for (LigaRow *row : wide->findChildren<LigaRow *>())
-                n += int(row->findChildren<LigaTierLabel *>().size());
+                n += row->showsTier() ? 1 : 0;
             return n;
         };
         QTRY_COMPARE(tierCells(), 28); // 27 rows and the own row
@@ -370,6 +370,37 @@ private Q_SLOTS:
         QVERIFY(!firstNamed(owner, QStringLiteral("Ver mais")));
         press(owner->findChildren<LigaRow *>().back()->menuButton());
         QCOMPARE(menus, 1);
+    }
+
+    // A new page keeps the rows already drawn; a row whose entry changed is drawn anew with it.
+    void loadMoreKeepsTheRowsDrawn()
+    {
+        LigaSnapshot s = snap(LigaScope::nacional);
+        s.board = ligaBoard(30, 0, 90);
+        LigaWindow w(1200);
+        auto *board = new LigaBoardSection(s, {}, true, false, &w.window);
+        board->setGeometry(0, 0, 800, 3000);
+        board->show();
+        const auto rowOf = [board](const QString &user) {
+            for (LigaRow *row : board->findChildren<LigaRow *>())
+                if (row->entry().userId == user && row->isVisibleTo(board))
+                    return row;
+            return static_cast<LigaRow *>(nullptr);
+        };
+        LigaRow *tenth = rowOf(QStringLiteral("u10"));
+        LigaRow *twelfth = rowOf(QStringLiteral("u12"));
+        QVERIFY(tenth && twelfth);
+
+        s.board = ligaBoard(60, 0, 90);
+        s.board->entries[11].xpTotal += 5; // u12 gained XP meanwhile
+        board->setSnapshot(s);
+        QCOMPARE(rowOf(QStringLiteral("u10")), tenth);
+        LigaRow *redrawn = rowOf(QStringLiteral("u12"));
+        QVERIFY(redrawn && redrawn != twelfth);
+        QCOMPARE(redrawn->entry().xpTotal, s.board->entries[11].xpTotal);
+        QVERIFY(rowOf(QStringLiteral("u60")));
+        // In the board's order: the kept row sits between the new ones around it.
+        QVERIFY(rowOf(QStringLiteral("u9"))->y() < tenth->y() && tenth->y() < rowOf(QStringLiteral("u11"))->y());
     }
 
     void ownCard()
