@@ -13,6 +13,7 @@
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/profile_procedures.h"
 #include "local_backend/server/server_clock.h"
+#include "local_backend/services/seed_files.h"
 
 #include <QSet>
 #include <algorithm>
@@ -304,6 +305,26 @@ Json showcaseOlympiadRef(Database &db, const QString &id)
                 {"slug", readString(*row, "slug")}};
 }
 
+// The olympiad's next exam on the seeded calendar (the one the calendar screen shows): the
+// first "prova" from today on, or null.
+Json showcaseNextExam(const QString &slug, const QDate &today)
+{
+    static const Json calendar = seed::json(QStringLiteral("calendar.json")).value("years", Json::object());
+    std::optional<std::pair<QDateTime, Json>> best;
+    for (const auto &[year, events] : calendar.items()) {
+        (void)year;
+        for (const Json &e : events) {
+            if (readString(e, "olympiad") != slug || readString(e, "type") != QLatin1String("prova"))
+                continue;
+            const QDateTime when = QDateTime::fromString(readString(e, "start_date"), Qt::ISODate);
+            if (!when.isValid() || when.date() < today || (best && best->first <= when))
+                continue;
+            best.emplace(when, Json{{"date", readString(e, "start_date")}, {"title", readString(e, "title")}, {"stage", e.value("stage", Json())}});
+        }
+    }
+    return best ? best->second : Json(nullptr);
+}
+
 Json showcaseOlympics(Database &db, const QString &uid, const Json &settings, const Json &profileRow, bool medals, bool goals,
                       const QDate &today)
 {
@@ -331,6 +352,7 @@ Json showcaseOlympics(Database &db, const QString &uid, const Json &settings, co
                 const QString olympiad = readString(r, "olympiad_id");
                 g["olympiad"] = showcaseOlympiadRef(db, olympiad);
                 g["target_result"] = readString(r, "target_result");
+                g["next_exam"] = showcaseNextExam(readString(g["olympiad"], "slug"), today);
                 const auto won = db.one(QStringLiteral("SELECT result FROM profile_olympic_results WHERE user_id = ? AND olympiad_id = ? "
                                                        "AND year = ?"),
                                         {uid, olympiad, QVariant(readInt(r, "year"))});

@@ -15,6 +15,7 @@
 
 #include "local_backend/server/server_clock.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace kelvra;
@@ -437,6 +438,41 @@ private Q_SLOTS:
         QCOMPARE(w.outcome(QStringLiteral("bia"), QStringLiteral("delete_profile_goal"), Json{{"p_id", goal}}), QStringLiteral("reply:not_found"));
         QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("delete_olympic_result"), Json{{"p_id", medal}}), QStringLiteral("ok"));
         QCOMPARE(w.showcase(QStringLiteral("bia"), QStringLiteral("ana"))["olympics"]["medals"].size(), size_t(0));
+    }
+
+    // An olympiad goal carries the olympiad's next exam on the calendar; none when the
+    // calendar has no exam of it ahead.
+    void olympiadGoalsCarryTheNextExam()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        // OBMEP has exams on the calendar; OBG has none.
+        for (const char *slug : {"obmep", "obg"}) {
+            const Json olympiad = w.f.client->get(QStringLiteral("/rest/v1/olympiads?select=id&slug=eq.%1").arg(QLatin1String(slug))).json();
+            QVERIFY(!olympiad.empty());
+            QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
+                               Json{{"p_goal", Json{{"kind", "olympiad"}, {"year", 2026}, {"olympiad_id", readString(olympiad[0], "id")},
+                                                    {"target_result", "ouro"}}}}),
+                     QStringLiteral("ok"));
+        }
+        const QDate today = QDateTime::fromString(readString(w.f.client->get(QStringLiteral("/__test/clock")).json(), "now"),
+                                                  Qt::ISODate).date();
+        QSet<QString> seen;
+        for (const Json &goal : readArray(w.showcase(QStringLiteral("ana"), QStringLiteral("ana"))["olympics"], "goals")) {
+            const QString slug = readString(goal["olympiad"], "slug");
+            const Json exam = goal.value("next_exam", Json());
+            if (slug == QLatin1String("obmep")) {
+                QVERIFY2(exam.is_object(), exam.dump().c_str());
+                const QDateTime when = QDateTime::fromString(readString(exam, "date"), Qt::ISODate);
+                QVERIFY(when.isValid() && when.date() >= today);
+                QVERIFY(readString(exam, "title").contains(QStringLiteral("OBMEP")));
+                QVERIFY(exam["stage"].is_number_integer());
+            } else if (slug == QLatin1String("obg")) {
+                QVERIFY2(exam.is_null(), exam.dump().c_str());
+            }
+            seen.insert(slug);
+        }
+        QVERIFY(seen.contains(QStringLiteral("obmep")) && seen.contains(QStringLiteral("obg")));
     }
 
     void breakdownAndComparisonFollowTheSwitches()
