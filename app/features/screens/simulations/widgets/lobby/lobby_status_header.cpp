@@ -284,6 +284,9 @@ void LobbyStatusHeader::rebuild()
         column->addWidget(progress);
     }
     m_column->addWidget(content);
+    // Shown now: a layout shows a new child on a queued call, so a frame painted before
+    // it (a rebuild inside a resize) would show the card without its texts.
+    content->show();
     updateGeometry();
 }
 

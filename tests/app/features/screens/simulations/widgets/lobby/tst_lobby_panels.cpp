@@ -145,6 +145,21 @@ private Q_SLOTS:
         QCOMPARE(header.findChild<QLabel *>(QStringLiteral("lobbyHeaderTitle"))->textFormat(), Qt::PlainText);
     }
 
+    // New values on a header on screen: the new texts show in the frame painted next, not a
+    // turn of the event loop later.
+    void rebuiltHeaderShowsItsTextsAtOnce()
+    {
+        const SimulationRoom room = test::lobbyRoom(1, Json::object());
+        QWidget window;
+        auto *header = new LobbyStatusHeader({room.title, true, true, 1, 1, room}, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        header->setValues({QStringLiteral("Outro título"), true, true, 1, 1, room});
+        auto *title = header->findChild<QLabel *>(QStringLiteral("lobbyHeaderTitle"));
+        QVERIFY(title && title->text() == QStringLiteral("Outro título"));
+        QVERIFY(title->isVisible());
+    }
+
     void memberRows_data()
     {
         QTest::addColumn<bool>("sidebar");
