@@ -86,9 +86,9 @@ std::optional<QString> noneIfEmpty(const QString &text)
 }
 } // namespace
 
-IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidget *parent)
+IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidget *parent, TimerSource *timers)
     : StepPage(controller, parent), m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); })),
-      m_avatarFlow(new IdentityAvatarFlow(controller, SupabaseBackend::currentUserId(), this)),
+      m_avatarFlow(new IdentityAvatarFlow(controller, SupabaseBackend::currentUserId(), this)), m_check(timers),
       m_name(new IdentityField({QStringLiteral("Nome no cartão"), QStringLiteral("Seu nome ou apelido"),
                                 QStringLiteral("Aparece no ranking e no seu perfil.")})),
       m_user(new IdentityField({QStringLiteral("Seu @"), QStringLiteral("seunome_123"), QString()})),

@@ -34,8 +34,9 @@ class IdentityStep : public StepPage {
 public:
     using Today = std::function<QDate()>;
 
-    // today: the device's local date unless given (tests).
-    explicit IdentityStep(OnboardingController *controller, Today today = {}, QWidget *parent = nullptr);
+    // today: the device's local date unless given (tests); timers: the system's unless given.
+    explicit IdentityStep(OnboardingController *controller, Today today = {}, QWidget *parent = nullptr,
+                          TimerSource *timers = nullptr);
 
     [[nodiscard]] IdentityField *nameField() const { return m_name; }
     [[nodiscard]] IdentityField *usernameField() const { return m_user; }

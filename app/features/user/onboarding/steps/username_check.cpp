@@ -8,17 +8,15 @@
 
 namespace kelvra {
 
-UsernameCheck::UsernameCheck(QObject *parent) : QObject(parent)
+UsernameCheck::UsernameCheck(TimerSource *timers, QObject *parent)
+    : QObject(parent), m_timers(timers ? *timers : TimerSource::system())
 {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kDebounce);
-    connect(&m_debounce, &QTimer::timeout, this, [this] { fireAndForget(ask(m_text), "username check"); });
 }
 
 void UsernameCheck::setText(const QString &text, bool immediately)
 {
     m_text = text.trimmed();
-    m_debounce.stop();
+    m_debounce.cancel();
     m_message.reset();
     if (m_text.isEmpty()) {
         m_checking = false;
@@ -33,7 +31,7 @@ void UsernameCheck::setText(const QString &text, bool immediately)
         if (immediately)
             fireAndForget(ask(m_text), "username check");
         else
-            m_debounce.start();
+            m_debounce.start(m_timers, kDebounce, [this] { fireAndForget(ask(m_text), "username check"); });
     }
     Q_EMIT changed();
 }

@@ -3,9 +3,10 @@
 // 400 ms after the last change (at once for a restored @), an answer applied only while
 // the field still holds the text it was asked about.
 
+#include "platform/async/timer_source.h"
+
 #include <QCoroTask>
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <optional>
 
@@ -16,7 +17,8 @@ class UsernameCheck : public QObject {
 public:
     static constexpr std::chrono::milliseconds kDebounce{400};
 
-    explicit UsernameCheck(QObject *parent = nullptr);
+    // timers: the system's unless given (tests move a manual source).
+    explicit UsernameCheck(TimerSource *timers = nullptr, QObject *parent = nullptr);
 
     // The field's text; immediately: skip the wait (a restored @).
     void setText(const QString &text, bool immediately = false);
@@ -33,7 +35,8 @@ private:
     QCoro::Task<> ask(QString text);
 
     QString m_text;
-    QTimer m_debounce;
+    TimerSource &m_timers;
+    TimerSlot m_debounce;
     bool m_checking = false;
     std::optional<bool> m_available;
     std::optional<QString> m_message;

@@ -6,11 +6,13 @@
 #include "features/user/onboarding/steps/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_field.h"
 #include "features/user/onboarding/steps/identity_step.h"
+#include "features/user/onboarding/steps/username_check.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/tokens.h"
 #include "support/local_session.h"
+#include "support/manual_timers.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
 #include "support/snapshot.h"
@@ -42,8 +44,11 @@ private:
     void openPage(QDate today, int width = 390, int height = 844);
     void fillValidIdentity();
     void choose(BirthDropdown *list, int value);
+    // The availability check's wait, run out on the page's timers.
+    void runOutTheWait() { m_timers.advance(UsernameCheck::kDebounce.count()); }
 
     LocalSession m_session;
+    kelvra::test::ManualTimers m_timers;
     std::unique_ptr<ui::PageSwitcher> m_switcher;
     std::unique_ptr<OnboardingController> m_controller;
     std::unique_ptr<IdentityStep> m_page;
@@ -70,7 +75,7 @@ void TestOnboardingIdentityStep::cleanup()
 
 void TestOnboardingIdentityStep::openPage(QDate today, int width, int height)
 {
-    m_page = std::make_unique<IdentityStep>(m_controller.get(), [today] { return today; });
+    m_page = std::make_unique<IdentityStep>(m_controller.get(), [today] { return today; }, nullptr, &m_timers);
     QPalette pal = m_page->palette();
     pal.setColor(QPalette::Window, ui::color::PageBackground);
     m_page->setPalette(pal);
@@ -84,6 +89,7 @@ void TestOnboardingIdentityStep::fillValidIdentity()
 {
     m_page->nameField()->setText(QStringLiteral("Íris D'Ávila"));
     m_page->usernameField()->setText(QStringLiteral("iris_2"));
+    runOutTheWait();
     QTRY_COMPARE(m_page->usernameField()->mark(), IdentityField::Mark::Check);
 }
 
@@ -181,6 +187,11 @@ void TestOnboardingIdentityStep::typedUsernameIsAskedOnceAndKeptAsTyped()
     QCOMPARE(m_page->usernameField()->mark(), IdentityField::Mark::Busy);
     QCOMPARE(m_page->usernameField()->lineText(), QStringLiteral("Conferindo se está livre..."));
     QVERIFY(!m_controller->identityValid());
+    // Asked once, 400 ms after the last key.
+    m_timers.advance(UsernameCheck::kDebounce.count() - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(log.count(QStringLiteral("rpc/check_username_available")), 0);
+    m_timers.advance(1);
     QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Livre. Esse @ é seu."));
     QCOMPARE(m_page->usernameField()->lineColor(), QColor(ui::color::Gold));
     QVERIFY(m_controller->identityValid());
@@ -202,6 +213,7 @@ void TestOnboardingIdentityStep::refusalsShowUnderTheField()
     openPage(QDate(2026, 12, 14));
     m_page->nameField()->setText(QStringLiteral("Íris"));
     m_page->usernameField()->setText(QStringLiteral("Tomado"));
+    runOutTheWait();
     QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Username já em uso"));
     QCOMPARE(m_page->usernameField()->lineColor(), QColor(ui::color::Danger));
     QVERIFY(!m_controller->identityValid());
@@ -211,9 +223,11 @@ void TestOnboardingIdentityStep::refusalsShowUnderTheField()
                                Json{{"path", "/rest/v1/rpc/check_username_available"}, {"count", 1}, {"status", 503}}, "POST"),
              204);
     m_page->usernameField()->setText(QStringLiteral("iris_livre"));
+    runOutTheWait();
     QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Erro ao verificar disponibilidade"));
     QVERIFY(!m_controller->identityValid());
     m_page->usernameField()->setText(QStringLiteral("iris_livre2"));
+    runOutTheWait();
     QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Livre. Esse @ é seu."));
     QVERIFY(m_controller->identityValid());
 }
@@ -241,7 +255,7 @@ void TestOnboardingIdentityStep::restoredUsername()
     // The restored flag does not survive the page's first synchronisation.
     QVERIFY(!m_controller->identityValid());
     if (asked) {
-        // No 400 ms wait: the request is out before the debounce could have fired.
+        // No wait: the page's timers never move here, yet the request goes out.
         QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("rpc/check_username_available")), asked, 300);
         QTRY_VERIFY(m_controller->identityValid());
     } else {
@@ -260,6 +274,7 @@ void TestOnboardingIdentityStep::pictures()
         kelvra::test::saveSnapshot(m_page.get(), QStringLiteral("onboarding-identity-%1-empty").arg(size.width()));
         m_page->nameField()->setText(QStringLiteral("Íris"));
         m_page->usernameField()->setText(QStringLiteral("tomado"));
+        runOutTheWait();
         QTRY_COMPARE(m_page->usernameField()->mark(), IdentityField::Mark::Alert);
         choose(m_page->monthList(), 12);
         choose(m_page->yearList(), 2014);
@@ -269,6 +284,7 @@ void TestOnboardingIdentityStep::pictures()
         m_page->usernameField()->setText(QStringLiteral("iris_2"));
         choose(m_page->yearList(), 2008);
         m_page->bioField()->setText(QStringLiteral("Sonho com a medalha da OBMEP."));
+        runOutTheWait();
         QTRY_COMPARE(m_page->usernameField()->mark(), IdentityField::Mark::Check);
         ui::AnimationDriver::instance().finishAll();
         QCoreApplication::processEvents(); // the layout pass

@@ -3,6 +3,7 @@
 
 #include "features/user/onboarding/steps/username_check.h"
 #include "support/local_session.h"
+#include "support/manual_timers.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
 
@@ -42,13 +43,18 @@ void TestOnboardingUsernameCheck::cleanup()
 void TestOnboardingUsernameCheck::onlyTheLastTextIsAsked()
 {
     kelvra::test::RequestLog log(m_session.backend());
-    UsernameCheck check;
+    kelvra::test::ManualTimers timers;
+    UsernameCheck check(&timers);
     for (const char *typed : {"n", "ni", "nin", "nina_", "nina_K", "nina_K2"}) {
         check.setText(QString::fromLatin1(typed));
         QVERIFY(check.isChecking() || check.message());
+        timers.advance(UsernameCheck::kDebounce.count() - 1); // typed before the wait ran out
     }
     QVERIFY(check.isChecking());
     QVERIFY(!check.available());
+    QCoreApplication::processEvents();
+    QVERIFY(log.to(QStringLiteral("rpc/check_username_available")).empty());
+    timers.advance(1);
     QTRY_VERIFY(!check.isChecking());
     QCOMPARE(check.available(), std::optional<bool>(true));
     QCOMPARE(check.message(), std::nullopt);
