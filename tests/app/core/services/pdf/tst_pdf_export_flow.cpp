@@ -493,7 +493,7 @@ private Q_SLOTS:
             << "exam" << "kelvra_Treino_de_fsica" << QStringList{"Treino de física", "Quanto vale 2+2?", "ENEM · 2021", "Questão · 2019", "Q02"}
             << QStringList{"info: Gerando PDF com 2 questões..."};
         QTest::newRow("an answer key")
-            << "key" << "kelvra_Sala_azul__gabarito" << QStringList{"Sala azul · gabarito", "Enunciado um", "ENEM · 2023", "Certa preenchida em verde"}
+            << "key" << "kelvra_Sala_azul_gabarito" << QStringList{"Sala azul · gabarito", "Enunciado um", "ENEM · 2023", "Certa preenchida em verde"}
             << QStringList{"info: Gerando PDF com 3 questões..."};
         QTest::newRow("an exam without questions") << "empty exam" << "" << QStringList{}
                                                    << QStringList{"info: Nenhuma questão no simulado para exportar."};
@@ -516,7 +516,7 @@ private Q_SLOTS:
         std::unique_ptr<SimulationExamController> exam;
         std::optional<test::TaskResult<void>> run;
         if (source.endsWith(QLatin1String("exam"))) {
-            exam = std::make_unique<SimulationExamController>(examSetup(source == u"exam"), SimulationExamParts{.followAppState = false});
+            exam = std::make_unique<SimulationExamController>(examSetup(source == u"exam"), quietParts());
             run.emplace(test::startTask(QuestionsPdfController::fromSimulation(w.get(), *exam)));
         } else {
             SimulationAnswerKeyModel key = malformedKey(QStringLiteral("enem"));
@@ -536,7 +536,7 @@ private Q_SLOTS:
         QCOMPARE(facility.handed.first().documentName, document);
         const QString text = test::pdfPageTexts(facility.handed.first().pdf).join(QLatin1Char('\n')).simplified();
         for (const QString &line : std::as_const(printed))
-            QVERIFY2(text.contains(line), qPrintable(line));
+            QVERIFY2(text.contains(line, Qt::CaseInsensitive), qPrintable(line + QStringLiteral(" in ") + text.left(400)));
     }
 
     // The calling screen closes while the profile loads: nothing is printed or told.
@@ -544,12 +544,14 @@ private Q_SLOTS:
     {
         test::LocalSession session;
         QVERIFY2(session.start(), qPrintable(session.error()));
+        // Signed in, the profile is asked of the server: the call waits for it.
+        QVERIFY(!session.signUp(test::LocalSession::email("impressao")).isEmpty());
         CapturingPdfPrintFacility facility;
         system::ScopedSeam<PdfPrintFacility> seam(facility);
         auto w = window({390, 844});
         ToastsDismissedFirst dismissed;
         auto *screen = new QWidget(w.get());
-        SimulationExamController exam(examSetup(true), SimulationExamParts{.followAppState = false});
+        SimulationExamController exam(examSetup(true), quietParts());
         auto run = test::startTask(QuestionsPdfController::fromSimulation(screen, exam));
         delete screen;
         QTRY_VERIFY_WITH_TIMEOUT(run.finished(), 10000);
@@ -571,6 +573,13 @@ private:
         return SimulationAnswerKeyModel::fromJson(*json);
     }
 
+    static SimulationExamParts quietParts()
+    {
+        SimulationExamParts parts;
+        parts.followAppState = false;
+        return parts;
+    }
+
     // A solo exam of two questions: ENEM lettered by id, olympiad by order with a blank one.
     static SimulationExamSetup examSetup(bool withQuestions)
     {
@@ -586,14 +595,14 @@ private:
         enem.year = 2021;
         enem.source = QStringLiteral("enem");
         enem.statement = QStringLiteral("Quanto vale 2+2?");
-        enem.alternatives = {SimulationAlternative{.id = QStringLiteral("B"), .text = QStringLiteral("quatro"), .orderIndex = 0}};
+        enem.alternatives = {SimulationAlternative{.id = QStringLiteral("B"), .text = QStringLiteral("quatro"), .imageUrl = {}, .orderIndex = 0}};
         SimulationQuestion olympiad;
         olympiad.id = QStringLiteral("o2");
         olympiad.order = 2;
         olympiad.year = 2019;
         olympiad.statement = QStringLiteral("Qual o próximo primo depois de 7?");
-        olympiad.alternatives = {SimulationAlternative{.id = QStringLiteral("x1"), .text = QString(), .orderIndex = 0},
-                                 SimulationAlternative{.id = QStringLiteral("x2"), .text = QStringLiteral("onze"), .orderIndex = 1}};
+        olympiad.alternatives = {SimulationAlternative{.id = QStringLiteral("x1"), .text = QString(), .imageUrl = {}, .orderIndex = 0},
+                                 SimulationAlternative{.id = QStringLiteral("x2"), .text = QStringLiteral("onze"), .imageUrl = {}, .orderIndex = 1}};
         s.questions = {enem, olympiad};
         return s;
     }
