@@ -50,8 +50,8 @@ constexpr int kSheetLegendDot = 10;
 constexpr qreal kSheetLegendDotEdge = 1.5;
 constexpr double kSheetLegendDotFill = 0.25;
 constexpr int kSheetSubmitHeight = 48;
-constexpr int kSheetHandleWidth = 40;
-constexpr int kSheetHandleHeight = 4;
+constexpr int kInfoSheetHandleWidth = 40;
+constexpr int kInfoSheetHandleHeight = 4;
 constexpr ui::TextStyle kSheetCardLabel{10.5, ui::FontWeight::SemiBold, 0.8};
 constexpr ui::TextStyle kSheetCardValue{20, ui::FontWeight::Bold};
 constexpr ui::TextStyle kSheetTitle{18, ui::FontWeight::Bold};
@@ -72,7 +72,7 @@ QFont sheetMonoFont(qreal px)
     return f;
 }
 
-QLabel *sheetLabel(const QString &text, const ui::TextStyle &style, const QColor &colour)
+QLabel *infoSheetLabel(const QString &text, const ui::TextStyle &style, const QColor &colour)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -132,7 +132,7 @@ QWidget *sheetBody(SimulationExamController *controller, std::function<void(int)
     column->setSpacing(ui::space::GapLarge);
     *stats = new ExamStatsGrid(controller);
     column->addWidget(*stats);
-    column->addWidget(sheetLabel(caption, kSheetCaption, ui::color::TextMuted));
+    column->addWidget(infoSheetLabel(caption, kSheetCaption, ui::color::TextMuted));
     *grid = new ExamQuestionGrid(controller, std::move(onJump));
     column->addWidget(*grid);
     column->addWidget(new ExamGridLegend);
@@ -369,12 +369,12 @@ ExamInfoSheet::ExamInfoSheet(SimulationExamController *controller, std::function
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(ui::space::PaddingPanel, ui::space::GapSmall, ui::space::PaddingPanel, ui::space::PaddingPanel);
     column->setSpacing(ui::space::GapLarge);
-    column->addSpacing(kSheetHandleHeight + ui::space::GapSmall); // the drag handle, painted
+    column->addSpacing(kInfoSheetHandleHeight + ui::space::GapSmall); // the drag handle, painted
 
     auto *header = new QHBoxLayout;
     header->setSpacing(ui::space::Gap);
     header->addWidget(new ui::IconGlyphView(ui::IconGlyph{kSheetInfoGlyph, kSheetHeaderGlyph, ui::color::Accent.color()}));
-    header->addWidget(sheetLabel(QStringLiteral("Detalhes da Prova"), kSheetTitle, ui::color::TextPrimary), 1);
+    header->addWidget(infoSheetLabel(QStringLiteral("Detalhes da Prova"), kSheetTitle, ui::color::TextPrimary), 1);
     auto *close = new ExamActionButton({.label = QString(), .glyph = kSheetCloseGlyph, .fill = QColor(), .text = ui::color::TextBody.color(),
                                         .height = ui::space::Px40});
     close->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -435,7 +435,7 @@ int ExamInfoSheet::heightForWidth(int width) const
 {
     const QMargins m = layout()->contentsMargins();
     const int inner = width - m.left() - m.right();
-    int h = m.top() + m.bottom() + kSheetHandleHeight + ui::space::GapSmall + ui::space::Px40 + 2 * ui::space::GapLarge;
+    int h = m.top() + m.bottom() + kInfoSheetHandleHeight + ui::space::GapSmall + ui::space::Px40 + 2 * ui::space::GapLarge;
     if (auto *scroll = findChild<QScrollArea *>(QStringLiteral("examInfoScroll")))
         if (QWidget *body = scroll->widget())
             h += body->heightForWidth(inner) > 0 ? body->heightForWidth(inner) : body->sizeHint().height();
@@ -451,7 +451,7 @@ void ExamInfoSheet::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::color::Outline.color());
-    p.drawRoundedRect(QRectF((width() - kSheetHandleWidth) / 2.0, ui::space::GapSmall + ui::space::Px2, kSheetHandleWidth, kSheetHandleHeight),
+    p.drawRoundedRect(QRectF((width() - kInfoSheetHandleWidth) / 2.0, ui::space::GapSmall + ui::space::Px2, kInfoSheetHandleWidth, kInfoSheetHandleHeight),
                       ui::radius::Handle, ui::radius::Handle);
 }
 
