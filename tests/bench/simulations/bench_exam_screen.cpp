@@ -5,7 +5,8 @@
 // clock and what it repaints; the counter "other_paints" is the number of widgets besides
 // the clock and an overlay painted per tick (0 expected).
 // Scroll: one frame of scrolling a 90-question exam with formulas (the list at 390 × 844,
-// the grid at 1440 × 900): moving the list by 40 px and painting the window; "p95_ms" is
+// the grid at 1440 × 900): moving the list by 40 px and painting what changed into the
+// window's backing store; "p95_ms" is
 // the 95th percentile of the frames. Tap: a tap on an alternative to the painted frame.
 // Fold: folding the side panel at 1440 × 900 into the wider grid, to the painted frame.
 
@@ -188,13 +189,14 @@ struct OpenExam {
         screen->display()->setMobileViewMode(page ? QuestionsViewMode::page : QuestionsViewMode::list);
         screen->display()->setExamSingleColumn(!grid);
         QCoreApplication::processEvents();
+        image = fixture.nav->grab().toImage();
         paint();
     }
+    // What changed laid out and painted into the window's backing store, as a frame is.
     void paint()
     {
         QCoreApplication::sendPostedEvents();
-        image = fixture.nav->grab().toImage();
-        benchmark::DoNotOptimize(image.constBits());
+        QCoreApplication::processEvents();
     }
     test::ExamScreenFixture fixture;
     SimulationExamScreen *screen = nullptr;

@@ -38,6 +38,7 @@
 #include "platform/router/router.h"
 #include "platform/ui/guided_tour.h"
 #include "platform/ui/sheet_route.h"
+#include "platform/ui/virtual_list.h"
 #include "platform/ui/tokens.h"
 
 #include <QApplication>
@@ -732,6 +733,10 @@ void SimulationExamScreen::redraw()
     m_answered->refresh();
     m_strip->setVisible(!handedIn && !m_liveProgress->members().isEmpty() && m_strip->height() > 0);
     m_bodyRow->setVisible(!handedIn && !submitting);
+    // On the page's plain colour the list scrolls by moving what is drawn: only the strip
+    // that comes into view is painted.
+    if (m_body->list()->backgroundColor() != m_display->scaffoldBackground())
+        m_body->list()->setBackgroundColor(m_display->scaffoldBackground());
     m_body->refresh();
     if (m_bottomBar->isVisibleTo(this))
         m_bottomBar->refresh();
