@@ -4,6 +4,11 @@
 // 390 × 844 (no figures: the questions carry none). Tick: one second of the running exam
 // clock and what it repaints; the counter "other_paints" is the number of widgets besides
 // the clock and an overlay painted per tick (0 expected).
+// Scroll: one frame of scrolling a 90-question exam with formulas (the list at 390 × 844,
+// the grid at 1440 × 900): moving the list by 40 px and painting what changed into the
+// window's backing store; "p95_ms" is
+// the 95th percentile of the frames. Tap: a tap on an alternative to the painted frame.
+// Fold: folding the side panel at 1440 × 900 into the wider grid, to the painted frame.
 
 #include "app/features/screens/simulations/exam_screen_fixture.h"
 #include "core/app/app_paths.h"
@@ -11,12 +16,19 @@
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
 #include "features/screens/simulations/services/simulation_question_cache.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/simulations/widgets/exam/exam_clock_label.h"
+#include "features/screens/simulations/widgets/exam/exam_question_list.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/virtual_list.h"
 #include "platform/ui/fonts.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace kelvra;
 
@@ -47,7 +59,7 @@ QList<SimulationQuestion> ninetyQuestions()
         q.source = QStringLiteral("enem");
         q.discipline = QStringLiteral("matematica");
         q.year = 2023;
-        q.statement = QStringLiteral("Texto de apoio %1. ").arg(order);
+        q.statement = QStringLiteral("Texto de apoio %1, com $f(x) = \\frac{x^2 + %1}{\\sqrt{x + 1}}$ e $\\sum_{i=1}^{n} i^2$. ").arg(order);
         while (q.statement.size() < 900)
             q.statement += QStringLiteral("O gráfico mostra a variação da população urbana ao longo das décadas; ");
         for (int i = 0; i < 5; ++i) {
@@ -164,6 +176,96 @@ void BM_ClockTick(benchmark::State &state)
     state.SetLabel(QStringList(counter.names.values()).join(u' ').toStdString());
 }
 BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+// An opened exam of the stored 90 questions at that size and layout.
+struct OpenExam {
+    OpenExam(QSize size, bool grid, bool page = false) : fixture(*world().room, false)
+    {
+        World &w = world();
+        w.store(SimulationClock::now().addSecs(-60));
+        screen = fixture.open(size);
+        while (screen && !screen->controller())
+            QCoreApplication::processEvents();
+        screen->display()->setMobileViewMode(page ? QuestionsViewMode::page : QuestionsViewMode::list);
+        screen->display()->setExamSingleColumn(!grid);
+        QCoreApplication::processEvents();
+        image = fixture.nav->grab().toImage();
+        paint();
+    }
+    // What changed laid out and painted into the window's backing store, as a frame is.
+    void paint()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    test::ExamScreenFixture fixture;
+    SimulationExamScreen *screen = nullptr;
+    QImage image;
+};
+
+void reportP95(benchmark::State &state, std::vector<double> &ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["p95_ms"] = ms[size_t(std::min<double>(ms.size() - 1, std::ceil(0.95 * ms.size()) - 1))];
+}
+
+void BM_ScrollFrame(benchmark::State &state)
+{
+    const bool grid = state.range(0) == 1;
+    OpenExam exam(grid ? QSize(1440, 900) : QSize(390, 844), grid);
+    ui::VirtualList *list = exam.screen->body()->list();
+    std::vector<double> ms;
+    double offset = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        offset += 40;
+        if (offset > list->maxExtent())
+            offset = 0;
+        list->jumpTo(offset);
+        exam.paint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    reportP95(state, ms);
+    state.SetLabel(grid ? "grid 1440x900" : "list 390x844");
+}
+BENCHMARK(BM_ScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TapAlternative(benchmark::State &state)
+{
+    OpenExam exam(QSize(1440, 900), true);
+    SimulationExamController *c = exam.screen->controller();
+    const SimulationQuestion q = c->questions().first();
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        c->tapAlternative(q.id, q.alternatives.at(i++ % 5).id);
+        exam.paint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    reportP95(state, ms);
+}
+BENCHMARK(BM_TapAlternative)->Unit(benchmark::kMillisecond);
+
+void BM_FoldPanel(benchmark::State &state)
+{
+    OpenExam exam(QSize(1440, 900), true);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        exam.screen->togglePanel();
+        ui::AnimationDriver::instance().finishAll();
+        exam.paint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    reportP95(state, ms);
+}
+BENCHMARK(BM_FoldPanel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

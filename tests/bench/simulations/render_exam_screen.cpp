@@ -1,12 +1,18 @@
 // Renders the exam screen's states at 390 × 844 and 1440 × 900 into PNG files, over a
 // local backend:   render_exam_screen [output folder]   (default: /tmp)
 // Files: exam-<state>-<w>x<h>.png for loading, error, countdown, live, dialog, submitting,
-// waiting (slow) and results (slow). Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// waiting (slow) and results (slow); with "layouts" as the second argument the layouts
+// instead, at 390 × 844, 1024 × 768 and 1440 × 900, dark and light: exam-<layout>-<theme>-
+// <w>x<h>.png for list, page, grid, collapsed, notice, sheet (the info sheet or dialog).
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/features/screens/simulations/exam_screen_fixture.h"
 #include "core/app/app_paths.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
+#include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/simulations/widgets/exam/exam_collapsible_panel.h"
+#include "platform/ui/animation.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
@@ -117,6 +123,48 @@ bool render(const QString &state, QSize size)
     return shot(screen, state, size);
 }
 
+// One layout of a running exam, some questions answered, one flagged.
+bool renderLayout(const QString &layout, bool dark, QSize size)
+{
+    test::LocalSession session;
+    if (!session.start() || session.signUp(test::LocalSession::email("render")).isEmpty())
+        return false;
+    ScopedFixedClock clock(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC));
+    SimulationClock::reset();
+    SimulationAnswerQueue::instance().clearMemory();
+    SimulationQuestionCache::instance().clearMemory();
+    test::ExamRoomFixture room(session);
+    if (!room.openSoloRoom(3600))
+        return false;
+    test::ExamScreenFixture fixture(room, false);
+    SimulationExamScreen *screen = fixture.open(size);
+    if (!fixture.loaded() || !screen || !screen->controller())
+        return false;
+    QuestionsDisplayNotifier *display = screen->display();
+    display->setThemeMode(dark ? QuestionsThemeMode::dark : QuestionsThemeMode::light);
+    display->setMobileViewMode(layout == QLatin1String("page") ? QuestionsViewMode::page : QuestionsViewMode::list);
+    display->setExamSingleColumn(layout == QLatin1String("list") || layout == QLatin1String("page") || layout == QLatin1String("sheet"));
+    SimulationExamController *c = screen->controller();
+    c->tapAlternative(room.questionId(1), room.alternative(1, u'B'));
+    c->toggleEliminated(room.questionId(1), room.alternative(1, u'D'));
+    c->tapAlternative(room.questionId(2), room.alternative(2, u'A'));
+    c->toggleFlag(room.questionId(2));
+    c->tapAlternative(room.questionId(4), room.alternative(4, u'C'));
+    room.timers.afterEachCall = [c] { (void)test::waitUntil([c] { return !c->isFlushing(); }); };
+    room.timers.advance(100);
+    if (layout == QLatin1String("collapsed"))
+        screen->togglePanel();
+    if (layout == QLatin1String("sheet"))
+        screen->showInfoSheet();
+    QTest::qWait(600); // entrances and the card layout, for the picture only
+    ui::AnimationDriver::instance().finishAll();
+    QCoreApplication::processEvents();
+    const QString path = QStringLiteral("%1/exam-%2-%3-%4x%5.png").arg(g_out, layout, dark ? "dark" : "light").arg(size.width()).arg(size.height());
+    const bool ok = screen->window()->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,6 +177,15 @@ int main(int argc, char **argv)
     ui::loadKitFonts(test::buildDataPath(u"fonts"));
     AppPaths::setDataFolder(test::buildDataPath());
     bool ok = true;
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("layouts")) {
+        const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+        for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+            for (const char *layout : {"list", "page", "grid", "collapsed", "notice", "sheet"})
+                for (const bool dark : {true, false})
+                    if (only.isEmpty() || only == QLatin1String(layout))
+                        ok &= renderLayout(QString::fromLatin1(layout), dark, size);
+        return ok ? 0 : 1;
+    }
     for (const QSize size : {QSize(390, 844), QSize(1440, 900)})
         for (const char *state : {"loading", "error", "countdown", "live", "dialog", "submitting", "waiting", "results"})
             ok &= render(QString::fromLatin1(state), size);

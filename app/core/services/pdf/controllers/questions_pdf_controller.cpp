@@ -7,6 +7,9 @@
 #include "core/widgets/app_message.h"
 #include "features/screens/questions/controllers/enem_controller.h"
 #include "features/screens/questions/controllers/questions_controller.h"
+#include "features/screens/simulations/controllers/simulation_exam_controller.h"
+#include "features/screens/simulations/models/sim_json.h"
+#include "features/screens/simulations/models/simulation_answer_key.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
@@ -80,6 +83,101 @@ QCoro::Task<> QuestionsPdfController::fromEnemList(QWidget *context, QList<EnemQ
         bank.questions.append(PdfQuestion::fromEnemQuestion(q, ++number));
     const QPointer<QWidget> guard(context);
     co_await exportBank(guard, std::move(bank));
+}
+
+QCoro::Task<> QuestionsPdfController::fromSimulation(QWidget *context, const SimulationExamController &controller)
+{
+    const QPointer<QWidget> guard(context);
+    // Copied before the first suspension: the exam may end while the profile loads.
+    const QList<SimulationQuestion> questions = controller.questions();
+    const QString title = controller.title();
+    if (questions.isEmpty()) {
+        AppMessage::info(guard, QStringLiteral("Nenhuma questão no simulado para exportar."));
+        co_return;
+    }
+    const ProfileData profile = co_await loadProfile();
+    if (!guard)
+        co_return;
+    QuestionsPdfConfig config;
+    config.title = title;
+    config.studentName = profile.name;
+    config.username = profile.username;
+    config.generatedAt = Clock::now().toLocalTime();
+    config.source = PdfSourceContext::simulado;
+    int number = 0;
+    for (const SimulationQuestion &q : questions)
+        config.questions.append(PdfQuestion::fromSimulationQuestion(q, ++number));
+    co_await generate(guard, std::move(config));
+}
+
+std::optional<QString> QuestionsPdfController::letterOf(const Json &alternatives, const std::optional<QString> &id)
+{
+    if (!id || !alternatives.is_array())
+        return std::nullopt;
+    for (const Json &element : alternatives) {
+        if (!element.is_object())
+            continue;
+        if (sim_json::asText(element, "id") != *id)
+            continue;
+        if (!sim_json::present(element, "letter"))
+            return std::nullopt;
+        return sim_json::asText(element, "letter");
+    }
+    return std::nullopt;
+}
+
+QList<PdfAlternative> QuestionsPdfController::answerKeyAlternatives(const Json &alternatives)
+{
+    QList<PdfAlternative> printed;
+    if (!alternatives.is_array())
+        return printed;
+    for (const Json &element : alternatives) {
+        if (!element.is_object())
+            continue;
+        const QString text = sim_json::asText(element, "text");
+        if (text.isEmpty())
+            continue;
+        printed.append(PdfAlternative{sim_json::asText(element, "letter"), text});
+    }
+    return printed;
+}
+
+QList<PdfQuestion> QuestionsPdfController::answerKeyQuestions(const SimulationAnswerKeyModel &answerKey)
+{
+    QList<PdfQuestion> out;
+    const bool enem = answerKey.isEnem();
+    for (const SimulationAnswerKeyQuestion &q : std::as_const(answerKey.questions)) {
+        PdfQuestion printed;
+        printed.number = int(q.questionNumber);
+        printed.statement = q.context.value_or(QString());
+        printed.alternatives = answerKeyAlternatives(q.alternatives);
+        if (enem && q.year)
+            printed.sourceLabel = QStringLiteral("ENEM · ") + QString::number(*q.year);
+        printed.correctLetter = letterOf(q.alternatives, q.correctAnswer);
+        printed.chosenLetter = letterOf(q.alternatives, q.selectedAnswer);
+        out.append(std::move(printed));
+    }
+    return out;
+}
+
+QCoro::Task<> QuestionsPdfController::fromAnswerKey(QWidget *context, SimulationAnswerKeyModel answerKey)
+{
+    const QPointer<QWidget> guard(context);
+    if (answerKey.questions.isEmpty()) {
+        AppMessage::info(guard, QStringLiteral("Nenhuma questão no gabarito para exportar."));
+        co_return;
+    }
+    const ProfileData profile = co_await loadProfile();
+    if (!guard)
+        co_return;
+    QuestionsPdfConfig config;
+    config.title = answerKey.roomTitle + QStringLiteral(" · gabarito");
+    config.studentName = profile.name;
+    config.username = profile.username;
+    config.generatedAt = Clock::now().toLocalTime();
+    config.source = PdfSourceContext::simulado;
+    config.questions = answerKeyQuestions(answerKey);
+    co_await generate(guard, std::move(config));
 }
 
 QCoro::Task<> QuestionsPdfController::generate(QWidget *context, QuestionsPdfConfig config)

@@ -9,7 +9,34 @@ namespace {
 constexpr double kRulesFocusLine = 0.35;
 constexpr int kRulesTargetAttempts = 3;
 constexpr int kRulesHubAttempts = 6;
+constexpr int kRulesGridCap = 1280;
+constexpr int kRulesGridGutter = 60;
+constexpr int kRulesGridColumn = 380;
 } // namespace
+
+bool ExamScreenRules::gridFits(int contentWidth)
+{
+    return (std::min(contentWidth, kRulesGridCap) - kRulesGridGutter) / 2.0 >= kRulesGridColumn;
+}
+
+ExamLayoutChoice ExamScreenRules::chooseLayout(int windowWidth, bool pageMode, bool singleColumn, bool panelExpanded)
+{
+    ExamLayoutChoice choice;
+    choice.wide = windowWidth >= kWideLayout;
+    if (!choice.wide) {
+        choice.contentWidth = windowWidth;
+        choice.questions = pageMode ? ExamQuestionsLayout::page : ExamQuestionsLayout::list;
+        return choice;
+    }
+    choice.contentWidth = windowWidth - kPanelHandle - (panelExpanded ? kPanelWidth : 0);
+    if (singleColumn)
+        return choice;
+    if (gridFits(choice.contentWidth))
+        choice.questions = ExamQuestionsLayout::grid;
+    else
+        choice.narrowGridNotice = true;
+    return choice;
+}
 
 bool ExamScreenRules::isDamagedCache(const QList<SimulationQuestion> &questions)
 {

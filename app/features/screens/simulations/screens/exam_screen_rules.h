@@ -13,7 +13,30 @@
 
 namespace kelvra {
 
+// How the exam shows its questions: one at a time (narrow windows only), a list, or two
+// columns (wide windows only).
+enum class ExamQuestionsLayout { page, list, grid };
+
+struct ExamLayoutChoice {
+    bool wide = false;
+    ExamQuestionsLayout questions = ExamQuestionsLayout::list;
+    // The grid was asked for but the width beside the panel is too small for it.
+    bool narrowGridNotice = false;
+    // The width the questions have beside the side panel (the window's when narrow).
+    int contentWidth = 0;
+    friend bool operator==(const ExamLayoutChoice &, const ExamLayoutChoice &) = default;
+};
+
 struct ExamScreenRules {
+    static constexpr int kWideLayout = 1024;
+    static constexpr int kGridMinContent = 820;
+    static constexpr int kPanelWidth = 260;
+    static constexpr int kPanelHandle = 22;
+    // The layout for a window width and the display settings; the panel takes its handle
+    // and, expanded, its 260 px from the wide layout's content.
+    [[nodiscard]] static ExamLayoutChoice chooseLayout(int windowWidth, bool pageMode, bool singleColumn, bool panelExpanded);
+    // Two columns of at least 380 px fit: (min(W, 1280) − 60) / 2 ≥ 380.
+    [[nodiscard]] static bool gridFits(int contentWidth);
     // Some question with alternatives whose every alternative has neither text nor image:
     // the stored copy was written by a build that lost them.
     [[nodiscard]] static bool isDamagedCache(const QList<SimulationQuestion> &questions);

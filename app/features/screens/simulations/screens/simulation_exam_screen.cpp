@@ -1,6 +1,9 @@
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 
 #include "core/services/app_tour_service.h"
+#include "core/services/pdf/controllers/questions_pdf_controller.h"
+#include "core/widgets/custom_dialog.h"
+#include "core/widgets/desktop_dialog.h"
 #include "core/services/figure_bytes.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
@@ -8,6 +11,7 @@
 #include "core/widgets/fullscreen_countdown_overlay.h"
 #include "core/widgets/fullscreen_overlay.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/settings/questions_settings_sheet.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "features/screens/simulations/adapters/simulation_question_adapter.h"
 #include "features/screens/simulations/models/simulation_clock.h"
@@ -16,20 +20,30 @@
 #include "features/screens/simulations/screens/exam_screen_rules.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/simulations/widgets/exam/exam_answered_bar.h"
+#include "features/screens/simulations/widgets/exam/exam_bottom_bar.h"
 #include "features/screens/simulations/widgets/exam/exam_clock_label.h"
+#include "features/screens/simulations/widgets/exam/exam_collapsible_panel.h"
+#include "features/screens/simulations/widgets/exam/exam_info_sheet.h"
 #include "features/screens/simulations/widgets/exam/exam_error_view.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress_strip.h"
-#include "features/screens/simulations/widgets/exam/exam_question_column.h"
+#include "features/screens/simulations/widgets/exam/exam_question_list.h"
+#include "features/screens/simulations/widgets/exam/exam_side_panel.h"
 #include "features/screens/simulations/widgets/exam/exam_submit_dialog.h"
 #include "features/screens/simulations/widgets/exam/exam_submitted_overlay.h"
 #include "features/screens/simulations/widgets/exam/exam_submitting_overlay.h"
 #include "features/screens/simulations/widgets/exam/exam_sync_indicator.h"
 #include "platform/async/async.h"
+#include "platform/router/pop_scope.h"
 #include "platform/router/router.h"
 #include "platform/ui/guided_tour.h"
+#include "platform/ui/sheet_route.h"
+#include "platform/ui/virtual_list.h"
 #include "platform/ui/tokens.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +52,13 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kScreenInfoGlyph = 0xE0F9;
+constexpr char32_t kScreenLeaveGlyph = 0xE048;    // arrow-left
+constexpr char32_t kScreenPrintGlyph = 0xE0CC;    // file-text
+constexpr char32_t kScreenSettingsGlyph = 0xE154; // settings
+constexpr char32_t kScreenPrevGlyph = 0xE06E;
+constexpr char32_t kScreenNextGlyph = 0xE06F;
+constexpr qreal kScreenSheetHeight = 0.9;
+constexpr qreal kScreenBarIcon = 20;
 constexpr auto kScreenTimeUpToast = std::chrono::seconds(4);
 constexpr auto kScreenClosedToast = std::chrono::seconds(5);
 
@@ -58,7 +79,17 @@ SimulationExamScreen::SimulationExamScreen(QString roomId, SimulationExamScreenP
     if (!m_parts.prefetch)
         m_parts.prefetch = [](const QStringList &urls) { FigureBytes::instance().prefetch(urls); };
     m_display->load();
-    connect(m_display.get(), &QuestionsDisplayNotifier::changed, this, qOverload<>(&QWidget::update));
+    connect(m_display.get(), &QuestionsDisplayNotifier::changed, this, [this] {
+        redraw();
+        update();
+    });
+    // Back is the screen's own while the exam shows; loading and the error view let it pass.
+    m_popScope = new PopScope(this);
+    m_popScope->setCanPop([this] { return !m_controller || !m_examView; });
+    connect(m_popScope, &PopScope::popInvoked, this, [this](bool didPop) {
+        if (!didPop)
+            handleBack();
+    });
     showLoading();
     // Once the page is on the router: what the load leads to may navigate or toast.
     QTimer::singleShot(0, this, [this] { loadExam(); });
@@ -200,7 +231,7 @@ QCoro::Task<> SimulationExamScreen::pollLiveProgress()
 
 QHash<QString, double> SimulationExamScreen::probeVisibility() const
 {
-    if (!m_controller || !m_body)
+    if (!m_controller || !m_body || m_layout.questions == ExamQuestionsLayout::page)
         return {};
     return m_body->probe();
 }
@@ -365,9 +396,55 @@ CustomAppBar *SimulationExamScreen::appBar() const
     return m_appBar;
 }
 
-ExamQuestionColumn *SimulationExamScreen::body() const
+ExamQuestionList *SimulationExamScreen::body() const
 {
     return m_body;
+}
+
+ExamCollapsiblePanel *SimulationExamScreen::collapsiblePanel() const
+{
+    return m_panel;
+}
+
+ExamSidePanel *SimulationExamScreen::sidePanel() const
+{
+    return m_panel ? m_panel->panel() : nullptr;
+}
+
+ExamNarrowGridNotice *SimulationExamScreen::narrowGridNotice() const
+{
+    return m_notice;
+}
+
+ExamBottomBar *SimulationExamScreen::bottomBar() const
+{
+    return m_bottomBar;
+}
+
+ExamNavButton *SimulationExamScreen::previousButton() const
+{
+    return m_prevButton;
+}
+
+ExamNavButton *SimulationExamScreen::nextButton() const
+{
+    return m_nextButton;
+}
+
+QWidget *SimulationExamScreen::keyScope() const
+{
+    return m_examView;
+}
+
+QStringList SimulationExamScreen::appBarActions() const
+{
+    QStringList names;
+    if (!m_appBar)
+        return names;
+    for (QWidget *w : m_appBar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->property("examAction").toBool() && !w->isHidden())
+            names << w->accessibleName();
+    return names;
 }
 
 void SimulationExamScreen::checkSubmitTour()
@@ -419,6 +496,9 @@ void SimulationExamScreen::close()
     m_navRepeat.reset();
     m_preStart.reset();
     m_liveTimer.reset();
+    m_strikeTimer.reset();
+    m_strikeArmed = false;
+    qApp->removeEventFilter(this);
     if (m_tour) {
         // Leaving the exam is no answer to the tour: it stays unseen.
         disconnect(m_tour, nullptr, this, nullptr);
@@ -462,46 +542,182 @@ void SimulationExamScreen::buildExamView()
 {
     dropLoadingView();
     m_examView = new QuestionsThemeScope(m_display.get(), this);
+    m_examView->setObjectName(QStringLiteral("exam-keys"));
+    m_examView->setAccessibleName(QStringLiteral("exam-keys"));
+    m_examView->setFocusPolicy(Qt::StrongFocus);
     auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
 
     SimulationExamController *c = m_controller.get();
-    m_info = new AppBarIconButton(kScreenInfoGlyph, QStringLiteral("Detalhes da prova"));
-    m_info->setAccessibleName(QStringLiteral("Detalhes da prova"));
-    // Until the info sheet lands, the button asks for the hand-in itself; also from
-    // phase error, so a failed hand-in can be tried again.
-    m_info->onPressed = [this] {
-        if (m_controller && (m_controller->isActive() || m_controller->phase() == SimulationExamPhase::error))
-            handleSubmitRequest();
-    };
     m_sync = new ExamSyncIndicator(c, width() < kWideLayout);
-    CustomAppBarOptions bar;
-    bar.title = c->title();
-    bar.showAiButton = false;
-    const QColor barColour = ui::color::PageBackground.color();
-    bar.background = [barColour](const QWidget *) { return barColour; };
-    bar.actions = {new ExamClockLabel(c, barColour), m_sync, m_info};
-    bar.onBack = [this] { go(QStringLiteral("/simulations")); };
-    m_appBar = new CustomAppBar(std::move(bar));
-    layout->addWidget(m_appBar);
-    m_answered = new ExamAnsweredBar(c);
-    layout->addWidget(m_answered);
+    m_sync->setParent(column);
+
+    // Below the bar: the content column and, in the wide layout, the side panel.
+    m_bodyRow = new QWidget;
+    m_bodyRow->setObjectName(QStringLiteral("examBodyRow"));
+    auto *row = new QHBoxLayout(m_bodyRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *content = new QWidget;
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
     m_strip = new ExamLiveProgressStrip(m_liveProgress, c->total());
-    layout->addWidget(m_strip);
-    m_body = new ExamQuestionColumn(c, &m_models);
+    contentColumn->addWidget(m_strip);
+    m_answered = new ExamAnsweredBar(c);
+    contentColumn->addWidget(m_answered);
+    m_notice = new ExamNarrowGridNotice;
+    m_notice->hide();
+    contentColumn->addWidget(m_notice);
+    m_body = new ExamQuestionList(c, &m_models);
+    contentColumn->addWidget(m_body, 1);
+    m_bottomBar = new ExamBottomBar(c);
+    m_bottomBar->hide();
+    contentColumn->addWidget(m_bottomBar);
+    row->addWidget(content, 1);
+    m_panel = new ExamCollapsiblePanel(c, [this] { handleSubmitRequest(); }, [this](int index) { scrollToQuestion(index); });
+    m_panel->onToggle = [this] { togglePanel(); };
+    m_panel->setExpanded(m_panelExpanded, false);
+    m_panel->hide();
+    row->addWidget(m_panel);
     // Hidden during the hand-in, it keeps its place: the app bar stays at the top.
-    QSizePolicy bodyPolicy = m_body->sizePolicy();
+    QSizePolicy bodyPolicy = m_bodyRow->sizePolicy();
     bodyPolicy.setRetainSizeWhenHidden(true);
-    m_body->setSizePolicy(bodyPolicy);
-    layout->addWidget(m_body, 1);
+    m_bodyRow->setSizePolicy(bodyPolicy);
+    m_column->addWidget(m_bodyRow, 1);
     m_examView->setChild(column);
     m_examView->setGeometry(rect());
     m_examView->show();
+    qApp->installEventFilter(this);
+    applyLayout();
+    redraw();
+    takeKeys();
+}
 
-    const QPointer<ExamQuestionColumn> body = m_body;
-    c->setVisibilityProbe([body] { return body ? body->probe() : QHash<QString, double>(); });
+void SimulationExamScreen::buildAppBar()
+{
+    SimulationExamController *c = m_controller.get();
+    const QuestionsDisplaySettings &st = m_display->settings();
+    const bool wide = m_layout.wide;
+    const bool oneColumn = st.examSingleColumn;
+    m_barFor = QStringLiteral("%1%2%3").arg(wide).arg(oneColumn).arg(m_display->isDark());
+    const int at = m_appBar ? m_column->indexOf(m_appBar) : 0;
+    if (m_appBar) {
+        // The indicator stays; everything else goes with the old bar.
+        m_sync->setParent(m_column->parentWidget());
+        m_sync->hide();
+        m_appBar->hide();
+        m_appBar->deleteLater();
+    }
+    const QColor icon = m_display->textPrimary();
+    const auto mark = [](QWidget *w, const QString &name) {
+        w->setProperty("examAction", true);
+        w->setAccessibleName(name);
+        return w;
+    };
+    const auto iconButton = [&](char32_t glyph, const QString &tip, std::function<void()> action) {
+        auto *b = new AppBarIconButton(glyph, tip);
+        b->setIcon(kScreenBarIcon, icon);
+        b->onPressed = std::move(action);
+        mark(b, tip);
+        return b;
+    };
+    QList<QWidget *> actions;
+    m_sync->setCompact(!wide);
+    m_sync->show();
+    actions << mark(m_sync, QStringLiteral("Sincronização"));
+    m_prevButton = nullptr;
+    m_nextButton = nullptr;
+    if (wide && oneColumn) {
+        m_prevButton = new ExamNavButton(kScreenPrevGlyph, QStringLiteral("Retornar"), true);
+        m_prevButton->onPressed = [this] { navigatePrev(); };
+        m_nextButton = new ExamNavButton(kScreenNextGlyph, QStringLiteral("Avançar"), false);
+        m_nextButton->onPressed = [this] { navigateNext(); };
+        m_prevButton->setColors(m_display->textSecondary());
+        m_nextButton->setColors(m_display->textSecondary());
+        actions << mark(m_prevButton, QStringLiteral("Retornar")) << mark(m_nextButton, QStringLiteral("Avançar"));
+        auto *divider = new QWidget;
+        divider->setFixedSize(ui::space::Gap, ui::space::Px24);
+        divider->setAutoFillBackground(false);
+        divider->setStyleSheet(QString());
+        auto *line = new QWidget(divider);
+        line->setGeometry(ui::space::Gap - ui::space::Hairline, 0, ui::space::Hairline, ui::space::Px24);
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, m_display->borderSubtle());
+        line->setPalette(pal);
+        actions << divider;
+    }
+    const QColor barColour = m_display->scaffoldBackground();
+    if (!wide)
+        actions << mark(new ExamClockLabel(c, barColour), QStringLiteral("Tempo restante"));
+    if (c->isSolo())
+        actions << iconButton(kScreenPrintGlyph, QStringLiteral("Imprimir a prova (PDF)"), [this] {
+            if (m_controller)
+                fireAndForget(QuestionsPdfController::fromSimulation(this, *m_controller), "exam print");
+        });
+    actions << iconButton(kScreenSettingsGlyph, QStringLiteral("Configurações de exibição"), [this] {
+        showQuestionsSettings(this, m_display.get(), true);
+    });
+    m_info = nullptr;
+    if (!wide) {
+        m_info = iconButton(kScreenInfoGlyph, QStringLiteral("Detalhes da prova"), [this] { showInfoSheet(); });
+        actions << m_info;
+    }
+    auto *leave = new AppBarIconButton(kScreenLeaveGlyph, QStringLiteral("Sair da prova"));
+    leave->setIcon(kScreenBarIcon, icon);
+    leave->setAccessibleName(QStringLiteral("Sair da prova"));
+    leave->onPressed = [this] { handleBack(); };
+    CustomAppBarOptions bar;
+    bar.title = c->title();
+    bar.showBack = false;
+    bar.leading = leave;
+    bar.showAiButton = false;
+    bar.bottomBorder = true;
+    bar.background = [barColour](const QWidget *) { return barColour; };
+    const QColor title = m_display->textPrimary();
+    bar.titleStyle = [title](const QWidget *) { return AppBarTitleStyle{ui::textStyle(ui::FontRole::TitleLarge), title}; };
+    bar.iconColor = [icon](const QWidget *) { return icon; };
+    bar.actions = actions;
+    m_appBar = new CustomAppBar(std::move(bar));
+    m_column->insertWidget(at, m_appBar);
+}
+
+void SimulationExamScreen::applyLayout()
+{
+    if (!m_controller || !m_examView)
+        return;
+    const QuestionsDisplaySettings &st = m_display->settings();
+    const ExamLayoutChoice choice =
+        ExamScreenRules::chooseLayout(width(), st.mobileViewMode == QuestionsViewMode::page, st.examSingleColumn, m_panelExpanded);
+    const bool changed = !m_layoutApplied || !(choice == m_layout);
+    m_layout = choice;
+    if (m_barFor != QStringLiteral("%1%2%3").arg(choice.wide).arg(st.examSingleColumn).arg(m_display->isDark()))
+        buildAppBar();
+    if (!changed)
+        return;
+    m_layoutApplied = true;
+    m_body->setArrangement(choice.questions, choice.wide ? kListCap : 0);
+    m_notice->setVisible(choice.narrowGridNotice);
+    m_bottomBar->setVisible(choice.questions == ExamQuestionsLayout::page);
+    m_panel->setVisible(choice.wide);
+    // The probe measures the list and the grid; one question at a time has nothing to weigh.
+    if (choice.questions == ExamQuestionsLayout::page) {
+        m_controller->setVisibilityProbe({});
+    } else {
+        const QPointer<ExamQuestionList> body = m_body;
+        m_controller->setVisibilityProbe([body] { return body ? body->probe() : QHash<QString, double>(); });
+    }
+}
+
+void SimulationExamScreen::togglePanel()
+{
+    m_panelExpanded = !m_panelExpanded;
+    if (m_panel)
+        m_panel->setExpanded(m_panelExpanded);
+    applyLayout();
     redraw();
 }
 
@@ -509,15 +725,27 @@ void SimulationExamScreen::redraw()
 {
     if (!isOpen() || !m_controller || !m_examView)
         return;
+    applyLayout();
     const SimulationExamPhase phase = m_controller->phase();
     const bool handedIn = isHandedInScreen(phase);
     const bool submitting = phase == SimulationExamPhase::submitting;
     m_appBar->setVisible(!handedIn);
-    m_answered->setVisible(!handedIn);
     m_answered->refresh();
     m_strip->setVisible(!handedIn && !m_liveProgress->members().isEmpty() && m_strip->height() > 0);
-    m_body->setVisible(!handedIn && !submitting);
+    m_bodyRow->setVisible(!handedIn && !submitting);
+    // On the page's plain colour the list scrolls by moving what is drawn: only the strip
+    // that comes into view is painted.
+    if (m_body->list()->backgroundColor() != m_display->scaffoldBackground())
+        m_body->list()->setBackgroundColor(m_display->scaffoldBackground());
     m_body->refresh();
+    if (m_bottomBar->isVisibleTo(this))
+        m_bottomBar->refresh();
+    if (m_layout.wide)
+        m_panel->refresh();
+    if (m_prevButton)
+        m_prevButton->setActive(m_controller->currentIndex() > 0);
+    if (m_nextButton)
+        m_nextButton->setActive(m_controller->canGoNext());
 
     // Overlays, lowest first: countdown, submitting, submitted.
     const int seconds = secondsUntilStart();
@@ -552,7 +780,230 @@ void SimulationExamScreen::redraw()
         m_submitted->setResultsReady(ready);
     }
     placeOverlays();
+    if (!submitting && !handedIn)
+        takeKeys();
     update();
+}
+
+// ---- the keyboard ---------------------------------------------------------------------
+
+void SimulationExamScreen::takeKeys()
+{
+    if (!m_examView || !isVisible())
+        return;
+    // Only when nothing above the exam holds the keys: a dialog, a sheet or the tour. The
+    // page's own frames around the screen (the route's slot, the window) hold nothing.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus->window() != window() || (focus != m_examView && !m_examView->isAncestorOf(focus) && !focus->isAncestorOf(this))))
+        return;
+    if (!m_examView->hasFocus())
+        m_examView->setFocus(Qt::OtherFocusReason);
+}
+
+bool SimulationExamScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_examView)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || (w != m_examView && !m_examView->isAncestorOf(w)))
+        return false;
+    return onKey(*static_cast<QKeyEvent *>(event));
+}
+
+const SimulationQuestion *SimulationExamScreen::keyTarget() const
+{
+    if (!m_controller || m_controller->total() == 0)
+        return nullptr;
+    const bool byLook = m_layout.wide || m_display->settings().mobileViewMode == QuestionsViewMode::list;
+    if (byLook) {
+        if (const std::optional<QString> &active = m_controller->activeQuestionId())
+            for (const SimulationQuestion &q : m_controller->questions())
+                if (q.id == *active)
+                    return &q;
+    }
+    return &m_controller->current();
+}
+
+void SimulationExamScreen::disarmStrike()
+{
+    m_strikeTimer.reset();
+    m_strikeArmed = false;
+}
+
+bool SimulationExamScreen::onKey(const QKeyEvent &event)
+{
+    if (!m_controller || !m_controller->isActive())
+        return false;
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
+        return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+        return false;
+    const SimulationQuestion *target = keyTarget();
+    if (!target)
+        return false;
+    const QString questionId = target->id;
+    const int key = event.key();
+    switch (key) {
+    case Qt::Key_Left:
+        disarmStrike();
+        if (m_layout.wide)
+            navigatePrev();
+        else
+            m_controller->prev();
+        return true;
+    case Qt::Key_Right:
+        disarmStrike();
+        if (m_layout.wide)
+            navigateNext();
+        else
+            m_controller->next();
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        disarmStrike();
+        m_controller->clearChoice(questionId);
+        return true;
+    case Qt::Key_R:
+        disarmStrike();
+        m_controller->toggleFlag(questionId);
+        return true;
+    case Qt::Key_X:
+        m_strikeArmed = true;
+        m_strikeTimer = m_timers.singleShot(kStrikeWindow, [this] { disarmStrike(); });
+        return true;
+    default: break;
+    }
+    if (key < Qt::Key_A || key > Qt::Key_E)
+        return false;
+    const qint64 order = key - Qt::Key_A;
+    QString alternative;
+    for (const SimulationAlternative &a : target->alternatives)
+        if (a.orderIndex == order) {
+            alternative = a.id;
+            break;
+        }
+    if (alternative.isEmpty())
+        return false;
+    if (m_strikeArmed) {
+        disarmStrike();
+        m_controller->toggleEliminated(questionId, alternative);
+    } else {
+        m_controller->tapAlternative(questionId, alternative);
+    }
+    return true;
+}
+
+void SimulationExamScreen::navigateNext()
+{
+    if (!m_controller || !m_controller->canGoNext())
+        return;
+    m_controller->next();
+    scrollToQuestion(m_controller->currentIndex());
+}
+
+void SimulationExamScreen::navigatePrev()
+{
+    if (!m_controller || m_controller->currentIndex() <= 0)
+        return;
+    m_controller->prev();
+    scrollToQuestion(m_controller->currentIndex());
+}
+
+void SimulationExamScreen::scrollToQuestion(int index)
+{
+    if (m_body)
+        m_body->scrollToQuestion(index);
+}
+
+// ---- back -----------------------------------------------------------------------------
+
+void SimulationExamScreen::handleBack()
+{
+    fireAndForget(doHandleBack(), "exam back");
+}
+
+QCoro::Task<> SimulationExamScreen::doHandleBack()
+{
+    if (!isOpen() || !m_controller)
+        co_return;
+    if (isHandedInScreen(m_controller->phase())) {
+        navigateAfterSubmit();
+        co_return;
+    }
+    AppMessage::dismissAll();
+    const QPointer<SimulationExamScreen> self(this);
+    CustomDialogOptions options;
+    options.subtitle = QStringLiteral("Suas respostas ficam salvas localmente.\nO simulado continua ativo, você pode retornar pelo menu.");
+    options.iconColor = ui::color::Danger.color();
+    options.secondaryAction = DialogAction{.label = QStringLiteral("Continuar prova"), .callback = DialogAction::returning(false)};
+    DialogAction leave{.label = QStringLiteral("Sair"), .callback = DialogAction::returning(true), .destructive = true};
+    const std::optional<bool> yes =
+        co_await CustomDialog::show<bool>(this, kScreenLeaveGlyph, std::move(leave), QStringLiteral("Sair da prova?"), std::move(options));
+    if (!self || !isOpen())
+        co_return;
+    if (yes.value_or(false)) {
+        go(QStringLiteral("/simulations"));
+        co_return;
+    }
+    takeKeys();
+}
+
+// ---- the info sheet -------------------------------------------------------------------
+
+void SimulationExamScreen::showInfoSheet()
+{
+    fireAndForget(doShowInfoSheet(), "exam info sheet");
+}
+
+void SimulationExamScreen::jumpFromSheet(int index)
+{
+    if (!m_controller)
+        return;
+    m_controller->goTo(index);
+    if (m_body)
+        m_body->scrollToTop();
+}
+
+QCoro::Task<> SimulationExamScreen::doShowInfoSheet()
+{
+    if (!isOpen() || !m_controller || m_sheet)
+        co_return;
+    const QPointer<SimulationExamScreen> self(this);
+    SimulationExamController *c = m_controller.get();
+    const SimulationExamPhase phase = c->phase();
+    // Also from phase error: a failed hand-in may be tried again.
+    std::function<void()> submit;
+    if (c->isActive() || phase == SimulationExamPhase::error)
+        submit = [self] {
+            if (self)
+                self->handleSubmitRequest();
+        };
+    const auto jump = [self](int index) {
+        if (self)
+            self->jumpFromSheet(index);
+    };
+    if (DesktopDialog::applies(this)) {
+        const QPointer<SimulationExamController> controller = c;
+        std::function<QWidget *()> builder = [controller, jump, submit, self]() -> QWidget * {
+            DesktopDialog *d = ExamInfoSheet::dialog(controller, jump, submit);
+            if (self)
+                self->m_sheet = d;
+            return d;
+        };
+        (void)co_await DesktopDialog::show(this, std::move(builder));
+    } else {
+        auto *sheet = new ExamInfoSheet(c, jump, submit);
+        m_sheet = sheet;
+        ui::SheetOptions options;
+        options.maxHeightFraction = kScreenSheetHeight;
+        options.barrierLabel = QStringLiteral("Detalhes da Prova");
+        ui::SheetRoute *route = ui::SheetRoute::show(this, sheet, options);
+        // Taken before the first suspension: the route deletes itself once it has closed.
+        QCoro::Task<QVariant> result = route->result();
+        (void)co_await std::move(result);
+    }
+    if (self)
+        self->takeKeys();
 }
 
 void SimulationExamScreen::placeOverlays()
@@ -575,8 +1026,8 @@ void SimulationExamScreen::resizeEvent(QResizeEvent *)
         m_errorView->setGeometry(rect());
     if (m_examView)
         m_examView->setGeometry(rect());
-    if (m_sync)
-        m_sync->setCompact(width() < kWideLayout);
+    if (m_controller && m_examView)
+        applyLayout();
     placeOverlays();
 }
 

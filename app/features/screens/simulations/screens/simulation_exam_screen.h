@@ -7,18 +7,27 @@
 // the clock, the answers and their upload, and follows the application's pause and
 // resume itself; the screen stores no answer.
 //
+// How it shows the exam is chosen anew on every redraw from the window width and the
+// display settings: below 1024 px one question at a time or a list, from 1024 px a list or
+// two columns beside the collapsible side panel. The keyboard drives it while it holds the
+// keys ("exam-keys"): a dialog, sheet or tour above it takes them.
+//
 // Every wait is followed by a check that the screen is still open; closing it cancels
 // every timer. Timers run on the given source, so tests drive the screen in virtual time.
 
 #include "features/screens/questions/models/question_model.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/models/submit_result_data.h"
+#include "features/screens/simulations/screens/exam_screen_rules.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+
+class QKeyEvent;
+class QVBoxLayout;
 #include <memory>
 #include <optional>
 
@@ -27,10 +36,17 @@ namespace kelvra {
 class AppBarIconButton;
 class CustomAppBar;
 class ExamAnsweredBar;
+class ExamBottomBar;
+class ExamClockLabel;
+class ExamCollapsiblePanel;
+class ExamNarrowGridNotice;
+class ExamNavButton;
+class ExamQuestionList;
+class ExamSidePanel;
+class PopScope;
 class ExamErrorView;
 class ExamLiveProgress;
 class ExamLiveProgressStrip;
-class ExamQuestionColumn;
 class ExamSubmittedOverlay;
 class ExamSubmittingOverlay;
 class ExamSyncIndicator;
@@ -58,7 +74,9 @@ public:
     static constexpr std::chrono::milliseconds kLivePoll{20000};
     static constexpr std::chrono::milliseconds kNavigateAfter{1500};
     static constexpr std::chrono::milliseconds kNavigateRetry{4000};
-    static constexpr int kWideLayout = 1024;
+    static constexpr int kWideLayout = ExamScreenRules::kWideLayout;
+    static constexpr std::chrono::milliseconds kStrikeWindow{1500};
+    static constexpr int kListCap = 860;
 
     explicit SimulationExamScreen(QString roomId, SimulationExamScreenParts parts = {}, QWidget *parent = nullptr);
     ~SimulationExamScreen() override;
@@ -76,18 +94,45 @@ public:
     [[nodiscard]] ExamErrorView *errorView() const;
     [[nodiscard]] CustomAppBar *appBar() const;
     [[nodiscard]] QWidget *infoButton() const;
-    [[nodiscard]] ExamQuestionColumn *body() const;
+    [[nodiscard]] ExamQuestionList *body() const;
     [[nodiscard]] ui::GuidedTour *tour() const;
     // The visibility probe the body hands the controller's time tracker.
     [[nodiscard]] QHash<QString, double> probeVisibility() const;
+    [[nodiscard]] QuestionsDisplayNotifier *display() const { return m_display.get(); }
 
-    // The hand-in by hand ("Detalhes da prova" until the info sheet lands).
+    // The layout of the last redraw, and its parts.
+    [[nodiscard]] const ExamLayoutChoice &layoutChoice() const { return m_layout; }
+    [[nodiscard]] ExamCollapsiblePanel *collapsiblePanel() const;
+    [[nodiscard]] ExamSidePanel *sidePanel() const;
+    [[nodiscard]] ExamNarrowGridNotice *narrowGridNotice() const;
+    [[nodiscard]] ExamBottomBar *bottomBar() const;
+    // The app bar's actions shown now, left to right, by accessible name.
+    [[nodiscard]] QStringList appBarActions() const;
+    [[nodiscard]] ExamNavButton *previousButton() const;
+    [[nodiscard]] ExamNavButton *nextButton() const;
+    [[nodiscard]] bool panelExpanded() const { return m_panelExpanded; }
+    void togglePanel();
+    // The focus that takes the exam's keys.
+    [[nodiscard]] QWidget *keyScope() const;
+
+    // The keyboard: whether the key was taken, the question it acts on, the strike chord.
+    bool onKey(const QKeyEvent &event);
+    [[nodiscard]] const SimulationQuestion *keyTarget() const;
+    [[nodiscard]] bool strikeArmed() const { return m_strikeArmed; }
+    void navigateNext();
+    void navigatePrev();
+    void scrollToQuestion(int index);
+    void handleBack();
+    void showInfoSheet();
+
+    // The hand-in by hand, from the info sheet or the side panel.
     void handleSubmitRequest();
     void navigateAfterSubmit();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     [[nodiscard]] bool isOpen() const { return !m_closed; }
@@ -115,8 +160,15 @@ private:
     void showError();
     void dropLoadingView();
     void buildExamView();
+    void buildAppBar();
+    void applyLayout();
     void redraw();
     void placeOverlays();
+    void takeKeys();
+    void disarmStrike();
+    QCoro::Task<> doHandleBack();
+    QCoro::Task<> doShowInfoSheet();
+    void jumpFromSheet(int index);
 
     QString m_roomId;
     SimulationExamScreenParts m_parts;
@@ -150,7 +202,22 @@ private:
     QPointer<ExamSyncIndicator> m_sync;
     QPointer<ExamAnsweredBar> m_answered;
     QPointer<ExamLiveProgressStrip> m_strip;
-    QPointer<ExamQuestionColumn> m_body;
+    QPointer<ExamQuestionList> m_body;
+    QPointer<QWidget> m_bodyRow;
+    QPointer<ExamBottomBar> m_bottomBar;
+    QPointer<ExamNarrowGridNotice> m_notice;
+    QPointer<ExamCollapsiblePanel> m_panel;
+    QPointer<QVBoxLayout> m_column;
+    QPointer<ExamNavButton> m_prevButton;
+    QPointer<ExamNavButton> m_nextButton;
+    QPointer<QWidget> m_sheet;
+    PopScope *m_popScope = nullptr;
+    ExamLayoutChoice m_layout;
+    bool m_layoutApplied = false;
+    QString m_barFor; // the layout and theme the app bar was built for
+    bool m_panelExpanded = true;
+    bool m_strikeArmed = false;
+    std::unique_ptr<ScheduledCall> m_strikeTimer;
     QPointer<FullscreenCountdownOverlay> m_countdown;
     QPointer<ExamSubmittingOverlay> m_submitting;
     QPointer<ExamSubmittedOverlay> m_submitted;

@@ -10,6 +10,8 @@
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog_option.h"
 #include "features/screens/questions/models/question_model.h"
+#include "features/screens/simulations/controllers/simulation_exam_controller.h"
+#include "features/screens/simulations/models/simulation_answer_key.h"
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/toast_card.h"
@@ -418,6 +420,191 @@ private Q_SLOTS:
         }
         QCOMPARE(printed.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("kelvra_Banco_de_Questes"));
         preview->close();
+    }
+
+    // ---- the simulation entry points --------------------------------------------------
+
+    // letterOf over raw alternatives: only objects count, the first matching id wins, an id
+    // that is a number matches its digits, and a match without "letter" gives none.
+    void answerKeyLetters_data()
+    {
+        QTest::addColumn<QString>("alternatives"); // JSON
+        QTest::addColumn<QString>("id");           // "-" none
+        QTest::addColumn<QString>("expected");     // "-" none
+        const QString mixed = QStringLiteral(R"([7, "x", null, {"id":"a1","letter":"A","text":"um"},
+            {"id":"a2","text":"sem letra"}, {"id":3,"letter":"C"}, {"id":"a1","letter":"Z","text":"repetida"}])");
+        QTest::newRow("no id") << mixed << "-" << "-";
+        QTest::newRow("the first object with the id") << mixed << "a1" << "A";
+        QTest::newRow("a match without a letter") << mixed << "a2" << "-";
+        QTest::newRow("a numeric id, without text, still lettered") << mixed << "3" << "C";
+        QTest::newRow("no such id") << mixed << "a9" << "-";
+        QTest::newRow("not a list") << R"({"id":"a1","letter":"A"})" << "a1" << "-";
+    }
+    void answerKeyLetters()
+    {
+        QFETCH(QString, alternatives);
+        QFETCH(QString, id);
+        QFETCH(QString, expected);
+        const std::optional<Json> raw = parseJson(alternatives);
+        QVERIFY(raw);
+        const auto letter = QuestionsPdfController::letterOf(*raw, id == u"-" ? std::nullopt : std::optional<QString>(id));
+        QCOMPARE(letter.value_or(QStringLiteral("-")), expected);
+    }
+
+    // A key with malformed alternatives, a blank answer, a correct answer without letter
+    // and questions with and without a year: what each printed question carries.
+    void answerKeyQuestions_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ENEM: the year labels the questions that have one")
+            << "enem"
+            << QStringList{"1|Enunciado um|A:dois,B:três|ENEM · 2023|B|A", "0||A:sim|-|-|-", "4|Só texto||-|-|-"};
+        QTest::newRow("olympiad: no label") << "olympiad" << QStringList{"1|Enunciado um|A:dois,B:três|-|B|A", "0||A:sim|-|-|-", "4|Só texto||-|-|-"};
+    }
+    void answerKeyQuestions()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, expected);
+        const SimulationAnswerKeyModel key = malformedKey(type);
+        QStringList got;
+        for (const PdfQuestion &q : QuestionsPdfController::answerKeyQuestions(key)) {
+            QStringList alts;
+            for (const PdfAlternative &a : q.alternatives)
+                alts << a.letter + u':' + a.text;
+            got << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(q.number)
+                       .arg(q.statement, alts.join(u','), q.sourceLabel.value_or(QStringLiteral("-")),
+                            q.correctLetter.value_or(QStringLiteral("-")), q.chosenLetter.value_or(QStringLiteral("-")));
+            QVERIFY(q.imageUrls.isEmpty());
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Both entry points through the print seam: the toasts, the document's name and what
+    // it prints; an empty exam or key ends with its own toast and no document.
+    void simulationPdfs_data()
+    {
+        QTest::addColumn<QString>("source"); // "exam", "key", "empty exam", "empty key"
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("a solo exam, letters by id or order")
+            << "exam" << "kelvra_Treino_de_fsica" << QStringList{"Treino de física", "Quanto vale 2+2?", "ENEM · 2021", "Questão · 2019", "Q02"}
+            << QStringList{"info: Gerando PDF com 2 questões..."};
+        QTest::newRow("an answer key")
+            << "key" << "kelvra_Sala_azul_gabarito" << QStringList{"Sala azul · gabarito", "Enunciado um", "ENEM · 2023", "Certa preenchida em verde"}
+            << QStringList{"info: Gerando PDF com 3 questões..."};
+        QTest::newRow("an exam without questions") << "empty exam" << "" << QStringList{}
+                                                   << QStringList{"info: Nenhuma questão no simulado para exportar."};
+        QTest::newRow("a key without questions") << "empty key" << "" << QStringList{}
+                                                 << QStringList{"info: Nenhuma questão no gabarito para exportar."};
+    }
+    void simulationPdfs()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, document);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, toasts);
+        test::LocalSession session;
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        CapturingPdfPrintFacility facility;
+        system::ScopedSeam<PdfPrintFacility> seam(facility);
+        auto w = window({1440, 900});
+        ToastsDismissedFirst dismissed;
+        ToastLog log(w.get());
+        std::unique_ptr<SimulationExamController> exam;
+        std::optional<test::TaskResult<void>> run;
+        if (source.endsWith(QLatin1String("exam"))) {
+            exam = std::make_unique<SimulationExamController>(examSetup(source == u"exam"), quietParts());
+            run.emplace(test::startTask(QuestionsPdfController::fromSimulation(w.get(), *exam)));
+        } else {
+            SimulationAnswerKeyModel key = malformedKey(QStringLiteral("enem"));
+            key.roomTitle = QStringLiteral("Sala azul");
+            if (source == u"empty key")
+                key.questions.clear();
+            run.emplace(test::startTask(QuestionsPdfController::fromAnswerKey(w.get(), key)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(run->finished(), 30000);
+        QVERIFY(!run->failed());
+        QTRY_COMPARE(log.shown, toasts);
+        if (document.isEmpty()) {
+            QCOMPARE(facility.handed.size(), 0);
+            return;
+        }
+        QCOMPARE(facility.handed.size(), 1);
+        QCOMPARE(facility.handed.first().documentName, document);
+        const QString text = test::pdfPageTexts(facility.handed.first().pdf).join(QLatin1Char('\n')).simplified();
+        for (const QString &line : std::as_const(printed))
+            QVERIFY2(text.contains(line, Qt::CaseInsensitive), qPrintable(line + QStringLiteral(" in ") + text.left(400)));
+    }
+
+    // The calling screen closes while the profile loads: nothing is printed or told.
+    void simulationPdfStopsWhenTheScreenCloses()
+    {
+        test::LocalSession session;
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        // Signed in, the profile is asked of the server: the call waits for it.
+        QVERIFY(!session.signUp(test::LocalSession::email("impressao")).isEmpty());
+        CapturingPdfPrintFacility facility;
+        system::ScopedSeam<PdfPrintFacility> seam(facility);
+        auto w = window({390, 844});
+        ToastsDismissedFirst dismissed;
+        auto *screen = new QWidget(w.get());
+        SimulationExamController exam(examSetup(true), quietParts());
+        auto run = test::startTask(QuestionsPdfController::fromSimulation(screen, exam));
+        delete screen;
+        QTRY_VERIFY_WITH_TIMEOUT(run.finished(), 10000);
+        QVERIFY(!run.failed());
+        QCOMPARE(facility.handed.size(), 0);
+    }
+
+private:
+    // Three key questions: malformed alternatives around two good ones, a blank answer
+    // among elements that are not objects, and a correct answer without a letter.
+    static SimulationAnswerKeyModel malformedKey(const QString &type)
+    {
+        const std::optional<Json> json = parseJson(QStringLiteral(R"({"room_title":"Sala","simulation_type":"%1","questions":[
+            {"question_number":1,"question_id":"q1","year":2023,"context":"Enunciado um",
+             "alternatives":[{"id":"a","letter":"A","text":"dois"},"lixo",{"id":"b","letter":"B","text":"três"},{"id":"c","letter":"C","text":""},{"id":"d"}],
+             "selected_answer":"a","correct_answer":"b"},
+            {"question_id":"q2","alternatives":[1,{"id":"s","letter":"A","text":"sim"}]},
+            {"question_number":4,"question_id":"q4","context":"Só texto","alternatives":{"id":"x"},"correct_answer":"x","selected_answer":"x"}]})").arg(type));
+        return SimulationAnswerKeyModel::fromJson(*json);
+    }
+
+    static SimulationExamParts quietParts()
+    {
+        SimulationExamParts parts;
+        parts.followAppState = false;
+        return parts;
+    }
+
+    // A solo exam of two questions: ENEM lettered by id, olympiad by order with a blank one.
+    static SimulationExamSetup examSetup(bool withQuestions)
+    {
+        SimulationExamSetup s;
+        s.book = std::make_shared<ExamAnswerBook>();
+        s.title = QStringLiteral("Treino de física");
+        s.roomId = QStringLiteral("room");
+        if (!withQuestions)
+            return s;
+        SimulationQuestion enem;
+        enem.id = QStringLiteral("e1");
+        enem.order = 1;
+        enem.year = 2021;
+        enem.source = QStringLiteral("enem");
+        enem.statement = QStringLiteral("Quanto vale 2+2?");
+        enem.alternatives = {SimulationAlternative{.id = QStringLiteral("B"), .text = QStringLiteral("quatro"), .imageUrl = {}, .orderIndex = 0}};
+        SimulationQuestion olympiad;
+        olympiad.id = QStringLiteral("o2");
+        olympiad.order = 2;
+        olympiad.year = 2019;
+        olympiad.statement = QStringLiteral("Qual o próximo primo depois de 7?");
+        olympiad.alternatives = {SimulationAlternative{.id = QStringLiteral("x1"), .text = QString(), .imageUrl = {}, .orderIndex = 0},
+                                 SimulationAlternative{.id = QStringLiteral("x2"), .text = QStringLiteral("onze"), .imageUrl = {}, .orderIndex = 1}};
+        s.questions = {enem, olympiad};
+        return s;
     }
 };
 

@@ -1,7 +1,8 @@
 // The exam screen over the real controller and the local backend, on manual timers: the
 // load as a table of stored copy and server reply, the countdown before the start, the
 // live poll, the hand-in by hand and at the end of the time through the overlays, the
-// way on after it (also with a router that does not go), the first-time hand-in tour,
+// way on after it (also with a router that does not go; again from the info sheet after a
+// failed hand-in), the first-time hand-in tour,
 // and the screen closed while it waits. Then the sync indicator and the bottom bar on a
 // running exam.
 
@@ -20,7 +21,9 @@
 #include "features/screens/simulations/widgets/exam/exam_error_view.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress_strip.h"
-#include "features/screens/simulations/widgets/exam/exam_question_column.h"
+#include "features/screens/simulations/widgets/exam/exam_action_button.h"
+#include "features/screens/simulations/widgets/exam/exam_info_sheet.h"
+#include "features/screens/simulations/widgets/exam/exam_question_list.h"
 #include "features/screens/simulations/widgets/exam/exam_submitted_overlay.h"
 #include "features/screens/simulations/widgets/exam/exam_submitting_overlay.h"
 #include "features/screens/simulations/widgets/exam/exam_sync_indicator.h"
@@ -421,9 +424,16 @@ private Q_SLOTS:
         if (failFirst) {
             QCOMPARE(c->phase(), SimulationExamPhase::error);
             QCOMPARE(toasts.lines.at(1), u"Falha ao enviar|" + toSimulationErrorMessage(QStringLiteral("unknown")));
-            // Handing in again from the exam.
+            // Handing in again from the exam: the info sheet keeps its hand-in in phase error.
             QWidget *info = screen->infoButton();
             QTest::mouseClick(info->window()->windowHandle(), Qt::LeftButton, {}, info->mapTo(info->window(), info->rect().center()));
+            ExamInfoSheet *sheet = nullptr;
+            QVERIFY(test::waitUntil([&] {
+                sheet = screen->window()->findChild<ExamInfoSheet *>();
+                return sheet && sheet->isVisible();
+            }));
+            QVERIFY(sheet->submitButton());
+            sheet->submitButton()->onPressed();
             (void)answerDialog(screen->window(), QStringLiteral("Enviar respostas"));
             // The first call was taken before its reply failed: the second finds the exam over.
             QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed || c->phase() == SimulationExamPhase::waitingRoom; },

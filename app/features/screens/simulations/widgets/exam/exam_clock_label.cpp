@@ -9,6 +9,8 @@ namespace kelvra {
 
 namespace {
 constexpr int kClockClockPx = 16;
+constexpr double kClockUrgentFill = 0.10;
+constexpr double kClockCriticalFill = 0.12;
 
 QFont clockFontClock()
 {
@@ -33,19 +35,29 @@ ExamClockLabel::ExamClockLabel(SimulationExamController *controller, QColor back
 
 QSize ExamClockLabel::sizeHint() const
 {
-    return {QFontMetrics(clockFontClock()).horizontalAdvance(QStringLiteral("00:00:00")) + ui::space::GapSmall, ui::space::Px32};
+    return {QFontMetrics(clockFontClock()).horizontalAdvance(QStringLiteral("00:00:00")) + 2 * ui::space::PaddingControl, ui::space::Px32};
+}
+
+ExamClockLook ExamClockLabel::lookOf(qint64 remaining)
+{
+    if (remaining <= SimulationExamController::kCriticalSeconds)
+        return {ui::color::Danger.color(), ui::withAlpha(ui::color::Danger, kClockCriticalFill)};
+    if (remaining <= SimulationExamController::kUrgentSeconds)
+        return {ui::color::Warning.color(), ui::withAlpha(ui::color::Warning, kClockUrgentFill)};
+    return {ui::color::TextPrimary.color(), ui::color::Hairline.color()};
 }
 
 void ExamClockLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_background);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setFont(clockFontClock());
-    const QColor colour = !m_controller                ? ui::color::TextPrimary.color()
-                        : m_controller->isCritical() ? ui::color::Danger.color()
-                        : m_controller->isUrgent()   ? ui::color::Warning.color()
-                                                     : ui::color::TextPrimary.color();
-    p.setPen(colour);
+    const ExamClockLook look = lookOf(m_controller ? m_controller->remaining() : SimulationExamController::kUrgentSeconds + 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.chip);
+    p.drawRoundedRect(QRectF(rect()), ui::radius::Control, ui::radius::Control);
+    p.setPen(look.text);
     if (m_controller)
         p.drawText(rect(), Qt::AlignCenter, m_controller->timerLabel());
 }

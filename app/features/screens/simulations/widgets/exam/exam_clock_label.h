@@ -1,6 +1,6 @@
 #pragma once
-// The exam's remaining time in the app bar, in the monospace face so the digits stand
-// still: white, orange from 300 s, red from 60 s. It repaints itself alone at each tick
+// The exam's remaining time in the narrow app bar, a chip in the monospace face so the
+// digits stand still: white on dark grey, orange on orange from 300 s, red on red from 60 s. It repaints itself alone at each tick
 // of the controller's clock: it fills its box with the bar's colour, so nothing under it
 // is drawn again.
 
@@ -12,10 +12,17 @@ namespace kelvra {
 
 class SimulationExamController;
 
+struct ExamClockLook {
+    QColor text;
+    QColor chip;
+    friend bool operator==(const ExamClockLook &, const ExamClockLook &) = default;
+};
+
 class ExamClockLabel : public QWidget {
     Q_OBJECT
 public:
     ExamClockLabel(SimulationExamController *controller, QColor background, QWidget *parent = nullptr);
+    [[nodiscard]] static ExamClockLook lookOf(qint64 remaining);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
