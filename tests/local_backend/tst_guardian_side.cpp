@@ -69,7 +69,7 @@ Reply signedPost(BackendFixture &f, const QByteArray &path, const QByteArray &bo
 
 constexpr qint64 kTs = 1782907200000; // 2026-07-01T12:00:00Z
 
-Party student(BackendFixture &f, const char *name, int birthYear)
+Party sideStudent(BackendFixture &f, const char *name, int birthYear)
 {
     const Json session = f.signUp(QStringLiteral("%1@kelvra.test").arg(QLatin1String(name)));
     Party p{BackendFixture::accessToken(session), BackendFixture::userId(session)};
@@ -113,7 +113,7 @@ struct Linked {
 Linked linkedPair(BackendFixture &f, const char *teenName, const char *guardianEmail)
 {
     Linked out;
-    out.teen = student(f, teenName, 2013);
+    out.teen = sideStudent(f, teenName, 2013);
     if (invite(f, out.teen, guardianEmail).status != 200)
         return out;
     const Reply accepted = side(f, "invite/accept", Json{{"consent", true}, {"name", " Marta Souza "},
@@ -161,7 +161,7 @@ private:
 void TestGuardianSide::invitationTokenIsMailedOnlyAndViewTellsLittle()
 {
     BackendFixture &f = *m_f;
-    const Party teen = student(f, "bia", 2013);
+    const Party teen = sideStudent(f, "bia", 2013);
     const Reply sent = invite(f, teen, "mae@kelvra.test");
     QCOMPARE(sent.status, 200);
     const QString token = mailedToken(f, QStringLiteral("mae@kelvra.test"));
@@ -202,7 +202,7 @@ void TestGuardianSide::invitationTokenIsMailedOnlyAndViewTellsLittle()
 void TestGuardianSide::acceptanceMakesTheGuardianAndSignsItInOnce()
 {
     BackendFixture &f = *m_f;
-    const Party teen = student(f, "bia", 2013);
+    const Party teen = sideStudent(f, "bia", 2013);
     QCOMPARE(invite(f, teen, "Mae@Kelvra.test").status, 200);
     const QString token = mailedToken(f, QStringLiteral("mae@kelvra.test"));
     const Reply accepted = side(f, "invite/accept", Json{{"consent", true}, {"name", "  Marta Souza  "}, {"token", token}});
@@ -270,8 +270,8 @@ void TestGuardianSide::acceptanceRefusals()
     QFETCH(Json, body);
     QFETCH(QString, error);
     BackendFixture &f = *m_f;
-    (void)student(f, "colega", 2000);
-    const Party teen = student(f, "bia", teenBirthYear);
+    (void)sideStudent(f, "colega", 2000);
+    const Party teen = sideStudent(f, "bia", teenBirthYear);
     QCOMPARE(invite(f, teen, address.toUtf8().constData()).status, 200);
     const QString token = mailedToken(f, address);
     if (error == QLatin1String("guardian_not_required"))
@@ -286,7 +286,7 @@ void TestGuardianSide::acceptanceRefusals()
 void TestGuardianSide::twoAcceptsAtOnceLinkOnce()
 {
     BackendFixture &f = *m_f;
-    const Party teen = student(f, "bia", 2013);
+    const Party teen = sideStudent(f, "bia", 2013);
     QCOMPARE(invite(f, teen, "mae@kelvra.test").status, 200);
     const QByteArray body = toJsonBytes(Json{{"consent", true}, {"name", "Marta"}, {"token", mailedToken(f, QStringLiteral("mae@kelvra.test"))}});
     // Two connections at once: one request each, answered one after the other.
@@ -308,7 +308,7 @@ void TestGuardianSide::twoAcceptsAtOnceLinkOnce()
 void TestGuardianSide::declineBlocksTheAddress()
 {
     BackendFixture &f = *m_f;
-    const Party teen = student(f, "bia", 2013);
+    const Party teen = sideStudent(f, "bia", 2013);
     QCOMPARE(invite(f, teen, "mae@kelvra.test").status, 200);
     const QString token = mailedToken(f, QStringLiteral("mae@kelvra.test"));
     QCOMPARE(side(f, "invite/decline", Json{{"token", token}}).status, 200);
@@ -317,10 +317,10 @@ void TestGuardianSide::declineBlocksTheAddress()
              QStringLiteral("invite_closed"));
     QCOMPARE(side(f, "invite/view", Json{{"token", token}}).text("status"), QStringLiteral("declined"));
     // Another student cannot invite the address for 180 days either.
-    const Party other = student(f, "caio", 2012);
+    const Party other = sideStudent(f, "caio", 2012);
     QCOMPARE(invite(f, other, "MAE@kelvra.test").text("error"), QStringLiteral("guardian_email_blocked"));
     sideClock(f, "2026-12-28T12:00:01Z");
-    const Party later = student(f, "duda", 2012);
+    const Party later = sideStudent(f, "duda", 2012);
     QCOMPARE(signedPost(f, "/guardian/link/invite", toJsonBytes(Json{{"email", "mae@kelvra.test"}}), later.token, kTs + 180LL * 86400000 + 1000)
                  .status,
              200);
@@ -586,9 +586,9 @@ void TestGuardianSide::detailShowsOnlyWhatTheGuardianMaySee()
 {
     BackendFixture &f = *m_f;
     const Linked p = linkedPair(f, "bia", "mae@kelvra.test");
-    const Party adult = student(f, "adulto", 1990);
-    const Party minor = student(f, "colega", 2012);
-    const Party follower = student(f, "fa", 2001);
+    const Party adult = sideStudent(f, "adulto", 1990);
+    const Party minor = sideStudent(f, "colega", 2012);
+    const Party follower = sideStudent(f, "fa", 2001);
     for (const auto &[from, to] : {std::pair{adult.id, p.teen.id}, std::pair{p.teen.id, adult.id}, std::pair{minor.id, p.teen.id},
                                    std::pair{follower.id, p.teen.id}}) {
         QCOMPARE(sideRpc(f, "follow_user", Json{{"p_target_user_id", to}},
@@ -649,7 +649,7 @@ void TestGuardianSide::accountDeletionIsSignedAndEndsEveryLink()
 void TestGuardianSide::maintenanceClosesTheGuardianRoutes()
 {
     BackendFixture &f = *m_f;
-    const Party teen = student(f, "bia", 2013);
+    const Party teen = sideStudent(f, "bia", 2013);
     QCOMPARE(invite(f, teen, "mae@kelvra.test").status, 200);
     const QString token = mailedToken(f, QStringLiteral("mae@kelvra.test"));
     const Json window{{"full", Json{{"id", "g1"}, {"starts_at", "2026-07-01T11:00:00Z"}, {"ends_at", "2026-07-01T13:00:00Z"}}},
