@@ -100,6 +100,45 @@ void runGuardianDemoSeed(Database &db, const QDateTime &now)
     }
 }
 
+// {"user_id", "days"?, "follows"?, "rooms"?}: a year of use, people who follow the teen
+// (half of them adults) and rooms shared with others, for the detail's benchmark.
+Json guardianDetailFixture(Database &db, const Json &body, const QDateTime &now)
+{
+    const QString teen = requiredUserId(body);
+    const QDate today = brasiliaDate(now);
+    const int days = int(readInt(body, "days", 365));
+    const int follows = int(readInt(body, "follows", 300));
+    const int rooms = int(readInt(body, "rooms", 100));
+    for (int d = 0; d < days; ++d)
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO usage_days(user_id, day, seconds) VALUES (?, ?, ?)"),
+                {teen, today.addDays(-d).toString(Qt::ISODate), 600 + (d * 37) % 3000});
+    const auto person = [&](const QString &id, int i) {
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, birth_month, birth_year, created_at, updated_at) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, QStringLiteral("Pessoa %1").arg(i), QStringLiteral("pessoa.%1").arg(id.right(8)), 1 + i % 12,
+                 i % 2 == 0 ? 1990 : 2012, timestampText(now), timestampText(now)});
+    };
+    for (int i = 0; i < follows; ++i) {
+        const QString id = QStringLiteral("fixture-follow-%1").arg(i, 4, 10, QLatin1Char('0'));
+        person(id, i);
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO user_follows(follower_id, following_id, created_at) VALUES (?, ?, ?)"),
+                {id, teen, timestampText(now.addDays(-(i % 120)))});
+    }
+    if (db.tableExists(QStringLiteral("simulation_room_members"))) {
+        for (int r = 0; r < rooms; ++r) {
+            const QString room = QStringLiteral("fixture-room-%1").arg(r, 4, 10, QLatin1Char('0'));
+            const QString other = QStringLiteral("fixture-roommate-%1").arg(r % 40, 4, 10, QLatin1Char('0'));
+            person(other, r);
+            const QString joined = timestampText(now.addDays(-(r % 80)));
+            for (const QString &member : {teen, other})
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO simulation_room_members(id, room_id, user_id, status, joined_at) "
+                                       "VALUES (lower(hex(randomblob(16))), ?, ?, 'finished', ?)"),
+                        {room, member, joined});
+        }
+    }
+    return Json{{"days", days}, {"follows", follows}, {"rooms", rooms}};
+}
+
 } // namespace
 
 void registerGuardianDemoSeed(ApiCatalogue &catalogue)
@@ -117,6 +156,7 @@ void registerGuardianDemoSeed(ApiCatalogue &catalogue)
                                 {QString::fromLatin1(kDemoGuardianEmail)});
         return Json{{"guardian_id", row ? readString(*row, "user_id") : QString()}, {"email", kDemoGuardianEmail}};
     });
+    catalogue.addTestControl(QStringLiteral("guardian_detail_fixture"), guardianDetailFixture);
 }
 
 } // namespace kelvra::backend
