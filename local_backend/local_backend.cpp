@@ -23,6 +23,7 @@
 #include "local_backend/services/edge_service.h"
 #include "local_backend/services/file_services.h"
 #include "local_backend/services/guardian_link_service.h"
+#include "local_backend/services/guardian_side_service.h"
 #include "local_backend/services/seed_files.h"
 #include "local_backend/services/site_pages.h"
 #include "platform/json/json_depth.h"
@@ -130,6 +131,7 @@ struct LocalBackend::Impl {
     SignedRequestCheck signedCheck;
     DownloadService downloads;
     GuardianLinkService guardianLinks{db, clock, outbox};
+    GuardianSideService guardianSide{db, clock, outbox};
     TestControls controls;
     AiChatHost aiChat{db, clock, keys, catalogue};
     std::unique_ptr<AuthService> auth;
@@ -230,6 +232,12 @@ struct LocalBackend::Impl {
     // new sign-in only when that helps.
     HttpResponse guardianRoute(const HttpRequest &request, const QString &sub)
     {
+        // The guardian's own routes: the invitation and the sign-in code need no session.
+        if (GuardianSideService::isPublicRoute(sub)) {
+            if (edge.isFullyDownAt(clock.now()))
+                return HttpResponse::json(503, Json{{"error", "maintenance_active"}});
+            return guardianSide.handlePublic(request, sub);
+        }
         const auto bearer = keys.bearer(request, clock.now());
         if (bearer.state != AccessKeys::BearerState::User)
             return HttpResponse::json(401, Json{{"error", "invalid_session"}});
@@ -240,6 +248,8 @@ struct LocalBackend::Impl {
         auto outcome = signedCheck.check(request, keys, clock.now());
         if (std::holds_alternative<HttpResponse>(outcome))
             return HttpResponse::json(401, Json{{"error", "invalid_signature"}});
+        if (GuardianSideService::isAccountRoute(sub))
+            return guardianSide.deleteAccount(request, std::get<Caller>(outcome));
         return guardianLinks.handle(request, std::get<Caller>(outcome), sub);
     }
 
@@ -385,6 +395,7 @@ bool LocalBackend::startListening()
     d->base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->server.port()));
     d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
     d->guardianLinks.setBaseUrl(d->base);
+    d->guardianSide.setBaseUrl(d->base);
     d->edge.setStatusFile(statusFileBeside(d->options.dataFile));
     d->started = Impl::Started::listening;
     return true;

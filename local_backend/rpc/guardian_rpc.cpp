@@ -3,6 +3,7 @@
 // application, with the procedures that read the status, cancel the invitation and
 // count use. Links are made from the guardian's side; the test controls stand in for it.
 
+#include "local_backend/rpc/guardian_accounts.h"
 #include "local_backend/rpc/guardian_tables.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
@@ -24,6 +25,10 @@ TableSpec linksTable()
     t.columns = {col::text(QStringLiteral("user_id")).notNull(),
                  col::text(QStringLiteral("guardian_name")).notNull().byDefault("Responsável"),
                  col::text(QStringLiteral("guardian_email")),
+                 // The guardian's account; the name and address above are copies kept for
+                 // the teen's status and changed with the account.
+                 col::text(QStringLiteral("guardian_id")),
+                 col::text(QStringLiteral("terms_version")),
                  col::json(QStringLiteral("controls")).notNull().byDefault(Json::object()),
                  col::timestamp(QStringLiteral("since")).notNull().autoFill(AutoValue::Now),
                  col::timestamp(QStringLiteral("controls_updated_at")).autoFill(AutoValue::Now)};
@@ -43,7 +48,10 @@ TableSpec invitesTable()
                  col::integer(QStringLiteral("sends_left")).notNull().byDefault(0),
                  col::boolean(QStringLiteral("email_failed")).notNull().byDefault(false),
                  col::timestamp(QStringLiteral("resend_available_at")),
-                 col::timestamp(QStringLiteral("created_at")).autoFill(AutoValue::Now)};
+                 col::timestamp(QStringLiteral("created_at")).autoFill(AutoValue::Now),
+                 // "pending" until accepted or declined; a cancelled invitation is deleted.
+                 col::text(QStringLiteral("status")).notNull().byDefault("pending"),
+                 col::timestamp(QStringLiteral("closed_at"))};
     t.primaryKey = {QStringLiteral("user_id")};
     t.policy = TablePolicy::closed();
     return t;
@@ -140,8 +148,11 @@ Json guardianStatus(RpcCall &call)
     const bool required = bracketRank(bracket) < 2;
     Json reply{{"required", required}, {"controls", nullptr}, {"link", nullptr}, {"invite", nullptr},
                {"last_ended", nullptr}, {"usage_today_seconds", usageOn(call.db, uid, brasiliaDate(call.now))}};
-    if (const auto link = call.db.one(QStringLiteral("SELECT guardian_name, guardian_email, controls, since, controls_updated_at "
-                                                     "FROM guardian_links WHERE user_id = ?"),
+    // The guardian's current name and address, from the account when the link names one.
+    if (const auto link = call.db.one(QStringLiteral("SELECT coalesce(a.name, l.guardian_name) AS guardian_name, "
+                                                     "coalesce(a.email, l.guardian_email) AS guardian_email, l.controls, l.since, "
+                                                     "l.controls_updated_at FROM guardian_links l "
+                                                     "LEFT JOIN guardian_accounts a ON a.user_id = l.guardian_id WHERE l.user_id = ?"),
                                       {uid})) {
         const QString email = readString(*link, "guardian_email");
         reply["link"] = Json{{"guardian_name", readString(*link, "guardian_name")},
@@ -209,16 +220,14 @@ Json usagePing(RpcCall &call)
 }
 
 // Test control: {"user_id", "controls"?, "daily_limit_minutes"?, "guardian_name"?,
-// "guardian_email"?} links the student (replacing a link, which keeps its start), as a
-// guardian accepting the invitation would; {"user_id", "remove": true, "reason"?} ends it.
+// "guardian_email"?} links the student (replacing a link, which keeps its start) to the
+// guardian account of the address (made when missing), as a guardian accepting the
+// invitation would; {"user_id", "remove": true, "reason"?} ends it.
 Json setGuardianLink(Database &db, const Json &body, const QDateTime &now)
 {
     const QString uid = requiredUserId(body);
     if (readBool(body, "remove")) {
-        if (db.exec(QStringLiteral("DELETE FROM guardian_links WHERE user_id = ?"), {uid}) > 0)
-            db.exec(QStringLiteral("INSERT INTO guardian_link_endings(user_id, reason, ended_at) VALUES (?, ?, ?) "
-                                   "ON CONFLICT(user_id) DO UPDATE SET reason = excluded.reason, ended_at = excluded.ended_at"),
-                    {uid, readString(body, "reason", QStringLiteral("guardian_unlinked")), timestampText(now)});
+        (void)guardian::endLink(db, uid, readString(body, "reason", QStringLiteral("guardian_unlinked")), now);
         db.exec(QStringLiteral("DELETE FROM usage_pings WHERE user_id = ?"), {uid});
         return nullptr;
     }
@@ -227,12 +236,18 @@ Json setGuardianLink(Database &db, const Json &body, const QDateTime &now)
         controls = Json::object();
     if (body.contains("daily_limit_minutes"))
         controls["daily_limit_minutes"] = body["daily_limit_minutes"];
-    const QString email = readString(body, "guardian_email", QStringLiteral("responsavel@kelvra.test"));
-    db.exec(QStringLiteral("INSERT INTO guardian_links(user_id, guardian_name, guardian_email, controls, since, controls_updated_at) "
-                           "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(user_id) DO UPDATE SET guardian_name = excluded.guardian_name, "
-                           "guardian_email = excluded.guardian_email, controls = excluded.controls, "
+    const QString email = readString(body, "guardian_email", QStringLiteral("responsavel@kelvra.test")).trimmed().toLower();
+    const QString name = readString(body, "guardian_name", QStringLiteral("Responsável"));
+    const auto guardianId = guardian::ensureGuardianAccount(db, email, name, now);
+    if (!guardianId)
+        throw RpcError(QStringLiteral("email_is_student_account"));
+    db.exec(QStringLiteral("UPDATE guardian_accounts SET name = ? WHERE user_id = ?"), {name, *guardianId});
+    db.exec(QStringLiteral("INSERT INTO guardian_links(user_id, guardian_name, guardian_email, guardian_id, terms_version, controls, "
+                           "since, controls_updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user_id) DO UPDATE SET "
+                           "guardian_name = excluded.guardian_name, guardian_email = excluded.guardian_email, "
+                           "guardian_id = excluded.guardian_id, controls = excluded.controls, "
                            "controls_updated_at = excluded.controls_updated_at"),
-            {uid, readString(body, "guardian_name", QStringLiteral("Responsável")), email, toJsonText(controls),
+            {uid, name, email, *guardianId, QString::fromLatin1(guardian::kTermsVersion), toJsonText(controls),
              timestampText(now), timestampText(now)});
     db.exec(QStringLiteral("DELETE FROM guardian_invites WHERE user_id = ?"), {uid});
     return nullptr;
@@ -254,11 +269,21 @@ void registerGuardianRpc(ApiCatalogue &catalogue)
 {
     for (TableSpec t : {linksTable(), invitesTable(), inviteSendsTable(), linkEndingsTable(), usageDaysTable(), usagePingsTable()})
         catalogue.addTable(std::move(t));
+    guardian::declareAccountTables(catalogue);
     catalogue.addProcedure(QStringLiteral("me_guardian_status"), {}, guardianStatus);
     catalogue.addProcedure(QStringLiteral("me_guardian_invite_cancel"), {}, cancelInvite);
     catalogue.addProcedure(QStringLiteral("me_usage_ping"), {{QStringLiteral("p_seconds")}}, usagePing);
     catalogue.addTestControl(QStringLiteral("guardian_link"), setGuardianLink);
     catalogue.addTestControl(QStringLiteral("usage_today"), setUsageToday);
+    // {"down": bool}: the guardian service's mail refuses to send while down.
+    catalogue.addTestControl(QStringLiteral("guardian_mail"), [](Database &db, const Json &body, const QDateTime &) -> Json {
+        db.exec(QStringLiteral("INSERT INTO guardian_service_flags(name, value) VALUES ('mail_down', ?) "
+                               "ON CONFLICT(name) DO UPDATE SET value = excluded.value"),
+                {toJsonText(Json(readBool(body, "down")))});
+        return nullptr;
+    });
+    registerGuardianPanelProcedures(catalogue);
+    registerGuardianDemoSeed(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -21,7 +21,7 @@ QString maskedEmail(const QString &email)
 std::optional<Json> pendingInvite(Database &db, const QString &uid, const QDateTime &now)
 {
     return db.one(QStringLiteral("SELECT email, expires_at, sends_left, email_failed, resend_available_at FROM guardian_invites "
-                                 "WHERE user_id = ? AND expires_at > ?"),
+                                 "WHERE user_id = ? AND status = 'pending' AND expires_at > ?"),
                   {uid, timestampText(now)});
 }
 

@@ -17,6 +17,10 @@ namespace {
 constexpr qint64 kLinkLifetimeSec = 3600;
 constexpr qint64 kFlowLifetimeSec = 600;
 constexpr int kMinPasswordLength = 6;
+// A guardian account's wrong codes: after this many distinct ones within the window,
+// every code for the address is refused until the window has passed.
+constexpr int kGuardianWrongCodes = 5;
+constexpr qint64 kGuardianCodeWindowSec = 15 * 60;
 const QString kAppRedirect = QStringLiteral("com.kelvra.prod://login-callback");
 
 // A refusal of an auth call. Token grants also carry the OAuth keys ("error",
@@ -152,6 +156,8 @@ struct UserRow {
     Json appMeta = Json::object();
     Json userMeta = Json::object();
     [[nodiscard]] bool confirmed() const { return row.contains("email_confirmed_at") && !row["email_confirmed_at"].is_null(); }
+    // Written by the guardian service only; the client can never set app metadata.
+    [[nodiscard]] bool guardian() const { return readString(appMeta, "account_kind") == QLatin1String("guardian"); }
 };
 
 UserRow toUser(const Json &row)
@@ -634,7 +640,9 @@ struct AuthService::Impl {
             refuse(400, QStringLiteral("validation_failed"), QStringLiteral("Unable to validate email address: invalid format"));
         // The answer is the same whether the address has an account or not.
         spendMailAllowance(email, QStringLiteral("recovery"));
-        if (const auto user = userByEmail(email)) {
+        // A guardian account has no password to recover: it signs in by the guardian
+        // service's codes only, and the answer stays the same.
+        if (const auto user = userByEmail(email); user && !user->guardian()) {
             const IssuedLink l = issueLink(*user, QStringLiteral("recovery"), redirectTo, pkce);
             s.m_db.exec(QStringLiteral("UPDATE auth_users SET recovery_sent_at = ? WHERE id = ?"), {isoUtc(now), user->id});
             s.m_outbox.send({email, QStringLiteral("recovery"), QStringLiteral("Redefinição de senha do Kelvra"),
@@ -657,6 +665,10 @@ struct AuthService::Impl {
         if (email.isEmpty() || !isValidEmail(email))
             refuse(400, QStringLiteral("validation_failed"), QStringLiteral("Unable to validate email address: invalid format"));
         std::optional<UserRow> user = userByEmail(email);
+        // Guardian accounts get their codes from the guardian service (shorter-lived,
+        // with their own attempt limit); the answer here does not tell them apart.
+        if (user && user->guardian())
+            return HttpResponse::json(200, Json::object());
         if (!user) {
             if (!readBool(b, "create_user", true) || !s.m_settings.signupEnabled)
                 refuse(422, QStringLiteral("otp_disabled"), QStringLiteral("Signups not allowed for otp"));
@@ -734,21 +746,53 @@ struct AuthService::Impl {
         return finishInBrowser(user->id, readString(*row, "redirect_to", kAppRedirect), pkce, methodFor(kind), kind, 303);
     }
 
-    // A code typed by the user: answers with a session.
+    // Wrong codes of a guardian account within the window, each distinct code once, so
+    // the same code tried as "email" and then as "magiclink" counts one attempt.
+    [[nodiscard]] qint64 guardianWrongCodes(const QString &email) const
+    {
+        return s.m_db.scalar(QStringLiteral("SELECT count(DISTINCT code_hash) FROM auth_code_failures WHERE email = ? AND failed_at > ?"),
+                             {email, now.toSecsSinceEpoch() - kGuardianCodeWindowSec})
+            .toLongLong();
+    }
+
+    void countGuardianWrongCode(const QString &email, const QString &codeHash)
+    {
+        s.m_db.exec(QStringLiteral("INSERT INTO auth_code_failures(email, code_hash, failed_at) SELECT ?, ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM auth_code_failures WHERE email = ? AND code_hash = ? AND failed_at > ?)"),
+                    {email, codeHash, now.toSecsSinceEpoch(), email, codeHash, now.toSecsSinceEpoch() - kGuardianCodeWindowSec});
+    }
+
+    // A code typed by the user, or the token hash of a magic link: answers with a session.
     HttpResponse verifyCode()
     {
         const Json b = body();
         const QString type = readString(b, "type");
-        const QString email = normalEmail(b);
-        const QString token = readString(b, "token").trimmed();
         if (kindsFor(type).isEmpty())
             refuse(400, QStringLiteral("validation_failed"), QStringLiteral("Verify requires a verification type"));
+        if (b.contains("token_hash")) {
+            // The hash in a link is itself a secret: only its digest is stored.
+            const QString tokenHash = readString(b, "token_hash").trimmed();
+            const auto row = tokenHash.isEmpty() ? std::nullopt
+                                                 : spendToken(kindsFor(type), QStringLiteral("link_hash"), digest(tokenHash));
+            const auto user = row ? userById(readString(*row, "user_id")) : std::nullopt;
+            if (!user)
+                refuse(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+            confirmEmail(*user);
+            return HttpResponse::json(200, startSession(user->id, methodFor(readString(*row, "kind"))));
+        }
+        const QString email = normalEmail(b);
+        const QString token = readString(b, "token").trimmed();
         const auto user = email.isEmpty() ? std::nullopt : userByEmail(email);
+        if (user && user->guardian() && guardianWrongCodes(email) >= kGuardianWrongCodes)
+            refuse(429, QStringLiteral("over_request_rate_limit"), QStringLiteral("Too many wrong codes; try again later"));
         std::optional<Json> row;
         if (user && !token.isEmpty())
             row = spendToken(kindsFor(type), QStringLiteral("code_hash"), digest(user->id + QLatin1Char(':') + token));
-        if (!row)
+        if (!row) {
+            if (user && user->guardian())
+                countGuardianWrongCode(email, digest(token));
             refuse(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+        }
         confirmEmail(*user);
         return HttpResponse::json(200, startSession(user->id, methodFor(readString(*row, "kind"))));
     }

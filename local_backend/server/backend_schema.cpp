@@ -93,6 +93,16 @@ CREATE TABLE auth_mail_requests (
 );
 CREATE INDEX auth_mail_requests_email ON auth_mail_requests(email, requested_at);
 )sql"},
+        // Wrong sign-in codes of guardian accounts, per address, for their attempt limit.
+        {3, R"sql(
+CREATE TABLE auth_code_failures (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  email TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  failed_at INTEGER NOT NULL
+);
+CREATE INDEX auth_code_failures_email ON auth_code_failures(email, failed_at);
+)sql"},
     };
     return migrations;
 }

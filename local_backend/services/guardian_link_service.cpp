@@ -1,6 +1,7 @@
 #include "local_backend/services/guardian_link_service.h"
 
 #include "local_backend/server/server_clock.h"
+#include "local_backend/rpc/guardian_accounts.h"
 #include "local_backend/rpc/guardian_tables.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/server/api_catalogue.h"
@@ -18,9 +19,11 @@ HttpResponse guardianRefusal(int status, const char *code)
     return HttpResponse::json(status, Json{{"error", code}});
 }
 
+// 32 random bytes: 43 characters of base64url, the only length the invitation screen
+// asks about.
 QString newToken()
 {
-    QByteArray raw(24, Qt::Uninitialized);
+    QByteArray raw(32, Qt::Uninitialized);
     for (char &c : raw)
         c = char(QRandomGenerator::system()->bounded(256));
     return QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
@@ -64,7 +67,9 @@ std::optional<HttpResponse> GuardianLinkService::refusalFor(const Caller &caller
                                 "AND (ends_at IS NULL OR ends_at > ?)"),
                  {caller.userId, now, now}))
         return guardianRefusal(403, "account_suspended");
-    if (bracketRank(bracketOf(m_db, caller.userId, m_clock.now())) >= 2)
+    // A guardian account has no birth date and needs no guardian of its own.
+    if (guardian::isGuardianAccount(m_db, caller.userId)
+        || bracketRank(bracketOf(m_db, caller.userId, m_clock.now())) >= 2)
         return guardianRefusal(400, "guardian_not_required");
     if (hasGuardianLink(m_db, caller.userId))
         return guardianRefusal(409, "already_linked");
@@ -97,6 +102,10 @@ HttpResponse GuardianLinkService::invite(const HttpRequest &request, const Calle
         return guardianRefusal(400, "invalid_email");
     if (email == caller.email.trimmed().toLower())
         return guardianRefusal(400, "guardian_email_is_yours");
+    // An address that declined an invitation gets none for a while.
+    if (m_db.one(QStringLiteral("SELECT 1 FROM guardian_email_blocks WHERE email = ? AND blocked_until > ?"),
+                 {email, timestampText(m_clock.now())}))
+        return guardianRefusal(409, "guardian_email_blocked");
     if (auto limited = rateLimit(caller.userId, email))
         return *limited;
     const QDateTime now = m_clock.now();
@@ -105,7 +114,8 @@ HttpResponse GuardianLinkService::invite(const HttpRequest &request, const Calle
                              "resend_available_at, created_at) VALUES (?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT(user_id) DO UPDATE SET "
                              "email = excluded.email, token_hash = excluded.token_hash, expires_at = excluded.expires_at, "
                              "sends_left = excluded.sends_left, email_failed = 0, "
-                             "resend_available_at = excluded.resend_available_at, created_at = excluded.created_at"),
+                             "resend_available_at = excluded.resend_available_at, created_at = excluded.created_at, "
+                             "status = 'pending', closed_at = NULL"),
               {caller.userId, email, tokenHash(token), timestampText(now.addDays(kInviteLifetimeDays)), kSendsPerInvite - 1,
                timestampText(now.addSecs(kResendWaitSecs)), timestampText(now)});
     sendMail(caller.userId, email, token);

@@ -35,6 +35,40 @@ QByteArray joinPage(const QString &path)
                         .arg(code, appLink));
 }
 
+// The pages a guardian mail's link opens: the value hands on to the installed application
+// in its app link, and is kept nowhere (no cache, no referrer). Only a value of the
+// token's alphabet is echoed.
+HttpResponse guardianPage(const HttpRequest &request, bool invitation)
+{
+    static const QRegularExpression tokenRule(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    const QString key = invitation ? QStringLiteral("t") : QStringLiteral("th");
+    const QString value = request.queryValue(key);
+    QByteArray page;
+    if (!tokenRule.match(value).hasMatch()) {
+        page = sitePage(QStringLiteral("Link incompleto"),
+                        invitation ? QStringLiteral("Este link de convite está incompleto. Abra de novo o link do e-mail que você recebeu.")
+                                   : QStringLiteral("Este link de acesso está incompleto. Entre no Kelvra com o seu e-mail para receber um código."));
+    } else {
+        const QString appLink = QStringLiteral("com.kelvra.prod://responsavel/%1?%2=%3")
+                                    .arg(invitation ? QStringLiteral("convite") : QStringLiteral("entrar"), key, value);
+        page = invitation
+                   ? sitePage(QStringLiteral("Convite de responsável"),
+                              QStringLiteral("Um estudante convidou você para acompanhar a conta dele no Kelvra.</p>"
+                                             "<p><a href=\"%1\" style=\"color:#ECC855\">Abrir o convite no Kelvra</a></p>"
+                                             "<p>O link vale por 7 dias e só pode ser usado uma vez.")
+                                  .arg(appLink))
+                   : sitePage(QStringLiteral("Entrar no painel do responsável"),
+                              QStringLiteral("Toque para entrar no painel do responsável.</p>"
+                                             "<p><a href=\"%1\" style=\"color:#ECC855\">Entrar no Kelvra</a></p>"
+                                             "<p>O link vale por 15 minutos e só pode ser usado uma vez.")
+                                  .arg(appLink));
+    }
+    HttpResponse r = HttpResponse::html(200, page);
+    r.setHeader("Cache-Control", "no-store");
+    r.setHeader("Referrer-Policy", "no-referrer");
+    return r;
+}
+
 } // namespace
 
 std::optional<HttpResponse> SitePages::handle(const HttpRequest &request)
@@ -47,6 +81,8 @@ std::optional<HttpResponse> SitePages::handle(const HttpRequest &request)
     if (request.path == QLatin1String("/privacidade"))
         return HttpResponse::html(200, sitePage(QStringLiteral("Política de Privacidade"),
                                                 QStringLiteral("Aqui ficará a política de privacidade do Kelvra.")));
+    if (request.path == QLatin1String("/responsavel/convite") || request.path == QLatin1String("/responsavel/entrar"))
+        return guardianPage(request, request.path.endsWith(QLatin1String("convite")));
     if (request.path.startsWith(QLatin1String("/simulations/join/")))
         return HttpResponse::html(200, joinPage(request.path));
     return std::nullopt;

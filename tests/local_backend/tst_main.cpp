@@ -26,6 +26,7 @@ std::unique_ptr<QObject> makeCrashRecoveryTests();
 std::unique_ptr<QObject> makeModerationTests();
 std::unique_ptr<QObject> makeLeagueBoardTests();
 std::unique_ptr<QObject> makeProfileRpcTests();
+std::unique_ptr<QObject> makeGuardianSideTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     suites.push_back(makeModerationTests());
     suites.push_back(makeLeagueBoardTests());
     suites.push_back(makeProfileRpcTests());
+    suites.push_back(makeGuardianSideTests());
     suites.push_back(makeCrashRecoveryTests());
     QStringList args = QCoreApplication::arguments();
     TestShard shard;

@@ -1,6 +1,7 @@
 #include "core/auth/login_callback_links.h"
 
 #include "core/app/log_categories.h"
+#include "features/user/guardian/links/guardian_entry_links.h"
 #include "core/auth/room_join_links.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_service.h"
@@ -44,6 +45,8 @@ void drainInbox()
             fireAndForget(followCallback(url), "login link");
         else if (const auto join = RoomJoinLinks::locationOf(url))
             RoomJoinLinks::open(*join);
+        else if (const auto guardian = GuardianEntryLinks::locationOf(url))
+            GuardianEntryLinks::open(*guardian);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/supabase/auth_guard_provider.h"
+#include "features/user/guardian/services/guardian_panel_service.h"
 
 #include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
@@ -100,7 +101,7 @@ void AuthGuardProvider::listenToAuthChanges()
 
 bool AuthGuardProvider::isGuardianUser(const std::optional<AuthUser> &user)
 {
-    return user && readString(user->appMetadata, "account_kind") == QLatin1String("guardian");
+    return kelvra::isGuardianUser(user); // the guardian module's one test
 }
 
 bool AuthGuardProvider::isGuardianAccount() const
