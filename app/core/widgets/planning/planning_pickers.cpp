@@ -145,7 +145,8 @@ public:
             show();
             answer = [h, m] { return h && m ? QVariant(h->value() * 60 + m->value() * kMinuteStep) : QVariant(); };
         }
-        const QVariant chosen = co_await showPicker(context, pickerCard(request.helpText, body, std::move(answer)));
+        QWidget *card = pickerCard(request.helpText, body, std::move(answer));
+        const QVariant chosen = co_await showPicker(context, card);
         if (!chosen.isValid())
             co_return std::nullopt;
         co_return chosen.toInt();

@@ -69,8 +69,12 @@ QCoro::Task<std::optional<bool>> BulkTopicSheet::show(QWidget *context, StudyCyc
     auto build = [held, mode, subjectId, subjectName](bool) -> QWidget * {
         return held ? new BulkTopicSheet(held, mode, subjectId, subjectName) : nullptr;
     };
-    const QVariant result = co_await presentPlanningSheet(context, std::move(build),
-                                                          {.label = QStringLiteral("Conteúdos"), .dialogMaxWidth = kDialogMaxWidth});
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    std::function<QWidget *(bool)> builder = std::move(build);
+    PlanningPresentation presentation;
+    presentation.label = QStringLiteral("Conteúdos");
+    presentation.dialogMaxWidth = kDialogMaxWidth;
+    const QVariant result = co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
@@ -169,8 +173,14 @@ QCoro::Task<> BulkTopicSheet::save()
     m_saving = true;
     refresh();
     const bool isList = m_mode == StudyGroupMode::lista;
-    const std::optional<Json> reply = co_await controller->bulkAddTopics(m_subjectId, list, isList ? std::nullopt : std::optional(m_size),
-                                                                         isList ? std::nullopt : std::optional(m_priority));
+    std::optional<TopicSize> size;
+    std::optional<TopicPriority> priority;
+    if (!isList) {
+        size = m_size;
+        priority = m_priority;
+    }
+    const QString subjectId = m_subjectId;
+    const std::optional<Json> reply = co_await controller->bulkAddTopics(subjectId, list, size, priority);
     if (!live.alive())
         co_return;
     m_saving = false;

@@ -152,10 +152,14 @@ QCoro::Task<std::optional<QString>> GroupFormSheet::show(QWidget *context, Study
         options.bodyPadding = QMargins(24, 20, 24, 24);
         return new DesktopDialog(options);
     };
-    const QVariant result = co_await presentPlanningSheet(
-        context, std::move(build),
-        {.label = group ? QStringLiteral("Editar grupo") : QStringLiteral("Novo grupo de estudo"), .framedDialog = true,
-         .sheetMaxWidth = kSheetMaxWidth, .sheetMaxHeight = 0.92});
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    std::function<QWidget *(bool)> builder = std::move(build);
+    PlanningPresentation presentation;
+    presentation.label = group ? QStringLiteral("Editar grupo") : QStringLiteral("Novo grupo de estudo");
+    presentation.framedDialog = true;
+    presentation.sheetMaxWidth = kSheetMaxWidth;
+    presentation.sheetMaxHeight = 0.92;
+    const QVariant result = co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
     if (result.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return result.toString();
@@ -661,8 +665,8 @@ QCoro::Task<> GroupFormSheet::pickTargetDate()
         initial = *m_targetDate;
     else if (m_group && m_group->effectiveTargetDate)
         initial = m_group->effectiveTargetDate->date();
-    const std::optional<QDate> picked = co_await PickerService::current().pickDate(
-        this, {.first = today, .last = today.addDays(kGroupDateDays), .initial = initial, .helpText = QStringLiteral("Data da prova")});
+    PlanningDateRequest request{.first = today, .last = today.addDays(kGroupDateDays), .initial = initial, .helpText = QStringLiteral("Data da prova")};
+    const std::optional<QDate> picked = co_await PickerService::current().pickDate(this, std::move(request));
     if (!live.alive() || !picked)
         co_return;
     m_targetDate = *picked;

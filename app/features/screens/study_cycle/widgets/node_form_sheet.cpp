@@ -90,9 +90,14 @@ QCoro::Task<std::optional<bool>> NodeFormSheet::show(QWidget *context, StudyCycl
         options.bodyPadding = QMargins(24, 20, 24, 24);
         return new DesktopDialog(options);
     };
-    const QVariant result = co_await presentPlanningSheet(context, std::move(build),
-                                                          {.label = QStringLiteral("Matéria ou conteúdo"), .framedDialog = true,
-                                                           .sheetMaxWidth = kSheetMaxWidth + 24, .sheetMaxHeight = 0.92});
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    std::function<QWidget *(bool)> builder = std::move(build);
+    PlanningPresentation presentation;
+    presentation.label = QStringLiteral("Matéria ou conteúdo");
+    presentation.framedDialog = true;
+    presentation.sheetMaxWidth = kSheetMaxWidth + 24;
+    presentation.sheetMaxHeight = 0.92;
+    const QVariant result = co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
@@ -395,24 +400,42 @@ QCoro::Task<> NodeFormSheet::save()
     std::optional<QString> id;
     if (isSubject()) {
         const bool rodizio = isRodizio();
-        CycleSubjectOptions options{.id = m_input.nodeId,
-                                    .sessionsPerRound = rodizio ? std::optional(m_sessions) : std::nullopt,
-                                    .blockMinutes = m_blockMinutes,
-                                    .clearBlockMinutes = !m_blockMinutes && m_input.initialBlockMinutes.has_value()};
+        CycleSubjectOptions options;
+        options.id = m_input.nodeId;
+        if (rodizio)
+            options.sessionsPerRound = m_sessions;
+        options.blockMinutes = m_blockMinutes;
+        options.clearBlockMinutes = !m_blockMinutes && m_input.initialBlockMinutes.has_value();
         const bool secondPhase = m_secondPhaseOn;
         const bool phaseChanged = secondPhase != m_input.initialSecondPhase;
-        id = co_await controller->saveSubject(m_input.parentId, name, rodizio ? std::nullopt : std::optional(m_weight),
-                                              rodizio ? std::nullopt : std::optional(m_difficulty), options);
+        std::optional<int> weight;
+        std::optional<int> difficulty;
+        if (!rodizio) {
+            weight = m_weight;
+            difficulty = m_difficulty;
+        }
+        const QString groupId = m_input.parentId;
+        id = co_await controller->saveSubject(groupId, name, weight, difficulty, options);
         if (id && phaseChanged && controller)
             (void)co_await controller->setSubjectSecondPhase(*id, secondPhase);
     } else {
         const bool list = isList();
-        CycleTopicOptions options{.note = note.isEmpty() ? std::nullopt : std::optional(note),
-                                  .linkUrl = link.isEmpty() ? std::nullopt : std::optional(link),
-                                  .clearNote = note.isEmpty() && m_input.initialNote.has_value(),
-                                  .clearLink = link.isEmpty() && m_input.initialLink.has_value()};
-        id = co_await controller->saveTopic(m_input.nodeId, name, list ? std::nullopt : std::optional(m_priority),
-                                            list ? std::nullopt : std::optional(m_size), m_input.parentId, options);
+        CycleTopicOptions options;
+        if (!note.isEmpty())
+            options.note = note;
+        if (!link.isEmpty())
+            options.linkUrl = link;
+        options.clearNote = note.isEmpty() && m_input.initialNote.has_value();
+        options.clearLink = link.isEmpty() && m_input.initialLink.has_value();
+        std::optional<TopicPriority> priority;
+        std::optional<TopicSize> size;
+        if (!list) {
+            priority = m_priority;
+            size = m_size;
+        }
+        const std::optional<QString> topicId = m_input.nodeId;
+        const QString subjectId = m_input.parentId;
+        id = co_await controller->saveTopic(topicId, name, priority, size, subjectId, options);
     }
     if (!live.alive())
         co_return;

@@ -23,11 +23,14 @@ QCoro::Task<std::optional<bool>> ReorderNodesSheet::show(QWidget *context, Reord
     if (!context)
         co_return std::nullopt;
     auto build = [input](bool) -> QWidget * { return new ReorderNodesSheet(input); };
-    const QVariant result = co_await presentPlanningSheet(context, std::move(build),
-                                                          {.label = input.title,
-                                                           .dialogMaxWidth = kDialogMaxWidth,
-                                                           .dialogMaxHeight = kDialogMaxHeight,
-                                                           .sheetMaxHeight = kSheetMaxHeight});
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    std::function<QWidget *(bool)> builder = std::move(build);
+    PlanningPresentation presentation;
+    presentation.label = input.title;
+    presentation.dialogMaxWidth = kDialogMaxWidth;
+    presentation.dialogMaxHeight = kDialogMaxHeight;
+    presentation.sheetMaxHeight = kSheetMaxHeight;
+    const QVariant result = co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
     if (result.typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return result.toBool();
@@ -124,7 +127,8 @@ QCoro::Task<> ReorderNodesSheet::save()
     refresh();
     const auto onSave = m_input.onSave;
     const auto errorText = m_input.errorText;
-    const bool stored = co_await onSave(ids());
+    QStringList order = ids();
+    const bool stored = co_await onSave(std::move(order));
     if (!live.alive())
         co_return;
     m_saving = false;
