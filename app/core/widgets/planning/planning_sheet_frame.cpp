@@ -39,8 +39,9 @@ PlanningSheetFrame::PlanningSheetFrame(QWidget *header, QWidget *body, QWidget *
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
     if (m_body) {
-        m_body->setAutoFillBackground(false);
         m_scroll->setWidget(m_body);
+        // setWidget turns the body's background filling on; the card shows through instead.
+        m_body->setAutoFillBackground(false);
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }

@@ -299,8 +299,9 @@ QWidget *GroupFormSheet::olympiadPicker()
     m_olympiadScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_olympiadScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_olympiadScroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
     m_olympiadScroll->setWidget(list);
+    // setWidget turns the list's background filling on; the form shows through instead.
+    list->setAutoFillBackground(false);
     m_olympiadScroll->setMaximumHeight(kGroupOlympiadMaxHeight);
     column->addWidget(m_olympiadScroll);
     return m_olympiadBox;
