@@ -61,9 +61,11 @@ void BM_GroupFormFirstFrame(benchmark::State &state)
             QCoreApplication::processEvents();
         (void)window.grab();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        ui::ModalRoute::of(sheet)->close({}, Animated::No);
-        while (window.findChild<GroupFormSheet *>())
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
+        ui::ModalRoute::of(sheet)->close({}, ui::Animated::No);
+        while (window.findChild<GroupFormSheet *>()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
     }
     controller.dispose();
     setCycleOlympiadSource({});
@@ -75,7 +77,7 @@ void BM_BulkRecountPerKeystroke(benchmark::State &state)
     BulkTopicSheet sheet(nullptr, StudyGroupMode::planejado, QStringLiteral("materia"), QStringLiteral("Física"));
     sheet.resize(390, 700);
     sheet.setAttribute(Qt::WA_DontShowOnScreen);
-    sheet.show();
+    sheet.QWidget::show();
     QStringList lines;
     for (int i = 0; i < 500; ++i)
         lines << QStringLiteral("%1. Conteúdo de Física número %1").arg(i + 1);
