@@ -10,10 +10,10 @@
 namespace kelvra {
 
 namespace {
-constexpr int kChipHeight = 36;
-constexpr int kChipTallHeight = 50;
-constexpr int kChipPadX = ui::space::Px12;
-constexpr qreal kChipRadius = ui::radius::Control;
+constexpr int kPlanningChipHeight = 36;
+constexpr int kPlanningChipTallHeight = 50;
+constexpr int kPlanningChipPadX = ui::space::Px12;
+constexpr qreal kPlanningChipRadius = ui::radius::Control;
 
 QFont chipLabelFont(ui::FontWeight weight)
 {
@@ -76,12 +76,12 @@ QSize PlanningChip::sizeHint() const
     int w = fm.horizontalAdvance(m_label);
     if (!m_detail.isEmpty())
         w = std::max(w, QFontMetrics(chipDetailFont()).horizontalAdvance(m_detail));
-    return {w + 2 * kChipPadX, m_detail.isEmpty() ? kChipHeight : kChipTallHeight};
+    return {w + 2 * kPlanningChipPadX, m_detail.isEmpty() ? kPlanningChipHeight : kPlanningChipTallHeight};
 }
 
 QSize PlanningChip::minimumSizeHint() const
 {
-    return {kChipPadX, sizeHint().height()};
+    return {kPlanningChipPadX, sizeHint().height()};
 }
 
 void PlanningChip::paintEvent(QPaintEvent *)
@@ -95,7 +95,7 @@ void PlanningChip::paintEvent(QPaintEvent *)
         fill = fill.lighter(125);
     p.setPen(QPen(m_paint.border, m_paint.borderWidth));
     p.setBrush(fill);
-    p.drawRoundedRect(box, kChipRadius, kChipRadius);
+    p.drawRoundedRect(box, kPlanningChipRadius, kPlanningChipRadius);
     p.setPen(m_paint.text);
     if (m_detail.isEmpty()) {
         p.setFont(chipLabelFont(m_paint.weight));

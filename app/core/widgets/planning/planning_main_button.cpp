@@ -10,15 +10,15 @@
 namespace kelvra {
 
 namespace {
-constexpr int kButtonHeight = 48;
-constexpr qreal kButtonRadius = ui::radius::Card;
-constexpr qreal kButtonIcon = 18;
-constexpr qreal kSpinnerSize = 16;
-constexpr qreal kSpinnerStroke = 2;
-constexpr auto kSpinTurn = std::chrono::milliseconds(900);
-constexpr qreal kDisabledOpacity = 0.55;
+constexpr int kMainButtonHeight = 48;
+constexpr qreal kMainButtonRadius = ui::radius::Card;
+constexpr qreal kMainButtonIcon = 18;
+constexpr qreal kMainButtonSpinnerSize = 16;
+constexpr qreal kMainButtonSpinnerStroke = 2;
+constexpr auto kMainButtonSpinTurn = std::chrono::milliseconds(900);
+constexpr qreal kMainButtonDisabledOpacity = 0.55;
 
-QFont buttonFont()
+QFont mainButtonFont()
 {
     return ui::font(ui::TextStyle{15, ui::FontWeight::Bold});
 }
@@ -62,7 +62,7 @@ void PlanningMainButton::setBusy(bool busy)
     m_busy = busy;
     setEnabled(!busy);
     if (busy)
-        m_spin.start([this] { update(); }, 0, 360, kSpinTurn, {.easing = QEasingCurve::Linear, .loop = true});
+        m_spin.start([this] { update(); }, 0, 360, kMainButtonSpinTurn, {.easing = QEasingCurve::Linear, .loop = true});
     else
         m_spin.stop();
     announce();
@@ -76,8 +76,8 @@ void PlanningMainButton::announce()
 
 QSize PlanningMainButton::sizeHint() const
 {
-    const int text = QFontMetrics(buttonFont()).horizontalAdvance(shownLabel());
-    return {text + int(kButtonIcon) + 3 * ui::space::Gap, kButtonHeight};
+    const int text = QFontMetrics(mainButtonFont()).horizontalAdvance(shownLabel());
+    return {text + int(kMainButtonIcon) + 3 * ui::space::Gap, kMainButtonHeight};
 }
 
 void PlanningMainButton::changeEvent(QEvent *event)
@@ -92,34 +92,34 @@ void PlanningMainButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled() && !m_busy)
-        p.setOpacity(kDisabledOpacity);
+        p.setOpacity(kMainButtonDisabledOpacity);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = m_outlined ? QColor(Qt::transparent) : m_accent;
     if (isPressed() && !m_outlined)
         fill = fill.darker(115);
     p.setPen(m_outlined ? QPen(planning::ControlOutline.color(), 1) : Qt::NoPen);
     p.setBrush(fill);
-    p.drawRoundedRect(box, kButtonRadius, kButtonRadius);
+    p.drawRoundedRect(box, kMainButtonRadius, kMainButtonRadius);
     const QColor ink = m_outlined ? planning::SecondaryText.color() : ui::color::TextPrimary.color();
     const QString text = shownLabel();
-    const QFont font = buttonFont();
+    const QFont font = mainButtonFont();
     const int textWidth = QFontMetrics(font).horizontalAdvance(text);
     const bool glyph = m_busy || m_icon != 0;
-    const qreal total = textWidth + (glyph ? kButtonIcon + ui::space::GapSmall : 0);
+    const qreal total = textWidth + (glyph ? kMainButtonIcon + ui::space::GapSmall : 0);
     qreal x = (width() - total) / 2;
     const qreal cy = height() / 2.0;
     if (m_busy) {
-        const QRectF ring(x + (kButtonIcon - kSpinnerSize) / 2, cy - kSpinnerSize / 2, kSpinnerSize, kSpinnerSize);
-        p.setPen(QPen(ink, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+        const QRectF ring(x + (kMainButtonIcon - kMainButtonSpinnerSize) / 2, cy - kMainButtonSpinnerSize / 2, kMainButtonSpinnerSize, kMainButtonSpinnerSize);
+        p.setPen(QPen(ink, kMainButtonSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(ring, int(-m_spin.value() * 16), 270 * 16);
     } else if (m_icon != 0) {
-        p.setFont(ui::iconFont(kButtonIcon));
+        p.setFont(ui::iconFont(kMainButtonIcon));
         p.setPen(ink);
-        p.drawText(QRectF(x, 0, kButtonIcon, height()), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
+        p.drawText(QRectF(x, 0, kMainButtonIcon, height()), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
     }
     if (glyph)
-        x += kButtonIcon + ui::space::GapSmall;
+        x += kMainButtonIcon + ui::space::GapSmall;
     p.setFont(font);
     p.setPen(ink);
     p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text);

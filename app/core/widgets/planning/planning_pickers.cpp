@@ -74,7 +74,7 @@ QCoro::Task<QVariant> showPicker(QWidget *context, QWidget *card)
     co_return co_await std::move(result);
 }
 
-QString twoDigits(int n)
+QString pickerTwoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -138,7 +138,7 @@ public:
             QPointer<QDial> m(minutes);
             auto show = [shown, h, m] {
                 if (h && m)
-                    shown->setText(twoDigits(h->value()) + QLatin1Char(':') + twoDigits(m->value() * kMinuteStep));
+                    shown->setText(pickerTwoDigits(h->value()) + QLatin1Char(':') + pickerTwoDigits(m->value() * kMinuteStep));
             };
             QObject::connect(hours, &QDial::valueChanged, shown, show);
             QObject::connect(minutes, &QDial::valueChanged, shown, show);

@@ -14,7 +14,7 @@ namespace kelvra {
 namespace {
 constexpr char32_t kGlyphGrip = 0xE0EB; // grip-vertical
 constexpr qreal kGripSize = 20;
-constexpr int kRowGap = ui::space::GapSmall;
+constexpr int kReorderRowGap = ui::space::GapSmall;
 constexpr int kNumberWidth = 22;
 constexpr qreal kGapLine = 2;
 
@@ -167,7 +167,7 @@ PlanningReorderList::PlanningReorderList(QWidget *parent) : QWidget(parent), m_a
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kRowGap);
+    column->setSpacing(kReorderRowGap);
 }
 
 void PlanningReorderList::setRows(const QList<PlanningReorderRow> &rows)
@@ -284,9 +284,9 @@ void PlanningReorderList::paintEvent(QPaintEvent *)
     // The gap line where the lifted row would land.
     int y = 0;
     if (m_slot < m_order.size())
-        y = m_order[m_slot]->geometry().top() - kRowGap / 2;
+        y = m_order[m_slot]->geometry().top() - kReorderRowGap / 2;
     else if (!m_order.isEmpty())
-        y = m_order.last()->geometry().bottom() + kRowGap / 2;
+        y = m_order.last()->geometry().bottom() + kReorderRowGap / 2;
     QPainter p(this);
     p.setPen(QPen(m_accent, kGapLine));
     p.drawLine(QPointF(ui::space::GapSmall, y), QPointF(width() - ui::space::GapSmall, y));

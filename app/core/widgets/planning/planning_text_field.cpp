@@ -16,7 +16,7 @@ constexpr int kFieldPadding = ui::space::PaddingControl;
 constexpr int kFieldLineHeight = 44;
 
 // The first n code points of text (a surrogate pair is never split).
-QString firstCodePoints(const QString &text, int n)
+QString fieldFirstCodePoints(const QString &text, int n)
 {
     int units = 0;
     for (int seen = 0; seen < n && units < text.size(); ++seen)
@@ -24,7 +24,7 @@ QString firstCodePoints(const QString &text, int n)
     return text.left(units);
 }
 
-int codePointCount(const QString &text)
+int fieldCodePointCount(const QString &text)
 {
     return int(text.toUcs4().size());
 }
@@ -76,10 +76,10 @@ void PlanningTextField::applyLimit()
     if (m_spec.maxChars <= 0 || m_limiting)
         return;
     const QString current = text();
-    if (codePointCount(current) <= m_spec.maxChars)
+    if (fieldCodePointCount(current) <= m_spec.maxChars)
         return;
     m_limiting = true;
-    const QString cut = firstCodePoints(current, m_spec.maxChars);
+    const QString cut = fieldFirstCodePoints(current, m_spec.maxChars);
     if (m_line) {
         m_line->setText(cut);
     } else {

@@ -14,11 +14,11 @@ constexpr int kOptionPad = ui::space::PaddingControl;
 constexpr qreal kOptionIcon = 22;
 constexpr int kColumnHeight = 72;
 constexpr qreal kColumnIcon = 22;
-constexpr int kLineHeight = 40;
+constexpr int kTileLineHeight = 40;
 constexpr qreal kLineIcon = 16;
-constexpr int kIconTile = 46;
+constexpr int kTileIconBox = 46;
 constexpr qreal kIconGlyph = 22;
-constexpr int kSwatch = 40;
+constexpr int kTileSwatch = 40;
 constexpr qreal kSwatchBorder = 2.4;
 constexpr qreal kSwatchGlow = 10;
 constexpr qreal kSwatchMark = 18;
@@ -51,8 +51,8 @@ PlanningTile::PlanningTile(PlanningTileSpec spec, QWidget *parent)
     case PlanningTileShape::option: setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); break;
     case PlanningTileShape::column: setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); break;
     case PlanningTileShape::line: setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); break;
-    case PlanningTileShape::icon: setFixedSize(kIconTile, kIconTile); break;
-    case PlanningTileShape::swatch: setFixedSize(kSwatch + 2 * int(kSwatchGlow / 2), kSwatch + 2 * int(kSwatchGlow / 2)); break;
+    case PlanningTileShape::icon: setFixedSize(kTileIconBox, kTileIconBox); break;
+    case PlanningTileShape::swatch: setFixedSize(kTileSwatch + 2 * int(kSwatchGlow / 2), kTileSwatch + 2 * int(kSwatchGlow / 2)); break;
     }
 }
 
@@ -107,16 +107,16 @@ QSize PlanningTile::sizeHint() const
     switch (m_spec.shape) {
     case PlanningTileShape::option: return {320, heightForWidth(320)};
     case PlanningTileShape::column: return {96, kColumnHeight};
-    case PlanningTileShape::line: return {240, kLineHeight};
-    case PlanningTileShape::icon: return {kIconTile, kIconTile};
-    case PlanningTileShape::swatch: return {kSwatch + int(kSwatchGlow), kSwatch + int(kSwatchGlow)};
+    case PlanningTileShape::line: return {240, kTileLineHeight};
+    case PlanningTileShape::icon: return {kTileIconBox, kTileIconBox};
+    case PlanningTileShape::swatch: return {kTileSwatch + int(kSwatchGlow), kTileSwatch + int(kSwatchGlow)};
     }
     return {};
 }
 
 void PlanningTile::paintSwatch(QPainter &p)
 {
-    const QRectF circle(QRectF(rect()).center() - QPointF(kSwatch / 2.0, kSwatch / 2.0), QSizeF(kSwatch, kSwatch));
+    const QRectF circle(QRectF(rect()).center() - QPointF(kTileSwatch / 2.0, kTileSwatch / 2.0), QSizeF(kTileSwatch, kTileSwatch));
     if (m_selected) {
         // The glow: rings of the swatch's colour fading outwards.
         for (int i = int(kSwatchGlow / 2); i > 0; --i) {

@@ -62,7 +62,7 @@ struct GroupModeChoice {
     char32_t glyph;
 };
 
-const GroupModeChoice kGroupModes[] = {
+const GroupModeChoice kGroupFormModes[] = {
     {StudyGroupMode::lista, "Lista", "Você marca o que já fez. Sem fila, sem horário. Bom para prova da escola.", kGroupGlyphLista},
     {StudyGroupMode::rodizio, "Rodízio",
      "Você diz quantas sessões de cada matéria cabem numa volta e o ciclo intercala. Fechou a volta, começa outra.", kGroupGlyphRodizio},
@@ -236,7 +236,7 @@ QWidget *GroupFormSheet::modeSelector()
     column->setSpacing(ui::space::GapSmall);
     column->addWidget(sectionTitle(QStringLiteral("Como você quer estudar")));
     m_modes.resize(3);
-    for (const GroupModeChoice &choice : kGroupModes) {
+    for (const GroupModeChoice &choice : kGroupFormModes) {
         auto *tile = new PlanningTile({.shape = PlanningTileShape::option,
                                        .glyph = choice.glyph,
                                        .text = QString::fromUtf8(choice.label),
