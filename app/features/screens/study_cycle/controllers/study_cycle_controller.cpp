@@ -198,8 +198,9 @@ QCoro::Task<bool> StudyCycleController::deleteGroup(QString groupId)
     return finishWrite(m_service.deleteGroup(std::move(groupId)));
 }
 
-QCoro::Task<std::optional<QString>> StudyCycleController::saveSubject(QString groupId, QString name, int weight,
-                                                                      int difficulty, CycleSubjectOptions options)
+QCoro::Task<std::optional<QString>> StudyCycleController::saveSubject(QString groupId, QString name,
+                                                                      std::optional<int> weight, std::optional<int> difficulty,
+                                                                      CycleSubjectOptions options)
 {
     if (!beginWrite())
         return cycleAnswerNow(std::optional<QString>());
@@ -250,8 +251,9 @@ QCoro::Task<bool> StudyCycleController::dismissDifficultyHint(QString subjectId)
 }
 
 QCoro::Task<std::optional<QString>> StudyCycleController::saveTopic(std::optional<QString> id, QString name,
-                                                                    TopicPriority priority, TopicSize size,
-                                                                    QString subjectId, CycleTopicOptions options)
+                                                                    std::optional<TopicPriority> priority,
+                                                                    std::optional<TopicSize> size, QString subjectId,
+                                                                    CycleTopicOptions options)
 {
     if (!beginWrite())
         return cycleAnswerNow(std::optional<QString>());
@@ -268,7 +270,8 @@ QCoro::Task<std::optional<QString>> StudyCycleController::saveTopic(std::optiona
 }
 
 QCoro::Task<std::optional<Json>> StudyCycleController::bulkAddTopics(QString subjectId, QStringList names,
-                                                                     TopicSize size, TopicPriority priority)
+                                                                     std::optional<TopicSize> size,
+                                                                     std::optional<TopicPriority> priority)
 {
     if (!beginWrite())
         return cycleAnswerNow(std::optional<Json>());

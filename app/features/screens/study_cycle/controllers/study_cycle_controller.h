@@ -80,7 +80,8 @@ public:
     QCoro::Task<bool> setGroupPhaseMode(QString groupId, bool phasesOn);
     QCoro::Task<bool> deleteGroup(QString groupId);
 
-    QCoro::Task<std::optional<QString>> saveSubject(QString groupId, QString name, int weight, int difficulty,
+    QCoro::Task<std::optional<QString>> saveSubject(QString groupId, QString name, std::optional<int> weight,
+                                                    std::optional<int> difficulty,
                                                     CycleSubjectOptions options = {});
     QCoro::Task<bool> deleteSubject(QString subjectId);
     QCoro::Task<bool> reorderSubjects(QStringList ids);
@@ -88,10 +89,11 @@ public:
     QCoro::Task<bool> setSubjectSecondPhase(QString subjectId, bool secondPhase);
     QCoro::Task<bool> dismissDifficultyHint(QString subjectId);
 
-    QCoro::Task<std::optional<QString>> saveTopic(std::optional<QString> id, QString name, TopicPriority priority,
-                                                  TopicSize size, QString subjectId, CycleTopicOptions options = {});
-    QCoro::Task<std::optional<Json>> bulkAddTopics(QString subjectId, QStringList names, TopicSize size,
-                                                   TopicPriority priority);
+    QCoro::Task<std::optional<QString>> saveTopic(std::optional<QString> id, QString name,
+                                                  std::optional<TopicPriority> priority, std::optional<TopicSize> size,
+                                                  QString subjectId, CycleTopicOptions options = {});
+    QCoro::Task<std::optional<Json>> bulkAddTopics(QString subjectId, QStringList names,
+                                                   std::optional<TopicSize> size, std::optional<TopicPriority> priority);
     QCoro::Task<bool> deleteTopic(QString topicId);
     QCoro::Task<bool> reorderTopics(QStringList ids);
     QCoro::Task<bool> setTopicState(QString topicId, QString action);
