@@ -77,17 +77,29 @@ Json simulationState()
                 {"questionCount", 10}, {"mode", "individual"}};
 }
 
+// A proposal in the plan format the application reads, naming the demo cycle's ENEM group
+// (seed/study_cycle_demo.json), so that it applies as it stands.
 Json studyCyclePlan()
 {
-    return Json{{"kind", "adjustAvailability"},
-                {"rationale", "Você tem cumprido menos do que planejou: uma semana mais leve ajuda a manter o ritmo."},
-                {"confidence", 0.8},
-                {"heuristic", "adesao_semanal"},
+    Json weight{{"target", "subject"}, {"field", "weight"}, {"groupLabel", "ENEM"}, {"subjectName", "Matemática"},
+                {"from", 9}, {"to", 10}, {"why", "É a área em que você mais perde pontos."}};
+    Json priority{{"target", "topic"}, {"field", "priority"}, {"groupLabel", "ENEM"}, {"subjectName", "Matemática"},
+                  {"topicName", "Funções do 1º e do 2º grau"}, {"from", 2}, {"to", 3},
+                  {"why", "Funções aparecem em quase toda prova."}};
+    Json lock{{"target", "subject"}, {"field", "lockedMinutesWeek"}, {"groupLabel", "ENEM"}, {"subjectName", "Redação"},
+              {"to", 100}, {"why", "Duas redações por semana mantêm o ritmo."}};
+    Json preview = Json::array({Json{{"path", "ENEM › Matemática"}, {"fromMinutes", 150}, {"toMinutes", 180}},
+                                Json{{"path", "ENEM › Redação"}, {"fromMinutes", 80}, {"toMinutes", 100}}});
+    return Json{{"kind", "adjust_weights"},
+                {"rationale", "Você tem cumprido menos do que planejou em Matemática: mais peso e prioridade em Funções "
+                              "ajudam a recuperar o ritmo, e uma trava em Redação garante o treino da semana."},
+                {"confidence", "medium"},
+                {"heuristic", true},
                 {"ready", true},
                 {"buttonLabel", "Revisar ajuste"},
                 {"missingContext", Json::array()},
-                {"changes", Json::array({Json{{"field", "weeklyMinutes"}, {"from", 600}, {"to", 480}}})},
-                {"preview", "De 10 h para 8 h por semana."}};
+                {"changes", Json::array({weight, priority, lock})},
+                {"preview", preview}};
 }
 
 Json permission()
@@ -125,7 +137,8 @@ QList<AiTurnStep> aiChatScript(const AiTurnInput &input)
         complete["simulationState"] = simulationState();
     } else if (words.contains(QLatin1String("ciclo"))) {
         steps.append(status("ciclo", "Olhando seu ciclo de estudos"));
-        reply = QStringLiteral("Seu ciclo está puxado para esta semana. Posso reduzir a carga para 8 horas, se você permitir.");
+        reply = QStringLiteral("Seu ciclo está puxado para esta semana. Sugiro mais peso em Matemática e uma trava em Redação; "
+                               "também posso reduzir a carga para 8 horas, se você permitir.");
         complete["studyCyclePlan"] = studyCyclePlan();
         complete["permission"] = permission();
     } else {

@@ -93,6 +93,11 @@ QueryBuilder &QueryBuilder::in(const QString &column, const Json &values)
     return filter(column, "in", UrlEncoding::inList(values));
 }
 
+QueryBuilder &QueryBuilder::notIn(const QString &column, const Json &values)
+{
+    return filter(column, "not.in", UrlEncoding::inList(values));
+}
+
 QueryBuilder &QueryBuilder::order(const QString &column, bool ascending, std::optional<bool> nullsFirst)
 {
     QString term = column + (ascending ? QLatin1String(".asc") : QLatin1String(".desc"));

@@ -54,6 +54,7 @@ public:
     // null, true or false.
     QueryBuilder &is(const QString &column, const Json &value);
     QueryBuilder &in(const QString &column, const Json &values);
+    QueryBuilder &notIn(const QString &column, const Json &values);
 
     QueryBuilder &order(const QString &column, bool ascending = true, std::optional<bool> nullsFirst = std::nullopt);
     QueryBuilder &limit(qint64 count);
