@@ -237,6 +237,8 @@ void HistoryScreen::rebuildBody()
     }
     body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("historyBody") : body->objectName());
     col->addWidget(body, 1);
+    if (isVisible())
+        body->show(); // at once, not at the layout's queued show: no frame without a body
     m_body = body;
 }
 

@@ -282,6 +282,13 @@ FocusDashboardDesktopView::FocusDashboardDesktopView(HistoryController *c, const
 
     auto *shell = new ContentShell(content, ContentShell::kMaxContentWidth);
     m_scroll = shell->scrollArea();
+    // The page's own background shows through the scrolling area.
+    QPalette dark = m_scroll->palette();
+    dark.setColor(QPalette::Window, ui::color::PageBackground.color());
+    dark.setColor(QPalette::Base, ui::color::PageBackground.color());
+    m_scroll->setPalette(dark);
+    m_scroll->viewport()->setPalette(dark);
+    content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(shell);

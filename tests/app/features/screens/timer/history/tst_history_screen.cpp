@@ -24,6 +24,8 @@
 #include "support/snapshot.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -85,7 +87,7 @@ void TestHistoryScreen::formsAtTheirBoundaries()
     m_world.addDays(m_world.uid, 12);
     auto screen = openScreen({980, 800});
     QVERIFY(screen->wide());
-    QVERIFY(historyFind<FocusDashboardDesktopView>(screen.get()));
+    QTRY_VERIFY(historyFind<FocusDashboardDesktopView>(screen.get()));
     auto *table = historyFind<FocusSessionsTable>(screen.get());
     QVERIFY(table);
     QCOMPARE(table->rows().size(), 12);
@@ -234,7 +236,12 @@ void TestHistoryScreen::demoAccountHasMonthsOfSessions()
     QVERIFY(!c->dashboard()->tags.empty());
     QVERIFY(c->dashboard()->heatmap.size() > 60);
     QTRY_VERIFY(historyFind<FocusSessionsTable>(screen.get()));
-    test::saveSnapshot(screen.get(), QStringLiteral("demo_1440x900"));
+    if (test::snapshotsWanted()) {
+        // Entrances start at a card's first paint: paint once, end them, then take the picture.
+        (void)screen->grab();
+        ui::AnimationDriver::instance().finishAll();
+        test::saveSnapshot(screen.get(), QStringLiteral("demo_1440x900"));
+    }
     c->setPeriod(HistoryPeriod::all);
     QTRY_VERIFY(!c->loading());
     QSet<QString> sources;
@@ -250,6 +257,12 @@ void TestHistoryScreen::demoAccountHasMonthsOfSessions()
         QTRY_VERIFY(historyFind<FocusDashboardDesktopView>(screen.get()));
         ui::AnimationDriver::instance().finishAll();
         test::saveSnapshot(screen.get(), QStringLiteral("demo_1024x768"));
+        if (auto *scroll = historyFind<FocusDashboardDesktopView>(screen.get())->scrollArea()) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            (void)screen->grab();
+            ui::AnimationDriver::instance().finishAll();
+            test::saveSnapshot(screen.get(), QStringLiteral("demo_1024x768_end"));
+        }
         screen->resize(390, 844);
         QTRY_VERIFY(historyFind<FocusDashboardMobileView>(screen.get()));
         ui::AnimationDriver::instance().finishAll();

@@ -296,6 +296,12 @@ void FocusFilterBar::sync()
 
 void FocusFilterBar::resizeEvent(QResizeEvent *)
 {
+    // The second line appears below 640 px: the bar asks for its new height.
+    const int wanted = heightForWidth(width());
+    if (minimumHeight() != wanted) {
+        setMinimumHeight(wanted);
+        updateGeometry();
+    }
     relayout();
 }
 
