@@ -88,6 +88,14 @@ QSize FocusBentoRow::sizeHint() const
 
 void FocusBentoRow::resizeEvent(QResizeEvent *)
 {
+    // Hosts that lay the row out before its final width keep the height of that width:
+    // the row fixes its height for the width it has, and asks its host again.
+    const int wanted = heightForWidth(width());
+    if (minimumHeight() != wanted || maximumHeight() != wanted) {
+        setFixedHeight(wanted);
+        if (parentWidget())
+            parentWidget()->updateGeometry();
+    }
     if (sideBySide()) {
         int flexSum = 0;
         for (const Item &i : m_items)
