@@ -3,6 +3,7 @@
 // week agrees; progress is counted from the server's own tables, and a completed mission
 // is claimed once, its XP credited through the ledger.
 
+#include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/focus_sessions.h"
 #include "local_backend/rpc/profile_procedures.h"
 #include "local_backend/rpc/xp_ledger.h"

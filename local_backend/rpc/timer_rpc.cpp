@@ -8,6 +8,7 @@
 // "timer_session" stores a row without rules or credit, for fixtures.
 
 #include "local_backend/rpc/achievement_counters.h"
+#include "local_backend/rpc/focus_demo_seed.h"
 #include "local_backend/rpc/focus_goal.h"
 #include "local_backend/rpc/focus_replies.h"
 #include "local_backend/rpc/focus_seed.h"
@@ -151,6 +152,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
     catalogue.addSeed({QStringLiteral("timer_sessions_indexes"), 1,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kTimerIndexes)); }});
     focus::registerFocusSeed(catalogue);
+    focus::registerFocusDemoSeed(catalogue);
 
     catalogue.addProcedure(QStringLiteral("get_focus_cockpit"), {}, [](RpcCall &call) -> Json {
         const QString uid = call.requireUser();

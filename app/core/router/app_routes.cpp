@@ -21,6 +21,7 @@
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
+#include "features/screens/timer/history/screens/history_screen.h"
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/auth/reset_password_screen.h"
@@ -244,7 +245,9 @@ std::vector<Route> appRoutes()
          .builder = [](const RouteState &s) -> QWidget * {
              return new SafeBackGuard(new TimerScreen(TimerRouteArgs::fromExtra(s.extra)), QStringLiteral("/hoje"));
          },
-         .routes = {{.path = "history", .builder = screen("HistoryScreen", "Histórico de foco")}}},
+         .routes = {{.path = "history", .builder = [](const RouteState &) -> QWidget * {
+                         return new SafeBackGuard(new HistoryScreen, QStringLiteral("/hoje"));
+                     }}}},
         {.path = "/ciclo-de-estudos", .builder = screen("StudyCycleScreen", "Ciclo de Estudos"),
          .routes = {{.path = "dashboard", .builder = screen("StudyCycleDashboardScreen", "Painel do ciclo", [](const RouteState &s) {
                          return QStringList{QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(s.queryParameter("range"))),

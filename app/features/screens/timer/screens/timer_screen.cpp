@@ -1,5 +1,8 @@
 #include "features/screens/timer/screens/timer_screen.h"
 
+#include "core/router/app_router.h"
+#include "core/widgets/app_bar_icon_button.h"
+#include "platform/router/router.h"
 #include "core/db/activity_item.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_app_bar.h"
@@ -142,6 +145,13 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     CustomAppBarOptions bar;
     bar.title = QStringLiteral("Modo Foco");
     bar.showAiButton = false;
+    // The way to the focus history.
+    auto *history = new AppBarIconButton(char32_t(0xE2A3), QStringLiteral("Painel do Foco"));
+    history->setCursor(Qt::PointingHandCursor);
+    history->onPressed = [] {
+        fireAndForget([]() -> QCoro::Task<> { (void)co_await appRouter().push(QStringLiteral("/timer/history")); }(), "focus history");
+    };
+    bar.actions = {history};
     m_bar = new CustomAppBar(std::move(bar), this);
 
     m_controller = new TimerController({args.activityKey, args.studyTopic, args.targetMinutes}, deps.timers,

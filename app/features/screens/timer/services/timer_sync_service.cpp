@@ -267,6 +267,27 @@ QCoro::Task<bool> TimerSyncService::deleteSession(QString id) const
     co_return queueStep("dequeueing", [&] { TimerUploadQueue::remove({id}); });
 }
 
+QCoro::Task<bool> TimerSyncService::deleteSessionConfirmed(QString id) const
+{
+    const bool deviceOnly = TimerUploadQueue::contains(id);
+    if (!deviceOnly) {
+        std::shared_ptr<TimerSupabaseService> remote = m_remote;
+        if (!co_await remote->deleteSession(id))
+            co_return false;
+    }
+    try {
+        co_await m_cache->removeSession(id);
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ the session was not deleted here:" << e.what();
+        if (deviceOnly)
+            co_return false;
+    }
+    (void)queueStep("dequeueing", [&] { TimerUploadQueue::remove({id}); });
+    if (!deviceOnly && m_followUps.invalidateAggregates)
+        m_followUps.invalidateAggregates();
+    co_return true;
+}
+
 QCoro::Task<std::vector<TimerSessionEntry>> TimerSyncService::getSessions() const
 {
     co_return co_await m_cache->getSessions();

@@ -66,6 +66,11 @@ public:
     QCoro::Task<SessionSaveOutcome> saveSession(TimerSessionEntry entry) const;
     QCoro::Task<SessionSaveOutcome> updateSession(TimerSessionEntry edited) const;
     QCoro::Task<bool> deleteSession(QString id) const;
+    // The history's delete, which waits for the server: a session whose id still waits in
+    // the upload queue never reached it and is deleted here alone; any other is deleted on
+    // the server first and only then here (queue included). False, with nothing changed,
+    // when the server refused or could not be reached, or the copy here could not go.
+    QCoro::Task<bool> deleteSessionConfirmed(QString id) const;
     [[nodiscard]] QCoro::Task<std::vector<TimerSessionEntry>> getSessions() const;
     QCoro::Task<> retryPendingUploads() const;
     // Sign-out: one last retry while the token still works, given at most 8 s.

@@ -1,0 +1,35 @@
+#pragma once
+// The small pill that shows a running or paused timer on top of a page's body: the phase
+// or activity, the time run and a pause mark, read from TimerBeacon. Hidden while no timer
+// runs; a tap opens "/timer". The time run is read at every paint; a once-a-second
+// repetition repaints it while the timer runs.
+
+#include "platform/async/timer_source.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace kelvra {
+
+class TimerRunningPill : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimerRunningPill(TimerSource *timers = nullptr, QWidget *parent = nullptr);
+    ~TimerRunningPill() override;
+
+    // «Foco · 12:34», «Estudo · 1:02:10 (pausado)»; empty when idle.
+    [[nodiscard]] QString text() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void follow();
+
+    TimerSource *m_timers;
+    std::unique_ptr<ScheduledCall> m_tick;
+};
+
+} // namespace kelvra
