@@ -41,6 +41,17 @@ QFont font(const TextStyle &style)
     return f;
 }
 
+QFont monoFont(const TextStyle &style)
+{
+    QFont f(QStringLiteral("monospace"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(int(style.px));
+    f.setWeight(QFont::Weight(int(style.weight)));
+    if (style.letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    return f;
+}
+
 QFont font(FontRole role)
 {
     return font(textStyle(role));

@@ -212,6 +212,9 @@ enum class FontRole {
 // The Poppins font of a style. Sizes are logical pixels; fractional sizes (13.5) are kept.
 [[nodiscard]] QFont font(const TextStyle &style);
 [[nodiscard]] QFont font(FontRole role);
+// The system's monospace face at a style's whole pixel size, weight and letter spacing: for
+// clocks and codes whose figures must not shift as they change.
+[[nodiscard]] QFont monoFont(const TextStyle &style);
 // The icon font at a pixel size, without fallback to other fonts for missing glyphs.
 [[nodiscard]] QFont iconFont(qreal px);
 

@@ -14,11 +14,7 @@ constexpr double kClockCriticalFill = 0.12;
 
 QFont clockFontClock()
 {
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(kClockClockPx);
-    f.setBold(true);
-    return f;
+    return ui::monoFont({qreal(kClockClockPx), ui::FontWeight::Bold});
 }
 } // namespace
 

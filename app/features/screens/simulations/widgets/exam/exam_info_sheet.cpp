@@ -64,12 +64,7 @@ constexpr QRgb kSheetTile = 0xFF1A1A1A;
 
 QFont sheetMonoFont(qreal px)
 {
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(int(px));
-    f.setBold(true);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    return f;
+    return ui::monoFont({px, ui::FontWeight::Bold, 1});
 }
 
 QLabel *infoSheetLabel(const QString &text, const ui::TextStyle &style, const QColor &colour)

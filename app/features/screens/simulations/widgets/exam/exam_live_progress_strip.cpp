@@ -26,10 +26,7 @@ constexpr qreal kStripCountPx = 11;
 // monospace face.
 QFont countFontStrip()
 {
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(int(kStripCountPx));
-    return f;
+    return ui::monoFont({qreal(kStripCountPx)});
 }
 
 class StripMemberChip : public QWidget {

@@ -49,12 +49,7 @@ constexpr ui::TextStyle kSideKey{11, ui::FontWeight::SemiBold};
 
 QFont sideClockFont()
 {
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(ui::space::Px32);
-    f.setBold(true);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    return f;
+    return ui::monoFont({ui::space::Px32, ui::FontWeight::Bold, 2});
 }
 
 QLabel *sideLabel(const QString &text, const ui::TextStyle &style, const QColor &colour)

@@ -63,11 +63,7 @@ void JoinCodeBox::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), ui::radius::Card, ui::radius::Card);
     if (m_state.character.isEmpty())
         return;
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(int(box.height() * kCodeBoxCharShare));
-    f.setWeight(QFont::ExtraBold);
-    p.setFont(f);
+    p.setFont(ui::monoFont({box.height() * kCodeBoxCharShare, ui::FontWeight::ExtraBold}));
     p.setPen(ui::color::TextPrimary.color());
     p.drawText(box, Qt::AlignCenter, m_state.character);
 }

@@ -25,12 +25,7 @@ QFont JoinDetailItem::textFont() const
 {
     if (!m_monospace)
         return ui::font(ui::TextStyle{kJoinDetailDetailText, ui::FontWeight::Medium});
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(int(kJoinDetailDetailText));
-    f.setWeight(QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, kJoinDetailCodeSpacing);
-    return f;
+    return ui::monoFont({qreal(kJoinDetailDetailText), ui::FontWeight::Bold, qreal(kJoinDetailCodeSpacing)});
 }
 
 QSize JoinDetailItem::sizeHint() const
