@@ -25,6 +25,7 @@ struct LeagueWeekResult {
     int position = 0;
     int participants = 0;
     [[nodiscard]] static LeagueWeekResult fromJson(const Json &json);
+    friend bool operator==(const LeagueWeekResult &, const LeagueWeekResult &) = default;
 };
 
 struct LeagueSummary {

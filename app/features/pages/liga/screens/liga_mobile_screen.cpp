@@ -143,16 +143,23 @@ void LigaMobileScreen::setSnapshot(LigaSnapshot snapshot)
 void LigaMobileScreen::rebuild()
 {
     const LigaSnapshot &s = m_snapshot;
-    m_period->setContent(new LigaPeriodSwitch(s.period, m_actions.onPeriod));
+    if (m_drawnPeriod != s.period) {
+        m_period->setContent(new LigaPeriodSwitch(s.period, m_actions.onPeriod));
+        m_drawnPeriod = s.period;
+    }
     m_me->setContent(new LigaMeCard(s, m_actions, false));
     m_scopeBar->setSnapshot(s);
     m_context->setContent(new LigaContextBar(s, m_actions));
     m_notice->setContent(s.board && s.board->viewerHidden ? LigaNotice::hiddenFromRankings(m_actions) : nullptr);
     m_header->setContent(s.scope == LigaScope::privada && s.league ? new LigaLeagueHeader(*s.league, m_actions) : nullptr);
     m_board->setSnapshot(s);
-    m_history->setContent(s.period == LigaPeriod::week && s.summary && !s.summary->history.empty()
-                              ? new LigaHistoryPanel(s.summary->history, kMobileHistoryRows)
-                              : nullptr);
+    std::vector<LeagueWeekResult> history;
+    if (s.period == LigaPeriod::week && s.summary)
+        history = s.summary->history;
+    if (m_drawnHistory != history) {
+        m_history->setContent(history.empty() ? nullptr : new LigaHistoryPanel(history, kMobileHistoryRows));
+        m_drawnHistory = std::move(history);
+    }
     if (const std::optional<RankingEntry> me = s.board ? s.board->me() : std::nullopt) {
         if (auto *pos = m_bar->findChild<ui::TextBlockView *>(QStringLiteral("liga-bar-position")))
             pos->setText(QString::number(me->position) + QStringLiteral("º"));

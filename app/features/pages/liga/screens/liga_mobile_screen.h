@@ -8,6 +8,8 @@
 #include "platform/ui/animation.h"
 
 #include <QPointer>
+#include <optional>
+#include <vector>
 #include <QWidget>
 
 class QScrollArea;
@@ -55,6 +57,10 @@ private:
     void placeBar();
 
     LigaSnapshot m_snapshot;
+    // What the period switch and the history panel were last built from: a scope change
+    // leaves both as they are.
+    std::optional<LigaPeriod> m_drawnPeriod;
+    std::optional<std::vector<LeagueWeekResult>> m_drawnHistory;
     LigaActions m_actions;
     QScrollArea *m_scroll;
     QWidget *m_column;
