@@ -263,7 +263,9 @@ private Q_SLOTS:
         pressWidget(sheet->saveButton());
         QVERIFY(waitUntil([&] { return answer.done(); }, 10000));
         QVERIFY(waitUntil([&] {
-            for (const StudyCycleTopic &t : m_world.controller().groups().front().subjects().front().topics)
+            // Held by name: a loop over a member of the temporary list would read freed memory.
+            const QList<StudyCycleSubject> subjects = m_world.controller().groups().front().subjects();
+            for (const StudyCycleTopic &t : subjects.front().topics)
                 if (t.id == topic.id)
                     return t.note == QStringLiteral("Cap. 2, exercícios 1 a 10") && t.linkUrl == QStringLiteral("https://exemplo.com.br/ondas");
             return false;
