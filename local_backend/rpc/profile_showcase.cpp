@@ -309,9 +309,12 @@ Json showcaseOlympiadRef(Database &db, const QString &id)
 // first "prova" from today on, or null.
 Json showcaseNextExam(const QString &slug, const QDate &today)
 {
-    static const Json calendar = seed::json(QStringLiteral("calendar.json")).value("years", Json::object());
+    const Json &calendar = seed::calendar();
+    const auto years = calendar.find("years");
+    if (years == calendar.end() || !years->is_object())
+        return nullptr;
     std::optional<std::pair<QDateTime, Json>> best;
-    for (const auto &[year, events] : calendar.items()) {
+    for (const auto &[year, events] : years->items()) {
         (void)year;
         for (const Json &e : events) {
             if (readString(e, "olympiad") != slug || readString(e, "type") != QLatin1String("prova"))

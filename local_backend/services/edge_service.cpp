@@ -47,15 +47,6 @@ EdgeService::EdgeService(Database &db, const ServerClock &clock, const ApiCatalo
 {
 }
 
-const Json &EdgeService::calendarSeed() const
-{
-    // Read with the first calendar asked for: the backend's start, which the window's
-    // first frame waits on, does not parse two years of events.
-    if (!m_calendarSeed)
-        m_calendarSeed = seed::json(QStringLiteral("calendar.json"));
-    return *m_calendarSeed;
-}
-
 HttpResponse EdgeService::handle(const HttpRequest &request, const QString &subPath)
 {
     const QByteArray origin = request.header("origin");
@@ -173,7 +164,7 @@ void EdgeService::setCalendarOverride(std::optional<Json> years)
 // calendar for any year, with the days of the seed.
 Json EdgeService::seededCalendar(int year) const
 {
-    const Json &seeded = calendarSeed();
+    const Json &seeded = seed::calendar();
     const Json &years = seeded.contains("years") ? seeded["years"] : Json::object();
     int source = 0;
     for (auto it = years.begin(); it != years.end(); ++it) {

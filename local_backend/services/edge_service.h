@@ -44,14 +44,12 @@ private:
     HttpResponse olympiads();
     HttpResponse calendar(const HttpRequest &request);
     [[nodiscard]] Json seededCalendar(int year) const;
-    [[nodiscard]] const Json &calendarSeed() const;
     HttpResponse preview(const HttpRequest &request);
 
     Database &m_db;
     const ServerClock &m_clock;
     const ApiCatalogue &m_catalogue;
     Json m_statusSeed;
-    mutable std::optional<Json> m_calendarSeed;
     std::optional<Json> m_statusOverride;
     std::optional<Json> m_calendarOverride; // rows by year text
     QString m_statusFile;

@@ -27,6 +27,12 @@ Json json(const QString &name)
     return *parsed;
 }
 
+const Json &calendar()
+{
+    static const Json parsed = json(QStringLiteral("calendar.json"));
+    return parsed;
+}
+
 QStringList files(const QString &folder)
 {
     return QDir(kRoot + folder).entryList(QDir::Files, QDir::Name);

@@ -51,12 +51,19 @@ ProfileCoverView::ProfileCoverView(Settings settings, QWidget *parent)
 {
     setFixedHeight(int(std::lround(m_settings.height)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_NoSystemBackground);
+    followCorners();
     // The intro plays once per view: complete at once when motion is reduced.
     if (AppMotion::isReduced())
         m_intro.jumpTo(1);
     else
         startIntro();
+}
+
+// With square corners every paint covers the whole rectangle (the background is opaque), so
+// nothing needs to be erased first; rounded corners leave their outside to what lies beneath.
+void ProfileCoverView::followCorners()
+{
+    setAttribute(Qt::WA_NoSystemBackground, m_settings.borderRadius.value_or(CoverCorners{}) == CoverCorners{});
 }
 
 void ProfileCoverView::startIntro()
@@ -82,6 +89,7 @@ void ProfileCoverView::setSettings(Settings settings)
     m_settings = std::move(settings);
     m_cover = &ProfileCovers::resolve(m_settings.coverKey);
     setFixedHeight(int(std::lround(m_settings.height)));
+    followCorners();
     if (newKey && !AppMotion::isReduced())
         startIntro();
     update();

@@ -60,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void followCorners();
     void startIntro();
     void paintLayers(QPainter &painter, QSizeF size, qreal dpr);
     const QImage &background(QSize pixels, qreal dpr);

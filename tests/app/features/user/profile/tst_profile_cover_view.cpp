@@ -163,7 +163,10 @@ private Q_SLOTS:
         const ScopedAppReducedMotion motion(true);
         ProfileCoverView view(ProfileCoverView::Settings{QStringLiteral("malha"), kViewAccent, 112, 0.17, CoverCorners{0, 0, 28, 28}});
         view.resize(375, 112);
-        const QImage image = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // The view's own paint on a clear image, without a window background under it.
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         QCOMPARE(qAlpha(image.pixel(0, 0)), 255);         // square top corners
         QCOMPARE(qAlpha(image.pixel(1, 111)), 0);          // rounded bottom-left outside the arc
         QCOMPARE(qAlpha(image.pixel(187, 111)), 255);      // the bottom edge between the corners

@@ -183,6 +183,8 @@ ExamQuestionList::ExamQuestionList(SimulationExamController *controller, const Q
 
 ExamQuestionList::~ExamQuestionList()
 {
+    // First: the application's events must not reach a list whose parts are going.
+    qApp->removeEventFilter(this);
     m_list->setSource(nullptr);
 }
 
