@@ -6,6 +6,8 @@
 #include "features/screens/simulations/widgets/exam/exam_live_progress_strip.h"
 #include "features/screens/simulations/widgets/exam/exam_submitted_overlay.h"
 #include "core/widgets/custom_dialog_button.h"
+#include "features/screens/questions/widgets/question/alternative_item.h"
+#include "features/screens/questions/widgets/question/question_alternatives.h"
 #include "support/manual_timers.h"
 #include "support/multi_test.h"
 
@@ -353,6 +355,17 @@ private Q_SLOTS:
         QCOMPARE(list->cardAt(6), card);
         QCOMPARE(card->flagButton()->label(), u"Revisar");
         QCOMPARE(card->flagButton()->toolTip(), u"Tirar da revisão");
+        // So does an answer while the exam runs: the same card shows the choice.
+        const SimulationQuestion &seventh = exam.controller->questions().at(6);
+        const QString chosen = seventh.alternatives.at(1).id;
+        exam.controller->tapAlternative(seventh.id, chosen);
+        list->refresh();
+        QCOMPARE(list->cardAt(6), card);
+        QStringList selected;
+        for (AlternativeItem *item : card->findChild<QuestionAlternatives *>()->items())
+            if (item->state().selected)
+                selected << item->state().id;
+        QCOMPARE(selected, QStringList{chosen});
 
         ExamSidePanel panel(exam.controller.get(), [] {}, [](int) {});
         QStringList keys;

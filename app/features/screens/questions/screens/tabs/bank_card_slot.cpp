@@ -43,6 +43,12 @@ void BankCardSlot::bind(const QString &question, const QString &look, std::share
     rebuild();
 }
 
+void BankCardSlot::retag(const QString &look, Build build)
+{
+    m_look = look;
+    m_build = std::move(build);
+}
+
 void BankCardSlot::unbind()
 {
     QObject::disconnect(m_cellConnection);

@@ -30,8 +30,12 @@ public:
     // state): nothing is rebuilt while question, look and cell stay the same.
     void bind(const QString &question, const QString &look, std::shared_ptr<AnswerCellSignal> cell, Build build);
     void unbind();
+    // The card on screen already shows look, changed in place by its owner: takes look and
+    // build for later rebinds without building again.
+    void retag(const QString &look, Build build);
 
     [[nodiscard]] const QString &question() const { return m_question; }
+    [[nodiscard]] const QString &look() const { return m_look; }
     [[nodiscard]] bool isBound() const { return !m_question.isEmpty(); }
     // The card, or its attach wrapper; null while unbound.
     [[nodiscard]] QWidget *view() const { return m_view; }

@@ -176,24 +176,9 @@ void QuestionCard::buildBody(QWidget *body)
     if (q.isObjective() && !q.alternatives.isEmpty()) {
         if (!m_simple)
             column->addWidget(new CardSectionDivider(body));
-        QuestionAlternatives::Inputs alt;
-        alt.alternatives = q.alternatives;
-        alt.selectedAlternativeId = in.selectedAlternativeId;
         const QPointer<QuestionCard> self(this);
-        alt.onSelect = [self](const QString &id) {
-            if (!self || self->m_inputs.isConfirmed || !self->m_inputs.onSelectAlternative)
-                return;
-            // The owner rebuilds the card, so the callback must not capture its state.
-            const auto select = self->m_inputs.onSelectAlternative;
-            select(id);
-        };
-        if (in.result)
-            alt.correctAlternativeId = in.result->correctAlternativeId;
-        alt.isConfirmed = in.isConfirmed;
-        alt.isMarkdown = q.markdownContent;
-        alt.eliminatedIds = in.eliminatedIds;
-        alt.onToggleEliminate = in.onToggleEliminate;
-        column->addWidget(new QuestionAlternatives(alt, body));
+        m_alternatives = alternativesView(body);
+        column->addWidget(m_alternatives);
         if (in.examMode) {
             if (in.isConfirmed)
                 if (QWidget *area = solutionArea(body))
@@ -225,6 +210,40 @@ void QuestionCard::buildBody(QWidget *body)
     } else if (q.isDiscursive() && in.examMode) {
         column->addWidget(new DiscursiveNote(body));
     }
+}
+
+QuestionAlternatives *QuestionCard::alternativesView(QWidget *parent)
+{
+    const Inputs &in = m_inputs;
+    const QuestionModel &q = in.question;
+    QuestionAlternatives::Inputs alt;
+    alt.alternatives = q.alternatives;
+    alt.selectedAlternativeId = in.selectedAlternativeId;
+    const QPointer<QuestionCard> self(this);
+    alt.onSelect = [self](const QString &id) {
+        if (!self || self->m_inputs.isConfirmed || !self->m_inputs.onSelectAlternative)
+            return;
+        // The owner rebuilds the card, so the callback must not capture its state.
+        const auto select = self->m_inputs.onSelectAlternative;
+        select(id);
+    };
+    if (in.result)
+        alt.correctAlternativeId = in.result->correctAlternativeId;
+    alt.isConfirmed = in.isConfirmed;
+    alt.isMarkdown = q.markdownContent;
+    alt.eliminatedIds = in.eliminatedIds;
+    alt.onToggleEliminate = in.onToggleEliminate;
+    return new QuestionAlternatives(alt, parent);
+}
+
+bool QuestionCard::showAnswer(const std::optional<QString> &selected, const QSet<QString> &eliminated)
+{
+    if (!m_inputs.examMode || m_inputs.isConfirmed || !m_alternatives)
+        return false;
+    m_inputs.selectedAlternativeId = selected;
+    m_inputs.eliminatedIds = eliminated;
+    m_alternatives->showAnswer(selected, eliminated);
+    return true;
 }
 
 QWidget *QuestionCard::solutionArea(QWidget *parent)

@@ -29,6 +29,7 @@
 namespace kelvra {
 
 class DiscursiveAnswerPanel;
+class QuestionAlternatives;
 
 class QuestionCard : public QuestionsThemedView {
     Q_OBJECT
@@ -58,7 +59,9 @@ public:
     [[nodiscard]] bool simpleStyle() const { return m_simple; }
     // The answer panel of a discursive question outside exam mode; kept across restyles.
     [[nodiscard]] DiscursiveAnswerPanel *discursivePanel() const;
-
+    // In exam mode before any confirmation, shows another choice and other struck
+    // alternatives in place; the statement, figures and alternatives' texts stay laid out. False (nothing changed) in any other state: the owner builds a new card.
+    bool showAnswer(const std::optional<QString> &selected, const QSet<QString> &eliminated);
 
     static constexpr int kBrandedMarginH = 12;
     static constexpr int kBrandedMarginV = 8;
@@ -72,12 +75,14 @@ private:
     void buildBody(QWidget *body);
     [[nodiscard]] QWidget *solutionArea(QWidget *parent);
     void handleConfirm();
+    [[nodiscard]] QuestionAlternatives *alternativesView(QWidget *parent);
     [[nodiscard]] QRectF cardFrame() const;
 
     Inputs m_inputs;
     bool m_simple = false;
     QPointer<QWidget> m_body;
     QPointer<DiscursiveAnswerPanel> m_discursive;
+    QPointer<QuestionAlternatives> m_alternatives;
 };
 
 // "Não entendi, explica" alone, left-aligned, for a result without an official solution.

@@ -6,9 +6,11 @@
 #include "features/screens/questions/widgets/question/alternatives_section_label.h"
 #include "features/screens/questions/widgets/question/image_alternative_tile.h"
 #include "features/screens/questions/widgets/question/simple_alternative_row.h"
+#include "features/screens/questions/widgets/question/struck_content.h"
 #include "features/screens/questions/widgets/shared/column_grid.h"
 #include "platform/ui/tokens.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -70,9 +72,33 @@ void QuestionAlternatives::themeChanged()
     rebuild();
 }
 
-void QuestionAlternatives::rebuild()
+void QuestionAlternatives::showAnswer(const std::optional<QString> &selected, const QSet<QString> &eliminated)
 {
-    delete m_body;
+    m_inputs.selectedAlternativeId = selected;
+    m_inputs.eliminatedIds = eliminated;
+    rebuild(true);
+}
+
+void QuestionAlternatives::rebuild(bool keepContent)
+{
+    // The contents by alternative, taken out of the old tiles before they go.
+    QHash<QString, QWidget *> kept;
+    if (m_body) {
+        if (keepContent && m_layout != Layout::imageGrid)
+            for (AlternativeItem *item : items())
+                if (auto *struck = item->findChild<StruckContent *>(); struck && struck->content()) {
+                    // Held by this view meanwhile: the same theme scope, so nothing restyles.
+                    QWidget *content = struck->content();
+                    content->setParent(this);
+                    kept.insert(item->state().id, content);
+                }
+        if (keepContent) {
+            m_body->hide();
+            m_body->deleteLater();
+        } else {
+            delete m_body;
+        }
+    }
     m_body = new QWidget(this);
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
@@ -127,12 +153,16 @@ void QuestionAlternatives::rebuild()
             const AlternativeModel &a = sorted[i];
             if (i > 0 && m_layout == Layout::simple)
                 body->addSpacing(kAltRowGap);
+            QWidget *content = kept.take(a.id);
+            if (!content)
+                content = new AlternativeContent(a, in.isMarkdown);
             if (m_layout == Layout::simple)
-                body->addWidget(new SimpleAlternativeRow(a, stateOf(a), actionsOf(a), in.isMarkdown, m_body));
+                body->addWidget(new SimpleAlternativeRow(content, stateOf(a), actionsOf(a), m_body));
             else
-                body->addWidget(new AlternativeTile(a, stateOf(a), actionsOf(a), in.isMarkdown, m_body));
+                body->addWidget(new AlternativeTile(content, stateOf(a), actionsOf(a), m_body));
         }
     }
+    qDeleteAll(kept);
     layout()->addWidget(m_body);
     m_body->show();
     updateGeometry();

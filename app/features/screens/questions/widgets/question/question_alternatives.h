@@ -36,6 +36,10 @@ public:
 
     [[nodiscard]] Layout chosenLayout() const { return m_layout; }
     [[nodiscard]] QList<AlternativeItem *> items() const;
+    // Another choice and other struck alternatives, with each alternative's laid-out
+    // content kept (text and formulas are not shaped again). Safe from inside a tap on one
+    // of them: the old tiles go after the event.
+    void showAnswer(const std::optional<QString> &selected, const QSet<QString> &eliminated);
 
     // The address of an image-only alternative, or none.
     [[nodiscard]] static std::optional<QString> imageOnlyUrl(const AlternativeModel &alternative);
@@ -50,7 +54,7 @@ protected:
     void themeChanged() override;
 
 private:
-    void rebuild();
+    void rebuild(bool keepContent = false);
 
     Inputs m_inputs;
     Layout m_layout = Layout::kelvra;

@@ -51,6 +51,9 @@ StruckContent::StruckContent(QWidget *content, bool struck, QColor lineColor, QW
         content->setGraphicsEffect(fade);
         m_line = new StrikeLine(std::move(lineColor), this);
         m_line->raise();
+    } else {
+        // A content moved here from a struck tile keeps no fade.
+        content->setGraphicsEffect(nullptr);
     }
 }
 

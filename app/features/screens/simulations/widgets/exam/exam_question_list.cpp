@@ -296,46 +296,54 @@ void ExamQuestionList::bindSlot(QWidget *widget, int index, int cap, int margin)
             if (controller)
                 controller->toggleFlag(questionId);
         };
-    if (auto *frame = qobject_cast<ExamCardFrame *>(slot->view()); frame && slot->question() == q.id) {
-        // The same card: the chip and the frame change in place.
-        if (frame->flagButton())
-            frame->flagButton()->setState(flagged, flagTap);
-        frame->setActive(m_controller->activeQuestionId() == q.id);
-    }
     const QuestionModel question = *model;
     const QuestionsDisplayNotifier &theme = QuestionsThemeScope::of(this);
     const QColor idleText = theme.textTertiary();
     const QColor idleBorder = theme.borderSubtle();
     const bool active = m_controller->activeQuestionId() == q.id;
-    slot->bind(q.id, look, nullptr,
-               [controller, questionId, question, choice, struckIds, live, flagged, flagTap, idleText, idleBorder, active](QWidget *parent) -> QWidget * {
-                   QuestionCard::Inputs in;
-                   in.question = question;
-                   in.selectedAlternativeId = choice;
-                   in.examMode = true;
-                   in.hideMenu = true;
-                   in.eliminatedIds = struckIds;
-                   in.onSelectAlternative = [controller, questionId](const QString &alternative) {
-                       if (controller)
-                           controller->tapAlternative(questionId, alternative);
-                   };
-                   if (live)
-                       in.onToggleEliminate = [controller, questionId](const QString &alternative) {
-                           if (controller)
-                               controller->toggleEliminated(questionId, alternative);
-                       };
-                   // Whatever the flag is when the card is rebuilt, read again from the controller.
-                   const bool nowFlagged = controller ? controller->isFlagged(questionId) : flagged;
-                   auto *flag = new ExamFlagButton(nowFlagged, flagTap, idleText, idleBorder);
-                   in.trailing = flag;
-                   auto *frame = new ExamCardFrame(questionId, new QuestionCard(std::move(in)), flag, parent);
-                   frame->setActive(active);
-                   frame->onPointer = [controller, questionId] {
-                       if (controller)
-                           controller->hintQuestion(questionId);
-                   };
-                   return frame;
-               });
+    BankCardSlot::Build build = [controller, questionId, question, choice, struckIds, live, flagged, flagTap, idleText,
+                                 idleBorder, active](QWidget *parent) -> QWidget * {
+        QuestionCard::Inputs in;
+        in.question = question;
+        in.selectedAlternativeId = choice;
+        in.examMode = true;
+        in.hideMenu = true;
+        in.eliminatedIds = struckIds;
+        in.onSelectAlternative = [controller, questionId](const QString &alternative) {
+            if (controller)
+                controller->tapAlternative(questionId, alternative);
+        };
+        if (live)
+            in.onToggleEliminate = [controller, questionId](const QString &alternative) {
+                if (controller)
+                    controller->toggleEliminated(questionId, alternative);
+            };
+        // Whatever the flag is when the card is rebuilt, read again from the controller.
+        const bool nowFlagged = controller ? controller->isFlagged(questionId) : flagged;
+        auto *flag = new ExamFlagButton(nowFlagged, flagTap, idleText, idleBorder);
+        in.trailing = flag;
+        auto *frame = new ExamCardFrame(questionId, new QuestionCard(std::move(in)), flag, parent);
+        frame->setActive(active);
+        frame->onPointer = [controller, questionId] {
+            if (controller)
+                controller->hintQuestion(questionId);
+        };
+        return frame;
+    };
+    if (auto *frame = qobject_cast<ExamCardFrame *>(slot->view()); frame && slot->question() == q.id) {
+        // The same card: the chip and the frame change in place, and so does an answer while
+        // the exam runs on (the statement keeps its layout; a tap costs only the alternatives).
+        if (frame->flagButton())
+            frame->flagButton()->setState(flagged, flagTap);
+        frame->setActive(active);
+        auto *card = qobject_cast<QuestionCard *>(frame->card());
+        if (slot->look() != look && live && slot->look().endsWith(QStringLiteral("|on")) && card
+            && card->showAnswer(choice, struckIds)) {
+            slot->retag(look, std::move(build));
+            return;
+        }
+    }
+    slot->bind(q.id, look, nullptr, std::move(build));
 }
 
 void ExamQuestionList::releaseRow(QWidget *widget)

@@ -18,6 +18,9 @@
 #include "features/screens/questions/widgets/menu/question_menu_button.h"
 #include "features/screens/questions/widgets/question/question_solution_panel.h"
 #include "features/screens/questions/widgets/question/simple_meta_line.h"
+#include "features/screens/questions/widgets/question/alternative_item.h"
+#include "features/screens/questions/widgets/question/question_statement.h"
+#include "features/screens/questions/widgets/question/struck_content.h"
 #include "core/widgets/app_message.h"
 #include "core/services/figure_bytes.h"
 #include "core/services/figure_disk_cache.h"
@@ -108,6 +111,8 @@ private Q_SLOTS:
     void states();
     void confirmAndSelectFollowTheRules();
     void styleChangeRebuildsAtOnce();
+    void examAnswerChangesInPlace_data();
+    void examAnswerChangesInPlace();
     void menuFollowsTheWindowWidth_data();
     void menuFollowsTheWindowWidth();
     void sheetTilesByCondition();
@@ -256,6 +261,70 @@ void TestQuestionCard::styleChangeRebuildsAtOnce()
     QVERIFY(card->simpleStyle());
     QVERIFY(card->findChild<SimpleMetaLine *>());
     QVERIFY(card->findChild<QuestionConfirmButton *>());
+}
+
+void TestQuestionCard::examAnswerChangesInPlace_data()
+{
+    QTest::addColumn<bool>("simple");
+    QTest::newRow("branded") << false;
+    QTest::newRow("simple") << true;
+}
+
+// An exam answer redraws the alternatives around the contents already laid out, even when
+// the owner changes it from inside the tap; a struck content loses its fade when unstruck.
+void TestQuestionCard::examAnswerChangesInPlace()
+{
+    QFETCH(bool, simple);
+    test::BankHost host(1024, 900);
+    host.notifier->setCardStyle(simple ? QuestionsCardStyle::simple : QuestionsCardStyle::kelvra);
+    QPointer<QuestionCard> card;
+    QuestionCard::Inputs in;
+    in.question = objective();
+    in.examMode = true;
+    in.onSelectAlternative = [&card](const QString &id) {
+        QVERIFY(card->showAnswer(id, {}));
+    };
+    in.onToggleEliminate = [](const QString &) {};
+    card = host.place(new QuestionCard(in));
+    auto *alternatives = card->findChild<QuestionAlternatives *>();
+    auto *statement = card->findChild<QuestionStatement *>();
+    QVERIFY(alternatives && statement);
+    const auto contents = [alternatives] {
+        QList<QWidget *> out;
+        for (AlternativeItem *item : alternatives->items())
+            out << item->findChild<StruckContent *>()->content();
+        return out;
+    };
+    const QList<QWidget *> before = contents();
+    QCOMPARE(before.size(), 3);
+
+    QTest::mouseClick(alternatives->items().at(1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(card->findChild<QuestionStatement *>(), statement);
+    QCOMPARE(card->findChild<QuestionAlternatives *>(), alternatives);
+    QCOMPARE(contents(), before);
+    QCOMPARE(alternatives->items().size(), 3);
+    QVERIFY(alternatives->items().at(1)->state().selected);
+    QVERIFY(!alternatives->items().at(0)->state().selected);
+    QCOMPARE(card->inputs().selectedAlternativeId, std::optional<QString>(QStringLiteral("b")));
+
+    QVERIFY(card->showAnswer(QStringLiteral("b"), {QStringLiteral("c")}));
+    QVERIFY(alternatives->items().at(2)->state().struck);
+    QVERIFY(contents().at(2)->graphicsEffect());
+    QVERIFY(card->showAnswer(QStringLiteral("b"), {}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alternatives->items().at(2)->state().struck);
+    QVERIFY(!contents().at(2)->graphicsEffect());
+    QCOMPARE(contents(), before);
+    for (QWidget *content : contents())
+        QVERIFY(content->isVisible());
+
+    // Outside a running exam the owner builds a new card.
+    in.isConfirmed = true;
+    delete card;
+    card = host.place(new QuestionCard(in));
+    QVERIFY(!card->showAnswer(QStringLiteral("a"), {}));
 }
 
 void TestQuestionCard::menuFollowsTheWindowWidth_data()
