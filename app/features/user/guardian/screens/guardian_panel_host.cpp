@@ -132,8 +132,8 @@ QWidget *GuardianPanelHost::buildPanelPage()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    centred->setAutoFillBackground(false);
     scroll->setWidget(centred);
+    centred->setAutoFillBackground(false); // the scroll area turned it on
     return scroll;
 }
 

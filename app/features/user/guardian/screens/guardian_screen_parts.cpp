@@ -59,6 +59,7 @@ QLabel *noticeBox()
     box->setTextFormat(Qt::PlainText);
     box->setWordWrap(true);
     box->setFont(ui::font(ui::TextStyle{kPartsNoticePx, ui::FontWeight::Medium}));
+    box->setContentsMargins(ui::space::Px12, ui::space::Px12, ui::space::Px12, ui::space::Px12);
     box->hide();
     return box;
 }
@@ -70,7 +71,7 @@ void showNotice(QLabel *box, const QString &text, bool error)
     const QColor ink = error ? ui::color::Danger.color() : ui::color::TextPrimary.color();
     const QColor tint = ui::withAlpha(error ? ui::color::Danger : guardian_color::Teal, kPartsTint);
     box->setStyleSheet(QStringLiteral("QLabel#GuardianNoticeBox { color: %1; background: rgba(%2, %3, %4, %5);"
-                                      " border-radius: 12px; padding: 12px; }")
+                                      " border-radius: 12px; }")
                            .arg(ink.name())
                            .arg(tint.red())
                            .arg(tint.green())

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <algorithm>
 #include <QPainter>
+#include <QProxyStyle>
 
 namespace kelvra {
 
@@ -16,6 +17,16 @@ constexpr qreal kCodeDigitPx = 22;
 constexpr qreal kCodeActiveBorder = 2;
 constexpr auto kCodeCellMotion = std::chrono::milliseconds(120);
 constexpr int kCodeCellMinWidth = 28;
+
+class GuardianNoCaretStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TextCursorWidth)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 } // namespace
 
 GuardianCodeInput::GuardianCodeInput(int length, QWidget *parent) : QWidget(parent), m_length(length)
@@ -29,9 +40,16 @@ GuardianCodeInput::GuardianCodeInput(int length, QWidget *parent) : QWidget(pare
     m_edit->setFrame(false);
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    // Transparent text draws a transparent caret too: only the cells show.
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: transparent; border: none;"
-                                         " selection-background-color: transparent; selection-color: transparent; }"));
+    // Only the cells show: the field's text, selection and fill are transparent and its
+    // caret has no width.
+    QPalette clear = m_edit->palette();
+    for (const auto role : {QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText, QPalette::Window})
+        clear.setColor(role, Qt::transparent);
+    m_edit->setPalette(clear);
+    m_edit->setAutoFillBackground(false);
+    auto *noCaret = new GuardianNoCaretStyle;
+    noCaret->setParent(m_edit);
+    m_edit->setStyle(noCaret);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, [this] {
         filter();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -35,21 +36,18 @@ constexpr int kSplitHalvesGap = ui::space::Px48;
 constexpr int kSplitEdge = ui::space::Px20;
 constexpr int kSplitCardPadding = ui::space::Px24;
 
-// The form card: a dark card at 92 % over the backdrop with a thin border, corners of
-// 24 and a soft shadow. It paints its whole rectangle (the backdrop under it first), so
-// the backdrop's ticks do not repaint the form.
+// The form card: a dark card at 92 % over the backdrop with a thin border and corners of
+// 24. It paints its whole rectangle (the backdrop under it first), so the backdrop's
+// ticks do not repaint the form; its page draws the soft shadow around it.
 class GuardianFormCard : public QWidget {
 public:
     explicit GuardianFormCard(QWidget *form)
     {
         setObjectName(QStringLiteral("GuardianFormCard"));
         setAttribute(Qt::WA_OpaquePaintEvent);
-        const QMarginsF shadow = ui::shadowMargins(kSplitCardShadow);
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(int(shadow.left()) + kSplitCardPadding, int(shadow.top()) + kSplitCardPadding,
-                                   int(shadow.right()) + kSplitCardPadding, int(shadow.bottom()) + kSplitCardPadding);
+        column->setContentsMargins(kSplitCardPadding, kSplitCardPadding, kSplitCardPadding, kSplitCardPadding);
         column->addWidget(form);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     }
 
 protected:
@@ -59,12 +57,30 @@ protected:
         p.fillRect(rect(), kSplitBaseA.color()); // outside a backdrop (captures)
         AnimatedGradientBackground::paintUnder(p, this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()) - ui::shadowMargins(kSplitCardShadow);
-        ui::paintShadow(p, card, kSplitCardRadius, kSplitCardShadow);
         p.setPen(QPen(ui::color::Outline.color(), ui::space::Hairline));
         p.setBrush(ui::withAlpha(ui::color::Surface, kSplitCardOpacity));
-        p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kSplitCardRadius, kSplitCardRadius);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSplitCardRadius, kSplitCardRadius);
     }
+};
+
+// A page of the layout: transparent over the backdrop, with the card's shadow.
+class GuardianSplitPage : public QWidget {
+public:
+    explicit GuardianSplitPage(QWidget *card) : m_card(card) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_card || !isAncestorOf(m_card))
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card(m_card->mapTo(this, QPoint()), QSizeF(m_card->size()));
+        ui::paintShadow(p, card, kSplitCardRadius, kSplitCardShadow);
+    }
+
+private:
+    QPointer<QWidget> m_card;
 };
 
 QLabel *splitTitle(const QString &text, qreal px)
@@ -102,6 +118,12 @@ GuardianSplitLayout::GuardianSplitLayout(const QString &title, const QString &su
     m_scroll->setWidgetResizable(true);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:2px;}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:2px;min-height:24px;}"
+                       "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                       "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
+            .arg(ui::color::Outline.color().name()));
     m_background = new AnimatedGradientBackground(m_scroll, kSplitLoop, {kSplitBaseA.color(), kSplitBaseB.color()}, this);
     arrange(false);
     ui::EntranceEffect::play(m_scroll, {.duration = kSplitFade, .curve = QEasingCurve::OutQuad, .fadeFrom = 0});
@@ -111,8 +133,7 @@ GuardianSplitLayout::~GuardianSplitLayout() = default;
 
 QWidget *GuardianSplitLayout::buildPage(bool wide, const QString &title, const QString &subtitle, bool withPowers, Pane &pane)
 {
-    auto *page = new QWidget;
-    page->setAutoFillBackground(false);
+    auto *page = new GuardianSplitPage(m_card);
     pane.title = splitTitle(title, wide ? kSplitTitleWide : kSplitTitleNarrow);
     QLabel *sub = guardianLabel(subtitle, kSplitSubtitlePx, ui::color::TextBody);
     pane.cardSlot = splitCardSlot();
@@ -200,6 +221,7 @@ void GuardianSplitLayout::arrange(bool wide)
     }
     shown.cardSlot->layout()->addWidget(m_card);
     m_scroll->setWidget(shown.page);
+    shown.page->setAutoFillBackground(false); // the scroll area turned it on
     shown.page->show();
 }
 

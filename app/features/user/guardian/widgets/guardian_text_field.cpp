@@ -9,9 +9,9 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kFieldLabelPx = 12.5;
-constexpr qreal kFieldTextPx = 14;
-constexpr int kFieldHeight = 48;
+constexpr qreal kGuardianFieldLabelPx = 12.5;
+constexpr qreal kGuardianFieldTextPx = 14;
+constexpr int kGuardianFieldHeight = 48;
 } // namespace
 
 GuardianTextField::GuardianTextField(const QString &label, QWidget *parent) : QWidget(parent)
@@ -19,11 +19,11 @@ GuardianTextField::GuardianTextField(const QString &label, QWidget *parent) : QW
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::Px6);
-    m_label = guardianLabel(label, kFieldLabelPx, ui::color::TextBody, ui::FontWeight::Medium);
+    m_label = guardianLabel(label, kGuardianFieldLabelPx, ui::color::TextBody, ui::FontWeight::Medium);
     m_edit = new QLineEdit;
     m_edit->setAccessibleName(label);
-    m_edit->setFixedHeight(kFieldHeight);
-    m_edit->setFont(ui::font(ui::TextStyle{kFieldTextPx, ui::FontWeight::Regular}));
+    m_edit->setFixedHeight(kGuardianFieldHeight);
+    m_edit->setFont(ui::font(ui::TextStyle{kGuardianFieldTextPx, ui::FontWeight::Regular}));
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
                                          " padding: 0 14px; selection-background-color: %4; }"
                                          "QLineEdit:focus { border: 2px solid %5; padding: 0 13px; }"

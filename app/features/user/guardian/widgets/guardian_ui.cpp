@@ -13,20 +13,20 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kCardIconBox = 36;
-constexpr qreal kCardIconPx = 18;
-constexpr qreal kCardTint = 0.14;
-constexpr qreal kCardTitlePx = 15;
-constexpr qreal kCardSubtitlePx = 12.5;
-constexpr qreal kPillFill = 0.12;
-constexpr qreal kPillBorder = 0.35;
-constexpr qreal kPillIconPx = 14;
-constexpr qreal kPillTextPx = 12;
-constexpr int kPillHeight = 28;
-constexpr qreal kBadgeBorder = 1.5;
-constexpr qreal kBadgeGlyphShare = 0.46;
-constexpr qreal kPowerIconPx = 18;
-constexpr qreal kPowerTextPx = 13.5;
+constexpr qreal kGuardianCardIconBox = 36;
+constexpr qreal kGuardianCardIconPx = 18;
+constexpr qreal kGuardianCardTint = 0.14;
+constexpr qreal kGuardianCardTitlePx = 15;
+constexpr qreal kGuardianCardSubtitlePx = 12.5;
+constexpr qreal kGuardianPillFill = 0.12;
+constexpr qreal kGuardianPillBorder = 0.35;
+constexpr qreal kGuardianPillIconPx = 14;
+constexpr qreal kGuardianPillTextPx = 12;
+constexpr int kGuardianPillHeight = 28;
+constexpr qreal kGuardianBadgeBorder = 1.5;
+constexpr qreal kGuardianBadgeGlyphShare = 0.46;
+constexpr qreal kGuardianPowerIconPx = 18;
+constexpr qreal kGuardianPowerTextPx = 13.5;
 
 QFont guardianFontOf(qreal px, ui::FontWeight weight)
 {
@@ -104,16 +104,16 @@ GuardianCard::GuardianCard(GuardianCardParams params, QWidget *parent) : QWidget
     auto *header = new QHBoxLayout;
     header->setSpacing(ui::space::Gap);
     m_iconBox = new QWidget;
-    m_iconBox->setFixedSize(int(kCardIconBox), int(kCardIconBox));
+    m_iconBox->setFixedSize(int(kGuardianCardIconBox), int(kGuardianCardIconBox));
     auto *iconLayout = new QVBoxLayout(m_iconBox);
     iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->addWidget(guardianIconView(params.icon, kCardIconPx, m_accent), 0, Qt::AlignCenter);
+    iconLayout->addWidget(guardianIconView(params.icon, kGuardianCardIconPx, m_accent), 0, Qt::AlignCenter);
     header->addWidget(m_iconBox, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(ui::space::GapText);
-    titles->addWidget(guardianLabel(params.title, kCardTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold));
+    titles->addWidget(guardianLabel(params.title, kGuardianCardTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold));
     if (!params.subtitle.isEmpty())
-        titles->addWidget(guardianLabel(params.subtitle, kCardSubtitlePx, ui::color::TextBody));
+        titles->addWidget(guardianLabel(params.subtitle, kGuardianCardSubtitlePx, ui::color::TextBody));
     header->addLayout(titles, 1);
     if (params.trailing)
         header->addWidget(params.trailing, 0, Qt::AlignTop);
@@ -130,7 +130,7 @@ void GuardianCard::paintEvent(QPaintEvent *)
     p.setBrush(ui::color::Surface.color());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Dialog, ui::radius::Dialog);
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::withAlpha(m_accent, kCardTint));
+    p.setBrush(ui::withAlpha(m_accent, kGuardianCardTint));
     p.drawRoundedRect(QRectF(m_iconBox->geometry()), ui::radius::Px10, ui::radius::Px10);
 }
 
@@ -145,13 +145,13 @@ GuardianPill::GuardianPill(char32_t icon, QString label, QColor colour, QWidget 
 
 QSize GuardianPill::sizeHint() const
 {
-    const QFontMetricsF fm(guardianFontOf(kPillTextPx, ui::FontWeight::SemiBold));
-    return {int(ui::space::Px10 * 2 + kPillIconPx + ui::space::Px6 + fm.horizontalAdvance(m_label) + 1), kPillHeight};
+    const QFontMetricsF fm(guardianFontOf(kGuardianPillTextPx, ui::FontWeight::SemiBold));
+    return {int(ui::space::Px10 * 2 + kGuardianPillIconPx + ui::space::Px6 + fm.horizontalAdvance(m_label) + 1), kGuardianPillHeight};
 }
 
 QSize GuardianPill::minimumSizeHint() const
 {
-    return {int(ui::space::Px10 * 2 + kPillIconPx), kPillHeight};
+    return {int(ui::space::Px10 * 2 + kGuardianPillIconPx), kGuardianPillHeight};
 }
 
 void GuardianPill::paintEvent(QPaintEvent *)
@@ -159,12 +159,12 @@ void GuardianPill::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::withAlpha(m_colour, kPillBorder), 1));
-    p.setBrush(ui::withAlpha(m_colour, kPillFill));
+    p.setPen(QPen(ui::withAlpha(m_colour, kGuardianPillBorder), 1));
+    p.setBrush(ui::withAlpha(m_colour, kGuardianPillFill));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const QRectF icon(box.left() + ui::space::Px10, box.center().y() - kPillIconPx / 2, kPillIconPx, kPillIconPx);
-    ui::IconGlyph{m_icon, kPillIconPx, m_colour}.paint(p, icon);
-    const QFont font = guardianFontOf(kPillTextPx, ui::FontWeight::SemiBold);
+    const QRectF icon(box.left() + ui::space::Px10, box.center().y() - kGuardianPillIconPx / 2, kGuardianPillIconPx, kGuardianPillIconPx);
+    ui::IconGlyph{m_icon, kGuardianPillIconPx, m_colour}.paint(p, icon);
+    const QFont font = guardianFontOf(kGuardianPillTextPx, ui::FontWeight::SemiBold);
     p.setFont(font);
     p.setPen(m_colour);
     const QRectF text(icon.right() + ui::space::Px6, box.top(), box.right() - ui::space::Px10 - icon.right() - ui::space::Px6,
@@ -184,12 +184,12 @@ void GuardianBadge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = kBadgeBorder / 2;
+    const qreal inset = kGuardianBadgeBorder / 2;
     const QRectF circle = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    p.setPen(QPen(guardian_color::TealBorder.color(), kBadgeBorder));
+    p.setPen(QPen(guardian_color::TealBorder.color(), kGuardianBadgeBorder));
     p.setBrush(guardian_color::TealFill.color());
     p.drawEllipse(circle);
-    ui::IconGlyph{guardian_glyph::Shield, m_size * kBadgeGlyphShare, guardian_color::Teal}.paint(p, QRectF(rect()));
+    ui::IconGlyph{guardian_glyph::Shield, m_size * kGuardianBadgeGlyphShare, guardian_color::Teal}.paint(p, QRectF(rect()));
 }
 
 // ---- GuardianPowersList
@@ -212,14 +212,14 @@ GuardianPowersList::GuardianPowersList(QWidget *parent) : QWidget(parent)
     for (const Power &power : powers()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(ui::space::Gap);
-        row->addWidget(guardianIconView(power.icon, kPowerIconPx, guardian_color::Teal), 0, Qt::AlignTop);
+        row->addWidget(guardianIconView(power.icon, kGuardianPowerIconPx, guardian_color::Teal), 0, Qt::AlignTop);
         auto *text = new QLabel(QStringLiteral("<span style=\"color:#ffffff; font-weight:600\">%1: </span>"
                                                "<span style=\"color:%3\">%2</span>")
                                     .arg(QString::fromUtf8(power.title).toHtmlEscaped(),
                                          QString::fromUtf8(power.description).toHtmlEscaped(), secondary));
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
-        text->setFont(guardianFontOf(kPowerTextPx, ui::FontWeight::Regular));
+        text->setFont(guardianFontOf(kGuardianPowerTextPx, ui::FontWeight::Regular));
         row->addWidget(text, 1);
         column->addLayout(row);
     }

@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace kelvra;
 using kelvra::test::LocalSession;
@@ -159,8 +160,10 @@ void TestGuardianEntryStates::homeFollowsTheSession()
     AgeNotifier::instance().update(AgeBracket(bracket));
     QWidget window;
     window.resize(1024, 768);
-    auto *home = new GuardianHomeScreen({}, {}, &window);
-    home->resize(window.size());
+    auto *home = new GuardianHomeScreen;
+    auto *frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(home);
     window.show();
     QCOMPARE(home->shows(), GuardianHomeScreen::Shows::Waiting);
     if (session != QLatin1String("starting"))
@@ -182,8 +185,10 @@ void TestGuardianEntryStates::magicLinkWaitsForTheStart()
     guard.setStateForTests(guardState(false));
     QWidget window;
     window.resize(390, 844);
-    auto *screen = new GuardianVerifyScreen(std::nullopt, {}, &window);
-    screen->resize(window.size());
+    auto *screen = new GuardianVerifyScreen(std::nullopt);
+    auto *frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(screen);
     window.show();
     QTest::qWait(0); // the first frame's check
     QCoreApplication::processEvents();
