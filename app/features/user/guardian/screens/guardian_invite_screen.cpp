@@ -2,7 +2,6 @@
 
 #include "core/app/service_addresses.h"
 #include "core/supabase/auth_guard_provider.h"
-#include "core/supabase/auth_service.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/utils/open_url.h"
 #include "core/widgets/app_message.h"
@@ -272,7 +271,7 @@ void GuardianInviteScreen::rebuildContent(Shows shows)
         auto *signOut = new GuardianButton(GuardianButton::Look::Outlined, QStringLiteral("Sair desta conta"));
         connect(signOut, &QPushButton::clicked, this, [] {
             // The guard's notification of the sign-out brings the form.
-            fireAndForget(AuthService().signOut(), "student sign-out before a guardian invitation");
+            fireAndForget(guardian_screen::signOutHere(), "student sign-out before a guardian invitation");
         });
         m_content = message(QStringLiteral("Este aparelho está com outra conta aberta"),
                             QStringLiteral("A conta") + who

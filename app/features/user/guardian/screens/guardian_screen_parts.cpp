@@ -2,6 +2,7 @@
 
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/user/guardian/widgets/guardian_button.h"
 #include "features/user/guardian/widgets/guardian_ui.h"
@@ -45,6 +46,12 @@ bool guardianSession()
 {
     const AuthGuardProvider &guard = authGuardProvider();
     return guard.isInitialized() && guard.isLoggedIn() && guard.isGuardianAccount();
+}
+
+QCoro::Task<> signOutHere()
+{
+    AuthService auth;
+    co_await auth.signOut();
 }
 
 QString currentUserId()

@@ -3,6 +3,7 @@
 // shows them (the application's when they stand alone), the session as they read it,
 // and the notice box and the teal message block.
 
+#include <QCoroTask>
 #include <QString>
 #include <QVariant>
 
@@ -26,6 +27,9 @@ void go(const QWidget *from, const QString &location, const QVariant &extra = {}
 [[nodiscard]] bool guardianSession();
 // The signed-in user's id, empty without one.
 [[nodiscard]] QString currentUserId();
+
+// Signs the account open on this device out (the service lives in the coroutine's frame).
+QCoro::Task<> signOutHere();
 
 // The box of the sign-in view's error (red) or notice (teal); hidden without a text.
 [[nodiscard]] QLabel *noticeBox();

@@ -1,7 +1,6 @@
 #include "features/user/guardian/screens/guardian_verify_screen.h"
 
 #include "core/supabase/auth_guard_provider.h"
-#include "core/supabase/auth_service.h"
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
 #include "features/user/guardian/screens/guardian_screen_parts.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
@@ -12,7 +11,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,7 +25,8 @@ GuardianVerifyScreen::GuardianVerifyScreen(std::optional<QString> tokenHash, Gua
 {
     setObjectName(QStringLiteral("GuardianVerifyScreen"));
     auto *content = new QWidget;
-    m_states = new QStackedLayout(content);
+    auto *states = new QVBoxLayout(content);
+    states->setContentsMargins(0, 0, 0, 0);
 
     m_verifying = new QWidget;
     auto *spin = new QVBoxLayout(m_verifying);
@@ -38,7 +37,7 @@ GuardianVerifyScreen::GuardianVerifyScreen(std::optional<QString> tokenHash, Gua
     signOut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(signOut, &QPushButton::clicked, this, [] {
         // The guard's notification of the sign-out starts the verification.
-        fireAndForget(AuthService().signOut(), "student sign-out before a guardian link");
+        fireAndForget(guardian_screen::signOutHere(), "student sign-out before a guardian link");
     });
     m_studentBlock = guardian_screen::iconMessage(
         guardian_glyph::Shield,
@@ -51,9 +50,10 @@ GuardianVerifyScreen::GuardianVerifyScreen(std::optional<QString> tokenHash, Gua
     m_errorBlock = guardian_screen::iconMessage(guardian_glyph::Shield, QString(), withEmail);
     m_errorText = m_errorBlock->findChild<QLabel *>();
 
-    m_states->addWidget(m_verifying);
-    m_states->addWidget(m_studentBlock);
-    m_states->addWidget(m_errorBlock);
+    // One block at a time; the hidden ones take no room.
+    states->addWidget(m_verifying);
+    states->addWidget(m_studentBlock);
+    states->addWidget(m_errorBlock);
     m_layout = new GuardianSplitLayout(QStringLiteral("Entrando no painel"), QStringLiteral("Conferindo o seu link de acesso."),
                                        content, false);
     auto *root = new QVBoxLayout(this);
@@ -122,18 +122,12 @@ QCoro::Task<> GuardianVerifyScreen::doVerify(QString tokenHash)
 
 void GuardianVerifyScreen::render()
 {
-    switch (shows()) {
-    case Shows::Verifying:
-        m_states->setCurrentWidget(m_verifying);
-        break;
-    case Shows::Student:
-        m_states->setCurrentWidget(m_studentBlock);
-        break;
-    case Shows::Error:
+    const Shows now = shows();
+    if (now == Shows::Error)
         m_errorText->setText(*m_error);
-        m_states->setCurrentWidget(m_errorBlock);
-        break;
-    }
+    m_verifying->setVisible(now == Shows::Verifying);
+    m_studentBlock->setVisible(now == Shows::Student);
+    m_errorBlock->setVisible(now == Shows::Error);
 }
 
 } // namespace kelvra

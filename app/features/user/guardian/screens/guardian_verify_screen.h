@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <optional>
 
-class QStackedLayout;
 
 namespace kelvra {
 
@@ -41,7 +40,6 @@ private:
     bool m_started = false;
     bool m_student = false;
     GuardianSplitLayout *m_layout = nullptr;
-    QStackedLayout *m_states = nullptr;
     QWidget *m_verifying = nullptr;
     QWidget *m_studentBlock = nullptr;
     QWidget *m_errorBlock = nullptr;
