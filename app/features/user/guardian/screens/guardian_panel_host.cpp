@@ -18,7 +18,6 @@ constexpr int kHostColumnMax = 560;
 constexpr int kHostBadge = 56;
 constexpr qreal kHostNamePx = 24;
 constexpr qreal kHostTextPx = 13.5;
-constexpr qreal kHostSectionPx = 15;
 constexpr qreal kHostTeenPx = 15;
 constexpr qreal kHostNotePx = 12.5;
 } // namespace
@@ -96,10 +95,12 @@ QWidget *GuardianPanelHost::buildPanelPage()
     if (!me.email.isEmpty())
         layout->addWidget(guardianLabel(me.email, kHostTextPx, ui::color::TextBody));
     layout->addSpacing(ui::space::Px8);
-    layout->addWidget(guardianLabel(QStringLiteral("Contas acompanhadas"), kHostSectionPx, ui::color::TextPrimary,
-                                    ui::FontWeight::SemiBold));
+    auto *teens = new QWidget;
+    auto *teensLayout = new QVBoxLayout(teens);
+    teensLayout->setContentsMargins(0, 0, 0, 0);
+    teensLayout->setSpacing(ui::space::Gap);
     if (me.teens.isEmpty())
-        layout->addWidget(guardianLabel(QStringLiteral("Nenhuma conta ligada agora."), kHostTextPx, ui::color::TextBody));
+        teensLayout->addWidget(guardianLabel(QStringLiteral("Nenhuma conta ligada agora."), kHostTextPx, ui::color::TextBody));
     for (const GuardianTeenSummary &teen : me.teens) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("GuardianTeenRow"));
@@ -110,11 +111,18 @@ QWidget *GuardianPanelHost::buildPanelPage()
                                            ui::FontWeight::SemiBold));
         if (!teen.name.isEmpty())
             rowLayout->addWidget(guardianLabel(teen.name, kHostTextPx, ui::color::TextBody));
+        rowLayout->addWidget(guardianLabel(QStringLiteral("Uso hoje: ") + formatUsage(teen.usageTodaySeconds), kHostTextPx,
+                                           ui::color::TextBody));
         if (teen.suspended)
             rowLayout->addWidget(new GuardianPill(guardian_glyph::Warning, QStringLiteral("Conta suspensa"), guardian_color::Suspended),
                                  0, Qt::AlignLeft);
-        layout->addWidget(row);
+        teensLayout->addWidget(row);
     }
+    layout->addWidget(new GuardianCard({.icon = guardian_glyph::Users,
+                                        .title = QStringLiteral("Contas acompanhadas"),
+                                        .subtitle = me.teens.size() == 1 ? QStringLiteral("1 conta")
+                                                                         : QStringLiteral("%1 contas").arg(me.teens.size()),
+                                        .body = teens}));
     layout->addSpacing(ui::space::Px8);
     layout->addWidget(guardianLabel(QStringLiteral("Os controles do painel ainda não chegaram a esta versão do app."),
                                     kHostNotePx, ui::color::TextMuted));
