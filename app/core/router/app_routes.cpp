@@ -29,6 +29,9 @@
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/public_achievements_screen.h"
 #include "features/user/avatar/avatar_editor_screen.h"
+#include "features/user/guardian/screens/guardian_home_screen.h"
+#include "features/user/guardian/screens/guardian_invite_screen.h"
+#include "features/user/guardian/screens/guardian_verify_screen.h"
 #include "features/user/onboarding/onboarding_screen.h"
 #include "features/user/presentation/presentation_screen.h"
 
@@ -85,6 +88,13 @@ Route tab(const char *path, int index)
             shell->setTabIndex(index);
     };
     return r;
+}
+
+// A query value, none when the location has no such key.
+std::optional<QString> queryValue(const RouteState &s, const char *key)
+{
+    const QString name = QString::fromLatin1(key);
+    return s.hasQueryParameter(name) ? std::optional<QString>(s.queryParameter(name)) : std::nullopt;
 }
 
 QString extraText(const RouteState &s, const char *key)
@@ -219,11 +229,15 @@ std::vector<Route> appRoutes()
          .routes = {{.path = ":feature", .builder = bare("MaintenanceScreen", "Manutenção", maintenance)}}},
         {.path = "/tempo-esgotado", .builder = [](const RouteState &) -> QWidget * { return new TimeUpScreen; }},
         {.path = "/responsavel",
-         .builder = bare("GuardianHomeScreen", "Área do responsável", [](const RouteState &s) {
-             return s.extra.typeId() == QMetaType::QString ? QStringList{s.extra.toString()} : QStringList{};
-         }),
-         .routes = {{.path = "entrar", .builder = bare("GuardianVerifyScreen", "Acesso do responsável")},
-                    {.path = "convite", .builder = bare("GuardianInviteScreen", "Convite do responsável")}}},
+         .builder = [](const RouteState &s) -> QWidget * {
+             return new GuardianHomeScreen(s.extra.typeId() == QMetaType::QString ? s.extra.toString() : QString());
+         },
+         .routes = {{.path = "entrar", .builder = [](const RouteState &s) -> QWidget * {
+                         return new GuardianVerifyScreen(queryValue(s, "th"));
+                     }},
+                    {.path = "convite", .builder = [](const RouteState &s) -> QWidget * {
+                         return new GuardianInviteScreen(queryValue(s, "t"));
+                     }}}},
         {.path = "/conta-suspensa", .builder = bare("AccountSuspendedScreen", "Conta suspensa")},
         {.path = "/onboarding", .builder = [](const RouteState &) -> QWidget * { return new OnboardingScreen; }},
         {.path = "/auth", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::login); }},

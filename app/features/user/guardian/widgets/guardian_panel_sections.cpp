@@ -1,0 +1,22 @@
+#include "features/user/guardian/widgets/guardian_panel_sections.h"
+
+#include "core/widgets/custom_dialog.h"
+#include "features/user/guardian/widgets/guardian_ui.h"
+
+namespace kelvra {
+
+QCoro::Task<bool> guardianConfirm(QWidget *context, QString confirmLabel, QString message, QString title)
+{
+    // Named first: GCC 12 destroys temporaries of a co_await's arguments twice.
+    DialogAction confirm{.label = std::move(confirmLabel), .callback = DialogAction::returning(true), .destructive = true};
+    CustomDialogOptions options{.subtitle = std::move(message),
+                                .iconColor = QColor(guardian_color::LimitReached),
+                                .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar"),
+                                                                .callback = DialogAction::returning(false)},
+                                .dismissible = true};
+    const std::optional<bool> answer =
+        co_await CustomDialog::show<bool>(context, guardian_glyph::Warning, std::move(confirm), std::move(title), std::move(options));
+    co_return answer.value_or(false);
+}
+
+} // namespace kelvra
