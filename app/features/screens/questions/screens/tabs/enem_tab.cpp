@@ -228,7 +228,9 @@ QWidget *EnemTab::buildCard(qint64 questionId, bool withNext, QWidget *parent)
                 self->goNext();
         };
     }
-    QWidget *card = new EnemQuestionCard(std::move(in));
+    // Without a wrapper the card is built in its row, inside the theme scope: its parts take
+    // the bank's display settings at once instead of building again when first shown.
+    QWidget *card = new EnemQuestionCard(std::move(in), m_in.attach ? nullptr : parent);
     if (m_in.attach)
         card = new QuestionAttachSelectable(attachmentFromEnemQuestion(*question), *m_in.attach, card);
     card->setParent(parent);

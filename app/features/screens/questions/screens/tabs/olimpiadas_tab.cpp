@@ -280,7 +280,9 @@ QWidget *OlimpiadasTab::buildCard(const QString &questionId, bool withNext, QWid
                 self->goNext(questionId);
         };
     }
-    QWidget *card = new QuestionCard(std::move(in));
+    // Without a wrapper the card is built in its row, inside the theme scope: its parts take
+    // the bank's display settings at once instead of building again when first shown.
+    QWidget *card = new QuestionCard(std::move(in), m_in.attach ? nullptr : parent);
     if (m_in.attach)
         card = new QuestionAttachSelectable(attachmentFromQuestion(*question), *m_in.attach, card);
     card->setParent(parent);

@@ -322,7 +322,9 @@ void ExamQuestionList::bindSlot(QWidget *widget, int index, int cap, int margin)
         const bool nowFlagged = controller ? controller->isFlagged(questionId) : flagged;
         auto *flag = new ExamFlagButton(nowFlagged, flagTap, idleText, idleBorder);
         in.trailing = flag;
-        auto *frame = new ExamCardFrame(questionId, new QuestionCard(std::move(in)), flag, parent);
+        // Built inside the theme scope, so its parts take the exam's display settings at once
+        // instead of building again when first shown.
+        auto *frame = new ExamCardFrame(questionId, new QuestionCard(std::move(in), parent), flag, parent);
         frame->setActive(active);
         frame->onPointer = [controller, questionId] {
             if (controller)
