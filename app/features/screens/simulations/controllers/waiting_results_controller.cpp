@@ -100,19 +100,25 @@ void WaitingResultsController::startRealtimeWatch()
     dropChannel();
     m_failures = 0;
     QPointer<WaitingResultsController> self(this);
-    m_channel = m_source->subscribe(
-        m_roomId,
-        [self](const SimulationRoom &room) {
-            if (!self || !self->live())
-                return;
-            waitingLog(QStringLiteral("room %1 is %2 on the channel").arg(room.id, room.status));
-            if (waitingRoomClosed(room.status))
-                self->navigateToResults();
-        },
-        [self](bool subscribed) {
-            if (self && self->live())
-                self->onStatus(subscribed);
-        });
+    // A channel that cannot even be asked for leaves the poll and the room's clock to it.
+    try {
+        m_channel = m_source->subscribe(
+            m_roomId,
+            [self](const SimulationRoom &room) {
+                if (!self || !self->live())
+                    return;
+                waitingLog(QStringLiteral("room %1 is %2 on the channel").arg(room.id, room.status));
+                if (waitingRoomClosed(room.status))
+                    self->navigateToResults();
+            },
+            [self](bool subscribed) {
+                if (self && self->live())
+                    self->onStatus(subscribed);
+            });
+    } catch (const std::exception &e) {
+        m_channel = nullptr;
+        waitingLog(QStringLiteral("no channel: %1").arg(QString::fromUtf8(e.what())));
+    }
     Q_EMIT changed();
 }
 

@@ -318,7 +318,7 @@ AnswerKeyErrorView::AnswerKeyErrorView(const QString &code, std::function<void()
     const bool notReady = code == QLatin1String("results_not_ready");
     m_iconColor = notReady ? ui::color::Warning.color() : ui::color::TextMuted.color();
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(ui::space::PaddingPanel, 0, ui::space::PaddingPanel, 0);
+    outer->setContentsMargins(ui::space::Px16, 0, ui::space::Px16, 0);
     outer->addStretch(1);
     auto *icon = new ui::IconGlyphView(ui::IconGlyph{notReady ? answer_key_glyph::Warning : answer_key_glyph::Failure, kKeyErrorIcon, m_iconColor});
     icon->setFixedSize(kKeyErrorIcon, kKeyErrorIcon);
@@ -332,14 +332,15 @@ AnswerKeyErrorView::AnswerKeyErrorView(const QString &code, std::function<void()
     buttons->setSpacing(ui::space::Gap);
     auto *back = new WaitingButton(QStringLiteral("Voltar"), answer_key_glyph::Back, WaitingButton::Look::outlined, 44);
     back->setObjectName(QStringLiteral("answerKeyBack"));
-    back->setFixedWidth(back->sizeHint().width());
+    // At their natural width when there is room, narrower on a phone (the content is centred).
+    back->setMaximumWidth(back->sizeHint().width());
     back->onPressed = [onBack] {
         if (onBack)
             onBack();
     };
     auto *again = new WaitingButton(QStringLiteral("Tentar novamente"), answer_key_glyph::Refresh, WaitingButton::Look::filled, 44);
     again->setObjectName(QStringLiteral("answerKeyRetry"));
-    again->setFixedWidth(again->sizeHint().width());
+    again->setMaximumWidth(again->sizeHint().width());
     again->onPressed = [onRetry] {
         if (onRetry)
             onRetry();

@@ -3,11 +3,11 @@
 // button, resume and closing, written as a script, and the log of what went out
 // (subscriptions, requests) with the one move to the results and its moment.
 //
-// Script words: "open"; "+<ms>" (timers and clock move); "ok" / "fail" (a channel report
-// on the latest subscription); "push <status>" (a room change on it); "reply <f>/<t>
-// wait|done [pending]" or "reply none" (the oldest held progress request); "room
-// <status>" (what later room reads say); "check"; "resume"; "close"; "state" (logs
-// "<f>/<t> solo=<0|1> overdue=<0|1> left=<s> checking=<0|1>").
+// Script words: "nochannel" (subscribing raises); "open"; "+<ms>" (timers and clock
+// move); "ok" / "fail" (a channel report on the latest subscription); "push <status>" (a
+// room change on it); "reply <f>/<t> wait|done [pending]" or "reply none" (the oldest held
+// progress request); "room <status>" (what later room reads say); "check"; "resume";
+// "close"; "state" (logs "<f>/<t> solo=<0|1> overdue=<0|1> left=<s> checking=<0|1>").
 
 #include "features/screens/simulations/controllers/waiting_results_controller.h"
 #include "platform/async/async.h"
@@ -49,7 +49,9 @@ struct WaitingRun {
         for (const QString &raw : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList w = raw.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
             const QString &verb = w.first();
-            if (verb == u"open") {
+            if (verb == u"nochannel") {
+                source->subscribeFails = true;
+            } else if (verb == u"open") {
                 make();
                 controller->start();
             } else if (verb.startsWith(QLatin1Char('+'))) {
@@ -146,6 +148,9 @@ private Q_SLOTS:
         QTest::newRow("a failed room read at opening: no clock, the poll still runs")
             << qint64(-1) << qint64(3600) << "open; state; +30000; reply 1/2 wait; push abandoned"
             << QStringList{"sub 1", "progress", "room", "0/1 solo=0 overdue=0 left=0 checking=0", "progress", "results @30000"};
+        QTest::newRow("no channel to be had: the poll still moves on")
+            << qint64(60) << qint64(3600) << "nochannel; open; reply 1/2 wait; +30000; reply 2/2 done"
+            << QStringList{"sub refused", "progress", "room", "progress", "results @30000"};
         QTest::newRow("after the move: resume, channel and replies do nothing")
             << qint64(60) << qint64(3600) << "open; push finished; resume; fail; fail; reply 1/2 wait; +60000"
             << QStringList{"sub 1", "progress", "room", "results @0"};

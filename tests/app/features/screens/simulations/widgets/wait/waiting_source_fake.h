@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <stdexcept>
 #include <memory>
 
 namespace kelvra::test {
@@ -31,6 +32,10 @@ public:
 
     Channel subscribe(const QString &, std::function<void(const SimulationRoom &)> onRoom, std::function<void(bool)> onStatus) override
     {
+        if (subscribeFails) {
+            log << QStringLiteral("sub refused");
+            throw std::logic_error("no backend client");
+        }
         auto s = std::make_shared<Subscription>(Subscription{++m_count, std::move(onRoom), std::move(onStatus), false});
         subs.push_back(s);
         log << QStringLiteral("sub %1").arg(s->n);
@@ -89,6 +94,8 @@ public:
     std::optional<qint64> startedSecsAgo = 60;
     qint64 durationSecs = 3600;
     bool roomFails = false;
+    // subscribe raises, as the service does before the backend client exists.
+    bool subscribeFails = false;
 
 private:
     int m_count = 0;
