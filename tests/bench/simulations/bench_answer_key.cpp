@@ -4,7 +4,8 @@
 // first frame: the screen built from the reply and painted once at 1440 × 900;
 // filter: a chip's filter applied and the window painted; open: one row opened (motion
 // reduced) and painted; scroll: one 120 px step of the list and its paint, as p95.
-// Each figure is the median over the rounds (p95 for the scroll), in milliseconds.
+// Each figure is the median over the rounds (p95 for the scroll), in milliseconds, with
+// the window's plain repaint for comparison.
 #include "core/app/app_paths.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     QImage frame(QSize(1440, 900), QImage::Format_ARGB32_Premultiplied);
     for (bool enem : {false, true}) {
         const SimulationAnswerKeyModel key = benchKey(enem);
-        std::vector<double> first, filter, open, scroll;
+        std::vector<double> first, filter, open, scroll, paint;
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer t;
             t.start();
@@ -100,6 +101,11 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
             screen->render(&frame);
             first.push_back(t.nsecsElapsed() / 1e6);
+
+            // The window painted again with nothing changed: what every figure below includes.
+            t.restart();
+            screen->render(&frame);
+            paint.push_back(t.nsecsElapsed() / 1e6);
 
             for (answer_key::Filter f : {answer_key::Filter::wrong, answer_key::Filter::all}) {
                 t.restart();
@@ -129,7 +135,7 @@ int main(int argc, char **argv)
         }
         out << (enem ? "ENEM" : "olympiad") << " key, 90 questions: first frame " << median(first) << " ms (target < 50), filter "
             << median(filter) << " ms (< 16), open row " << median(open) << " ms (< 16), scroll p95 " << p95(scroll)
-            << " ms (< 10)\n";
+            << " ms (< 10); a repaint alone " << median(paint) << " ms\n";
         out.flush();
     }
     return 0;

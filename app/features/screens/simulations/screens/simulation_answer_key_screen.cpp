@@ -23,11 +23,6 @@ namespace kelvra {
 namespace {
 constexpr int kKeyRowGap = 10;
 
-QString openKeyOf(const SimulationAnswerKeyQuestion &q)
-{
-    return QString::number(q.questionNumber) + QLatin1Char('|') + q.questionId;
-}
-
 QCoro::Task<> awaitAiPush(QCoro::Task<QVariant> push)
 {
     (void)co_await std::move(push);
@@ -199,25 +194,21 @@ QWidget *SimulationAnswerKeyScreen::buildList()
     content->setAutoFillBackground(false);
     applyColumnWidth();
     m_filterBar->setCurrent(m_filter);
-    rebuildRows();
+    buildRows();
     return scroll;
 }
 
-void SimulationAnswerKeyScreen::rebuildRows()
+void SimulationAnswerKeyScreen::buildRows()
 {
     if (!m_rowsLayout || !m_controller->key())
         return;
-    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const SimulationAnswerKeyModel &key = *m_controller->key();
-    AnswerKeyRowOptions base;
-    base.enem = key.isEnem();
-    base.multiplayer = key.isMultiplayer;
-    base.aiAllowed = AiAccess::allowed();
+    AnswerKeyRowOptions options;
+    options.enem = key.isEnem();
+    options.multiplayer = key.isMultiplayer;
+    options.aiAllowed = AiAccess::allowed();
     QPointer<SimulationAnswerKeyScreen> self(this);
-    base.onAskAi = [self](const AiQuestionAttachment &attachment) {
+    options.onAskAi = [self](const AiQuestionAttachment &attachment) {
         Router *router = self ? Router::of(self) : nullptr;
         if (!router)
             return;
@@ -229,20 +220,20 @@ void SimulationAnswerKeyScreen::rebuildRows()
         extra.insert(QStringLiteral("questionAttachment"), stored);
         fireAndForget(awaitAiPush(router->push(QString::fromLatin1(kAiChatLocation), extra)), "answer key asks the AI");
     };
-    for (const SimulationAnswerKeyQuestion &q : answer_key::filtered(key, m_filter)) {
-        AnswerKeyRowOptions options = base;
-        const QString openKey = openKeyOf(q);
-        options.open = m_open.contains(openKey);
-        options.onToggle = [self, openKey](bool open) {
-            if (!self)
-                return;
-            if (open)
-                self->m_open.insert(openKey);
-            else
-                self->m_open.remove(openKey);
-        };
-        m_rowsLayout->addWidget(new AnswerKeyQuestionRow(q, std::move(options)));
-    }
+    // One row per question, in the key's order, built once: a filter only hides rows, so
+    // an open row stays open with its question.
+    for (const SimulationAnswerKeyQuestion &q : key.questions)
+        m_rowsLayout->addWidget(new AnswerKeyQuestionRow(q, options));
+    applyFilter();
+}
+
+void SimulationAnswerKeyScreen::applyFilter()
+{
+    if (!m_rowsLayout)
+        return;
+    for (int i = 0; i < m_rowsLayout->count(); ++i)
+        if (auto *row = qobject_cast<AnswerKeyQuestionRow *>(m_rowsLayout->itemAt(i)->widget()))
+            row->setVisible(answer_key::matches(row->question(), m_filter));
 }
 
 void SimulationAnswerKeyScreen::setFilter(answer_key::Filter filter)
@@ -252,7 +243,7 @@ void SimulationAnswerKeyScreen::setFilter(answer_key::Filter filter)
     m_filter = filter;
     if (m_filterBar)
         m_filterBar->setCurrent(filter);
-    rebuildRows();
+    applyFilter();
 }
 
 QList<AnswerKeyQuestionRow *> SimulationAnswerKeyScreen::rows() const
@@ -261,7 +252,7 @@ QList<AnswerKeyQuestionRow *> SimulationAnswerKeyScreen::rows() const
     if (!m_rowsLayout)
         return out;
     for (int i = 0; i < m_rowsLayout->count(); ++i)
-        if (auto *row = qobject_cast<AnswerKeyQuestionRow *>(m_rowsLayout->itemAt(i)->widget()))
+        if (auto *row = qobject_cast<AnswerKeyQuestionRow *>(m_rowsLayout->itemAt(i)->widget()); row && !row->isHidden())
             out.append(row);
     return out;
 }

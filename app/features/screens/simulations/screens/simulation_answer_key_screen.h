@@ -3,15 +3,14 @@
 // screen owns the key's load (SimulationAnswerKeyController) and shows the skeleton in
 // its first frame, then the error view by code or one scrolling list: the score header,
 // the filter bar and one row per question of the current filter, in the key's order
-// (centred, at most 780 wide, from 1024 px). A row's open state follows its question
-// across filter changes. The app bar's back goes to the results; "PDF com gabarito" is
-// offered once a key is shown. The AI button of an open row pushes "/ai-chat" with the
+// (centred, at most 780 wide, from 1024 px). The rows are built once and a filter only
+// hides them, so a row's open state follows its question across filter changes. The
+// app bar's back goes to the results; "PDF com gabarito" is offered once a key is shown. The AI button of an open row pushes "/ai-chat" with the
 // question attached, so that back returns here.
 
 #include "features/screens/simulations/controllers/simulation_answer_key_controller.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_rules.h"
 
-#include <QSet>
 #include <QWidget>
 
 class QScrollArea;
@@ -41,6 +40,7 @@ public:
     [[nodiscard]] Body body() const { return m_bodyKind; }
     [[nodiscard]] QWidget *bodyView() const { return m_body; }
     [[nodiscard]] answer_key::Filter filter() const { return m_filter; }
+    // The rows the current filter shows, in the key's order.
     [[nodiscard]] QList<AnswerKeyQuestionRow *> rows() const;
     // The width the list's column takes (the whole body below 1024 px).
     [[nodiscard]] int columnWidth() const;
@@ -60,7 +60,8 @@ private:
     void onChanged();
     void rebuildAppBar();
     void rebuildBody();
-    void rebuildRows();
+    void buildRows();
+    void applyFilter();
     void applyColumnWidth();
     void backToResults();
     [[nodiscard]] QWidget *buildList();
@@ -73,7 +74,6 @@ private:
     Body m_bodyKind = Body::loading;
     bool m_pdfOffered = false;
     answer_key::Filter m_filter = answer_key::Filter::all;
-    QSet<QString> m_open;
     QWidget *m_column = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     AnswerKeyFilterBar *m_filterBar = nullptr;
