@@ -13,11 +13,13 @@
 #include "features/screens/questions/screens/question_detail_screen.h"
 #include "features/screens/questions/screens/questions_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
+#include "features/screens/simulations/screens/simulation_answer_key_screen.h"
 #include "features/screens/simulations/screens/simulation_config_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/simulations/screens/simulation_results_screen.h"
 #include "features/screens/simulations/screens/simulation_wait_screen.h"
+#include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
@@ -219,7 +221,6 @@ std::vector<Route> appRoutes()
         return QStringLiteral("/eu");
     };
     const auto user = param(QStringLiteral("usuário"), QStringLiteral("username"));
-    const auto room = param(QStringLiteral("sala"), QStringLiteral("roomId"));
 
     return {
         {.path = "/", .builder = [](const RouteState &) -> QWidget * { return new SplashScreen; },
@@ -284,8 +285,14 @@ std::vector<Route> appRoutes()
                          return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")));
                      }},
                     {.path = "results/:roomId", .builder = simulationResults,
-                     .routes = {{.path = "gabarito", .builder = screen("SimulationAnswerKeyScreen", "Gabarito", room)}}},
-                    {.path = "waiting-results/:roomId", .builder = bare("SimulationWaitingResultsScreen", "Aguardando resultados", room)},
+                     .routes = {{.path = "gabarito", .builder = [](const RouteState &s) -> QWidget * {
+                                     return new SafeBackGuard(new SimulationAnswerKeyScreen(s.pathParameter(QStringLiteral("roomId"))),
+                                                              QStringLiteral("/hoje"));
+                                 }}}},
+                    // Not guarded: the screen handles back itself.
+                    {.path = "waiting-results/:roomId", .builder = [](const RouteState &s) -> QWidget * {
+                         return new SimulationWaitingResultsScreen(s.pathParameter(QStringLiteral("roomId")));
+                     }},
                     {.path = "history", .builder = [](const RouteState &) -> QWidget * {
                          return guarded(new SimulationHistoryScreen(std::nullopt));
                      },

@@ -11,6 +11,8 @@
 #include "features/screens/simulations/controllers/simulation_config_controller.h"
 #include "features/screens/simulations/screens/simulation_config_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
+#include "features/screens/simulations/screens/simulation_answer_key_screen.h"
+#include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -53,6 +55,12 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *exam = qobject_cast<SimulationExamScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationExamScreen");
         b.args = {QStringLiteral("sala: ") + exam->roomId()};
+    } else if (auto *key = qobject_cast<SimulationAnswerKeyScreen *>(inner)) {
+        b.screen = QStringLiteral("SimulationAnswerKeyScreen");
+        b.args = {QStringLiteral("sala: ") + key->roomId()};
+    } else if (auto *waiting = qobject_cast<SimulationWaitingResultsScreen *>(inner)) {
+        b.screen = QStringLiteral("SimulationWaitingResultsScreen");
+        b.args = {QStringLiteral("sala: ") + waiting->roomId()};
     } else if (auto *join = qobject_cast<JoinRoomScreen *>(inner)) {
         b.screen = QStringLiteral("JoinRoomScreen");
         b.args = {QStringLiteral("código: ") + join->code()};
@@ -122,6 +130,8 @@ void TestAppRoutes::everyRouteResolves_data()
                                                << "SimulationConfigScreen" << "solo: não" << true;
     QTest::newRow("answer key") << "/simulations/results/r9/gabarito" << "/simulations/results/r9/gabarito"
                                 << "SimulationAnswerKeyScreen" << "sala: r9" << true;
+    QTest::newRow("waiting for results unguarded") << "/simulations/waiting-results/r9" << "/simulations/waiting-results/r9"
+                                                   << "SimulationWaitingResultsScreen" << "sala: r9" << false;
     QTest::newRow("exam unguarded") << "/simulations/exam/r9" << "/simulations/exam/r9" << "SimulationExamScreen" << "sala: r9" << false;
     QTest::newRow("history room") << "/simulations/history/r2" << "/simulations/history/r2" << "SimulationHistoryScreen" << "sala: r2" << true;
     QTest::newRow("history dashboard") << "/simulations/history" << "/simulations/history" << "SimulationHistoryScreen" << "painel" << true;

@@ -1,0 +1,397 @@
+// The answer-key screen over the local backend: the skeleton in the first frame;
+// "results_not_ready" while another member still answers (amber, with its own text) and
+// the key once the room has finished, through "Tentar novamente"; a network failure; the
+// filters over a played key, with a row's open state following its question; rows that
+// stay a painted header until opened and then show the statement, the meta line and the
+// alternatives; the AI button by the access rule, pushing "/ai-chat" with the question;
+// the PDF action only with a key, handing a document over; the column at 1023/1024 px.
+
+#include "core/app/app_paths.h"
+#include "core/services/pdf/services/pdf_print_facility.h"
+#include "core/user/age/age_notifier.h"
+#include "core/user/guardian/ai_access.h"
+#include "core/user/guardian/guardian_status_service.h"
+#include "core/widgets/custom_app_bar.h"
+#include "features/screens/questions/widgets/question/question_statement.h"
+#include "features/screens/simulations/controllers/simulation_answer_key_controller.h"
+#include "features/screens/simulations/screens/simulation_answer_key_screen.h"
+#include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
+#include "platform/system/seam.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/motion.h"
+#include "support/backend_controls.h"
+#include "support/local_session.h"
+#include "support/multi_test.h"
+#include "support/simulation_history_fixture.h"
+#include "support/simulation_runs.h"
+#include "support/snapshot.h"
+#include "support/test_paths.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace kelvra;
+using Body = SimulationAnswerKeyScreen::Body;
+
+namespace {
+
+// "answer_key_room": reopens a played room for one member ("reopen_user"), finishes it
+// again ("finish": true), or gives its questions the texts of a fixture ("statements":
+// one per question in order, "alternatives": their texts, "enem": the room's type).
+void addAnswerKeyControl(backend::LocalBackend &backend)
+{
+    backend.catalogue().addTestControl(QStringLiteral("answer_key_room"), [](backend::Database &db, const Json &body, const QDateTime &now) -> Json {
+        const QString room = readString(body, "room_id");
+        if (const auto uid = optString(body, "reopen_user")) {
+            // Started now, so that the sweep does not finish it again at its old deadline.
+            db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'started', started_at = ?, finished_at = NULL WHERE id = ?"),
+                    {backend::timestampText(now), room});
+            db.exec(QStringLiteral("UPDATE simulation_room_members SET submitted_at = NULL WHERE room_id = ? AND user_id = ?"), {room, *uid});
+        }
+        if (readBool(body, "finish"))
+            db.exec(QStringLiteral("UPDATE simulation_rooms SET status = 'finished', finished_at = ? WHERE id = ?"),
+                    {backend::timestampText(now), room});
+        const Json statements = readArray(body, "statements");
+        const Json alternatives = readArray(body, "alternatives");
+        for (size_t i = 0; i < statements.size(); ++i) {
+            const auto row = db.one(QStringLiteral("SELECT payload FROM simulation_room_questions WHERE room_id = ? AND question_order = ?"),
+                                    {room, qint64(i) + 1});
+            if (!row)
+                continue;
+            Json payload = parseJson(readString(*row, "payload")).value_or(Json::object());
+            payload["statement"] = statements.at(i);
+            if (readBool(body, "enem")) {
+                payload["discipline"] = "ciencias-natureza";
+                payload["year"] = 2021;
+            }
+            Json alts = readArray(payload, "alternatives");
+            for (size_t k = 0; k < alts.size() && k < alternatives.size(); ++k)
+                alts[k]["text"] = alternatives.at(k);
+            payload["alternatives"] = alts;
+            db.exec(QStringLiteral("UPDATE simulation_room_questions SET payload = ? WHERE room_id = ? AND question_order = ?"),
+                    {toJsonText(payload), room, qint64(i) + 1});
+        }
+        return Json::object();
+    });
+}
+
+class KeyRouter {
+public:
+    KeyRouter()
+    {
+        const auto label = [](const RouteState &s) -> QWidget * { return new QLabel(s.uri.path()); };
+        std::vector<Route> routes{
+            Route{.path = QStringLiteral("/simulations/results/:roomId"), .builder = label},
+            Route{.path = QStringLiteral("/simulations/results/:roomId/gabarito"),
+                  .builder = [](const RouteState &s) -> QWidget * { return new SimulationAnswerKeyScreen(s.pathParameter(QStringLiteral("roomId"))); }},
+            Route{.path = QStringLiteral("/ai-chat"), .builder = [this](const RouteState &s) -> QWidget * {
+                      aiExtra = s.extra.toMap();
+                      return new QLabel(QStringLiteral("ai"));
+                  }}};
+        router = std::make_unique<Router>(RouterConfig{.routes = routes, .initialLocation = QString()});
+        nav = std::make_unique<Navigator>(router.get());
+    }
+    ~KeyRouter()
+    {
+        nav.reset();
+        router.reset();
+    }
+    SimulationAnswerKeyScreen *open(const QString &room, QSize size)
+    {
+        nav->resize(size);
+        nav->show();
+        if (!QTest::qWaitForWindowExposed(nav.get()))
+            return nullptr;
+        router->go(QStringLiteral("/simulations/results/") + room + QStringLiteral("/gabarito"));
+        (void)test::waitUntil([this] { return screen() != nullptr; });
+        return screen();
+    }
+    [[nodiscard]] SimulationAnswerKeyScreen *screen() const
+    {
+        QWidget *top = router->currentPage();
+        return top ? qobject_cast<SimulationAnswerKeyScreen *>(top) : nullptr;
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<Navigator> nav;
+    QVariantMap aiExtra;
+};
+
+void tapOn(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+QStringList rowNumbers(const SimulationAnswerKeyScreen *screen)
+{
+    QStringList out;
+    for (AnswerKeyQuestionRow *row : screen->rows())
+        out << QString::number(row->question().questionNumber);
+    return out;
+}
+
+} // namespace
+
+class TestAnswerKeyScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppPaths::setDataFolder(test::buildDataPath());
+        QVERIFY(ui::loadKitFonts(test::buildDataPath(u"fonts")));
+        ui::Motion::setReduced(true);
+    }
+    void init()
+    {
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+        test::addSimulationHistoryControl(m_session.backend());
+        addAnswerKeyControl(m_session.backend());
+        // The last one signed up is this client's user.
+        m_bia = m_session.signUp(test::LocalSession::email("bia"));
+        m_ana = m_session.signUp(test::LocalSession::email("ana"));
+        QVERIFY(!m_ana.isEmpty() && !m_bia.isEmpty());
+    }
+    void cleanup()
+    {
+        m_session.stop();
+        AgeNotifier::instance().reset();
+    }
+
+    // Not ready while bia answers; "Tentar novamente" shows the skeleton and, once the
+    // room has finished, the key with the PDF action.
+    void notReadyThenKey()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_bia, "rrwr-"), test::runAttempt(m_ana, "rw-rr")}), 1);
+        QVERIFY(!room.isEmpty());
+        QCOMPARE(m_session.control(QStringLiteral("answer_key_room"), Json{{"room_id", room}, {"reopen_user", m_bia}}) / 100, 2);
+        KeyRouter r;
+        r.nav->resize(390, 844);
+        r.nav->show();
+        r.router->go(QStringLiteral("/simulations/results/") + room + QStringLiteral("/gabarito"));
+        // The first frame: the skeleton, no list, no PDF.
+        SimulationAnswerKeyScreen *screen = r.screen();
+        QVERIFY(screen);
+        QCOMPARE(screen->body(), Body::loading);
+        QVERIFY(qobject_cast<AnswerKeySkeleton *>(screen->bodyView()));
+        QVERIFY(!screen->pdfOffered());
+        QTRY_COMPARE(screen->body(), Body::error);
+        auto *error = qobject_cast<AnswerKeyErrorView *>(screen->bodyView());
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("O gabarito ainda não está disponível.\nAguarde todos os jogadores terminarem."));
+        QCOMPARE(error->iconColor(), ui::color::Warning.color());
+        QVERIFY(!screen->pdfOffered());
+        test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-not-ready-390"));
+
+        QCOMPARE(m_session.control(QStringLiteral("answer_key_room"), Json{{"room_id", room}, {"finish", true}}) / 100, 2);
+        tapOn(error->findChild<QWidget *>(QStringLiteral("answerKeyRetry")));
+        QCOMPARE(screen->body(), Body::loading);
+        QTRY_COMPARE(screen->body(), Body::list);
+        QVERIFY(screen->pdfOffered());
+        QCOMPARE(rowNumbers(screen), (QStringList{"1", "2", "3", "4", "5"}));
+        // "Voltar" of a failed load and the bar's back both lead to the results.
+        QWidget *back = screen->appBar()->backButton();
+        tapOn(back);
+        QTRY_COMPARE(r.router->location(), QStringLiteral("/simulations/results/") + room);
+    }
+
+    // A failed call gets the generic text and the grey icon; "Voltar" goes to the results.
+    void networkFailure()
+    {
+        const QString room = QStringLiteral("sala-x");
+        m_session.stop();
+        KeyRouter r;
+        SimulationAnswerKeyScreen *screen = r.open(room, {1440, 900});
+        QVERIFY(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->body(), Body::error, 15000);
+        auto *error = qobject_cast<AnswerKeyErrorView *>(screen->bodyView());
+        QCOMPARE(error->message(), QStringLiteral("Não foi possível carregar o gabarito."));
+        QCOMPARE(error->iconColor(), ui::color::TextMuted.color());
+        QCOMPARE(screen->controller()->error().value_or(QString()), QStringLiteral("network_error"));
+        QVERIFY(!screen->pdfOffered());
+        QVERIFY(screen->appBar()->desktopActionButtons().isEmpty());
+        test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-failed-1440"));
+        tapOn(error->findChild<QWidget *>(QStringLiteral("answerKeyBack")));
+        QTRY_COMPARE(r.router->location(), QStringLiteral("/simulations/results/") + room);
+    }
+
+    // The chips count and filter in the key's order; an open row stays open across
+    // filters; rows stay a painted header until opened.
+    void filtersAndRows()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rw-rw")}), 1);
+        KeyRouter r;
+        SimulationAnswerKeyScreen *screen = r.open(room, {390, 844});
+        QTRY_COMPARE(screen->body(), Body::list);
+        // What the server marked, question by question in the key's order.
+        QStringList right, wrong, blank;
+        for (const SimulationAnswerKeyQuestion &q : screen->controller()->key()->questions) {
+            const QString n = QString::number(q.questionNumber);
+            (q.isCorrect ? right : q.selectedAnswer ? wrong : blank) << n;
+        }
+        QCOMPARE(right.size(), 2);
+        QCOMPARE(wrong.size(), 2);
+        QCOMPARE(blank.size(), 1);
+        auto *bar = screen->bodyView()->findChild<AnswerKeyFilterBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->chip(answer_key::Filter::all)->label(), QStringLiteral("Todas (5)"));
+        QCOMPARE(bar->chip(answer_key::Filter::correct)->label(), QStringLiteral("Certas (2)"));
+        QCOMPARE(bar->chip(answer_key::Filter::wrong)->label(), QStringLiteral("Erradas (2)"));
+        QCOMPARE(bar->chip(answer_key::Filter::blank)->label(), QStringLiteral("Em branco (1)"));
+        QVERIFY(bar->chip(answer_key::Filter::all)->selected());
+        QCOMPARE(rowNumbers(screen), (QStringList{"1", "2", "3", "4", "5"}));
+        for (AnswerKeyQuestionRow *row : screen->rows())
+            QVERIFY(!row->expanded());
+        AnswerKeyQuestionRow *missed = screen->rows().at(wrong.first().toInt() - 1);
+        tapOn(missed->header());
+        QVERIFY(missed->isOpen() && missed->expanded());
+        QVERIFY(missed->expanded()->findChild<QuestionStatement *>(QStringLiteral("answerKeyStatement")));
+        QCOMPARE(missed->expanded()->findChildren<QWidget *>(QStringLiteral("answerKeyAlternative")).size(), 5);
+        QVERIFY(missed->expanded()->findChild<QWidget *>(QStringLiteral("answerKeyWrongMark")));
+        QVERIFY(missed->expanded()->findChild<QWidget *>(QStringLiteral("answerKeyRightMark")));
+        QCOMPARE(missed->header()->pill().kind, AnswerPillParts::Kind::wrong);
+        QCOMPARE(missed->expanded()->findChildren<QWidget *>(QStringLiteral("answerKeyMeta")).size(), 1);
+
+        tapOn(bar->chip(answer_key::Filter::wrong));
+        QCOMPARE(screen->filter(), answer_key::Filter::wrong);
+        QCOMPARE(rowNumbers(screen), wrong);
+        // The row opened above (the first wrong one) is still open; rows are built anew.
+        QVERIFY(screen->rows().at(0)->isOpen());
+        QVERIFY(!screen->rows().at(1)->isOpen());
+        tapOn(bar->chip(answer_key::Filter::blank));
+        QCOMPARE(rowNumbers(screen), blank);
+        QCOMPARE(screen->rows().at(0)->header()->pill().kind, AnswerPillParts::Kind::blank);
+        tapOn(bar->chip(answer_key::Filter::correct));
+        QCOMPARE(rowNumbers(screen), right);
+        // Tapping the selected chip changes nothing.
+        tapOn(bar->chip(answer_key::Filter::correct));
+        QCOMPARE(screen->filter(), answer_key::Filter::correct);
+        tapOn(bar->chip(answer_key::Filter::all));
+        QVERIFY(screen->rows().at(wrong.first().toInt() - 1)->isOpen());
+        QCOMPARE(screen->bodyView()->findChild<AnswerKeyScoreHeader *>()->summary(), QStringLiteral("2 corretas de 5 questões"));
+    }
+
+    // With access the open row's button pushes "/ai-chat" with the question attached;
+    // without it the row has no button.
+    void askAi_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("under 14") << false;
+    }
+    void askAi()
+    {
+        QFETCH(bool, allowed);
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrr")}), 1);
+        AgeNotifier::instance().update(allowed ? AgeBracket::adult : AgeBracket::under14);
+        GuardianStatusService::instance().clear();
+        QCOMPARE(AiAccess::allowed(), allowed);
+        KeyRouter r;
+        SimulationAnswerKeyScreen *screen = r.open(room, {1440, 900});
+        QTRY_COMPARE(screen->body(), Body::list);
+        AnswerKeyQuestionRow *row = screen->rows().at(2);
+        tapOn(row->header());
+        QWidget *ask = row->expanded()->findChild<QWidget *>(QStringLiteral("answerKeyAskAi"));
+        QCOMPARE(ask != nullptr, allowed);
+        if (!allowed)
+            return;
+        tapOn(ask);
+        QTRY_VERIFY(!r.aiExtra.isEmpty());
+        const QVariantMap attachment = r.aiExtra.value(QStringLiteral("questionAttachment")).toMap();
+        QCOMPARE(attachment.value(QStringLiteral("source")).toString(), QStringLiteral("olympiad"));
+        QCOMPARE(attachment.value(QStringLiteral("id")).toString(), row->question().questionId);
+        QCOMPARE(attachment.value(QStringLiteral("label")).toString(), QStringLiteral("Q3 • Simulado"));
+        // Pushed on top: back returns to the key.
+        QVERIFY(r.router->maybePop());
+        QTRY_VERIFY(r.screen() == screen);
+    }
+
+    // The PDF action of a shown key hands a document over; the column is centred at
+    // most 780 wide from 1024 px and fills the body at 1023.
+    void pdfAndColumn()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rw-rr")}), 1);
+        CapturingPdfPrintFacility facility;
+        system::ScopedSeam<PdfPrintFacility> seam(facility);
+        KeyRouter r;
+        SimulationAnswerKeyScreen *screen = r.open(room, {1024, 768});
+        QTRY_COMPARE(screen->body(), Body::list);
+        QTRY_COMPARE(screen->columnWidth(), SimulationAnswerKeyScreen::kColumnWidth);
+        QVERIFY(screen->appBar()->isFeatureBar());
+        QCOMPARE(screen->appBar()->desktopActionButtons().size(), 1);
+        r.nav->resize(1023, 768);
+        QTRY_VERIFY(screen->columnWidth() > SimulationAnswerKeyScreen::kColumnWidth);
+        QVERIFY(!screen->appBar()->isFeatureBar());
+        QWidget *pdf = screen->appBar()->findChild<QWidget *>(QStringLiteral("answerKeyPdf"));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->toolTip(), QStringLiteral("PDF com gabarito"));
+        tapOn(pdf);
+        QTRY_COMPARE_WITH_TIMEOUT(facility.handed.size(), 1, 20000);
+        QVERIFY(facility.handed.first().documentName.endsWith(QLatin1String("_gabarito")));
+    }
+
+    // Pictures: the skeleton, the filters, an open olympiad row with formulas and an open
+    // ENEM row with Markdown, at the three window sizes.
+    void snapshots_data()
+    {
+        QTest::addColumn<bool>("enem");
+        QTest::addColumn<QSize>("size");
+        for (bool enem : {false, true})
+            for (QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+                QTest::addRow("%s %dx%d", enem ? "enem" : "olympiad", size.width(), size.height()) << enem << size;
+    }
+    void snapshots()
+    {
+        if (!test::snapshotsWanted())
+            QSKIP("pictures only with KELVRA_SNAPSHOT_DIR");
+        QFETCH(bool, enem);
+        QFETCH(QSize, size);
+        const Json runs = Json::array({Json{{"enem", enem}, {"questions", 5}, {"at", QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate)},
+                                            {"attempts", Json::array({test::runAttempt(m_ana, "rw-rw")})}}});
+        const test::ControlReply played = test::callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/simulation_runs"),
+                                                            Json{{"bank_size", 5}, {"runs", runs}});
+        const QString room = readStringList(played.json, "room_ids").value(0);
+        QVERIFY(!room.isEmpty());
+        const Json statements = enem ? Json::array({"**Texto I**\n\nA fotossíntese converte energia luminosa em energia química.\n\n> Fonte: adaptado.",
+                                                    "Um carro percorre 120 km em 1,5 h. Qual a velocidade média?",
+                                                    "", "## Questão\n\nO gráfico mostra a variação da temperatura.", "Texto curto."})
+                                     : Json::array({"Seja $f(x) = x^2 - 5x + 6$. Quais são as raízes de $f$?",
+                                                    "Calcule $\\displaystyle\\sum_{k=1}^{n} k$ para $n = 10$.",
+                                                    "Quantos divisores positivos tem 360?", "Se $a + b = 7$ e $ab = 12$, quanto vale $a^2 + b^2$?",
+                                                    "Um triângulo tem lados 3, 4 e 5. Qual a sua área?"});
+        const Json alternatives = enem ? Json::array({"Somente I.", "I e II.", "**Apenas** III.", "II e III.", "Todas."})
+                                       : Json::array({"$x = 2$ e $x = 3$", "$x = -2$ e $x = -3$", "$\\frac{5}{2}$", "$\\sqrt{6}$", "Nenhuma"});
+        QCOMPARE(m_session.control(QStringLiteral("answer_key_room"),
+                                   Json{{"room_id", room}, {"statements", statements}, {"alternatives", alternatives}, {"enem", enem}}) / 100,
+                 2);
+        KeyRouter r;
+        r.nav->resize(size);
+        r.nav->show();
+        QVERIFY(QTest::qWaitForWindowExposed(r.nav.get()));
+        r.router->go(QStringLiteral("/simulations/results/") + room + QStringLiteral("/gabarito"));
+        SimulationAnswerKeyScreen *screen = r.screen();
+        const QString tag = QStringLiteral("%1-%2x%3").arg(enem ? QStringLiteral("enem") : QStringLiteral("olympiad")).arg(size.width()).arg(size.height());
+        if (!enem)
+            test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-skeleton-%1x%2").arg(size.width()).arg(size.height()));
+        QTRY_COMPARE(screen->body(), Body::list);
+        tapOn(screen->rows().at(1)->header());
+        QTest::qWait(300);
+        test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-open-") + tag);
+        auto *bar = screen->bodyView()->findChild<AnswerKeyFilterBar *>();
+        tapOn(bar->chip(answer_key::Filter::wrong));
+        QTest::qWait(200);
+        test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-wrong-") + tag);
+    }
+
+private:
+    test::LocalSession m_session;
+    QString m_ana;
+    QString m_bia;
+};
+
+KELVRA_TEST_CLASS(TestAnswerKeyScreen)
+#include "tst_answer_key_screen.moc"
