@@ -9,7 +9,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-QString twoDigits(qint64 n)
+QString brasiliaTwoDigits(qint64 n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -44,7 +44,7 @@ QDateTime MaintenanceText::toBrasilia(const QDateTime &instant)
 QString MaintenanceText::clock(const QDateTime &instant)
 {
     const QTime t = toBrasilia(instant).time();
-    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
+    return brasiliaTwoDigits(t.hour()) + QLatin1Char(':') + brasiliaTwoDigits(t.minute());
 }
 
 QString MaintenanceText::spokenClock(const QDateTime &instant)
@@ -52,7 +52,7 @@ QString MaintenanceText::spokenClock(const QDateTime &instant)
     const QTime t = toBrasilia(instant).time();
     QString text = QString::number(t.hour()) + QLatin1Char('h');
     if (t.minute() != 0)
-        text += twoDigits(t.minute());
+        text += brasiliaTwoDigits(t.minute());
     return text;
 }
 
@@ -66,7 +66,7 @@ QString MaintenanceText::dayLabel(const QDateTime &instant, const QDateTime &now
         return QStringLiteral("amanhã");
     if (days == -1)
         return QStringLiteral("ontem");
-    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month());
+    return brasiliaTwoDigits(day.day()) + QLatin1Char('/') + brasiliaTwoDigits(day.month());
 }
 
 QString MaintenanceText::absolute(const QDateTime &instant, const QDateTime &now)
@@ -101,10 +101,10 @@ QString MaintenanceText::countdown(milliseconds duration)
         return QStringLiteral("00:00");
     const qint64 total = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
     const qint64 hours = total / 3600;
-    const QString minutesSeconds = twoDigits((total / 60) % 60) + QLatin1Char(':') + twoDigits(total % 60);
+    const QString minutesSeconds = brasiliaTwoDigits((total / 60) % 60) + QLatin1Char(':') + brasiliaTwoDigits(total % 60);
     if (hours == 0)
         return minutesSeconds;
-    return twoDigits(hours) + QLatin1Char(':') + minutesSeconds;
+    return brasiliaTwoDigits(hours) + QLatin1Char(':') + minutesSeconds;
 }
 
 QString MaintenanceText::approximateLength(milliseconds duration)

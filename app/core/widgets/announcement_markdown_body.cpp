@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimerEvent>
@@ -25,8 +26,8 @@ namespace {
 constexpr char32_t kBrokenImageGlyph = 0xE1C0; // image-off
 constexpr qreal kNoticeImageRadius = 8;
 constexpr int kNoticeImageGap = 8;
-constexpr int kRingSize = 28;
-constexpr qreal kRingWidth = 3;
+constexpr int kNoticeRingSize = 28;
+constexpr qreal kNoticeRingWidth = 3;
 constexpr int kSpinEveryMs = 40;
 constexpr int kFallbackIcon = 22;
 const ui::TextStyle kFallbackTextStyle{13, ui::FontWeight::Regular};
@@ -40,6 +41,16 @@ MarkdownTextStyle textAt(qreal size, const QColor &color, int weight = QFont::No
     t.weight = weight;
     t.lineHeight = lineHeight;
     return t;
+}
+
+// Packed pictures decoded once per file: a notice is built again on every status change.
+QImage packedPicture(const QString &file)
+{
+    static QHash<QString, QImage> decoded;
+    auto it = decoded.constFind(file);
+    if (it == decoded.constEnd())
+        it = decoded.insert(file, QImage(file));
+    return *it;
 }
 
 } // namespace
@@ -220,7 +231,7 @@ void NoticeMarkdownImage::startLoading()
     const QUrl url(m_target.trimmed(), QUrl::TolerantMode);
     if (url.scheme() == QLatin1String("asset")) {
         const auto file = AnnouncementMarkdownBody::resolveAssetTarget(m_target);
-        finish(file ? QImage(*file) : QImage());
+        finish(file ? packedPicture(*file) : QImage());
         return;
     }
     const QString scheme = url.scheme().toLower();
@@ -298,11 +309,11 @@ void NoticeMarkdownImage::paintEvent(QPaintEvent *)
         QPainterPath box;
         box.addRoundedRect(area, kNoticeImageRadius, kNoticeImageRadius);
         p.fillPath(box, ui::color::Hairline.color());
-        const QRectF ring(area.center().x() - kRingSize / 2.0, area.center().y() - kRingSize / 2.0, kRingSize, kRingSize);
-        p.setPen(QPen(ui::color::Accent.withAlpha(0.25).color(), kRingWidth));
+        const QRectF ring(area.center().x() - kNoticeRingSize / 2.0, area.center().y() - kNoticeRingSize / 2.0, kNoticeRingSize, kNoticeRingSize);
+        p.setPen(QPen(ui::color::Accent.withAlpha(0.25).color(), kNoticeRingWidth));
         p.drawEllipse(ring);
         // The loader tells no total size, so the ring turns instead of filling.
-        p.setPen(QPen(ui::color::Accent.color(), kRingWidth, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(ui::color::Accent.color(), kNoticeRingWidth, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, -m_spinStep * 10 * 16, 90 * 16);
         return;
     }

@@ -62,7 +62,7 @@ def layer_transform(position, anchor, rotation=static(0), scale=static([100, 100
     return {"o": static(100), "r": rotation, "p": static(position + [0]), "a": static(anchor + [0]), "s": scale}
 
 
-blink = keyed([(0, [100, 100]), (38, [100, 100]), (42, [100, 10]), (46, [100, 100]), (FRAMES, [100, 100])])
+blink = keyed([(0, [100, 100, 100]), (38, [100, 100, 100]), (42, [100, 10, 100]), (46, [100, 100, 100]), (FRAMES, [100, 100, 100])])
 
 
 def eye(x):

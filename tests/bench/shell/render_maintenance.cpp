@@ -116,15 +116,14 @@ int main(int argc, char **argv)
 
     // The whole application stops in four minutes: the strip over the home tab.
     ok &= publishAndRefresh(session, Json{{"full", windowFrom("geral", 240, 3600, false)}});
+    Router &router = appRouter();
+    MaintenanceCountdownBanner banner(new Navigator(&router));
+    banner.show();
+    router.go(QStringLiteral("/hoje"));
     for (const QSize size : sizes) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        Router &router = appRouter();
-        auto *nav = new Navigator(&router);
-        MaintenanceCountdownBanner banner(nav);
         banner.resize(size);
-        banner.show();
         (void)QTest::qWaitForWindowExposed(&banner);
-        router.go(QStringLiteral("/hoje"));
         QTest::qWait(400);
         ok &= bench::saveShot(&banner, QStringLiteral("%1/strip-%2.png").arg(out, tag));
     }

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 constexpr char32_t kStripAlertGlyph = 0xE193; // triangle-alert
 constexpr qreal kStripIcon = 16;
-constexpr qreal kStripGap = 8;
+constexpr qreal kMaintenanceStripGap = 8;
 const ui::TextStyle kStripTextStyle{12.5, ui::FontWeight::Medium};
 // The top system inset: none on the desktop.
 constexpr int kStripTopInset = 0;
@@ -63,7 +63,7 @@ void MaintenanceCountdownStrip::setWindow(std::optional<MaintenanceWindow> windo
 namespace {
 qreal stripTextWidth(int width)
 {
-    return std::max<qreal>(1, width - 2 * ui::space::PaddingControl - kStripIcon - kStripGap);
+    return std::max<qreal>(1, width - 2 * ui::space::PaddingControl - kStripIcon - kMaintenanceStripGap);
 }
 } // namespace
 
@@ -86,12 +86,12 @@ void MaintenanceCountdownStrip::paintEvent(QPaintEvent *)
     p.fillRect(rect(), ui::color::Warning.withAlpha(0.16).color());
     const QRectF row(0, kStripTopInset, width(), height() - kStripTopInset);
     m_text.layout(stripTextWidth(width()));
-    const qreal content = kStripIcon + kStripGap + std::min(m_text.naturalWidth(), stripTextWidth(width()));
+    const qreal content = kStripIcon + kMaintenanceStripGap + std::min(m_text.naturalWidth(), stripTextWidth(width()));
     const qreal x = std::max<qreal>(ui::space::PaddingControl, (width() - content) / 2);
     const qreal cy = row.center().y();
     ui::IconGlyph{kStripAlertGlyph, kStripIcon, ui::color::Warning.color()}.paint(
         p, QRectF(x, cy - kStripIcon / 2, kStripIcon, kStripIcon));
-    m_text.paint(p, QPointF(x + kStripIcon + kStripGap, cy - m_text.height() / 2), ui::color::TextPrimary.color());
+    m_text.paint(p, QPointF(x + kStripIcon + kMaintenanceStripGap, cy - m_text.height() / 2), ui::color::TextPrimary.color());
 }
 
 MaintenanceCountdownBanner::MaintenanceCountdownBanner(QWidget *child, QWidget *parent, TimerSource *timers)

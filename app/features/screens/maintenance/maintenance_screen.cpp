@@ -35,7 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char32_t kScreenMaintenanceGlyph = 0xE3B4; // construction
-constexpr char32_t kScreenRefreshGlyph = 0xE145;     // refresh-cw
+constexpr char32_t kMaintenanceRefreshGlyph = 0xE145;     // refresh-cw
 constexpr char32_t kScreenBackGlyph = 0xE048;        // arrow-left
 constexpr auto kScreenGradientLoop = 14s;
 constexpr int kScreenPadding = 24;
@@ -48,7 +48,7 @@ constexpr int kPhoneFallbackWhole = 96;
 constexpr int kPhoneFallbackFeature = 72;
 constexpr int kDesktopColumnGap = 48;
 constexpr qreal kScreenMarkdownSize = 14;
-const ui::TextStyle kDesktopTitleStyle{32, ui::FontWeight::Bold, 0, 1.25};
+const ui::TextStyle kMaintenanceDesktopTitleStyle{32, ui::FontWeight::Bold, 0, 1.25};
 const ui::TextStyle kDesktopSummaryStyle{16, ui::FontWeight::Regular, 0, 1.5};
 const ui::TextStyle kPhoneTitleStyle{22, ui::FontWeight::Bold, 0, 1.3};
 const ui::TextStyle kPhoneSummaryStyle{15, ui::FontWeight::Regular, 0, 1.5};
@@ -205,14 +205,14 @@ void MaintenanceScreen::build(bool desktop)
     m_animationArea->setFixedHeight(animationHeight);
     connect(m_animationArea, &MaintenanceLongPressArea::longPressed, this, &MaintenanceScreen::tryAdminExit);
 
-    m_title = new ui::TextBlockView({}, desktop ? kDesktopTitleStyle : kPhoneTitleStyle, ui::color::TextPrimary.color());
+    m_title = new ui::TextBlockView({}, desktop ? kMaintenanceDesktopTitleStyle : kPhoneTitleStyle, ui::color::TextPrimary.color());
     m_summary = new ui::TextBlockView({}, desktop ? kDesktopSummaryStyle : kPhoneSummaryStyle, ui::color::TextBody.color());
     if (!desktop) {
         m_title->setAlignment(Qt::AlignHCenter);
         m_summary->setAlignment(Qt::AlignHCenter);
     }
     m_countdown = new MaintenanceCountdownCard;
-    m_retry = new MaintenanceButton(QStringLiteral("Tentar de novo"), kScreenRefreshGlyph, MaintenanceButton::Look::primary);
+    m_retry = new MaintenanceButton(QStringLiteral("Tentar de novo"), kMaintenanceRefreshGlyph, MaintenanceButton::Look::primary);
     m_retry->setFullWidth(true);
     m_retry->setOnTap([this] { retry(); });
     m_contact = new MaintenanceButton(contactLabel, 0, MaintenanceButton::Look::text);
@@ -329,13 +329,19 @@ void MaintenanceScreen::redraw()
     QList<MaintenanceFeature> one;
     if (m_feature)
         one << *m_feature;
-    m_title->setText(current ? current->title : MaintenanceText::defaultTitle(one));
-    m_summary->setText(current ? current->summary : MaintenanceText::defaultSummary(std::nullopt, whole));
+    // Only what changed is set again: the tick must repaint no more than the countdown.
+    const QString title = current ? current->title : MaintenanceText::defaultTitle(one);
+    const QString summary = current ? current->summary : MaintenanceText::defaultSummary(std::nullopt, whole);
+    if (title != m_title->text())
+        m_title->setText(title);
+    if (summary != m_summary->text())
+        m_summary->setText(summary);
     const bool counting = current && current->timeUntilEnd(now) >= 0ms;
     if (counting)
         m_countdown->setTexts(MaintenanceText::countdown(current->timeUntilEnd(now)),
                               MaintenanceText::clock(current->endsAt) + QStringLiteral(" · horário de Brasília"));
-    m_countdown->setVisible(counting);
+    if (m_countdown->isHidden() == counting)
+        m_countdown->setVisible(counting);
 
     const std::optional<QString> body = current ? current->bodyMd : std::nullopt;
     if (body != m_shownBody) {
@@ -351,6 +357,7 @@ void MaintenanceScreen::redraw()
     m_contact->setLabel(QStringLiteral("Algo urgente? ") + contactAddressOf(current));
     m_retry->setBusy(m_checking);
     m_retry->setLabel(m_checking ? QStringLiteral("Verificando...") : QStringLiteral("Tentar de novo"));
+
 }
 
 void MaintenanceScreen::retry()

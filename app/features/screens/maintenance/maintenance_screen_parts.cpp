@@ -20,8 +20,8 @@ const ui::TextStyle kCountdownFigureStyle{40, ui::FontWeight::Bold};
 const ui::TextStyle kCountdownClockStyle{12.5, ui::FontWeight::Regular};
 const ui::TextStyle kMaintenanceButtonStyle{15, ui::FontWeight::SemiBold};
 constexpr int kCountdownPadding = 18;
-constexpr int kCountdownGap = 6;
-constexpr qreal kButtonIcon = 18;
+constexpr int kMaintenanceCountdownGap = 6;
+constexpr qreal kMaintenanceButtonIcon = 18;
 constexpr qreal kButtonIconGap = 8;
 constexpr int kButtonPadH = 20;
 constexpr int kButtonPadV = 12;
@@ -53,7 +53,7 @@ QSize MaintenanceCountdownCard::sizeHint() const
 {
     const QFontMetricsF figures(ui::font(kCountdownFigureStyle));
     const qreal w = width() > 0 ? width() : 400;
-    const qreal h = kCountdownPadding * 2 + m_label.layout(w) + kCountdownGap + figures.height() + kCountdownGap
+    const qreal h = kCountdownPadding * 2 + m_label.layout(w) + kMaintenanceCountdownGap + figures.height() + kMaintenanceCountdownGap
                     + m_clock.layout(w);
     return {280, int(std::ceil(h))};
 }
@@ -71,7 +71,7 @@ void MaintenanceCountdownCard::paintEvent(QPaintEvent *)
     qreal y = kCountdownPadding;
     m_label.layout(w);
     m_label.paint(p, QPointF(0, y), ui::color::TextBody.color());
-    y += m_label.height() + kCountdownGap;
+    y += m_label.height() + kMaintenanceCountdownGap;
 
     // Every digit takes the widest digit's cell, so the figures never shift as they change.
     const QFont font = ui::font(kCountdownFigureStyle);
@@ -90,7 +90,7 @@ void MaintenanceCountdownCard::paintEvent(QPaintEvent *)
         p.drawText(QRectF(x, y, advance, metrics.height()), Qt::AlignCenter, QString(c));
         x += advance;
     }
-    y += metrics.height() + kCountdownGap;
+    y += metrics.height() + kMaintenanceCountdownGap;
     m_clock.layout(w);
     m_clock.paint(p, QPointF(0, y), ui::color::TextMuted.color());
 }
@@ -138,10 +138,10 @@ void MaintenanceButton::setFullWidth(bool fullWidth)
 QSize MaintenanceButton::sizeHint() const
 {
     m_label.layout(QWIDGETSIZE_MAX);
-    const qreal icon = (m_icon || m_busy) ? kButtonIcon + kButtonIconGap : 0;
+    const qreal icon = (m_icon || m_busy) ? kMaintenanceButtonIcon + kButtonIconGap : 0;
     const int padH = m_look == Look::primary ? kButtonPadH : ui::space::PaddingControl;
     return {int(std::ceil(2 * padH + icon + m_label.naturalWidth())),
-            int(std::ceil(2 * kButtonPadV + std::max<qreal>(kButtonIcon, m_label.height())))};
+            int(std::ceil(2 * kButtonPadV + std::max<qreal>(kMaintenanceButtonIcon, m_label.height())))};
 }
 
 QSize MaintenanceButton::minimumSizeHint() const
@@ -184,19 +184,19 @@ void MaintenanceButton::paintEvent(QPaintEvent *)
         fg = ui::color::TextMuted.color();
     m_label.layout(QWIDGETSIZE_MAX);
     const bool showsIcon = m_icon || m_busy;
-    const qreal content = (showsIcon ? kButtonIcon + kButtonIconGap : 0) + m_label.naturalWidth();
+    const qreal content = (showsIcon ? kMaintenanceButtonIcon + kButtonIconGap : 0) + m_label.naturalWidth();
     qreal x = std::max<qreal>(0, (box.width() - content) / 2);
     const qreal cy = box.center().y();
     if (m_busy) {
-        const QRectF ring(x + 2, cy - kButtonIcon / 2 + 2, kButtonIcon - 4, kButtonIcon - 4);
+        const QRectF ring(x + 2, cy - kMaintenanceButtonIcon / 2 + 2, kMaintenanceButtonIcon - 4, kMaintenanceButtonIcon - 4);
         p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(ring, -m_spinStep * 10 * 16, 270 * 16);
     } else if (m_icon) {
-        ui::IconGlyph{m_icon, kButtonIcon, fg}.paint(p, QRectF(x, cy - kButtonIcon / 2, kButtonIcon, kButtonIcon));
+        ui::IconGlyph{m_icon, kMaintenanceButtonIcon, fg}.paint(p, QRectF(x, cy - kMaintenanceButtonIcon / 2, kMaintenanceButtonIcon, kMaintenanceButtonIcon));
     }
     if (showsIcon)
-        x += kButtonIcon + kButtonIconGap;
+        x += kMaintenanceButtonIcon + kButtonIconGap;
     m_label.paint(p, QPointF(x, cy - m_label.height() / 2), fg);
 }
 
