@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes loader_cat.lottie: a cat's head that blinks and nods while a gold dot circles it.
+"""Writes loader_cat.lottie: a cat's head that nods while a gold dot circles it.
 
 The animation is plain Lottie shape layers (200 x 200, 90 frames at 30 fps, looping),
 packed as a dotLottie archive: manifest.json plus animations/loader_cat.json. Run it here
@@ -62,17 +62,16 @@ def layer_transform(position, anchor, rotation=static(0), scale=static([100, 100
     return {"o": static(100), "r": rotation, "p": static(position + [0]), "a": static(anchor + [0]), "s": scale}
 
 
-blink = keyed([(0, [100, 100, 100]), (38, [100, 100, 100]), (42, [100, 10, 100]), (46, [100, 100, 100]), (FRAMES, [100, 100, 100])])
 
 
 def eye(x):
-    return group(ellipse([0, 0], [14, 18]), fill(GOLD),
-                 tr=transform(position=(x, 108), scale=blink))
+    """A gold eye with a dark pupil."""
+    return group(ellipse([x, 104], [5, 9]), fill(FUR_DARK)), group(ellipse([x, 104], [14, 18]), fill(GOLD))
 
 
 head = layer(2, "head", [
     # Lottie draws the first shape on top: the face first, the head and the ears under it.
-    eye(82), eye(118),
+    *eye(82), *eye(118),
     group(polygon([[95, 122], [105, 122], [100, 128]]), fill(PINK)),
     group(polygon([[60, 124], [84, 126]], closed=False), stroke(WHITE, 2)),
     group(polygon([[60, 134], [84, 130]], closed=False), stroke(WHITE, 2)),
