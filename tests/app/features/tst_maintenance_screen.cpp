@@ -6,6 +6,7 @@
 // location and time before the start.
 
 #include "core/app/contact_addresses.h"
+#include "core/widgets/app_message.h"
 #include "core/services/cloudflare_service.h"
 #include "core/services/maintenance_service.h"
 #include "features/screens/maintenance/maintenance_countdown_banner.h"
@@ -89,6 +90,7 @@ void TestMaintenanceScreen::init()
 
 void TestMaintenanceScreen::cleanup()
 {
+    AppMessage::dismissAll(); // the next case's toasts wait for nothing of this one
     m_nav.reset();
     test::resetShellWorld();
     MaintenanceScreen::setDefaultTimersForTests(nullptr);
@@ -110,10 +112,7 @@ MaintenanceScreen *TestMaintenanceScreen::openAt(const QString &location)
     m_nav = std::make_unique<Navigator>(&router);
     m_nav->resize(390, 844);
     test::showAndWait(m_nav.get());
-    // The start page first decides for itself; then the location asked for.
-    if (!test::waitUntil([&router] { return router.location() != QLatin1String("/"); }, 5000))
-        return nullptr;
-    router.go(location);
+    router.go(location); // the start page goes, and what it would decide with it
     MaintenanceScreen *shown = nullptr;
     const auto visiblePage = [this, &shown] {
         for (auto *page : m_nav->findChildren<MaintenanceScreen *>())
