@@ -280,8 +280,10 @@ void TestMaintenanceScreen::operatorExit()
     QTRY_COMPARE(done.count(), 1);
     QCOMPARE(done.first().first().toBool(), operatorAccount);
     if (operatorAccount) {
-        QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
+        // Out of the page ("/hoje", or where the fresh account's session sends it next).
+        QTRY_VERIFY(!appRouter().location().startsWith(QLatin1String("/manutencao")));
         QTRY_COMPARE(toasts.shown, QStringList{"ok: Saída de admin liberada até fechar o app."});
+        QVERIFY(!MaintenanceService::instance().isFullyDown());
         QVERIFY(!MaintenanceService::instance().isFeatureDown(MaintenanceFeature::timer));
     } else {
         QCOMPARE(appRouter().location(), QStringLiteral("/manutencao"));

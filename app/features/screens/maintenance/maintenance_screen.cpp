@@ -110,7 +110,7 @@ MaintenanceScreen::MaintenanceScreen(std::optional<MaintenanceFeature> feature, 
     setAccessibleName(QStringLiteral("Manutenção"));
     auto *scope = new PopScope(this);
     // The whole application's page cannot be left by back; a feature's can.
-    scope->setCanPop([this] { return m_feature.has_value() || !window(); });
+    scope->setCanPop([this] { return m_feature.has_value() || !blocking(); });
 
     connect(&MaintenanceService::instance(), &MaintenanceService::changed, this, &MaintenanceScreen::redraw);
     const QPointer<MaintenanceScreen> self(this);
@@ -133,7 +133,7 @@ TimerSource &MaintenanceScreen::timers() const
     return m_timers ? *m_timers : TimerSource::system();
 }
 
-std::optional<MaintenanceWindow> MaintenanceScreen::window() const
+std::optional<MaintenanceWindow> MaintenanceScreen::blocking() const
 {
     return MaintenanceService::instance().blockingWindow(m_feature);
 }
@@ -156,7 +156,7 @@ QString MaintenanceScreen::contactAddressOf(const std::optional<MaintenanceWindo
 
 QString MaintenanceScreen::contactAddress() const
 {
-    return contactAddressOf(window());
+    return contactAddressOf(blocking());
 }
 
 QString MaintenanceScreen::title() const
@@ -314,7 +314,7 @@ void MaintenanceScreen::build(bool desktop)
 
 void MaintenanceScreen::redraw()
 {
-    const auto current = window();
+    const auto current = blocking();
     if (!current && !m_leaving) {
         m_leaving = true;
         // After the frame: the page is drawn once with its defaults, then left.
@@ -407,7 +407,8 @@ QCoro::Task<> MaintenanceScreen::doAdminExit()
     if (!self)
         co_return;
     if (opened) {
-        AppMessage::success(self, QStringLiteral("Saída de admin liberada até fechar o app."));
+        // Told over the window: the page itself goes at once.
+        AppMessage::success(self->window(), QStringLiteral("Saída de admin liberada até fechar o app."));
         self->m_leaving = true;
         appRouter().go(QStringLiteral("/hoje"));
     }

@@ -80,7 +80,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    [[nodiscard]] std::optional<MaintenanceWindow> window() const;
+    [[nodiscard]] std::optional<MaintenanceWindow> blocking() const;
     [[nodiscard]] QDateTime clockNow() const;
     [[nodiscard]] TimerSource &timers() const;
     void build(bool desktop);
