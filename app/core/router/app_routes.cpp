@@ -8,6 +8,7 @@
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/calendar/screens/calendar_screen.h"
+#include "features/screens/maintenance/maintenance_screen.h"
 #include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
@@ -210,9 +211,12 @@ std::vector<Route> appRoutes()
         const qint64 id = s.pathParameter(QStringLiteral("id")).toLongLong(&isInt);
         return guarded(new EnemDetailScreen(isInt ? std::optional<qint64>(id) : std::nullopt));
     };
-    const auto maintenance = [](const RouteState &s) {
+    // A feature's page goes back like any other (to "/hoje" with nothing below); the whole
+    // application's refuses back itself.
+    const auto maintenance = [](const RouteState &s) -> QWidget * {
         const auto f = maintenanceFeatureFromKey(s.pathParameter(QStringLiteral("feature")));
-        return QStringList{QStringLiteral("recurso: ") + (f ? maintenanceFeatureKey(*f) : QStringLiteral("todos"))};
+        auto *page = new MaintenanceScreen(f);
+        return f ? static_cast<QWidget *>(new SafeBackGuard(page, QStringLiteral("/hoje"))) : page;
     };
     const auto profileSelf = [](const RouteState &) -> std::optional<QString> {
         const auto &profile = UserProfileService::instance().cachedProfile();
@@ -226,8 +230,10 @@ std::vector<Route> appRoutes()
         {.path = "/", .builder = [](const RouteState &) -> QWidget * { return new SplashScreen; },
          .update = [](QWidget *page, const RouteState &) { static_cast<SplashScreen *>(page)->resume(); }},
         {.path = "/presentation", .builder = [](const RouteState &) -> QWidget * { return new PresentationScreen; }},
-        {.path = "/manutencao", .builder = bare("MaintenanceScreen", "Manutenção", maintenance),
-         .routes = {{.path = ":feature", .builder = bare("MaintenanceScreen", "Manutenção", maintenance)}}},
+        // Two routes side by side, not parent and child: a feature's page has no whole-application
+        // page under it to go back to.
+        {.path = "/manutencao", .builder = maintenance},
+        {.path = "/manutencao/:feature", .builder = maintenance},
         {.path = "/tempo-esgotado", .builder = [](const RouteState &) -> QWidget * { return new TimeUpScreen; }},
         {.path = "/responsavel",
          .builder = [](const RouteState &s) -> QWidget * {

@@ -43,6 +43,20 @@ void openAddress(const QUrl &url, const QString &text)
 
 } // namespace
 
+std::optional<QUrl> webLinkTarget(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QUrl url(trimmed, QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("https://") + trimmed, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
 void openURL(const QString &text)
 {
     const QString trimmed = text.trimmed();

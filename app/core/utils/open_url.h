@@ -5,6 +5,8 @@
 // platform/system); anything else fails without launching anything.
 
 #include <QString>
+#include <QUrl>
+#include <optional>
 #include <stdexcept>
 
 namespace kelvra {
@@ -21,5 +23,10 @@ private:
 
 // Returns once the link was handed to the system; throws OpenUrlError otherwise.
 void openURL(const QString &text);
+
+// The one rule for links that come from data (notice Markdown, announcement actions, an
+// olympiad's site): the text trimmed, "https://" put in front when it has no scheme, and
+// a target only when the result is an http or https address with a host.
+[[nodiscard]] std::optional<QUrl> webLinkTarget(const QString &text);
 
 } // namespace kelvra

@@ -2,6 +2,8 @@
 #include "core/router/app_routes.h"
 #include "core/router/placeholder_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
+#include "features/screens/maintenance/maintenance_screen.h"
+#include "core/services/maintenance_feature.h"
 #include "core/router/safe_back_guard.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/services/user_profile_service.h"
@@ -70,6 +72,10 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *history = qobject_cast<SimulationHistoryScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationHistoryScreen");
         b.args = {history->roomId() ? QStringLiteral("sala: ") + *history->roomId() : QStringLiteral("painel")};
+    } else if (auto *maintenance = qobject_cast<MaintenanceScreen *>(inner)) {
+        b.screen = QStringLiteral("MaintenanceScreen");
+        const auto f = maintenance->feature();
+        b.args = {QStringLiteral("recurso: ") + (f ? maintenanceFeatureKey(*f) : QStringLiteral("todos"))};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
@@ -99,7 +105,7 @@ void TestAppRoutes::everyRouteResolves_data()
     QTest::addColumn<QString>("firstArg");
     QTest::addColumn<bool>("guarded");
     QTest::newRow("splash") << "/" << "/" << "SplashScreen" << "" << false;
-    QTest::newRow("maintenance feature") << "/manutencao/timer" << "/manutencao/timer" << "MaintenanceScreen" << "recurso: timer" << false;
+    QTest::newRow("maintenance feature") << "/manutencao/timer" << "/manutencao/timer" << "MaintenanceScreen" << "recurso: timer" << true;
     QTest::newRow("maintenance unknown key") << "/manutencao/xyz" << "/manutencao/xyz" << "MaintenanceScreen" << "recurso: todos" << false;
     QTest::newRow("guardian invite") << "/responsavel/convite?t=abc" << "/responsavel/convite?t=abc" << "GuardianInviteScreen" << "" << false;
     QTest::newRow("sign-up") << "/auth/signup" << "/auth/signup" << "AuthPage" << "" << false;
