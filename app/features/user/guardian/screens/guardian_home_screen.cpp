@@ -1,4 +1,5 @@
 #include "features/user/guardian/screens/guardian_home_screen.h"
+#include "core/router/app_router.h"
 
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/age/age_notifier.h"

@@ -1,4 +1,5 @@
 #include "features/user/guardian/screens/guardian_invite_screen.h"
+#include "core/router/app_router.h"
 
 #include "core/app/service_addresses.h"
 #include "core/supabase/auth_guard_provider.h"

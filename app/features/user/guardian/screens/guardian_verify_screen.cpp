@@ -1,4 +1,5 @@
 #include "features/user/guardian/screens/guardian_verify_screen.h"
+#include "core/router/app_router.h"
 
 #include "core/supabase/auth_guard_provider.h"
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
