@@ -13,6 +13,9 @@
 #include "core/db/app_storage.h"
 #include "core/user/age/age_notifier.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/widgets/planning/planning_presenter.h"
+#include "platform/async/async.h"
+#include "platform/ui/modal_route.h"
 #include "features/screens/study_cycle/widgets/cycle_archive_flow.h"
 #include "features/screens/study_cycle/widgets/cycle_groups_section.h"
 #include "features/screens/study_cycle/widgets/cycle_home_alerts.h"
@@ -41,15 +44,12 @@ namespace {
 
 class ExtraPage : public QWidget {
 public:
-    bool dim = false;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(0xFF1A1A1A));
-        if (dim)
-            p.fillRect(rect(), QColor(0, 0, 0, 150));
     }
 };
 
@@ -66,25 +66,31 @@ bool render(const QString &out, const QString &name, QSize size, const Build &bu
     page.setAttribute(Qt::WA_DontShowOnScreen);
     auto *layout = new QVBoxLayout(&page);
     if (place == Place::sheet) {
-        page.dim = true;
-        const bool dialog = size.width() >= 700;
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (dialog)
-            layout->addStretch(1);
-        else
-            layout->addStretch(1);
-        for (QWidget *w : build(r, column, size)) {
-            if (dialog) {
-                const int width = std::min(w->maximumWidth(), std::min(size.width() - 48, w->sizeHint().width() > 0 ? std::max(560, w->sizeHint().width()) : 560));
-                w->setFixedWidth(std::min(width, size.width() - 48));
-                layout->addWidget(w, 0, Qt::AlignHCenter);
-            } else {
-                w->setMaximumWidth(std::min(w->maximumWidth(), size.width()));
-                layout->addWidget(w, 0, Qt::AlignHCenter | Qt::AlignBottom);
-            }
+        // Shown the way the flows show it: the planning presenter over the window.
+        page.setAttribute(Qt::WA_DontShowOnScreen, false);
+        page.resize(size);
+        page.show();
+        QCoreApplication::processEvents();
+        PlanningPresentation presentation;
+        presentation.framedDialog = true;
+        presentation.sheetMaxWidth = 544;
+        fireAndForget([](QCoro::Task<QVariant> t) -> QCoro::Task<> { (void)co_await std::move(t); }(presentPlanningSheet(
+                          &page, [build, r, column, size](bool) { return build(r, column, size).first(); }, presentation)),
+                      "picture of a sheet");
+        for (int i = 0; i < 8; ++i) {
+            ui::AnimationDriver::instance().finishAll();
+            QCoreApplication::processEvents();
         }
-        if (dialog)
-            layout->addStretch(1);
+        const QString path = QStringLiteral("%1/cycle-extra-%2-%3x%4.png").arg(out, name).arg(size.width()).arg(size.height());
+        const bool ok = page.grab().save(path);
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+        if (ui::ModalRoute *route = page.findChild<ui::ModalRoute *>())
+            route->close();
+        for (int i = 0; i < 4; ++i) {
+            ui::AnimationDriver::instance().finishAll();
+            QCoreApplication::processEvents();
+        }
+        return ok;
     } else {
         layout->setContentsMargins(16, 16, 16, 16);
         auto *cards = new QWidget;

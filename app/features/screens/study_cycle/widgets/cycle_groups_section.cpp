@@ -224,6 +224,8 @@ void CycleGroupCard::buildContent()
     }
     m_column->addWidget(content);
     m_content = content;
+    if (isVisible())
+        content->show(); // a rebuilt card reads at once, not after the next event turn
 }
 
 void CycleGroupCard::setGroup(StudyCycleGroup group)
@@ -286,8 +288,9 @@ CycleGroupsSection::CycleGroupsSection(const Responsive &r, QList<StudyCycleGrou
     m_list->setSpacing(kGroupCardGap);
     column->addLayout(m_list);
     column->addSpacing(kGroupCardGap);
-    column->addWidget(new NewCycleTile(r, actions.onCreateGroup));
+    // The cards first, so they come before the tile in reading order too.
     setGroups(std::move(groups));
+    column->addWidget(new NewCycleTile(r, actions.onCreateGroup));
 }
 
 void CycleGroupsSection::setGroups(QList<StudyCycleGroup> groups)

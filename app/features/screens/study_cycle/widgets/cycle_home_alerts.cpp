@@ -177,7 +177,7 @@ CycleAiNudgeCard::CycleAiNudgeCard(const Responsive &r, const StudyCycleState &s
     const int pad = int(std::round(r.space(ui::space::Px14)));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new CyclePanel(body, CyclePanelStyle{QMargins(pad, pad, pad, pad)}));
+    outer->addWidget(new CyclePanel(body, CyclePanelStyle{QMargins(pad, pad, pad, pad), std::nullopt, std::nullopt, false}));
 }
 
 void CycleAiNudgeCard::openChat()

@@ -54,6 +54,18 @@ private:
     bool m_lit;
 };
 
+// The wheel's middle: the gold icon centred in the inner square the wheel gives it.
+QWidget *setupWheelCenter(char32_t glyph)
+{
+    auto *center = new QWidget;
+    auto *box = new QVBoxLayout(center);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *icon = new ui::IconGlyphView(ui::IconGlyph{glyph, kSetupCenterIcon, cyclehome::Gold});
+    icon->setFixedSize(int(kSetupCenterIcon), int(kSetupCenterIcon));
+    box->addWidget(icon, 0, Qt::AlignCenter);
+    return center;
+}
+
 char32_t setupButtonIcon(StudyCycleSetupStep step, bool building)
 {
     if (building)
@@ -176,17 +188,19 @@ int CycleSetupHero::currentStepIndex(StudyCycleSetupStep step)
 }
 
 CycleStepChip::CycleStepChip(const Responsive &r, int number, const QString &label, bool done, bool active, QWidget *parent)
-    : QWidget(parent), m_number(number), m_done(done), m_active(active), m_circle(r.space(kChipCircle)), m_iconSize(r.icon(12))
+    : QWidget(parent), m_number(number), m_done(done), m_active(active), m_circle(r.space(kChipCircle)), m_text(label),
+      m_font(cyclehome::font(r, 11, active ? ui::FontWeight::Bold : ui::FontWeight::Regular)), m_iconSize(r.icon(12))
 {
     ui::setAccessibleRole(this, QAccessible::StaticText);
-    setAccessibleName(QString::number(number) + QStringLiteral(". ") + label + (done ? QStringLiteral(" (feito)") : active ? QStringLiteral(" (agora)") : QString()));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(int(std::ceil(m_circle)) + ui::space::Px6, 0, 0, 0);
-    row->setSpacing(0);
-    m_label = cycleText(r, label, 12, active ? ui::FontWeight::Bold : ui::FontWeight::Regular, active ? QColor(cyclehome::White) : chipColor(), 1);
-    row->addWidget(m_label, 0, Qt::AlignVCenter);
-    setMinimumHeight(int(std::ceil(m_circle)));
+    setAccessibleName(QString::number(number) + QStringLiteral(". ") + label
+                      + (done ? QStringLiteral(" (feito)") : active ? QStringLiteral(" (agora)") : QString()));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize CycleStepChip::sizeHint() const
+{
+    const QFontMetricsF fm(m_font);
+    return QSize(int(std::ceil(m_circle + ui::space::Px6 + fm.horizontalAdvance(m_text))), int(std::ceil(std::max(m_circle, fm.height()))));
 }
 
 QColor CycleStepChip::chipColor() const
@@ -205,12 +219,16 @@ void CycleStepChip::paintEvent(QPaintEvent *)
     p.setBrush(m_done || m_active ? fill : QColor(Qt::transparent));
     p.setPen(QPen(c, 1.5));
     p.drawEllipse(circle);
+    p.setFont(m_font);
+    p.setPen(m_active ? QColor(cyclehome::White) : c);
+    p.drawText(QRectF(m_circle + ui::space::Px6, 0, width() - m_circle - ui::space::Px6, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               m_text);
     if (m_done) {
         ui::IconGlyph{cyclehome::glyph::Check, m_iconSize, c}.paint(
             p, QRectF(circle.center().x() - m_iconSize / 2, circle.center().y() - m_iconSize / 2, m_iconSize, m_iconSize));
         return;
     }
-    QFont f = font();
+    QFont f = m_font;
     f.setPixelSize(std::max(9, int(std::round(m_circle * 0.5))));
     f.setBold(true);
     p.setFont(f);
@@ -228,11 +246,7 @@ CycleSetupHero::CycleSetupHero(const Responsive &r, CycleSetupHeroInput input, Q
     wheelInput.size = kSetupWheelWide;
     wheelInput.placeholderCount = kSetupPlaceholders;
     const char32_t centerGlyph = building ? cyclehome::glyph::Loader : cyclehome::glyph::Orbit;
-    wheelInput.centerBuilder = [centerGlyph](const StudyBlock *) -> QWidget * {
-        auto *icon = new ui::IconGlyphView(ui::IconGlyph{centerGlyph, kSetupCenterIcon, cyclehome::Gold});
-        icon->setFixedSize(int(kSetupCenterIcon), int(kSetupCenterIcon));
-        return icon;
-    };
+    wheelInput.centerBuilder = [centerGlyph](const StudyBlock *) { return setupWheelCenter(centerGlyph); };
     m_wheel = new CycleWheel(std::move(wheelInput));
     m_wheelSize = int(kSetupWheelWide);
 
@@ -248,9 +262,10 @@ CycleSetupHero::CycleSetupHero(const Responsive &r, CycleSetupHeroInput input, Q
 
     if (!building) {
         auto *chips = new QWidget;
+        chips->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         m_chipRow = new QHBoxLayout(chips);
         m_chipRow->setContentsMargins(0, ui::space::Px4, 0, ui::space::Px4);
-        m_chipRow->setSpacing(ui::space::Px8);
+        m_chipRow->setSpacing(ui::space::Px6);
         const int current = currentStepIndex(m_input.step);
         const QStringList labels{QStringLiteral("Sua prova"), QStringLiteral("Seu tempo"), QStringLiteral("Estudar")};
         for (int i = 0; i < labels.size(); ++i) {
@@ -279,14 +294,12 @@ CycleSetupHero::CycleSetupHero(const Responsive &r, CycleSetupHeroInput input, Q
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new CyclePanel(inner, CyclePanelStyle{QMargins(pad, pad, pad, pad), std::nullopt, std::nullopt, true}));
-    arrange(true, 0);
+    arrange(false, 0);
 }
 
 void CycleSetupHero::arrange(bool sideBySide, int width)
 {
-    const int pad = int(std::round(m_r.space(kSetupPanelPadding)));
-    const int wheelSize = sideBySide ? int(kSetupWheelWide)
-                                     : int(std::clamp(std::round((width - 2 * pad) * kSetupWheelShare), kSetupWheelMin, kSetupWheelMax));
+    const int wheelSize = sideBySide ? int(kSetupWheelWide) : int(std::clamp(std::round(width * kSetupWheelShare), kSetupWheelMin, kSetupWheelMax));
     if (m_arranged && sideBySide == m_sideBySide && wheelSize == m_wheelSize)
         return;
     m_arranged = true;
@@ -297,11 +310,7 @@ void CycleSetupHero::arrange(bool sideBySide, int width)
         in.size = wheelSize;
         in.placeholderCount = kSetupPlaceholders;
         const char32_t centerGlyph = m_input.building ? cyclehome::glyph::Loader : cyclehome::glyph::Orbit;
-        in.centerBuilder = [centerGlyph](const StudyBlock *) -> QWidget * {
-            auto *icon = new ui::IconGlyphView(ui::IconGlyph{centerGlyph, kSetupCenterIcon, cyclehome::Gold});
-            icon->setFixedSize(int(kSetupCenterIcon), int(kSetupCenterIcon));
-            return icon;
-        };
+        in.centerBuilder = [centerGlyph](const StudyBlock *) { return setupWheelCenter(centerGlyph); };
         m_wheel->setInput(std::move(in));
     }
     while (QLayoutItem *item = m_main->takeAt(0))

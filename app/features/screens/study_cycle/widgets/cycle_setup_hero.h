@@ -22,11 +22,11 @@ class CycleWheel;
 struct CycleSetupHeroInput {
     StudyCycleSetupStep step = StudyCycleSetupStep::noGroup;
     bool building = false;
-    CycleHomeActions::Action onCreateGroup;
-    CycleHomeActions::Action onAddContent;
-    CycleHomeActions::Action onSetWindows;
-    CycleHomeActions::Action onReload;
-    CycleHomeActions::Action onHowItWorks;
+    CycleHomeActions::Action onCreateGroup{};
+    CycleHomeActions::Action onAddContent{};
+    CycleHomeActions::Action onSetWindows{};
+    CycleHomeActions::Action onReload{};
+    CycleHomeActions::Action onHowItWorks{};
 };
 
 struct CycleSetupTexts {
@@ -43,6 +43,7 @@ public:
     [[nodiscard]] bool isDone() const { return m_done; }
     [[nodiscard]] bool isActive() const { return m_active; }
     [[nodiscard]] QColor chipColor() const;
+    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -52,7 +53,8 @@ private:
     bool m_done;
     bool m_active;
     qreal m_circle;
-    QWidget *m_label = nullptr;
+    QString m_text;
+    QFont m_font;
     qreal m_iconSize;
 };
 

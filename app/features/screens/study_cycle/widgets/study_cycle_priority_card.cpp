@@ -13,6 +13,7 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/pressable.h"
+#include "platform/ui/text_block_view.h"
 
 #include <QBoxLayout>
 #include <QLinearGradient>
@@ -74,8 +75,11 @@ public:
         row->addWidget(priorityIcon(look.icon, r.icon(14), look.color), 0, Qt::AlignVCenter);
         QWidget *label = cycleText(r, text, 12.5, linked ? ui::FontWeight::SemiBold : ui::FontWeight::Regular,
                                    linked ? QColor(look.color) : QColor(cyclehome::GreyDim), 1);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(label, 1, Qt::AlignVCenter);
+        // As wide as its text, shrinking (with an ellipsis) when the line is short; the
+        // trailing icon follows the text.
+        label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        label->setMinimumWidth(0);
+        row->addWidget(label, 0, Qt::AlignVCenter);
         if (linked) {
             row->addWidget(priorityIcon(cyclehome::glyph::ArrowUpRight, r.icon(12), look.color), 0, Qt::AlignVCenter);
             setCursor(Qt::PointingHandCursor);
@@ -85,6 +89,7 @@ public:
         } else {
             setAttribute(Qt::WA_TransparentForMouseEvents);
         }
+        row->addStretch(1);
     }
 };
 
@@ -162,7 +167,8 @@ StudyCyclePriorityCard::StudyCyclePriorityCard(const Responsive &r, StudyCyclePr
     header->addStretch(1);
     const QString groupName = b ? b->groupLabel : p.groupLabel;
     if (!groupName.isEmpty()) {
-        QWidget *name = cycleText(r, groupName, 11.5, ui::FontWeight::SemiBold, cyclehome::GreyDim, 1);
+        auto *name = new ui::TextBlockView(groupName, cyclehome::textStyle(r, 11.5, ui::FontWeight::SemiBold), cyclehome::GreyDim, 1);
+        name->setAlignment(Qt::AlignRight);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         header->addWidget(name, 2, Qt::AlignVCenter);
     }
@@ -204,8 +210,8 @@ StudyCyclePriorityCard::StudyCyclePriorityCard(const Responsive &r, StudyCyclePr
         lines->addWidget(priorityLine(r, p.topicImplicit ? p.subjectName : p.topicName, 16, ui::FontWeight::Bold, cyclehome::White));
         lines->addWidget(priorityLine(r, p.subjectName, 12.5, ui::FontWeight::Regular, cyclehome::Grey));
         const qint64 left = std::max<qint64>(0, qint64(p.targetSecondsWeek) - p.investedSecondsWeek);
-        lines->addWidget(priorityLine(r, QStringLiteral("Faltam ") + formatStudyDuration(left) + QStringLiteral(" para fechar a meta da semana"),
-                                      12, ui::FontWeight::Regular, cyclehome::GreyDim));
+        lines->addWidget(cycleText(r, QStringLiteral("Faltam ") + formatStudyDuration(left) + QStringLiteral(" para fechar a meta da semana"),
+                                   12, ui::FontWeight::Regular, cyclehome::GreyDim, 2));
     }
     body->addLayout(lines, 1);
     column->addLayout(body);

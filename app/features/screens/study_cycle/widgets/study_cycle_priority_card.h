@@ -23,8 +23,8 @@ class CycleButton;
 
 struct StudyCyclePriorityCardInput {
     StudyCyclePriority priority;
-    std::function<void()> onStudy;
-    std::function<void()> onRecord;
+    std::function<void()> onStudy{};
+    std::function<void()> onRecord{};
     // The focus kind of the next block's group: an ENEM group's question blocks open the
     // ENEM bank.
     QString groupFocusKind{};

@@ -87,18 +87,25 @@ QSize CycleButton::minimumSizeHint() const
 
 qreal CycleButton::drawnTextPx() const
 {
+    return drawnFont().pixelSize() > 0 ? drawnFont().pixelSize() : drawnFont().pointSizeF();
+}
+
+QFont CycleButton::drawnFont() const
+{
     if (!m_style.shrinkToFit || m_label.isEmpty())
-        return m_font.pixelSize();
+        return m_font;
     const qreal room = std::max<qreal>(1, width() - m_padH * 2 - (m_icon ? m_iconSize + ui::space::GapSmall : 0));
+    const bool pixels = m_font.pixelSize() > 0;
     QFont f = m_font;
-    qreal px = m_font.pixelSize();
-    while (px > kCycleButtonSmallestText) {
-        f.setPixelSize(int(px));
-        if (QFontMetricsF(f).horizontalAdvance(m_label) <= room)
-            break;
-        px -= 1;
+    qreal size = pixels ? m_font.pixelSize() : m_font.pointSizeF();
+    while (size > kCycleButtonSmallestText && QFontMetricsF(f).horizontalAdvance(m_label) > room) {
+        size -= 0.5;
+        if (pixels)
+            f.setPixelSize(int(std::round(size)));
+        else
+            f.setPointSizeF(size);
     }
-    return px;
+    return f;
 }
 
 void CycleButton::paintEvent(QPaintEvent *)
@@ -115,8 +122,7 @@ void CycleButton::paintEvent(QPaintEvent *)
         p.setPen(m_style.border ? QPen(*m_style.border, ui::space::Hairline) : Qt::NoPen);
         p.drawRoundedRect(box, cyclehome::ButtonRadius, cyclehome::ButtonRadius);
     }
-    QFont f = m_font;
-    f.setPixelSize(int(drawnTextPx()));
+    const QFont f = drawnFont();
     const QFontMetricsF fm(f);
     const qreal iconPart = m_icon ? m_iconSize + (m_label.isEmpty() ? 0 : ui::space::GapSmall) : 0;
     const qreal room = std::max<qreal>(0, width() - m_padH * 2 - iconPart);

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] qreal drawnOpacity() const;
     // The label's pixel size as drawn at the current width.
     [[nodiscard]] qreal drawnTextPx() const;
+    // The label's font at the current width (smaller than the style's when shrunk to fit).
+    [[nodiscard]] QFont drawnFont() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

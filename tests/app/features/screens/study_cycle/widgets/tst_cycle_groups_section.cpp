@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(ring->shownValue() > 0.3 && ring->shownValue() < 0.5);
         clock.advance(310);
         QCOMPARE(ring->shownValue(), 0.5);
-        QVERIFY(test::accessibleNames(&section).contains(QStringLiteral("20 de 40 dominados")));
+        QVERIFY2(test::accessibleNames(&section).contains(QStringLiteral("20 de 40 dominados")), qPrintable(test::accessibleNames(&section).join(QLatin1Char('|'))));
     }
 };
 

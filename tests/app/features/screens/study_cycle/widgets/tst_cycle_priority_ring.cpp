@@ -45,44 +45,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("extra"); // merged into the priority
         QTest::addColumn<QString>("focusKind");
-        QTest::addColumn<QStringList>("expected"); // accessible names in order
+        // Accessible names in order: the ring announces its share before its centre, and a
+        // linked intent line is a link named by its text (shown inside it).
+        QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("route");         // the intent line's tool, "" for none
 
         QTest::newRow("topic, a quarter of the week")
-            << QByteArray("{}") << "" << QStringList{"SUA PRIORIDADE AGORA", "ENEM 2026", "25%", "Estequiometria", "Química",
+            << QByteArray("{}") << "" << QStringList{"SUA PRIORIDADE AGORA", "ENEM 2026", "25%", "25%", "Estequiometria", "Química",
                                                       "Faltam 1h30 para fechar a meta da semana", "Estudar 90min agora", "Registrar"}
             << "";
         QTest::newRow("no target: empty ring, 0min left")
             << QByteArray(R"({"target_seconds_week": 0, "invested_seconds_week": 0, "group_label": ""})") << ""
-            << QStringList{"SUA PRIORIDADE AGORA", "0%", "Estequiometria", "Química", "Faltam 0min para fechar a meta da semana",
+            << QStringList{"SUA PRIORIDADE AGORA", "0%", "0%", "Estequiometria", "Química", "Faltam 0min para fechar a meta da semana",
                            "Estudar 5min agora", "Registrar"}
             << "";
         QTest::newRow("implicit topic, 500 minutes left are capped")
             << QByteArray(R"({"topic_implicit": true, "target_seconds_week": 30000, "invested_seconds_week": 0})") << ""
-            << QStringList{"SUA PRIORIDADE AGORA", "ENEM 2026", "0%", "Química", "Química", "Faltam 8h20 para fechar a meta da semana",
+            << QStringList{"SUA PRIORIDADE AGORA", "ENEM 2026", "0%", "0%", "Química", "Química", "Faltam 8h20 para fechar a meta da semana",
                            "Estudar 120min agora", "Registrar"}
             << "";
         QTest::newRow("next questions block of an ENEM group")
-            << QByteArray(R"({"next_block": {"id": "nb1", "display_order": 2, "status": "pending", "subject_name": "Química",
-                 "topic_name": "Estequiometria", "topic_id": "t9", "group_label": "Vestibular", "group_color": "#29B6F6",
-                 "planned_seconds": 3000, "actual_seconds": 0, "intent": "questoes", "total_blocks": 5, "done_blocks": 2}})")
+            << QByteArray("{\"next_block\": {\"id\": \"nb1\", \"display_order\": 2, \"status\": \"pending\", \"subject_name\": \"Química\", \"topic_name\": \"Estequiometria\", \"topic_id\": \"t9\", \"group_label\": \"Vestibular\", \"group_color\": \"#29B6F6\", \"planned_seconds\": 3000, \"actual_seconds\": 0, \"intent\": \"questoes\", \"total_blocks\": 5, \"done_blocks\": 2}}")
             << "enem"
-            << QStringList{"SEU PRÓXIMO BLOCO", "Vestibular", "2", "de 5", "Estequiometria", "Química · Bloco 3", "Resolver questões",
+            << QStringList{"SEU PRÓXIMO BLOCO", "Vestibular", "40%", "2", "de 5", "Estequiometria", "Química · Bloco 3", "Resolver questões", "Resolver questões",
                            "Estudar 50min agora", "Já fiz"}
             << "/enem?search=Estequiometria";
         QTest::newRow("nearly done block with a note, no blocks counted")
-            << QByteArray(R"({"next_block": {"id": "nb1", "display_order": 0, "status": "pending", "subject_name": "Química",
-                 "topic_name": "Estequiometria", "topic_implicit": true, "group_label": "ENEM 2026", "planned_seconds": 3000,
-                 "actual_seconds": 2900, "intent": "teoria", "note": "Refazer a lista 3"}})")
+            << QByteArray(R"({"next_block": {"id": "nb1", "display_order": 0, "status": "pending", "subject_name": "Química", "topic_name": "Estequiometria", "topic_implicit": true, "group_label": "ENEM 2026", "planned_seconds": 3000, "actual_seconds": 2900, "intent": "teoria", "note": "Refazer a lista 3"}})")
             << ""
-            << QStringList{"SEU PRÓXIMO BLOCO", "ENEM 2026", "0", "de 0", "Química", "Química · Bloco 1", "Refazer a lista 3",
+            << QStringList{"SEU PRÓXIMO BLOCO", "ENEM 2026", "0%", "0", "de 0", "Química", "Química · Bloco 1", "Refazer a lista 3",
                            "Estudar 5min agora", "Já fiz"}
             << "";
         QTest::newRow("mock exam block opens the hub")
-            << QByteArray(R"({"next_block": {"id": "nb1", "subject_name": "Simulado", "topic_name": "ENEM dia 1", "intent": "simulado",
-                 "planned_seconds": 3000, "total_blocks": 1, "done_blocks": 1}})")
+            << QByteArray(R"({"next_block": {"id": "nb1", "subject_name": "Simulado", "topic_name": "ENEM dia 1", "intent": "simulado", "planned_seconds": 3000, "total_blocks": 1, "done_blocks": 1}})")
             << ""
-            << QStringList{"SEU PRÓXIMO BLOCO", "1", "de 1", "ENEM dia 1", "Simulado · Bloco 1", "Simulado", "Estudar 50min agora", "Já fiz"}
+            << QStringList{"SEU PRÓXIMO BLOCO", "100%", "1", "de 1", "ENEM dia 1", "Simulado · Bloco 1", "Simulado", "Simulado", "Estudar 50min agora", "Já fiz"}
             << "/simulations";
     }
 
@@ -99,7 +96,7 @@ private Q_SLOTS:
                                      [&log](const QString &r) { log << r; }});
         test::layOut(&card, 358);
         QStringList names = test::accessibleNames(&card);
-        QCOMPARE(names, expected);
+        QCOMPARE(names.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
         QCOMPARE(card.toolRoute().value_or(QString()), route);
         const QString intentName = expected.at(expected.size() - 3);
         if (p.nextBlock) {

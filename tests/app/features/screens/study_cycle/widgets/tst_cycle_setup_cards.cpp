@@ -21,6 +21,7 @@
 #include "support/test_paths.h"
 
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QTest>
 #include <memory>
 
@@ -44,6 +45,22 @@ StudyCycleState nudgeState(int target, int invested, const char *weekStart = "20
     return test::cardState(groups, Json{{"week_start", weekStart},
                                         {"totals", Json{{"target_seconds_week", target}, {"invested_seconds_week", invested}}}});
 }
+
+// A card in a column of its own, shown as a home shows it (a card that hid itself stays hidden).
+struct Hosted {
+    QWidget host;
+    explicit Hosted(QWidget *card, int width = 358)
+    {
+        auto *column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(card);
+        column->addStretch(1);
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.resize(width, 600);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -108,8 +125,8 @@ private Q_SLOTS:
         CycleSetupHero hero(kCardsPhone, in);
         test::layOut(&hero, 358);
         QStringList got = test::accessibleNames(&hero);
-        got.removeIf([](const QString &n) { return n.startsWith(QStringLiteral("Bloco")) || n.endsWith(QLatin1Char('%')); });
-        QCOMPARE(got, names);
+        got.removeAll(QStringLiteral("Rodada")); // the empty wheel
+        QCOMPARE(got.join(QStringLiteral(" | ")), names.join(QStringLiteral(" | ")));
         QCOMPARE(hero.wheel()->paintState().placeholderCount, 12);
         QVERIFY(test::tapControl(&hero, names.at(names.size() - 2)));
         QVERIFY(test::tapControl(&hero, QStringLiteral("Como funciona?")));
@@ -123,8 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("wheel");
         QTest::newRow("559 stacks") << 559 << false << 200;
         QTest::newRow("560 beside") << 560 << true << 200;
-        QTest::newRow("phone: 55 % of the inner width") << 320 << false << 150;
-        QTest::newRow("mid phone") << 358 << false << 172;
+        QTest::newRow("small phone: 55 % of the width") << 320 << false << 176;
+        QTest::newRow("phone, held to 200") << 380 << false << 200;
     }
 
     void setupHeroWidth()
@@ -304,49 +321,51 @@ private Q_SLOTS:
         settings.setBool(QStringLiteral("cycle_ai_nudge_2026-06-08"), true); // a later week stays
         QStringList opened;
         const StudyCycleState week = nudgeState(10000, 1000);
-        auto card = std::make_unique<CycleAiNudgeCard>(kCardsPhone, week, [&opened](const QString &route, const QVariantMap &extra) {
+        auto *card = new CycleAiNudgeCard(kCardsPhone, week, [&opened](const QString &route, const QVariantMap &extra) {
             opened << route + QLatin1Char(' ') + extra.value(QStringLiteral("initialMessage")).toString();
         });
-        test::layOut(card.get(), 358);
-        QVERIFY(card->isVisible());
-        QVERIFY(test::tapControl(card.get(), QStringLiteral("Conversar sobre meu ciclo")));
-        QCOMPARE(opened, QStringList{"/ai-chat Não consegui seguir meu ciclo essa semana. O que dá pra ajustar?"});
-        QVERIFY(card->isVisible());
-        QVERIFY(test::tapControl(card.get(), QStringLiteral("Dispensar")));
-        QVERIFY(!card->isVisible());
+        {
+            Hosted home(card);
+            QVERIFY(card->isVisible());
+            QVERIFY(test::tapControl(card, QStringLiteral("Conversar sobre meu ciclo")));
+            QCOMPARE(opened, QStringList{"/ai-chat Não consegui seguir meu ciclo essa semana. O que dá pra ajustar?"});
+            QVERIFY(card->isVisible());
+            QVERIFY(test::tapControl(card, QStringLiteral("Dispensar")));
+            QVERIFY(!card->isVisible());
+        }
         QCOMPARE(settings.getBool(QStringLiteral("cycle_ai_nudge_2026-06-01")), std::optional<bool>(true));
         QCOMPARE(settings.getBool(QStringLiteral("cycle_ai_nudge_2026-05-25")), std::nullopt);
         QCOMPARE(settings.getBool(QStringLiteral("cycle_ai_nudge_2026-06-08")), std::optional<bool>(true));
         AppStorage::shutdown(); // saved and read back from the file
-        CycleAiNudgeCard again(kCardsPhone, week);
-        test::layOut(&again, 358);
-        QVERIFY(!again.isVisible());
-        QCOMPARE(again.height(), 0);
-        CycleAiNudgeCard nextWeek(kCardsPhone, nudgeState(10000, 1000, "2026-06-15T00:00:00"));
-        test::layOut(&nextWeek, 358);
-        QVERIFY(nextWeek.isVisible());
+        auto *again = new CycleAiNudgeCard(kCardsPhone, week);
+        Hosted reopened(again);
+        QVERIFY(!again->isVisible());
+        QCOMPARE(again->height(), 0);
+        auto *nextWeek = new CycleAiNudgeCard(kCardsPhone, nudgeState(10000, 1000, "2026-06-15T00:00:00"));
+        Hosted later(nextWeek);
+        QVERIFY(nextWeek->isVisible());
     }
 
     void nudgeWithoutAi()
     {
         AgeNotifier::instance().update(AgeBracket::under14);
         const QStringList before = AppStorage::settings().keys();
-        CycleAiNudgeCard card(kCardsPhone, nudgeState(10000, 1000));
-        test::layOut(&card, 358);
-        QVERIFY(!card.isVisible());
-        QCOMPARE(card.height(), 0);
+        auto *card = new CycleAiNudgeCard(kCardsPhone, nudgeState(10000, 1000));
+        Hosted home(card);
+        QVERIFY(!card->isVisible());
+        QCOMPARE(card->height(), 0);
         QCOMPARE(AppStorage::settings().keys(), before);
     }
 
     void firstUseTip()
     {
         auto log = std::make_shared<QStringList>();
-        auto tip = std::make_unique<CycleFirstUseTip>(kCardsPhone, logged(log, "how"));
-        test::layOut(tip.get(), 358);
+        auto *tip = new CycleFirstUseTip(kCardsPhone, logged(log, "how"));
+        Hosted home(tip);
         QVERIFY(tip->isVisible());
-        QVERIFY(test::tapControl(tip.get(), QStringLiteral("Como funciona")));
+        QVERIFY(test::tapControl(tip, QStringLiteral("Como funciona")));
         QVERIFY(tip->isVisible());
-        QVERIFY(test::tapControl(tip.get(), QStringLiteral("Entendi")));
+        QVERIFY(test::tapControl(tip, QStringLiteral("Entendi")));
         QVERIFY(!tip->isVisible());
         QCOMPARE(*log, QStringList{"how"});
         QCOMPARE(AppStorage::settings().getBool(QStringLiteral("ftour_cycle_intro")), std::optional<bool>(true));
