@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QVariantMap>
 #include <cmath>
+#include <functional>
 
 namespace kelvra {
 
@@ -149,9 +150,8 @@ QCoro::Task<> CycleArchiveFlow::openArchived(QWidget *screenWidget, StudyCycleCo
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Ciclos arquivados");
     presentation.framedDialog = true;
-    const QVariant answer = co_await presentPlanningSheet(
-        screen,
-        [archived, windowWidth](bool asDialog) -> QWidget * {
+    // Named before the wait: this toolchain may destroy a capturing temporary twice inside co_await.
+    std::function<QWidget *(bool)> builder = [archived, windowWidth](bool asDialog) -> QWidget * {
             auto *list = new CycleArchivedSheet(archived, asDialog, windowWidth);
             if (!asDialog) {
                 CycleSheetCardStyle style;
@@ -168,8 +168,8 @@ QCoro::Task<> CycleArchiveFlow::openArchived(QWidget *screenWidget, StudyCycleCo
             options.body = list;
             options.maxWidth = kArchiveDialogWidth;
             return new DesktopDialog(std::move(options));
-        },
-        std::move(presentation));
+        };
+    const QVariant answer = co_await presentPlanningSheet(screen, std::move(builder), std::move(presentation));
     const QVariantMap request = answer.toMap();
     const QString action = request.value(QStringLiteral("action")).toString();
     const QString groupId = request.value(QStringLiteral("groupId")).toString();
@@ -211,9 +211,10 @@ QCoro::Task<> CycleArchiveFlow::deleteGroup(QWidget *screenWidget, StudyCycleCon
     options.subtitle = QStringLiteral("Matérias, conteúdos e o tempo investido neste ciclo somem de vez. O histórico de semanas fechadas é preservado.");
     options.iconColor = QColor(cyclehome::Red);
     options.secondaryAction = DialogAction{QStringLiteral("Cancelar"), 0, DialogAction::returning(false)};
-    const std::optional<bool> confirmed = co_await CustomDialog::show<bool>(
-        screen, cyclehome::glyph::Trash, DialogAction{QStringLiteral("Excluir"), cyclehome::glyph::Trash, DialogAction::returning(true), true},
-        QStringLiteral("Excluir \"") + group.label + QStringLiteral("\"?"), std::move(options));
+    DialogAction remove{QStringLiteral("Excluir"), cyclehome::glyph::Trash, DialogAction::returning(true), true};
+    QString title = QStringLiteral("Excluir \"") + group.label + QStringLiteral("\"?");
+    const std::optional<bool> confirmed =
+        co_await CustomDialog::show<bool>(screen, cyclehome::glyph::Trash, std::move(remove), std::move(title), std::move(options));
     if (!confirmed.value_or(false) || !archiveScreenShown(screen) || !controller)
         co_return;
     const bool ok = co_await controller->deleteGroup(group.id);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kelvra {
 
@@ -148,8 +149,8 @@ QCoro::Task<> CycleHowItWorks::show(QWidget *context)
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Como o Ciclo funciona");
     presentation.framedDialog = true;
-    (void)co_await presentPlanningSheet(context, [windowWidth](bool asDialog) { return build(asDialog, windowWidth); },
-                                        std::move(presentation));
+    std::function<QWidget *(bool)> builder = [windowWidth](bool asDialog) { return build(asDialog, windowWidth); };
+    (void)co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
 }
 
 QWidget *CycleHowItWorks::grid()

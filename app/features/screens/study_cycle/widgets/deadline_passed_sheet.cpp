@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 #include <memory>
 #include <cmath>
 
@@ -197,9 +198,11 @@ QCoro::Task<bool> DeadlinePassedSheet::show(QWidget *contextWidget, StudyCycleCo
     presentation.label = headline(examDate);
     presentation.framedDialog = true;
     presentation.sheetMaxWidth = kDeadlineSheetMaxWidth + 2 * kDeadlineSheetInset;
-    const QVariant answer = co_await presentPlanningSheet(
-        context, [group, examDate, windowWidth](bool asDialog) { return build(group, examDate, asDialog, windowWidth); },
-        std::move(presentation));
+    // Named before the wait: this toolchain may destroy a capturing temporary twice inside co_await.
+    std::function<QWidget *(bool)> builder = [group, examDate, windowWidth](bool asDialog) {
+        return build(group, examDate, asDialog, windowWidth);
+    };
+    const QVariant answer = co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
     const QString choice = deadlineChoiceOf(answer);
     if (choice.isEmpty() || !deadlineViewShown(context) || !controller)
         co_return false;
@@ -216,7 +219,10 @@ QCoro::Task<bool> DeadlinePassedSheet::show(QWidget *contextWidget, StudyCycleCo
         const bool saved = co_await controller->updateGroup(group.id, changes);
         bool staged = true;
         if (saved && controller)
-            staged = co_await controller->setGroupStage(group.id, choice == QLatin1String(kNextPhase) ? kStageNextPhase : kStageAgain);
+        {
+            const int stage = choice == QLatin1String(kNextPhase) ? kStageNextPhase : kStageAgain;
+            staged = co_await controller->setGroupStage(group.id, stage);
+        }
         if (!deadlineViewShown(context))
             co_return false;
         if (!saved)
