@@ -13,6 +13,7 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"
+#include "platform/ui/text_block_view.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -191,55 +192,69 @@ CycleGroupCard::CycleGroupCard(const Responsive &r, StudyCycleGroup group, std::
 
 void CycleGroupCard::buildContent()
 {
-    if (m_content)
-        delete m_content;
     const Responsive &r = m_r;
     setAccessibleName(m_group.label);
     auto *content = new QWidget;
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(std::round(r.space(ui::space::Px8))));
+    m_contentColumn = new QVBoxLayout(content);
+    m_contentColumn->setContentsMargins(0, 0, 0, 0);
+    m_contentColumn->setSpacing(int(std::round(r.space(ui::space::Px8))));
     auto *top = new QHBoxLayout;
     top->setSpacing(ui::space::Px8);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::Px2);
-    QWidget *label = cycleText(r, m_group.label, 15, ui::FontWeight::Bold, cyclehome::White, 2);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(label);
-    QWidget *sub = cycleText(r, groupSubLine(m_group), 12, ui::FontWeight::Regular, cyclehome::GreyDim, 1);
-    sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(sub);
+    m_label = new ui::TextBlockView(m_group.label, cyclehome::textStyle(r, 15, ui::FontWeight::Bold), cyclehome::White, 2);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_label);
+    m_sub = new ui::TextBlockView(groupSubLine(m_group), cyclehome::textStyle(r, 12, ui::FontWeight::Regular), cyclehome::GreyDim, 1);
+    m_sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_sub);
     top->addLayout(texts, 1);
     top->addWidget(groupGlyph(cyclehome::glyph::ChevronRight, r.icon(18), cyclehome::GreyDim), 0, Qt::AlignVCenter);
-    column->addLayout(top);
-    const QList<CycleGroupChip> chips = groupChips(m_group);
-    if (!chips.isEmpty()) {
-        auto *pills = new QWidget;
-        auto *flow = new ui::FlowLayout(kGroupChipGap, pills);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const CycleGroupChip &c : chips)
-            flow->addWidget(new CyclePill(r, c.icon, c.text, c.color));
-        column->addWidget(pills);
-    }
+    m_contentColumn->addLayout(top);
     m_column->addWidget(content);
     m_content = content;
+    buildChips();
+}
+
+void CycleGroupCard::buildChips()
+{
+    const QList<CycleGroupChip> chips = groupChips(m_group);
+    if (m_pills && chips == m_chips)
+        return;
+    m_chips = chips;
+    if (m_pills)
+        delete m_pills.data();
+    if (chips.isEmpty())
+        return;
+    auto *pills = new QWidget;
+    auto *flow = new ui::FlowLayout(kGroupChipGap, pills);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const CycleGroupChip &c : chips)
+        flow->addWidget(new CyclePill(m_r, c.icon, c.text, c.color));
+    m_contentColumn->addWidget(pills);
+    m_pills = pills;
     if (isVisible())
-        content->show(); // a rebuilt card reads at once, not after the next event turn
+        pills->show(); // a changed card reads at once, not after the next event turn
 }
 
 void CycleGroupCard::setGroup(StudyCycleGroup group)
 {
-    const bool same = group == m_group;
-    m_group = std::move(group);
-    if (same)
+    if (group == m_group)
         return;
+    m_group = std::move(group);
     const QColor color = parseHexColor(m_group.colorHex).color();
     m_ring->setColor(color);
     m_ring->setValue(groupProgress(m_group));
     if (auto *icon = qobject_cast<ui::IconGlyphView *>(m_ring->center()))
         icon->setIcon(ui::IconGlyph{StudyCycleVisuals::iconFor(m_group.iconName).codePoint, m_r.icon(18), AppTheme::readableOnDark(color)});
-    buildContent();
+    setAccessibleName(m_group.label);
+    if (m_label->text() != m_group.label)
+        m_label->setText(m_group.label);
+    const QString sub = groupSubLine(m_group);
+    if (m_sub->text() != sub)
+        m_sub->setText(sub);
+    buildChips();
     update();
 }
 

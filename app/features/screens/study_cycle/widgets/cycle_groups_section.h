@@ -22,6 +22,10 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+namespace ui {
+class TextBlockView;
+}
+
 class CycleProgressRing;
 
 struct CycleGroupInsight {
@@ -70,13 +74,19 @@ protected:
 
 private:
     void buildContent();
+    void buildChips();
 
     Responsive m_r;
     StudyCycleGroup m_group;
     std::function<void(StudyCycleGroup)> m_onTap;
     CycleProgressRing *m_ring = nullptr;
     QVBoxLayout *m_column = nullptr;
-    QPointer<QWidget> m_content; // the texts and chips, rebuilt on a new group
+    QPointer<QWidget> m_content;
+    ui::TextBlockView *m_label = nullptr;
+    ui::TextBlockView *m_sub = nullptr;
+    QVBoxLayout *m_contentColumn = nullptr;
+    QPointer<QWidget> m_pills; // the chips, rebuilt only when they change
+    QList<CycleGroupChip> m_chips;
     ui::ValueAnimation m_hover{0};
 };
 
