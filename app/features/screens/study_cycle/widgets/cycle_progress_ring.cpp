@@ -16,7 +16,7 @@ namespace {
 constexpr std::chrono::milliseconds kRingDuration{620};
 constexpr std::chrono::milliseconds kBarDuration{520};
 constexpr qreal kSweepStartOpacity = 0.65;
-constexpr qreal kBarRadius = 4;
+constexpr qreal kProgressBarRadius = 4;
 constexpr ui::Rgba kRingTrack{0xFF2E2E2E};
 
 double clampUnit(double v)
@@ -216,11 +216,11 @@ void CycleProgressBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(kRingTrack));
-    p.drawRoundedRect(QRectF(rect()), kBarRadius, kBarRadius);
+    p.drawRoundedRect(QRectF(rect()), kProgressBarRadius, kProgressBarRadius);
     const double v = m_shown.value();
     if (v > 0) {
         p.setBrush(shownColor());
-        p.drawRoundedRect(QRectF(0, 0, width() * v, height()), kBarRadius, kBarRadius);
+        p.drawRoundedRect(QRectF(0, 0, width() * v, height()), kProgressBarRadius, kProgressBarRadius);
     }
 }
 

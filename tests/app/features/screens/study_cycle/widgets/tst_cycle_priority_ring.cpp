@@ -24,7 +24,7 @@ namespace {
 
 const Responsive kPriorityPhone = Responsive::forWidth(390);
 
-QColor ringPixel(double value, QPointF at)
+QColor priorityRingPixel(double value, QPointF at)
 {
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
@@ -139,18 +139,18 @@ private Q_SLOTS:
     // o'clock at 0.25, the full circle at 1.
     void ringPainting()
     {
-        const QColor track = ringPixel(0, {50, 4});
+        const QColor track = priorityRingPixel(0, {50, 4});
         QCOMPARE(track, QColor(0xFF2E2E2E));
-        QCOMPARE(ringPixel(0, {96, 50}), QColor(0xFF2E2E2E));
-        const QColor arcStart = ringPixel(0.25, {60, 4});
+        QCOMPARE(priorityRingPixel(0, {96, 50}), QColor(0xFF2E2E2E));
+        const QColor arcStart = priorityRingPixel(0.25, {60, 4});
         QVERIFY2(arcStart.blue() > 150, qPrintable(arcStart.name()));  // just after twelve: on the arc
-        QCOMPARE(ringPixel(0.25, {50, 96}), QColor(0xFF2E2E2E));        // six o'clock: track
-        QCOMPARE(ringPixel(0.25, {4, 50}), QColor(0xFF2E2E2E));         // nine o'clock: track
-        const QColor nearEnd = ringPixel(0.25, {95, 42});
+        QCOMPARE(priorityRingPixel(0.25, {50, 96}), QColor(0xFF2E2E2E));        // six o'clock: track
+        QCOMPARE(priorityRingPixel(0.25, {4, 50}), QColor(0xFF2E2E2E));         // nine o'clock: track
+        const QColor nearEnd = priorityRingPixel(0.25, {95, 42});
         QVERIFY2(nearEnd.blue() > 150, qPrintable(nearEnd.name()));     // before three: on the arc
         // Full: the sweep ends in the full colour just before twelve, starts faint after it.
-        const QColor before = ringPixel(0.999, {46, 4});
-        const QColor after = ringPixel(0.999, {56, 4});
+        const QColor before = priorityRingPixel(0.999, {46, 4});
+        const QColor after = priorityRingPixel(0.999, {56, 4});
         QVERIFY2(before.blue() > after.blue(), qPrintable(before.name() + after.name()));
         QCOMPARE(cycleProgressColor(1.2, QColor(0xFF29B6F6)), QColor(0xFFECC855));
         QCOMPARE(cycleProgressColor(0.99, QColor(0xFF29B6F6)), QColor(0xFF29B6F6));
