@@ -82,7 +82,7 @@ public:
         m_badgeWidget = badge;
         QWidget *label = cycleText(r, QStringLiteral("Novo ciclo"), 13.5, ui::FontWeight::SemiBold, cyclehome::Grey, 1);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label, 1);
+        row->addWidget(label, 1, Qt::AlignVCenter);
     }
 
 protected:
