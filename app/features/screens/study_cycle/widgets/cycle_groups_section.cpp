@@ -222,6 +222,20 @@ void CycleGroupCard::buildChips()
     const QList<CycleGroupChip> chips = groupChips(m_group);
     if (m_pills && chips == m_chips)
         return;
+    // The same chips with other figures (the week's time, the days left): texts set in place.
+    const bool sameKinds = m_pills && chips.size() == m_chips.size()
+                        && std::equal(chips.begin(), chips.end(), m_chips.begin(), [](const CycleGroupChip &a, const CycleGroupChip &b) {
+                               return a.icon == b.icon && a.color == b.color;
+                           });
+    if (sameKinds) {
+        const QList<CyclePill *> pills = m_pills->findChildren<CyclePill *>(Qt::FindDirectChildrenOnly);
+        if (pills.size() == chips.size()) {
+            for (qsizetype i = 0; i < chips.size(); ++i)
+                pills.at(i)->setText(chips.at(i).text);
+            m_chips = chips;
+            return;
+        }
+    }
     m_chips = chips;
     if (m_pills)
         delete m_pills.data();

@@ -142,6 +142,7 @@ private Q_SLOTS:
         QCOMPARE(ring->shownValue(), 0.3);
         Json groups = test::pictureGroups();
         groups[0] = test::cardGroup("g1", "ENEM 2026", "planejado", 40, 20);
+        groups[2]["days_until_target"] = 6; // the same chips, one figure changed
         groups.erase(groups.begin() + 4);
         section.setGroups(test::cardState(groups).activeGroupList());
         QCOMPARE(section.cards().size(), 4);
@@ -151,6 +152,9 @@ private Q_SLOTS:
         QVERIFY(ring->shownValue() > 0.3 && ring->shownValue() < 0.5);
         clock.advance(310);
         QCOMPARE(ring->shownValue(), 0.5);
+        const QStringList names = test::accessibleNames(&section);
+        QVERIFY(names.contains(QStringLiteral("Prova em 6 dias")) && !names.contains(QStringLiteral("Prova em 5 dias")));
+        QVERIFY(!names.contains(QStringLiteral("Ritmo abaixo do plano")));
         QVERIFY2(test::accessibleNames(&section).contains(QStringLiteral("20 de 40 dominados")), qPrintable(test::accessibleNames(&section).join(QLatin1Char('|'))));
     }
 };
