@@ -2,9 +2,14 @@
 //   QT_QPA_PLATFORM=offscreen bench_cycle_home_views --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // The round wheel of 120 blocks painted at 250 px (into an image, at 1x and 2x), and the
 // home's round cards and today section updated from one view model to the next (120
-// blocks in the round, 12 rows today), laid out as the home would.
+// blocks in the round, 12 rows today), laid out as the home would; one frame of the
+// progress ring's animation, and the groups section updated with 10 groups.
 
+#include "app/features/screens/study_cycle/widgets/cycle_card_fixtures.h"
 #include "app/features/screens/study_cycle/widgets/cycle_home_fixtures.h"
+#include "features/screens/study_cycle/widgets/cycle_groups_section.h"
+#include "features/screens/study_cycle/widgets/cycle_progress_ring.h"
+#include "platform/ui/animation.h"
 #include "features/screens/study_cycle/widgets/cycle_round_hero.h"
 #include "features/screens/study_cycle/widgets/cycle_round_strip.h"
 #include "features/screens/study_cycle/widgets/cycle_today_section.h"
@@ -87,6 +92,63 @@ void BM_HomeCardsUpdate(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HomeCardsUpdate)->Unit(benchmark::kMillisecond);
+
+// One frame of the progress ring's animation: the painted value moves and the ring's
+// layer repaints (a group card's ring, 52 px).
+void BM_RingAnimationFrame(benchmark::State &state)
+{
+    qint64 now = 0;
+    ui::AnimationDriver::instance().setTimeSource([&now] { return now; });
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *ring = new CycleProgressRing(0, 52, 4, QColor(0xFF8B45A3), nullptr, &host);
+    host.resize(60, 60);
+    host.show();
+    QCoreApplication::processEvents();
+    QImage target(QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+    bool up = false;
+    for (auto _ : state) {
+        if (ui::AnimationDriver::instance().runningCount() == 0) {
+            up = !up;
+            ring->setValue(up ? 0.9 : 0.1);
+        }
+        now += 16;
+        ui::AnimationDriver::instance().tick();
+        ring->render(&target);
+    }
+    ui::AnimationDriver::instance().setTimeSource({});
+}
+BENCHMARK(BM_RingAnimationFrame)->Unit(benchmark::kMicrosecond);
+
+// The groups section with 10 groups updated from one state to the next, laid out.
+void BM_GroupsSectionUpdate10(benchmark::State &state)
+{
+    const auto groupsAt = [](int shift) {
+        Json groups = Json::array();
+        for (int i = 0; i < 10; ++i)
+            groups.push_back(test::cardGroup(QStringLiteral("g%1").arg(i), QStringLiteral("Ciclo %1").arg(i), i % 3 == 0 ? "lista" : "planejado",
+                                             12, (i + shift) % 12, Json{{"days_until_target", 5 + i * 7}, {"invested_seconds_week", 600 * (i + shift)}}));
+        return test::cardState(groups).activeGroupList();
+    };
+    const QList<StudyCycleGroup> a = groupsAt(0);
+    const QList<StudyCycleGroup> b = groupsAt(1);
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *column = new QVBoxLayout(&host);
+    auto *section = new CycleGroupsSection(Responsive::forWidth(1024), a, CycleHomeActions::noop());
+    column->addWidget(section);
+    host.resize(520, 1600);
+    host.show();
+    QCoreApplication::processEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        section->setGroups(flip ? b : a);
+        column->activate();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GroupsSectionUpdate10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

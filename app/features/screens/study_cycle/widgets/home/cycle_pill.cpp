@@ -35,6 +35,16 @@ CyclePill::CyclePill(const Responsive &r, char32_t icon, QString text, QColor co
     setAccessibleName(m_text);
 }
 
+void CyclePill::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(m_text);
+    updateGeometry();
+    update();
+}
+
 QSize CyclePill::sizeHint() const
 {
     const QFontMetricsF fm(m_font);

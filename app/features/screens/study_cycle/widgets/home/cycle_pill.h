@@ -19,6 +19,8 @@ public:
               QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &text() const { return m_text; }
+    // A new text for the same pill (a figure that changed), without building it again.
+    void setText(const QString &text);
     [[nodiscard]] QColor color() const { return m_color; }
     // What icon and text are drawn in.
     [[nodiscard]] QColor foreground() const { return m_foreground; }
