@@ -70,23 +70,23 @@ void TestAiChatRecords::messagesRead_data()
     const QString now = QString::number(kFixedNow.toMSecsSinceEpoch());
     const QString at = QString::number(QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 456)).toMSecsSinceEpoch());
     QTest::newRow("user, its time") << R"({"role":"user","content":"Oi","timestamp":"2026-03-01T10:20:30.456"})"
-                                    << "user|Oi|" + at + "|-|0|0|-";
+                                    << QString("user|Oi|" + at + "|-|0|0|-");
     QTest::newRow("microseconds read") << R"({"role":"user","content":"Oi","timestamp":"2026-03-01T10:20:30.456789"})"
-                                       << "user|Oi|" + at + "|-|0|0|-";
-    QTest::newRow("role in capitals is the assistant") << R"({"role":"USER","content":"x"})" << "assistant|x|" + now + "|-|0|0|-";
-    QTest::newRow("no role, no content") << R"({})" << "assistant||" + now + "|-|0|0|-";
-    QTest::newRow("time that is not a date: now") << R"({"role":"user","timestamp":"ontem"})" << "user||" + now + "|-|0|0|-";
+                                       << QString("user|Oi|" + at + "|-|0|0|-");
+    QTest::newRow("role in capitals is the assistant") << R"({"role":"USER","content":"x"})" << QString("assistant|x|" + now + "|-|0|0|-");
+    QTest::newRow("no role, no content") << R"({})" << QString("assistant||" + now + "|-|0|0|-");
+    QTest::newRow("time that is not a date: now") << R"({"role":"user","timestamp":"ontem"})" << QString("user||" + now + "|-|0|0|-");
     QTest::newRow("null like absent") << R"({"role":"user","content":null,"timestamp":null,"thinking_ms":null,"insight_cards":null})"
-                                      << "user||" + now + "|-|0|0|-";
-    QTest::newRow("thinking time truncated") << R"({"thinking_ms":1530.8})" << "assistant||" + now + "|1530|0|0|-";
-    QTest::newRow("negative thinking truncated toward zero") << R"({"thinking_ms":-2.9})" << "assistant||" + now + "|-2|0|0|-";
+                                      << QString("user||" + now + "|-|0|0|-");
+    QTest::newRow("thinking time truncated") << R"({"thinking_ms":1530.8})" << QString("assistant||" + now + "|1530|0|0|-");
+    QTest::newRow("negative thinking truncated toward zero") << R"({"thinking_ms":-2.9})" << QString("assistant||" + now + "|-2|0|0|-");
     QTest::newRow("non-object cards skipped")
         << R"({"insight_cards":["texto",{"id":"a","title":"T","value":"3"},7],"suggested_routes":[{"label":"L","route":"/x"}]})"
-        << "assistant||" + now + "|-|1|1|-";
+        << QString("assistant||" + now + "|-|1|1|-");
     QTest::newRow("a plan without rationale is none") << R"({"study_cycle_plan":{"kind":"createGroup"}})"
-                                                      << "assistant||" + now + "|-|0|0|-";
+                                                      << QString("assistant||" + now + "|-|0|0|-");
     QTest::newRow("a plan") << R"({"study_cycle_plan":{"kind":"adjustWeights","rationale":"Equilibrar"}})"
-                            << "assistant||" + now + "|-|0|0|Equilibrar";
+                            << QString("assistant||" + now + "|-|0|0|Equilibrar");
     QTest::newRow("time as a number fails") << R"({"timestamp":1700000000})" << "error";
     QTest::newRow("content not a text fails") << R"({"content":["a"]})" << "error";
     QTest::newRow("cards not an array fails") << R"({"insight_cards":{"id":"a"}})" << "error";

@@ -242,7 +242,7 @@ void TestAiChatService::aTurnOfTheHost()
     for (const QString &e : events)
         if (e.startsWith(QLatin1String("delta:")))
             streamed += e.mid(6);
-    QCOMPARE(events.last(), QStringLiteral("complete:") + streamed + QStringLiteral("|deep"));
+    QCOMPARE(events.last(), QString(QStringLiteral("complete:") + streamed + QStringLiteral("|deep")));
     QCOMPARE(activeTurns(), 0);
 
     // A level the host does not open: the level event and nothing else.
@@ -340,7 +340,7 @@ void TestAiChatService::headTimeOutAndCancel()
 {
     QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 1500}, {"path", kStreamPath}}), 204);
     auto s = service(150ms);
-    QCOMPARE(run(*s, turn(QStringLiteral("Oi"))), QStringList{QStringLiteral("error:") + QString::fromUtf8(AiChatService::kTimedOut)});
+    QCOMPARE(run(*s, turn(QStringLiteral("Oi"))), QStringList{QString(QStringLiteral("error:") + QString::fromUtf8(AiChatService::kTimedOut))});
     // Cancelled while waiting for the head: nothing at all.
     auto out = std::make_shared<Collected>();
     auto r = startTask(collectTurn(s.get(), turn(QStringLiteral("Oi")), out));
@@ -355,7 +355,7 @@ void TestAiChatService::idleTimeOut()
     auto s = service(30s, 300ms);
     const QStringList events = run(*s, turn(QStringLiteral("responde lento")));
     QVERIFY2(!events.isEmpty(), "no events");
-    QCOMPARE(events.last(), QStringLiteral("error:") + QString::fromUtf8(AiChatService::kTimedOut));
+    QCOMPARE(events.last(), QString(QStringLiteral("error:") + QString::fromUtf8(AiChatService::kTimedOut)));
 }
 
 void TestAiChatService::cancelMidBodySilencesEverything()

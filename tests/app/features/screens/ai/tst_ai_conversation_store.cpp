@@ -181,9 +181,9 @@ void TestAiConversationStore::titles_data()
     QTest::newRow("Unicode spaces") << QString::fromUtf8("a\u00A0\u2003b\u3000c") << "a b c";
     QTest::newRow("only white space") << " \n \t " << "Nova conversa";
     QTest::newRow("exactly 40 kept whole") << QString(40, u'a') << QString(40, u'a');
-    QTest::newRow("45 with a space at 40") << QString(39, u'a') + QStringLiteral(" bcdef") << QString(39, u'a') + QChar(0x2026);
-    QTest::newRow("41 cut") << QString(41, u'b') << QString(40, u'b') + QChar(0x2026);
-    QTest::newRow("a pair not split") << QString(39, u'c') + QString::fromUtf8("𝛼𝛼") << QString(39, u'c') + QChar(0x2026);
+    QTest::newRow("45 with a space at 40") << QString(QString(39, u'a') + QStringLiteral(" bcdef")) << QString(QString(39, u'a') + QChar(0x2026));
+    QTest::newRow("41 cut") << QString(41, u'b') << QString(QString(40, u'b') + QChar(0x2026));
+    QTest::newRow("a pair not split") << QString(QString(39, u'c') + QString::fromUtf8("𝛼𝛼")) << QString(QString(39, u'c') + QChar(0x2026));
 }
 
 void TestAiConversationStore::titles()
