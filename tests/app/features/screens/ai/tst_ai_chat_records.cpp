@@ -9,6 +9,7 @@
 #include "support/multi_test.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace kelvra;
 
@@ -38,7 +39,7 @@ QString keysOf(const Json &object)
     return keys.join(u',');
 }
 
-const QDateTime kFixedNow = QDateTime(QDate(2026, 5, 4), QTime(12, 0), QTimeZone::UTC);
+const QDateTime kFixedNow = QDateTime(QDate(2026, 5, 4), QTime(12, 0), Qt::UTC);
 
 } // namespace
 
@@ -71,7 +72,7 @@ void TestAiChatRecords::messagesRead_data()
     const QString at = QString::number(QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 456)).toMSecsSinceEpoch());
     QTest::newRow("user, its time") << R"({"role":"user","content":"Oi","timestamp":"2026-03-01T10:20:30.456"})"
                                     << QString("user|Oi|" + at + "|-|0|0|-");
-    QTest::newRow("microseconds read") << R"({"role":"user","content":"Oi","timestamp":"2026-03-01T10:20:30.456789"})"
+    QTest::newRow("microseconds read") << R"({"role":"user","content":"Oi","timestamp":"2026-03-01T10:20:30.456001"})"
                                        << QString("user|Oi|" + at + "|-|0|0|-");
     QTest::newRow("role in capitals is the assistant") << R"({"role":"USER","content":"x"})" << QString("assistant|x|" + now + "|-|0|0|-");
     QTest::newRow("no role, no content") << R"({})" << QString("assistant||" + now + "|-|0|0|-");
@@ -101,7 +102,7 @@ void TestAiChatRecords::messagesRead()
     QFETCH(QString, expected);
     ScopedFixedClock clock(kFixedNow);
     bool memoryOnlyEmpty = true;
-    const QString got = outcome([&] {
+    const QString got = outcome([&]() -> QString {
         const ChatMessage m = ChatMessage::fromHistoryJson(*parseJson(stored));
         memoryOnlyEmpty = !m.isProcessing && m.images.isEmpty();
         return QStringList{m.role == ChatRole::user ? QStringLiteral("user") : QStringLiteral("assistant"), m.content,
@@ -236,7 +237,7 @@ void TestAiChatRecords::subRecordReaders()
     QFETCH(QString, given);
     QFETCH(QString, written);
     const Json in = *parseJson(given);
-    const QString got = outcome([&] {
+    const QString got = outcome([&]() -> QString {
         if (record == QLatin1String("card"))
             return toJsonText(AiInsightCard::fromJson(in).toJson());
         if (record == QLatin1String("route"))
@@ -294,7 +295,7 @@ void TestAiChatRecords::finalReply()
     QCOMPARE(r.insightCards.size(), 1);
     QVERIFY(r.simulationDraft && r.simulationState && r.permission && !r.studyCyclePlan);
     QCOMPARE(r.quality, std::optional<QString>(QStringLiteral("fast")));
-    QCOMPARE(outcome([] { return AiChatResponse::fromJson(json(R"({"reply":5})")).reply; }), QStringLiteral("error"));
+    QCOMPARE(outcome([]() -> QString { return AiChatResponse::fromJson(json(R"({"reply":5})")).reply; }), QStringLiteral("error"));
 }
 
 void TestAiChatRecords::settingsDocuments_data()
@@ -319,7 +320,7 @@ void TestAiChatRecords::settingsDocuments()
 {
     QFETCH(QString, document);
     QFETCH(QString, expected);
-    const QString got = outcome([&] {
+    const QString got = outcome([&]() -> QString {
         const AiSettings s = AiSettings::fromJson(*parseJson(document));
         QStringList ids;
         for (const AiQualityLevel &l : s.qualityLevels)

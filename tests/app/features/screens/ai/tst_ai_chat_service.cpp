@@ -4,7 +4,6 @@
 // grant and revoke, and creating a simulation with each refusal.
 
 #include "features/screens/ai/services/ai_chat_service.h"
-#include "features/screens/questions/question_test_support.h"
 #include "support/backend_controls.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
@@ -66,6 +65,21 @@ QCoro::Task<> collectTurn(AiChatService *service, AiChatTurnInput input, std::sh
             break;
     }
     out->done = true;
+}
+
+// The message of the AiChatException a failed call raised; another error's own text.
+template<typename T>
+QString chatErrorOf(const TaskResult<T> &r)
+{
+    if (!r.failed())
+        return QStringLiteral("no error");
+    try {
+        std::rethrow_exception(r.outcome->error);
+    } catch (const AiChatException &e) {
+        return e.message();
+    } catch (...) {
+        return QStringLiteral("other: ") + r.error();
+    }
 }
 
 AiChatTurnInput turn(const QString &message)
@@ -138,9 +152,9 @@ private:
 void TestAiChatService::init()
 {
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    m_uid = newStudent(m_session, "iara.ai");
+    m_uid = m_session.signUp(LocalSession::email("iara.ai"));
     QVERIFY(!m_uid.isEmpty());
-    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}})); // level 5
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"birth_month", 1}, {"birth_year", 2008}})); // level 5
     QVERIFY(pace(1));
     AiChatService::cachedUserConfig().reset();
 }
@@ -246,7 +260,7 @@ void TestAiChatService::aTurnOfTheHost()
     QCOMPARE(activeTurns(), 0);
 
     // A level the host does not open: the level event and nothing else.
-    QVERIFY(m_session.setProfileColumns(Json{{"xp", 0}}));
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", 0}, {"birth_month", 1}, {"birth_year", 2008}}));
     QCOMPARE(run(*s, turn(QStringLiteral("Oi"))), QStringList{"level:5"});
     // The host's bodies: as the service built them, token only in the header.
     bool sawToken = false;
@@ -330,8 +344,7 @@ void TestAiChatService::signedOutSendsNothing()
     KELVRA_AWAIT(granted, s.grantPermission(QStringLiteral("cycle.reorder_trail")));
     QVERIFY(!granted.value());
     auto created = runTask(s.createSimulation(SimulationDraft{}));
-    QVERIFY(created.failed());
-    QVERIFY(created.error().contains(QLatin1String("Usuário não autenticado")));
+    QCOMPARE(chatErrorOf(created), QStringLiteral("Usuário não autenticado"));
     for (const auto &e : log.entries())
         QVERIFY2(!e.path.startsWith(QLatin1String("/ai-host")), qPrintable(e.path));
 }
@@ -436,7 +449,7 @@ void TestAiChatService::settingsGrantAndRevoke()
     QCOMPARE(again.value()->userConfig, std::optional<AiUserConfig>(AiUserConfig{false, {QStringLiteral("cycle.reorder_trail")}}));
     QVERIFY(m_session.signOut());
     QVERIFY(waitUntil([] { return !AiChatService::cachedUserConfig(); }, 5000));
-    QVERIFY(!newStudent(m_session, "outra.ai").isEmpty());
+    QVERIFY(!m_session.signUp(LocalSession::email("outra.ai")).isEmpty());
     KELVRA_AWAIT(other, s->fetchSettings());
     QCOMPARE(other.value()->userConfig, std::optional<AiUserConfig>(AiUserConfig{true, {}}));
 
@@ -534,8 +547,8 @@ void TestAiChatService::createSimulation()
     std::reverse(ids.begin(), ids.end());
     // Another student (the first is in the exam just started): the same questions chosen.
     QVERIFY(m_session.signOut());
-    QVERIFY(!newStudent(m_session, "outro.ai").isEmpty());
-    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}}));
+    QVERIFY(!m_session.signUp(LocalSession::email("outro.ai")).isEmpty());
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"birth_month", 1}, {"birth_year", 2008}}));
     SimulationDraft fixed;
     fixed.title = QStringLiteral("As mesmas, ao contrário");
     fixed.questionIds = ids.mid(0, 3);
@@ -565,7 +578,7 @@ void TestAiChatService::createRefusals()
     QFETCH(QString, draft);
     QFETCH(qint64, xp);
     QFETCH(int, status);
-    QVERIFY(m_session.setProfileColumns(Json{{"xp", xp}}));
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", xp}, {"birth_month", 1}, {"birth_year", 2008}}));
     auto s = service();
     auto r = runTask(s->createSimulation(SimulationDraft::fromJson(*parseJson(draft))));
     QVERIFY(r.failed());
@@ -587,11 +600,11 @@ void TestAiChatService::createAnswerShapes()
     QCOMPARE(noId.value().id, QString());
     QVERIFY(failNext(m_session, kCreatePath, 200, Json{{"ok", true}}));
     auto invalid = runTask(s->createSimulation(SimulationDraft{}));
-    QVERIFY(invalid.failed());
-    QVERIFY(invalid.error().contains(QLatin1String("Resposta inválida do servidor")));
+    QCOMPARE(chatErrorOf(invalid), QStringLiteral("Resposta inválida do servidor"));
     QVERIFY(failNext(m_session, kCreatePath, 200, Json{{"created", "abc"}}));
     auto wrongType = runTask(s->createSimulation(SimulationDraft{}));
     QVERIFY(wrongType.failed());
+    QVERIFY(chatErrorOf(wrongType).startsWith(QLatin1String("other: ")));
 }
 
 KELVRA_TEST_CLASS(TestAiChatService)

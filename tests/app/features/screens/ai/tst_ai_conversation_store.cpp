@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -195,7 +196,7 @@ void TestAiConversationStore::titles()
 
 void TestAiConversationStore::idsAreMicroseconds()
 {
-    ScopedFixedClock clock(QDateTime(QDate(2026, 4, 10), QTime(12, 0, 0, 250), QTimeZone::UTC));
+    ScopedFixedClock clock(QDateTime(QDate(2026, 4, 10), QTime(12, 0, 0, 250), Qt::UTC));
     const QString id = AiConversationService::generateId();
     QCOMPARE(id, QString::number(Clock::nowMs() * 1000));
     QCOMPARE(id.size(), 16);
