@@ -38,12 +38,21 @@ QList<AiConversation> AiConversationService::listConversations(const QString &us
     const Box &box = HiveDB::instance().conversations();
     const QString prefix = userId + QLatin1Char(':');
     QList<AiConversation> out;
-    for (const QString &key : box.keys()) {
-        if (!key.startsWith(prefix))
-            continue;
-        auto conversation = readConversation(box, key);
-        if (conversation && conversation->userId == userId)
-            out.push_back(std::move(*conversation));
+    try {
+        // One read of the box; a record that does not decode sends it key by key below.
+        for (const AiConversation &c : box.records<AiConversation>()) {
+            if (c.userId == userId)
+                out.push_back(c);
+        }
+    } catch (const BoxStoreError &) {
+        out.clear();
+        for (const QString &key : box.keys()) {
+            if (!key.startsWith(prefix))
+                continue;
+            auto conversation = readConversation(box, key);
+            if (conversation && conversation->userId == userId)
+                out.push_back(std::move(*conversation));
+        }
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const AiConversation &a, const AiConversation &b) { return a.updatedAt > b.updatedAt; });
