@@ -156,9 +156,21 @@ std::variant<QStringList, HttpResponse> AiChatHost::draftQuestions(const Json &d
                                  "LEFT JOIN subjects s ON s.id = q.subject_id WHERE q.correct_alternative_id IS NOT NULL");
     SqlArgs args;
     if (const QString subject = aiDraftText(draft, "subject"); !subject.isEmpty()) {
-        sql += QStringLiteral(" AND (lower(q.subject_id) = lower(?) OR lower(s.name) = lower(?))");
-        args.push_back(subject);
-        args.push_back(subject);
+        // By id or by name, accents and case aside ("matematica" is Matemática).
+        const QString wanted = searchFolded(subject).trimmed();
+        QStringList ids;
+        for (const Json &row : m_db.rows(QStringLiteral("SELECT id, name FROM subjects"))) {
+            if (searchFolded(readString(row, "id")).trimmed() == wanted || searchFolded(readString(row, "name")).trimmed() == wanted)
+                ids << readString(row, "id");
+        }
+        if (ids.isEmpty())
+            ids << QString(); // no subject of that name: nothing matches
+        QStringList marks;
+        for (const QString &id : std::as_const(ids)) {
+            marks << QStringLiteral("?");
+            args.push_back(id);
+        }
+        sql += QStringLiteral(" AND q.subject_id IN (%1)").arg(marks.join(u','));
     }
     if (const QString olympiad = aiDraftText(draft, "olympiad"); !olympiad.isEmpty()) {
         sql += QStringLiteral(" AND (lower(o.slug) = lower(?) OR lower(o.short_name) = lower(?) OR lower(o.name) = lower(?) "

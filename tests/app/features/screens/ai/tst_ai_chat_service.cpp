@@ -531,7 +531,7 @@ void TestAiChatService::createSimulation()
     SimulationDraft draft;
     draft.title = QStringLiteral("Revisão de contagem");
     draft.questionCount = 4;
-    draft.subject = QStringLiteral("Matemática");
+    draft.subject = QStringLiteral("matematica"); // accents and case aside
     KELVRA_AWAIT(created, s->createSimulation(draft));
     const QString roomId = created.value().id;
     QVERIFY(!roomId.isEmpty());
