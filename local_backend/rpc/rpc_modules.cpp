@@ -30,6 +30,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerTimerActivitiesRpc(catalogue);
     registerLeagueRpc(catalogue);
     registerProfileRpc(catalogue);
+    registerAiHostRpc(catalogue);
 }
 
 } // namespace kelvra::backend

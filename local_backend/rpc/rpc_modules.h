@@ -29,6 +29,7 @@ void registerTimerRpc(ApiCatalogue &catalogue);
 void registerTimerActivitiesRpc(ApiCatalogue &catalogue);
 void registerLeagueRpc(ApiCatalogue &catalogue);
 void registerProfileRpc(ApiCatalogue &catalogue);
+void registerAiHostRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

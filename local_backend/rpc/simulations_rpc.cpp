@@ -301,14 +301,35 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config)
     const bool enem = readString(config, "simulation_type") == QLatin1String("enem");
     // An official exam is taken whole, in its own order.
     const bool official = readString(config, "mode") == QLatin1String("official");
-    std::vector<Json> pool = official ? simOfficialExamQuestions(db, config)
-                             : enem   ? simEnemCandidates(db, config)
-                                      : simOlympiadCandidates(db, config);
+    // Questions chosen beforehand (olympiad ones, such as the AI tutor's drafts) are taken
+    // as given, in their order.
+    const Json fixedIds = config.value("question_ids", Json());
+    const bool fixed = fixedIds.is_array() && !fixedIds.empty();
+    if (fixed && (enem || official))
+        throw SimRefusal("invalid_config");
+    std::vector<Json> pool;
+    if (fixed) {
+        for (const Json &id : fixedIds) {
+            const auto row = id.is_string()
+                                 ? db.one(QStringLiteral("SELECT id, year, level, stage, question_type, statement, difficulty, "
+                                                         "olympiad_id, correct_alternative_id FROM questions WHERE id = ? AND "
+                                                         "correct_alternative_id IS NOT NULL"),
+                                          {QString::fromStdString(id.get<std::string>())})
+                                 : std::nullopt;
+            if (!row)
+                throw SimRefusal("no_questions_found");
+            pool.push_back(*row);
+        }
+        if (readInt(config, "question_count", 10) != qint64(pool.size()))
+            throw SimRefusal("question_count_invalid");
+    } else {
+        pool = official ? simOfficialExamQuestions(db, config) : enem ? simEnemCandidates(db, config) : simOlympiadCandidates(db, config);
+    }
     const qint64 count = official ? qint64(pool.size()) : readInt(config, "question_count", 10);
     if (pool.empty() || qint64(pool.size()) < count)
         throw SimRefusal("no_questions_found");
     QRandomGenerator rng(quint32(simSeedOf(roomId)));
-    if (!official)
+    if (!official && !fixed)
         std::shuffle(pool.begin(), pool.end(), rng);
     pool.resize(size_t(count));
     if (!official && readString(config, "order") == QLatin1String("progressive"))

@@ -59,6 +59,16 @@ HttpResponse AiChatHost::handle(const HttpRequest &request, const QString &subPa
             return serviceError(405, QStringLiteral("Método não permitido."));
         return chatStream(request);
     }
+    if (subPath == QLatin1String("ai/settings")) {
+        if (request.method != "GET" && request.method != "PUT")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        return settingsRoute(request);
+    }
+    if (subPath == QLatin1String("ai/questions/create")) {
+        if (request.method != "POST")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        return createSimulation(request);
+    }
     if (subPath == QLatin1String("ai/questions/analyze")) {
         if (request.method != "POST")
             return serviceError(405, QStringLiteral("Método não permitido."));
@@ -117,16 +127,26 @@ std::pair<QString, QString> AiChatHost::inBodyRefusal(const Caller &caller)
 // refuses.
 Json AiChatHost::callAs(const Caller &caller, const QString &procedure)
 {
+    const auto reply = callWith(caller, procedure, Json::object());
+    return reply && reply->is_object() ? *reply : Json::object();
+}
+
+std::optional<Json> AiChatHost::callWith(const Caller &caller, const QString &procedure, const Json &params, QString *error)
+{
     const ProcedureSpec *spec = m_catalogue.procedure(procedure);
-    if (!spec)
-        return Json::object();
-    RpcCall call{procedure, Json::object(), caller, m_db, m_clock.now(), QUrl(), QString()};
+    if (!spec) {
+        if (error)
+            *error = QStringLiteral("missing procedure");
+        return std::nullopt;
+    }
+    RpcCall call{procedure, params, caller, m_db, m_clock.now(), QUrl(), QString()};
     try {
-        const Json reply = spec->handler(call);
-        return reply.is_object() ? reply : Json::object();
+        return spec->handler(call);
     } catch (const std::exception &e) {
-        qCWarning(lcBackend) << "⚠️ backend: AI host could not read" << procedure << e.what();
-        return Json::object();
+        qCWarning(lcBackend) << "⚠️ backend: AI host could not run" << procedure << e.what();
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return std::nullopt;
     }
 }
 

@@ -4,6 +4,9 @@
 // the application only shows: a signed-in caller, no suspension, level 5 or more, age
 // 14 or more, a guardian who allows the AI, and one turn at a time per student.
 // POST /ai/questions/analyze grades written answers (question_analysis_host.h).
+// GET and PUT /ai/settings keep each student's AI settings (table ai_user_settings);
+// POST /ai/questions/create makes a simulation room from a reply's draft through the
+// backend's own create_room, run as the caller (ai_host_routes.cpp).
 
 #include "local_backend/server/access_keys.h"
 #include "local_backend/server/api_catalogue.h"
@@ -14,6 +17,8 @@
 
 #include <QObject>
 #include <QSet>
+#include <QStringList>
+#include <variant>
 
 namespace kelvra::backend {
 
@@ -25,6 +30,7 @@ public:
     static constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024; // decoded, per picture
     // Room for the pictures as Base64 data URLs beside the text.
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxDraftQuestions = 30;
 
     AiChatHost(Database &db, const ServerClock &clock, const AccessKeys &keys, const ApiCatalogue &catalogue,
                QObject *parent = nullptr);
@@ -36,8 +42,22 @@ public:
     [[nodiscard]] const AiChatTimings &timings() const { return m_timings; }
     [[nodiscard]] int activeTurns() const { return int(m_activeUsers.size()); }
 
+    // The permissions a student may grant for good.
+    [[nodiscard]] static const QStringList &knownPermissions();
+
 private:
     HttpResponse chatStream(const HttpRequest &request);
+    HttpResponse settingsRoute(const HttpRequest &request);
+    HttpResponse createSimulation(const HttpRequest &request);
+    // The student's settings document, the row made with the defaults on first read.
+    [[nodiscard]] Json settingsOf(const QString &userId);
+    [[nodiscard]] Json userConfigOf(const QString &userId);
+    // The chosen questions of a draft, or the Portuguese refusal.
+    [[nodiscard]] std::variant<QStringList, HttpResponse> draftQuestions(const Json &draft, qint64 count);
+    // A procedure run as the caller; its reply, or none when it is missing or raised
+    // (then *error holds the reason).
+    [[nodiscard]] std::optional<Json> callWith(const Caller &caller, const QString &procedure, const Json &params,
+                                               QString *error = nullptr);
     // The reason a turn may not stream, as an in-body error's code and text; empty: none.
     [[nodiscard]] std::pair<QString, QString> inBodyRefusal(const Caller &caller);
     [[nodiscard]] Json callAs(const Caller &caller, const QString &procedure);

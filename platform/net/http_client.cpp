@@ -67,6 +67,12 @@ QCoro::Task<NetReply> HttpClient::post(GetRequest request, QByteArray body)
     return exchange(std::move(verb), std::move(request), std::move(body));
 }
 
+QCoro::Task<NetReply> HttpClient::put(GetRequest request, QByteArray body)
+{
+    QByteArray verb("PUT");
+    return exchange(std::move(verb), std::move(request), std::move(body));
+}
+
 QCoro::Task<NetReply> HttpClient::exchange(QByteArray verb, GetRequest request, QByteArray body)
 {
     NetReply out;

@@ -50,6 +50,7 @@ public:
     QCoro::Task<NetReply> get(GetRequest request);
     // The same exchange with a body; the connect time-out ends once the body has gone out.
     QCoro::Task<NetReply> post(GetRequest request, QByteArray body);
+    QCoro::Task<NetReply> put(GetRequest request, QByteArray body);
 
     // Ends every request in flight; each comes back Cancelled.
     void cancelAll();

@@ -15,5 +15,6 @@ Q_LOGGING_CATEGORY(lcSimulations, "kelvra.simulations", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcStudy, "kelvra.study", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcExport, "kelvra.export", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcScreens, "kelvra.screens", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAiChat, "kelvra.ai", QtInfoMsg)
 
 } // namespace kelvra

@@ -19,5 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcSimulations) // kelvra.simulations
 Q_DECLARE_LOGGING_CATEGORY(lcStudy)       // kelvra.study: the study cycle
 Q_DECLARE_LOGGING_CATEGORY(lcExport)      // kelvra.export: PDFs and saved images
 Q_DECLARE_LOGGING_CATEGORY(lcScreens)     // kelvra.screens: dialogs, toasts, app bar
+Q_DECLARE_LOGGING_CATEGORY(lcAiChat)      // kelvra.ai: the AI tutor chat (never message texts or tokens)
 
 } // namespace kelvra

@@ -20,8 +20,13 @@ AiConversation AiConversationAdapter::readRecord(BoxReader &reader) const
         if (!list)
             throw BoxTypeError("field 5 is not a list");
         for (const BoxValue &element : *list) {
-            if (element.isMap())
-                c.messages.push_back(element.toJson());
+            if (!element.isMap())
+                continue;
+            try {
+                c.messages.push_back(ChatMessage::fromHistoryJson(element.toJson()));
+            } catch (const std::exception &e) {
+                throw BoxTypeError(std::string("field 5 holds a message that does not read: ") + e.what());
+            }
         }
     }
     c.userId = f.optionalString(6).value_or(QString());
@@ -32,8 +37,8 @@ void AiConversationAdapter::writeRecord(BoxWriter &writer, const AiConversation 
 {
     BoxList messages;
     messages.reserve(c.messages.size());
-    for (const Json &m : c.messages)
-        messages.push_back(BoxValue::fromJson(m));
+    for (const ChatMessage &m : c.messages)
+        messages.push_back(BoxValue::fromJson(m.toStorageJson()));
     writeBoxFields(writer, {{0, c.id},
                             {1, c.title},
                             {2, isoLocalText(c.createdAt)},

@@ -32,8 +32,8 @@ QString ms(const QDateTime &t)
 QString describe(const AiConversation &c)
 {
     Json messages = Json::array();
-    for (const Json &m : c.messages)
-        messages.push_back(m);
+    for (const ChatMessage &m : c.messages)
+        messages.push_back(m.toStorageJson());
     return QStringList{c.id, c.userId, c.title, ms(c.createdAt), ms(c.updatedAt),
                        c.hasSimulationDraft ? QStringLiteral("draft") : QStringLiteral("-"), toJsonText(messages)}
         .join(QLatin1Char('|'));
@@ -115,7 +115,11 @@ void TestAdapters::conversationRecords_data()
 {
     const QString created = QStringLiteral("2026-03-01T10:20:30.456");
     const QString updated = QStringLiteral("2026-03-02T11:00:00.001");
-    const BoxValue message = mapOf({{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), QStringLiteral("Oi")}});
+    const BoxValue message = mapOf({{QStringLiteral("role"), QStringLiteral("user")},
+                                    {QStringLiteral("content"), QStringLiteral("Oi")},
+                                    {QStringLiteral("timestamp"), QStringLiteral("2026-03-01T10:20:30.456")}});
+    const QString stored = QStringLiteral(R"({"role":"user","content":"Oi","timestamp":"2026-03-01T10:20:30.456",)"
+                                          R"("session_summary":null,"insight_cards":[],"suggested_routes":[]})");
     const QString base = QStringLiteral("c1|%1|Título|") + ms(kCreated) + QLatin1Char('|') + ms(kUpdated);
 
     QTest::addColumn<BoxFieldList>("fields");
@@ -123,14 +127,14 @@ void TestAdapters::conversationRecords_data()
     QTest::newRow("every field")
         << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("Título")}, {2, created}, {3, updated}, {4, true},
                         {5, BoxList{message}}, {6, QStringLiteral("u1")}}
-        << base.arg(QStringLiteral("u1")) + QStringLiteral(R"(|draft|[{"role":"user","content":"Oi"}])");
+        << base.arg(QStringLiteral("u1")) + QStringLiteral("|draft|[") + stored + u']';
     QTest::newRow("no owner, no flag, no messages")
         << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("Título")}, {2, created}, {3, updated}}
         << base.arg(QString()) + QStringLiteral("|-|[]");
     QTest::newRow("messages mixed with other values")
         << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("Título")}, {2, created}, {3, updated},
                         {5, BoxList{7, message, QStringLiteral("texto"), BoxValue(), BoxList{message}}}}
-        << base.arg(QString()) + QStringLiteral(R"(|-|[{"role":"user","content":"Oi"}])");
+        << base.arg(QString()) + QStringLiteral("|-|[") + stored + u']';
     QTest::newRow("microseconds read as the same instant")
         << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("Título")},
                         {2, QStringLiteral("2026-03-01T10:20:30.456000")}, {3, QStringLiteral("2026-03-02T11:00:00.000999")}}
@@ -141,6 +145,10 @@ void TestAdapters::conversationRecords_data()
     QTest::newRow("title missing") << BoxFieldList{{0, QStringLiteral("c1")}, {2, created}, {3, updated}} << "type error";
     QTest::newRow("time that does not parse")
         << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("T")}, {2, QStringLiteral("ontem")}, {3, updated}}
+        << "type error";
+    QTest::newRow("a message that does not read")
+        << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("T")}, {2, created}, {3, updated},
+                        {5, BoxList{mapOf({{QStringLiteral("content"), 7}})}}}
         << "type error";
     QTest::newRow("owner of the wrong kind")
         << BoxFieldList{{0, QStringLiteral("c1")}, {1, QStringLiteral("T")}, {2, created}, {3, updated}, {6, 12}}
@@ -165,8 +173,9 @@ void TestAdapters::conversationRoundTripKeepsEveryField()
     c.createdAt = kCreated;
     c.updatedAt = kUpdated.toUTC();
     c.hasSimulationDraft = true;
-    c.messages = {*parseJson(QStringLiteral(R"({"role":"assistant","content":"x","steps":[{"key":"a","label":"b"}],"thinkingMs":12})")),
-                  *parseJson(QStringLiteral(R"({"role":"user","content":"y","timestamp":"2026-03-01T10:20:30.456"})"))};
+    c.messages = {ChatMessage::fromHistoryJson(*parseJson(QStringLiteral(
+                      R"({"role":"assistant","content":"x","steps":[{"key":"a","label":"b"}],"thinking_ms":12})"))),
+                  ChatMessage::fromHistoryJson(*parseJson(QStringLiteral(R"({"role":"user","content":"y","timestamp":"2026-03-01T10:20:30.456"})")))};
     const QByteArray bytes = test::write<AiConversation, AiConversationAdapter>(c);
     QCOMPARE(bytes.at(0), char(7));
     QCOMPARE(describe(test::read<AiConversation, AiConversationAdapter>(bytes)), describe(c));

@@ -1,21 +1,20 @@
 #include "features/screens/ai/models/ai_question_attachment.h"
 
+#include "features/screens/ai/models/ai_record_json.h"
+
 namespace kelvra {
 
 namespace {
 
-// A text as it is; a number or a flag as JSON writes it; anything else (null, missing,
-// a list or a map) empty.
-QString attachmentText(const Json &json, const char *key)
+// A text as it is; any other JSON value in its JSON text form; absent or null empty.
+QString attachmentIdText(const Json &json)
 {
-    if (!json.is_object())
+    const Json *value = airecord::present(json, "id");
+    if (!value)
         return {};
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null() || it->is_object() || it->is_array())
-        return {};
-    if (it->is_string())
-        return it->get<QString>();
-    return QString::fromStdString(it->dump());
+    if (value->is_string())
+        return QString::fromStdString(value->get_ref<const std::string &>());
+    return QString::fromStdString(value->dump());
 }
 
 } // namespace
@@ -25,10 +24,15 @@ Json AiQuestionAttachment::toJson() const
     return Json{{"source", source}, {"id", id}, {"label", label}, {"preview", preview}};
 }
 
+Json AiQuestionAttachment::toRequestJson() const
+{
+    return Json{{"source", source}, {"id", id}};
+}
+
 AiQuestionAttachment AiQuestionAttachment::fromJson(const Json &json)
 {
-    return {attachmentText(json, "source"), attachmentText(json, "id"), attachmentText(json, "label"),
-            attachmentText(json, "preview")};
+    return {airecord::text(json, "source", {}), attachmentIdText(json), airecord::text(json, "label", {}),
+            airecord::text(json, "preview", {})};
 }
 
 } // namespace kelvra
