@@ -33,21 +33,21 @@ constexpr int kGabaritoDialogWidth = 1040;
 constexpr int kGabaritoDialogHeight = 820;
 constexpr int kGabaritoDialogInset = 20;
 constexpr double kGabaritoSheetHeight = 0.85;
-constexpr double kCardPad = 14;
-constexpr double kCardTile = 30;
-constexpr double kCardHeaderGap = 10;
-constexpr double kCardLine = 20;
-constexpr double kCardLineGap = 4;
-constexpr double kCardLabelWidth = 24;
-constexpr double kCardPercentWidth = 42;
-constexpr double kCardCountWidth = 30;
-constexpr double kCardBar = 8;
-constexpr double kCardRadius = 12;
-constexpr double kCardBorderAlpha = 0.4;
-constexpr double kCardTileTint = 0.12;
-constexpr double kCardChipTint = 0.16;
-constexpr double kPillFill = 0.12;
-constexpr double kPillBorder = 0.35;
+constexpr double kGabCardPad = 14;
+constexpr double kGabCardTile = 30;
+constexpr double kGabCardHeaderGap = 10;
+constexpr double kGabCardLine = 20;
+constexpr double kGabCardLineGap = 4;
+constexpr double kGabCardLabelWidth = 24;
+constexpr double kGabCardPercentWidth = 42;
+constexpr double kGabCardCountWidth = 30;
+constexpr double kGabCardBar = 8;
+constexpr double kGabCardRadius = 12;
+constexpr double kGabCardBorderAlpha = 0.4;
+constexpr double kGabCardTileTint = 0.12;
+constexpr double kGabCardChipTint = 0.16;
+constexpr double kGabPillFill = 0.12;
+constexpr double kGabPillBorder = 0.35;
 
 const ui::Rgba kGabaritoFaintBar = ui::color::TextMuted.withAlpha(0.45);
 } // namespace
@@ -131,9 +131,9 @@ QString GabaritoCard::timeText() const
 int GabaritoCard::heightForWidth(int) const
 {
     const double s = m_scale;
-    double h = 2 * kCardPad * s + kCardTile * s;
+    double h = 2 * kGabCardPad * s + kGabCardTile * s;
     if (!m_lines.isEmpty())
-        h += kCardHeaderGap * s + double(m_lines.size()) * kCardLine * s + double(m_lines.size() - 1) * kCardLineGap * s;
+        h += kGabCardHeaderGap * s + double(m_lines.size()) * kGabCardLine * s + double(m_lines.size() - 1) * kGabCardLineGap * s;
     return int(std::ceil(h));
 }
 
@@ -150,24 +150,24 @@ void GabaritoCard::paintEvent(QPaintEvent *)
     const Responsive rs = stats::rs(this);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath frame;
-    frame.addRoundedRect(box, kCardRadius * s, kCardRadius * s);
+    frame.addRoundedRect(box, kGabCardRadius * s, kGabCardRadius * s);
     p.fillPath(frame, stats::Surface.color());
     const Outcome o = outcome();
     const QColor border = o == Outcome::none ? stats::BorderQuiet.color()
-                                             : ui::withAlpha(o == Outcome::right ? stats::Good : stats::Bad, kCardBorderAlpha);
+                                             : ui::withAlpha(o == Outcome::right ? stats::Good : stats::Bad, kGabCardBorderAlpha);
     p.setPen(QPen(border, ui::space::Hairline));
     p.drawPath(frame);
 
-    const double pad = kCardPad * s;
+    const double pad = kGabCardPad * s;
     const double left = box.left() + pad;
     const double right = box.right() - pad;
     double x = left;
     const double top = box.top() + pad;
-    const double tile = kCardTile * s;
+    const double tile = kGabCardTile * s;
     const QRectF tileBox(x, top, tile, tile);
     QPainterPath tilePath;
     tilePath.addRoundedRect(tileBox, ui::radius::Control * s, ui::radius::Control * s);
-    p.fillPath(tilePath, ui::withAlpha(stats::Purple, kCardTileTint));
+    p.fillPath(tilePath, ui::withAlpha(stats::Purple, kGabCardTileTint));
     p.setPen(stats::Purple.color());
     p.setFont(ui::font(ui::TextStyle{rs.text(13), ui::FontWeight::Bold}));
     p.drawText(tileBox, Qt::AlignCenter, QString::number(m_question.questionOrder));
@@ -201,7 +201,7 @@ void GabaritoCard::paintEvent(QPaintEvent *)
     const QRectF chip(x, top + (tile - chipH) / 2, chipW, chipH);
     QPainterPath chipPath;
     chipPath.addRoundedRect(chip, chipH / 2, chipH / 2);
-    p.fillPath(chipPath, ui::withAlpha(stats::Good, kCardChipTint));
+    p.fillPath(chipPath, ui::withAlpha(stats::Good, kGabCardChipTint));
     p.setFont(chipFont);
     p.setPen(stats::Good.color());
     p.drawText(chip, Qt::AlignCenter, label);
@@ -219,20 +219,20 @@ void GabaritoCard::paintEvent(QPaintEvent *)
         p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(f).elidedText(resultText(), Qt::ElideRight, textBox.width()));
     }
 
-    double y = top + tile + kCardHeaderGap * s;
-    const double lineH = kCardLine * s;
+    double y = top + tile + kGabCardHeaderGap * s;
+    const double lineH = kGabCardLine * s;
     const QFont countFont = ui::font(ui::TextStyle{rs.text(10.5), ui::FontWeight::Regular});
     const QFont pctFont = ui::font(ui::TextStyle{rs.text(12), ui::FontWeight::SemiBold});
     for (const GabaritoLine &line : m_lines) {
         const QColor labelColor = line.correct ? stats::Good.color() : line.chosen ? stats::Bad.color() : stats::TextTertiary.color();
         p.setFont(ui::font(ui::TextStyle{rs.text(13), line.correct || line.chosen ? ui::FontWeight::Bold : ui::FontWeight::Regular}));
         p.setPen(labelColor);
-        p.drawText(QRectF(left, y, kCardLabelWidth * s, lineH), Qt::AlignVCenter | Qt::AlignLeft, line.label);
-        const double countLeft = right - kCardCountWidth * s;
-        const double pctLeft = countLeft - kCardPercentWidth * s;
-        const double barLeft = left + kCardLabelWidth * s;
+        p.drawText(QRectF(left, y, kGabCardLabelWidth * s, lineH), Qt::AlignVCenter | Qt::AlignLeft, line.label);
+        const double countLeft = right - kGabCardCountWidth * s;
+        const double pctLeft = countLeft - kGabCardPercentWidth * s;
+        const double barLeft = left + kGabCardLabelWidth * s;
         const double barRight = pctLeft - 8 * s;
-        const double barH = kCardBar * s;
+        const double barH = kGabCardBar * s;
         const QRectF track(barLeft, y + (lineH - barH) / 2, std::max(0.0, barRight - barLeft), barH);
         QPainterPath trackPath;
         trackPath.addRoundedRect(track, barH / 2, barH / 2);
@@ -245,11 +245,11 @@ void GabaritoCard::paintEvent(QPaintEvent *)
         }
         p.setFont(pctFont);
         p.setPen(line.correct ? stats::Good.color() : stats::TextSecondary.color());
-        p.drawText(QRectF(pctLeft, y, kCardPercentWidth * s, lineH), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("%1%").arg(line.percent));
+        p.drawText(QRectF(pctLeft, y, kGabCardPercentWidth * s, lineH), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("%1%").arg(line.percent));
         p.setFont(countFont);
         p.setPen(stats::TextSecondary.color());
-        p.drawText(QRectF(countLeft, y, kCardCountWidth * s, lineH), Qt::AlignVCenter | Qt::AlignRight, QString::number(line.count));
-        y += lineH + kCardLineGap * s;
+        p.drawText(QRectF(countLeft, y, kGabCardCountWidth * s, lineH), Qt::AlignVCenter | Qt::AlignRight, QString::number(line.count));
+        y += lineH + kGabCardLineGap * s;
     }
 }
 
@@ -408,7 +408,7 @@ private:
 
 QWidget *gabaritoScorePill(const QString &text)
 {
-    auto *pill = new StatsPill(ui::withAlpha(stats::Good, kPillFill), ui::withAlpha(stats::Good, kPillBorder), 12, 6);
+    auto *pill = new StatsPill(ui::withAlpha(stats::Good, kGabPillFill), ui::withAlpha(stats::Good, kGabPillBorder), 12, 6);
     const Responsive rs = stats::rs(pill);
     pill->addView(new ui::TextBlockView(text, {rs.text(13), ui::FontWeight::Bold}, stats::Good.color(), 1));
     pill->setAccessibleName(text);

@@ -93,6 +93,11 @@ ui::PullToRefresh *HistoryRoomTab::pull() const
     return m_pull;
 }
 
+QScrollArea *HistoryRoomTab::scroll() const
+{
+    return m_scroll;
+}
+
 double HistoryRoomTab::windowWidth() const
 {
     return window() ? window()->width() : width();

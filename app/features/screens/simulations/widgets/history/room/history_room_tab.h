@@ -45,7 +45,7 @@ public:
     [[nodiscard]] Shows shows() const { return m_shows; }
     [[nodiscard]] QWidget *body() const { return m_body; }
     // The loaded layout's scroll area and its pull-to-refresh; none otherwise.
-    [[nodiscard]] QScrollArea *scroll() const { return m_scroll; }
+    [[nodiscard]] QScrollArea *scroll() const;
     [[nodiscard]] ui::PullToRefresh *pull() const;
     // The loaded layout's blocks in order (left column, then the standings), unwrapped.
     [[nodiscard]] const QList<QPointer<QWidget>> &blocks() const { return m_blocks; }

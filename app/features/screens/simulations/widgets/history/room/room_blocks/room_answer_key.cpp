@@ -329,6 +329,12 @@ RoomAnswerKey::RoomAnswerKey(const QList<GabaritoQuestion> &questions, const QLi
     setAccessibleName(QStringLiteral("Gabarito da prova"));
 }
 
+RoomAnswerKey::~RoomAnswerKey()
+{
+    // The chevron and the clip read m_open: they go before it.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
 void RoomAnswerKey::activate()
 {
     if (!m_wide) {

@@ -82,6 +82,7 @@ public:
     static constexpr std::chrono::milliseconds kToggle{260};
 
     RoomAnswerKey(const QList<GabaritoQuestion> &questions, const QList<MyAnswer> &answers, QWidget *parent = nullptr);
+    ~RoomAnswerKey() override;
 
     [[nodiscard]] bool isWide() const { return m_wide; }
     [[nodiscard]] bool isExpanded() const { return m_expanded; }

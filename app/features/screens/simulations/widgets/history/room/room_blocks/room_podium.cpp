@@ -20,16 +20,16 @@
 namespace kelvra {
 
 namespace {
-constexpr int kPodiumBaseWide = 120;
-constexpr int kPodiumBaseNarrow = 92;
-constexpr int kPodiumAvatarFirst = 60;
-constexpr int kPodiumAvatar = 46;
-constexpr int kPodiumMedal = 26;
-constexpr double kPodiumTint = 0.22;
-constexpr qreal kPodiumEdge = 3;
-constexpr qreal kPodiumRadius = 10;
-constexpr ui::Rgba kSilver{0xFFC0C0C0};
-constexpr ui::Rgba kBronze{0xFFCD7F32};
+constexpr int kRoomPodiumBaseWide = 120;
+constexpr int kRoomPodiumBaseNarrow = 92;
+constexpr int kRoomPodiumAvatarFirst = 60;
+constexpr int kRoomPodiumAvatar = 46;
+constexpr int kRoomPodiumMedal = 26;
+constexpr double kRoomPodiumTint = 0.22;
+constexpr qreal kRoomPodiumEdge = 3;
+constexpr qreal kRoomPodiumRadius = 10;
+constexpr ui::Rgba kRoomSilver{0xFFC0C0C0};
+constexpr ui::Rgba kRoomBronze{0xFFCD7F32};
 
 QWidget *podiumStep(const LeaderboardEntry &entry, int position, int stepHeight)
 {
@@ -45,7 +45,7 @@ QWidget *podiumStep(const LeaderboardEntry &entry, int position, int stepHeight)
     UserAvatarParams avatar;
     avatar.userId = entry.userId;
     avatar.name = entry.name;
-    avatar.size = int(rs.space(position == 1 ? kPodiumAvatarFirst : kPodiumAvatar));
+    avatar.size = int(rs.space(position == 1 ? kRoomPodiumAvatarFirst : kRoomPodiumAvatar));
     if (entry.avatarConfig.is_object() && !entry.avatarConfig.empty())
         avatar.avatarConfig = entry.avatarConfig;
     avatar.showRing = true;
@@ -68,7 +68,7 @@ QWidget *podiumStep(const LeaderboardEntry &entry, int position, int stepHeight)
 RoomPodiumPedestal::RoomPodiumPedestal(int position, int height, QColor color, QWidget *parent)
     : QWidget(parent), m_height(height), m_color(std::move(color))
 {
-    m_medal = medalWidget(position, int(stats::rs(this).space(kPodiumMedal)));
+    m_medal = medalWidget(position, int(stats::rs(this).space(kRoomPodiumMedal)));
     m_medal->setParent(this);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -119,15 +119,15 @@ void RoomPodiumPedestal::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, height() - h, width(), h);
     QPainterPath path;
-    path.addRoundedRect(box.adjusted(0, 0, 0, kPodiumRadius), kPodiumRadius, kPodiumRadius);
+    path.addRoundedRect(box.adjusted(0, 0, 0, kRoomPodiumRadius), kRoomPodiumRadius, kRoomPodiumRadius);
     p.setClipRect(box);
-    p.fillPath(path, stats::statsTint(m_color, kPodiumTint));
-    p.fillRect(QRectF(box.left(), box.top(), box.width(), kPodiumEdge), m_color);
+    p.fillPath(path, stats::statsTint(m_color, kRoomPodiumTint));
+    p.fillRect(QRectF(box.left(), box.top(), box.width(), kRoomPodiumEdge), m_color);
 }
 
 QColor RoomPodium::medalColor(int position)
 {
-    return position == 1 ? stats::Gold.color() : position == 2 ? kSilver.color() : kBronze.color();
+    return position == 1 ? stats::Gold.color() : position == 2 ? kRoomSilver.color() : kRoomBronze.color();
 }
 
 QList<std::optional<int>> RoomPodium::cells(const QList<LeaderboardEntry> &board)
@@ -195,7 +195,7 @@ RoomPodium::RoomPodium(const QList<LeaderboardEntry> &board, QWidget *parent) : 
                                         stats::Gold.color()));
     auto *row = new QHBoxLayout;
     row->setSpacing(int(rs.space(ui::space::GapSmall)));
-    const int base = int(rs.space(rs.isPhone() ? kPodiumBaseNarrow : kPodiumBaseWide));
+    const int base = int(rs.space(rs.isPhone() ? kRoomPodiumBaseNarrow : kRoomPodiumBaseWide));
     const int positions[3] = {2, 1, 3};
     for (int c = 0; c < 3; ++c) {
         if (!shown.at(c)) {
