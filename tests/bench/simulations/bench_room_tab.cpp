@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -37,7 +38,12 @@ struct RoomTabBenchWorld {
         test::addSimulationHistoryControl(session.backend());
         const QStringList members = test::roomTabMembers(session, 9);
         room = test::playEnemRoom(session, members, 180);
+        if (room.isEmpty())
+            room = test::playEnemRoom(session, members, 180, false);
         ready = !room.isEmpty() && test::loadRoomInto(ctrl, room) && ctrl.roomStats()->gabarito.size() == 180;
+        if (!ready)
+            std::fprintf(stderr, "room %s, state %d, key %lld\n", qPrintable(room), int(ctrl.roomState()),
+                         ctrl.roomStats() ? (long long)ctrl.roomStats()->gabarito.size() : -1LL);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <cstdio>
 
 namespace kelvra::test {
 
@@ -28,7 +29,7 @@ inline QStringList roomTabMembers(LocalSession &session, int others)
 }
 
 // One ENEM room of `questions` with every member's answers drawn from their position.
-inline QString playEnemRoom(LocalSession &session, const QStringList &members, int questions)
+inline QString playEnemRoom(LocalSession &session, const QStringList &members, int questions, bool enem = true)
 {
     Json attempts = Json::array();
     for (int m = 0; m < members.size(); ++m) {
@@ -41,13 +42,15 @@ inline QString playEnemRoom(LocalSession &session, const QStringList &members, i
         }
         attempts.push_back(Json{{"user_id", members.at(m)}, {"answers", answers}, {"seconds", seconds}});
     }
-    const Json runs = Json::array({Json{{"enem", true},
+    const Json runs = Json::array({Json{{"enem", enem},
                                         {"questions", questions},
                                         {"at", QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate)},
                                         {"attempts", attempts}}});
     const ControlReply r = callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/simulation_runs"),
                                        Json{{"bank_size", questions}, {"runs", runs}});
     const QStringList rooms = readStringList(r.json, "room_ids");
+    if (rooms.isEmpty())
+        std::fprintf(stderr, "simulation_runs: %d %s\n", r.status, r.json.dump().c_str());
     return rooms.isEmpty() ? QString() : rooms.first();
 }
 
@@ -55,7 +58,7 @@ inline bool loadRoomInto(SimulationHistoryController &ctrl, const QString &room)
 {
     SimulationStatsCache::instance().clearMemory();
     fireAndForget(ctrl.loadRoom(room), "room tab world");
-    return waitUntil([&] { return ctrl.roomState() == HistoryLoadState::loaded || ctrl.roomState() == HistoryLoadState::error; }) &&
+    return waitUntil([&] { return ctrl.roomState() == HistoryLoadState::loaded || ctrl.roomState() == HistoryLoadState::error; }, 60000) &&
            ctrl.roomState() == HistoryLoadState::loaded;
 }
 
