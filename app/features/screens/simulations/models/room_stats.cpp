@@ -2,6 +2,8 @@
 
 #include "features/screens/simulations/models/sim_json.h"
 
+#include <algorithm>
+
 namespace kelvra {
 
 namespace {
@@ -128,6 +130,14 @@ RoomStats RoomStats::fromJson(const Json &json)
     s.questionStats = sim_json::recordList<QuestionStat>(json, "question_stats");
     s.myAnswers = sim_json::recordList<MyAnswer>(json, "my_answers");
     s.gabarito = sim_json::recordList<GabaritoQuestion>(json, "gabarito");
+    // Every list is read by question number counted from 1. An answer key that counts
+    // from 0 (it holds an order 0) is moved up by one here, once, so that its rows meet
+    // the answers and figures of the same question.
+    const bool keyFromZero = std::any_of(s.gabarito.cbegin(), s.gabarito.cend(),
+                                         [](const GabaritoQuestion &q) { return q.questionOrder == 0; });
+    if (keyFromZero)
+        for (GabaritoQuestion &q : s.gabarito)
+            ++q.questionOrder;
     return s;
 }
 

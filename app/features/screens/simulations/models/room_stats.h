@@ -82,7 +82,8 @@ struct GabaritoAlternative {
     [[nodiscard]] static GabaritoAlternative fromJson(const Json &json);
 };
 
-// One row of the answer key.
+// One row of the answer key; its order is the question number counted from 1 (a reply
+// counting from 0 is moved up on reading, RoomStats::fromJson).
 struct GabaritoQuestion {
     qint64 questionOrder = 0;
     std::optional<QString> correctLabel;

@@ -6,6 +6,7 @@
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/widgets/history/history_tab_bar.h"
 #include "features/screens/simulations/widgets/history/history_tab_placeholder.h"
+#include "features/screens/simulations/widgets/history/room/history_room_tab.h"
 #include "platform/async/async.h"
 #include "platform/ui/tab_selection.h"
 #include "platform/ui/tab_switch_view.h"
@@ -144,6 +145,10 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
         src.error = [analytics, rivals] {
             return analytics ? (rivals ? analytics->rivalsError() : analytics->analyticsError()) : std::nullopt;
         };
+    } else if (index == 1 && !solo) {
+        auto *tab = new HistoryRoomTab(m_ctrl, *m_roomId);
+        tab->setObjectName(QStringLiteral("tab1"));
+        return tab;
     } else {
         const QString room = *m_roomId;
         src.notifier = ctrl;

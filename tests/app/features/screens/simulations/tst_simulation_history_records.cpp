@@ -175,6 +175,9 @@ private Q_SLOTS:
         QTest::newRow("elements that are not objects are skipped") << R"({"room": {"id": "r4"}, "leaderboard": [7, {"user_id": "u", "score_pct": 90}, "x"],
             "question_stats": {"question_order": 1}, "gabarito": [null, {"question_order": 5, "distribution": "none"}]})"
                                                                    << "r4 Simulado – 0q | mine - | board Usuário:-:90:- avg 90.000 | stats  | answers  | key 5:-:0:";
+        QTest::newRow("an answer key counted from 0 moves up by one") << R"({"room": {"id": "r5"},
+            "gabarito": [{"question_order": 0, "correct_label": "A", "distribution": []}, {"question_order": 1, "correct_label": "C", "distribution": []}]})"
+                                                                      << "r5 Simulado – 0q | mine - | board  avg 0.000 | stats  | answers  | key 1:A:0:,2:C:0:";
         QTest::newRow("no room") << R"({"leaderboard": []})" << "fails";
         QTest::newRow("a room without its id") << R"({"room": {"title": "Treino"}})" << "fails";
         QTest::newRow("a title that is no text") << R"({"room": {"id": "r", "title": 5}})" << "fails";
