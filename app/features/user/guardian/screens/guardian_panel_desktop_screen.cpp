@@ -7,6 +7,7 @@
 #include "features/user/guardian/widgets/guardian_button.h"
 #include "features/user/guardian/widgets/guardian_ui.h"
 #include "platform/async/async.h"
+#include "platform/ui/bouncing_scroll.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace kelvra {
@@ -33,6 +35,7 @@ constexpr qreal kDesktopTileRadius = 12;
 constexpr ui::Rgba kDesktopTileHover{0xFF242424};
 constexpr int kDesktopLeftShare = 6;
 constexpr int kDesktopRightShare = 5;
+constexpr int kDesktopColumnsHint = 900;
 
 QLabel *desktopElided(const QString &text, qreal px, QColor colour, ui::FontWeight weight)
 {
@@ -42,6 +45,45 @@ QLabel *desktopElided(const QString &text, qreal px, QColor colour, ui::FontWeig
     label->setText(text);
     return label;
 }
+
+// Two columns side by side sharing the width 6 : 5 whatever their contents ask, each as
+// high as its contents at its width, top-aligned.
+class GuardianColumnsRow : public QWidget {
+public:
+    GuardianColumnsRow(QWidget *left, QWidget *right) : m_left(left), m_right(right)
+    {
+        left->setParent(this);
+        right->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const auto [l, r] = widths(width);
+        return std::max(m_left->heightForWidth(l), m_right->heightForWidth(r));
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {kDesktopColumnsHint, heightForWidth(kDesktopColumnsHint)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const auto [l, r] = widths(width());
+        m_left->setGeometry(0, 0, l, m_left->heightForWidth(l));
+        m_right->setGeometry(width() - r, 0, r, m_right->heightForWidth(r));
+    }
+
+private:
+    [[nodiscard]] static std::pair<int, int> widths(int width)
+    {
+        const int shared = std::max(0, width - ui::space::Px20);
+        const int left = shared * kDesktopLeftShare / (kDesktopLeftShare + kDesktopRightShare);
+        return {left, shared - left};
+    }
+    QWidget *m_left;
+    QWidget *m_right;
+};
 
 QScrollArea *desktopScroll(QWidget *content)
 {
@@ -53,6 +95,7 @@ QScrollArea *desktopScroll(QWidget *content)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
     return scroll;
 }
 } // namespace
@@ -189,7 +232,7 @@ QWidget *GuardianPanelDesktopScreen::buildSidebar()
         column->addWidget(guardianLabel(QStringLiteral("Nenhuma ainda."), kDesktopTileTextPx + 1, ui::color::TextBody));
     for (const GuardianTeenSummary &teen : me.teens) {
         auto *avatar = new UserAvatarWidget({.userId = teen.teenId,
-                                             .name = teen.name,
+                                             .name = teen.name.isEmpty() ? teen.username : teen.name,
                                              .size = kDesktopTileAvatar,
                                              .avatarConfig = teen.avatarConfig.value_or(Json::object())});
         const QString subtitle =
@@ -246,32 +289,24 @@ QWidget *GuardianPanelDesktopScreen::buildMain()
     layout->setContentsMargins(ui::space::Px32, ui::space::Px32, ui::space::Px32, ui::space::Px40);
     layout->setSpacing(ui::space::Px20);
     layout->addWidget(new GuardianTeenHeader(detail));
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(ui::space::Px20);
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    for (QVBoxLayout *c : {left, right})
+    auto *leftColumn = new QWidget;
+    auto *rightColumn = new QWidget;
+    auto *left = new QVBoxLayout(leftColumn);
+    auto *right = new QVBoxLayout(rightColumn);
+    for (QVBoxLayout *c : {left, right}) {
+        c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(ui::space::Px16);
+    }
     left->addWidget(new GuardianControlsCard(m_controller));
     left->addWidget(new GuardianTransparencyNote(detail.username));
     left->addWidget(new GuardianBirthCard(m_controller));
     left->addWidget(new GuardianEndLinkCard(m_controller));
-    left->addStretch();
     right->addWidget(new GuardianTodayCard(detail));
     right->addWidget(new GuardianUsageCard(detail));
     right->addWidget(new GuardianAdultsCard(detail));
     right->addWidget(new GuardianHistoryCard(detail));
     right->addWidget(new GuardianAccountCard(m_controller));
-    right->addStretch();
-    // Ignored widths: the two columns share the row 6 : 5 whatever their contents ask.
-    for (auto [c, share] : {std::pair{left, kDesktopLeftShare}, std::pair{right, kDesktopRightShare}}) {
-        auto *holder = new QWidget;
-        holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        c->setContentsMargins(0, 0, 0, 0);
-        holder->setLayout(c);
-        columns->addWidget(holder, share, Qt::AlignTop);
-    }
-    layout->addLayout(columns);
+    layout->addWidget(new GuardianColumnsRow(leftColumn, rightColumn));
     layout->addStretch();
     auto *scroll = desktopScroll(new CenteredBox(page, [] { return double(kMainMaxWidth); }));
     scroll->setObjectName(QStringLiteral("GuardianPanelMain"));

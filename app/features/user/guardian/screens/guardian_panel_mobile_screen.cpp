@@ -6,6 +6,7 @@
 #include "features/user/guardian/widgets/guardian_button.h"
 #include "features/user/guardian/widgets/guardian_ui.h"
 #include "platform/async/async.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/pull_to_refresh.h"
 
@@ -42,7 +43,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(ui::space::Px6, 0, ui::space::Px12, 0);
         auto *avatar = new UserAvatarWidget({.userId = teen.teenId,
-                                             .name = teen.name,
+                                             .name = teen.name.isEmpty() ? teen.username : teen.name,
                                              .size = kMobileChipAvatar,
                                              .avatarConfig = teen.avatarConfig.value_or(Json::object())});
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -97,6 +98,7 @@ GuardianPanelMobileScreen::GuardianPanelMobileScreen(GuardianPanelController &co
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    ui::useKitScrollBars(m_scroll);
     root->addWidget(m_scroll, 1);
     m_pull = ui::PullToRefresh::attach(m_scroll, [weak = controller.weak_from_this()]() -> QCoro::Task<> {
         if (auto strong = weak.lock())

@@ -54,9 +54,12 @@ QFont controlsFontOf(qreal px, ui::FontWeight weight)
     return ui::font(ui::TextStyle{px, weight});
 }
 
+// A part of a toggle row: clicks go to the row, and text keeps its own colour (inside a
+// button a label would take the button's text role).
 void passMouseThrough(QWidget *w)
 {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setForegroundRole(QPalette::WindowText);
 }
 
 // The switch of a toggle: a rounded track with its thumb, teal when on.

@@ -215,7 +215,7 @@ GuardianTeenHeader::GuardianTeenHeader(const GuardianTeenDetail &detail, QWidget
     row->setSpacing(ui::space::Px16);
     const QString title = detail.name.isEmpty() ? QStringLiteral("@") + detail.username : detail.name;
     row->addWidget(new UserAvatarWidget({.userId = detail.teenId,
-                                         .name = title,
+                                         .name = detail.name.isEmpty() ? detail.username : detail.name,
                                          .size = kHeaderAvatar,
                                          .avatarConfig = detail.avatarConfig.value_or(Json::object()),
                                          .showRing = true,
