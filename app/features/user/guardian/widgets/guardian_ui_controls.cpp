@@ -28,17 +28,17 @@ constexpr qreal kToggleTitlePx = 14;
 constexpr qreal kToggleTextPx = 12.5;
 constexpr qreal kToggleNotePx = 11.5;
 constexpr qreal kToggleWordPx = 11;
-constexpr int kSwitchWidth = 40;
-constexpr int kSwitchHeight = 22;
+constexpr int kToggleSwitchWidth = 40;
+constexpr int kToggleSwitchHeight = 22;
 constexpr int kSwitchColumn = 64;
 constexpr int kToggleSpinner = 20;
 constexpr qreal kSwitchInactive = 0.38;
 constexpr qreal kChipTextPx = 13;
-constexpr int kChipHeight = 34;
+constexpr int kLimitChipHeight = 34;
 constexpr qreal kChipTint = 0.16;
 constexpr qreal kTodayFigurePx = 30;
 constexpr qreal kTodayCaptionPx = 13;
-constexpr int kTodayBarHeight = 8;
+constexpr int kTodayUsageBarHeight = 8;
 constexpr qreal kBarsInitialPx = 11;
 constexpr qreal kBarsSummaryPx = 12.5;
 constexpr int kBarsInitialRow = 20;
@@ -67,7 +67,7 @@ class GuardianSwitchMark : public QWidget {
 public:
     explicit GuardianSwitchMark(bool on, QWidget *parent = nullptr) : QWidget(parent), m_on(on)
     {
-        setFixedSize(kSwitchWidth, kSwitchHeight);
+        setFixedSize(kToggleSwitchWidth, kToggleSwitchHeight);
         passMouseThrough(this);
     }
 
@@ -108,7 +108,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         const QFontMetricsF fm(font());
-        return {int(fm.horizontalAdvance(text()) + ui::space::Px14 * 2 + 1), kChipHeight};
+        return {int(fm.horizontalAdvance(text()) + ui::space::Px14 * 2 + 1), kLimitChipHeight};
     }
 
 protected:
@@ -135,7 +135,7 @@ private:
 // The 8 px bar of today's use.
 class GuardianTodayBar : public QWidget {
 public:
-    GuardianTodayBar(qreal fill, QColor colour) : fill(fill), colour(std::move(colour)) { setFixedHeight(kTodayBarHeight); }
+    GuardianTodayBar(qreal fill, QColor colour) : fill(fill), colour(std::move(colour)) { setFixedHeight(kTodayUsageBarHeight); }
     qreal fill;
     QColor colour;
 
