@@ -2,8 +2,9 @@
 // The signed-in guardian's panel host, made for one user id: it owns the panel
 // controller (created and loaded when the host is made, disposed with it) and shows a
 // spinner during the first load, the load's error with "Tentar de novo", and once the
-// overview is in, the panel page. Until the panel's own layouts land, that page is a
-// plain one: the guardian's name, the linked accounts and "Sair".
+// overview is in, the panel: GuardianPanelDesktopScreen from 980 px wide, else
+// GuardianPanelMobileScreen. The panel screen stays while the controller notifies (it
+// builds its own content again) and is changed only when the width crosses 980 px.
 
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,7 @@ class GuardianPanelHost : public QWidget {
     Q_OBJECT
 public:
     enum class Shows { Loading, Error, Panel };
+    static constexpr int kDesktopFrom = 980;
 
     GuardianPanelHost(QString userId, GuardianPanelService &service, QWidget *parent = nullptr);
     ~GuardianPanelHost() override;
@@ -25,13 +27,17 @@ public:
     [[nodiscard]] const QString &userId() const { return m_userId; }
     [[nodiscard]] GuardianPanelController *controller() const { return m_controller.get(); }
     [[nodiscard]] Shows shows() const { return m_shows; }
+    // The panel screen shown (null outside Shows::Panel); wide: the desktop layout.
+    [[nodiscard]] QWidget *panel() const { return m_shows == Shows::Panel ? m_content.data() : nullptr; }
+    [[nodiscard]] bool showsWide() const { return m_wide; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void render();
-    QWidget *buildPanelPage();
+    QWidget *buildPanel();
     QWidget *buildWaiting();
 
     QString m_userId;
@@ -39,6 +45,7 @@ private:
     QPointer<QWidget> m_content;
     Shows m_shows = Shows::Loading;
     bool m_rendered = false;
+    bool m_wide = false;
 };
 
 } // namespace kelvra

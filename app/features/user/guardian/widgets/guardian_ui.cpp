@@ -146,7 +146,7 @@ GuardianPill::GuardianPill(char32_t icon, QString label, QColor colour, QWidget 
 QSize GuardianPill::sizeHint() const
 {
     const QFontMetricsF fm(guardianFontOf(kGuardianPillTextPx, ui::FontWeight::SemiBold));
-    return {int(ui::space::Px10 * 2 + kGuardianPillIconPx + ui::space::Px6 + fm.horizontalAdvance(m_label) + 1), kGuardianPillHeight};
+    return {int(ui::space::Px10 * 2 + kGuardianPillIconPx + ui::space::Px6 + fm.horizontalAdvance(m_label) + 3), kGuardianPillHeight};
 }
 
 QSize GuardianPill::minimumSizeHint() const

@@ -4,11 +4,14 @@
 // pieces of the panel (the card frame, the label pill, the round badge and the list of
 // what a guardian can do). Everything is drawn in Poppins.
 
+#include "features/user/guardian/services/guardian_records.h"
 #include "platform/ui/tokens.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -35,6 +38,13 @@ inline constexpr char32_t Mail = 0xE10F;
 inline constexpr char32_t LogOut = 0xE10E;
 inline constexpr char32_t Link = 0xE102;
 inline constexpr char32_t Info = 0xE0F9;
+inline constexpr char32_t Trophy = 0xE373;
+inline constexpr char32_t Eye = 0xE0BA;        // eye: what the teen sees
+inline constexpr char32_t BellRing = 0xE224;
+inline constexpr char32_t Calendar = 0xE063;
+inline constexpr char32_t History = 0xE1F5;
+inline constexpr char32_t Pencil = 0xE1F9;
+inline constexpr char32_t ChartBar = 0xE068;   // bar-chart-2
 } // namespace guardian_glyph
 
 // A duration of use, whole minutes: "menos de 1 min", "59 min", "1 h", "1 h 30 min".
@@ -120,6 +130,155 @@ public:
     [[nodiscard]] static QList<Power> powers();
 
     explicit GuardianPowersList(QWidget *parent = nullptr);
+};
+
+// ---- The panel's controls and usage views (stateless: rebuilt from the controller)
+
+// One protection: the icon, the title over its explanation (and the note, when given),
+// and at the end a switch with its state word ("Liberado" on, "Protegido" off) or, while
+// its key saves, a spinner in its place. The whole row is one accessible toggle named by
+// the title. A tap asks onChange for the opposite value; the value shown changes only
+// when the row is built again from the controller's data.
+struct GuardianToggleParams {
+    char32_t icon = guardian_glyph::Shield;
+    QString title;
+    QString explanation;
+    bool value = false;                    // on: released; off: protected
+    std::function<void(bool)> onChange{};  // absent: disabled
+    bool busy = false;
+    QString note{};
+};
+
+class GuardianToggle : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit GuardianToggle(GuardianToggleParams params, QWidget *parent = nullptr);
+
+    [[nodiscard]] bool value() const { return m_value; }
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] const QString &explanation() const { return m_explanation; }
+    [[nodiscard]] const QString &note() const { return m_note; }
+    [[nodiscard]] QString stateWord() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void nextCheckState() override; // the value never flips by itself
+
+private:
+    bool m_value;
+    bool m_busy;
+    QString m_explanation;
+    QString m_note;
+    std::function<void(bool)> m_onChange;
+    QWidget *m_switch = nullptr;
+};
+
+// The daily limit's chips: "Sem limite", 30 min … 4 h and, when the current limit is none
+// of those, the current one last. The current chip is selected and disabled; every chip
+// is disabled while the limit saves.
+class GuardianLimitPicker : public QWidget {
+    Q_OBJECT
+public:
+    GuardianLimitPicker(std::optional<qint64> current, std::function<void(std::optional<qint64>)> onChange, bool busy,
+                        QWidget *parent = nullptr);
+
+    [[nodiscard]] static QList<std::optional<qint64>> optionsFor(std::optional<qint64> current);
+    [[nodiscard]] QList<QAbstractButton *> chips() const { return m_chips; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+private:
+    QList<QAbstractButton *> m_chips;
+};
+
+// Today's use: the figure, its caption and, with a limit, the 8 px bar (orange once the
+// limit is reached, at equality included).
+class GuardianTodayUsage : public QWidget {
+    Q_OBJECT
+public:
+    GuardianTodayUsage(qint64 usedSeconds, std::optional<qint64> limitMinutes, QWidget *parent = nullptr);
+
+    [[nodiscard]] static QString captionFor(qint64 usedSeconds, std::optional<qint64> limitMinutes);
+    [[nodiscard]] static bool reached(qint64 usedSeconds, std::optional<qint64> limitMinutes);
+    [[nodiscard]] bool hasBar() const { return m_bar != nullptr; }
+    [[nodiscard]] qreal barFill() const;
+    [[nodiscard]] QColor barColour() const;
+
+private:
+    QWidget *m_bar = nullptr;
+};
+
+// The last days' use as bars (today last, solid), the orange limit line, the weekday
+// initials and the average over the days with use.
+class GuardianUsageBars : public QWidget {
+    Q_OBJECT
+public:
+    struct Geometry {
+        qreal scale = 600;            // seconds at the chart's full height
+        QList<qreal> heights;         // per bar, px
+        QList<QColor> colours;        // per bar
+        std::optional<qreal> limitY;  // px above the bottom
+    };
+
+    GuardianUsageBars(QList<GuardianUsageDay> days, std::optional<qint64> limitMinutes, int chartHeight,
+                      QWidget *parent = nullptr);
+
+    [[nodiscard]] static Geometry geometryFor(const QList<GuardianUsageDay> &days, std::optional<qint64> limitMinutes,
+                                              int chartHeight);
+    [[nodiscard]] static QString summaryFor(const QList<GuardianUsageDay> &days, std::optional<qint64> limitMinutes);
+    [[nodiscard]] static QString weekdayInitial(const QDate &day);
+    [[nodiscard]] static QString tooltipFor(const GuardianUsageDay &day);
+
+    // New data: the bars grow or shrink to their new heights over 300 ms.
+    void setData(QList<GuardianUsageDay> days, std::optional<qint64> limitMinutes);
+    [[nodiscard]] const Geometry &geometry() const { return m_target; }
+    [[nodiscard]] QList<qreal> shownHeights() const;
+    [[nodiscard]] QString summary() const;
+
+private:
+    class Chart;
+    QList<GuardianUsageDay> m_days;
+    std::optional<qint64> m_limit;
+    int m_chartHeight;
+    Geometry m_target;
+    Chart *m_chart = nullptr;
+    QLabel *m_summary = nullptr;
+};
+
+// The link's events, one line each: a teal icon, the description and the day.
+class GuardianHistory : public QWidget {
+    Q_OBJECT
+public:
+    explicit GuardianHistory(const QList<GuardianLinkEvent> &events, QWidget *parent = nullptr);
+    [[nodiscard]] static QString describe(const GuardianLinkEvent &event);
+};
+
+// The adult profiles the teen interacts with: avatar, display name and what links them.
+class GuardianAdultsList : public QWidget {
+    Q_OBJECT
+public:
+    explicit GuardianAdultsList(const QList<GuardianAdultContact> &adults, QWidget *parent = nullptr);
+    [[nodiscard]] static QString displayName(const GuardianAdultContact &adult);
+    // "segue", "é seguido por", "esteve na mesma sala", in this order, joined by " · ".
+    [[nodiscard]] static QString kinds(const QSet<QString> &kinds);
+    [[nodiscard]] static QString lineFor(const GuardianAdultContact &adult);
+};
+
+// The selected teen's identity: the avatar with a teal ring, the name (or "@username"),
+// "@username · age band" and the pills of the supervision and of a suspension.
+class GuardianTeenHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit GuardianTeenHeader(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
+    [[nodiscard]] static QString ageBand(AgeBracket bracket);
+    [[nodiscard]] static QStringList pillTexts(const GuardianTeenDetail &detail);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace kelvra

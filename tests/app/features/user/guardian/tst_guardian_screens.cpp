@@ -251,7 +251,7 @@ protected:
     }
 
     // A teen linked to the guardian address by the backend's control; signed out after.
-    QString linkedTeen(const char *teen, const QString &guardianEmail);
+    QString linkedTeen(const char *teen, const QString &guardianEmail, int birthYear = 2013);
     // A 13-year-old who invited the address; signed out after. The mailed token.
     QString invitation(const char *teen, const QString &guardianEmail);
     bool signInGuardian(const QString &email);
@@ -271,6 +271,7 @@ private Q_SLOTS:
     void cleanup() { endCase(); }
     void codeSignInFromEmailToPanel();
     void magicLinkCases();
+    void panelAgainstTheBackend();
 };
 
 class TestGuardianInviteScreens : public GuardianScreensFixture {
@@ -285,11 +286,11 @@ private Q_SLOTS:
     void invitationWithoutSignInAndDecline();
 };
 
-QString GuardianScreensFixture::linkedTeen(const char *teen, const QString &guardianEmail)
+QString GuardianScreensFixture::linkedTeen(const char *teen, const QString &guardianEmail, int birthYear)
 {
     const QString id = m_session.signUp(LocalSession::email(teen));
     if (id.isEmpty()
-        || !m_session.setProfileColumns(Json{{"username", teen}, {"name", "Teste"}, {"birth_month", 1}, {"birth_year", 2013},
+        || !m_session.setProfileColumns(Json{{"username", teen}, {"name", "Teste"}, {"birth_month", 1}, {"birth_year", birthYear},
                                              {"onboarding_completed", true}})
         || m_session.control(QStringLiteral("guardian_link"), Json{{"user_id", id}, {"guardian_email", guardianEmail}}) != 204
         || !m_session.signOut())
@@ -660,6 +661,52 @@ void TestGuardianInviteScreens::invitationWithoutSignInAndDecline()
     QTRY_COMPARE(screen->shows(), GuardianInviteScreen::Shows::Declined);
     QTRY_VERIFY(shownText(screen).contains(QStringLiteral("Convite recusado")));
     pictures(m_nav.get(), QStringLiteral("guardian-invite-declined"));
+}
+
+// The panel over the local backend: a protection turned on shows in the history at once,
+// a birth date of 16 or more ends that link and selects the remaining teen, and ending
+// the last link shows both under "Encerrados há pouco".
+void TestGuardianSignInScreens::panelAgainstTheBackend()
+{
+    const ui::ScopedReducedMotion motion;
+    const int year = QDate::currentDate().year();
+    const QString caio = linkedTeen("caio", QStringLiteral("pai@kelvra.test"));
+    const QString bia = linkedTeen("bia", QStringLiteral("pai@kelvra.test"), year - 15);
+    QVERIFY(!caio.isEmpty() && !bia.isEmpty());
+    QVERIFY(signInGuardian(QStringLiteral("pai@kelvra.test")));
+    auto *home = open<GuardianHomeScreen>(QStringLiteral("/responsavel"), {1440, 900});
+    QVERIFY(home);
+    GuardianPanelHost *host = nullptr;
+    QTRY_VERIFY((host = home->panelHost()) && host->controller()->detail());
+    GuardianPanelController *controller = host->controller();
+    QCOMPARE(controller->overview()->teens.size(), 2);
+    (void)runTask(controller->select(bia));
+    QTRY_VERIFY(controller->detail() && controller->detail()->teenId == bia);
+    QCOMPARE(controller->detail()->bracket, AgeBracket::age14to15);
+    pictures(m_nav.get(), QStringLiteral("guardian-panel-backend"));
+
+    // "Kelvra AI" turned on: the backend records it and the history shows it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAbstractButton *ai = nullptr;
+    QTRY_VERIFY((ai = kelvra::test::announced<QAbstractButton>(host, QStringLiteral("Kelvra AI"))) && ai->isEnabled());
+    ai->click();
+    QTRY_VERIFY(controller->detail() && controller->detail()->controls.allowAi && !controller->savingKey());
+    QTRY_VERIFY(shownText(host).contains(QStringLiteral("Controles: Kelvra AI: liberado")));
+
+    // A birth date of 16 or more ends the link; the remaining teen is selected.
+    const auto [error, ended] = runTask(controller->setBirthDate(1, year - 17)).value();
+    QVERIFY(!error);
+    QVERIFY(ended);
+    QTRY_VERIFY(controller->detail() && controller->detail()->teenId == caio);
+    QCOMPARE(controller->overview()->teens.size(), 1);
+
+    // Ending the last link: the empty state lists both endings.
+    QVERIFY(!runTask(controller->endLink()).value());
+    QTRY_VERIFY(controller->overview() && controller->overview()->teens.isEmpty());
+    QTRY_VERIFY(shownText(host).contains(QStringLiteral("Encerrados há pouco")));
+    QVERIFY(shownText(host).contains(QStringLiteral("@bia: a data corrigida passou de 16")));
+    QVERIFY(shownText(host).contains(QStringLiteral("@caio: encerrado por você")));
+    pictures(m_nav.get(), QStringLiteral("guardian-panel-backend-empty"));
 }
 
 KELVRA_TEST_CLASS(TestGuardianEntryStates)

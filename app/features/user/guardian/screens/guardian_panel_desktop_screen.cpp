@@ -1,0 +1,318 @@
+#include "features/user/guardian/screens/guardian_panel_desktop_screen.h"
+
+#include "core/user/widgets/user_avatar_widget.h"
+#include "core/utils/responsive.h"
+#include "features/user/guardian/controllers/guardian_panel_controller.h"
+#include "features/user/guardian/screens/guardian_panel_cards.h"
+#include "features/user/guardian/widgets/guardian_button.h"
+#include "features/user/guardian/widgets/guardian_ui.h"
+#include "platform/async/async.h"
+#include "platform/ui/bouncing_scroll.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+namespace kelvra {
+
+namespace {
+constexpr int kDesktopBadge = 40;
+constexpr int kDesktopTileAvatar = 34;
+constexpr int kDesktopSpinner = 32;
+constexpr qreal kDesktopSmallPx = 12;
+constexpr qreal kDesktopStrongPx = 16;
+constexpr qreal kDesktopHeadingPx = 11;
+constexpr qreal kDesktopHeadingSpacing = 1.2;
+constexpr qreal kDesktopTileTitlePx = 14;
+constexpr qreal kDesktopTileTextPx = 12;
+constexpr qreal kDesktopTileRadius = 12;
+constexpr ui::Rgba kDesktopTileHover{0xFF242424};
+constexpr int kDesktopLeftShare = 6;
+constexpr int kDesktopRightShare = 5;
+constexpr int kDesktopColumnsHint = 900;
+
+QLabel *desktopElided(const QString &text, qreal px, QColor colour, ui::FontWeight weight)
+{
+    QLabel *label = guardianLabel(text, px, std::move(colour), weight);
+    label->setWordWrap(false);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setText(text);
+    return label;
+}
+
+// Two columns side by side sharing the width 6 : 5 whatever their contents ask, each as
+// high as its contents at its width, top-aligned.
+class GuardianColumnsRow : public QWidget {
+public:
+    GuardianColumnsRow(QWidget *left, QWidget *right) : m_left(left), m_right(right)
+    {
+        left->setParent(this);
+        right->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const auto [l, r] = widths(width);
+        return std::max(m_left->heightForWidth(l), m_right->heightForWidth(r));
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {kDesktopColumnsHint, heightForWidth(kDesktopColumnsHint)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const auto [l, r] = widths(width());
+        m_left->setGeometry(0, 0, l, m_left->heightForWidth(l));
+        m_right->setGeometry(width() - r, 0, r, m_right->heightForWidth(r));
+    }
+
+private:
+    [[nodiscard]] static std::pair<int, int> widths(int width)
+    {
+        const int shared = std::max(0, width - ui::space::Px20);
+        const int left = shared * kDesktopLeftShare / (kDesktopLeftShare + kDesktopRightShare);
+        return {left, shared - left};
+    }
+    QWidget *m_left;
+    QWidget *m_right;
+};
+
+QScrollArea *desktopScroll(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
+    return scroll;
+}
+} // namespace
+
+// ---- GuardianTeenTile
+
+GuardianTeenTile::GuardianTeenTile(QWidget *avatar, const QString &title, const QString &subtitle, bool selected,
+                                   std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_selected(selected), m_subtitle(subtitle), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("GuardianTeenTile"));
+    setAccessibleName(title);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(ui::space::Px10, ui::space::Px8, ui::space::Px10, ui::space::Px8);
+    row->setSpacing(ui::space::Gap);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(ui::space::GapText);
+    for (QLabel *l : {desktopElided(title, kDesktopTileTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold),
+                      desktopElided(subtitle, kDesktopTileTextPx, ui::color::TextBody, ui::FontWeight::Regular)}) {
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(l);
+    }
+    row->addLayout(texts, 1);
+}
+
+void GuardianTeenTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_selected) {
+        p.setPen(QPen(guardian_color::TealBorder.color(), 1));
+        p.setBrush(guardian_color::TealFill.color());
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::withAlpha(kDesktopTileHover.color(), m_hover.value()));
+    }
+    p.drawRoundedRect(box, kDesktopTileRadius, kDesktopTileRadius);
+}
+
+void GuardianTeenTile::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_hovered = true;
+    m_hover.animateTo([this] { update(); }, 1.0, ui::duration::Ms140);
+}
+
+void GuardianTeenTile::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_hovered = false;
+    m_hover.animateTo([this] { update(); }, 0.0, ui::duration::Ms140);
+}
+
+void GuardianTeenTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+// ---- GuardianPanelDesktopScreen
+
+GuardianPanelDesktopScreen::GuardianPanelDesktopScreen(GuardianPanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("GuardianPanelDesktopScreen"));
+    setProperty(kGuardianPanelScreenProperty, true);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    connect(&controller, &GuardianPanelController::changed, this, &GuardianPanelDesktopScreen::rebuild);
+    rebuild();
+}
+
+void GuardianPanelDesktopScreen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ui::color::PageBackground.color());
+    // The divider right of the sidebar.
+    p.fillRect(QRect(kSidebarWidth, 0, 1, height()), ui::color::Hairline.color());
+}
+
+void GuardianPanelDesktopScreen::rebuild()
+{
+    if (!m_controller.overview())
+        return; // the host shows the first load
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    for (QPointer<QWidget> *old : {&m_sidebar, &m_main}) {
+        if (*old) {
+            // Deleted later: a tile or button of the old side may be what led here.
+            (*old)->hide();
+            (*old)->deleteLater();
+        }
+    }
+    while (row->count() > 0)
+        delete row->takeAt(0);
+    m_sidebar = buildSidebar();
+    m_main = buildMain();
+    row->addWidget(m_sidebar);
+    row->addSpacing(1);
+    row->addWidget(m_main, 1);
+}
+
+QWidget *GuardianPanelDesktopScreen::buildSidebar()
+{
+    const GuardianMe &me = *m_controller.overview();
+    auto *side = new QWidget;
+    side->setObjectName(QStringLiteral("GuardianPanelSidebar"));
+    side->setFixedWidth(kSidebarWidth);
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(ui::space::Px20, ui::space::Px24, ui::space::Px20, ui::space::Px24);
+    column->setSpacing(ui::space::GapSmall);
+    auto *brand = new QHBoxLayout;
+    brand->setSpacing(ui::space::Gap);
+    brand->addWidget(new GuardianBadge(kDesktopBadge));
+    auto *brandText = new QVBoxLayout;
+    brandText->setSpacing(0);
+    brandText->addWidget(guardianLabel(QStringLiteral("Painel do"), kDesktopSmallPx, ui::color::TextBody));
+    brandText->addWidget(guardianLabel(QStringLiteral("responsável"), kDesktopStrongPx, ui::color::TextPrimary, ui::FontWeight::Bold));
+    brand->addLayout(brandText, 1);
+    column->addLayout(brand);
+    column->addSpacing(ui::space::Px24);
+    QLabel *heading = guardianLabel(QStringLiteral("CONTAS SUPERVISIONADAS"), kDesktopHeadingPx, ui::color::TextMuted, ui::FontWeight::Bold);
+    QFont font = heading->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kDesktopHeadingSpacing);
+    heading->setFont(font);
+    column->addWidget(heading);
+    column->addSpacing(ui::space::Px4);
+    if (me.teens.isEmpty())
+        column->addWidget(guardianLabel(QStringLiteral("Nenhuma ainda."), kDesktopTileTextPx + 1, ui::color::TextBody));
+    for (const GuardianTeenSummary &teen : me.teens) {
+        auto *avatar = new UserAvatarWidget({.userId = teen.teenId,
+                                             .name = teen.name.isEmpty() ? teen.username : teen.name,
+                                             .size = kDesktopTileAvatar,
+                                             .avatarConfig = teen.avatarConfig.value_or(Json::object())});
+        const QString subtitle =
+            teen.suspended ? QStringLiteral("Conta suspensa") : QStringLiteral("Hoje: ") + formatUsage(teen.usageTodaySeconds);
+        column->addWidget(new GuardianTeenTile(avatar, QStringLiteral("@") + teen.username, subtitle,
+                                               m_controller.selectedTeen() == teen.teenId,
+                                               [weak = m_controller.weak_from_this(), id = teen.teenId] {
+                                                   if (auto strong = weak.lock())
+                                                       fireAndForget(strong->select(id), "guardian teen selection");
+                                               }));
+    }
+    column->addStretch();
+    column->addWidget(desktopElided(me.name.isEmpty() ? QStringLiteral("Responsável") : me.name, kDesktopTileTitlePx,
+                                    ui::color::TextPrimary, ui::FontWeight::SemiBold));
+    QLabel *email = desktopElided(me.email, kDesktopTileTextPx, ui::color::TextBody, ui::FontWeight::Regular);
+    email->setText(QFontMetricsF(email->font()).elidedText(me.email, Qt::ElideRight, kSidebarWidth - 2 * ui::space::Px20));
+    email->setToolTip(me.email);
+    column->addWidget(email);
+    column->addSpacing(ui::space::Px8);
+    auto *signOut = new GuardianButton(GuardianButton::Look::Outlined, QStringLiteral("Sair"));
+    connect(signOut, &QPushButton::clicked, this, [weak = m_controller.weak_from_this()] {
+        if (auto strong = weak.lock())
+            fireAndForget(strong->signOut(), "guardian sign-out");
+    });
+    column->addWidget(signOut, 0, Qt::AlignLeft);
+    return side;
+}
+
+QWidget *GuardianPanelDesktopScreen::buildMain()
+{
+    const GuardianMe &me = *m_controller.overview();
+    if (me.teens.isEmpty()) {
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(ui::space::Px32, ui::space::Px40, ui::space::Px32, ui::space::Px40);
+        layout->setSpacing(ui::space::Px16);
+        layout->addWidget(new GuardianEmptyState(me));
+        layout->addWidget(new GuardianAccountCard(m_controller));
+        layout->addStretch();
+        auto *scroll = desktopScroll(new CenteredBox(column, [] { return double(kEmptyMaxWidth); }));
+        scroll->setObjectName(QStringLiteral("GuardianPanelMain"));
+        return scroll;
+    }
+    if (!m_controller.detail()) {
+        auto *waiting = new QWidget;
+        waiting->setObjectName(QStringLiteral("GuardianPanelMain"));
+        auto *layout = new QVBoxLayout(waiting);
+        layout->addWidget(new GuardianSpinner(kDesktopSpinner), 0, Qt::AlignCenter);
+        return waiting;
+    }
+    const GuardianTeenDetail &detail = *m_controller.detail();
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(ui::space::Px32, ui::space::Px32, ui::space::Px32, ui::space::Px40);
+    layout->setSpacing(ui::space::Px20);
+    layout->addWidget(new GuardianTeenHeader(detail));
+    auto *leftColumn = new QWidget;
+    auto *rightColumn = new QWidget;
+    auto *left = new QVBoxLayout(leftColumn);
+    auto *right = new QVBoxLayout(rightColumn);
+    for (QVBoxLayout *c : {left, right}) {
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(ui::space::Px16);
+    }
+    left->addWidget(new GuardianControlsCard(m_controller));
+    left->addWidget(new GuardianTransparencyNote(detail.username));
+    left->addWidget(new GuardianBirthCard(m_controller));
+    left->addWidget(new GuardianEndLinkCard(m_controller));
+    right->addWidget(new GuardianTodayCard(detail));
+    right->addWidget(new GuardianUsageCard(detail));
+    right->addWidget(new GuardianAdultsCard(detail));
+    right->addWidget(new GuardianHistoryCard(detail));
+    right->addWidget(new GuardianAccountCard(m_controller));
+    layout->addWidget(new GuardianColumnsRow(leftColumn, rightColumn));
+    layout->addStretch();
+    auto *scroll = desktopScroll(new CenteredBox(page, [] { return double(kMainMaxWidth); }));
+    scroll->setObjectName(QStringLiteral("GuardianPanelMain"));
+    return scroll;
+}
+
+} // namespace kelvra
+
+#include "moc_guardian_panel_desktop_screen.cpp"

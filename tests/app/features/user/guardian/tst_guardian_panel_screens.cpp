@@ -1,0 +1,367 @@
+// The guardian panel's screens over a scripted service: the host's layout choice at
+// 979/980 px, no, one and two teens in both layouts, a suspended teen's tile and pill, a
+// selection clearing the detail to a spinner, a pull-to-refresh spinning until the
+// detail is back, and the dialogs (the birth date's years, the rename sending the text
+// untrimmed, confirmations cancelled and dismissed). Pictures with KELVRA_SNAPSHOT_DIR.
+
+#include "core/widgets/custom_dialog.h"
+#include "core/widgets/custom_dialog_button.h"
+#include "features/user/guardian/controllers/guardian_panel_controller.h"
+#include "features/user/guardian/screens/guardian_panel_cards.h"
+#include "features/user/guardian/screens/guardian_panel_desktop_screen.h"
+#include "features/user/guardian/screens/guardian_panel_host.h"
+#include "features/user/guardian/screens/guardian_panel_mobile_screen.h"
+#include "features/user/guardian/widgets/guardian_button.h"
+#include "features/user/guardian/widgets/guardian_text_field.h"
+#include "features/user/guardian/widgets/guardian_ui.h"
+#include "features/user/onboarding/steps/birth_dropdown.h"
+#include "guardian_scripted_service.h"
+#include "guardian_screen_support.h"
+#include "platform/ui/modal_route.h"
+#include "platform/ui/motion.h"
+#include "platform/ui/pull_to_refresh.h"
+#include "support/coro_test.h"
+#include "support/event_wait.h"
+#include "support/multi_test.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace kelvra;
+
+namespace {
+
+Json screensTeenJson(const QString &id, const QString &bracket, bool suspended = false)
+{
+    Json usage = Json::array();
+    const QDate today(2026, 12, 17);
+    for (int i = 13; i >= 0; --i)
+        usage.push_back(Json{{"day", today.addDays(-i).toString(Qt::ISODate).toStdString()}, {"seconds", (i * 977) % 4200}});
+    Json json{{"teen", {{"teen_id", id.toStdString()}, {"username", id.toStdString()}, {"name", ""}, {"bracket", bracket},
+                        {"birth_month", 3}, {"birth_year", 2011}}},
+              {"link", {{"since", "2026-06-01T10:00:00Z"}}},
+              {"controls", {{"allow_rankings", true}, {"daily_limit_minutes", 60}}},
+              {"usage", usage},
+              {"adults", Json::array({Json{{"username", "prof.lima"}, {"name", "Prof. Lima"}, {"kinds", {"room", "follows"}}}})},
+              {"events", Json::array({Json{{"kind", "linked"}, {"at", "2026-06-01T10:00:00Z"}},
+                                      Json{{"kind", "controls_changed"},
+                                           {"details", {{"allow_rankings", true}}},
+                                           {"at", "2026-06-02T10:00:00Z"}}})}};
+    if (suspended)
+        json["suspension"] = Json{{"ends_at", "2026-12-24T12:00:00Z"}};
+    return json;
+}
+
+void screensSetTeens(test::ScriptedPanelService &service, const QStringList &ids, const QString &suspended = {})
+{
+    service.me = GuardianMe::fromJson(Json{{"name", "Marta Souza"}, {"email", "marta@kelvra.test"}});
+    service.details.clear();
+    for (const QString &id : ids) {
+        service.me.teens << GuardianTeenSummary::fromJson(Json{{"teen_id", id.toStdString()},
+                                                                {"username", id.toStdString()},
+                                                                {"usage_today_seconds", 42},
+                                                                {"since", "2026-06-01T10:00:00Z"},
+                                                                {"suspended", id == suspended}});
+        service.details.insert(id, GuardianTeenDetail::fromJson(screensTeenJson(
+                                       id, id == ids.front() ? QStringLiteral("under_14") : QStringLiteral("14_15"), id == suspended)));
+    }
+}
+
+template <class T>
+QList<T *> shownOf(QWidget *root)
+{
+    QList<T *> out;
+    for (T *w : root->findChildren<T *>())
+        if (w->isVisibleTo(root))
+            out << w;
+    return out;
+}
+
+CustomDialog *openDialog(QWidget *window)
+{
+    CustomDialog *dialog = nullptr;
+    (void)test::waitUntil([&] { return (dialog = window->findChild<CustomDialog *>()) && ui::ModalRoute::of(dialog)->isVisible(); },
+                          5000);
+    return dialog;
+}
+
+} // namespace
+
+class TestGuardianPanelScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::loadGuardianFonts(); }
+    void init()
+    {
+        m_service = std::make_unique<test::ScriptedPanelService>();
+        m_window = std::make_unique<QWidget>();
+        (new QVBoxLayout(m_window.get()))->setContentsMargins(0, 0, 0, 0);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_service.reset();
+    }
+
+    void hostChoosesTheLayoutAt980_data();
+    void hostChoosesTheLayoutAt980();
+    void teensInBothLayouts_data();
+    void teensInBothLayouts();
+    void selectionClearsTheDetail();
+    void pullToRefreshSpinsUntilTheDetail();
+    void dialogs();
+
+private:
+    GuardianPanelHost *showHost(QSize size)
+    {
+        auto *host = new GuardianPanelHost(QStringLiteral("g1"), *m_service);
+        m_window->layout()->addWidget(host);
+        m_window->resize(size);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return nullptr;
+        const bool wide = size.width() >= GuardianPanelHost::kDesktopFrom;
+        if (!test::waitUntil([host, wide] { return host->shows() == GuardianPanelHost::Shows::Panel && host->showsWide() == wide &&
+                                             (host->controller()->detail() || host->controller()->overview()->teens.isEmpty()); },
+                             5000))
+            return nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return host;
+    }
+
+    std::unique_ptr<test::ScriptedPanelService> m_service;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestGuardianPanelScreens::hostChoosesTheLayoutAt980_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("979") << 979 << false;
+    QTest::newRow("980") << 980 << true;
+}
+
+void TestGuardianPanelScreens::hostChoosesTheLayoutAt980()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    screensSetTeens(*m_service, {QStringLiteral("caio")});
+    GuardianPanelHost *host = showHost({width, 800});
+    QVERIFY(host);
+    QCOMPARE(host->showsWide(), wide);
+    QCOMPARE(qobject_cast<GuardianPanelDesktopScreen *>(host->panel()) != nullptr, wide);
+    QCOMPARE(qobject_cast<GuardianPanelMobileScreen *>(host->panel()) != nullptr, !wide);
+    // A notification keeps the screen; crossing 980 px changes it.
+    QPointer<QWidget> panel = host->panel();
+    QVERIFY(test::runTask(host->controller()->load()).finished());
+    QCOMPARE(host->panel(), panel.data());
+    m_window->resize(wide ? 979 : 980, 800);
+    QTRY_COMPARE(host->showsWide(), !wide);
+    QVERIFY(host->panel() != panel.data());
+}
+
+void TestGuardianPanelScreens::teensInBothLayouts_data()
+{
+    QTest::addColumn<QStringList>("teens");
+    QTest::addColumn<QString>("suspended");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("no teen") << QStringList{} << QString() << "guardian-panel-empty";
+    QTest::newRow("one teen") << QStringList{QStringLiteral("caio")} << QString() << "guardian-panel-one";
+    QTest::newRow("two teens, the second suspended")
+        << QStringList{QStringLiteral("caio"), QStringLiteral("duda")} << QStringLiteral("duda") << "guardian-panel-two";
+}
+
+void TestGuardianPanelScreens::teensInBothLayouts()
+{
+    QFETCH(QStringList, teens);
+    QFETCH(QString, suspended);
+    QFETCH(QString, picture);
+    screensSetTeens(*m_service, teens, suspended);
+    m_service->me.recentlyEnded << GuardianEndedLink::fromJson(
+        Json{{"username", "lia"}, {"ended_at", "2026-12-10T12:00:00Z"}, {"reason", "birth_date"}});
+
+    for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+        auto *host = showHost(size);
+        QVERIFY(host);
+        QWidget *panel = host->panel();
+        QVERIFY(panel);
+        const bool wide = size.width() >= 980;
+        // The account card is always there, last on the narrow layout.
+        QCOMPARE(shownOf<GuardianAccountCard>(panel).size(), 1);
+        QCOMPARE(shownOf<GuardianEmptyState>(panel).size(), teens.isEmpty() ? 1 : 0);
+        if (teens.isEmpty()) {
+            QVERIFY(shownOf<QLabel>(panel).size() > 0);
+            const auto lines = panel->findChildren<QLabel *>(QStringLiteral("GuardianEndedLine"));
+            QCOMPARE(lines.size(), 1);
+            QVERIFY(lines.front()->text().startsWith(QStringLiteral("@lia: a data corrigida passou de 16, em ")));
+        } else {
+            QCOMPARE(shownOf<GuardianTeenHeader>(panel).size(), 1);
+            QCOMPARE(shownOf<GuardianControlsCard>(panel).size(), 1);
+            QCOMPARE(shownOf<GuardianHistoryCard>(panel).size(), 1);
+            // The first teen is selected.
+            QCOMPARE(host->controller()->selectedTeen(), std::optional<QString>(teens.front()));
+        }
+        if (wide) {
+            auto *desktop = qobject_cast<GuardianPanelDesktopScreen *>(panel);
+            QVERIFY(desktop);
+            QCOMPARE(desktop->sidebar()->width(), GuardianPanelDesktopScreen::kSidebarWidth);
+            const auto tiles = shownOf<GuardianTeenTile>(desktop->sidebar());
+            QCOMPARE(tiles.size(), teens.size());
+            for (qsizetype i = 0; i < tiles.size(); ++i) {
+                QCOMPARE(tiles[i]->isSelected(), i == 0);
+                QCOMPARE(tiles[i]->subtitle(), teens[i] == suspended ? QStringLiteral("Conta suspensa")
+                                                                     : QStringLiteral("Hoje: menos de 1 min"));
+            }
+            QCOMPARE(test::announced(desktop->sidebar(), QStringLiteral("Nenhuma ainda.")) != nullptr || !teens.isEmpty(), true);
+        } else {
+            QCOMPARE(panel->findChildren<QAbstractButton *>(QStringLiteral("GuardianTeenChip")).size(),
+                     teens.size() > 1 ? teens.size() : 0);
+        }
+        test::snapshotAt(m_window.get(), picture + QStringLiteral("-%1").arg(size.width()));
+        if (!suspended.isEmpty()) {
+            // The suspended teen: its header carries the red pill with the end date.
+            QVERIFY(test::runTask(host->controller()->select(suspended)).finished());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const auto pills = shownOf<GuardianPill>(host->panel()->findChild<GuardianTeenHeader *>());
+            QCOMPARE(pills.size(), 2);
+            QCOMPARE(pills.back()->accessibleName(), QStringLiteral("Suspensa até 24/12/2026"));
+            test::snapshotAt(m_window.get(), QStringLiteral("guardian-panel-suspended-%1").arg(size.width()));
+        }
+        delete host;
+    }
+}
+
+void TestGuardianPanelScreens::selectionClearsTheDetail()
+{
+    screensSetTeens(*m_service, {QStringLiteral("caio"), QStringLiteral("duda")});
+    for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+        auto *host = showHost(size);
+        QVERIFY(host);
+        m_service->held << QStringLiteral("fetchTeen");
+        const int calls = int(m_service->steps.size());
+        if (size.width() >= 980) {
+            auto *desktop = qobject_cast<GuardianPanelDesktopScreen *>(host->panel());
+            const auto tiles = shownOf<GuardianTeenTile>(desktop->sidebar());
+            test::clickWidget(tiles[0]); // already selected: nothing
+            QCOMPARE(int(m_service->steps.size()), calls);
+            test::clickWidget(tiles[1]);
+        } else {
+            const auto chips = host->panel()->findChildren<QAbstractButton *>(QStringLiteral("GuardianTeenChip"));
+            chips[0]->click();
+            QCOMPARE(int(m_service->steps.size()), calls);
+            chips[1]->click();
+        }
+        QCOMPARE(host->controller()->selectedTeen(), std::optional<QString>(QStringLiteral("duda")));
+        QVERIFY(!host->controller()->detail());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(shownOf<GuardianSpinner>(host->panel()).size(), 1);
+        QCOMPARE(shownOf<GuardianTeenHeader>(host->panel()).size(), 0);
+        // The account card stays on the narrow layout, the sidebar on the wide one.
+        if (size.width() < 980)
+            QCOMPARE(shownOf<GuardianAccountCard>(host->panel()).size(), 1);
+        else
+            QCOMPARE(shownOf<GuardianTeenTile>(host->panel()).size(), 2);
+        m_service->held.clear();
+        m_service->release(QStringLiteral("fetchTeen"));
+        QTRY_VERIFY(host->controller()->detail());
+        QCOMPARE(host->controller()->detail()->teenId, QStringLiteral("duda"));
+        delete host;
+    }
+}
+
+void TestGuardianPanelScreens::pullToRefreshSpinsUntilTheDetail()
+{
+    screensSetTeens(*m_service, {QStringLiteral("caio")});
+    auto *host = showHost({390, 844});
+    QVERIFY(host);
+    auto *mobile = qobject_cast<GuardianPanelMobileScreen *>(host->panel());
+    QVERIFY(mobile);
+    m_service->held << QStringLiteral("fetchTeen");
+    mobile->pullToRefresh()->refresh();
+    QTRY_VERIFY(m_service->callNames().contains(QStringLiteral("fetchTeen:caio")) &&
+                m_service->callNames().endsWith(QStringLiteral("fetchTeen:caio")));
+    QVERIFY(mobile->pullToRefresh()->isRefreshing());
+    // The content stays while it reloads.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(shownOf<GuardianTeenHeader>(mobile).size(), 1);
+    m_service->held.clear();
+    m_service->release(QStringLiteral("fetchTeen"));
+    QTRY_VERIFY(!mobile->pullToRefresh()->isRefreshing());
+    QCOMPARE(host->panel(), mobile);
+}
+
+void TestGuardianPanelScreens::dialogs()
+{
+    const ui::ScopedReducedMotion motion;
+    screensSetTeens(*m_service, {QStringLiteral("caio")});
+    m_service->me.name = QStringLiteral("Marta Souza");
+    auto *host = showHost({390, 844});
+    QVERIFY(host);
+    auto *birth = host->panel()->findChild<GuardianBirthCard *>();
+    QVERIFY(birth);
+
+    // The birth date: "Mês" 1–12 and 14 years newest first, starting on the stored date.
+    QVERIFY(test::buttonNamed(birth, QStringLiteral("Corrigir")));
+    test::buttonNamed(birth, QStringLiteral("Corrigir"))->click();
+    CustomDialog *dialog = openDialog(m_window.get());
+    QVERIFY(dialog);
+    auto *month = dialog->findChild<BirthDropdown *>(QStringLiteral("GuardianBirthMês"));
+    auto *year = dialog->findChild<BirthDropdown *>(QStringLiteral("GuardianBirthAno"));
+    QVERIFY(month && year);
+    QCOMPARE(month->count(), 12);
+    QCOMPARE(month->value(), std::optional<int>(3));
+    const int current = QDate::currentDate().year();
+    QCOMPARE(year->count(), 14 + (2011 < current - 25 || 2011 > current - 12 ? 1 : 0));
+    QCOMPARE(year->value(), std::optional<int>(2011));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-birth-390"));
+    year->setCurrentIndex(1);
+    Q_EMIT year->chosen(current - 13);
+    test::clickWidget(dialog->primaryButton());
+    QTRY_VERIFY(m_service->callNames().contains(QStringLiteral("setTeenBirthDate:caio 3/%1").arg(current - 13)));
+    QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
+
+    // The rename sends the text exactly as typed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *account = host->panel()->findChild<GuardianAccountCard *>();
+    test::buttonNamed(account, QStringLiteral("Mudar o nome"))->click();
+    dialog = openDialog(m_window.get());
+    QVERIFY(dialog);
+    auto *field = dialog->findChild<GuardianTextField *>();
+    QCOMPARE(field->edit()->text(), QStringLiteral("Marta Souza"));
+    QCOMPARE(field->edit()->maxLength(), 80);
+    field->edit()->setText(QStringLiteral("  Marta  "));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-rename-390"));
+    test::clickWidget(dialog->primaryButton());
+    QTRY_VERIFY(m_service->callNames().contains(QStringLiteral("updateName:  Marta  ")));
+    QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
+
+    // The deletion's confirmation cancelled, then dismissed with Escape: nothing is sent.
+    for (bool escape : {false, true}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        account = host->panel()->findChild<GuardianAccountCard *>();
+        test::buttonNamed(account, GuardianAccountCard::kDeleteLabel)->click();
+        dialog = openDialog(m_window.get());
+        QVERIFY(dialog);
+        if (!escape)
+            test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-delete-390"));
+        if (escape)
+            QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Escape);
+        else
+            test::clickWidget(dialog->secondaryButton());
+        QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
+    }
+    // The end of the supervision, cancelled.
+    test::buttonNamed(host->panel()->findChild<GuardianEndLinkCard *>(), QStringLiteral("Encerrar supervisão"))->click();
+    dialog = openDialog(m_window.get());
+    QVERIFY(dialog);
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-endlink-390"));
+    test::clickWidget(dialog->secondaryButton());
+    QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
+    QVERIFY(!m_service->callNames().contains(QStringLiteral("deleteAccount:")));
+    QVERIFY(!m_service->callNames().contains(QStringLiteral("endLink:caio")));
+}
+
+KELVRA_TEST_CLASS(TestGuardianPanelScreens)
+#include "tst_guardian_panel_screens.moc"

@@ -1,0 +1,78 @@
+// One controller notification rebuilding the guardian panel, laid out and drawn, at
+// 1440 × 900 (wide) and 390 × 844 (narrow): a teen with 14 days of use and 30 history
+// lines. Prints the median and the worst of 60 rebuilds per layout.
+
+#include "app/features/user/guardian/guardian_scripted_service.h"
+#include "app/features/user/guardian/guardian_screen_support.h"
+#include "features/user/guardian/controllers/guardian_panel_controller.h"
+#include "features/user/guardian/screens/guardian_panel_host.h"
+#include "support/event_wait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+using namespace kelvra;
+
+namespace {
+
+GuardianTeenDetail benchDetail()
+{
+    Json usage = Json::array();
+    const QDate today = QDate::currentDate();
+    for (int i = 13; i >= 0; --i)
+        usage.push_back(Json{{"day", today.addDays(-i).toString(Qt::ISODate).toStdString()}, {"seconds", (i * 977) % 5000}});
+    Json events = Json::array();
+    for (int i = 0; i < 30; ++i)
+        events.push_back(Json{{"kind", i % 3 ? "controls_changed" : "linked"},
+                              {"details", {{"allow_ai", i % 2 == 0}, {"daily_limit_minutes", 30 + i}}},
+                              {"at", QDateTime::currentDateTimeUtc().addDays(-i).toString(Qt::ISODate).toStdString()}});
+    return GuardianTeenDetail::fromJson(Json{{"teen", {{"teen_id", "t1"}, {"username", "bia"}, {"name", "Bia"}, {"bracket", "14_15"}}},
+                                             {"link", {{"since", "2026-06-01T10:00:00Z"}}},
+                                             {"controls", {{"allow_rankings", true}, {"daily_limit_minutes", 60}}},
+                                             {"usage", usage},
+                                             {"events", events}});
+}
+
+void benchLayout(test::ScriptedPanelService &service, QSize size, const char *name)
+{
+    QWidget window;
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    auto *host = new GuardianPanelHost(QStringLiteral("g1"), service);
+    window.layout()->addWidget(host);
+    window.resize(size);
+    window.show();
+    (void)test::waitUntil([host] { return host->controller()->detail().has_value(); }, 5000);
+    QCoreApplication::processEvents();
+    QList<double> ms;
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Q_EMIT host->controller()->changed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        (void)window.grab();
+        ms << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-8s %4dx%-4d median %.2f ms, worst %.2f ms (target 16 ms)\n", name, size.width(), size.height(), ms[ms.size() / 2],
+                ms.back());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::loadGuardianFonts();
+    test::ScriptedPanelService service;
+    service.me.teens << test::summaryOf(QStringLiteral("t1"));
+    service.details.insert(QStringLiteral("t1"), benchDetail());
+    benchLayout(service, {1440, 900}, "wide");
+    benchLayout(service, {390, 844}, "narrow");
+    return 0;
+}
