@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/cycle_now_card.h"
 
+#include "features/screens/study_cycle/widgets/home/cycle_intent_look.h"
 #include "features/screens/study_cycle/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/home/cycle_ghost_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
@@ -28,24 +29,6 @@ constexpr int kRoomyButtonsFrom = 520;
 constexpr int kStudyMinWidth = 220;
 constexpr qreal kProgressHeight = 5;
 constexpr qreal kMoreDisabledOpacity = 0.4;
-
-struct NowIntentLook {
-    char32_t icon;
-    ui::Rgba color;
-};
-
-NowIntentLook nowIntentLook(BlockIntent intent)
-{
-    switch (intent) {
-    case BlockIntent::teoria: return {cyclehome::glyph::BookOpen, cyclehome::Blue};
-    case BlockIntent::questoes: return {cyclehome::glyph::PenLine, cyclehome::Purple};
-    case BlockIntent::revisao: return {cyclehome::glyph::Repeat, cyclehome::Gold};
-    case BlockIntent::correcao: return {cyclehome::glyph::Eraser, cyclehome::Orange};
-    case BlockIntent::resumo: return {cyclehome::glyph::NotebookPen, cyclehome::Lilac};
-    case BlockIntent::simulado: return {cyclehome::glyph::ClipboardCheck, cyclehome::Green};
-    }
-    return {cyclehome::glyph::BookOpen, cyclehome::Blue};
-}
 
 // The header's menu button.
 class NowMoreButton : public ui::Pressable {
@@ -241,7 +224,7 @@ CycleNowCard::CycleNowCard(const Responsive &r, CycleNowCardInput input, QWidget
     auto *pills = new QWidget;
     auto *flow = new ui::FlowLayout(ui::space::Px6, pills);
     flow->setContentsMargins(0, 0, 0, 0);
-    const NowIntentLook look = nowIntentLook(b.intent);
+    const cyclehome::IntentLook look = cyclehome::intentLook(b.intent);
     const CycleHomeActions::Action tool = actions.toolActionFor ? actions.toolActionFor(b) : CycleHomeActions::Action{};
     QString intentText = blockIntentLabel(b.intent);
     std::function<void()> onTool;

@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/study_cycle_priority_card.h"
 
+#include "features/screens/study_cycle/widgets/home/cycle_intent_look.h"
 #include "core/utils/study_day.h"
 #include "features/screens/study_cycle/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/block_tool_route.h"
@@ -37,24 +38,6 @@ constexpr qreal kPriorityBorderOpacity = 0.40;
 constexpr int kPriorityPrimaryStretch = 3;
 constexpr int kPrioritySecondaryStretch = 2;
 
-struct PriorityIntentLook {
-    char32_t icon;
-    ui::Rgba color;
-};
-
-PriorityIntentLook priorityIntentLook(BlockIntent intent)
-{
-    switch (intent) {
-    case BlockIntent::teoria: return {cyclehome::glyph::BookOpen, cyclehome::Blue};
-    case BlockIntent::questoes: return {cyclehome::glyph::PenLine, cyclehome::Purple};
-    case BlockIntent::revisao: return {cyclehome::glyph::Repeat, cyclehome::Gold};
-    case BlockIntent::correcao: return {cyclehome::glyph::Eraser, cyclehome::Orange};
-    case BlockIntent::resumo: return {cyclehome::glyph::NotebookPen, cyclehome::Lilac};
-    case BlockIntent::simulado: return {cyclehome::glyph::ClipboardCheck, cyclehome::Green};
-    }
-    return {cyclehome::glyph::BookOpen, cyclehome::Blue};
-}
-
 QWidget *priorityIcon(char32_t glyph, qreal size, QColor color)
 {
     auto *view = new ui::IconGlyphView(ui::IconGlyph{glyph, size, color});
@@ -67,7 +50,7 @@ class PriorityIntentLine : public ui::Pressable {
 public:
     PriorityIntentLine(const Responsive &r, const StudyBlock &b, bool linked)
     {
-        const PriorityIntentLook look = priorityIntentLook(b.intent);
+        const cyclehome::IntentLook look = cyclehome::intentLook(b.intent);
         const QString text = b.note ? *b.note : blockIntentLabel(b.intent);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);

@@ -63,7 +63,11 @@ GuardianCodeInput::GuardianCodeInput(int length, QWidget *parent) : QWidget(pare
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-GuardianCodeInput::~GuardianCodeInput() = default;
+GuardianCodeInput::~GuardianCodeInput()
+{
+    // First: the field's focus changes while it goes must not reach a half-destroyed input.
+    m_edit->removeEventFilter(this);
+}
 
 QString GuardianCodeInput::text() const
 {
