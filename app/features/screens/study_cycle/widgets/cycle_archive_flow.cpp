@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/cycle_archive_flow.h"
 
+#include "features/screens/study_cycle/widgets/home/cycle_dot.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_dialog.h"
@@ -47,24 +48,6 @@ QVariant archiveRequest(const char *action, const QString &groupId)
     return QVariantMap{{QStringLiteral("action"), QString::fromLatin1(action)}, {QStringLiteral("groupId"), groupId}};
 }
 
-class ArchiveDot : public QWidget {
-public:
-    explicit ArchiveDot(QColor color) : m_color(color) { setFixedSize(kArchiveDot, kArchiveDot); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
 class ArchiveRowFrame : public QWidget {
 protected:
     void paintEvent(QPaintEvent *) override
@@ -102,7 +85,7 @@ CycleArchivedSheet::CycleArchivedSheet(QList<StudyCycleGroup> groups, bool asDia
         line->setContentsMargins(asDialog ? QMargins(14, 10, 10, 10) : QMargins(0, 6, 0, 6));
         line->setSpacing(ui::space::Px10);
         if (asDialog)
-            line->addWidget(new ArchiveDot(parseHexColor(g.colorHex).color()), 0, Qt::AlignVCenter);
+            line->addWidget(new CycleDot(parseHexColor(g.colorHex).color(), kArchiveDot), 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(ui::space::Px2);
         QWidget *label = cycleText(r, g.label, asDialog ? 14 : 15, ui::FontWeight::SemiBold, cyclehome::White, 1);

@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/cycle_home_cards.h"
 
+#include "features/screens/study_cycle/widgets/home/cycle_dot.h"
 #include "core/services/app_tour_service.h"
 #include "core/theme/app_theme.h"
 #include "features/screens/study_cycle/models/parse_hex_color.h"
@@ -50,28 +51,6 @@ QWidget *cardGlyph(char32_t glyph, qreal size, QColor color)
     return view;
 }
 
-class ListDot : public QWidget {
-public:
-    explicit ListDot(QColor color) : m_color(color)
-    {
-        setFixedSize(kListDot, kListDot);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
 // A row of the list section: tap to study the item; the check button marks it done.
 class ListItemRow : public ui::Pressable {
 public:
@@ -91,7 +70,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, ui::space::Px6, 0, ui::space::Px6);
         row->setSpacing(int(std::round(r.space(ui::space::Px12))));
-        row->addWidget(new ListDot(color), 0, Qt::AlignVCenter);
+        row->addWidget(new CycleDot(color, kListDot), 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(ui::space::Px2);
         QWidget *topic = cycleText(r, item.topic.name, 14, ui::FontWeight::SemiBold, cyclehome::White, 1);

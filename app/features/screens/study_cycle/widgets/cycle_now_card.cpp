@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/cycle_now_card.h"
 
+#include "features/screens/study_cycle/widgets/home/cycle_dot.h"
 #include "features/screens/study_cycle/widgets/home/cycle_intent_look.h"
 #include "features/screens/study_cycle/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/home/cycle_ghost_button.h"
@@ -87,25 +88,6 @@ protected:
 private:
     double m_value;
     QColor m_fill;
-};
-
-// The filled dot of the group line.
-class NowGroupDot : public QWidget {
-public:
-    explicit NowGroupDot(QColor color) : m_color(color) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
 };
 
 // The dark rounded box behind the block's note.
@@ -213,9 +195,7 @@ CycleNowCard::CycleNowCard(const Responsive &r, CycleNowCardInput input, QWidget
 
     auto *groupLine = new QHBoxLayout;
     groupLine->setSpacing(ui::space::Px6);
-    auto *dot = new NowGroupDot(groupColor);
-    dot->setFixedSize(ui::space::Px8, ui::space::Px8);
-    groupLine->addWidget(dot, 0, Qt::AlignVCenter);
+    groupLine->addWidget(new CycleDot(groupColor, ui::space::Px8), 0, Qt::AlignVCenter);
     groupLine->addWidget(cycleText(r, b.topicImplicit ? b.groupLabel : QString(b.subjectName + QStringLiteral(" · ") + b.groupLabel), 13,
                                    ui::FontWeight::Regular, cyclehome::Grey, 2),
                          1);
