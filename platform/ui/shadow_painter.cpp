@@ -129,7 +129,13 @@ void drawSliced(QPainter &painter, const QRectF &target, const QImage &image, in
         for (int col = 0; col < 3; ++col) {
             const QRectF from(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
             const QRectF to(tx[col], ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]);
-            if (!from.isEmpty() && !to.isEmpty())
+            if (from.isEmpty() || to.isEmpty())
+                continue;
+            // The middle lies wholly inside the shape, beyond the blur's reach: one solid
+            // colour, and filling it costs far less than stretching an image over a dialog.
+            if (row == 1 && col == 1)
+                painter.fillRect(to, image.pixelColor(w / 2, h / 2));
+            else
                 painter.drawImage(to, image, from);
         }
     }

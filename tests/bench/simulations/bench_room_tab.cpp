@@ -1,8 +1,9 @@
 // Figures for one finished simulation (Google Benchmark, not run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_room_tab --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
-// Over a 180-question ENEM room of ten members played on a local backend in process:
+// Over a 90-question ENEM room of ten members played on a local backend in process (90 is
+// the most questions a room takes, so a whole two-day ENEM is never one room):
 // MySimView built and every derived value read once; the "Sala" tab built at 1440×900
-// (blocks, layout and the first picture of the page); the answer key dialog of 180 cards
+// (blocks, layout and the first picture of the page); the answer key dialog of 90 cards
 // opened (built, laid out and drawn once).
 
 #include "bench/simulations/room_tab_world.h"
@@ -25,6 +26,8 @@ using namespace kelvra;
 
 namespace {
 
+constexpr int kQuestions = 90;
+
 struct RoomTabBenchWorld {
     test::LocalSession session;
     SimulationHistoryController ctrl;
@@ -37,10 +40,10 @@ struct RoomTabBenchWorld {
             return;
         test::addSimulationHistoryControl(session.backend());
         const QStringList members = test::roomTabMembers(session, 9);
-        room = test::playEnemRoom(session, members, 180);
+        room = test::playEnemRoom(session, members, kQuestions);
         if (room.isEmpty())
-            room = test::playEnemRoom(session, members, 180, false);
-        ready = !room.isEmpty() && test::loadRoomInto(ctrl, room) && ctrl.roomStats()->gabarito.size() == 180;
+            room = test::playEnemRoom(session, members, kQuestions, false);
+        ready = !room.isEmpty() && test::loadRoomInto(ctrl, room) && ctrl.roomStats()->gabarito.size() == kQuestions;
         if (!ready)
             std::fprintf(stderr, "room %s, state %d, key %lld\n", qPrintable(room), int(ctrl.roomState()),
                          ctrl.roomStats() ? (long long)ctrl.roomStats()->gabarito.size() : -1LL);
@@ -53,7 +56,7 @@ RoomTabBenchWorld &roomTabWorld()
     return world;
 }
 
-void BM_MySimView180(benchmark::State &state)
+void BM_MySimView90(benchmark::State &state)
 {
     RoomTabBenchWorld &w = roomTabWorld();
     if (!w.ready) {
@@ -83,7 +86,7 @@ void BM_MySimView180(benchmark::State &state)
         benchmark::DoNotOptimize(v.previousAvgLabel().size());
     }
 }
-BENCHMARK(BM_MySimView180)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MySimView90)->Unit(benchmark::kMicrosecond);
 
 void BM_RoomTab1440(benchmark::State &state)
 {
@@ -109,7 +112,7 @@ void BM_RoomTab1440(benchmark::State &state)
 }
 BENCHMARK(BM_RoomTab1440)->Unit(benchmark::kMillisecond);
 
-void BM_AnswerKeyDialog180(benchmark::State &state)
+void BM_AnswerKeyDialog90(benchmark::State &state)
 {
     RoomTabBenchWorld &w = roomTabWorld();
     if (!w.ready) {
@@ -137,7 +140,7 @@ void BM_AnswerKeyDialog180(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AnswerKeyDialog180)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerKeyDialog90)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

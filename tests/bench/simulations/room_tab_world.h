@@ -1,7 +1,7 @@
 #pragma once
 // The finished rooms the "Sala" tab's pictures and figures are made of, played over a
 // local backend in process: a five-question olympiad room of five members and a solo
-// run of the same (render_room_tab), and a 180-question ENEM room of ten (bench_room_tab).
+// run of the same (render_room_tab), and a 90-question ENEM room of ten (bench_room_tab).
 
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
