@@ -246,7 +246,9 @@ QCoro::Task<> SessionDetailsSheet::show(QWidget *context, TimerSessionEntry sess
         o.dialogActions = {close, edit};
     }
     std::function<QWidget *()> body = [session, dialog] { return new SessionDetailsSheet(session, dialog); };
-    const QVariant chosen = co_await showTimerSheet(context, std::move(body), 0, activity.label, o);
+    // Activity icons are all of the outline face, which is the frames' own.
+    const char32_t icon = ActivityItem::iconFromName(activity.iconName).codePoint;
+    const QVariant chosen = co_await showTimerSheet(context, std::move(body), icon, activity.label, o);
     if (chosen.toString() == kEdit && onEdit)
         onEdit();
     else if (chosen.toString() == kDelete && onDelete)

@@ -70,6 +70,33 @@ QString SessionListItem::moreTagsText() const
     return more > 0 ? QLatin1Char('+') + QString::number(more) : QString();
 }
 
+SessionListItem::TagPlacement SessionListItem::tagPlacement(int width) const
+{
+    TagPlacement out;
+    if (m_entry.tags.isEmpty())
+        return out;
+    const Responsive r(this);
+    const qreal room = std::max<qreal>(0, width - 2 * r.space(kSliPad));
+    const qreal chipH = r.space(kSliTagRow);
+    const qreal gap = r.space(6);
+    qreal x = 0, y = 0;
+    const auto place = [&](qreal w) {
+        if (x > 0 && x + w > room) {
+            x = 0;
+            y += chipH + gap;
+        }
+        const QRectF at(x, y, std::min(w, room), chipH);
+        x += w + gap;
+        return at;
+    };
+    for (const QString &chip : tagChips())
+        out.chips << place(histpaint::textWidth(chip, r.text(11), ui::FontWeight::SemiBold) + r.space(16));
+    if (const QString more = moreTagsText(); !more.isEmpty())
+        out.more = place(histpaint::textWidth(more, r.text(11), ui::FontWeight::Regular) + r.space(4));
+    out.height = y + chipH;
+    return out;
+}
+
 bool SessionListItem::showsBadge() const
 {
     return m_entry.mode == TimerMode::pomodoro && m_entry.pomodoroSessionNumber.has_value();
@@ -80,12 +107,12 @@ bool SessionListItem::showsNotes() const
     return m_entry.notes && !m_entry.notes->isEmpty();
 }
 
-int SessionListItem::heightForWidth(int) const
+int SessionListItem::heightForWidth(int width) const
 {
     const Responsive r(this);
     qreal h = 2 * r.space(kSliPad) + r.space(kSliTile);
     if (!m_entry.tags.isEmpty())
-        h += r.space(kSliGap) + r.space(kSliTagRow);
+        h += r.space(kSliGap) + tagPlacement(width).height;
     if (showsNotes())
         h += r.space(kSliGap) + r.space(kSliNoteRow);
     return int(std::ceil(h));
@@ -185,31 +212,27 @@ void SessionListItem::paintEvent(QPaintEvent *)
     if (!m_entry.tags.isEmpty()) {
         y += r.space(kSliGap);
         const QColor gold = ui::color::Gold.color();
-        qreal x = pad;
-        const qreal chipH = r.space(kSliTagRow);
-        for (const QString &chip : tagChips()) {
-            const qreal cw = histpaint::textWidth(chip, r.text(11), ui::FontWeight::SemiBold) + r.space(16);
-            if (x + cw > width() - pad)
-                break;
-            QRectF c(x, y, cw, chipH);
+        const TagPlacement placed = tagPlacement(width());
+        const QStringList chips = tagChips();
+        for (qsizetype i = 0; i < chips.size(); ++i) {
+            const QRectF c = placed.chips.at(i).translated(pad, y);
             QColor cf = gold;
             cf.setAlphaF(0.08);
             QColor ce = gold;
             ce.setAlphaF(0.25);
             p.setPen(QPen(ce, 1));
             p.setBrush(cf);
-            p.drawRoundedRect(c, chipH / 2, chipH / 2);
-            histpaint::line(p, c, chip, r.text(11), ui::FontWeight::SemiBold, gold, Qt::AlignHCenter);
-            x += cw + r.space(6);
+            p.drawRoundedRect(c, c.height() / 2, c.height() / 2);
+            histpaint::line(p, c, chips.at(i), r.text(11), ui::FontWeight::SemiBold, gold, Qt::AlignHCenter);
         }
         if (const QString more = moreTagsText(); !more.isEmpty()) {
             QFont f = ui::font(ui::TextStyle{r.text(11), ui::FontWeight::Regular});
             f.setItalic(true);
             p.setFont(f);
             p.setPen(ui::color::TextMuted.color());
-            p.drawText(QRectF(x, y, width() - pad - x, chipH), Qt::AlignVCenter | Qt::AlignLeft, more);
+            p.drawText(placed.more.translated(pad, y), Qt::AlignVCenter | Qt::AlignLeft, more);
         }
-        y += chipH;
+        y += placed.height;
     }
     if (showsNotes()) {
         y += r.space(kSliGap);

@@ -29,6 +29,14 @@ public:
     [[nodiscard]] QString timeText() const;
     [[nodiscard]] QStringList tagChips() const;
     [[nodiscard]] QString moreTagsText() const; // «+1», or empty
+    // Where the chips, then the «+n» text, fall in a row of that width: a chip that does
+    // not fit its line opens the next one. Relative to the top left of the tags' block.
+    struct TagPlacement {
+        QList<QRectF> chips;
+        QRectF more;
+        qreal height = 0;
+    };
+    [[nodiscard]] TagPlacement tagPlacement(int width) const;
     [[nodiscard]] bool showsBadge() const;
     [[nodiscard]] bool showsNotes() const;
 

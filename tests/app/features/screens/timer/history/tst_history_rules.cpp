@@ -10,6 +10,7 @@
 #include "features/screens/timer/history/widgets/focus_session_days.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
 #include "features/screens/timer/history/widgets/session_details_sheet.h"
+#include "features/screens/timer/history/widgets/session_list_item.h"
 #include "support/multi_test.h"
 #include "support/scoped_time_zone.h"
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void durationFormatters();
     void calendarNames();
     void subtitles();
+    void listItemTagsWrap_data();
+    void listItemTagsWrap();
 };
 
 void TestHistoryRules::periodQueries_data()
@@ -271,6 +274,51 @@ void TestHistoryRules::subtitles()
     QCOMPARE(focusSessionsTitle(42), QStringLiteral("Sessões (42)"));
     QCOMPARE(focusSessionsTitle(std::nullopt), QStringLiteral("Sessões"));
     QCOMPARE(SessionDetailsSheet::modeText(ruleSession("p", QDateTime(), 1500), true), QStringLiteral("Cronômetro"));
+}
+
+void TestHistoryRules::listItemTagsWrap_data()
+{
+    QTest::addColumn<int>("tags");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("chips");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("one tag") << 1 << 390 << 1 << false << false;
+    QTest::newRow("four fit a phone row") << 4 << 390 << 4 << false << false;
+    QTest::newRow("five: four chips and +1") << 5 << 390 << 4 << true << false;
+    QTest::newRow("narrow row wraps, nothing dropped") << 5 << 200 << 4 << true << true;
+}
+
+void TestHistoryRules::listItemTagsWrap()
+{
+    QFETCH(int, tags);
+    QFETCH(int, width);
+    QFETCH(int, chips);
+    QFETCH(bool, more);
+    QFETCH(bool, wraps);
+    TimerSessionEntry e = ruleSession(QStringLiteral("s"), QDateTime(QDate(2025, 3, 3), QTime(9, 0)), 1500);
+    for (int i = 0; i < tags; ++i)
+        e.tags << QStringLiteral("tag%1").arg(i);
+    SessionListItem item(e, {});
+    const SessionListItem::TagPlacement placed = item.tagPlacement(width);
+    QCOMPARE(placed.chips.size(), chips);
+    QCOMPARE(!placed.more.isNull(), more);
+    QList<QRectF> all = placed.chips;
+    if (more)
+        all << placed.more;
+    qreal bottom = 0;
+    for (const QRectF &r : all) {
+        QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString::number(r.right())));
+        bottom = std::max(bottom, r.bottom());
+    }
+    QCOMPARE(placed.height, bottom);
+    QCOMPARE(all.last().top() > 0, wraps);
+    // The row grows by the extra lines.
+    SessionListItem oneTag(ruleSession(QStringLiteral("t"), e.startedAt, 1500), {});
+    TimerSessionEntry single = e;
+    single.tags = {QStringLiteral("a")};
+    oneTag.setEntry(single, {});
+    QCOMPARE(item.heightForWidth(width) > oneTag.heightForWidth(width), wraps);
 }
 
 KELVRA_TEST_CLASS(TestHistoryRules)

@@ -20,6 +20,7 @@
 #include "history_fixture.h"
 #include "local_backend/services/seed_files.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/horizontal_scroll_row.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
@@ -118,10 +119,18 @@ void TestHistoryScreen::filterBarRows()
     bar.show();
     bar.resize(640, bar.heightForWidth(640));
     QVERIFY(bar.oneRow());
-    QCOMPARE(bar.menu()->y(), bar.track()->y());
+    QCOMPARE(bar.menu()->y(), bar.trackRow()->y());
     bar.resize(639, bar.heightForWidth(639));
     QVERIFY(!bar.oneRow());
-    QVERIFY(bar.menu()->y() > bar.track()->y());
+    QVERIFY(bar.menu()->y() > bar.trackRow()->y());
+    // On a phone the six segments do not fit: the track scrolls, and the chosen period is
+    // brought into view.
+    bar.resize(390, bar.heightForWidth(390));
+    QVERIFY(bar.trackRow()->width() < bar.track()->width());
+    c.setPeriod(HistoryPeriod::all);
+    const QRectF last = bar.track()->segmentRect(int(historyPeriods().size()) - 1);
+    const int shown = bar.trackRow()->horizontalScrollBar()->value();
+    QVERIFY2(last.left() >= shown && last.right() <= shown + bar.trackRow()->width(), qPrintable(QString::number(shown)));
     QCOMPARE(bar.menu()->label(), QStringLiteral("Todo o foco"));
     // An unknown key still filters; the button shows the fallback and nothing is checked.
     bar.menu()->choose(QStringLiteral("apagada"));

@@ -6,12 +6,14 @@
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
 #include "features/screens/timer/services/user_activity_service.h"
+#include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace kelvra {
 
@@ -254,11 +256,12 @@ void FocusSpinner::paintEvent(QPaintEvent *)
 // ---- bar ----
 
 FocusFilterBar::FocusFilterBar(HistoryController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_track(new FocusPeriodTrack(controller, this)),
-      m_menu(new FocusActivityMenu(controller, this)), m_stale(new DashStaleBadge(this)), m_spinner(new FocusSpinner(16, this))
+    : QWidget(parent), m_controller(controller), m_trackRow(new ui::HorizontalScrollRow(this)),
+      m_track(new FocusPeriodTrack(controller)), m_menu(new FocusActivityMenu(controller, this)), m_stale(new DashStaleBadge(this)), m_spinner(new FocusSpinner(16, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Filtros do painel"));
+    m_trackRow->addItem(m_track, 0);
     if (m_controller)
         connect(m_controller, &HistoryController::changed, this, &FocusFilterBar::sync);
     connect(&UserActivityService::instance(), &UserActivityService::changed, this, [this] {
@@ -286,6 +289,7 @@ void FocusFilterBar::sync()
     if (!m_controller)
         return;
     m_track->sync();
+    revealSelectedSegment();
     m_stale->setVisible(m_controller->stale());
     m_spinner->setVisible(!m_controller->stale());
     m_spinner->setActive(m_controller->loading() && !m_controller->stale());
@@ -316,15 +320,24 @@ void FocusFilterBar::relayout()
     const int gap = int(r.space(12));
     if (width() >= kOneRowWidth) {
         const int trackW = std::min(trackHint.width(), std::max(0, width() - gap - menuHint.width() - gap - statusW));
-        m_track->setGeometry(0, 0, trackW, row);
+        m_trackRow->setGeometry(0, 0, trackW, row);
         m_menu->setGeometry(trackW + gap, 0, menuHint.width(), row);
     } else {
-        m_track->setGeometry(0, 0, std::min(trackHint.width(), width()), row);
+        m_trackRow->setGeometry(0, 0, std::min(trackHint.width(), width()), row);
         m_menu->setGeometry(0, row + int(r.space(10)), menuHint.width(), row);
     }
     const int y = m_menu->y();
     m_stale->setGeometry(width() - staleHint.width(), y + (row - staleHint.height()) / 2, staleHint.width(), staleHint.height());
     m_spinner->move(width() - m_spinner->width() - 4, y + (row - m_spinner->height()) / 2);
+    revealSelectedSegment();
+}
+
+void FocusFilterBar::revealSelectedSegment()
+{
+    if (!m_controller)
+        return;
+    const QRectF seg = m_track->segmentRect(int(historyPeriods().indexOf(m_controller->period())));
+    m_trackRow->ensureVisible(int(seg.center().x()), 0, int(seg.width() / 2) + int(Responsive(this).space(8)), 0);
 }
 
 } // namespace kelvra

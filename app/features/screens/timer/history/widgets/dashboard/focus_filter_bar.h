@@ -11,6 +11,9 @@
 
 namespace kelvra {
 
+namespace ui {
+class HorizontalScrollRow;
+}
 class HistoryController;
 class DashStaleBadge;
 
@@ -86,6 +89,9 @@ public:
 
     [[nodiscard]] bool oneRow() const { return width() >= kOneRowWidth; }
     [[nodiscard]] FocusPeriodTrack *track() const { return m_track; }
+    // The track's place in the bar: narrower than the track when it does not fit, and then
+    // it scrolls sideways.
+    [[nodiscard]] ui::HorizontalScrollRow *trackRow() const { return m_trackRow; }
     [[nodiscard]] FocusActivityMenu *menu() const { return m_menu; }
     [[nodiscard]] DashStaleBadge *staleBadge() const { return m_stale; }
     [[nodiscard]] FocusSpinner *spinner() const { return m_spinner; }
@@ -99,8 +105,10 @@ protected:
 private:
     void sync();
     void relayout();
+    void revealSelectedSegment();
 
     QPointer<HistoryController> m_controller;
+    ui::HorizontalScrollRow *m_trackRow;
     FocusPeriodTrack *m_track;
     FocusActivityMenu *m_menu;
     DashStaleBadge *m_stale;
