@@ -182,7 +182,7 @@ void TestGuardianPanelScreens::teensInBothLayouts()
     m_service->me.recentlyEnded << GuardianEndedLink::fromJson(
         Json{{"username", "lia"}, {"ended_at", "2026-12-10T12:00:00Z"}, {"reason", "birth_date"}});
 
-    for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+    for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
         auto *host = showHost(size);
         QVERIFY(host);
         QWidget *panel = host->panel();

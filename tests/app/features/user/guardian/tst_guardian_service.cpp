@@ -66,6 +66,7 @@ private Q_SLOTS:
     void transportFailures();
     void codeSignIn();
     void proceduresAndTheirRefusals();
+    void controlsReachTheStudentsStatus();
     void accountDeletionIsSignedWithTheSession();
 
 private:
@@ -250,6 +251,36 @@ void TestGuardianService::proceduresAndTheirRefusals()
     QCOMPARE(refusalOf(ended), QString());
     QCOMPARE(ended.value(), true);
     QCOMPARE(codeOf(refusalOf(runTask(panel().endLink(teen)))), QStringLiteral("link_not_found"));
+}
+
+void TestGuardianService::controlsReachTheStudentsStatus()
+{
+    const QString token = invitedBy("caio", QStringLiteral("pai@kelvra.test"));
+    QVERIFY(!token.isEmpty());
+    const QString teen = SupabaseBackend::currentUserId();
+    auto before = runTask(GuardianStatusService::instance().refresh(true));
+    QVERIFY(before.finished() && !before.failed());
+    QVERIFY(!GuardianStatusService::instance().rankingsAllowed());
+    QVERIFY(m_session.signOut());
+    auto accepted = runTask(panel().acceptInvite(QStringLiteral("Paulo"), token));
+    QVERIFY(accepted.finished() && !accepted.failed() && accepted.value());
+    QCOMPARE(refusalOf(runTask(panel().verifyTokenHash(*accepted.value()))), QString());
+    m_session.remember(SupabaseBackend::currentUserId());
+    QCOMPARE(refusalOf(runTask(panel().updateControls(teen, Json{{"daily_limit_minutes", 45}}))), QString());
+    QCOMPARE(refusalOf(runTask(panel().updateControls(teen, Json{{"allow_rankings", true}}))), QString());
+    QCOMPARE(refusalOf(runTask(panel().updateControls(teen, Json{{"allow_ai", true}}))), QString());
+
+    // What the guardian set is what the student's own status reads next.
+    QVERIFY(m_session.signOut());
+    QVERIFY(m_session.signIn(LocalSession::email("caio")));
+    auto after = runTask(GuardianStatusService::instance().refresh(true));
+    QVERIFY(after.finished() && !after.failed() && after.value());
+    QVERIFY(GuardianStatusService::instance().supervised());
+    QCOMPARE(GuardianStatusService::instance().controls()->dailyLimitMinutes, std::optional<int>(45));
+    QVERIFY(GuardianStatusService::instance().rankingsAllowed());
+    // The tutor stays closed at 13 whatever the guardian allows.
+    QVERIFY(!GuardianStatusService::instance().aiAllowed());
+    QCOMPARE(GuardianStatusService::instance().guardianName(), std::optional<QString>(QStringLiteral("Paulo")));
 }
 
 void TestGuardianService::accountDeletionIsSignedWithTheSession()
