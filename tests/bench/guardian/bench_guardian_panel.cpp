@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace kelvra;
 
@@ -46,19 +47,30 @@ void benchLayout(test::ScriptedPanelService &service, QSize size, const char *na
     window.show();
     (void)test::waitUntil([host] { return host->controller()->detail().has_value(); }, 5000);
     QCoreApplication::processEvents();
-    QList<double> ms;
+    // Thread CPU time beside the wall clock: on a busy machine the wall clock also counts
+    // the time other programs held the core.
+    const auto cpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    QList<double> ms, cpu;
     for (int i = 0; i < 60; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpuStart = cpuMs();
         Q_EMIT host->controller()->changed();
+        // Every event the rebuild posted, as the event loop would run them before the frame.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents();
         (void)window.grab();
         ms << double(t.nsecsElapsed()) / 1e6;
+        cpu << cpuMs() - cpuStart;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-8s %4dx%-4d median %.2f ms, worst %.2f ms (target 16 ms)\n", name, size.width(), size.height(), ms[ms.size() / 2],
-                ms.back());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-8s %4dx%-4d median %.2f ms (CPU %.2f ms), worst %.2f ms (target 16 ms)\n", name, size.width(), size.height(),
+                ms[ms.size() / 2], cpu[cpu.size() / 2], ms.back());
 }
 
 } // namespace

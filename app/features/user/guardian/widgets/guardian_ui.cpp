@@ -3,6 +3,7 @@
 #include "core/utils/pt_calendar.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
+#include "platform/ui/measured_label.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -83,8 +84,8 @@ QString formatShortDay(const QDateTime &instant)
 
 QLabel *guardianLabel(const QString &text, qreal px, QColor colour, ui::FontWeight weight)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    // The panel rebuilds its cards on every change: the same texts measure once.
+    auto *label = new ui::MeasuredLabel(text);
     label->setWordWrap(true);
     label->setFont(guardianFontOf(px, weight));
     QPalette palette = label->palette();
