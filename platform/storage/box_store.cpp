@@ -4,6 +4,7 @@
 #include "platform/storage/box_codec.h"
 #include "platform/storage/damaged_file.h"
 
+#include <QCache>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -40,11 +41,39 @@ QString nextConnectionName()
 }
 } // namespace
 
+// Values of at least this many bytes are kept decoded, by their bytes: a list read again
+// after one entry changed decodes only that entry. Keyed by content, the cache never
+// answers for bytes that are no longer stored.
+constexpr qsizetype kDecodedFrom = 1024;
+// Budget of the decoded values, counted in their stored bytes.
+constexpr qsizetype kDecodedBudget = 16 * 1024 * 1024;
+
 struct BoxStore::Db {
     QString connection;
     QSqlDatabase handle;
     std::optional<QSqlQuery> put, get, contains, remove, clear, keys, values, count, exists;
+    QCache<QByteArray, BoxValue> decoded{kDecodedBudget};
 };
+
+void BoxStore::registerAdapter(std::unique_ptr<BoxAdapter> adapter)
+{
+    m_adapters.add(std::move(adapter));
+    // A new adapter may read bytes another way.
+    if (m_db)
+        m_db->decoded.clear();
+}
+
+BoxValue BoxStore::decode(const QByteArray &bytes) const
+{
+    if (bytes.size() < kDecodedFrom || bytes.size() > kDecodedBudget)
+        return decodeBoxValue(bytes, &m_adapters);
+    QCache<QByteArray, BoxValue> &decoded = db().decoded;
+    if (const BoxValue *known = decoded.object(bytes))
+        return *known;
+    BoxValue value = decodeBoxValue(bytes, &m_adapters);
+    decoded.insert(bytes, new BoxValue(value), bytes.size());
+    return value;
+}
 
 BoxStore::BoxStore(QString filePath) : m_filePath(std::move(filePath)) {}
 
@@ -386,7 +415,7 @@ std::optional<BoxValue> BoxStore::readEntry(const Box &box, const QString &key) 
     const QByteArray bytes = q.value(1).toByteArray();
     q.finish();
     checkStoredType(box, typeId);
-    return decodeBoxValue(bytes, &m_adapters);
+    return decode(bytes);
 }
 
 bool BoxStore::containsEntry(const QString &box, const QString &key) const
@@ -428,7 +457,7 @@ std::vector<BoxValue> BoxStore::entryValues(const Box &box) const
     values.reserve(rows.size());
     for (const auto &[typeId, bytes] : rows) {
         checkStoredType(box, typeId);
-        values.push_back(decodeBoxValue(bytes, &m_adapters));
+        values.push_back(decode(bytes));
     }
     return values;
 }

@@ -41,7 +41,7 @@ public:
 
     [[nodiscard]] bool isAdapterRegistered(quint8 typeId) const { return m_adapters.contains(typeId); }
     // Throws BoxStoreError when the type id or the record type already has an adapter.
-    void registerAdapter(std::unique_ptr<BoxAdapter> adapter) { m_adapters.add(std::move(adapter)); }
+    void registerAdapter(std::unique_ptr<BoxAdapter> adapter);
     [[nodiscard]] const BoxAdapterRegistry &adapters() const { return m_adapters; }
 
     // Opens (after init() when needed) and returns the box; the same handle every time.
@@ -73,6 +73,8 @@ private:
     [[nodiscard]] QStringList entryKeys(const QString &box) const;
     [[nodiscard]] std::vector<BoxValue> entryValues(const Box &box) const;
     [[nodiscard]] int entryCount(const QString &box) const;
+    // Stored bytes decoded, the large ones once for as long as they stay the same.
+    [[nodiscard]] BoxValue decode(const QByteArray &bytes) const;
 
     QString m_filePath;
     QString m_damagedCopyPath;

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void valuesTheEncodingCannotHoldAreRefused_data();
     void valuesTheEncodingCannotHoldAreRefused();
     void cutOrDamagedBytesFailToDecode();
+    void largeValuesReadWhatIsStoredNow();
     void recordTypeIdsSurviveAnotherRegistrationOrder();
     void adaptersAreRegisteredOncePerTypeId();
     void typedBoxesHoldTheirRecordTypeOnly();
@@ -173,6 +174,29 @@ void TestBoxStore::cutOrDamagedBytesFailToDecode()
     // An unknown tag and trailing bytes are damage too.
     QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)decodeBoxValue(QByteArray::fromHex("63"), &registry));
     QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)decodeBoxValue(QByteArray::fromHex("0000"), &registry));
+}
+
+void TestBoxStore::largeValuesReadWhatIsStoredNow()
+{
+    // Large values are kept decoded between reads: every read must still answer with what
+    // the file holds at that moment.
+    const auto big = [](int n) { return BoxValue(BoxMap{{QStringLiteral("n"), n}, {QStringLiteral("pad"), QString(2000, QLatin1Char('x'))}}); };
+    BoxStore store(path());
+    Box &box = store.openBox(kBox);
+    box.putAll({{QStringLiteral("a"), big(1)}, {QStringLiteral("b"), big(1)}});
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(box.values(), (std::vector<BoxValue>{big(1), big(1)}));
+        QCOMPARE(*box.get(QStringLiteral("b")), big(1));
+    }
+    box.put(QStringLiteral("b"), big(2));
+    QCOMPARE(box.values(), (std::vector<BoxValue>{big(1), big(2)}));
+    QCOMPARE(*box.get(QStringLiteral("b")), big(2));
+    box.remove(QStringLiteral("a"));
+    QCOMPARE(box.values(), (std::vector<BoxValue>{big(2)}));
+    // Bytes damaged behind the store's back are damage, not the value read before.
+    runRaw(path(), {QStringLiteral("UPDATE box_entries SET value = substr(value, 1, 100) WHERE key = 'b'")});
+    QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)box.get(QStringLiteral("b")));
+    QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)box.values());
 }
 
 void TestBoxStore::recordTypeIdsSurviveAnotherRegistrationOrder()
