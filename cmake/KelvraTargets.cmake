@@ -151,5 +151,5 @@ function(kelvra_add_test name)
     set(_function_ms ${_function_cap})
   endif()
   set_tests_properties(${_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms};KELVRA_WAIT_FACTOR=${KELVRA_TEST_TIMEOUT_FACTOR}")
 endfunction()

@@ -13,16 +13,28 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace kelvra::test {
 
-// Runs the event loop until done() holds or limitMs has passed; done()'s last answer.
+// How many times longer real work may take here: an instrumented build (the sanitizers)
+// runs the backend and the application several times slower, and its tests are started
+// with KELVRA_WAIT_FACTOR set to the same factor as their time limits.
+inline int waitFactor()
+{
+    static const int factor = std::max(1, qEnvironmentVariableIntValue("KELVRA_WAIT_FACTOR"));
+    return factor;
+}
+
+// Runs the event loop until done() holds or limitMs (times the wait factor) has passed;
+// done()'s last answer.
 template<typename Done>
 bool waitUntil(Done &&done, int limitMs = 5000)
 {
     if (done())
         return true;
+    limitMs *= waitFactor();
     QEventLoop loop;
     // A condition may itself run the event loop (a read through runTask): that inner loop's
     // turns do not look at it again.

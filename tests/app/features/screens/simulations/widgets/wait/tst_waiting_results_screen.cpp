@@ -364,9 +364,13 @@ private Q_SLOTS:
         }
         QVERIFY(handIn(caio, room));
         if (dropChannel) {
-            // Nothing tells the screen until the poll asks.
-            QCOMPARE(r.router->location(), QStringLiteral("/simulations/waiting-results/") + room);
-            timers.advance(30000);
+            // Nothing tells the screen until the poll asks, unless the channel came back
+            // first (the client reconnects after a second of real time, and its rejoin
+            // reads the room again): on a slow machine the hand-in can outlast that.
+            if (r.router->location() == QStringLiteral("/simulations/waiting-results/") + room)
+                timers.advance(30000);
+            else
+                QCOMPARE(readInt(test::callControl(base, "GET", QStringLiteral("/__test/realtime")).json, "channels"), 1);
         }
         QTRY_COMPARE(r.router->location(), QStringLiteral("/simulations/results/") + room);
         QVERIFY(r.marked);
