@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     ScopedAvatarViewSource portraits(localPortraits());
     benchmark::RegisterBenchmark("hero/desktop/1440x900", heroDesktopFrame)->Unit(benchmark::kMillisecond);
     for (const AvatarFrame frame : {AvatarFrame::holo, AvatarFrame::aurora, AvatarFrame::orbita})
-        benchmark::RegisterBenchmark((QStringLiteral("spin/") + QString::fromLatin1(avatarFrameInfo(frame).key)).toStdString().c_str(),
+        benchmark::RegisterBenchmark(QString(QStringLiteral("spin/") + QString::fromLatin1(avatarFrameInfo(frame).key)).toStdString().c_str(),
                                      [frame](benchmark::State &s) { spinFrame(s, frame); })
             ->Unit(benchmark::kMicrosecond);
     for (const AvatarFrameInfo &info : avatarFrames()) {

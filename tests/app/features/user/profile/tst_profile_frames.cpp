@@ -183,6 +183,8 @@ private Q_SLOTS:
                 ringAlpha = std::max(ringAlpha, image.pixelColor(72, y).alpha());
             QVERIFY2(ringAlpha > 100, info.key);
             QCOMPARE(image.pixelColor(72, 72).alpha(), 0);
+            // Glows fade out before the square's corners.
+            QVERIFY2(image.pixelColor(1, 1).alpha() < 2, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(info.key)).arg(image.pixelColor(1, 1).alpha())));
         }
     }
 

@@ -211,22 +211,24 @@ void ProfileLevelRing::placeChildren()
 
 void ProfileLevelRing::paintEvent(QPaintEvent *)
 {
+    // The kept image covers the whole widget: the knob reaches past the square.
     const QRect box = square();
     const qreal dpr = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
     const LevelRingPainter now = painter();
     if (!m_paintedOnce || now.shouldRepaint(m_painted) || m_ring.size() != pixels || m_ring.devicePixelRatio() != dpr) {
         m_ring = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_ring.setDevicePixelRatio(dpr);
         m_ring.fill(Qt::transparent);
         QPainter rp(&m_ring);
+        rp.translate(box.topLeft());
         now.paint(rp, QSizeF(box.size()));
         m_painted = now;
         m_paintedOnce = true;
         ++m_paints;
     }
     QPainter p(this);
-    p.drawImage(box.topLeft(), m_ring);
+    p.drawImage(QPointF(0, 0), m_ring);
 }
 
 } // namespace kelvra

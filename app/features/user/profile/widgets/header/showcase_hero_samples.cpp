@@ -5,7 +5,8 @@
 namespace kelvra {
 
 namespace {
-// One showcase reply; %1 is today's study day, so the streak reads as alive.
+// Showcase replies; %1 stands for today's study day and %2 for yesterday's, so the
+// streaks read as alive.
 constexpr const char *kSampleOwn = R"({"found": true, "is_owner": true,
   "identity": {"user_id": "amostra-ana", "username": "ana.souza", "name": "Ana Souza",
     "bio": "Rumo ao ouro na OBMEP. Estudo todo dia depois da escola e aos sábados faço simulados.",
@@ -46,7 +47,7 @@ ProfileShowcase sampleShowcase(const char *text)
 {
     const QString today = StudyDay::iso(StudyDay::today());
     const QString yesterday = StudyDay::iso(StudyDay::today().addDays(-1));
-    const QString filled = QString::fromUtf8(text).arg(today, yesterday);
+    const QString filled = QString::fromUtf8(text).replace(QStringLiteral("%1"), today).replace(QStringLiteral("%2"), yesterday);
     const std::optional<Json> json = parseJson(filled.toUtf8());
     return json ? ProfileShowcase::fromJson(*json).value_or(ProfileShowcase{}) : ProfileShowcase{};
 }
