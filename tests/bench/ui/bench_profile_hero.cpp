@@ -17,6 +17,7 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QUrlQuery>
@@ -30,10 +31,15 @@ AvatarViewSource localPortraits()
 {
     AvatarViewSource source;
     source.requestFor = [](const Json &config, const QString &userId) { return avatar::buildAvatarUri(config, userId); };
+    // Drawn once per request and then kept, as the avatar service keeps documents in memory.
     source.peek = [](const QUrl &request) -> std::optional<QString> {
+        static QHash<QString, QString> kept;
+        const QString key = request.toString();
+        if (const auto it = kept.constFind(key); it != kept.constEnd())
+            return *it;
         const auto svg = backend::AvatarImageService::generate(request.path().section(QLatin1Char('/'), -1), QUrlQuery(request));
         if (const auto *bytes = std::get_if<QByteArray>(&svg))
-            return QString::fromUtf8(*bytes);
+            return kept.insert(key, QString::fromUtf8(*bytes)).value();
         return std::nullopt;
     };
     return source;

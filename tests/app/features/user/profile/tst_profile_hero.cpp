@@ -61,15 +61,25 @@ struct HeroLog {
     }
 };
 
-std::unique_ptr<ShowcaseHero> makeHero(ProfileShowcase showcase, bool wide, HeroLog &log, bool busy = false)
+// A hero laid out at the width of its side, inside a shown page as a profile places it.
+struct HeroUnderTest {
+    std::unique_ptr<QWidget> page;
+    ShowcaseHero *hero = nullptr;
+    ShowcaseHero *operator->() const { return hero; }
+    ShowcaseHero &operator*() const { return *hero; }
+};
+
+HeroUnderTest makeHero(ProfileShowcase showcase, bool wide, HeroLog &log, bool busy = false)
 {
     const bool own = showcase.isOwner;
-    auto hero = std::make_unique<ShowcaseHero>(ShowcaseHeroParams{std::move(showcase), kHeroAccent, wide, busy, log.actions(own)});
+    HeroUnderTest out{std::make_unique<QWidget>(), nullptr};
+    out.page->setAttribute(Qt::WA_DontShowOnScreen);
+    out.hero = new ShowcaseHero(ShowcaseHeroParams{std::move(showcase), kHeroAccent, wide, busy, log.actions(own)}, out.page.get());
     const int width = wide ? 1024 : 390;
-    hero->resize(width, hero->heightForWidth(width));
-    hero->setAttribute(Qt::WA_DontShowOnScreen);
-    test::showAndSettle(hero.get());
-    return hero;
+    out.page->resize(width, out.hero->heightForWidth(width));
+    out.hero->setGeometry(out.page->rect());
+    test::showAndSettle(out.page.get());
+    return out;
 }
 
 QStringList badgeNames(const ShowcaseHero &hero)

@@ -25,7 +25,7 @@ namespace {
 constexpr double kRingTestPi = std::numbers::pi;
 const QColor kRingAccent{0xFF29B6F6};
 
-PerformanceSlice slice(const QString &name, PerformanceKind kind, qint64 attempts, double accuracy,
+PerformanceSlice ringSlice(const QString &name, PerformanceKind kind, qint64 attempts, double accuracy,
                        std::optional<QString> shortName = std::nullopt)
 {
     PerformanceSlice s;
@@ -44,12 +44,12 @@ PerformanceBreakdown fullBreakdown()
 {
     PerformanceBreakdown b;
     b.visible = true;
-    b.olympiads = {slice(QStringLiteral("Olimpíada Brasileira de Matemática das Escolas Públicas"), PerformanceKind::olympiad, 40, 88,
+    b.olympiads = {ringSlice(QStringLiteral("Olimpíada Brasileira de Matemática das Escolas Públicas"), PerformanceKind::olympiad, 40, 88,
                          QStringLiteral("OBMEP")),
-                   slice(QStringLiteral("Olimpíada Brasileira de Física"), PerformanceKind::olympiad, 30, 45, QStringLiteral("OBF"))};
-    b.enem = {slice(QStringLiteral("Matemática"), PerformanceKind::enem, 20, 70), slice(QStringLiteral("Natureza"), PerformanceKind::enem, 12, 79.6)};
-    b.subjects = {slice(QStringLiteral("Geometria"), PerformanceKind::subject, 15, 62), slice(QStringLiteral("Álgebra"), PerformanceKind::subject, 25, 81),
-                  slice(QStringLiteral("Cinemática"), PerformanceKind::subject, 9, 38)};
+                   ringSlice(QStringLiteral("Olimpíada Brasileira de Física"), PerformanceKind::olympiad, 30, 45, QStringLiteral("OBF"))};
+    b.enem = {ringSlice(QStringLiteral("Matemática"), PerformanceKind::enem, 20, 70), ringSlice(QStringLiteral("Natureza"), PerformanceKind::enem, 12, 79.6)};
+    b.subjects = {ringSlice(QStringLiteral("Geometria"), PerformanceKind::subject, 15, 62), ringSlice(QStringLiteral("Álgebra"), PerformanceKind::subject, 25, 81),
+                  ringSlice(QStringLiteral("Cinemática"), PerformanceKind::subject, 9, 38)};
     return b;
 }
 
@@ -210,11 +210,11 @@ private Q_SLOTS:
         QTest::newRow("visitor: groups only") << fullBreakdown() << false << false << QStringList{} << false << allGroups;
 
         PerformanceBreakdown few;
-        few.olympiads = {slice(QStringLiteral("OBMEP"), PerformanceKind::olympiad, 3, 100), slice(QStringLiteral("OBF"), PerformanceKind::olympiad, 4, 20)};
+        few.olympiads = {ringSlice(QStringLiteral("OBMEP"), PerformanceKind::olympiad, 3, 100), ringSlice(QStringLiteral("OBF"), PerformanceKind::olympiad, 4, 20)};
         QTest::newRow("owner, every slice few: no verdicts") << few << true << true << QStringList{} << false
                                                              << QStringList{QStringLiteral("Por olimpíada")};
         PerformanceBreakdown single;
-        single.subjects = {slice(QStringLiteral("Geometria"), PerformanceKind::subject, 10, 50)};
+        single.subjects = {ringSlice(QStringLiteral("Geometria"), PerformanceKind::subject, 10, 50)};
         QTest::newRow("owner, one weak subject: one weakness card")
             << single << true << true << QStringList{QStringLiteral("Atenção aqui: Geometria")} << true << QStringList{};
         QTest::newRow("visitor, one subject: nothing") << single << false << false << QStringList{} << false << QStringList{};
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QFETCH(double, accuracy);
         QFETCH(QColor, colour);
         QFETCH(double, fraction);
-        const PerformanceSlice s = slice(QStringLiteral("X"), PerformanceKind::subject, attempts, accuracy);
+        const PerformanceSlice s = ringSlice(QStringLiteral("X"), PerformanceKind::subject, attempts, accuracy);
         QCOMPARE(sliceBarColor(s), colour);
         QVERIFY(std::abs(sliceBarFraction(s) - fraction) < 1e-12);
         if (accuracy == 79.6) {
@@ -342,7 +342,7 @@ private Q_SLOTS:
     {
         const test::AppMotionScope motion(false);
         test::ManualAnimationClock clock;
-        PerformanceSliceBar bar(slice(QStringLiteral("OBMEP"), PerformanceKind::olympiad, 20, 50), 1);
+        PerformanceSliceBar bar(ringSlice(QStringLiteral("OBMEP"), PerformanceKind::olympiad, 20, 50), 1);
         QCOMPARE(bar.drawnFraction(), 0.0);
         clock.advance(900);
         QCOMPARE(bar.drawnFraction(), 0.5);
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QFETCH(bool, hasShortName);
         QFETCH(QString, shown);
         const QString label = QStringLiteral("Olimpíada Brasileira de Física");
-        PerformanceSliceBar bar(slice(label, PerformanceKind::olympiad, 30, 45,
+        PerformanceSliceBar bar(ringSlice(label, PerformanceKind::olympiad, 30, 45,
                                       hasShortName ? std::optional<QString>(QStringLiteral("OBF")) : std::nullopt),
                                 scale);
         bar.resize(340, bar.height());

@@ -17,41 +17,41 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kEmptyGlyph = 0xE068;
-constexpr char32_t kStrengthGlyph = 0xE191;
-constexpr char32_t kWeaknessGlyph = 0xE193;
-constexpr char32_t kPracticeArrow = 0xE049;
-constexpr ui::Rgba kStrengthColour = ui::color::Success;
-constexpr ui::Rgba kWeaknessColour = ui::color::Warning;
-constexpr ui::Rgba kSliceGood = ui::color::Success;
-constexpr ui::Rgba kSliceFair = ui::color::Gold;
-constexpr ui::Rgba kSliceWeak = ui::color::Warning;
-constexpr ui::Rgba kSliceBad = ui::color::Danger;
-constexpr ui::Rgba kSliceFew = ui::color::TextMuted;
-constexpr double kGoodFrom = 80;
-constexpr double kFairFrom = 60;
-constexpr double kWeakFrom = 40;
-constexpr double kFewFraction = 0.06;
-constexpr double kVerdictBorderOpacity = 0.25;
-constexpr double kBarFillStartOpacity = 0.65;
-constexpr int kSectionGap = ui::space::Gap;
-constexpr int kBarHeight = ui::space::Px6;
-constexpr int kBarGap = ui::space::Px6;
-constexpr int kNameGap = ui::space::GapSmall;
-constexpr int kCountGap = ui::space::Px6;
-constexpr int kBlockTitleGap = ui::space::GapLarge;
-constexpr int kBarsApart = ui::space::Gap;
-constexpr qreal kToneIcon = 15;
-constexpr qreal kArrowIcon = 14;
-constexpr int kToneIconGap = ui::space::Px6;
-constexpr int kVerdictNameGap = ui::space::GapSmall;
-constexpr int kVerdictStatGap = ui::space::GapTight;
-constexpr int kVerdictPracticeGap = ui::space::Gap;
-constexpr int kPracticeArrowGap = ui::space::GapTight;
-constexpr int kVerdictNameLines = 2;
+constexpr char32_t kPerfEmptyGlyph = 0xE068;
+constexpr char32_t kPerfStrengthGlyph = 0xE191;
+constexpr char32_t kPerfWeaknessGlyph = 0xE193;
+constexpr char32_t kPerfPracticeArrow = 0xE049;
+constexpr ui::Rgba kPerfStrengthColour = ui::color::Success;
+constexpr ui::Rgba kPerfWeaknessColour = ui::color::Warning;
+constexpr ui::Rgba kPerfSliceGood = ui::color::Success;
+constexpr ui::Rgba kPerfSliceFair = ui::color::Gold;
+constexpr ui::Rgba kPerfSliceWeak = ui::color::Warning;
+constexpr ui::Rgba kPerfSliceBad = ui::color::Danger;
+constexpr ui::Rgba kPerfSliceFew = ui::color::TextMuted;
+constexpr double kPerfGoodFrom = 80;
+constexpr double kPerfFairFrom = 60;
+constexpr double kPerfWeakFrom = 40;
+constexpr double kPerfFewFraction = 0.06;
+constexpr double kPerfVerdictBorderOpacity = 0.25;
+constexpr double kPerfBarFillStartOpacity = 0.65;
+constexpr int kPerfSectionGap = ui::space::Gap;
+constexpr int kPerfBarHeight = ui::space::Px6;
+constexpr int kPerfBarGap = ui::space::Px6;
+constexpr int kPerfNameGap = ui::space::GapSmall;
+constexpr int kPerfCountGap = ui::space::Px6;
+constexpr int kPerfBlockTitleGap = ui::space::GapLarge;
+constexpr int kPerfBarsApart = ui::space::Gap;
+constexpr qreal kPerfToneIcon = 15;
+constexpr qreal kPerfArrowIcon = 14;
+constexpr int kPerfToneIconGap = ui::space::Px6;
+constexpr int kPerfVerdictNameGap = ui::space::GapSmall;
+constexpr int kPerfVerdictStatGap = ui::space::GapTight;
+constexpr int kPerfVerdictPracticeGap = ui::space::Gap;
+constexpr int kPerfPracticeArrowGap = ui::space::GapTight;
+constexpr int kPerfVerdictNameLines = 2;
 
-const QString kEmptyOwner = QStringLiteral("Responda algumas questões para ver onde você vai melhor.");
-const QString kEmptyVisitor = QStringLiteral("Ainda não há questões suficientes para uma análise.");
+const QString kPerfEmptyOwner = QStringLiteral("Responda algumas questões para ver onde você vai melhor.");
+const QString kPerfEmptyVisitor = QStringLiteral("Ainda não há questões suficientes para uma análise.");
 
 QFont sectionFont(qreal px, ui::FontWeight weight, qreal spacing = 0)
 {
@@ -104,7 +104,7 @@ public:
 
     [[nodiscard]] QColor toneColour() const
     {
-        return (m_tone == VerdictTone::strength ? kStrengthColour : kWeaknessColour).color();
+        return (m_tone == VerdictTone::strength ? kPerfStrengthColour : kPerfWeaknessColour).color();
     }
     [[nodiscard]] QString toneLabel() const
     {
@@ -120,17 +120,17 @@ public:
     static QFont nameFont() { return sectionFont(16, ui::FontWeight::SemiBold); }
     static QFont statFont() { return sectionFont(12, ui::FontWeight::Regular); }
     static QFont practiceFont() { return sectionFont(14, ui::FontWeight::SemiBold); }
-    static constexpr qreal kNameLine = 16 * 1.25;
+    static constexpr qreal kPerfNameLine = 16 * 1.25;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override
     {
-        const qreal toneRow = std::max(kToneIcon, QFontMetricsF(toneFont()).height());
-        const int lines = int(wrappedLines(m_slice.name, nameFont(), width, kVerdictNameLines).size());
-        qreal h = toneRow + kVerdictNameGap + std::max(1, lines) * kNameLine + kVerdictStatGap +
+        const qreal toneRow = std::max(kPerfToneIcon, QFontMetricsF(toneFont()).height());
+        const int lines = int(wrappedLines(m_slice.name, nameFont(), width, kPerfVerdictNameLines).size());
+        qreal h = toneRow + kPerfVerdictNameGap + std::max(1, lines) * kPerfNameLine + kPerfVerdictStatGap +
                   QFontMetricsF(statFont()).height();
         if (!m_practice.isEmpty())
-            h += kVerdictPracticeGap + QFontMetricsF(practiceFont()).height();
+            h += kPerfVerdictPracticeGap + QFontMetricsF(practiceFont()).height();
         return int(std::ceil(h));
     }
     [[nodiscard]] QSize sizeHint() const override { return {240, heightForWidth(240)}; }
@@ -143,21 +143,21 @@ protected:
         const QColor tone = toneColour();
         const qreal w = width();
         const QFontMetricsF toneMetrics(toneFont());
-        const qreal toneRow = std::max(kToneIcon, toneMetrics.height());
-        ui::IconGlyph{m_tone == VerdictTone::strength ? kStrengthGlyph : kWeaknessGlyph, kToneIcon, tone}.paint(
-            p, QRectF(0, (toneRow - kToneIcon) / 2, kToneIcon, kToneIcon));
+        const qreal toneRow = std::max(kPerfToneIcon, toneMetrics.height());
+        ui::IconGlyph{m_tone == VerdictTone::strength ? kPerfStrengthGlyph : kPerfWeaknessGlyph, kPerfToneIcon, tone}.paint(
+            p, QRectF(0, (toneRow - kPerfToneIcon) / 2, kPerfToneIcon, kPerfToneIcon));
         p.setFont(toneFont());
         p.setPen(tone);
-        p.drawText(QRectF(kToneIcon + kToneIconGap, 0, w - kToneIcon - kToneIconGap, toneRow), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRectF(kPerfToneIcon + kPerfToneIconGap, 0, w - kPerfToneIcon - kPerfToneIconGap, toneRow), Qt::AlignLeft | Qt::AlignVCenter,
                    toneLabel());
-        qreal y = toneRow + kVerdictNameGap;
+        qreal y = toneRow + kPerfVerdictNameGap;
         p.setFont(nameFont());
         p.setPen(ui::color::TextPrimary.color());
-        for (const QString &line : wrappedLines(m_slice.name, nameFont(), w, kVerdictNameLines)) {
-            p.drawText(QRectF(0, y, w, kNameLine), Qt::AlignLeft | Qt::AlignVCenter, line);
-            y += kNameLine;
+        for (const QString &line : wrappedLines(m_slice.name, nameFont(), w, kPerfVerdictNameLines)) {
+            p.drawText(QRectF(0, y, w, kPerfNameLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += kPerfNameLine;
         }
-        y += kVerdictStatGap;
+        y += kPerfVerdictStatGap;
         const QFontMetricsF statMetrics(statFont());
         p.setFont(statFont());
         p.setPen(ui::color::TextBody.color());
@@ -166,16 +166,16 @@ protected:
         y += statMetrics.height();
         if (m_practice.isEmpty())
             return;
-        y += kVerdictPracticeGap;
+        y += kPerfVerdictPracticeGap;
         const QFontMetricsF practiceMetrics(practiceFont());
-        const qreal room = w - kPracticeArrowGap - kArrowIcon;
+        const qreal room = w - kPerfPracticeArrowGap - kPerfArrowIcon;
         const QString shown = practiceMetrics.elidedText(m_practice, Qt::ElideRight, room);
         const qreal textW = practiceMetrics.horizontalAdvance(shown);
         p.setFont(practiceFont());
         p.setPen(tone);
         p.drawText(QRectF(0, y, textW + 1, practiceMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        ui::IconGlyph{kPracticeArrow, kArrowIcon, tone}.paint(
-            p, QRectF(textW + kPracticeArrowGap, y + (practiceMetrics.height() - kArrowIcon) / 2, kArrowIcon, kArrowIcon));
+        ui::IconGlyph{kPerfPracticeArrow, kPerfArrowIcon, tone}.paint(
+            p, QRectF(textW + kPerfPracticeArrowGap, y + (practiceMetrics.height() - kPerfArrowIcon) / 2, kPerfArrowIcon, kPerfArrowIcon));
     }
 
 private:
@@ -198,13 +198,13 @@ public:
         const QFontMetricsF metrics(sectionFont(14 * textScale, ui::FontWeight::SemiBold));
         m_titleHeight = int(std::ceil(metrics.height()));
         m_titleFont = sectionFont(14 * textScale, ui::FontWeight::SemiBold);
-        column->addSpacing(m_titleHeight + kBlockTitleGap);
+        column->addSpacing(m_titleHeight + kPerfBlockTitleGap);
         QList<PerformanceSlice> slices = dimension.slices;
         std::stable_sort(slices.begin(), slices.end(),
                          [](const PerformanceSlice &a, const PerformanceSlice &b) { return a.accuracyPct > b.accuracyPct; });
         for (qsizetype i = 0; i < slices.size(); ++i) {
             if (i > 0)
-                column->addSpacing(kBarsApart);
+                column->addSpacing(kPerfBarsApart);
             auto *bar = new PerformanceSliceBar(slices[i], textScale, this);
             column->addWidget(bar);
             bars << bar;
@@ -231,19 +231,19 @@ private:
 QColor sliceBarColor(const PerformanceSlice &slice)
 {
     if (!slice.isSignificant())
-        return kSliceFew.color();
-    if (slice.accuracyPct >= kGoodFrom)
-        return kSliceGood.color();
-    if (slice.accuracyPct >= kFairFrom)
-        return kSliceFair.color();
-    if (slice.accuracyPct >= kWeakFrom)
-        return kSliceWeak.color();
-    return kSliceBad.color();
+        return kPerfSliceFew.color();
+    if (slice.accuracyPct >= kPerfGoodFrom)
+        return kPerfSliceGood.color();
+    if (slice.accuracyPct >= kPerfFairFrom)
+        return kPerfSliceFair.color();
+    if (slice.accuracyPct >= kPerfWeakFrom)
+        return kPerfSliceWeak.color();
+    return kPerfSliceBad.color();
 }
 
 double sliceBarFraction(const PerformanceSlice &slice)
 {
-    const double f = slice.isSignificant() ? slice.accuracyPct / 100.0 : kFewFraction;
+    const double f = slice.isSignificant() ? slice.accuracyPct / 100.0 : kPerfFewFraction;
     return std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0;
 }
 
@@ -251,7 +251,7 @@ PerformanceSliceBar::PerformanceSliceBar(PerformanceSlice slice, double textScal
     : QWidget(parent), m_slice(std::move(slice)), m_scale(textScale > 0 ? textScale : 1)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(int(std::ceil(rowHeight())) + kBarGap + kBarHeight);
+    setFixedHeight(int(std::ceil(rowHeight())) + kPerfBarGap + kPerfBarHeight);
     m_shownName = m_slice.name;
     setAccessibleName(m_slice.name);
     ui::AnimationOptions options;
@@ -295,7 +295,7 @@ void PerformanceSliceBar::fitName()
     const QFont nameFont = sectionFont(14 * m_scale, ui::FontWeight::Medium);
     const qreal pct = QFontMetricsF(sectionFont(14 * m_scale, ui::FontWeight::Bold)).horizontalAdvance(accuracyText());
     const qreal count = QFontMetricsF(sectionFont(12 * m_scale, ui::FontWeight::Regular)).horizontalAdvance(countText());
-    const qreal room = std::max<qreal>(0, width() - kNameGap - pct - kCountGap - count);
+    const qreal room = std::max<qreal>(0, width() - kPerfNameGap - pct - kPerfCountGap - count);
     const QFontMetricsF metrics(nameFont);
     if (metrics.horizontalAdvance(m_slice.name) <= room)
         m_shownName = m_slice.name;
@@ -321,15 +321,15 @@ void PerformanceSliceBar::paintEvent(QPaintEvent *)
     p.drawText(QRectF(w - countW, 0, countW + 1, row), Qt::AlignRight | Qt::AlignVCenter, countText());
     p.setFont(pctFont);
     p.setPen(colour);
-    p.drawText(QRectF(w - countW - kCountGap - pctW, 0, pctW + 1, row), Qt::AlignRight | Qt::AlignVCenter, accuracyText());
+    p.drawText(QRectF(w - countW - kPerfCountGap - pctW, 0, pctW + 1, row), Qt::AlignRight | Qt::AlignVCenter, accuracyText());
     p.setFont(sectionFont(14 * m_scale, ui::FontWeight::Medium));
     p.setPen(ui::color::TextPrimary.color());
-    p.drawText(QRectF(0, 0, std::max<qreal>(0, w - countW - kCountGap - pctW - kNameGap), row), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(0, 0, std::max<qreal>(0, w - countW - kPerfCountGap - pctW - kPerfNameGap), row), Qt::AlignLeft | Qt::AlignVCenter,
                m_shownName);
 
-    const QRectF track(0, row + kBarGap, w, kBarHeight);
+    const QRectF track(0, row + kPerfBarGap, w, kPerfBarHeight);
     QPainterPath clip;
-    clip.addRoundedRect(track, kBarHeight / 2.0, kBarHeight / 2.0);
+    clip.addRoundedRect(track, kPerfBarHeight / 2.0, kPerfBarHeight / 2.0);
     p.setPen(Qt::NoPen);
     p.fillPath(clip, ui::color::Hairline.color());
     const double fraction = drawnFraction();
@@ -337,7 +337,7 @@ void PerformanceSliceBar::paintEvent(QPaintEvent *)
         p.setClipPath(clip);
         const QRectF fill(track.left(), track.top(), track.width() * fraction, track.height());
         QLinearGradient g(fill.topLeft(), fill.topRight());
-        g.setColorAt(0, ui::withAlpha(colour, kBarFillStartOpacity));
+        g.setColorAt(0, ui::withAlpha(colour, kPerfBarFillStartOpacity));
         g.setColorAt(1, colour);
         p.fillRect(fill, g);
     }
@@ -355,7 +355,7 @@ PerformanceVerdictCard::PerformanceVerdictCard(PerformanceSlice slice, VerdictTo
         m_onTap = [practice, copy] { practice(copy); };
         m_card = new ProfileTappableCard(body, m_onTap, toneColour, this);
     } else {
-        m_card = new ProfileCard(body, std::nullopt, ui::withAlpha(toneColour, kVerdictBorderOpacity), this);
+        m_card = new ProfileCard(body, std::nullopt, ui::withAlpha(toneColour, kPerfVerdictBorderOpacity), this);
     }
     setAccessibleName(body->toneLabel() + QStringLiteral(": ") + m_slice.name);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -408,12 +408,12 @@ int PerformanceVerdictBlock::heightForWidth(int width) const
     if (m_cards.isEmpty())
         return 0;
     if (sideBySideAt(width)) {
-        const int half = (width - kSectionGap) / 2;
-        return std::max(m_cards[0]->heightForWidth(half), m_cards[1]->heightForWidth(width - kSectionGap - half));
+        const int half = (width - kPerfSectionGap) / 2;
+        return std::max(m_cards[0]->heightForWidth(half), m_cards[1]->heightForWidth(width - kPerfSectionGap - half));
     }
     int h = 0;
     for (qsizetype i = 0; i < m_cards.size(); ++i)
-        h += (i > 0 ? kSectionGap : 0) + m_cards[i]->heightForWidth(width);
+        h += (i > 0 ? kPerfSectionGap : 0) + m_cards[i]->heightForWidth(width);
     return h;
 }
 
@@ -426,17 +426,17 @@ void PerformanceVerdictBlock::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     if (sideBySideAt(w)) {
-        const int half = (w - kSectionGap) / 2;
+        const int half = (w - kPerfSectionGap) / 2;
         const int h = heightForWidth(w);
         m_cards[0]->setGeometry(0, 0, half, h);
-        m_cards[1]->setGeometry(half + kSectionGap, 0, w - kSectionGap - half, h);
+        m_cards[1]->setGeometry(half + kPerfSectionGap, 0, w - kPerfSectionGap - half, h);
         return;
     }
     int y = 0;
     for (PerformanceVerdictCard *card : m_cards) {
         const int h = card->heightForWidth(w);
         card->setGeometry(0, y, w, h);
-        y += h + kSectionGap;
+        y += h + kPerfSectionGap;
     }
 }
 
@@ -448,7 +448,7 @@ PerformanceSection::PerformanceSection(PerformanceSectionParams params, QWidget 
     const PerformanceBreakdown &b = params.breakdown;
     if (!b.hasAnyData()) {
         m_empty = true;
-        column->addWidget(new ProfileEmptyState(kEmptyGlyph, params.isOwner ? kEmptyOwner : kEmptyVisitor, params.accent, this));
+        column->addWidget(new ProfileEmptyState(kPerfEmptyGlyph, params.isOwner ? kPerfEmptyOwner : kPerfEmptyVisitor, params.accent, this));
         return;
     }
     if (params.isOwner) {
@@ -460,14 +460,14 @@ PerformanceSection::PerformanceSection(PerformanceSectionParams params, QWidget 
         if (!cards.isEmpty()) {
             m_verdicts = new PerformanceVerdictBlock(cards, this);
             column->addWidget(m_verdicts);
-            column->addSpacing(kSectionGap);
+            column->addSpacing(kPerfSectionGap);
         }
     }
     for (const PerformanceDimension &dimension : b.displayDimensions()) {
         m_titles << dimension.title;
         auto *body = new DimensionBlockBody(dimension, params.textScale, m_bars, nullptr);
         column->addWidget(new ProfileCard(body, std::nullopt, std::nullopt, this));
-        column->addSpacing(kSectionGap);
+        column->addSpacing(kPerfSectionGap);
     }
 }
 

@@ -14,19 +14,19 @@
 namespace kelvra {
 
 namespace {
-constexpr double kRingPi = std::numbers::pi;
-constexpr double kRingTrackOpacityStart = 0.55;
-constexpr ui::Rgba kRingTrack = ui::color::Hairline;
-constexpr ui::Rgba kBadgeBorder = ui::color::PageBackground;
-constexpr qreal kBadgeBorderWidth = 2;
-constexpr int kBadgePadH = ui::space::Px10;
-constexpr int kBadgePadV = ui::space::Px3;
-constexpr ui::TextStyle kBadgeText{12, ui::FontWeight::Bold, 0, 1.2};
+constexpr double kLrRingPi = std::numbers::pi;
+constexpr double kLrRingTrackOpacityStart = 0.55;
+constexpr ui::Rgba kLrRingTrack = ui::color::Hairline;
+constexpr ui::Rgba kLrBadgeBorder = ui::color::PageBackground;
+constexpr qreal kLrBadgeBorderWidth = 2;
+constexpr int kLrBadgePadH = ui::space::Px10;
+constexpr int kLrBadgePadV = ui::space::Px3;
+constexpr ui::TextStyle kLrBadgeText{12, ui::FontWeight::Bold, 0, 1.2};
 
 QFont levelBadgeFont()
 {
-    QFont f = ui::font(kBadgeText);
-    f.setPixelSize(int(kBadgeText.px));
+    QFont f = ui::font(kLrBadgeText);
+    f.setPixelSize(int(kLrBadgeText.px));
     return f;
 }
 } // namespace
@@ -36,12 +36,12 @@ LevelRingPainter::Geometry LevelRingPainter::geometry(QSizeF size) const
     Geometry g;
     g.centre = QPointF(size.width() / 2, size.height() / 2);
     g.radius = (size.width() - strokeWidth) / 2;
-    g.startAngle = -kRingPi / 2;
-    g.seamAngle = -kRingPi;
+    g.startAngle = -kLrRingPi / 2;
+    g.seamAngle = -kLrRingPi;
     const double p = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
     if (p <= 0)
         return g;
-    g.sweep = 2 * kRingPi * p;
+    g.sweep = 2 * kLrRingPi * p;
     const double end = g.startAngle + g.sweep;
     g.knob = g.centre + QPointF(g.radius * std::cos(end), g.radius * std::sin(end));
     return g;
@@ -54,20 +54,20 @@ void LevelRingPainter::paint(QPainter &painter, QSizeF size) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kRingTrack.color(), strokeWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(kLrRingTrack.color(), strokeWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(circle);
     if (g.sweep > 0) {
         // The gradient runs a full turn from 9 o'clock, so the arc starts a quarter along it.
         const QConicalGradient shader = ui::canvas::sweepGradient(
-            g.centre, g.seamAngle, g.seamAngle + 2 * kRingPi,
-            {{0.0, ui::canvas::atOpacity(color, kRingTrackOpacityStart)}, {1.0, color}});
+            g.centre, g.seamAngle, g.seamAngle + 2 * kLrRingPi,
+            {{0.0, ui::canvas::atOpacity(color, kLrRingTrackOpacityStart)}, {1.0, color}});
         painter.setPen(QPen(QBrush(shader), strokeWidth, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(circle, ui::canvas::qtSixteenths(g.startAngle), ui::canvas::qtSixteenths(g.sweep));
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawEllipse(*g.knob, kKnobRadius, kKnobRadius);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(kBadgeBorder.color(), kKnobLine));
+        painter.setPen(QPen(kLrBadgeBorder.color(), kKnobLine));
         painter.drawEllipse(*g.knob, kKnobRadius, kKnobRadius);
     }
     painter.restore();
@@ -101,8 +101,8 @@ QString LevelBadge::text() const
 QSize LevelBadge::sizeHint() const
 {
     const QFontMetricsF metrics(levelBadgeFont());
-    const double w = metrics.horizontalAdvance(text()) + 2 * (kBadgePadH + kBadgeBorderWidth);
-    const double h = kBadgeText.px * kBadgeText.lineHeight + 2 * (kBadgePadV + kBadgeBorderWidth);
+    const double w = metrics.horizontalAdvance(text()) + 2 * (kLrBadgePadH + kLrBadgeBorderWidth);
+    const double h = kLrBadgeText.px * kLrBadgeText.lineHeight + 2 * (kLrBadgePadV + kLrBadgeBorderWidth);
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
 
@@ -110,9 +110,9 @@ void LevelBadge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(kBadgeBorderWidth / 2, kBadgeBorderWidth / 2, -kBadgeBorderWidth / 2,
-                                               -kBadgeBorderWidth / 2);
-    p.setPen(QPen(kBadgeBorder.color(), kBadgeBorderWidth));
+    const QRectF box = QRectF(rect()).adjusted(kLrBadgeBorderWidth / 2, kLrBadgeBorderWidth / 2, -kLrBadgeBorderWidth / 2,
+                                               -kLrBadgeBorderWidth / 2);
+    p.setPen(QPen(kLrBadgeBorder.color(), kLrBadgeBorderWidth));
     p.setBrush(m_fill);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     p.setFont(levelBadgeFont());

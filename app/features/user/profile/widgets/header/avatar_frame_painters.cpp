@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <cmath>
 #include <numbers>
 
@@ -13,12 +14,12 @@ namespace kelvra {
 
 namespace {
 namespace cv = ui::canvas;
-constexpr double kFramePi = std::numbers::pi;
-constexpr double kTurn = 2 * kFramePi;
+constexpr double kFpFramePi = std::numbers::pi;
+constexpr double kFpTurn = 2 * kFpFramePi;
 
 double degrees(double d)
 {
-    return d * kFramePi / 180.0;
+    return d * kFpFramePi / 180.0;
 }
 
 QPointF polarPoint(QPointF c, double angle, double radius)
@@ -45,17 +46,36 @@ void strokeArc(QPainter &p, QPointF c, double radius, double start, double sweep
     p.drawArc(circleBox(c, radius), cv::qtSixteenths(start), cv::qtSixteenths(sweep));
 }
 
-// A shape blurred with a normal blur of sigma, filled with a brush (a shader) at an opacity.
-void drawBlurredWith(QPainter &p, double side, double scale, double sigma, const QBrush &brush, double opacity,
-                     const std::function<void(QPainter &)> &mask)
+// Wide glows are blurred at half the target's resolution: a blur of sigma 5 and more has no
+// detail that the full resolution would keep, and a quarter of the pixels is most of a frame's cost.
+constexpr double kFpWideGlowSigma = 5;
+constexpr double kFpWideGlowScale = 0.5;
+
+double glowScale(double sigma, double scale)
 {
-    cv::BlurredLayer layer = cv::blurredStroke(QSizeF(side, side), sigma, Qt::white, scale, mask);
+    return sigma >= kFpWideGlowSigma ? scale * kFpWideGlowScale : scale;
+}
+
+// A shape blurred with a normal blur of sigma, filled with a brush (a shader) at an opacity.
+// bounds: where the unblurred shape lies (the shader is evaluated only there and within the
+// blur's reach of it; a sweep gradient costs an arc tangent per pixel).
+void drawBlurredWith(QPainter &p, double side, double scale, double sigma, const QBrush &brush, double opacity,
+                     const QRectF &bounds, const std::function<void(QPainter &)> &mask)
+{
+    cv::BlurredLayer layer = cv::blurredStroke(QSizeF(side, side), sigma, Qt::white, glowScale(sigma, scale), mask);
     {
         QPainter fill(&layer.image);
         fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
         fill.scale(layer.scale, layer.scale);
         fill.translate(layer.reach, layer.reach);
-        fill.fillRect(QRectF(-layer.reach, -layer.reach, side + 2 * layer.reach, side + 2 * layer.reach), brush);
+        const QRectF whole(-layer.reach, -layer.reach, side + 2 * layer.reach, side + 2 * layer.reach);
+        const QRectF shaded = bounds.adjusted(-layer.reach, -layer.reach, layer.reach, layer.reach) & whole;
+        fill.fillRect(shaded, brush);
+        // Outside it the blurred mask is empty; clear what is left of the white.
+        fill.setCompositionMode(QPainter::CompositionMode_Clear);
+        const QRegion rest = QRegion(whole.toAlignedRect()).subtracted(QRegion(shaded.toAlignedRect()));
+        for (const QRect &r : rest)
+            fill.fillRect(r, Qt::transparent);
     }
     p.save();
     p.setOpacity(opacity);
@@ -66,7 +86,7 @@ void drawBlurredWith(QPainter &p, double side, double scale, double sigma, const
 void drawBlurredColour(QPainter &p, double side, double scale, double sigma, const QColor &colour,
                        const std::function<void(QPainter &)> &mask)
 {
-    cv::drawBlurred(p, cv::blurredStroke(QSizeF(side, side), sigma, colour, scale, mask));
+    cv::drawBlurred(p, cv::blurredStroke(QSizeF(side, side), sigma, colour, glowScale(sigma, scale), mask));
 }
 
 QPen roundPen(const QBrush &brush, double width)
@@ -81,13 +101,13 @@ void paintLeague(QPainter &p, double s, const AvatarFramePainter &f)
     const double r = (s - AvatarFramePainter::kRingWidth) / 2;
     const QColor dark = cv::mix(skin.primary, Qt::black, 0.35);
     const QConicalGradient metal = cv::sweepGradient(
-        c, -kFramePi / 2, -kFramePi / 2 + kTurn,
+        c, -kFpFramePi / 2, -kFpFramePi / 2 + kFpTurn,
         {{0, skin.highlight}, {0.3, skin.primary}, {0.55, dark}, {0.8, skin.primary}, {1.0, skin.highlight}});
     strokeCircle(p, c, r, QPen(QBrush(metal), AvatarFramePainter::kRingWidth));
     const double r2 = r - 7;
     strokeCircle(p, c, r2, QPen(cv::atOpacity(ui::color::PageBackground.color(), 0.6), 2));
     if (f.progress > 0)
-        strokeArc(p, c, r2, -kFramePi / 2, std::min(f.progress, 1.0) * kTurn, roundPen(skin.highlight, 2));
+        strokeArc(p, c, r2, -kFpFramePi / 2, std::min(f.progress, 1.0) * kFpTurn, roundPen(skin.highlight, 2));
 }
 
 void paintPlain(QPainter &p, double s, double scale, const QColor &colour)
@@ -103,28 +123,29 @@ void paintHolo(QPainter &p, double s, double scale)
 {
     const QPointF c(s / 2, s / 2);
     const double r = (s - AvatarFramePainter::kRingWidth) / 2;
-    const QConicalGradient foil = cv::sweepGradient(c, 0, kTurn,
+    const QConicalGradient foil = cv::sweepGradient(c, 0, kFpTurn,
                                                     {{0, QColor(0xFFFF4FD8)},
                                                      {0.25, QColor(0xFF4FF0FF)},
                                                      {0.5, QColor(0xFFFFD84F)},
                                                      {0.75, QColor(0xFFFF5FA2)},
                                                      {1.0, QColor(0xFFFF4FD8)}});
-    drawBlurredWith(p, s, scale, 7, QBrush(foil), 0.5, [&](QPainter &m) { strokeCircle(m, c, r, QPen(Qt::black, 14)); });
+    drawBlurredWith(p, s, scale, 7, QBrush(foil), 0.5, circleBox(c, r).adjusted(-7, -7, 7, 7),
+                    [&](QPainter &m) { strokeCircle(m, c, r, QPen(Qt::black, 14)); });
     strokeCircle(p, c, r, QPen(QBrush(foil), AvatarFramePainter::kRingWidth));
     strokeCircle(p, c, r - 3, QPen(cv::atOpacity(Qt::white, 0.35), 1));
 }
 
 void paintComet(QPainter &p, double s, double scale, const QColor &colour)
 {
-    constexpr double kTailStart = -5.061454830783555;
-    constexpr double kTailSweep = 3.490658503988659;
+    constexpr double kFpTailStart = -5.061454830783555;
+    constexpr double kFpTailSweep = 3.490658503988659;
     const QPointF c(s / 2, s / 2);
     const double r = (s - AvatarFramePainter::kRingWidth) / 2;
     strokeCircle(p, c, r, QPen(cv::atOpacity(ui::color::Hairline.color(), 0.7), AvatarFramePainter::kRingWidth));
     const QConicalGradient tail =
-        cv::sweepGradient(c, kTailStart, kTailStart + kTailSweep, {{0, cv::atOpacity(colour, 0)}, {1, colour}});
-    strokeArc(p, c, r, kTailStart, kTailSweep, roundPen(QBrush(tail), AvatarFramePainter::kRingWidth));
-    const QPointF head = polarPoint(c, -kFramePi / 2, r);
+        cv::sweepGradient(c, kFpTailStart, kFpTailStart + kFpTailSweep, {{0, cv::atOpacity(colour, 0)}, {1, colour}});
+    strokeArc(p, c, r, kFpTailStart, kFpTailSweep, roundPen(QBrush(tail), AvatarFramePainter::kRingWidth));
+    const QPointF head = polarPoint(c, -kFpFramePi / 2, r);
     drawBlurredColour(p, s, scale, 6, cv::atOpacity(colour, 0.55), [&](QPainter &m) {
         m.setPen(Qt::NoPen);
         m.setBrush(Qt::black);
@@ -152,7 +173,10 @@ void paintAurora(QPainter &p, double s, double scale)
         const double sweep = degrees(v.sweep);
         const QConicalGradient shader = cv::sweepGradient(
             c, start, start + sweep, {{0, cv::atOpacity(colour, 0)}, {0.5, colour}, {1, cv::atOpacity(colour, 0)}});
-        drawBlurredWith(p, s, scale, 7, QBrush(shader), 1,
+        QPainterPath arc;
+        arc.arcMoveTo(circleBox(c, r), cv::qtDegrees(start));
+        arc.arcTo(circleBox(c, r), cv::qtDegrees(start), cv::qtDegrees(sweep));
+        drawBlurredWith(p, s, scale, 7, QBrush(shader), 1, arc.boundingRect().adjusted(-7, -7, 7, 7),
                         [&](QPainter &m) { strokeArc(m, c, r, start, sweep, roundPen(Qt::black, 14)); });
         strokeArc(p, c, r, start, sweep, roundPen(QBrush(shader), AvatarFramePainter::kRingWidth));
     }
@@ -162,7 +186,7 @@ void paintEmber(QPainter &p, double s, double scale)
 {
     const QPointF c(s / 2, s / 2);
     const double r = s / 2 - 4.4;
-    const QConicalGradient fire = cv::sweepGradient(c, -kFramePi / 2, -kFramePi / 2 + kTurn,
+    const QConicalGradient fire = cv::sweepGradient(c, -kFpFramePi / 2, -kFpFramePi / 2 + kFpTurn,
                                                     {{0, QColor(0xFFFFA726)},
                                                      {1.0 / 3, QColor(0xFFEF5350)},
                                                      {2.0 / 3, QColor(0xFFECC855)},
@@ -170,7 +194,7 @@ void paintEmber(QPainter &p, double s, double scale)
     strokeCircle(p, c, r, QPen(QBrush(fire), 6));
     QPainterPath flames;
     for (int i = 0; i < 18; ++i) {
-        const double a = i * kTurn / 18;
+        const double a = i * kFpTurn / 18;
         const double e = i % 2 == 0 ? 7.6 : 4.4;
         flames.moveTo(polarPoint(c, a - degrees(7), r));
         flames.quadTo(polarPoint(c, a - degrees(1.4), r + 0.2 * e), polarPoint(c, a + 0.12, r + e + 2.4));
@@ -209,10 +233,10 @@ void paintLaurel(QPainter &p, double s, const QColor &colour)
     p.setPen(Qt::NoPen);
     for (const int side : {1, -1}) {
         for (int j = 0; j <= 8; ++j) {
-            const double theta = side * (j / 8.0 * 2.55 + 0.28) + kFramePi / 2;
+            const double theta = side * (j / 8.0 * 2.55 + 0.28) + kFpFramePi / 2;
             p.save();
             p.translate(polarPoint(c, theta, R));
-            p.rotate((theta + side * (kFramePi / 2 + 0.5)) * 180 / kFramePi);
+            p.rotate((theta + side * (kFpFramePi / 2 + 0.5)) * 180 / kFpFramePi);
             p.setBrush(j % 2 == 0 ? light : dark);
             p.drawEllipse(leaf);
             p.restore();

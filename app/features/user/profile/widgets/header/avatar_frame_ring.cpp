@@ -14,13 +14,13 @@
 namespace kelvra {
 
 namespace {
-constexpr ui::Rgba kDefaultTone = ui::color::Gold;
-constexpr QRgb kHoloBadge = 0xFFFF5FA2;
-constexpr ui::Rgba kAuroraBadge = ui::color::Info;
-constexpr ui::Rgba kEmberBadge = ui::color::Warning;
-constexpr ui::Rgba kDarkBadgeText = ui::color::PageBackground;
-constexpr double kLightFrom = 0.15;
-constexpr double kLuminanceOffset = 0.05;
+constexpr ui::Rgba kFrDefaultTone = ui::color::Gold;
+constexpr QRgb kFrHoloBadge = 0xFFFF5FA2;
+constexpr ui::Rgba kFrAuroraBadge = ui::color::Info;
+constexpr ui::Rgba kFrEmberBadge = ui::color::Warning;
+constexpr ui::Rgba kFrDarkBadgeText = ui::color::PageBackground;
+constexpr double kFrLightFrom = 0.15;
+constexpr double kFrLuminanceOffset = 0.05;
 
 double frameLinearChannel(double c)
 {
@@ -49,16 +49,16 @@ QColor frameToneColor(AvatarFrame frame, FrameTone tone, const QColor &accent)
 {
     if (const auto colour = frameToneInfo(tone).color)
         return QColor::fromRgba(*colour);
-    return (frame == AvatarFrame::aro || frame == AvatarFrame::orbita) ? accent : kDefaultTone.color();
+    return (frame == AvatarFrame::aro || frame == AvatarFrame::orbita) ? accent : kFrDefaultTone.color();
 }
 
 QColor frameBadgeColor(AvatarFrame frame, const QColor &toneColor, LeagueTier tier)
 {
     switch (frame) {
     case AvatarFrame::liga: return LeagueSkin::of(tier).primary;
-    case AvatarFrame::holo: return QColor::fromRgba(kHoloBadge);
-    case AvatarFrame::aurora: return kAuroraBadge.color();
-    case AvatarFrame::brasa: return kEmberBadge.color();
+    case AvatarFrame::holo: return QColor::fromRgba(kFrHoloBadge);
+    case AvatarFrame::aurora: return kFrAuroraBadge.color();
+    case AvatarFrame::brasa: return kFrEmberBadge.color();
     case AvatarFrame::nivel:
     case AvatarFrame::aro:
     case AvatarFrame::cometa:
@@ -72,8 +72,8 @@ QColor frameBadgeTextColor(const QColor &badge)
 {
     const double l = 0.2126 * frameLinearChannel(badge.redF()) + 0.7152 * frameLinearChannel(badge.greenF()) +
                      0.0722 * frameLinearChannel(badge.blueF());
-    const double lifted = l + kLuminanceOffset;
-    return lifted * lifted > kLightFrom ? kDarkBadgeText.color() : ui::color::TextPrimary.color();
+    const double lifted = l + kFrLuminanceOffset;
+    return lifted * lifted > kFrLightFrom ? kFrDarkBadgeText.color() : ui::color::TextPrimary.color();
 }
 
 AvatarFramePainter framePainterFor(const AvatarFrameRingParams &p)

@@ -17,11 +17,11 @@
 namespace kelvra {
 
 namespace {
-constexpr int kPhoneWidth = 390;
-constexpr int kDesktopWidth = 1024;
-constexpr int kSampleXp = 3100;
-constexpr int kSampleLevel = 12;
-constexpr int kFrameLabelWidth = 110;
+constexpr int kGalPhoneWidth = 390;
+constexpr int kGalDesktopWidth = 1024;
+constexpr int kGalSampleXp = 3100;
+constexpr int kGalSampleLevel = 12;
+constexpr int kGalFrameLabelWidth = 110;
 
 QLabel *framesLabel(const QString &text, ui::FontRole role, ui::Rgba colour, QWidget *parent)
 {
@@ -107,7 +107,7 @@ AvatarFramesGallery::AvatarFramesGallery(QWidget *parent) : QWidget(parent)
             }
             auto *hero = new ShowcaseHero(std::move(params), nullptr);
             m_heroes << hero;
-            forms->addWidget(new FixedWidthHero(hero, wide ? kDesktopWidth : kPhoneWidth, content), 0, Qt::AlignTop);
+            forms->addWidget(new FixedWidthHero(hero, wide ? kGalDesktopWidth : kGalPhoneWidth, content), 0, Qt::AlignTop);
         }
         forms->addStretch(1);
         column->addLayout(forms);
@@ -140,7 +140,7 @@ void AvatarFramesGallery::buildFrames()
     const QColor accent = AppTheme::resolveAccent(QStringLiteral("#8B45A3"));
     for (const AvatarFrameInfo &frame : avatarFrames()) {
         auto *name = framesLabel(QString::fromUtf8(frame.label), ui::FontRole::LabelLarge, ui::color::TextPrimary, tones);
-        name->setFixedWidth(kFrameLabelWidth);
+        name->setFixedWidth(kGalFrameLabelWidth);
         name->setToolTip(QString::fromUtf8(frame.description).toHtmlEscaped());
         grid->addWidget(name, row, 0);
         col = 1;
@@ -149,8 +149,8 @@ void AvatarFramesGallery::buildFrames()
             p.userId = QStringLiteral("molduras");
             p.name = QStringLiteral("Ana Souza");
             p.avatarConfig = Json{{"style", "lorelei"}, {"seed", "molduras"}};
-            p.xp = kSampleXp;
-            p.level = kSampleLevel;
+            p.xp = kGalSampleXp;
+            p.level = kGalSampleLevel;
             p.size = kFrameSide;
             p.accent = accent;
             p.frame = frame.frame;

@@ -22,44 +22,44 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kFollowingGlyph = 0xE06C;
-constexpr char32_t kFollowGlyph = 0xE13D;
-constexpr char32_t kStreakGlyph = 0xE0D2;
-constexpr char32_t kRankGlyph = 0xE373;
-constexpr char32_t kStateGlyph = 0xE111;
-constexpr char32_t kEditGlyph = 0xE1F9;
-constexpr char32_t kTitleGlyph = 0xE1D6;
-constexpr ui::Rgba kStreakLit{0xFFFF9600};
-constexpr ui::Rgba kStreakIdle = ui::color::TextMuted;
-constexpr ui::Rgba kRankGold = ui::color::Gold;
-constexpr ui::Rgba kMutedTag = ui::color::TextMuted;
-constexpr ui::Rgba kFollowingFill = ui::color::Hairline;
-constexpr double kEditFill = 0.55;
-constexpr double kEditBorder = 0.45;
-constexpr qint64 kGoldBelow = 4;
-constexpr int kPhoneAvatarLeft = 16;
-constexpr int kPhoneAvatarTop = 64;
-constexpr int kPhoneTextLeft = 126;
-constexpr int kPhoneTextTop = 120;
-constexpr int kPhoneTextRight = 16;
-constexpr qreal kPhoneCoverCorner = ui::radius::Px28;
-constexpr qreal kWideCorner = ui::radius::Px24;
-constexpr int kWidePadding = ui::space::Px32;
-constexpr int kWideAvatarGap = ui::space::Px32;
-constexpr double kPhoneName = 24;
-constexpr double kWideName = 36;
-constexpr int kNameMetaGap = ui::space::Px5;
-constexpr int kMetaGap = ui::space::Px10;
-constexpr qreal kStateIcon = 13;
-constexpr int kStateIconGap = ui::space::GapTight;
-constexpr int kBadgeGap = ui::space::GapSmall;
-constexpr int kBioGap = ui::space::Gap;
-constexpr int kBlockGap = ui::space::GapLarge;
-constexpr int kWideMetaGap = ui::space::Px6;
-constexpr int kWideButtonGap = ui::space::GapLarge;
-constexpr int kWideLevelGap = ui::space::Gap;
-constexpr int kWideBioLines = 2;
-constexpr double kBodySize = 14;
+constexpr char32_t kHeroFollowingGlyph = 0xE06C;
+constexpr char32_t kHeroFollowGlyph = 0xE13D;
+constexpr char32_t kHeroStreakGlyph = 0xE0D2;
+constexpr char32_t kHeroRankGlyph = 0xE373;
+constexpr char32_t kHeroStateGlyph = 0xE111;
+constexpr char32_t kHeroEditGlyph = 0xE1F9;
+constexpr char32_t kHeroTitleGlyph = 0xE1D6;
+constexpr ui::Rgba kHeroStreakLit{0xFFFF9600};
+constexpr ui::Rgba kHeroStreakIdle = ui::color::TextMuted;
+constexpr ui::Rgba kHeroRankGold = ui::color::Gold;
+constexpr ui::Rgba kHeroMutedTag = ui::color::TextMuted;
+constexpr ui::Rgba kHeroFollowingFill = ui::color::Hairline;
+constexpr double kHeroEditFill = 0.55;
+constexpr double kHeroEditBorder = 0.45;
+constexpr qint64 kHeroGoldBelow = 4;
+constexpr int kHeroPhoneAvatarLeft = 16;
+constexpr int kHeroPhoneAvatarTop = 64;
+constexpr int kHeroPhoneTextLeft = 126;
+constexpr int kHeroPhoneTextTop = 120;
+constexpr int kHeroPhoneTextRight = 16;
+constexpr qreal kHeroPhoneCoverCorner = ui::radius::Px28;
+constexpr qreal kHeroWideCorner = ui::radius::Px24;
+constexpr int kHeroWidePadding = ui::space::Px32;
+constexpr int kHeroWideAvatarGap = ui::space::Px32;
+constexpr double kHeroPhoneName = 24;
+constexpr double kHeroWideName = 36;
+constexpr int kHeroNameMetaGap = ui::space::Px5;
+constexpr int kHeroMetaGap = ui::space::Px10;
+constexpr qreal kHeroStateIcon = 13;
+constexpr int kHeroStateIconGap = ui::space::GapTight;
+constexpr int kHeroBadgeGap = ui::space::GapSmall;
+constexpr int kHeroBioGap = ui::space::Gap;
+constexpr int kHeroBlockGap = ui::space::GapLarge;
+constexpr int kHeroWideMetaGap = ui::space::Px6;
+constexpr int kHeroWideButtonGap = ui::space::GapLarge;
+constexpr int kHeroWideLevelGap = ui::space::Gap;
+constexpr int kHeroWideBioLines = 2;
+constexpr double kHeroBodySize = 14;
 
 QLabel *heroLabel(const QString &text, const ProfileTextStyle &style, QWidget *parent)
 {
@@ -153,20 +153,20 @@ QWidget *ShowcaseHero::makeMeta(QWidget *parent)
 {
     const ShowcaseIdentity &id = m_params.showcase.identity;
     auto *box = transparentBox(parent);
-    auto *flow = new ui::FlowLayout(kMetaGap, box);
+    auto *flow = new ui::FlowLayout(kHeroMetaGap, box);
     flow->setContentsMargins(0, 0, 0, 0);
     const QString user = QStringLiteral("@") + id.username;
-    flow->addWidget(heroLabel(user, ProfileType::body(kBodySize), box));
+    flow->addWidget(heroLabel(user, ProfileType::body(kHeroBodySize), box));
     m_meta = {user};
     if (id.state) {
         auto *state = transparentBox(box);
         auto *row = new QHBoxLayout(state);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(kStateIconGap);
-        auto *pin = new ui::IconGlyphView(ui::IconGlyph{kStateGlyph, kStateIcon, ui::color::TextMuted.color()}, state);
-        pin->setFixedSize(int(kStateIcon), int(kStateIcon));
+        row->setSpacing(kHeroStateIconGap);
+        auto *pin = new ui::IconGlyphView(ui::IconGlyph{kHeroStateGlyph, kHeroStateIcon, ui::color::TextMuted.color()}, state);
+        pin->setFixedSize(int(kHeroStateIcon), int(kHeroStateIcon));
         row->addWidget(pin);
-        row->addWidget(heroLabel(*id.state, ProfileType::body(kBodySize), state));
+        row->addWidget(heroLabel(*id.state, ProfileType::body(kHeroBodySize), state));
         flow->addWidget(state);
         m_meta << *id.state;
     }
@@ -178,14 +178,14 @@ QWidget *ShowcaseHero::makeBadges(QWidget *parent)
     const ProfileShowcase &s = m_params.showcase;
     const ShowcaseIdentity &id = s.identity;
     auto *box = transparentBox(parent);
-    auto *flow = new ui::FlowLayout(kBadgeGap, box);
+    auto *flow = new ui::FlowLayout(kHeroBadgeGap, box);
     flow->setContentsMargins(0, 0, 0, 0);
     auto add = [&](HeroChip *chip) {
         flow->addWidget(chip);
         m_badges << chip;
     };
     if (const auto title = id.titleLabel())
-        add(new HeroChip(HeroChip::Kind::title, kTitleGlyph, *title, heroTitleColor(id, m_params.accent), {}, box));
+        add(new HeroChip(HeroChip::Kind::title, kHeroTitleGlyph, *title, heroTitleColor(id, m_params.accent), {}, box));
     const LeagueSkin &skin = LeagueSkin::of(id.league());
     add(new HeroChip(HeroChip::Kind::league, skin.icon, QStringLiteral("Liga ") + skin.name, skin.primary, {}, box));
     for (const OlympiadRef &olympiad : s.olympics.featured) {
@@ -196,7 +196,7 @@ QWidget *ShowcaseHero::makeBadges(QWidget *parent)
                          tap, box));
     }
     if (s.olympics.featured.isEmpty() && s.isOwner && m_params.actions.edit)
-        add(new HeroChip(HeroChip::Kind::olympiad, kFollowGlyph, QStringLiteral("Suas olimpíadas"), kMutedTag.color(),
+        add(new HeroChip(HeroChip::Kind::olympiad, kHeroFollowGlyph, QStringLiteral("Suas olimpíadas"), kHeroMutedTag.color(),
                          m_params.actions.edit, box));
     return box;
 }
@@ -209,13 +209,13 @@ HeroStatStrip *ShowcaseHero::makeStatStrip(QWidget *parent)
     if (s.rank) {
         if (const auto headline = s.rank->headline(); headline && !headline->text.isEmpty()) {
             const auto [value, label] = splitRankHeadline(headline->text);
-            const QColor colour = headline->position < kGoldBelow ? kRankGold.color() : ui::color::TextPrimary.color();
-            cells << new HeroStatCell(value, label, kRankGlyph, colour, a.ranking);
+            const QColor colour = headline->position < kHeroGoldBelow ? kHeroRankGold.color() : ui::color::TextPrimary.color();
+            cells << new HeroStatCell(value, label, kHeroRankGlyph, colour, a.ranking);
         }
     }
     if (s.streak && s.streak->isAlive() && s.streak->current > 0)
-        cells << new HeroStatCell(QString::number(s.streak->current), QStringLiteral("ofensiva"), kStreakGlyph,
-                                  (s.streak->studiedToday() ? kStreakLit : kStreakIdle).color());
+        cells << new HeroStatCell(QString::number(s.streak->current), QStringLiteral("ofensiva"), kHeroStreakGlyph,
+                                  (s.streak->studiedToday() ? kHeroStreakLit : kHeroStreakIdle).color());
     const qint64 followers = s.identity.followers;
     cells << new HeroStatCell(QString::number(followers), followers == 1 ? QStringLiteral("seguidor") : QStringLiteral("seguidores"),
                               std::nullopt, ui::color::TextPrimary.color(), a.followers);
@@ -229,10 +229,10 @@ HeroPillButton *ShowcaseHero::makeFollowButton(QWidget *parent)
 {
     const bool following = m_params.showcase.identity.isFollowing;
     HeroPillButton::Look look;
-    look.icon = following ? kFollowingGlyph : kFollowGlyph;
+    look.icon = following ? kHeroFollowingGlyph : kHeroFollowGlyph;
     look.iconSize = 17;
     look.label = following ? QStringLiteral("Seguindo") : QStringLiteral("Seguir");
-    look.background = following ? kFollowingFill.color() : m_params.accent;
+    look.background = following ? kHeroFollowingFill.color() : m_params.accent;
     m_follow = new HeroPillButton(look, m_params.followBusy, m_params.actions.follow, parent);
     return m_follow;
 }
@@ -240,18 +240,18 @@ HeroPillButton *ShowcaseHero::makeFollowButton(QWidget *parent)
 HeroPillButton *ShowcaseHero::makeEditButton(QWidget *parent)
 {
     HeroPillButton::Look look;
-    look.icon = kEditGlyph;
+    look.icon = kHeroEditGlyph;
     look.iconSize = 16;
     look.label = QStringLiteral("Editar perfil");
-    look.background = ui::withAlpha(ui::color::PageBackground.color(), kEditFill);
-    look.border = ui::withAlpha(m_params.accent, kEditBorder);
+    look.background = ui::withAlpha(ui::color::PageBackground.color(), kHeroEditFill);
+    look.border = ui::withAlpha(m_params.accent, kHeroEditBorder);
     m_edit = new HeroPillButton(look, false, m_params.actions.edit, parent);
     return m_edit;
 }
 
 HeroWrappedText *ShowcaseHero::makeBio(int maxLines, QWidget *parent)
 {
-    const ProfileTextStyle body = ProfileType::body(kBodySize);
+    const ProfileTextStyle body = ProfileType::body(kHeroBodySize);
     m_bio = new HeroWrappedText(*m_params.showcase.identity.bio, body.font(), body.color, body.lineHeightPixels(), maxLines, parent);
     return m_bio;
 }
@@ -266,26 +266,26 @@ void ShowcaseHero::buildMobile()
     m_top = transparentBox(this);
     m_top->setFixedHeight(kPhoneTop);
     ProfileCoverView::Settings cover{s.identity.coverTheme, m_params.accent, kPhoneCover, kPhoneFalloff,
-                                     CoverCorners{0, 0, kPhoneCoverCorner, kPhoneCoverCorner}};
+                                     CoverCorners{0, 0, kHeroPhoneCoverCorner, kHeroPhoneCoverCorner}};
     m_cover = new ProfileCoverView(cover, m_top);
     makeAvatar(kPhoneAvatar, m_top);
     m_identity = transparentBox(m_top);
     auto *identity = new QVBoxLayout(m_identity);
     identity->setContentsMargins(0, 0, 0, 0);
-    identity->setSpacing(kNameMetaGap);
-    identity->addWidget(makeName(kPhoneName, m_identity));
+    identity->setSpacing(kHeroNameMetaGap);
+    identity->addWidget(makeName(kHeroPhoneName, m_identity));
     identity->addWidget(makeMeta(m_identity));
     identity->addStretch(1);
     column->addWidget(m_top);
 
     column->addWidget(makeBadges(this));
     if (s.identity.bio) {
-        column->addSpacing(kBioGap);
+        column->addSpacing(kHeroBioGap);
         column->addWidget(makeBio(0, this));
     }
-    column->addSpacing(kBlockGap);
+    column->addSpacing(kHeroBlockGap);
     column->addWidget(makeStatStrip(this));
-    column->addSpacing(kBlockGap);
+    column->addSpacing(kHeroBlockGap);
     if (s.isOwner) {
         m_levelLine = new HeroLevelLine(s.identity.level, s.identity.xp, m_params.accent, this);
         column->addWidget(m_levelLine);
@@ -300,12 +300,12 @@ void ShowcaseHero::buildDesktop()
 {
     const ProfileShowcase &s = m_params.showcase;
     ProfileCoverView::Settings cover{s.identity.coverTheme, m_params.accent, kWideCover, kWideFalloff,
-                                     CoverCorners{kWideCorner, kWideCorner, kWideCorner, kWideCorner}};
+                                     CoverCorners{kHeroWideCorner, kHeroWideCorner, kHeroWideCorner, kHeroWideCorner}};
     m_cover = new ProfileCoverView(cover, this);
     m_content = transparentBox(this);
     auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(kWidePadding, kWidePadding, kWidePadding, kWidePadding);
-    row->setSpacing(kWideAvatarGap);
+    row->setContentsMargins(kHeroWidePadding, kHeroWidePadding, kHeroWidePadding, kHeroWidePadding);
+    row->setSpacing(kHeroWideAvatarGap);
     row->addWidget(makeAvatar(kWideAvatar, m_content), 0, Qt::AlignVCenter);
 
     auto *textBox = transparentBox(m_content);
@@ -313,22 +313,22 @@ void ShowcaseHero::buildDesktop()
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(0);
     auto *nameRow = new QHBoxLayout();
-    nameRow->setSpacing(kWideButtonGap);
-    nameRow->addWidget(makeName(kWideName, textBox), 1);
+    nameRow->setSpacing(kHeroWideButtonGap);
+    nameRow->addWidget(makeName(kHeroWideName, textBox), 1);
     if (!s.isOwner)
         nameRow->addWidget(makeFollowButton(textBox), 0, Qt::AlignVCenter);
     else if (m_params.actions.edit)
         nameRow->addWidget(makeEditButton(textBox), 0, Qt::AlignVCenter);
     text->addLayout(nameRow);
-    text->addSpacing(kWideMetaGap);
+    text->addSpacing(kHeroWideMetaGap);
     text->addWidget(makeMeta(textBox));
-    text->addSpacing(kBioGap);
+    text->addSpacing(kHeroBioGap);
     text->addWidget(makeBadges(textBox));
     if (s.identity.bio) {
-        text->addSpacing(kBioGap);
-        text->addWidget(makeBio(kWideBioLines, textBox));
+        text->addSpacing(kHeroBioGap);
+        text->addWidget(makeBio(kHeroWideBioLines, textBox));
     }
-    text->addSpacing(kBlockGap);
+    text->addSpacing(kHeroBlockGap);
     auto *stats = transparentBox(textBox);
     stats->setMaximumWidth(kStripMaxWidth);
     auto *statsColumn = new QVBoxLayout(stats);
@@ -336,7 +336,7 @@ void ShowcaseHero::buildDesktop()
     statsColumn->setSpacing(0);
     statsColumn->addWidget(makeStatStrip(stats));
     if (s.isOwner) {
-        statsColumn->addSpacing(kWideLevelGap);
+        statsColumn->addSpacing(kHeroWideLevelGap);
         m_levelLine = new HeroLevelLine(s.identity.level, s.identity.xp, m_params.accent, stats);
         statsColumn->addWidget(m_levelLine);
     }
@@ -372,9 +372,9 @@ void ShowcaseHero::resizeEvent(QResizeEvent *)
     }
     const int w = width();
     m_cover->setGeometry(0, 0, w, int(kPhoneCover));
-    m_avatar->move(kPhoneAvatarLeft - ProfileLevelRing::kOverflow, kPhoneAvatarTop - ProfileLevelRing::kOverflow);
-    m_identity->setGeometry(kPhoneTextLeft, kPhoneTextTop, std::max(0, w - kPhoneTextLeft - kPhoneTextRight),
-                            kPhoneTop - kPhoneTextTop);
+    m_avatar->move(kHeroPhoneAvatarLeft - ProfileLevelRing::kOverflow, kHeroPhoneAvatarTop - ProfileLevelRing::kOverflow);
+    m_identity->setGeometry(kHeroPhoneTextLeft, kHeroPhoneTextTop, std::max(0, w - kHeroPhoneTextLeft - kHeroPhoneTextRight),
+                            kPhoneTop - kHeroPhoneTextTop);
 }
 
 void ShowcaseHero::placeWide()

@@ -16,39 +16,39 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kChipIcon = 13;
-constexpr qreal kTagIcon = 12;
-constexpr int kChipIconGap = ui::space::Px5;
-constexpr int kTagIconGap = ui::space::GapTight;
-constexpr int kChipPadH = ui::space::Px10;
-constexpr int kChipPadV = ui::space::Px5;
-constexpr int kTagPadH = ui::space::GapSmall;
-constexpr int kTagPadV = ui::space::GapTight;
-constexpr qreal kTagRadius = ui::radius::Px8;
-constexpr double kTitleFill = 0.16;
-constexpr double kTitleBorder = 0.6;
-constexpr double kTitleTextMix = 0.35;
-constexpr double kLeagueFill = 0.55;
-constexpr double kLeagueBorder = 0.3;
-constexpr double kTagFill = 0.14;
-constexpr double kTagBorder = 0.45;
-constexpr qreal kCellIcon = 17;
-constexpr int kCellIconGap = ui::space::Px5;
-constexpr int kCellLabelGap = ui::space::Px6;
-constexpr int kCellPadV = ui::space::Gap;
-constexpr int kCellPadH = ui::space::GapSmall;
-constexpr qreal kCellValue = 24;
-constexpr double kStripFill = 0.62;
-constexpr qreal kStripRadius = ui::radius::Px16;
-constexpr int kPillPadH = ui::space::Px20;
-constexpr int kPillPadV = ui::space::Px10;
-constexpr int kPillIconGap = ui::space::GapSmall;
-constexpr qreal kSpinnerSide = 15;
-constexpr qreal kSpinnerLine = 2;
-constexpr auto kSpinnerTurn = std::chrono::milliseconds(900);
-constexpr qreal kLevelBarHeight = 9;
-constexpr int kLevelBarGap = ui::space::GapSmall;
-constexpr double kLevelTrack = 0.75;
+constexpr qreal kHpChipIcon = 13;
+constexpr qreal kHpTagIcon = 12;
+constexpr int kHpChipIconGap = ui::space::Px5;
+constexpr int kHpTagIconGap = ui::space::GapTight;
+constexpr int kHpChipPadH = ui::space::Px10;
+constexpr int kHpChipPadV = ui::space::Px5;
+constexpr int kHpTagPadH = ui::space::GapSmall;
+constexpr int kHpTagPadV = ui::space::GapTight;
+constexpr qreal kHpTagRadius = ui::radius::Px8;
+constexpr double kHpTitleFill = 0.16;
+constexpr double kHpTitleBorder = 0.6;
+constexpr double kHpTitleTextMix = 0.35;
+constexpr double kHpLeagueFill = 0.55;
+constexpr double kHpLeagueBorder = 0.3;
+constexpr double kHpTagFill = 0.14;
+constexpr double kHpTagBorder = 0.45;
+constexpr qreal kHpCellIcon = 17;
+constexpr int kHpCellIconGap = ui::space::Px5;
+constexpr int kHpCellLabelGap = ui::space::Px6;
+constexpr int kHpCellPadV = ui::space::Gap;
+constexpr int kHpCellPadH = ui::space::GapSmall;
+constexpr qreal kHpCellValue = 24;
+constexpr double kHpStripFill = 0.62;
+constexpr qreal kHpStripRadius = ui::radius::Px16;
+constexpr int kHpPillPadH = ui::space::Px20;
+constexpr int kHpPillPadV = ui::space::Px10;
+constexpr int kHpPillIconGap = ui::space::GapSmall;
+constexpr qreal kHpSpinnerSide = 15;
+constexpr qreal kHpSpinnerLine = 2;
+constexpr auto kHpSpinnerTurn = std::chrono::milliseconds(900);
+constexpr qreal kHpLevelBarHeight = 9;
+constexpr int kHpLevelBarGap = ui::space::GapSmall;
+constexpr double kHpLevelTrack = 0.75;
 
 QFont heroFont(qreal px, int weight, qreal spacing = 0)
 {
@@ -115,9 +115,9 @@ QSize HeroChip::sizeHint() const
 {
     const bool tag = m_kind == Kind::olympiad;
     const QFontMetricsF metrics(labelFont());
-    const qreal icon = m_icon ? (tag ? kTagIcon + kTagIconGap : kChipIcon + kChipIconGap) : 0;
-    const qreal w = metrics.horizontalAdvance(m_label) + icon + 2 * (tag ? kTagPadH : kChipPadH);
-    const qreal h = std::max(metrics.height(), tag ? kTagIcon : kChipIcon) + 2 * (tag ? kTagPadV : kChipPadV);
+    const qreal icon = m_icon ? (tag ? kHpTagIcon + kHpTagIconGap : kHpChipIcon + kHpChipIconGap) : 0;
+    const qreal w = metrics.horizontalAdvance(m_label) + icon + 2 * (tag ? kHpTagPadH : kHpChipPadH);
+    const qreal h = std::max(metrics.height(), tag ? kHpTagIcon : kHpChipIcon) + 2 * (tag ? kHpTagPadV : kHpChipPadV);
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
 
@@ -148,31 +148,31 @@ void HeroChip::paintEvent(QPaintEvent *)
     qreal radius = box.height() / 2;
     switch (m_kind) {
     case Kind::title:
-        fill = ui::withAlpha(m_colour, kTitleFill);
-        border = ui::withAlpha(m_colour, kTitleBorder);
-        text = ui::canvas::mix(m_colour, Qt::white, kTitleTextMix);
+        fill = ui::withAlpha(m_colour, kHpTitleFill);
+        border = ui::withAlpha(m_colour, kHpTitleBorder);
+        text = ui::canvas::mix(m_colour, Qt::white, kHpTitleTextMix);
         break;
     case Kind::league:
-        fill = ui::withAlpha(ui::color::PageBackground.color(), kLeagueFill);
-        border = ui::withAlpha(m_colour, kLeagueBorder);
+        fill = ui::withAlpha(ui::color::PageBackground.color(), kHpLeagueFill);
+        border = ui::withAlpha(m_colour, kHpLeagueBorder);
         text = ui::color::TextPrimary.color();
         break;
     case Kind::olympiad:
-        fill = ui::withAlpha(m_colour, kTagFill);
-        border = ui::withAlpha(m_colour, kTagBorder);
+        fill = ui::withAlpha(m_colour, kHpTagFill);
+        border = ui::withAlpha(m_colour, kHpTagBorder);
         text = m_colour;
-        radius = kTagRadius;
+        radius = kHpTagRadius;
         break;
     }
     p.setPen(QPen(border, ui::space::Hairline));
     p.setBrush(fill);
     p.drawRoundedRect(box, radius, radius);
     const bool tag = m_kind == Kind::olympiad;
-    qreal x = tag ? kTagPadH : kChipPadH;
+    qreal x = tag ? kHpTagPadH : kHpChipPadH;
     if (m_icon) {
-        const qreal side = tag ? kTagIcon : kChipIcon;
+        const qreal side = tag ? kHpTagIcon : kHpChipIcon;
         ui::IconGlyph{*m_icon, side, iconColour}.paint(p, QRectF(x, (height() - side) / 2, side, side));
-        x += side + (tag ? kTagIconGap : kChipIconGap);
+        x += side + (tag ? kHpTagIconGap : kHpChipIconGap);
     }
     p.setFont(labelFont());
     p.setPen(text);
@@ -192,13 +192,13 @@ HeroStatCell::HeroStatCell(QString value, QString label, std::optional<char32_t>
 
 double HeroStatCell::naturalValueWidth() const
 {
-    const ProfileTextStyle style = ProfileType::display(kCellValue, m_colour);
-    return style.advance(m_value) + (m_icon ? kCellIcon + kCellIconGap : 0);
+    const ProfileTextStyle style = ProfileType::display(kHpCellValue, m_colour);
+    return style.advance(m_value) + (m_icon ? kHpCellIcon + kHpCellIconGap : 0);
 }
 
 double HeroStatCell::valueScale() const
 {
-    const double room = std::max(1, width() - 2 * kCellPadH);
+    const double room = std::max(1, width() - 2 * kHpCellPadH);
     const double natural = naturalValueWidth();
     return natural > room ? room / natural : 1.0;
 }
@@ -206,8 +206,8 @@ double HeroStatCell::valueScale() const
 QSize HeroStatCell::sizeHint() const
 {
     const QFontMetricsF caption(ProfileType::caption().font());
-    const qreal h = 2 * kCellPadV + kCellValue + kCellLabelGap + caption.height();
-    return {int(std::ceil(naturalValueWidth())) + 2 * kCellPadH, int(std::ceil(h))};
+    const qreal h = 2 * kHpCellPadV + kHpCellValue + kHpCellLabelGap + caption.height();
+    return {int(std::ceil(naturalValueWidth())) + 2 * kHpCellPadH, int(std::ceil(h))};
 }
 
 void HeroStatCell::click()
@@ -231,21 +231,21 @@ void HeroStatCell::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double scale = valueScale();
     const double natural = naturalValueWidth();
-    const ProfileTextStyle style = ProfileType::display(kCellValue, m_colour);
+    const ProfileTextStyle style = ProfileType::display(kHpCellValue, m_colour);
     p.save();
-    p.translate(width() / 2.0, kCellPadV + kCellValue / 2);
+    p.translate(width() / 2.0, kHpCellPadV + kHpCellValue / 2);
     p.scale(scale, scale);
     qreal x = -natural / 2;
     if (m_icon) {
-        ui::IconGlyph{*m_icon, kCellIcon, m_colour}.paint(p, QRectF(x, -kCellIcon / 2, kCellIcon, kCellIcon));
-        x += kCellIcon + kCellIconGap;
+        ui::IconGlyph{*m_icon, kHpCellIcon, m_colour}.paint(p, QRectF(x, -kHpCellIcon / 2, kHpCellIcon, kHpCellIcon));
+        x += kHpCellIcon + kHpCellIconGap;
     }
     const QFontMetricsF metrics(style.font());
     style.draw(p, QPointF(x, (metrics.ascent() - metrics.descent()) / 2), m_value);
     p.restore();
     const ProfileTextStyle caption = ProfileType::caption();
     const QFontMetricsF cm(caption.font());
-    const QRectF labelBox(kCellPadH, kCellPadV + kCellValue + kCellLabelGap, width() - 2 * kCellPadH, cm.height());
+    const QRectF labelBox(kHpCellPadH, kHpCellPadV + kHpCellValue + kHpCellLabelGap, width() - 2 * kHpCellPadH, cm.height());
     p.setFont(caption.font());
     p.setPen(caption.color);
     p.drawText(labelBox, Qt::AlignCenter, cm.elidedText(m_label, Qt::ElideRight, labelBox.width()));
@@ -296,8 +296,8 @@ void HeroStatStrip::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
-    p.setBrush(ui::withAlpha(ui::color::PageBackground.color(), kStripFill));
-    p.drawRoundedRect(box, kStripRadius, kStripRadius);
+    p.setBrush(ui::withAlpha(ui::color::PageBackground.color(), kHpStripFill));
+    p.drawRoundedRect(box, kHpStripRadius, kHpStripRadius);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (qsizetype i = 1; i < m_cells.size(); ++i) {
         const int x = m_cells[i]->x() - ui::space::Hairline;
@@ -320,15 +320,15 @@ HeroPillButton::HeroPillButton(Look look, bool busy, std::function<void()> onPre
         options.easing = QEasingCurve(QEasingCurve::Linear);
         options.loop = true;
         options.keepsDurationWhenReduced = true;
-        m_spinner.start([this] { update(); }, 0, 1, kSpinnerTurn, options);
+        m_spinner.start([this] { update(); }, 0, 1, kHpSpinnerTurn, options);
     }
 }
 
 QSize HeroPillButton::sizeHint() const
 {
     const QFontMetricsF metrics(heroFont(14, 600));
-    const qreal w = metrics.horizontalAdvance(m_look.label) + m_look.iconSize + kPillIconGap + 2 * kPillPadH;
-    const qreal h = std::max(metrics.height(), m_look.iconSize) + 2 * kPillPadV;
+    const qreal w = metrics.horizontalAdvance(m_look.label) + m_look.iconSize + kHpPillIconGap + 2 * kHpPillPadH;
+    const qreal h = std::max(metrics.height(), m_look.iconSize) + 2 * kHpPillPadV;
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
 
@@ -357,20 +357,20 @@ void HeroPillButton::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const QFont font = heroFont(14, 600);
     const QFontMetricsF metrics(font);
-    const qreal content = m_look.iconSize + kPillIconGap + metrics.horizontalAdvance(m_look.label);
+    const qreal content = m_look.iconSize + kHpPillIconGap + metrics.horizontalAdvance(m_look.label);
     qreal x = (width() - content) / 2;
     const QColor fg = ui::color::TextPrimary.color();
     if (m_busy) {
-        const QRectF spin(x + (m_look.iconSize - kSpinnerSide) / 2, (height() - kSpinnerSide) / 2, kSpinnerSide, kSpinnerSide);
-        p.setPen(QPen(fg, kSpinnerLine, Qt::SolidLine, Qt::RoundCap));
+        const QRectF spin(x + (m_look.iconSize - kHpSpinnerSide) / 2, (height() - kHpSpinnerSide) / 2, kHpSpinnerSide, kHpSpinnerSide);
+        p.setPen(QPen(fg, kHpSpinnerLine, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         const int start = int(std::lround(-m_spinner.value() * 360 * 16));
-        p.drawArc(spin.adjusted(kSpinnerLine / 2, kSpinnerLine / 2, -kSpinnerLine / 2, -kSpinnerLine / 2), start, 270 * 16);
+        p.drawArc(spin.adjusted(kHpSpinnerLine / 2, kHpSpinnerLine / 2, -kHpSpinnerLine / 2, -kHpSpinnerLine / 2), start, 270 * 16);
     } else {
         ui::IconGlyph{m_look.icon, m_look.iconSize, fg}.paint(
             p, QRectF(x, (height() - m_look.iconSize) / 2, m_look.iconSize, m_look.iconSize));
     }
-    x += m_look.iconSize + kPillIconGap;
+    x += m_look.iconSize + kHpPillIconGap;
     p.setFont(font);
     p.setPen(fg);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_look.label);
@@ -380,8 +380,8 @@ HeroLevelLine::HeroLevelLine(qint64 level, qint64 xp, const QColor &accent, QWid
     : QWidget(parent), m_level(level), m_xp(xp)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    m_bar = new AppProgressBar(LevelUtils::progressInLevel(xp), accent, kLevelBarHeight,
-                               ui::withAlpha(ui::color::PageBackground.color(), kLevelTrack), this);
+    m_bar = new AppProgressBar(LevelUtils::progressInLevel(xp), accent, kHpLevelBarHeight,
+                               ui::withAlpha(ui::color::PageBackground.color(), kHpLevelTrack), this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
     setAccessibleName(levelText() + QStringLiteral(", ") + remaining());
@@ -403,12 +403,12 @@ QString HeroLevelLine::levelText() const
 QSize HeroLevelLine::sizeHint() const
 {
     const qreal row = std::max(QFontMetricsF(heroFont(14, 700)).height(), QFontMetricsF(ProfileType::caption().font()).height());
-    return {240, int(std::ceil(row + kLevelBarGap + kLevelBarHeight))};
+    return {240, int(std::ceil(row + kHpLevelBarGap + kHpLevelBarHeight))};
 }
 
 void HeroLevelLine::resizeEvent(QResizeEvent *)
 {
-    m_bar->setGeometry(0, height() - int(kLevelBarHeight), width(), int(kLevelBarHeight));
+    m_bar->setGeometry(0, height() - int(kHpLevelBarHeight), width(), int(kHpLevelBarHeight));
 }
 
 void HeroLevelLine::paintEvent(QPaintEvent *)

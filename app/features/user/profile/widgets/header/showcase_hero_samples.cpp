@@ -7,7 +7,7 @@ namespace kelvra {
 namespace {
 // Showcase replies; %1 stands for today's study day and %2 for yesterday's, so the
 // streaks read as alive.
-constexpr const char *kSampleOwn = R"({"found": true, "is_owner": true,
+constexpr const char *kSmpSampleOwn = R"({"found": true, "is_owner": true,
   "identity": {"user_id": "amostra-ana", "username": "ana.souza", "name": "Ana Souza",
     "bio": "Rumo ao ouro na OBMEP. Estudo todo dia depois da escola e aos sábados faço simulados.",
     "state": "São Paulo", "state_code": "SP", "avatar_config": {"style": "lorelei", "seed": "ana"},
@@ -19,7 +19,7 @@ constexpr const char *kSampleOwn = R"({"found": true, "is_owner": true,
   "olympics": {"featured": [{"id": "o1", "short_name": "OBMEP", "name": "Olimpíada Brasileira de Matemática", "slug": "obmep"},
                             {"id": "o2", "short_name": "OBF", "name": "Olimpíada Brasileira de Física", "slug": "obf"}]}})";
 
-constexpr const char *kSampleVisitor = R"({"found": true, "is_owner": false,
+constexpr const char *kSmpSampleVisitor = R"({"found": true, "is_owner": false,
   "identity": {"user_id": "amostra-bruno", "username": "bruno.lima", "name": "Bruno Lima",
     "bio": "Química e física. Bora pra OBQ!", "state": "Pernambuco", "state_code": "PE",
     "avatar_config": {"style": "openPeeps", "seed": "bruno"},
@@ -30,12 +30,12 @@ constexpr const char *kSampleVisitor = R"({"found": true, "is_owner": false,
   "rank": {"national": {"pos": 4, "of": 900}},
   "olympics": {"featured": [{"id": "o3", "short_name": "OBQ", "name": "Olimpíada Brasileira de Química", "slug": "obq"}]}})";
 
-constexpr const char *kSampleNoName = R"({"found": true, "is_owner": false,
+constexpr const char *kSmpSampleNoName = R"({"found": true, "is_owner": false,
   "identity": {"user_id": "amostra-caio", "username": "caio_2009", "level": 3, "xp": 150,
     "followers": 0, "following": 0, "is_following": true, "cover_theme": "malha", "frame": "laurel", "frame_tone": "magenta"},
   "olympics": {"featured": []}})";
 
-constexpr const char *kSampleNoBio = R"({"found": true, "is_owner": true,
+constexpr const char *kSmpSampleNoBio = R"({"found": true, "is_owner": true,
   "identity": {"user_id": "amostra-dani", "username": "dani.r", "name": "Daniela Rocha", "state": "Bahia",
     "avatar_config": {"style": "tovik", "seed": "dani"},
     "level": 50, "xp": 62500, "followers": 120, "following": 80, "cover_theme": "ondas", "accent_color": "#FFA726",
@@ -56,11 +56,11 @@ ProfileShowcase sampleShowcase(const char *text)
 QList<ShowcaseHeroSample> showcaseHeroSamples()
 {
     QList<ShowcaseHeroSample> samples;
-    samples.append({QStringLiteral("Meu perfil"), sampleShowcase(kSampleOwn), false});
-    samples.append({QStringLiteral("Outro estudante"), sampleShowcase(kSampleVisitor), false});
-    samples.append({QStringLiteral("Sem nome"), sampleShowcase(kSampleNoName), false});
-    samples.append({QStringLiteral("Sem bio"), sampleShowcase(kSampleNoBio), false});
-    samples.append({QStringLiteral("Seguindo…"), sampleShowcase(kSampleVisitor), true});
+    samples.append({QStringLiteral("Meu perfil"), sampleShowcase(kSmpSampleOwn), false});
+    samples.append({QStringLiteral("Outro estudante"), sampleShowcase(kSmpSampleVisitor), false});
+    samples.append({QStringLiteral("Sem nome"), sampleShowcase(kSmpSampleNoName), false});
+    samples.append({QStringLiteral("Sem bio"), sampleShowcase(kSmpSampleNoBio), false});
+    samples.append({QStringLiteral("Seguindo…"), sampleShowcase(kSmpSampleVisitor), true});
     return samples;
 }
 
