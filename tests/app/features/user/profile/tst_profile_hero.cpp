@@ -192,7 +192,10 @@ private Q_SLOTS:
             auto visitor = makeHero(heroShowcase({{"/is_owner", false}}), wide, visitorLog);
             test::tapCentre(visitor->avatar()->avatar());
             test::tapCentre(visitor->followButton());
-            QCOMPARE(visitorLog.calls, QStringList{QStringLiteral("follow")});
+            QTest::keyClick(visitor->followButton(), Qt::Key_Return);
+            QTest::keyClick(cellLabelled(*visitor, QStringLiteral("seguindo")), Qt::Key_Space);
+            QTest::keyClick(badgeNamed(*visitor, QStringLiteral("Liga Ouro")), Qt::Key_Space); // no action
+            QCOMPARE(visitorLog.calls, (QStringList{QStringLiteral("follow"), QStringLiteral("follow"), QStringLiteral("following")}));
         }
     }
 

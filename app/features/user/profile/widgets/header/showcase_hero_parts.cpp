@@ -8,6 +8,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -49,6 +50,17 @@ constexpr auto kHpSpinnerTurn = std::chrono::milliseconds(900);
 constexpr qreal kHpLevelBarHeight = 9;
 constexpr int kHpLevelBarGap = ui::space::GapSmall;
 constexpr double kHpLevelTrack = 0.75;
+constexpr double kHpFocusOpacity = 0.7;
+constexpr qreal kHpFocusLine = 1.5;
+
+// The keyboard focus: a light line just inside the shape.
+void paintHeroFocus(QPainter &p, const QRectF &box, qreal radius)
+{
+    p.setPen(QPen(ui::withAlpha(ui::color::TextPrimary.color(), kHpFocusOpacity), kHpFocusLine));
+    p.setBrush(Qt::NoBrush);
+    const QRectF inner = box.adjusted(kHpFocusLine, kHpFocusLine, -kHpFocusLine, -kHpFocusLine);
+    p.drawRoundedRect(inner, std::max<qreal>(0, radius - kHpFocusLine), std::max<qreal>(0, radius - kHpFocusLine));
+}
 
 QFont heroFont(qreal px, int weight, qreal spacing = 0)
 {
@@ -58,6 +70,11 @@ QFont heroFont(qreal px, int weight, qreal spacing = 0)
     if (spacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return f;
+}
+
+bool heroActivationKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
 }
 
 QFont chipFontFor(HeroChip::Kind kind)
@@ -101,8 +118,10 @@ HeroChip::HeroChip(Kind kind, std::optional<char32_t> icon, QString label, QColo
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(m_label);
-    if (m_onTap)
+    if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
     setFixedSize(sizeHint());
 }
 
@@ -136,6 +155,15 @@ void HeroChip::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void HeroChip::keyPressEvent(QKeyEvent *event)
+{
+    if (m_onTap && heroActivationKey(event)) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void HeroChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -167,6 +195,8 @@ void HeroChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(border, ui::space::Hairline));
     p.setBrush(fill);
     p.drawRoundedRect(box, radius, radius);
+    if (hasFocus())
+        paintHeroFocus(p, box, radius);
     const bool tag = m_kind == Kind::olympiad;
     qreal x = tag ? kHpTagPadH : kHpChipPadH;
     if (m_icon) {
@@ -186,8 +216,10 @@ HeroStatCell::HeroStatCell(QString value, QString label, std::optional<char32_t>
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(m_label.isEmpty() ? m_value : m_value + QLatin1Char(' ') + m_label);
-    if (m_onTap)
+    if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 double HeroStatCell::naturalValueWidth() const
@@ -223,6 +255,15 @@ void HeroStatCell::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void HeroStatCell::keyPressEvent(QKeyEvent *event)
+{
+    if (m_onTap && heroActivationKey(event)) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HeroStatCell::paintEvent(QPaintEvent *)
@@ -313,6 +354,7 @@ HeroPillButton::HeroPillButton(Look look, bool busy, std::function<void()> onPre
     setAccessibleName(m_look.label);
     setEnabled(!m_busy);
     setCursor(m_busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
     if (m_busy) {
@@ -347,6 +389,15 @@ void HeroPillButton::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void HeroPillButton::keyPressEvent(QKeyEvent *event)
+{
+    if (heroActivationKey(event)) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void HeroPillButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -355,6 +406,8 @@ void HeroPillButton::paintEvent(QPaintEvent *)
     p.setPen(m_look.border ? QPen(*m_look.border, ui::space::Hairline) : QPen(Qt::NoPen));
     p.setBrush(m_look.background);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    if (hasFocus())
+        paintHeroFocus(p, box, box.height() / 2);
     const QFont font = heroFont(14, 600);
     const QFontMetricsF metrics(font);
     const qreal content = m_look.iconSize + kHpPillIconGap + metrics.horizontalAdvance(m_look.label);

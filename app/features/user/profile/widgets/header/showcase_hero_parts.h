@@ -2,7 +2,8 @@
 // The small parts of the showcase hero: the chips and tags of the badge row, the cells of
 // the stat strip and the strip itself, the pill buttons (follow with its busy spinner,
 // edit), the level line and a wrapped text with a line limit. Each reads only what it is
-// given and calls back; each names itself for accessibility with what it shows.
+// given and calls back; each names itself for accessibility with what it shows, and the
+// ones with an action take the keyboard focus and answer Enter and Space as a tap.
 
 #include "platform/ui/animation.h"
 
@@ -36,6 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     [[nodiscard]] QFont labelFont() const;
@@ -67,6 +69,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     [[nodiscard]] double naturalValueWidth() const;
@@ -120,6 +123,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Look m_look;
