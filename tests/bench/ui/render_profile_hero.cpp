@@ -74,7 +74,7 @@ void renderHeroes()
             const int inset = size.w < 700 ? 16 : 32;
             column->setContentsMargins(inset, inset, inset, inset);
             ShowcaseHeroParams params{sample.showcase, AppTheme::resolveAccent(sample.showcase.identity.accentColor.value_or(QString())),
-                                      size.w >= 700, false, {}};
+                                      ShowcaseHero::wideAt(size.w - 2 * inset), false, {}};
             params.actions.followers = [] {};
             params.actions.following = [] {};
             params.actions.ranking = [] {};

@@ -169,6 +169,19 @@ private Q_SLOTS:
             QCOMPARE(hero->height() - 178 > 0, true);
     }
 
+    void wideFormFrom700()
+    {
+        QVERIFY(!ShowcaseHero::wideAt(699));
+        QVERIFY(ShowcaseHero::wideAt(700));
+        const test::AppMotionScope motion(true);
+        HeroLog log;
+        for (const int width : {699, 700}) {
+            ShowcaseHero hero(ShowcaseHeroParams{heroShowcase(), kHeroAccent, ShowcaseHero::wideAt(width), false, log.actions(true)});
+            QCOMPARE(bool(hero.editButton()), width >= 700); // the phone form has none
+            QCOMPARE(hero.avatar()->params().size, width >= 700 ? 144.0 : 96.0);
+        }
+    }
+
     void actionsFireWithTheirArguments()
     {
         const test::AppMotionScope motion(true);
@@ -424,7 +437,7 @@ private Q_SLOTS:
                 auto *column = new QVBoxLayout(&page);
                 const int inset = width < 700 ? 16 : 32;
                 column->setContentsMargins(inset, inset, inset, inset);
-                auto *hero = new ShowcaseHero(ShowcaseHeroParams{heroShowcase({{"/is_owner", own}}), kHeroAccent, width >= 700, false,
+                auto *hero = new ShowcaseHero(ShowcaseHeroParams{heroShowcase({{"/is_owner", own}}), kHeroAccent, ShowcaseHero::wideAt(width - 2 * inset), false,
                                                                  log.actions(own)});
                 column->addWidget(hero);
                 column->addStretch(1);

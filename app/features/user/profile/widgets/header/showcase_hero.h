@@ -75,7 +75,12 @@ public:
     static constexpr double kWideAvatar = 144;
     static constexpr int kStripMaxWidth = 520;
 
+    static constexpr int kWideFrom = 700;
+
     explicit ShowcaseHero(ShowcaseHeroParams params, QWidget *parent = nullptr);
+
+    // The wide flag for the width the profile has: the desktop form from 700 px.
+    [[nodiscard]] static bool wideAt(int availableWidth) { return availableWidth >= kWideFrom; }
 
     [[nodiscard]] const ShowcaseHeroParams &params() const { return m_params; }
     [[nodiscard]] bool isWide() const { return m_params.wide; }

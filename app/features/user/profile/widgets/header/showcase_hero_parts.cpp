@@ -8,6 +8,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,6 +71,12 @@ QFont heroFont(qreal px, int weight, qreal spacing = 0)
     if (spacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return f;
+}
+
+bool heroKeyboardFocus(const QFocusEvent *event)
+{
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+           event->reason() == Qt::ShortcutFocusReason;
 }
 
 bool heroActivationKey(const QKeyEvent *event)
@@ -155,6 +162,20 @@ void HeroChip::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void HeroChip::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = heroKeyboardFocus(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void HeroChip::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void HeroChip::keyPressEvent(QKeyEvent *event)
 {
     if (m_onTap && heroActivationKey(event)) {
@@ -195,7 +216,7 @@ void HeroChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(border, ui::space::Hairline));
     p.setBrush(fill);
     p.drawRoundedRect(box, radius, radius);
-    if (hasFocus())
+    if (m_keyboardFocus && hasFocus())
         paintHeroFocus(p, box, radius);
     const bool tag = m_kind == Kind::olympiad;
     qreal x = tag ? kHpTagPadH : kHpChipPadH;
@@ -389,6 +410,20 @@ void HeroPillButton::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void HeroPillButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = heroKeyboardFocus(event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void HeroPillButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void HeroPillButton::keyPressEvent(QKeyEvent *event)
 {
     if (heroActivationKey(event)) {
@@ -406,7 +441,7 @@ void HeroPillButton::paintEvent(QPaintEvent *)
     p.setPen(m_look.border ? QPen(*m_look.border, ui::space::Hairline) : QPen(Qt::NoPen));
     p.setBrush(m_look.background);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    if (hasFocus())
+    if (m_keyboardFocus && hasFocus())
         paintHeroFocus(p, box, box.height() / 2);
     const QFont font = heroFont(14, 600);
     const QFontMetricsF metrics(font);

@@ -38,10 +38,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     [[nodiscard]] QFont labelFont() const;
 
+    bool m_keyboardFocus = false; // the ring shows only for focus reached by the keyboard
     Kind m_kind;
     std::optional<char32_t> m_icon;
     QString m_label;
@@ -124,8 +127,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool m_keyboardFocus = false;
     Look m_look;
     bool m_busy;
     std::function<void()> m_onPress;
