@@ -299,6 +299,16 @@ private Q_SLOTS:
             QVERIFY(std::abs(cell->width() - all.front()->width()) <= 1);
     }
 
+    void statValueShrinksToItsColumnAndNeverGrows()
+    {
+        HeroStatCell cell(QStringLiteral("#12345"), QStringLiteral("no Brasil"), 0xE373, Qt::white);
+        cell.resize(300, cell.sizeHint().height());
+        QCOMPARE(cell.valueScale(), 1.0);
+        cell.resize(50, cell.sizeHint().height());
+        QVERIFY(cell.valueScale() < 1.0);
+        QVERIFY(cell.valueScale() > 0.2);
+    }
+
     void streakColourTellsWhetherTodayCounted()
     {
         const test::AppMotionScope motion(true);

@@ -119,9 +119,7 @@ AvatarFramesGallery::AvatarFramesGallery(QWidget *parent) : QWidget(parent)
 
 void AvatarFramesGallery::buildFrames()
 {
-    for (AvatarFrameRing *frame : m_frames)
-        frame->deleteLater();
-    m_frames.clear();
+    m_frames.clear(); // they go with their grid
     while (QLayoutItem *item = m_gridColumn->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();
