@@ -5,6 +5,7 @@
 #include "features/pages/debug/debug_panel_controller.h"
 #include "features/pages/debug/debug_settings_sheet.h"
 #include "features/user/profile/cover/profile_covers_gallery.h"
+#include "features/user/profile/widgets/header/avatar_frames_gallery.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 #include "platform/ui/icon_glyph_view.h"
@@ -209,6 +210,8 @@ DebugScreen::DebugScreen(QWidget *parent) : QWidget(parent)
     addSection(QStringLiteral("Perfil"));
     addTile(glyph::image, QStringLiteral("Capas do perfil"), QStringLiteral("As 23 capas nas duas alturas do herói, em qualquer cor"),
             accent::purple, [this] { openCoversGallery(); });
+    addTile(glyph::user, QStringLiteral("Molduras"), QStringLiteral("As nove molduras em todos os tons e o herói do perfil"),
+            accent::gold, [this] { openFramesGallery(); });
     m_column->addStretch(1);
 }
 
@@ -217,6 +220,13 @@ void DebugScreen::openCoversGallery()
     ui::SheetOptions options;
     options.maxHeightFraction = kCoversSheetHeight;
     ui::SheetRoute::show(this, new ProfileCoversGallery(), options);
+}
+
+void DebugScreen::openFramesGallery()
+{
+    ui::SheetOptions options;
+    options.maxHeightFraction = kCoversSheetHeight;
+    ui::SheetRoute::show(this, new AvatarFramesGallery(), options);
 }
 
 void DebugScreen::addSection(const QString &title)

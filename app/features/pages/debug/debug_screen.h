@@ -49,6 +49,7 @@ private:
     void navigate();
     void openSettingsSheet();
     void openCoversGallery();
+    void openFramesGallery();
 
     QVBoxLayout *m_column = nullptr;
     QLabel *m_statusBox = nullptr;

@@ -6,15 +6,15 @@ namespace kelvra {
 
 namespace {
 constexpr std::array<AvatarFrameInfo, 9> kAvatarFrames{{
-    {AvatarFrame::nivel, "nivel", "Nível", "O anel que enche com seu XP.", false},
-    {AvatarFrame::liga, "liga", "Liga", "O metal da sua liga, com o XP num fio por dentro.", false},
-    {AvatarFrame::aro, "aro", "Aro", "Um aro liso na cor do seu perfil.", true},
-    {AvatarFrame::holo, "holo", "Holográfica", "Foil de arco-íris com halo.", false},
-    {AvatarFrame::cometa, "cometa", "Cometa", "Um rastro que contorna o avatar.", true},
-    {AvatarFrame::aurora, "aurora", "Aurora", "Véus de verde, azul e roxo.", false},
-    {AvatarFrame::brasa, "brasa", "Brasa", "Chama viva com faíscas.", false},
-    {AvatarFrame::laurel, "laurel", "Laurel", "Coroa de folhas de campeão.", true},
-    {AvatarFrame::orbita, "orbita", "Órbita", "Três luas girando no aro.", true},
+    {AvatarFrame::nivel, "nivel", "Nível", "O anel que enche com seu XP.", false, false},
+    {AvatarFrame::liga, "liga", "Liga", "O metal da sua liga, com o XP num fio por dentro.", false, false},
+    {AvatarFrame::aro, "aro", "Aro", "Um aro liso na cor do seu perfil.", false, true},
+    {AvatarFrame::holo, "holo", "Holográfica", "Foil de arco-íris com halo.", true, false},
+    {AvatarFrame::cometa, "cometa", "Cometa", "Um rastro que contorna o avatar.", true, true},
+    {AvatarFrame::aurora, "aurora", "Aurora", "Véus de verde, azul e roxo.", true, false},
+    {AvatarFrame::brasa, "brasa", "Brasa", "Chama viva com faíscas.", true, false},
+    {AvatarFrame::laurel, "laurel", "Laurel", "Coroa de folhas de campeão.", true, true},
+    {AvatarFrame::orbita, "orbita", "Órbita", "Três luas girando no aro.", true, true},
 }};
 
 constexpr std::array<FrameToneInfo, 6> kFrameTones{{

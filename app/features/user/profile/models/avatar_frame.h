@@ -18,6 +18,7 @@ struct AvatarFrameInfo {
     const char *key;
     const char *label;       // UTF-8
     const char *description; // UTF-8
+    bool spinsIn; // makes one decelerating turn when it appears
     bool takesTone;
 };
 

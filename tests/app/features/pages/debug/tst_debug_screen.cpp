@@ -20,6 +20,9 @@
 #include "features/pages/debug/debug_action_tile.h"
 #include "features/pages/debug/debug_screen.h"
 #include "features/pages/debug/debug_settings_sheet.h"
+#include "features/user/profile/widgets/header/avatar_frame_ring.h"
+#include "features/user/profile/widgets/header/avatar_frames_gallery.h"
+#include "features/user/profile/widgets/header/showcase_hero.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "support/coro_test.h"
@@ -28,6 +31,7 @@
 #include "support/snapshot.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void mockExportsOpenTheImageExport_data();
     void mockExportsOpenTheImageExport();
     void withoutASession();
+    void framesTileOpensTheFramesAndHeroes();
     void snapshots_data();
     void snapshots();
 
@@ -274,6 +279,25 @@ void TestDebugScreen::mockExportsOpenTheImageExport()
     page->closeScreen();
     QTRY_VERIFY(!m_window->findChild<ImageExportScreen *>());
     m_window.reset(); // before the router it shows
+}
+
+void TestDebugScreen::framesTileOpensTheFramesAndHeroes()
+{
+    press(QStringLiteral("Molduras"));
+    AvatarFramesGallery *gallery = nullptr;
+    QTRY_VERIFY((gallery = m_window->findChild<AvatarFramesGallery *>()) && gallery->isVisible());
+    QCOMPARE(gallery->frames().size(), 9 * 6); // every frame in every tone
+    QCOMPARE(gallery->heroes().size(), 5 * 2); // five samples, phone and desktop
+    int wide = 0;
+    for (const ShowcaseHero *hero : gallery->heroes())
+        wide += hero->isWide() ? 1 : 0;
+    QCOMPARE(wide, 5);
+    // Motion is reduced here: every frame is at rest at once, also after "Girar de novo".
+    QTRY_VERIFY(std::all_of(gallery->frames().begin(), gallery->frames().end(),
+                            [](const AvatarFrameRing *f) { return f->turns() == 0 && !f->spinning(); }));
+    gallery->replay();
+    QCOMPARE(gallery->frames().size(), 9 * 6);
+    test::saveSnapshot(m_window.get(), QStringLiteral("debug_frames_tile"));
 }
 
 void TestDebugScreen::snapshots_data()
