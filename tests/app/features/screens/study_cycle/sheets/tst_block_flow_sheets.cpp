@@ -265,24 +265,110 @@ private Q_SLOTS:
         QCOMPARE(jsonText(bodies.front(), "p_note"), QStringLiteral("null"));
     }
 
-    // The controller busy with another action refuses at once: its last message or the
-    // sheet's own sentence, nothing sent.
-    void blockEditRefusedWhileBusy()
+    // A controller busy with another action refuses at once: the sheet shows its own
+    // sentence (the controller holds no message), sends nothing and stays open.
+    void refusedWhileControllerBusy_data()
     {
-        QWidget *host = m_world.window(390);
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("block edit") << "edit" << 390 << "erro: Não deu para salvar.";
+        QTest::newRow("extra block") << "extra" << 1024 << "erro: Não foi possível adicionar o bloco.";
+        QTest::newRow("manual study") << "manual" << 700 << "erro: Não foi possível registrar.";
+    }
+
+    void refusedWhileControllerBusy()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, width);
+        QFETCH(QString, toast);
+        QWidget *host = m_world.window(width);
         const StudyBlock block = firstPending(*m_blocks);
-        TaskResult<void> run = startTask(BlockEditSheet::show(host, block, m_blocks.get()));
-        auto *sheet = m_world.waitForSheet<BlockEditSheet>();
-        QVERIFY(sheet);
-        TaskResult<bool> other = startTask(m_blocks->setTodayMinutes(60));
-        QVERIFY(m_blocks->busy());
-        pressWidget(sheet->saveButton());
+        TaskResult<void> shown;
+        PlanningMainButton *button = nullptr;
+        QWidget *view = nullptr;
+        if (sheet == QLatin1String("edit")) {
+            shown = startTask(BlockEditSheet::show(host, block, m_blocks.get()));
+            auto *s = m_world.waitForSheet<BlockEditSheet>();
+            QVERIFY(s);
+            view = s;
+            button = s->saveButton();
+        } else if (sheet == QLatin1String("extra")) {
+            shown = startTask(discard(NeedMoreTimeDialog::show(host, QColor(0xFF8B45A3), block, m_blocks.get())));
+            auto *s = m_world.waitForSheet<NeedMoreTimeDialog>();
+            QVERIFY(s);
+            view = s;
+            button = s->addButton();
+        } else {
+            shown = startTask(discard(ManualSessionDialog::show(host, QColor(0xFF8B45A3), &m_world.controller(), block.topicId, 30,
+                                                                block.topicName, block.subjectName)));
+            auto *s = m_world.waitForSheet<ManualSessionDialog>();
+            QVERIFY(s);
+            view = s;
+            button = s->saveButton();
+        }
+        m_world.clearLog();
+        TaskResult<bool> other = sheet == QLatin1String("manual")
+            ? startTask(m_world.controller().updateGroup(block.groupId, {.label = QStringLiteral("Vestibular")}))
+            : startTask(m_blocks->setTodayMinutes(60));
+        QVERIFY(sheet == QLatin1String("manual") ? m_world.controller().busy() : m_blocks->busy());
+        pressWidget(button);
         QVERIFY(m_world.waitForToast());
-        QCOMPARE(m_world.toasts(), QStringList{QStringLiteral("erro: Não deu para salvar.")});
+        QCOMPARE(m_world.toasts(), QStringList{toast});
+        QVERIFY(!shown.finished());
         QVERIFY(waitUntil([&] { return other.finished(); }, 10000));
-        QVERIFY(m_world.sent(QStringLiteral("set_study_block")).empty());
-        closePlanningSheet(sheet);
-        QVERIFY(waitUntil([&] { return run.finished(); }, 5000));
+        for (const char *procedure : {"set_study_block", "add_study_block", "mark_topic_studied_manual"})
+            QVERIFY(m_world.sent(QString::fromLatin1(procedure)).empty());
+        closePlanningSheet(view);
+        QVERIFY(waitUntil([&] { return shown.finished(); }, 5000));
+    }
+
+    // A reply that comes after the sheet was closed is dropped: no toast, nothing shown.
+    void replyAfterCloseIsDropped_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("block edit") << "edit" << "set_study_block";
+        QTest::newRow("extra block") << "extra" << "add_study_block";
+        QTest::newRow("manual study") << "manual" << "mark_topic_studied_manual";
+    }
+
+    void replyAfterCloseIsDropped()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, procedure);
+        QWidget *host = m_world.window(1024);
+        const StudyBlock block = firstPending(*m_blocks);
+        QVERIFY(failBlockCall(m_world, procedure, QStringLiteral("block_not_found")));
+        m_world.clearLog();
+        TaskResult<void> shown;
+        QWidget *view = nullptr;
+        if (sheet == QLatin1String("edit")) {
+            shown = startTask(BlockEditSheet::show(host, block, m_blocks.get()));
+            auto *s = m_world.waitForSheet<BlockEditSheet>();
+            QVERIFY(s);
+            view = s;
+            pressWidget(s->saveButton());
+        } else if (sheet == QLatin1String("extra")) {
+            shown = startTask(discard(NeedMoreTimeDialog::show(host, QColor(0xFF8B45A3), block, m_blocks.get())));
+            auto *s = m_world.waitForSheet<NeedMoreTimeDialog>();
+            QVERIFY(s);
+            view = s;
+            pressWidget(s->addButton());
+        } else {
+            shown = startTask(discard(ManualSessionDialog::show(host, QColor(0xFF8B45A3), &m_world.controller(), block.topicId, 30,
+                                                                block.topicName, block.subjectName)));
+            auto *s = m_world.waitForSheet<ManualSessionDialog>();
+            QVERIFY(s);
+            view = s;
+            pressWidget(s->saveButton());
+        }
+        closePlanningSheet(view);
+        QVERIFY(waitUntil([&] { return shown.finished(); }, 5000));
+        QVERIFY(waitUntil([&] { return !m_blocks->busy() && !m_world.controller().busy(); }, 10000));
+        QCOMPARE(int(m_world.sent(procedure).size()), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(m_world.toasts().isEmpty());
     }
 
     // ---- need more time ----
