@@ -136,6 +136,9 @@ int endOfTodayOrder(Database &db, const QString &uid, const QDateTime &now, cons
         const int order = int(readInt(item, "display_order"));
         db.exec(QStringLiteral("UPDATE study_blocks SET display_order = display_order + 1 WHERE round_id = ? AND display_order >= ?"),
                 {roundId, order});
+        // A postponed block's way back moves with the places it would return to.
+        db.exec(QStringLiteral("UPDATE study_blocks SET prev_order = prev_order + 1 WHERE round_id = ? AND prev_order >= ?"),
+                {roundId, order});
         return order;
     }
     return nextOrder(db, roundId);

@@ -32,6 +32,8 @@ constexpr int kRoundSheetMaxWidth = 520;
 constexpr int kRoundSheetInset = 12;
 constexpr qreal kRoundSheetHeightShare = 0.9;
 constexpr qreal kRoundRowIcon = 22;
+constexpr char kRoundWindowWidth[] = "roundWindowWidth"; // on the container of the rows
+constexpr int kRoundPhoneWidth = 390;
 
 bool g_welcomeBackOffered = false;
 
@@ -101,6 +103,7 @@ QWidget *roundChoiceView(const QString &title, const QString &message, char32_t 
     texts->addWidget(cycleText(r, title, 20, ui::FontWeight::ExtraBold, cyclehome::White.color(), 0));
     texts->addWidget(cycleText(r, message, 14, ui::FontWeight::Regular, cyclehome::Grey.color(), 0));
     auto *body = new QWidget;
+    body->setProperty(kRoundWindowWidth, windowWidth);
     auto *rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -141,8 +144,8 @@ RoundSheetOption::RoundSheetOption(RoundChoiceOption option, QWidget *container)
         column->addWidget(row);
         column->addSpacing(ui::space::Px8);
     } else {
-        auto *row = new RoundChoiceRow(Responsive::forWidth(container && container->window() ? container->window()->width() : 390),
-                                       m_option);
+        const QVariant width = container ? container->property(kRoundWindowWidth) : QVariant();
+        auto *row = new RoundChoiceRow(Responsive::forWidth(width.isValid() ? width.toInt() : kRoundPhoneWidth), m_option);
         row->onPressed = [this] { choose(); };
         column->addWidget(row);
     }
