@@ -76,6 +76,20 @@ StudyBlock firstPending(StudyBlockController &blocks)
     return {};
 }
 
+// The manual seconds of this week the controller's state holds for a topic.
+int manualSecondsOf(const StudyCycleController &controller, const QString &topicId)
+{
+    const StudyCycleStatePtr state = controller.state();
+    if (!state)
+        return -1;
+    for (const StudyCycleGroup &g : state->groups)
+        for (const StudyCycleSubject &s : g.subjects())
+            for (const StudyCycleTopic &t : s.topics)
+                if (t.id == topicId)
+                    return t.manualSecondsWeek;
+    return -1;
+}
+
 // Completes blocks of the round until one of them waits for a check-in.
 std::optional<StudyBlock> blockWithCheckin(StudyBlockController &blocks)
 {
@@ -726,6 +740,12 @@ private Q_SLOTS:
         if (!sent.isEmpty()) {
             QCOMPARE(jsonText(bodies.front(), "p_topic_id"), block.topicId);
             QCOMPARE(jsonText(bodies.front(), "p_minutes") + QLatin1Char('|') + jsonText(bodies.front(), "p_studied_at"), sent);
+        }
+        if (!sent.isEmpty() && (day == QLatin1String("Hoje") || day == QLatin1String("Ontem"))) {
+            // Credited on the engine in this week (it began on Monday, yesterday), also when
+            // the dialog was left while saving.
+            const int seconds = sent.section(QLatin1Char('|'), 0, 0).toInt() * 60;
+            QVERIFY(waitUntil([&] { return manualSecondsOf(m_world.controller(), block.topicId) == seconds; }, 10000));
         }
         if (credit) {
             QCOMPARE(credit->minutes, sent.section(QLatin1Char('|'), 0, 0).toInt());
