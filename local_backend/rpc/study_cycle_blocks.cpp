@@ -3,6 +3,7 @@
 
 #include "local_backend/rpc/study_cycle_plan.h"
 #include "local_backend/rpc/study_cycle_procedures.h"
+#include "local_backend/rpc/study_cycle_today.h"
 
 namespace kelvra::backend::cycle {
 
@@ -123,6 +124,26 @@ Json splitBlock(RpcCall &call, const QString &uid)
     return nullptr;
 }
 
+// Where a block added today goes: right after the last block today's agenda fits, that
+// is before the first pending block that waits for another day (today's commitments are
+// kept first by the agenda itself); the end of the round when nothing waits.
+int endOfTodayOrder(Database &db, const QString &uid, const QDateTime &now, const QString &roundId)
+{
+    const Json today = todayJson(db, loadCycle(db, uid, now));
+    for (const Json &item : today["agenda"]) {
+        if (readBool(item, "scheduled") || readBool(item, "is_commitment"))
+            continue;
+        const int order = int(readInt(item, "display_order"));
+        db.exec(QStringLiteral("UPDATE study_blocks SET display_order = display_order + 1 WHERE round_id = ? AND display_order >= ?"),
+                {roundId, order});
+        // A postponed block's way back moves with the places it would return to.
+        db.exec(QStringLiteral("UPDATE study_blocks SET prev_order = prev_order + 1 WHERE round_id = ? AND prev_order >= ?"),
+                {roundId, order});
+        return order;
+    }
+    return nextOrder(db, roundId);
+}
+
 Json addBlock(RpcCall &call, const QString &uid)
 {
     Database &db = call.db;
@@ -136,10 +157,11 @@ Json addBlock(RpcCall &call, const QString &uid)
     if (roundBlockCount(db, roundId) >= kMaxRoundBlocks)
         throw RpcError(QStringLiteral("block_limit_reached"));
     const Json subject = ownedSubject(db, uid, topic["subject_id"]);
+    const int order = endOfTodayOrder(db, uid, call.now, roundId);
     const QString id = newId();
     db.exec(QStringLiteral("INSERT INTO study_blocks(id, user_id, round_id, display_order, kind, intent, note, planned_seconds, topic_id, "
                            "subject_id, group_id, origin) VALUES (?,?,?,?,?,?,?,?,?,?,?,'added')"),
-            {id, uid, roundId, nextOrder(db, roundId), intent == QLatin1String("revisao") ? QStringLiteral("review") : QStringLiteral("study"),
+            {id, uid, roundId, order, intent == QLatin1String("revisao") ? QStringLiteral("review") : QStringLiteral("study"),
              intent, note && !note->isEmpty() ? QVariant(*note) : QVariant(), minutes * 60, readString(topic, "id"),
              readString(subject, "id"), readString(subject, "group_id")});
     return Json{{"id", id}};

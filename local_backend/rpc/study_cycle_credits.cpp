@@ -154,6 +154,21 @@ Json undoComplete(RpcCall &call, const QString &uid)
     return nullptr;
 }
 
+// The streak of a manual entry counts the day it was studied: today's as every study
+// action does; an earlier day when it comes after the last day counted (a day between
+// counted days, or before them, is not written back into the streak's history).
+Json manualStreak(Database &db, const QString &uid, const QDateTime &at, const QDateTime &now)
+{
+    if (brasiliaDate(at) == brasiliaDate(now))
+        return applyDailyStreak(db, uid, now);
+    const auto row = db.one(QStringLiteral("SELECT current_streak, last_activity_date FROM user_streaks WHERE user_id = ?"), {uid});
+    const QDate last = row ? QDate::fromString(readString(*row, "last_activity_date").left(10), Qt::ISODate) : QDate();
+    if (!last.isValid() || last < brasiliaDate(at))
+        return applyDailyStreak(db, uid, at);
+    return Json{{"status", "already_updated"}, {"new_streak", readInt(*row, "current_streak")}, {"xp_gained", 0},
+                {"has_bonus", false}, {"bonus_value", 0}};
+}
+
 Json markStudiedManual(RpcCall &call, const QString &uid)
 {
     Database &db = call.db;
@@ -180,13 +195,7 @@ Json markStudiedManual(RpcCall &call, const QString &uid)
     if (pass.masteredXp > 0)
         rebuildRound(db, uid, call.now);
     touchActivity(db, uid, call.now);
-    // Only a session of today counts for today's streak.
-    Json streak = brasiliaDate(at) == k.today
-        ? applyDailyStreak(db, uid, call.now)
-        : Json{{"status", "not_counted"},
-               {"new_streak", db.scalar(QStringLiteral("SELECT coalesce(max(current_streak), 0) FROM user_streaks WHERE user_id = ?"), {uid}).toLongLong()},
-               {"xp_gained", 0}, {"has_bonus", false}, {"bonus_value", 0}};
-    return creditReply(seconds, true, streak, pass, RoundClose{});
+    return creditReply(seconds, true, manualStreak(db, uid, at, call.now), pass, RoundClose{});
 }
 
 Json checkinReply(bool already, int extra, bool review, bool deferred, bool demoted, int xp)

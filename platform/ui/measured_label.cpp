@@ -22,13 +22,12 @@ struct MeasureKey {
     bool wordWrap = false;
     const QStyle *style = nullptr;
     friend bool operator==(const MeasureKey &, const MeasureKey &) = default;
+    friend size_t qHash(const MeasureKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.text, k.font, k.kind, k.width, k.margin, k.indent, k.contents.left(), k.contents.top(),
+                          k.contents.right(), k.contents.bottom(), k.alignment, k.wordWrap, quintptr(k.style));
+    }
 };
-
-size_t qHash(const MeasureKey &k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.text, k.font, k.kind, k.width, k.margin, k.indent, k.contents.left(), k.contents.top(),
-                      k.contents.right(), k.contents.bottom(), k.alignment, k.wordWrap, quintptr(k.style));
-}
 
 // Entries are small: the count is the budget.
 QCache<MeasureKey, QSize> &measurements()

@@ -215,9 +215,20 @@ void TestCycleEngine::scriptedFortnight()
                                              Json{{"p_topic_id", ids.geo}, {"p_intent", "questoes"}, {"p_minutes", 30},
                                                   {"p_note", "Reforço: não fixei da primeira vez"}}), "id");
     round = s.blocks(st);
-    QCOMPARE(round.blocks.back().id, added);
-    QCOMPARE(round.blocks.back().plannedSeconds, 1800);
-    QCOMPARE(*round.blocks.back().note, QStringLiteral("Reforço: não fixei da primeira vez"));
+    const auto addedAt = std::find_if(round.blocks.begin(), round.blocks.end(), [&](const StudyBlock &b) { return b.id == added; });
+    QVERIFY(addedAt != round.blocks.end());
+    QCOMPARE(addedAt->plannedSeconds, 1800);
+    QCOMPARE(*addedAt->note, QStringLiteral("Reforço: não fixei da primeira vez"));
+    // It ends today's queue: everything before it in the agenda is fitted into today,
+    // everything after it waits.
+    {
+        const StudyCycleToday agenda = s.today(st);
+        const auto it = std::find_if(agenda.agenda.begin(), agenda.agenda.end(),
+                                     [&](const StudyAgendaItem &item) { return item.block.id == added; });
+        QVERIFY(it != agenda.agenda.end());
+        QVERIFY(std::all_of(agenda.agenda.begin(), it, [](const StudyAgendaItem &item) { return item.scheduled; }));
+        QVERIFY(std::none_of(it + 1, agenda.agenda.end(), [](const StudyAgendaItem &item) { return item.scheduled; }));
+    }
 
     // Porcentagem's second block ends its pass: a check-in waits; "yes" on a first pass
     // waits for the next one, which a manual entry completes and pays.
