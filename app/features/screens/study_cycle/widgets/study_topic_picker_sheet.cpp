@@ -21,6 +21,7 @@
 #include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"
 #include "platform/ui/text_block_view.h"
+#include "platform/ui/tooltip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -112,7 +113,7 @@ public:
     {
         ui::setAccessibleRole(this, QAccessible::Button);
         setAccessibleName(name);
-        setToolTip(name);
+        ui::Tooltip::attach(this, name);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setFixedSize(ui::space::Px32, ui::space::Px32);

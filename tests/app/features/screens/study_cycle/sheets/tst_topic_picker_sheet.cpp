@@ -358,6 +358,7 @@ private Q_SLOTS:
         QCOMPARE(page->controller().studyTopic()->topicId, topic.id);
         QCOMPARE(page->controller().studyTopic()->groupLabel, group.label);
         QCOMPARE(page->topicText(), QStringLiteral("Tópico: ") + topic.name);
+        snapshotWindow(page->window(), QStringLiteral("timer-linked"));
         QVERIFY(link(page, {QStringLiteral("Remover vínculo")}));
         QVERIFY(!page->controller().studyTopic());
         QVERIFY(page->topicText().isEmpty());
