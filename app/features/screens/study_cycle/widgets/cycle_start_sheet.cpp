@@ -11,6 +11,7 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"
+#include "platform/ui/text_block_view.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -192,11 +193,11 @@ QWidget *CycleStartSheet::build(bool aiAllowed, int windowWidth)
     column->setSpacing(0);
     column->addWidget(cycleText(r, QStringLiteral("Como você quer montar?"), 19, ui::FontWeight::Bold, cyclehome::White, 0));
     column->addSpacing(int(r.space(ui::space::GapSmall)));
-    auto *intro = cycleText(r,
-                            QStringLiteral("Pela biblioteca o ciclo já nasce montado e você só diz onde tem mais dificuldade. "
-                                           "Do zero você escolhe cada matéria."),
-                            12.5, ui::FontWeight::Regular, cyclehome::Grey, 0);
-    column->addWidget(intro);
+    ui::TextStyle introStyle = cyclehome::textStyle(r, 12.5);
+    introStyle.lineHeight = kStartTextLineHeight;
+    column->addWidget(new ui::TextBlockView(QStringLiteral("Pela biblioteca o ciclo já nasce montado e você só diz onde tem mais "
+                                                           "dificuldade. Do zero você escolhe cada matéria."),
+                                            introStyle, planning::MutedText.color()));
     column->addSpacing(int(r.space(kStartIntroGap)));
     bool first = true;
     for (CycleStartChoice choice : choices(aiAllowed)) {
