@@ -11,6 +11,7 @@
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "platform/async/async.h"
+#include "platform/system/haptics.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/icon_glyph.h"
@@ -803,6 +804,7 @@ void StudyCyclePlanSheet::toggle(const QString &key)
         if (w->property("key").toString() == key)
             static_cast<PlanReviewCard *>(w)->setAccepted(isAccepted(key), ui::Animated::Yes);
     refresh();
+    system::Haptics::current().selectionClick();
 }
 
 void StudyCyclePlanSheet::refresh()
@@ -827,6 +829,7 @@ QCoro::Task<> StudyCyclePlanSheet::apply()
     QPointer<StudyCycleController> controller = m_controller;
     m_busy = true;
     refresh();
+    system::Haptics::current().mediumImpact();
     StudyCyclePlan plan = accepted();
     std::optional<StudyCyclePlanResult> result;
     try {

@@ -16,6 +16,7 @@
 #include "core/widgets/planning/planning_sheet_frame.h"
 #include "features/screens/study_cycle/widgets/cycle_start_sheet.h"
 #include "features/screens/study_cycle/widgets/study_cycle_plan_sheet.h"
+#include "platform/system/haptics.h"
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
@@ -137,6 +138,15 @@ struct KindToasts {
     QStringList shown;
 };
 
+// The haptics the sheet asks for, in order: "selection" and "impact".
+class PlanHaptics final : public system::Haptics {
+public:
+    void mediumImpact() override { taken << QStringLiteral("impact"); }
+    void vibrate() override { taken << QStringLiteral("vibrate"); }
+    void selectionClick() override { taken << QStringLiteral("selection"); }
+    QStringList taken;
+};
+
 } // namespace
 
 class TestPlanReviewSheet : public QObject {
@@ -160,6 +170,8 @@ private Q_SLOTS:
     void keysAndToggles()
     {
         QFETCH(int, width);
+        PlanHaptics haptics;
+        system::ScopedSeam<system::Haptics> hapticSeam(haptics);
         auto run = open(width, reviewPlan(QStringLiteral("interleaved")));
         StudyCyclePlanSheet *sheet = m_world.waitForSheet<StudyCyclePlanSheet>();
         QVERIFY(sheet);
@@ -193,6 +205,7 @@ private Q_SLOTS:
         QCOMPARE(writes.front()["p_difficulty"].get<int>(), 9);
         QVERIFY(waitUntil([&] { return !m_toasts->shown.isEmpty(); }, 5000));
         QCOMPARE(m_toasts->shown, QStringList{"ok: 1 ajuste aplicado."});
+        QCOMPARE(haptics.taken, (QStringList{"selection", "selection", "selection", "selection", "impact"}));
     }
 
     void looks_data()
