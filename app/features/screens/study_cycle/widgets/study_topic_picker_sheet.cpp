@@ -585,6 +585,11 @@ void StudyTopicPickerSheet::buildCard()
     m_frame = frame;
 }
 
+QScrollArea *StudyTopicPickerSheet::groupScroll() const
+{
+    return m_groupScroll;
+}
+
 int StudyTopicPickerSheet::heightForWidth(int width) const
 {
     if (m_asDialog)
@@ -765,6 +770,16 @@ void StudyTopicPickerSheet::fillDialogPanes()
     }
     optionColumn->addStretch(1);
     QScrollArea *leftScroll = cycleSheetScrollArea(options);
+    m_groupScroll = leftScroll;
+    if (m_groupScrollValue > 0) {
+        // Set once the pane has its size: before, the bar's range is still empty.
+        QPointer<QScrollArea> scroll(leftScroll);
+        const int value = m_groupScrollValue;
+        QTimer::singleShot(0, leftScroll, [scroll, value] {
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(value);
+        });
+    }
     leftColumn->addWidget(leftScroll);
     left->setFixedWidth(kDialogGroupPane);
     row->addWidget(left);
@@ -793,6 +808,7 @@ void StudyTopicPickerSheet::showGroup(const QString &groupId)
     if (m_expandedGroupId == groupId)
         return;
     m_expandedGroupId = groupId;
+    m_groupScrollValue = m_groupScroll ? m_groupScroll->verticalScrollBar()->value() : 0;
     // The option that was clicked is still handling its release: rebuild after it.
     QTimer::singleShot(0, this, [this] { rebuild(); });
 }

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -83,6 +84,8 @@ public:
     [[nodiscard]] const std::optional<QString> &expandedGroupId() const { return m_expandedGroupId; }
     // The dialog's footer element ("Remover vínculo"); null without a current topic.
     [[nodiscard]] QWidget *unlinkButton() const { return m_unlink; }
+    // The dialog's group pane; null on the phone and while nothing is listed.
+    [[nodiscard]] QScrollArea *groupScroll() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -111,6 +114,8 @@ private:
     QWidget *m_body = nullptr;           // what changes after the load
     QVBoxLayout *m_bodyLayout = nullptr;
     QList<QPointer<QWidget>> m_groupBlocks;
+    QPointer<QScrollArea> m_groupScroll; // the dialog's group pane
+    int m_groupScrollValue = 0;          // kept while the panes are built again
     QWidget *m_unlink = nullptr;
 };
 

@@ -20,6 +20,8 @@
 #include "support/multi_test.h"
 
 #include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -238,6 +240,36 @@ private Q_SLOTS:
         QVERIFY(tapControl(view, QStringLiteral("Fechar")));
         QVERIFY(waitUntil([&] { return run.finished(); }, 5000));
         QVERIFY(!run.value());
+    }
+
+    // Twelve groups: the pane keeps its place when a group far down is shown.
+    void dialogKeepsTheGroupPanesPlace()
+    {
+        Json groups = Json::array();
+        for (int i = 1; i <= 12; ++i) {
+            Json g = pickGroup('B');
+            g["id"] = QStringLiteral("g%1").arg(i);
+            g["label"] = QStringLiteral("Grupo %1").arg(i);
+            groups.push_back(std::move(g));
+        }
+        auto state = std::make_shared<const StudyCycleState>(StudyCycleState::fromJson(Json{{"groups", std::move(groups)}}));
+        setCyclePickerStateSource([state]() -> QCoro::Task<std::shared_ptr<const StudyCycleState>> { co_return state; });
+        QWidget *host = openWindow(1024);
+        auto run = startTask(StudyTopicPickerSheet::show(host, std::nullopt));
+        QWidget *view = shownPicker(true);
+        QVERIFY(view);
+        auto *picker = host->findChild<StudyTopicPickerSheet *>();
+        QScrollBar *bar = picker->groupScroll()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(tapControl(view, QStringLiteral("Grupo 12")));
+        QVERIFY(waitUntil([&] { return picker->groupScroll() && picker->groupScroll()->verticalScrollBar() != bar; }, 2000));
+        QVERIFY(waitUntil([&] { return picker->groupScroll()->verticalScrollBar()->value() > 0; }, 2000));
+        QCOMPARE(picker->expandedGroupId(), std::optional<QString>(QStringLiteral("g12")));
+        QVERIFY(pickerLines(view).contains(QStringLiteral("Grupo 12 · 3 conteúdos *")));
+        snapshotWindow(host, QStringLiteral("topic-picker-many-groups"));
+        closePlanningSheet(view);
+        QVERIFY(waitUntil([&] { return run.finished(); }, 5000));
     }
 
     void answers_data()
