@@ -6,6 +6,7 @@
 #include "core/db/activity_item.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_app_bar.h"
+#include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 #include "features/screens/timer/models/timer_running_info.h"
 #include "platform/async/async.h"
 #include "platform/ui/pressable.h"
@@ -167,6 +168,7 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     m_resume = addButton(QStringLiteral("Retomar"), kFilledLook, [this] { m_controller->resume(); });
     m_stop = addButton(QStringLiteral("Parar"), kOutlinedLook, [this] { m_controller->stop(); });
     m_discard = addButton(QStringLiteral("Descartar sessão"), kOutlinedLook, [this] { m_controller->discard(); });
+    m_link = addButton(QStringLiteral("Vincular ao ciclo"), kChipLook, [this] { fireAndForget(linkTopic(), "TimerScreen.link"); });
     m_save = addButton(QStringLiteral("Salvar"), kFilledLook, [this] { fireAndForget(saveCapture(), "TimerScreen.save"); });
     m_dropCapture = addButton(QStringLiteral("Descartar"), kOutlinedLook, [this] {
         if (m_saving)
@@ -287,6 +289,11 @@ void TimerScreen::refreshButtons()
         chip->setEnabled(idle);
     }
     m_start->setVisible(idle && !m_capture);
+    // The link is chosen before a run: the controller keeps it fixed while one goes on.
+    m_link->setVisible(idle && !m_capture);
+    m_link->setEnabled(!m_linking);
+    m_link->setSelected(bool(c.studyTopic()));
+    m_link->setChipColor(c.studyTopic() ? c.studyTopic()->color().color() : ui::color::Accent.color());
     m_pause->setVisible(c.state() == TimerState::running);
     m_resume->setVisible(c.state() == TimerState::paused);
     m_stop->setVisible(!idle);
@@ -295,6 +302,27 @@ void TimerScreen::refreshButtons()
     m_dropCapture->setVisible(bool(m_capture));
     m_save->setEnabled(!m_saving);
     m_dropCapture->setEnabled(!m_saving);
+}
+
+QCoro::Task<> TimerScreen::linkTopic()
+{
+    if (m_linking || m_controller->state() != TimerState::idle)
+        co_return;
+    QPointer<TimerScreen> self(this);
+    m_linking = true;
+    refreshButtons();
+    std::optional<QString> current;
+    if (const auto &topic = m_controller->studyTopic())
+        current = topic->topicId;
+    const std::optional<StudyTopicPickResult> picked = co_await StudyTopicPickerSheet::show(this, current);
+    if (!self)
+        co_return;
+    m_linking = false;
+    if (picked && picked->cleared)
+        m_controller->setStudyTopic(std::nullopt);
+    else if (picked && picked->ref)
+        m_controller->setStudyTopic(picked->ref);
+    onControllerChanged();
 }
 
 QCoro::Task<> TimerScreen::saveCapture()
@@ -330,6 +358,7 @@ QCoro::Task<> TimerScreen::saveCapture()
 //          clock (72 px, bold)
 //          status line (phase and session, target, paused)
 //   ↕ 24   buttons of the state, centred in one row
+//   ↕ 12   "Vincular ao ciclo" (idle, without a capture)
 //   ↕ 24   today's total
 //   ↕ 24   captured-session card: title, length and activity, "Salvar" and "Descartar"
 void TimerScreen::relayout()
@@ -388,6 +417,10 @@ void TimerScreen::relayout()
     m_statusAt = QPointF(left, y);
     y += m_status.layout(column) + ui::space::GapSection;
     row({m_start, m_pause, m_resume, m_stop, m_discard});
+    if (!m_link->isHidden()) {
+        y += ui::space::Gap;
+        row({m_link});
+    }
     y += ui::space::GapSection;
     m_todayAt = QPointF(left, y);
     y += m_today.layout(column) + ui::space::GapSection;

@@ -1,7 +1,8 @@
 #pragma once
 // The timer page at "/timer": the clock of one TimerController with what it takes to walk
-// the engine — the mode switch, the activities as chips, the linked topic's name, start,
-// pause, resume, stop and discard, today's focus total, the restore message as a toast and,
+// the engine — the mode switch, the activities as chips, the linked topic's name and, while
+// idle, "Vincular ao ciclo" (the study topic picker sets or clears it), start, pause,
+// resume, stop and discard, today's focus total, the restore message as a toast and,
 // for a captured session, a card with "Salvar" and "Descartar". While a captured session
 // waits, no new run starts (the card comes first).
 //
@@ -63,6 +64,8 @@ private:
     void refreshButtons();
     void relayout();
     QCoro::Task<> saveCapture();
+    // Opens the topic picker and links or unlinks the next run from its answer.
+    QCoro::Task<> linkTopic();
     TimerPageButton *addButton(const QString &label, int look, std::function<void()> onTap);
 
     TimerPageServices m_services;
@@ -76,11 +79,13 @@ private:
     TimerPageButton *m_resume = nullptr;
     TimerPageButton *m_stop = nullptr;
     TimerPageButton *m_discard = nullptr;
+    TimerPageButton *m_link = nullptr;
     TimerPageButton *m_save = nullptr;
     TimerPageButton *m_dropCapture = nullptr;
 
     std::optional<TimerSessionEntry> m_capture;
     bool m_saving = false;
+    bool m_linking = false;
     bool m_restoreShown = false;
 
     ui::TextBlock m_topic;
