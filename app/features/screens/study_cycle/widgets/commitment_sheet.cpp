@@ -5,11 +5,11 @@
 #include "core/widgets/planning/planning_chip.h"
 #include "core/widgets/planning/planning_main_button.h"
 #include "core/widgets/planning/planning_presenter.h"
-#include "core/widgets/planning/planning_sheet_frame.h"
 #include "core/widgets/planning/planning_style.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/utils/cycle_week_labels.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
+#include "features/screens/study_cycle/widgets/cycle_time_sheet_frame.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
@@ -132,7 +132,7 @@ CommitmentSheet::CommitmentSheet(StudyCycleController *controller, StudyCycleSub
     m_main->onPressed = [this] { fireAndForget(add(), "commitment save"); };
     fc->addWidget(m_main);
 
-    auto *frame = new PlanningSheetFrame(header, body, footer, {.grabBar = true, .padding = 20, .allCorners = asDialog});
+    auto *frame = new CycleTimeSheetFrame(header, body, footer, {.grabBar = true, .padding = 20, .allCorners = asDialog});
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -182,11 +182,10 @@ QList<StudyCommitment> CommitmentSheet::existing() const
 void CommitmentSheet::rebuildList()
 {
     // A row's button may be the one whose press led here: rows go once its event returned.
-    for (const auto &[text, row] : std::as_const(m_rows)) {
-        (void)text;
-        m_listColumn->removeWidget(row);
-        row->hide();
-        row->deleteLater();
+    for (const Row &old : std::as_const(m_rows)) {
+        m_listColumn->removeWidget(old.box);
+        old.box->hide();
+        old.box->deleteLater();
     }
     m_rows.clear();
     const Responsive r = Responsive::forWidth(kCommitmentBaseWidth);
@@ -209,10 +208,12 @@ void CommitmentSheet::rebuildList()
                                                       [this, id] { fireAndForget(remove(id), "commitment removal"); });
         rc->addWidget(removeButton);
         m_listColumn->addWidget(row);
-        m_rows.append({text, removeButton});
+        m_rows.append(Row{row, text, removeButton});
     }
     m_list->setVisible(!m_rows.isEmpty());
-    updateGeometry();
+    // The route sizes the card from its height for width; a new height reaches it through
+    // the sheet's own layout.
+    layout()->invalidate();
 }
 
 void CommitmentSheet::refresh()
@@ -229,10 +230,8 @@ void CommitmentSheet::refresh()
     paint(kCommitmentDuration, m_minutes);
     paint(kCommitmentFrequency, int(m_frequency));
     paint(kCommitmentIntent, int(m_intent));
-    for (const auto &[text, button] : std::as_const(m_rows)) {
-        (void)text;
-        button->setEnabled(!m_busy);
-    }
+    for (const Row &row : std::as_const(m_rows))
+        row.remove->setEnabled(!m_busy);
     const QList<StudyCommitment> list = existing();
     const bool onDay = std::any_of(list.begin(), list.end(), [this](const StudyCommitment &c) { return c.weekday == m_weekday; });
     m_main->setLabel(onDay ? QStringLiteral("Atualizar ") + cycleWeekdayShort(m_weekday) : QStringLiteral("Adicionar compromisso"));
@@ -243,16 +242,14 @@ void CommitmentSheet::refresh()
 QStringList CommitmentSheet::rowTexts() const
 {
     QStringList out;
-    for (const auto &[text, button] : m_rows) {
-        (void)button;
-        out << text->text();
-    }
+    for (const Row &row : m_rows)
+        out << row.text->text();
     return out;
 }
 
 QWidget *CommitmentSheet::removeButton(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).second : nullptr;
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).remove : nullptr;
 }
 
 QList<PlanningChip *> CommitmentSheet::sectionChips(const QString &section) const

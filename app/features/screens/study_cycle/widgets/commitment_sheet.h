@@ -97,7 +97,12 @@ private:
 
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
-    QList<std::pair<QLabel *, QWidget *>> m_rows;
+    struct Row {
+        QWidget *box = nullptr;
+        QLabel *text = nullptr;
+        QWidget *remove = nullptr;
+    };
+    QList<Row> m_rows;
     QHash<QString, QList<PlanningChip *>> m_sections;
     PlanningMainButton *m_main = nullptr;
 };

@@ -5,12 +5,12 @@
 #include "core/widgets/planning/planning_chip.h"
 #include "core/widgets/planning/planning_main_button.h"
 #include "core/widgets/planning/planning_presenter.h"
-#include "core/widgets/planning/planning_sheet_frame.h"
 #include "core/widgets/planning/planning_style.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/cycle_week_labels.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
+#include "features/screens/study_cycle/widgets/cycle_time_sheet_frame.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "platform/async/async.h"
 #include "platform/ui/flow_layout.h"
@@ -124,7 +124,7 @@ ExamEventSheet::ExamEventSheet(StudyCycleController *controller, StudyCycleGroup
                                  [this] { fireAndForget(remove(), "exam event removal"); });
     column->addWidget(m_remove, 0, Qt::AlignHCenter);
 
-    auto *frame = new PlanningSheetFrame(nullptr, body, nullptr, {.grabBar = true, .padding = 20, .allCorners = asDialog});
+    auto *frame = new CycleTimeSheetFrame(nullptr, body, nullptr, {.grabBar = true, .padding = 20, .allCorners = asDialog});
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -209,7 +209,9 @@ void ExamEventSheet::refresh()
     m_save->setEnabled(!m_saving);
     m_remove->setVisible(hasEvent);
     m_remove->setEnabled(!m_saving);
-    updateGeometry();
+    // The route sizes the card from its height for width; a new height reaches it through
+    // the sheet's own layout.
+    layout()->invalidate();
 }
 
 QCoro::Task<> ExamEventSheet::save()

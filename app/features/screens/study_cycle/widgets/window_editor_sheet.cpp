@@ -13,6 +13,7 @@
 #include "features/screens/study_cycle/utils/cycle_minutes_text.h"
 #include "features/screens/study_cycle/utils/cycle_week_labels.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
+#include "features/screens/study_cycle/widgets/cycle_time_sheet_frame.h"
 #include "features/screens/study_cycle/widgets/window_editor_chip.h"
 #include "platform/async/async.h"
 #include "platform/ui/flow_layout.h"
@@ -20,8 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -31,29 +30,10 @@ constexpr char32_t kWindowGlyphSave = cyclehome::glyph::Check;
 constexpr char32_t kWindowGlyphAdd = cyclehome::glyph::Plus;
 constexpr int kWindowDayBox = 40;
 constexpr int kWindowDayBoxHeight = 34;
+constexpr int kWindowFlexibleRow = 36; // a choice chip's height
 constexpr int kWindowStartDefault = 1140; // 19:00
 
 const QString kWindowSaveFallback = QStringLiteral("Não deu para salvar.");
-
-// The dialog form's card: the sheet frame with a thin accent outline over its edge.
-class WindowEditorFrame : public PlanningSheetFrame {
-public:
-    using PlanningSheetFrame::PlanningSheetFrame;
-    QColor outline;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        PlanningSheetFrame::paintEvent(event);
-        if (!outline.isValid())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(outline, planning::BorderIdle));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Sheet, ui::radius::Sheet);
-    }
-};
 
 // A window's edge as its chip reads it: «07:30», and «24:00» for the day's end (the shared
 // minute text clamps the hour to 23, which would show 23:00–24:00 as «23:00 – 23:00»).
@@ -185,10 +165,9 @@ WindowEditorSheet::WindowEditorSheet(StudyCycleController *controller, bool asDi
     bottom->addWidget(m_save);
     fc->addLayout(bottom);
 
-    auto *frame = new WindowEditorFrame(header, body, footer,
-                                        {.grabBar = !m_asDialog, .padding = 20, .margin = 0, .border = false, .allCorners = m_asDialog});
-    if (m_asDialog)
-        frame->outline = planning::withShare(accent, planning::tint::Border * 2);
+    auto *frame = new CycleTimeSheetFrame(header, body, footer,
+                                          {.grabBar = !m_asDialog, .padding = 20, .margin = 0, .border = false, .allCorners = m_asDialog},
+                                          m_asDialog ? planning::withShare(accent, planning::tint::Border * 2) : QColor());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -266,7 +245,8 @@ QWidget *WindowEditorSheet::buildFlexibleBody()
         rc->setSpacing(ui::space::Gap);
         auto *day = windowEditorLabel(cycleWeekdayShort(d), planning::text::Body, ui::color::TextPrimary.color(), ui::FontWeight::Bold);
         day->setWordWrap(false);
-        day->setFixedWidth(kWindowDayBox);
+        day->setFixedSize(kWindowDayBox, kWindowFlexibleRow);
+        day->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         ui::Tooltip::attach(day, cycleWeekdayLong(d));
         rc->addWidget(day, 0, Qt::AlignTop);
         auto *chips = new QWidget;
@@ -342,7 +322,6 @@ void WindowEditorSheet::rebuildDay(int weekday)
                                    (filled ? accent : planning::ControlOutline.color()).name(QColor::HexArgb)));
     planning::setLabelColor(dayBox, filled ? ui::color::TextPrimary.color() : planning::SecondaryText.color());
     box->updateGeometry();
-    updateGeometry();
 }
 
 QList<WindowEditorChip *> WindowEditorSheet::windowChips(int weekday) const
@@ -432,7 +411,9 @@ void WindowEditorSheet::refresh()
     }
     m_save->setBusy(m_saving);
     m_save->setEnabled(!m_saving);
-    updateGeometry();
+    // The route sizes the card from its height for width; a new height reaches it through
+    // the sheet's own layout.
+    layout()->invalidate();
 }
 
 void WindowEditorSheet::setFlexibleMode(bool flexible)

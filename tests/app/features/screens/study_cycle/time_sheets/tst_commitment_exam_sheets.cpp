@@ -10,6 +10,8 @@
 
 #include "core/widgets/planning/planning_chip.h"
 #include "core/widgets/planning/planning_main_button.h"
+#include "core/widgets/planning/planning_sheet_frame.h"
+#include <QScrollArea>
 #include "features/screens/study_cycle/widgets/commitment_sheet.h"
 #include "features/screens/study_cycle/widgets/exam_event_sheet.h"
 #include "platform/ui/dialog_route.h"
@@ -38,6 +40,16 @@ QString labelsOf(const QList<PlanningChip *> &chips)
     for (PlanningChip *chip : chips)
         out << chip->label();
     return out.join(QLatin1Char(' '));
+}
+
+// The commitment rows on screen (a row replaced by a reload must be gone, not only hidden
+// from the sheet's own list).
+int rowsOnScreen(const QWidget *sheet)
+{
+    int n = 0;
+    for (const QWidget *row : sheet->findChildren<QWidget *>(QStringLiteral("commitmentRow")))
+        n += row->isVisible() ? 1 : 0;
+    return n;
 }
 
 // The body of the last call to a procedure, without the ids the engine made.
@@ -145,6 +157,11 @@ private Q_SLOTS:
         pressWidget(sheet->durationChip(120));
         QVERIFY(saveAndWait(2));
         QCOMPARE(sheet->rowTexts(), (QStringList{"Segunda · 120 min · Teoria · a cada 2 semanas", "Quarta · 90 min · Teoria · a cada 2 semanas"}));
+        QCOMPARE(rowsOnScreen(sheet), 2);
+        // The card grew with its rows, up to what the window leaves it.
+        QCoreApplication::processEvents();
+        QVERIFY2(sheet->height() >= std::min(sheet->heightForWidth(sheet->width()), host->height() - 2 * 24) - 1,
+                 qPrintable(QStringLiteral("%1 for %2").arg(sheet->height()).arg(sheet->heightForWidth(sheet->width()))));
         snapshotWindow(host, QStringLiteral("commitments"));
 
         // Removing Monday's: no toast, the row goes with the reload, the button turns back.
@@ -152,6 +169,8 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->removeButton(0), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return sheet->rowTexts().size() == 1 && !sheet->busy(); }, 10000));
         QCOMPARE(sheet->rowTexts(), QStringList{"Quarta · 90 min · Teoria · a cada 2 semanas"});
+        QCoreApplication::processEvents();
+        QCOMPARE(rowsOnScreen(sheet), 1);
         QCOMPARE(sheet->mainButton()->shownLabel(), QStringLiteral("Adicionar compromisso"));
         QCOMPARE(int(toasts.shown.size()), shown);
         QCOMPARE(m_world.sent(QStringLiteral("delete_study_commitment")).size(), std::size_t(1));
@@ -321,6 +340,11 @@ private Q_SLOTS:
         QCOMPARE(sheet->saveButton()->shownLabel(), button);
         QCOMPARE(sheet->removeButton() != nullptr, !event.isEmpty());
         snapshotWindow(host, QStringLiteral("exam"));
+        // The card is as tall as its column: nothing scrolls out of sight, the button included.
+        auto *frame = sheet->findChild<PlanningSheetFrame *>();
+        QVERIFY(frame);
+        QVERIFY2(frame->body()->height() <= frame->scrollArea()->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(frame->body()->height()).arg(frame->scrollArea()->viewport()->height())));
         if (event.isEmpty())
             return;
         // Saved as it opened: an event at the exam's pace stays at it.
