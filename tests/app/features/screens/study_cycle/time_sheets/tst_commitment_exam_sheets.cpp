@@ -87,6 +87,11 @@ private Q_SLOTS:
         QFETCH(QString, zone);
         QFETCH(QString, day);
         ScopedTimeZone tz(zone.toLatin1().constData());
+        // The session's clock comes back before the world stops: a later instant would let
+        // its access token expire and start a refresh while the session is torn down.
+        struct ClockBack {
+            ~ClockBack() { Clock::setFixed(CycleServiceSession::startTime()); }
+        } clockBack;
         Clock::setFixed(QDateTime::fromString(utc, Qt::ISODate));
         const StudyCycleSubject subject = m_world.controller().groups().front().subjects().front();
         auto answer = startSheet(wrap(CommitmentSheet::show(m_world.window(390), QColor(0xFF2E7D32), &m_world.controller(), subject)));
@@ -341,6 +346,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->removeButton() != nullptr, !event.isEmpty());
         snapshotWindow(host, QStringLiteral("exam"));
         // The card is as tall as its column: nothing scrolls out of sight, the button included.
+        QCoreApplication::processEvents();
         auto *frame = sheet->findChild<PlanningSheetFrame *>();
         QVERIFY(frame);
         QVERIFY2(frame->body()->height() <= frame->scrollArea()->viewport()->height(),
@@ -354,6 +360,10 @@ private Q_SLOTS:
         const QStringList e = event.split(QLatin1Char(' '));
         QCOMPARE(lastSent(m_world, QStringLiteral("set_study_exam_event"), {"p_group_id"}),
                  QStringLiteral(R"({"p_weekday":%1,"p_minutes":%2,"p_frequency":"%3"})").arg(e.at(0), e.at(1), e.at(2)));
+        // The engine keeps one exam event per group: the save replaced the one there was.
+        QVERIFY(waitUntil([&] { return !m_world.controller().busy(); }));
+        const QList<StudyCommitment> all = m_world.controller().state()->commitments;
+        QCOMPARE(std::count_if(all.begin(), all.end(), [&](const StudyCommitment &c) { return c.isExam && c.groupId == group.id; }), 1);
     }
 
     void examWrites_data()
