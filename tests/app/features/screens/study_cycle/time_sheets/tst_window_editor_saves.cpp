@@ -67,7 +67,8 @@ private Q_SLOTS:
 
     void saves_data()
     {
-        QTest::addColumn<QString>("setup");  // "flexible": the state is flexible; "labelled": engine windows with a label
+        QTest::addColumn<QString>("setup");  // "flexible": the state is flexible; "labelled": engine windows with a label;
+                                             // "weekday9": the windows read brings one of weekday 9
         QTest::addColumn<QString>("steps");  // presses before «Salvar», separated by commas
         QTest::addColumn<QString>("fail");   // a procedure whose next call fails; "-" none
         QTest::addColumn<QString>("served"); // the writes, in order
@@ -114,6 +115,10 @@ private Q_SLOTS:
             << "labelled" << "remove:4:1140" << "-" << "set_study_windows_bulk"
             << R"({"p_days":[{"end_minute":660,"label":"Cursinho","start_minute":600,"weekday":2}],"p_sync_timer_goal":true})" << ""
             << true;
+        QTest::newRow("a window of weekday 9 is not sent back")
+            << "weekday9" << "" << "-" << "set_study_windows_bulk"
+            << R"({"p_days":[{"end_minute":660,"label":"Cursinho","start_minute":600,"weekday":2}],"p_sync_timer_goal":true})" << ""
+            << true;
         QTest::newRow("a refusal keeps the sheet open")
             << "" << "preset:Manhã + noite" << "set_study_windows_bulk:too_many_windows" << "set_study_windows_bulk"
             << QString() << "erro: No máximo 3 janelas de horário por dia." << false;
@@ -144,6 +149,10 @@ private Q_SLOTS:
                           Json{{"p_days", Json::array({Json{{"weekday", 2}, {"start_minute", 600}, {"end_minute", 660}, {"label", "Cursinho"}},
                                                        Json{{"weekday", 4}, {"start_minute", 1140}, {"end_minute", 1200}}})},
                                {"p_sync_timer_goal", true}}));
+        if (setup == QLatin1String("weekday9"))
+            QVERIFY(failNext(m_world.cycle().session(), QStringLiteral("/rest/v1/user_study_windows"), 200,
+                             Json::array({Json{{"weekday", 9}, {"start_minute", 600}, {"end_minute", 700}},
+                                          Json{{"weekday", 2}, {"start_minute", 600}, {"end_minute", 660}, {"label", "Cursinho"}}})));
         QVERIFY(reloadController(m_world.controller()));
         setCycleDeclaredTimeSource({[] { return std::optional<QString>(); }, [] { return gatedDeclaredTime(nullptr); }});
 
