@@ -4,6 +4,7 @@
 #include "features/pages/debug/debug_action_tile.h"
 #include "features/pages/debug/debug_panel_controller.h"
 #include "features/pages/debug/debug_settings_sheet.h"
+#include "features/screens/study_cycle/widgets/cycle_debug_sheets.h"
 #include "features/user/profile/cover/profile_covers_gallery.h"
 #include "features/user/profile/widgets/header/avatar_frames_gallery.h"
 #include "platform/async/async.h"
@@ -169,6 +170,9 @@ DebugScreen::DebugScreen(QWidget *parent) : QWidget(parent)
     }
     addTile(glyph::trash, QStringLiteral("Limpar cache do Ciclo"), QStringLiteral("Apaga fictícios e cache real; volta a ler do servidor"),
             accent::orange, [this] { runAsync(&DebugPanelController::clearCycleCache); });
+    for (CycleDebugSheet sheet : kCycleDebugSheets)
+        addTile(glyph::chart, cycleDebugSheetTitle(sheet), cycleDebugSheetSubtitle(sheet), accent::purple,
+                [this, sheet] { runAsync([this, sheet] { return openCycleDebugSheet(this, sheet); }); });
 
     addSection(QStringLiteral("Auth & Profile"));
     addTile(glyph::refresh, QStringLiteral("Refresh AuthGuardProvider"), QStringLiteral("Força recarga do estado de auth"),
