@@ -15,6 +15,7 @@
 #include "features/screens/study_cycle/controllers/cycle_picker_state.h"
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 #include "features/screens/timer/screens/timer_screen.h"
+#include "platform/ui/pressable.h"
 #include "sheet_harness.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
