@@ -1,8 +1,10 @@
 // The AI host's own table: one settings row per student, reached only through the host's
 // "/ai/settings" with that student's bearer (no REST access). And the tutor's demo: the
-// first account of seed/google_accounts.json (the one the seeded cycle uses) starts at
-// level 6 with its XP in the ledger and the birth date of a 17-year-old, which its first
-// run's onboarding leaves as it is, so the tutor opens for it.
+// first account of seed/google_accounts.json (the one the seeded cycle uses) gets 100 XP of
+// its own in the ledger and the birth date of a 17-year-old, which its first run's
+// onboarding leaves as it is; with the 615 XP its simulation demo credits when its first
+// lists are read (the Today page's next action), it stands at level 6 (715 XP) once that
+// first run is done, so the tutor opens for it.
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
@@ -13,17 +15,15 @@ namespace kelvra::backend {
 
 namespace {
 
-// floor(sqrt(700) / 5) + 1 = 6: level 6, with room below level 7 (900) for the XP the
-// other demos of the account credit on its first run.
 constexpr char kAiDemoSchema[] = R"SQL(
 CREATE TABLE IF NOT EXISTS ai_demo_accounts (email TEXT PRIMARY KEY);
 CREATE TRIGGER IF NOT EXISTS ai_demo_on_profile AFTER INSERT ON user_profiles
 WHEN NEW.user_id IN (SELECT u.id FROM auth_users u JOIN ai_demo_accounts d ON d.email = lower(u.email))
 BEGIN
   INSERT INTO xp_ledger(id, user_id, amount, source, earned_at, day)
-    VALUES (lower(hex(randomblob(16))), NEW.user_id, 700, 'demo', NEW.created_at,
+    VALUES (lower(hex(randomblob(16))), NEW.user_id, 100, 'demo', NEW.created_at,
             date(julianday(NEW.created_at) - 0.125));
-  UPDATE user_profiles SET xp = xp + 700, level = 6,
+  UPDATE user_profiles SET xp = xp + 100, level = 3,
     birth_month = 1, birth_year = CAST(strftime('%Y', NEW.created_at) AS INTEGER) - 17
     WHERE user_id = NEW.user_id;
 END;

@@ -74,8 +74,20 @@ private Q_SLOTS:
         const auto draft = chat.currentSimulationDraft();
         QVERIFY(draft && draft->ready);
         QCOMPARE(draft->subject.value_or(QString()), QStringLiteral("Física"));
+        // The demo is in the middle of a room's exam: the host refuses a second simulation,
+        // the chat says so, and once the student hands that exam in the draft goes through.
+        KELVRA_AWAIT(refused, chat.createSimulation());
+        QCOMPARE(chat.error().value_or(QString()), QString::fromUtf8(AiChatController::kCreateFailed));
+        QVERIFY(!chat.lastCreatedSimulation());
+        KELVRA_AWAIT(before, simulations.getUserSimulations(QStringLiteral("ongoing"), 20));
+        for (const SimulationListItem &item : before.value().data) {
+            if (item.isStartedRoom()) {
+                KELVRA_AWAIT(handedIn, simulations.finishSimulation({}, item.id, false));
+            }
+        }
         KELVRA_AWAIT(created, chat.createSimulation());
         QVERIFY2(chat.lastCreatedSimulation(), qPrintable(chat.error().value_or(QString())));
+        QVERIFY(!chat.error());
         const QString room = chat.lastCreatedSimulation()->id;
 
         KELVRA_AWAIT(ongoing, simulations.getUserSimulations(QStringLiteral("ongoing"), 20));
