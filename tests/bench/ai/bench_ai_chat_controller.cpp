@@ -86,7 +86,10 @@ int main(int argc, char **argv)
 
     AiChatController chat;
     qsizetype seen = 0;
-    QObject::connect(&chat, &AiChatController::changed, &chat, [&] { seen = chat.messages().back().content.size(); });
+    QObject::connect(&chat, &AiChatController::changed, &chat, [&] {
+        if (!chat.messages().isEmpty())
+            seen = chat.messages().back().content.size();
+    });
     (void)test::runTask(chat.loadConversation(QStringLiteral("aberta")));
 
     std::vector<double> perDelta;
@@ -113,6 +116,20 @@ int main(int argc, char **argv)
             return 1;
     }
     const Figures s = figures(perSave);
+    // The two halves of a save: the box write of the record, and the list read after it.
+    std::vector<double> perWrite, perList;
+    AiConversation record = *store.getConversation(uid, QStringLiteral("aberta"));
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer t;
+        t.start();
+        (void)test::runTask(store.upsert(uid, record));
+        perWrite.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        (void)store.listConversations(uid);
+        perList.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const Figures w = figures(perWrite), l = figures(perList);
+    std::printf("of which: the record's write median %.3f ms, the list of 40 median %.3f ms\n", w.median, l.median);
     std::printf("saves: %zu of a %lld-message conversation (stored: %lld), %lld stored conversations: median %.3f ms, p95 %.3f ms\n",
                 perSave.size(), qint64(chat.messages().size()),
                 qint64(store.getConversation(uid, QStringLiteral("aberta"))->messages.size()), qint64(chat.conversations().size()),

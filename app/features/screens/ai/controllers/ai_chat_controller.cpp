@@ -484,11 +484,29 @@ QCoro::Task<> AiChatController::persistActiveConversation()
     record.messages = m_messages.size() > kStoredMessages ? m_messages.mid(m_messages.size() - kStoredMessages) : m_messages;
 
     QPointer<AiChatController> self(this);
+    const AiConversation saved = record;
     co_await m_store.upsert(uid, std::move(record));
     if (!self)
         co_return;
-    refreshConversationList();
+    adoptSavedConversation(uid, saved);
     co_await pruneOldConversations();
+}
+
+// The list as the store would now answer it. Once it has been read in full, a save only
+// moves its own record (a full read decodes every stored message: about 17 ms for 40
+// conversations of 30 messages, against well under one for the write).
+void AiChatController::adoptSavedConversation(const QString &uid, const AiConversation &saved)
+{
+    if (m_listUserId != uid) {
+        refreshConversationList();
+        return;
+    }
+    m_conversations.removeIf([&saved](const AiConversation &c) { return c.id == saved.id; });
+    AiConversation entry = saved;
+    entry.userId = uid;
+    const auto at = std::find_if(m_conversations.cbegin(), m_conversations.cend(),
+                                 [&saved](const AiConversation &c) { return c.updatedAt <= saved.updatedAt; });
+    m_conversations.insert(at - m_conversations.cbegin(), entry);
 }
 
 QCoro::Task<> AiChatController::pruneOldConversations()
@@ -514,6 +532,7 @@ void AiChatController::refreshConversationList()
 {
     const QString uid = signedInUid();
     m_conversations = uid.isEmpty() ? QList<AiConversation>() : m_store.listConversations(uid);
+    m_listUserId = uid;
 }
 
 // ---- sessions and conversations ----

@@ -141,6 +141,7 @@ private:
     QCoro::Task<> persistActiveConversation();
     QCoro::Task<> pruneOldConversations();
     void refreshConversationList();
+    void adoptSavedConversation(const QString &uid, const AiConversation &saved);
     // Back to an empty chat; saveFirst: the conversation on screen is stored before.
     QCoro::Task<> resetChat(bool saveFirst);
 
@@ -165,6 +166,7 @@ private:
     std::optional<QString> m_conversationTitle;
     std::optional<QDateTime> m_conversationCreatedAt;
     QList<AiConversation> m_conversations;
+    QString m_listUserId; // whose list m_conversations holds in full; empty: not read yet
     bool m_disposed = false;
 };
 

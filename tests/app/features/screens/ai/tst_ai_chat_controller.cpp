@@ -392,6 +392,14 @@ void TestAiChatController::pruning()
     const QList<AiConversation> list = store.listConversations(m_uid);
     QCOMPARE(list.size(), left);
     QCOMPARE(c->conversations().size(), left);
+    // The list kept in memory after the saves is the store's, in its order.
+    QVERIFY(turn(*c, QStringLiteral("Mais uma")));
+    QStringList kept, read;
+    for (const AiConversation &x : c->conversations())
+        kept << x.id;
+    for (const AiConversation &x : store.listConversations(m_uid))
+        read << x.id;
+    QCOMPARE(kept, read);
     QVERIFY(store.getConversation(m_uid, *c->conversationId()));
     QCOMPARE(!store.getConversation(m_uid, QStringLiteral("old-00")), oldestGone);
     if (others > 0)
