@@ -2,6 +2,8 @@
 
 #include "local_backend/server/response_stream.h"
 
+#include <algorithm>
+
 namespace kelvra::backend {
 
 AiChatTurn::AiChatTurn(std::shared_ptr<ResponseStream> stream, QList<AiTurnStep> steps, AiChatTimings timings, QObject *parent)
@@ -42,7 +44,14 @@ void AiChatTurn::next()
         return;
     }
     m_stream->write(sseEvent(step.event, step.data));
-    m_step.start(m_steps.isEmpty() ? 0 : m_timings.stepMs);
+    // The last event ends the turn with it: the student's slot is free before the
+    // reply's end is read.
+    if (m_steps.isEmpty()) {
+        m_stream->end();
+        stop();
+        return;
+    }
+    m_step.start(m_timings.stepMs * std::max(1, step.pace));
 }
 
 void AiChatTurn::stop()

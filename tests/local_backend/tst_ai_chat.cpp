@@ -4,6 +4,7 @@
 
 #include "backend_fixture.h"
 #include "local_backend/server/database.h"
+#include "local_backend/server/server_clock.h"
 #include "platform/net/http_stream.h"
 #include "platform/net/sse_block_assembler.h"
 #include "support/backend_controls.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void inBodyErrors();
     void scripts_data();
     void scripts();
+    void tutorReadsTheStudentsOwnRows();
     void oneTurnPerStudentAndAClientThatLeavesFreesIt();
     void pingsKeepASlowTurnAlive();
 
@@ -105,6 +107,49 @@ void TestAiChat::init()
             db.exec(QStringLiteral("INSERT INTO account_suspensions(id, user_id, code, starts_at) VALUES (?, ?, 'spam', '2000-01-01T00:00:00.000Z')"),
                     {QStringLiteral("case-1"), readString(body, "user_id")});
             return Json();
+        });
+        // Rows of a student for the tutor to read: five answers this week, a focus
+        // session, and, when asked, a permission granted for good.
+        c.addTestControl(QStringLiteral("tutor_rows"), [](Database &db, const Json &body, const QDateTime &now) {
+            const QString uid = readString(body, "user_id");
+            if (const QString grant = readString(body, "grant"); !grant.isEmpty()) {
+                db.exec(QStringLiteral("INSERT OR REPLACE INTO ai_user_settings(user_id, fl_log_enabled, granted_permissions, updated_at) "
+                                       "VALUES (?, 1, ?, ?)"),
+                        {uid, toJsonText(Json::array({grant})), timestampText(now)});
+                return Json::object();
+            }
+            const auto pick = [&](const char *subject, int n) {
+                return db.rows(QStringLiteral("SELECT q.id, q.correct_alternative_id FROM questions q JOIN subjects s ON s.id = q.subject_id "
+                                              "WHERE s.name = ? AND q.correct_alternative_id IS NOT NULL ORDER BY q.id LIMIT ?"),
+                               {QString::fromUtf8(subject), qint64(n)});
+            };
+            int n = 0;
+            const auto answer = [&](const Json &q, bool right) {
+                const QString alternative = right ? readString(q, "correct_alternative_id") : QStringLiteral("errada");
+                db.exec(QStringLiteral("INSERT INTO question_attempts(id, user_id, question_id, alternative_id, is_correct, time_spent, "
+                                       "xp_earned, reply, answered_at) VALUES (?, ?, ?, ?, ?, 30, 0, '{}', ?)"),
+                        {QStringLiteral("tutor-%1").arg(++n), uid, readString(q, "id"), alternative, qint64(right ? 1 : 0),
+                         timestampText(now.addSecs(-60))});
+            };
+            const Json math = pick("Matemática", 3);
+            const Json physics = pick("Física", 2);
+            answer(math.at(0), true);
+            answer(math.at(1), false);
+            answer(math.at(2), false);
+            answer(physics.at(0), true);
+            answer(physics.at(1), true);
+            db.exec(QStringLiteral("INSERT INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds) VALUES (?, ?, ?, ?, 1500)"),
+                    {QStringLiteral("tutor-focus"), uid, timestampText(now.addSecs(-1800)), timestampText(now.addSecs(-300))});
+            const QString qid = readString(math.at(0), "id");
+            const auto q = db.one(QStringLiteral("SELECT statement, correct_alternative_id FROM questions WHERE id = ?"), {qid});
+            int letter = 0;
+            for (const Json &a : db.rows(QStringLiteral("SELECT id FROM question_alternatives WHERE question_id = ? ORDER BY order_index"), {qid})) {
+                if (readString(a, "id") == readString(*q, "correct_alternative_id"))
+                    break;
+                ++letter;
+            }
+            return Json{{"question_id", qid}, {"statement", readString(*q, "statement")},
+                        {"correct_letter", QString(QChar(u'A' + letter))}};
         });
         // The guardian's controls as the guardian subsystem reports them.
         c.addProcedure(QStringLiteral("me_guardian_status"), {}, [denies](RpcCall &call) -> Json {
@@ -272,31 +317,68 @@ void TestAiChat::inBodyErrors()
 
 void TestAiChat::scripts_data()
 {
-    QTest::addColumn<Json>("body");
-    QTest::addColumn<bool>("titled");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Json>("extra");          // merged into the request body
+    QTest::addColumn<QString>("statusKeys");  // each status event's key, in order
+    QTest::addColumn<QString>("others");      // the other events but deltas and complete, in order
     QTest::addColumn<QString>("quality");
     QTest::addColumn<QStringList>("completeKeys"); // beside reply, sessionSummary and quality
 
-    const Json earlier = Json::array({Json{{"role", "user"}, {"content", "oi"}}, Json{{"role", "assistant"}, {"content", "Olá!"}}});
-    QTest::newRow("first turn, auto quality") << chat("Como resolvo questões de MRUV?") << true << "balanced"
-                                              << QStringList{"suggestedRoutes"};
-    QTest::newRow("later turn keeps the quality") << chat("e de MRUV?", earlier, "deep") << false << "deep"
-                                                  << QStringList{"suggestedRoutes"};
-    QTest::newRow("a simulation") << chat("Monta um simulado de física?", earlier) << false << "balanced"
-                                  << QStringList{"simulationDraft", "simulationState"};
-    QTest::newRow("a study-cycle change") << chat("Ajusta meu ciclo", earlier) << false << "balanced"
-                                          << QStringList{"studyCyclePlan", "permission"};
+    const Json earlier{{"history", Json::array({Json{{"role", "user"}, {"content", "Como resolvo uma equação do segundo grau?"}},
+                                                Json{{"role", "assistant"}, {"content", "Use Bhaskara."}}})}};
+    const QStringList routes{"suggestedRoutes"};
+    const QStringList data{"insightCards", "suggestedRoutes"};
+    QTest::newRow("a first short question: a lesson, titled, fast") << "Me explica frações?" << Json::object()
+        << "contexto,contexto,explicacao,revisao" << "title" << "fast" << routes;
+    QTest::newRow("a later long question keeps the asked level")
+        << "Pode me explicar com calma como funcionam os vetores na física e por que a soma não é só somar os números?"
+        << earlier << "contexto,contexto,explicacao,revisao" << "" << "balanced" << routes;
+    QTest::newRow("a formula asks for depth") << "Quanto é $\\frac{1}{2} + \\frac{1}{3}$?" << earlier
+        << "contexto,contexto,explicacao,revisao" << "" << "deep" << routes;
+    QTest::newRow("redo: a draft, a reset, the new text") << "refaz de novo, por favor" << earlier
+        << "contexto,contexto,explicacao,revisao" << "reset" << "fast" << routes;
+    QTest::newRow("week") << "Como está meu desempenho nesta semana e quais prioridades devo atacar agora?" << earlier
+        << "contexto,contexto,semana,revisao" << "" << "balanced" << data;
+    QTest::newRow("today's plan") << "Monte um plano rápido de estudo para hoje com foco no que mais preciso melhorar." << earlier
+        << "contexto,contexto,plano,revisao" << "" << "balanced" << data;
+    QTest::newRow("weakest areas") << "Onde estou perdendo mais pontos e como corrijo isso?" << earlier
+        << "contexto,contexto,areas,revisao" << "" << "fast" << data;
+    QTest::newRow("focus") << "Como anda minha consistência de foco e o que devo ajustar na rotina?" << earlier
+        << "contexto,contexto,foco,revisao" << "" << "balanced" << data;
+    Json off = earlier;
+    off["aiConfig"] = Json{{"flLogEnabled", false}, {"quality", "auto"}};
+    QTest::newRow("context off: not looked at") << "Como está meu desempenho nesta semana?" << off
+        << "contexto,contexto,privacidade,revisao" << "" << "fast" << routes;
+    QTest::newRow("a simulation of a named subject") << "quero um simulado de física" << earlier
+        << "contexto,contexto,banco,revisao" << "" << "fast" << QStringList{"simulationDraft", "simulationState"};
+    QTest::newRow("a simulation without subject") << "monta um simulado pra mim" << earlier
+        << "contexto,contexto,banco,revisao" << "" << "fast" << QStringList{"simulationDraft", "simulationState"};
+    QTest::newRow("a cycle change asks its permission") << "Ajusta meu ciclo" << earlier
+        << "contexto,contexto,ciclo,revisao" << "" << "fast" << QStringList{"studyCyclePlan", "permission"};
+    QTest::newRow("archiving") << "Quero arquivar um grupo" << earlier
+        << "contexto,contexto,arquivo,revisao" << "" << "fast" << QStringList{"studyCyclePlan", "permission"};
+    Json pictures = earlier;
+    pictures["images"] = Json::array({picture(10), picture(10)});
+    QTest::newRow("pictures are counted, and ask for depth") << "O que tem nessa foto?" << pictures
+        << "contexto,contexto,explicacao,revisao" << "" << "deep" << routes;
+    QTest::newRow("a slow turn") << "responde lento" << earlier << "contexto,contexto,explicacao,revisao" << "" << "fast" << routes;
 }
 
 void TestAiChat::scripts()
 {
-    QFETCH(Json, body);
-    QFETCH(bool, titled);
+    QFETCH(QString, message);
+    QFETCH(Json, extra);
+    QFETCH(QString, statusKeys);
+    QFETCH(QString, others);
     QFETCH(QString, quality);
     QFETCH(QStringList, completeKeys);
+    QCOMPARE(setPace(Json{{"step_ms", 0}, {"slow_ms", 1}}), 0);
     const QString token = student(QStringLiteral("caio"), kGrown);
     QVERIFY(!token.isEmpty());
 
+    Json body = chat(message.toUtf8().constData());
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        body[it.key()] = it.value();
     const Turn turn = runTurn(token, body);
     QVERIFY(turn.done);
     QCOMPARE(turn.status, 200);
@@ -304,33 +386,124 @@ void TestAiChat::scripts()
     // One JSON object per data line: both framings read the same events.
     QCOMPARE(turn.standardBlocks, turn.blocks);
 
-    const QStringList names = turn.names();
-    QCOMPARE(names.first(), QStringLiteral("status"));
-    QCOMPARE(names.count(QStringLiteral("title")), titled ? 1 : 0);
-    QCOMPARE(names.count(QStringLiteral("complete")), 1);
-    QCOMPARE(names.last(), QStringLiteral("complete"));
+    QStringList keys, rest;
     QString streamed;
+    QSet<QString> labels;
     for (const auto &b : turn.blocks) {
-        const Json data = parseJson(b.data.toUtf8()).value_or(Json());
-        QVERIFY2(data.is_object(), qPrintable(b.data));
-        if (b.name == QLatin1String("delta"))
-            streamed += readString(data, "text");
+        const Json d = parseJson(b.data.toUtf8()).value_or(Json());
+        QVERIFY2(d.is_object(), qPrintable(b.data));
+        if (b.name == QLatin1String("status")) {
+            keys << readString(d, "key");
+            labels << readString(d, "label");
+        } else if (b.name == QLatin1String("delta")) {
+            streamed += readString(d, "text");
+        } else if (b.name == QLatin1String("reset")) {
+            rest << b.name;
+            streamed.clear();
+        } else if (b.name != QLatin1String("complete")) {
+            rest << b.name;
+        }
     }
+    QCOMPARE(keys.join(u','), statusKeys);
+    QCOMPARE(labels.size(), keys.size()); // the repeated key comes with a new label
+    QCOMPARE(rest.join(u','), others);
+    QCOMPARE(turn.names().last(), QStringLiteral("complete"));
     const Json complete = turn.data(QStringLiteral("complete"));
     QCOMPARE(streamed, readString(complete, "reply"));
-    QVERIFY(!readString(complete, "sessionSummary").isEmpty());
     QCOMPARE(readString(complete, "quality"), quality);
-    for (const QString &key : completeKeys)
-        QVERIFY2(complete.contains(key.toStdString()) && complete[key.toStdString()].is_object() != (key == QLatin1String("suggestedRoutes")),
-                 qPrintable(key));
-    if (completeKeys.contains(QStringLiteral("permission")))
+    QStringList got;
+    for (auto it = complete.begin(); it != complete.end(); ++it)
+        got << QString::fromStdString(it.key());
+    got.removeAll(QStringLiteral("reply"));
+    got.removeAll(QStringLiteral("sessionSummary"));
+    got.removeAll(QStringLiteral("quality"));
+    got.sort();
+    QStringList wanted = completeKeys;
+    wanted.sort();
+    QCOMPARE(got, wanted);
+    // The summary carries the earlier one over.
+    QVERIFY(readString(complete, "sessionSummary").startsWith(QLatin1String("O aluno perguntou: ")));
+    if (extra.contains("images"))
+        QVERIFY(readString(complete, "reply").startsWith(QLatin1String("Recebi 2 imagens aqui.")));
+    if (message == QLatin1String("Ajusta meu ciclo")) {
         QCOMPARE(readString(complete["permission"], "key"), QStringLiteral("cycle.adjust_availability"));
-    if (completeKeys.contains(QStringLiteral("simulationDraft")))
-        QCOMPARE(QString::fromStdString(complete["simulationDraft"].begin().key()), QStringLiteral("mode"));
+        QVERIFY(readBool(complete["permission"], "reversible"));
+    }
+    if (message.contains(QLatin1String("arquivar"))) {
+        QCOMPARE(readString(complete["studyCyclePlan"], "kind"), QStringLiteral("archive_group"));
+        QVERIFY(!readBool(complete["permission"], "reversible", true));
+    }
+    if (completeKeys.contains(QStringLiteral("simulationDraft"))) {
+        const Json &draft = complete["simulationDraft"];
+        QCOMPARE(QString::fromStdString(draft.begin().key()), QStringLiteral("mode"));
+        const bool named = message.contains(QStringLiteral("física"));
+        QCOMPARE(readBool(draft, "ready"), named);
+        QCOMPARE(readArray(draft, "questionIds").empty(), !named);
+        QCOMPARE(readBool(complete["simulationState"], "readyToCreate"), named);
+        if (named)
+            QCOMPARE(readString(draft, "subject"), QStringLiteral("Física"));
+    }
+    if (message.startsWith(QLatin1String("refaz")))
+        QVERIFY(readString(complete, "reply").contains(QLatin1String("Bhaskara")));
+    if (extra.contains("aiConfig"))
+        QVERIFY(readString(complete, "reply").contains(QStringLiteral("Não olhei seus dados")));
 
-    // The scripted in-body error ends the turn after its first status.
-    const Turn failed = runTurn(token, chat("Dá erro?", Json::array()));
-    QCOMPARE(failed.names(), (QStringList{QStringLiteral("status"), QStringLiteral("error")}));
+    // The same turn again answers the same way.
+    const Turn again = runTurn(token, body);
+    QCOMPARE(again.blocks, turn.blocks);
+}
+
+void TestAiChat::tutorReadsTheStudentsOwnRows()
+{
+    QCOMPARE(setPace(Json{{"step_ms", 0}}), 0);
+    const QString token = student(QStringLiteral("lia"), kGrown);
+    const QString other = student(QStringLiteral("rui"), kGrown);
+    QVERIFY(!token.isEmpty() && !other.isEmpty());
+    const auto rows = test::callControl(m_fixture->backend->baseUrl(), "PUT", QStringLiteral("/__test/tutor_rows"),
+                                        Json{{"user_id", m_userIds.value(token)}});
+    QCOMPARE(rows.status, 200);
+    const Json earlier{{"history", Json::array({Json{{"role", "user"}, {"content", "oi"}}})}};
+    auto turnOf = [&](const QString &who, const char *message, Json extra = Json::object()) {
+        Json body = chat(message, earlier["history"]);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body[it.key()] = it.value();
+        return runTurn(who, body).data(QStringLiteral("complete"));
+    };
+    auto cardValues = [](const Json &complete) {
+        QStringList out;
+        for (const Json &c : readArray(complete, "insightCards"))
+            out << readString(c, "id") + u'=' + readString(c, "value") + u'/' + readString(c, "accent");
+        return out.join(u' ');
+    };
+    // Three answers of mathematics (one right) and two of physics (both right) this week,
+    // and 25 minutes of focus: the other student's rows stay out.
+    const Json week = turnOf(token, "Como está meu desempenho nesta semana?");
+    QCOMPARE(cardValues(week), QStringLiteral("semana-questoes=5/blue semana-acerto=60%/green sequencia=0 dias/gold xp=1000/purple"));
+    QCOMPARE(readArray(week, "suggestedRoutes").size(), size_t(3));
+    QCOMPARE(cardValues(turnOf(other, "Como está meu desempenho nesta semana?")),
+             QStringLiteral("semana-questoes=0/blue semana-acerto=—/green sequencia=0 dias/gold xp=1000/purple"));
+    const Json weak = turnOf(token, "Onde estou perdendo mais pontos?");
+    QCOMPARE(cardValues(weak), QStringLiteral("area-1=33%/purple area-2=100%/gold acerto-geral=60%/green"));
+    QVERIFY(readString(weak, "reply").contains(QStringLiteral("| Matemática | 3 | 33% |")));
+    const Json focus = turnOf(token, "Como anda minha consistência de foco e rotina?");
+    QCOMPARE(cardValues(focus), QStringLiteral("foco-semana=25 min/blue sessoes=1/gold dias-foco=1 de 7/green sequencia=0 dias/purple"));
+    // The attached question: its statement and alternatives from the bank, solved.
+    const Json attached = turnOf(token, "Me ajuda com essa?",
+                                 Json{{"questionAttachments", Json::array({Json{{"source", "olympiad"}, {"id", readString(rows.json, "question_id")}}})}});
+    const QString reply = readString(attached, "reply");
+    QVERIFY2(reply.contains(readString(rows.json, "statement")), qPrintable(reply));
+    QVERIFY(reply.contains(QStringLiteral("### Resolução passo a passo")));
+    QVERIFY(reply.contains(QStringLiteral("**Resposta:** alternativa **%1**").arg(readString(rows.json, "correct_letter"))));
+    QCOMPARE(readString(attached, "quality"), QStringLiteral("deep"));
+    // The first name of the app context's profile.
+    const Json named = turnOf(token, "Me explica frações?", Json{{"appContext", Json{{"profile", Json{{"name", "  Lia  Prado"}}}}}});
+    QVERIFY(readString(named, "reply").startsWith(QLatin1String("Oi, Lia! ")));
+    // A permission granted for good is not asked again.
+    QCOMPARE(test::callControl(m_fixture->backend->baseUrl(), "PUT", QStringLiteral("/__test/tutor_rows"),
+                               Json{{"user_id", m_userIds.value(token)}, {"grant", "cycle.adjust_availability"}}).status, 200);
+    const Json cycle = turnOf(token, "Ajusta meu ciclo");
+    QVERIFY(!cycle.contains("permission"));
+    QVERIFY(cycle.contains("studyCyclePlan"));
 }
 
 void TestAiChat::oneTurnPerStudentAndAClientThatLeavesFreesIt()

@@ -321,7 +321,9 @@ private Q_SLOTS:
     {
         // The chat host's cycle proposal as it streams it.
         std::optional<StudyCyclePlan> plan;
-        for (const backend::AiTurnStep &step : backend::aiChatScript({QStringLiteral("Ajusta meu ciclo"), false, QString()}))
+        backend::AiTurnInput turn;
+        turn.message = QStringLiteral("Ajusta meu ciclo");
+        for (const backend::AiTurnStep &step : backend::aiChatScript(turn))
             if (step.event == QLatin1String("complete"))
                 plan = StudyCyclePlan::fromJson(step.data["studyCyclePlan"]);
         QVERIFY(plan);
