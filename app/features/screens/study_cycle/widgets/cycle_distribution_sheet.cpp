@@ -72,7 +72,7 @@ void CycleDistributionView::follow()
     m_panel->setData(state, distSheetBlocks(m_blocks));
 }
 
-QCoro::Task<> CycleDistributionView::show(QWidget *context, StudyCycleController *controller, StudyBlockController *blocks)
+QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleController *controller, StudyBlockController *blocks)
 {
     if (!context || !controller)
         co_return;
@@ -108,7 +108,7 @@ void addCyclePlanningLinks(PlaceholderScreen *page)
     QPointer<PlaceholderScreen> held(page);
     page->addLink(QStringLiteral("Distribuição"), [held, controller, blocks] {
         if (held)
-            fireAndForget(CycleDistributionView::show(held, controller, blocks), "cycle distribution");
+            fireAndForget(CycleDistributionView::present(held, controller, blocks), "cycle distribution");
     });
     page->addLink(QStringLiteral("Preferências do Ciclo"), [held, controller] {
         if (!held)

@@ -29,7 +29,7 @@ public:
     [[nodiscard]] DistributionPanel *panel() const { return m_panel; }
 
     // Closes when done.
-    static QCoro::Task<> show(QWidget *context, StudyCycleController *controller, StudyBlockController *blocks);
+    static QCoro::Task<> present(QWidget *context, StudyCycleController *controller, StudyBlockController *blocks);
 
 private:
     void follow();

@@ -701,6 +701,9 @@ void DistributionPanel::rebuild()
 
     m_card = new CyclePanel(content);
     layout()->addWidget(m_card);
+    // A layout shows a widget added to a shown parent only on a later turn of the loop.
+    if (isVisible())
+        m_card->show();
     updateGeometry();
 }
 

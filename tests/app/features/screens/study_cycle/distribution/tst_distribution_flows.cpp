@@ -9,6 +9,7 @@
 
 #include "app/features/screens/study_cycle/sheets/sheet_harness.h"
 #include "app/features/screens/study_cycle/widgets/cycle_card_reading.h"
+#include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/planning/planning_chip.h"
 #include "core/widgets/planning/planning_main_button.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
         press(sheet->lockButton());
         QVERIFY(m_world.waitForToast());
         QCOMPARE(m_world.toasts(), QStringList{QStringLiteral("ok: ") + name + QStringLiteral(" travada em 2h por semana.")});
+        AppMessage::dismissAll(); // the next toast waits for this one otherwise
         const std::vector<Json> sent = m_world.sent(QStringLiteral("set_study_subject_lock"));
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sent[0]["p_subject_id"].get<QString>(), top.subject.id);
@@ -158,14 +160,14 @@ private Q_SLOTS:
         QVERIFY(m_world.waitForToast());
         QCOMPARE(m_world.toasts(),
                  QStringList{QStringLiteral("erro: A trava de horas precisa ficar entre 15 min e 50h por semana.")});
+        AppMessage::dismissAll();
         // Nothing was locked; a refused unlock is told as well.
         QVERIFY(!m_world.controller().state()->groups.front().subjects().front().lockedMinutesWeek);
         StudyCycleSubject locked = subject;
         locked.lockedMinutesWeek = 120;
         QVERIFY(failProcedure(m_world, QStringLiteral("set_study_subject_lock"), QStringLiteral("subject_not_found")));
         TaskResult<bool> unlock = startTask(flowDone(panel->toggleLock(locked)));
-        QVERIFY(waitUntil([&] { return unlock.finished(); }, 5000));
-        QCOMPARE(m_world.toasts().size(), 2);
+        QVERIFY(waitUntil([&] { return unlock.finished() && m_world.toasts().size() == 2; }, 5000));
         QVERIFY(m_world.toasts().last().startsWith(QStringLiteral("erro: ")));
         // Dismissing the sheet saves nothing.
         m_world.clearLog();
@@ -268,11 +270,8 @@ private Q_SLOTS:
         QFETCH(int, width);
         QCOMPARE(CyclePreferenceValues::seed(nullptr), CyclePreferenceValues{});
         QWidget *host = m_world.window(width);
-        // A controller without a state yet shows the defaults.
-        StudyCycleService::instance().reset();
-        StudyCycleController fresh;
-        QVERIFY(!fresh.state());
-        CyclePreferencesSheet bare(&fresh, width >= 700);
+        // Without a state the sheet shows the defaults.
+        CyclePreferencesSheet bare(nullptr, width >= 700);
         for (const auto &[row, value] : std::initializer_list<std::pair<const char *, int>>{
                  {"block", 50}, {"break", 10}, {"session", 2}, {"review", 15}, {"hour", 19}, {"mode", 0}})
             QVERIFY2(bare.chip(QString::fromLatin1(row), value)->isSelected(), row);
@@ -280,8 +279,6 @@ private Q_SLOTS:
         QCOMPARE(bare.chips(QStringLiteral("hour")).size(), 9);
         QVERIFY(bare.reminderSwitch()->isChecked());
         QVERIFY(bare.syncSwitch()->isChecked());
-        QVERIFY(waitUntil([&] { return fresh.state() != nullptr; }, 5000));
-        fresh.dispose();
 
         TaskResult<std::optional<bool>> run = startTask(CyclePreferencesSheet::show(host, &m_world.controller()));
         CyclePreferencesSheet *sheet = m_world.waitForSheet<CyclePreferencesSheet>();

@@ -9,6 +9,7 @@
 #include "core/widgets/planning/planning_presenter.h"
 #include "features/screens/study_cycle/widgets/weekly_lock_sheet.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "support/coro_test.h"
