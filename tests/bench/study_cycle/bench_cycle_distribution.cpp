@@ -1,9 +1,9 @@
 // Figures for the distribution panel (Google Benchmark, not run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_cycle_distribution --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // Three scheduled groups of 30 subjects each (90 rows) at 1440 px: the panel built and
-// laid out from its inputs; and, with the panel shown in a 1440 × 900 scrolled window,
-// a notification of the controller (the lock buttons follow its busy flag) and the
-// window's repaint after it.
+// laid out from its inputs inside a shown 1440 × 900 scrolled window; and a notification
+// of the controller (the lock buttons follow its busy flag) with the window's repaint
+// after it.
 
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/widgets/distribution_panel.h"
@@ -60,18 +60,22 @@ std::shared_ptr<const StudyCycleState> benchDistributionState()
 void BM_DistributionPanelBuild90(benchmark::State &state)
 {
     const auto cycle = benchDistributionState();
+    QScrollArea window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.setWidgetResizable(true);
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto panel = std::make_unique<DistributionPanel>(nullptr, cycle, std::nullopt, QList<StudyBlock>{});
-        panel->setAttribute(Qt::WA_DontShowOnScreen);
-        panel->resize(1440, 900);
-        panel->show();
+        auto *panel = new DistributionPanel(nullptr, cycle, std::nullopt, QList<StudyBlock>{});
+        window.setWidget(panel);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         benchmark::DoNotOptimize(panel->heightForWidth(1440));
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        panel.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.takeWidget();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_DistributionPanelBuild90)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -91,7 +95,9 @@ void BM_DistributionRepaintAfterNotify(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         Q_EMIT controller.changed();
-        window.viewport()->repaint();
+        // The whole visible window painted again: more than the lock buttons a busy
+        // change dirties, so an upper bound of the repaint.
+        benchmark::DoNotOptimize(window.grab());
     }
     controller.dispose();
 }

@@ -43,7 +43,7 @@ Json renderSubject(const QString &id, const QString &name, int weight, int diffi
 {
     Json list = Json::array();
     for (int t = 0; t < topics; ++t)
-        list.push_back(Json{{"id", id + QString::number(t)}, {"name", QStringLiteral("Conteúdo")},
+        list.push_back(Json{{"id", QString(id + QString::number(t))}, {"name", QStringLiteral("Conteúdo")},
                             {"mastery_state", t < mastered ? "dominado" : "novo"}});
     Json s{{"id", id}, {"name", name}, {"weight", weight}, {"difficulty", difficulty}, {"target_seconds_week", targetMinutes * 60},
            {"topics", list}, {"plan_round_blocks", targetMinutes / 50}};
@@ -93,7 +93,11 @@ bool renderPanel(const QString &out, QSize size)
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette dark = scroll->palette();
+    dark.setColor(QPalette::Window, QColor(0xFF1A1A1A));
+    scroll->setPalette(dark);
+    scroll->viewport()->setPalette(dark);
     scroll->setWidget(new DistributionPanel(nullptr, renderState(), std::nullopt, {}));
     column->addWidget(scroll);
     window.show();
@@ -132,6 +136,7 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     bool ok = renderPanel(out, {1440, 900});
     ok = renderPanel(out, {390, 844}) && ok;
+    ok = renderPanel(out, {390, 1900}) && ok; // the whole narrow panel
     StudyCycleSubject subject;
     subject.id = QStringLiteral("m");
     subject.name = QStringLiteral("Matemática");

@@ -40,7 +40,10 @@ QLabel *prefsSectionTitle(const QString &text)
 
 QLabel *prefsFieldLabel(const QString &text)
 {
-    return planning::label(text, planning::text::Body, planning::SecondaryText.color(), ui::FontWeight::SemiBold);
+    QLabel *label = planning::label(text, planning::text::Body, planning::SecondaryText.color(), ui::FontWeight::SemiBold);
+    // A field starts a little apart from the chips of the one above.
+    label->setContentsMargins(0, ui::space::Px6, 0, 0);
+    return label;
 }
 
 QLabel *prefsNote(const QString &text)

@@ -18,6 +18,7 @@
 #include "platform/ui/pressable.h"
 #include "platform/ui/tooltip.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
@@ -56,89 +57,26 @@ constexpr ui::Rgba kDistDivider{0xFF2E2E2E};
 
 int distPx(const Responsive &r, qreal v) { return int(std::round(r.space(v))); }
 
-// The value of a weight or difficulty in a small box tinted by it: the higher the value,
-// the stronger the tint.
-class DistributionDots : public QWidget {
-public:
-    DistributionDots(const Responsive &r, int value, QColor color)
-        : m_value(value), m_color(color), m_font(cyclehome::font(r, 11, ui::FontWeight::Bold))
-    {
-        setFixedSize(distPx(r, kDistDotsBox.width()), distPx(r, kDistDotsBox.height()));
-        ui::setAccessibleRole(this, QAccessible::StaticText);
-        setAccessibleName(QString::number(value));
-    }
+// The subject's topics that are neither implicit nor archived, counted without a copy.
+qsizetype distVisibleTopics(const StudyCycleSubject &subject)
+{
+    return std::count_if(subject.topics.cbegin(), subject.topics.cend(),
+                         [](const StudyCycleTopic &t) { return !t.isImplicit && !t.isArchived; });
+}
 
-    [[nodiscard]] static qreal fillShare(int value)
-    {
-        return kDistDotsBaseShare + kDistDotsValueShare * std::clamp(value, 1, 10) / 10.0;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(float(fillShare(m_value)));
-        QColor border = m_color;
-        border.setAlphaF(float(kDistDotsBorderShare));
-        p.setPen(QPen(border, ui::space::Hairline));
-        p.setBrush(fill);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.drawRoundedRect(box, ui::radius::Px4, ui::radius::Px4);
-        p.setFont(m_font);
-        p.setPen(AppTheme::readableOnDark(m_color));
-        p.drawText(box, Qt::AlignCenter, QString::number(m_value));
-    }
-
-private:
-    int m_value;
-    QColor m_color;
-    QFont m_font;
-};
-
-// The share of a row: a thin rounded bar filled in the group colour.
-class DistributionShareBar : public QWidget {
-public:
-    DistributionShareBar(const Responsive &r, double share, QColor color) : m_share(share), m_color(color)
-    {
-        setFixedHeight(distPx(r, kDistBarHeight));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setMinimumWidth(distPx(r, 24));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF track(rect());
-        const qreal radius = track.height() / 2;
-        p.setBrush(QColor(cyclehome::BarTrack));
-        p.drawRoundedRect(track, radius, radius);
-        if (m_share <= 0)
-            return;
-        p.setBrush(m_color);
-        p.drawRoundedRect(QRectF(track.left(), track.top(), std::max(track.height(), track.width() * m_share), track.height()),
-                          radius, radius);
-    }
-
-private:
-    double m_share;
-    QColor m_color;
-};
+// The fill of a weight or difficulty box: the higher the value, the stronger the tint.
+qreal distDotsFillShare(int value)
+{
+    return kDistDotsBaseShare + kDistDotsValueShare * std::clamp(value, 1, 10) / 10.0;
+}
 
 // A target-0 badge: an icon whose tooltip also opens on a press.
 class DistributionBadge : public ui::Pressable {
 public:
     DistributionBadge(const Responsive &r, char32_t glyph, QColor color, const QString &tooltip)
+        : m_icon{glyph, r.icon(14), color}
     {
-        const qreal size = r.icon(14);
-        auto *icon = new ui::IconGlyphView(ui::IconGlyph{glyph, size, color}, this);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        const int side = int(std::ceil(size));
-        icon->setGeometry(0, 0, side, side);
+        const int side = int(std::ceil(m_icon.size));
         setFixedSize(side, side);
         ui::setAccessibleRole(this, QAccessible::Graphic);
         setAccessibleName(tooltip);
@@ -149,6 +87,16 @@ public:
                 tip->showNow();
         };
     }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_icon.paint(p, QRectF(rect()));
+    }
+
+private:
+    ui::IconGlyph m_icon;
 };
 
 // A box of the panel (a warning, the explainer): its content inside a padding on a
@@ -176,29 +124,6 @@ private:
     QColor m_fill;
     QColor m_border;
 };
-
-QWidget *distDivider()
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, QColor(kDistDivider));
-    line->setPalette(pal);
-    return line;
-}
-
-QWidget *distFixed(QWidget *w, int width, Qt::Alignment align = Qt::AlignCenter)
-{
-    auto *box = new QWidget;
-    box->setFixedWidth(width);
-    auto *l = new QHBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    if (w)
-        l->addWidget(w, 0, align);
-    return box;
-}
 
 QWidget *distWarning(const Responsive &r, const QString &text, const std::optional<QString> &actionLabel,
                      std::function<void()> action)
@@ -275,130 +200,361 @@ struct DistRowInput {
     std::optional<int> blocks;
     bool showGroup = false;
     bool busy = false;
+    bool divider = false; // a thin line above the row
 };
 
+// The fonts and measures every row of one build shares.
+struct DistRowLook {
+    explicit DistRowLook(const Responsive &r)
+        : name(cyclehome::font(r, 13.5, ui::FontWeight::SemiBold)), label(cyclehome::font(r, 11)),
+          cell(cyclehome::font(r, 12.5)), strong(cyclehome::font(r, 12.5, ui::FontWeight::Bold)),
+          small(cyclehome::font(r, 11.5)), dots(cyclehome::font(r, 11, ui::FontWeight::Bold)),
+          blocks(cyclehome::font(r, 12)), blocksWide(cyclehome::font(r, 12.5, ui::FontWeight::SemiBold)),
+          gap(distPx(r, ui::space::Px6)), weightColumn(distPx(r, kDistWeightColumn)), topicsColumn(distPx(r, kDistTopicsColumn)),
+          blocksColumn(distPx(r, kDistBlocksColumn)), lockColumn(distPx(r, kDistLockColumn)),
+          dotsBox(distPx(r, kDistDotsBox.width()), distPx(r, kDistDotsBox.height())), bar(distPx(r, kDistBarHeight)),
+          badge(int(std::ceil(r.icon(14)))), hoursMin(distPx(r, 40)), wideInset(distPx(r, ui::space::Px8)),
+          narrowInset(distPx(r, ui::space::Px10)), lineGap(distPx(r, ui::space::Px6)), firstLine(distPx(r, 32)),
+          barGap(distPx(r, ui::space::Px8)), nameMetrics(name), labelMetrics(label), strongMetrics(strong),
+          smallMetrics(small), blocksMetrics(blocks)
+    {
+    }
+    QFont name, label, cell, strong, small, dots, blocks, blocksWide;
+    int gap, weightColumn, topicsColumn, blocksColumn, lockColumn;
+    QSize dotsBox;
+    int bar, badge, hoursMin, wideInset, narrowInset, lineGap, firstLine, barGap;
+    QFontMetrics nameMetrics, labelMetrics, strongMetrics, smallMetrics, blocksMetrics;
+};
+
+void paintDistDots(QPainter &p, const QRect &box, int value, const QColor &color, const QFont &font)
+{
+    QColor fill = color;
+    fill.setAlphaF(float(distDotsFillShare(value)));
+    QColor border = color;
+    border.setAlphaF(float(kDistDotsBorderShare));
+    p.setPen(QPen(border, ui::space::Hairline));
+    p.setBrush(fill);
+    const QRectF r = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(r, ui::radius::Px4, ui::radius::Px4);
+    p.setFont(font);
+    p.setPen(AppTheme::readableOnDark(color));
+    p.drawText(r, Qt::AlignCenter, QString::number(value));
+}
+
+void paintDistBar(QPainter &p, const QRect &track, double share, const QColor &color)
+{
+    p.setPen(Qt::NoPen);
+    const qreal radius = track.height() / 2.0;
+    p.setBrush(QColor(cyclehome::BarTrack));
+    p.drawRoundedRect(QRectF(track), radius, radius);
+    if (share <= 0)
+        return;
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(track.left(), track.top(), std::max<qreal>(track.height(), track.width() * share), track.height()), radius,
+                      radius);
+}
+
+// The spot of a painted row over its two Rodízio dashes, which carries their tooltip.
+class DistributionTipSpot : public QWidget {
+public:
+    DistributionTipSpot(const QString &tip, QWidget *parent) : QWidget(parent)
+    {
+        ui::setAccessibleRole(this, QAccessible::StaticText);
+        setAccessibleName(QStringLiteral("– –"));
+        ui::Tooltip::attach(this, tip);
+    }
+};
+
+// One subject's row, painted whole: the name block, the weight and difficulty boxes (or
+// the Rodízio dashes), the topic count, the share bar with its hours and the blocks; the
+// lock button and a target-0 badge are its only children. Wide, one line under the
+// header's columns; narrow, three lines. It is announced by the subject's name with the
+// texts it shows as its description.
+//
+//   wide:    Matemática      [8]  [7]   12   ██████── 3h20    4   🔓
+//            ENEM
+//   narrow:  Matemática                          4 blocos   🔓
+//            ████████████████████████────────── ⚠ 3h20
+//            Peso [8]  Dific. [7]                 15 conteúdos
 class DistributionSubjectRow : public QWidget {
 public:
-    DistributionSubjectRow(const Responsive &r, const DistRowInput &in, bool wide, std::function<void()> onLock)
+    DistributionSubjectRow(const Responsive &r, std::shared_ptr<const DistRowLook> look, const DistRowInput &in, bool wide,
+                           std::function<void()> onLock)
+        : m_look(std::move(look)), m_group(in.row->group.label), m_color(parseHexColor(in.row->group.colorHex).color()),
+          m_subject(in.row->subject), m_rodizio(in.row->group.mode == StudyGroupMode::rodizio), m_wide(wide),
+          m_showGroup(in.showGroup), m_divider(in.divider), m_share(in.share), m_blocks(in.blocks.value_or(0)),
+          m_hours(DistributionPanel::hm(m_subject.targetMinutes()))
     {
-        const StudyCycleGroup &group = in.row->group;
-        const StudyCycleSubject &subject = in.row->subject;
-        const QColor color = parseHexColor(group.colorHex).color();
-        const bool rodizio = group.mode == StudyGroupMode::rodizio;
-        setObjectName(QStringLiteral("distributionRow:") + subject.id);
-
-        auto nameBlock = [&] {
-            auto *box = new QWidget;
-            auto *l = new QVBoxLayout(box);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->setSpacing(0);
-            QWidget *name = cycleText(r, subject.name, 13.5, ui::FontWeight::SemiBold, cyclehome::White, 1);
-            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            l->addWidget(name);
-            if (in.showGroup) {
-                QWidget *label = cycleText(r, group.label, 11, ui::FontWeight::Regular, cyclehome::GreyDim, 1);
-                label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-                l->addWidget(label);
-            }
-            box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            return box;
-        };
-        auto shareLine = [&] {
-            auto *box = new QWidget;
-            auto *l = new QHBoxLayout(box);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->setSpacing(distPx(r, ui::space::Px8));
-            l->addWidget(new DistributionShareBar(r, in.share, color), 1, Qt::AlignVCenter);
-            if (subject.targetMinutes() == 0) {
-                const bool mastered = subject.isFullyMastered();
-                l->addWidget(new DistributionBadge(r, mastered ? cyclehome::glyph::BadgeCheck : distglyph::CircleAlert,
-                                                   mastered ? cyclehome::Green : cyclehome::Orange,
-                                                   DistributionPanel::badgeTooltip(subject)),
-                             0, Qt::AlignVCenter);
-            }
-            QWidget *hours = cycleText(r, DistributionPanel::hm(subject.targetMinutes()), 12.5, ui::FontWeight::Bold,
-                                       cyclehome::White, 1);
-            hours->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            hours->setMinimumWidth(distPx(r, 40));
-            l->addWidget(hours, 0, Qt::AlignVCenter);
-            return box;
-        };
-        auto weightCell = [&](int value, QColor tint) -> QWidget * {
-            if (rodizio) {
-                QWidget *dash = cycleText(r, QStringLiteral("–"), 13, ui::FontWeight::Regular, cyclehome::GreyDim, 1);
-                ui::Tooltip::attach(dash, DistributionPanel::rodizioSentence());
-                return dash;
-            }
-            return new DistributionDots(r, value, tint);
-        };
-        auto lockCell = [&]() -> QWidget * {
-            if (rodizio)
-                return nullptr;
-            const bool locked = subject.lockedMinutesWeek.has_value();
+        setObjectName(QStringLiteral("distributionRow:") + m_subject.id);
+        ui::setAccessibleRole(this, QAccessible::Row);
+        setAccessibleName(m_subject.name);
+        setAccessibleDescription(description());
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        if (!m_rodizio) {
+            const bool locked = m_subject.lockedMinutesWeek.has_value();
             m_lock = CycleButton::icon(r, locked ? distglyph::Lock : distglyph::LockOpen,
                                        locked ? kDistLockedGold.color() : kDistUnlockedGrey.color(),
                                        locked ? QStringLiteral("Destravar (voltar a distribuir por peso)")
                                               : QStringLiteral("Travar horas desta matéria"),
                                        std::move(onLock));
+            m_lock->setParent(this);
             m_lock->setEnabled(!in.busy);
-            return m_lock;
-        };
-        const int blocks = in.blocks.value_or(0);
-
-        if (wide) {
-            auto *l = new QHBoxLayout(this);
-            l->setContentsMargins(0, distPx(r, ui::space::Px8), 0, distPx(r, ui::space::Px8));
-            l->setSpacing(distPx(r, ui::space::Px6));
-            l->addWidget(nameBlock(), kDistSubjectStretch);
-            l->addWidget(distFixed(weightCell(subject.weight, color), distPx(r, kDistWeightColumn)));
-            l->addWidget(distFixed(weightCell(subject.difficulty, cyclehome::Orange), distPx(r, kDistWeightColumn)));
-            l->addWidget(distFixed(cycleText(r, QString::number(subject.visibleTopics().size()), 12.5, ui::FontWeight::Regular,
-                                             cyclehome::Grey, 1),
-                                   distPx(r, kDistTopicsColumn)));
-            QWidget *share = shareLine();
-            share->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            l->addWidget(share, kDistHoursStretch);
-            l->addWidget(distFixed(cycleText(r, QString::number(blocks), 12.5, ui::FontWeight::SemiBold, cyclehome::Grey, 1),
-                                   distPx(r, kDistBlocksColumn)));
-            l->addWidget(distFixed(lockCell(), distPx(r, kDistLockColumn)));
-            return;
         }
-
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, distPx(r, ui::space::Px10), 0, distPx(r, ui::space::Px10));
-        column->setSpacing(distPx(r, ui::space::Px6));
-        auto *first = new QHBoxLayout;
-        first->setSpacing(distPx(r, ui::space::Px8));
-        first->addWidget(nameBlock(), 1);
-        first->addWidget(cycleText(r, QString::number(blocks) + (blocks == 1 ? QStringLiteral(" bloco") : QStringLiteral(" blocos")),
-                                   12, ui::FontWeight::Regular, cyclehome::GreyDim, 1),
-                         0, Qt::AlignVCenter);
-        first->addWidget(distFixed(lockCell(), distPx(r, kDistLockColumn)), 0, Qt::AlignVCenter);
-        column->addLayout(first);
-        column->addWidget(shareLine());
-        auto *third = new QHBoxLayout;
-        third->setSpacing(distPx(r, ui::space::Px6));
-        if (rodizio) {
-            third->addWidget(cycleText(r, DistributionPanel::rodizioSentence(), 11.5, ui::FontWeight::Regular, cyclehome::GreyDim, 0),
-                             1);
-        } else {
-            third->addWidget(cycleText(r, QStringLiteral("Peso"), 11.5, ui::FontWeight::Regular, cyclehome::GreyDim, 1));
-            third->addWidget(new DistributionDots(r, subject.weight, color));
-            third->addSpacing(distPx(r, ui::space::Px6));
-            third->addWidget(cycleText(r, QStringLiteral("Dific."), 11.5, ui::FontWeight::Regular, cyclehome::GreyDim, 1));
-            third->addWidget(new DistributionDots(r, subject.difficulty, cyclehome::Orange));
-            third->addStretch(1);
+        if (m_subject.targetMinutes() == 0) {
+            const bool mastered = m_subject.isFullyMastered();
+            m_badge = new DistributionBadge(r, mastered ? cyclehome::glyph::BadgeCheck : distglyph::CircleAlert,
+                                            mastered ? cyclehome::Green : cyclehome::Orange, DistributionPanel::badgeTooltip(m_subject));
+            m_badge->setParent(this);
         }
-        third->addWidget(cycleText(r, QString::number(subject.topics.size()) + QStringLiteral(" conteúdos"), 11.5,
-                                   ui::FontWeight::Regular, cyclehome::GreyDim, 1),
-                         0, Qt::AlignVCenter);
-        column->addLayout(third);
+        if (m_rodizio && m_wide)
+            m_tipSpot = new DistributionTipSpot(DistributionPanel::rodizioSentence(), this);
+        setFixedHeight(heightFor(m_wide ? 900 : 360));
     }
 
     [[nodiscard]] CycleButton *lock() const { return m_lock; }
 
+    [[nodiscard]] bool hasHeightForWidth() const override { return !m_wide && m_rodizio; }
+    [[nodiscard]] int heightForWidth(int width) const override { return heightFor(width); }
+    [[nodiscard]] QSize sizeHint() const override { return QSize(320, heightFor(width() > 0 ? width() : 360)); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        place();
+        if (hasHeightForWidth() && height() != heightFor(width()))
+            setFixedHeight(heightFor(width()));
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const DistRowLook &k = *m_look;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_divider)
+            p.fillRect(QRect(0, 0, width(), 1), QColor(kDistDivider));
+        paintNameBlock(p);
+        if (m_wide) {
+            const int cy = height() / 2;
+            paintWeight(p, m_weightBox, m_subject.weight, m_color);
+            paintWeight(p, m_difficultyBox, m_subject.difficulty, cyclehome::Orange);
+            p.setFont(k.cell);
+            p.setPen(QColor(cyclehome::Grey));
+            p.drawText(m_topicsBox, Qt::AlignCenter, QString::number(distVisibleTopics(m_subject)));
+            paintShareLine(p, m_shareBox, cy);
+            p.setFont(k.blocksWide);
+            p.setPen(QColor(cyclehome::Grey));
+            p.drawText(m_blocksBox, Qt::AlignCenter, QString::number(m_blocks));
+            return;
+        }
+        p.setFont(k.blocks);
+        p.setPen(QColor(cyclehome::GreyDim));
+        p.drawText(m_blocksBox, Qt::AlignRight | Qt::AlignVCenter, blocksWord());
+        paintShareLine(p, m_shareBox, m_shareBox.center().y());
+        p.setFont(k.small);
+        p.setPen(QColor(cyclehome::GreyDim));
+        const QString topics = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        if (m_rodizio) {
+            p.drawText(m_thirdBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, DistributionPanel::rodizioSentence());
+        } else {
+            const QFontMetrics &fm = k.smallMetrics;
+            int x = m_thirdBox.left();
+            const QRect line = m_thirdBox;
+            const QString weight = QStringLiteral("Peso");
+            p.drawText(QRect(x, line.top(), fm.horizontalAdvance(weight), line.height()), Qt::AlignVCenter, weight);
+            x += fm.horizontalAdvance(weight) + k.gap;
+            paintDistDots(p, QRect(QPoint(x, line.center().y() - k.dotsBox.height() / 2), k.dotsBox), m_subject.weight, m_color, k.dots);
+            x += k.dotsBox.width() + 2 * k.gap;
+            const QString difficulty = QStringLiteral("Dific.");
+            p.setFont(k.small);
+            p.setPen(QColor(cyclehome::GreyDim));
+            p.drawText(QRect(x, line.top(), fm.horizontalAdvance(difficulty), line.height()), Qt::AlignVCenter, difficulty);
+            x += fm.horizontalAdvance(difficulty) + k.gap;
+            paintDistDots(p, QRect(QPoint(x, line.center().y() - k.dotsBox.height() / 2), k.dotsBox), m_subject.difficulty,
+                          cyclehome::Orange, k.dots);
+            p.setFont(k.small);
+            p.setPen(QColor(cyclehome::GreyDim));
+        }
+        p.drawText(m_topicsBox, Qt::AlignRight | Qt::AlignVCenter, topics);
+    }
+
 private:
+    [[nodiscard]] QString blocksWord() const
+    {
+        return QString::number(m_blocks) + (m_blocks == 1 ? QStringLiteral(" bloco") : QStringLiteral(" blocos"));
+    }
+
+    // The texts the row shows, in reading order.
+    [[nodiscard]] QString description() const
+    {
+        QStringList parts;
+        if (m_showGroup)
+            parts << m_group;
+        const QString visible = QString::number(distVisibleTopics(m_subject)) + QStringLiteral(" conteúdos");
+        const QString all = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        if (m_wide) {
+            parts << (m_rodizio ? QStringLiteral("Peso –") : QStringLiteral("Peso %1").arg(m_subject.weight))
+                  << (m_rodizio ? QStringLiteral("Dific. –") : QStringLiteral("Dific. %1").arg(m_subject.difficulty)) << visible
+                  << m_hours << blocksWord();
+        } else {
+            parts << blocksWord() << m_hours;
+            if (m_rodizio)
+                parts << DistributionPanel::rodizioSentence();
+            else
+                parts << QStringLiteral("Peso %1").arg(m_subject.weight) << QStringLiteral("Dific. %1").arg(m_subject.difficulty);
+            parts << all;
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+    [[nodiscard]] int nameBlockHeight() const
+    {
+        return m_look->nameMetrics.height() + (m_showGroup ? m_look->labelMetrics.height() : 0);
+    }
+
+    [[nodiscard]] int thirdLineHeight(int width) const
+    {
+        const QFontMetrics &fm = m_look->smallMetrics;
+        if (!m_rodizio)
+            return std::max(fm.height(), m_look->dotsBox.height());
+        const QString topics = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        const int textWidth = std::max(40, width - fm.horizontalAdvance(topics) - m_look->gap);
+        return fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, DistributionPanel::rodizioSentence()).height();
+    }
+
+    [[nodiscard]] int heightFor(int width) const
+    {
+        const DistRowLook &k = *m_look;
+        if (m_wide)
+            return 2 * k.wideInset + std::max({nameBlockHeight(), k.dotsBox.height(), k.strongMetrics.height()});
+        const int first = std::max(nameBlockHeight(), k.firstLine);
+        const int second = std::max(k.badge, k.strongMetrics.height());
+        return 2 * k.narrowInset + first + k.lineGap + second + k.lineGap + thirdLineHeight(width);
+    }
+
+    void place()
+    {
+        const DistRowLook &k = *m_look;
+        const int w = width();
+        const int h = height();
+        const int lockSide = m_lock ? m_lock->sizeHint().height() : 0;
+        if (m_wide) {
+            const int fixed = 2 * k.weightColumn + k.topicsColumn + k.blocksColumn + k.lockColumn + 6 * k.gap;
+            const int flexible = std::max(0, w - fixed);
+            const int subject = flexible * kDistSubjectStretch / (kDistSubjectStretch + kDistHoursStretch);
+            const int hours = flexible - subject;
+            int x = 0;
+            m_nameBox = QRect(0, 0, subject, h);
+            x += subject + k.gap;
+            m_weightBox = QRect(x, 0, k.weightColumn, h);
+            x += k.weightColumn + k.gap;
+            m_difficultyBox = QRect(x, 0, k.weightColumn, h);
+            x += k.weightColumn + k.gap;
+            m_topicsBox = QRect(x, 0, k.topicsColumn, h);
+            x += k.topicsColumn + k.gap;
+            m_shareBox = QRect(x, 0, hours, h);
+            x += hours + k.gap;
+            m_blocksBox = QRect(x, 0, k.blocksColumn, h);
+            x += k.blocksColumn + k.gap;
+            if (m_lock)
+                m_lock->setGeometry(x + (k.lockColumn - lockSide) / 2, (h - lockSide) / 2, lockSide, lockSide);
+            // One spot over both dashes carries the Rodízio sentence.
+            if (m_tipSpot)
+                m_tipSpot->setGeometry(m_weightBox.left(), (h - k.dotsBox.height()) / 2, m_difficultyBox.right() - m_weightBox.left() + 1,
+                                       k.dotsBox.height());
+            placeBadge(m_shareBox, h / 2);
+            return;
+        }
+        const int first = std::max(nameBlockHeight(), k.firstLine);
+        int y = k.narrowInset;
+        const int lockX = w - k.lockColumn;
+        if (m_lock)
+            m_lock->setGeometry(lockX + (k.lockColumn - lockSide) / 2, y + (first - lockSide) / 2, lockSide, lockSide);
+        const QFontMetrics &blocks = k.blocksMetrics;
+        const int blocksWidth = blocks.horizontalAdvance(blocksWord());
+        m_blocksBox = QRect(lockX - k.gap - blocksWidth, y, blocksWidth, first);
+        m_nameBox = QRect(0, y, std::max(0, m_blocksBox.left() - k.gap), first);
+        y += first + k.lineGap;
+        const int second = std::max(k.badge, k.strongMetrics.height());
+        m_shareBox = QRect(0, y, w, second);
+        placeBadge(m_shareBox, m_shareBox.center().y());
+        y += second + k.lineGap;
+        const QFontMetrics &small = k.smallMetrics;
+        const QString topics = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        const int topicsWidth = small.horizontalAdvance(topics);
+        const int third = thirdLineHeight(w);
+        m_topicsBox = QRect(w - topicsWidth, y, topicsWidth, third);
+        m_thirdBox = QRect(0, y, std::max(0, w - topicsWidth - k.gap), third);
+    }
+
+    // The bar takes the share box less the hours text (and the badge before it).
+    void placeBadge(const QRect &box, int cy)
+    {
+        const DistRowLook &k = *m_look;
+        const int hoursWidth = std::max(k.hoursMin, k.strongMetrics.horizontalAdvance(m_hours));
+        m_hoursBox = QRect(box.right() + 1 - hoursWidth, box.top(), hoursWidth, box.height());
+        int barRight = m_hoursBox.left() - k.barGap;
+        if (m_badge) {
+            m_badge->move(barRight - k.badge, cy - k.badge / 2);
+            barRight -= k.badge + k.barGap;
+        }
+        m_barBox = QRect(box.left(), cy - k.bar / 2, std::max(0, barRight - box.left()), k.bar);
+    }
+
+    void paintNameBlock(QPainter &p) const
+    {
+        const DistRowLook &k = *m_look;
+        const QFontMetrics &name = k.nameMetrics;
+        const int total = nameBlockHeight();
+        int y = m_nameBox.top() + (m_nameBox.height() - total) / 2;
+        p.setFont(k.name);
+        p.setPen(QColor(cyclehome::White));
+        p.drawText(QRect(m_nameBox.left(), y, m_nameBox.width(), name.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   name.elidedText(m_subject.name, Qt::ElideRight, m_nameBox.width()));
+        if (!m_showGroup)
+            return;
+        y += name.height();
+        const QFontMetrics &label = k.labelMetrics;
+        p.setFont(k.label);
+        p.setPen(QColor(cyclehome::GreyDim));
+        p.drawText(QRect(m_nameBox.left(), y, m_nameBox.width(), label.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   label.elidedText(m_group, Qt::ElideRight, m_nameBox.width()));
+    }
+
+    void paintWeight(QPainter &p, const QRect &column, int value, const QColor &color) const
+    {
+        const DistRowLook &k = *m_look;
+        if (m_rodizio) {
+            p.setFont(k.cell);
+            p.setPen(QColor(cyclehome::GreyDim));
+            p.drawText(column, Qt::AlignCenter, QStringLiteral("–"));
+            return;
+        }
+        paintDistDots(p, QRect(column.center() - QPoint(k.dotsBox.width() / 2, k.dotsBox.height() / 2), k.dotsBox), value, color, k.dots);
+    }
+
+    void paintShareLine(QPainter &p, const QRect &, int) const
+    {
+        paintDistBar(p, m_barBox, m_share, m_color);
+        p.setFont(m_look->strong);
+        p.setPen(QColor(cyclehome::White));
+        p.drawText(m_hoursBox, Qt::AlignRight | Qt::AlignVCenter, m_hours);
+    }
+
+    std::shared_ptr<const DistRowLook> m_look;
+    QString m_group;
+    QColor m_color;
+    StudyCycleSubject m_subject;
+    bool m_rodizio;
+    bool m_wide;
+    bool m_showGroup;
+    bool m_divider;
+    double m_share;
+    int m_blocks;
+    QString m_hours;
     CycleButton *m_lock = nullptr;
+    DistributionBadge *m_badge = nullptr;
+    DistributionTipSpot *m_tipSpot = nullptr;
+    QRect m_nameBox, m_weightBox, m_difficultyBox, m_topicsBox, m_shareBox, m_barBox, m_hoursBox, m_blocksBox, m_thirdBox;
 };
 
 QWidget *distExplainer(const Responsive &r, const QString &text)
@@ -529,7 +685,7 @@ QString DistributionPanel::explainerText(const DistributionRow &row, qint64 roun
     } else if (s.lockedMinutesWeek) {
         reason = QStringLiteral("porque você travou em ") + hm(*s.lockedMinutesWeek);
     } else {
-        const qsizetype n = s.visibleTopics().size();
+        const qsizetype n = distVisibleTopics(s);
         const QString topics = n == 0 ? QStringLiteral("ser estudada como um todo")
                                       : QString::number(n) + (n == 1 ? QStringLiteral(" conteúdo") : QStringLiteral(" conteúdos"));
         reason = QStringLiteral("por ter peso %1, dificuldade %2 e ").arg(s.weight).arg(s.difficulty) + topics;
@@ -560,6 +716,7 @@ DistributionPanel::DistributionPanel(StudyCycleController *controller, std::shar
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addStretch(1);
     if (m_state)
         m_model = DistributionModel::build(*m_state, m_groupId, m_roundBlocks);
     if (m_controller)
@@ -678,18 +835,17 @@ void DistributionPanel::rebuild()
     rowsColumn->setSpacing(0);
     if (wide)
         rowsColumn->addWidget(distHeaderRow(r));
+    auto look = std::make_shared<const DistRowLook>(r);
     bool first = true;
     for (const DistributionRow &row : std::as_const(m_model.rows)) {
-        if (wide || !first)
-            rowsColumn->addWidget(distDivider());
+        DistRowInput in{&row, m_model.shareOf(row.subject), m_model.blocksFigure(row.subject), m_model.showGroup, busy, wide || !first};
         first = false;
-        DistRowInput in{&row, m_model.shareOf(row.subject), m_model.blocksFigure(row.subject), m_model.showGroup, busy};
         QPointer<DistributionPanel> self(this);
         auto onLock = [self, subject = row.subject] {
             if (self)
                 fireAndForget(self->toggleLock(subject), "distribution lock");
         };
-        auto *view = new DistributionSubjectRow(r, in, wide, std::move(onLock));
+        auto *view = new DistributionSubjectRow(r, look, in, wide, std::move(onLock));
         if (view->lock())
             m_lockButtons.insert(row.subject.id, view->lock());
         rowsColumn->addWidget(view);
@@ -700,7 +856,8 @@ void DistributionPanel::rebuild()
         column->addWidget(distExplainer(r, explainerText(m_model.rows.front(), m_model.roundTotalSeconds)));
 
     m_card = new CyclePanel(content);
-    layout()->addWidget(m_card);
+    // Above the stretch: a panel given more height than it needs keeps its card at the top.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_card);
     // A layout shows a widget added to a shown parent only on a later turn of the loop.
     if (isVisible())
         m_card->show();

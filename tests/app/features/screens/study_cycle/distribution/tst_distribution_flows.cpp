@@ -132,7 +132,9 @@ private Q_SLOTS:
             CycleButton *b = panel->lockButton(top.subject.id);
             return b && b->accessibleName() == QStringLiteral("Destravar (voltar a distribuir por peso)") && b->isEnabled();
         }, 5000));
-        QVERIFY(accessibleNames(panel).contains(QStringLiteral("2h")));
+        auto *row = panel->findChild<QWidget *>(QStringLiteral("distributionRow:") + top.subject.id);
+        QVERIFY(row);
+        QVERIFY2(row->accessibleDescription().contains(QStringLiteral(", 2h, ")), qPrintable(row->accessibleDescription()));
         snapshotWindow(host->window(), QStringLiteral("distribution-locked"));
 
         press(panel->lockButton(top.subject.id));

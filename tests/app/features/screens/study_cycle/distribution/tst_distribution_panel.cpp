@@ -294,25 +294,27 @@ private Q_SLOTS:
         const QStringList names = accessibleNames(panel);
         QVERIFY2(inOrder(names, {"Distribuição", "10h/semana"}), qPrintable(names.join('|')));
         QCOMPARE(names.contains(QStringLiteral("MATÉRIA")), wide);
-        QCOMPARE(names.contains(QStringLiteral("4 blocos")), !wide);
-        // Two groups: the labels under the names; rows largest first.
-        QVERIFY2(inOrder(names, {"Matemática", "ENEM", "Física", "OBF", "Redação", "ENEM", "Química", "ENEM"}), qPrintable(names.join('|')));
+        // Rows largest first, each announced by its name with what it shows (the group
+        // label first: two groups are shown).
+        QVERIFY2(inOrder(names, {"Matemática", "Física", "Redação", "Química"}), qPrintable(names.join('|')));
+        auto described = [panel](const char *id) {
+            auto *row = panel->findChild<QWidget *>(QStringLiteral("distributionRow:") + QLatin1String(id));
+            return row ? row->accessibleDescription() : QString();
+        };
         if (wide) {
-            // Weight, difficulty, visible topics, hours, blocks, lock.
-            QVERIFY2(inOrder(names, {"Matemática", "8", "7", "12", "3h20", "4", "Travar horas desta matéria"}), qPrintable(names.join('|')));
-            QVERIFY2(inOrder(names, {"Física", "–", "–", "3", "1h40", "2"}), qPrintable(names.join('|')));
+            // Weight, difficulty, visible topics, hours, blocks.
+            QCOMPARE(described("m"), QStringLiteral("ENEM, Peso 8, Dific. 7, 12 conteúdos, 3h20, 4 blocos"));
+            QCOMPARE(described("f"), QStringLiteral("OBF, Peso –, Dific. –, 3 conteúdos, 1h40, 2 blocos"));
+            QCOMPARE(names.count(QStringLiteral("– –")), 1); // the dashes carry the Rodízio tooltip
         } else {
             // The topic count of the full list, always in the plural; "bloco" for one.
-            QVERIFY2(inOrder(names, {"Matemática", "4 blocos", "Travar horas desta matéria", "3h20", "Peso", "8", "Dific.", "7",
-                                     "15 conteúdos"}),
-                     qPrintable(names.join('|')));
-            QVERIFY2(inOrder(names, {"Física", "2 blocos", "1h40", DistributionPanel::rodizioSentence(), "3 conteúdos"}),
-                     qPrintable(names.join('|')));
-            QVERIFY2(inOrder(names, {"Redação", "1 bloco"}), qPrintable(names.join('|')));
-            QVERIFY2(inOrder(names, {"Química", "1 bloco", "Travar horas desta matéria", "Todo o conteúdo já foi dominado, só revisão agora.",
-                                     "0min", "2 conteúdos"}),
-                     qPrintable(names.join('|')));
+            QCOMPARE(described("m"), QStringLiteral("ENEM, 4 blocos, 3h20, Peso 8, Dific. 7, 15 conteúdos"));
+            QCOMPARE(described("f"), QStringLiteral("OBF, 2 blocos, 1h40, ") + DistributionPanel::rodizioSentence()
+                                         + QStringLiteral(", 3 conteúdos"));
+            QCOMPARE(described("r"), QStringLiteral("ENEM, 1 bloco, 1h, Peso 6, Dific. 6, 1 conteúdos"));
         }
+        QVERIFY2(inOrder(names, {"Química", "Travar horas desta matéria", "Todo o conteúdo já foi dominado, só revisão agora."}),
+                 qPrintable(names.join('|')));
         // A lock per planned subject (gold when locked), none in the rotation.
         QVERIFY(panel->lockButton(QStringLiteral("m")));
         QVERIFY(!panel->lockButton(QStringLiteral("f")));
