@@ -9,6 +9,7 @@
 
 #include "app/features/screens/study_cycle/sheets/sheet_harness.h"
 #include "app/features/screens/study_cycle/widgets/cycle_card_reading.h"
+#include "core/router/placeholder_screen.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/planning/planning_chip.h"
@@ -414,6 +415,34 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return run.finished(); }, 5000));
         QCOMPARE(run.value(), std::optional<bool>());
         QVERIFY(m_world.sent(QStringLiteral("set_study_cycle_preferences")).empty());
+    }
+
+    // The cycle's page leads to the distribution of every scheduled group and to the
+    // preferences, each over its own controllers.
+    void cyclePageLinks()
+    {
+        QWidget *host = m_world.window(1440);
+        auto *page = new PlaceholderScreen(QStringLiteral("StudyCycleScreen"), QStringLiteral("Ciclo de Estudos"),
+                                           PlaceholderScreen::Frame::page, {}, host);
+        page->setGeometry(0, 0, 1440, 900);
+        addCyclePlanningLinks(page);
+        page->show();
+        QVERIFY(tapControl(page, QStringLiteral("Distribuição")));
+        CycleDistributionView *view = m_world.waitForSheet<CycleDistributionView>();
+        QVERIFY(view);
+        QVERIFY(waitUntil([&] { return view->panel()->hasRows() && view->panel()->wide(); }, 5000));
+        auto *dialog = host->window()->findChild<DesktopDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->options().title, QStringLiteral("Como a rodada se divide"));
+        QCOMPARE(view->panel()->model().rows.size(), 3);
+        snapshotWindow(host->window(), QStringLiteral("cycle-page-distribution"));
+        closePlanningSheet(view);
+        QVERIFY(waitUntil([&] { return !host->window()->findChild<CycleDistributionView *>(); }, 5000));
+        QVERIFY(tapControl(page, QStringLiteral("Preferências do Ciclo")));
+        CyclePreferencesSheet *sheet = m_world.waitForSheet<CyclePreferencesSheet>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->desktop());
+        closePlanningSheet(sheet);
     }
 
 private:
