@@ -10,6 +10,8 @@
 #include "core/widgets/planning/planning_style.h"
 #include "core/widgets/planning/planning_switch_row.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
+#include "features/screens/study_cycle/widgets/home/cycle_button.h"
+#include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 #include "platform/async/async.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"
@@ -178,14 +180,11 @@ CyclePreferencesSheet::CyclePreferencesSheet(StudyCycleController *controller, b
     m_save->setAccent(kPrefsPurple);
     m_save->onPressed = [this] { fireAndForget(save(), "cycle preferences save"); };
     if (m_desktop) {
-        m_cancel = new PlanningMainButton(QStringLiteral("Cancelar"), 0);
-        m_cancel->setOutlined(true);
-        m_cancel->onPressed = [this] {
+        m_cancel = CycleButton::text(Responsive::forWidth(kDialogMaxWidth), QStringLiteral("Cancelar"), cyclehome::Grey, [this] {
             if (!m_saving)
                 closePlanningSheet(this);
-        };
+        });
         m_save->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        m_cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
     auto *outer = new QVBoxLayout(this);

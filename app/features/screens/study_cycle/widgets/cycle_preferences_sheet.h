@@ -30,6 +30,10 @@ class PlanningSwitchRow;
 class StudyCycleController;
 struct StudyCycleState;
 
+namespace ui {
+class Pressable;
+}
+
 // The eight values the sheet edits and sends.
 struct CyclePreferenceValues {
     bool enabled = true;
@@ -86,7 +90,8 @@ public:
     [[nodiscard]] QWidget *hourRow() const { return m_hourRow; }
     [[nodiscard]] QWidget *hourNoteView() const { return m_hourNote; }
     [[nodiscard]] PlanningMainButton *saveButton() const { return m_save; }
-    [[nodiscard]] PlanningMainButton *cancelButton() const { return m_cancel; }
+    // The dialog's grey "Cancelar"; none in the phone layout.
+    [[nodiscard]] ui::Pressable *cancelButton() const { return m_cancel; }
 
     QCoro::Task<> save();
 
@@ -117,7 +122,7 @@ private:
     QWidget *m_hourRow = nullptr;
     QWidget *m_hourNote = nullptr;
     PlanningMainButton *m_save = nullptr;
-    PlanningMainButton *m_cancel = nullptr;
+    ui::Pressable *m_cancel = nullptr;
 };
 
 } // namespace kelvra

@@ -7,6 +7,7 @@
 #include "core/widgets/planning/planning_sheet_frame.h"
 #include "core/widgets/planning/planning_style.h"
 #include "features/screens/study_cycle/utils/cycle_minutes_text.h"
+#include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "platform/ui/accessibility.h"
@@ -227,9 +228,14 @@ WeeklyLockSheet::WeeklyLockSheet(int blockMinutes, int poolMinutes, StudyCycleSu
     m_lock = new PlanningMainButton(QStringLiteral("Travar"), kLockSheetGlyph);
     m_lock->setAccent(gold);
     m_lock->onPressed = [this] { confirm(); };
-    m_cancel = new PlanningMainButton(QStringLiteral("Cancelar"), 0);
-    m_cancel->setOutlined(true);
-    m_cancel->onPressed = [this] { closePlanningSheet(this); };
+    if (m_desktop) {
+        m_cancel = CycleButton::text(r, QStringLiteral("Cancelar"), cyclehome::Grey, [this] { closePlanningSheet(this); });
+    } else {
+        auto *cancel = new PlanningMainButton(QStringLiteral("Cancelar"), 0);
+        cancel->setOutlined(true);
+        cancel->onPressed = [this] { closePlanningSheet(this); };
+        m_cancel = cancel;
+    }
 
     m_slider = new WeeklyLockSlider(m_minLock, maximum(), divisions());
     m_slider->onChanged = [this](double v) { moveSlider(v); };

@@ -25,8 +25,11 @@
 
 namespace kelvra {
 
-class CycleButton;
 class PlanningMainButton;
+
+namespace ui {
+class Pressable;
+}
 
 // The sheet's arithmetic (halves rounded away from zero throughout).
 struct WeeklyLockMath {
@@ -116,9 +119,10 @@ public:
     [[nodiscard]] QString shownValue() const;
     [[nodiscard]] int chosen() const;
     [[nodiscard]] WeeklyLockSlider *slider() const { return m_slider; }
-    // The phone layout's buttons; the dialog's live in its footer (see dialogButtons).
+    // The buttons: in the phone layout under the body, in the dialog's footer otherwise
+    // ("Cancelar" a grey text button there, an outlined one on the phone).
     [[nodiscard]] PlanningMainButton *lockButton() const { return m_lock; }
-    [[nodiscard]] PlanningMainButton *cancelButton() const { return m_cancel; }
+    [[nodiscard]] ui::Pressable *cancelButton() const { return m_cancel; }
 
     // A slider move: the value it stands for becomes the sheet's minutes.
     void moveSlider(double value);
@@ -136,7 +140,7 @@ private:
     WeeklyLockSlider *m_slider = nullptr;
     QWidget *m_value = nullptr;
     PlanningMainButton *m_lock = nullptr;
-    PlanningMainButton *m_cancel = nullptr;
+    ui::Pressable *m_cancel = nullptr;
 };
 
 } // namespace kelvra
