@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 namespace kelvra {
 
@@ -103,21 +105,30 @@ QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleControl
 
 void addCyclePlanningLinks(PlaceholderScreen *page)
 {
-    auto *controller = new StudyCycleController(page);
-    auto *blocks = new StudyBlockController(page);
+    // The controllers are made on the first tap, so the page alone reads nothing.
+    auto controllers = std::make_shared<std::pair<QPointer<StudyCycleController>, QPointer<StudyBlockController>>>();
+    auto ensure = [controllers](QWidget *owner) {
+        if (!controllers->first)
+            controllers->first = new StudyCycleController(owner);
+        if (!controllers->second)
+            controllers->second = new StudyBlockController(owner);
+    };
     QPointer<PlaceholderScreen> held(page);
-    page->addLink(QStringLiteral("Distribuição"), [held, controller, blocks] {
-        if (held)
-            fireAndForget(CycleDistributionView::present(held, controller, blocks), "cycle distribution");
-    });
-    page->addLink(QStringLiteral("Preferências do Ciclo"), [held, controller] {
+    page->addLink(QStringLiteral("Distribuição"), [held, controllers, ensure] {
         if (!held)
             return;
+        ensure(held);
+        fireAndForget(CycleDistributionView::present(held, controllers->first, controllers->second), "cycle distribution");
+    });
+    page->addLink(QStringLiteral("Preferências do Ciclo"), [held, controllers, ensure] {
+        if (!held)
+            return;
+        ensure(held);
         auto run = [](QPointer<PlaceholderScreen> page, QPointer<StudyCycleController> c) -> QCoro::Task<> {
             if (page && c)
                 (void)co_await CyclePreferencesSheet::show(page, c);
         };
-        fireAndForget(run(held, controller), "cycle preferences");
+        fireAndForget(run(held, controllers->first), "cycle preferences");
     });
 }
 

@@ -5,7 +5,7 @@
 //
 // addCyclePlanningLinks puts the ways to the panel and to the cycle preferences on the
 // cycle's page while the cycle screen itself is still to come; the page owns the two
-// controllers they read.
+// controllers they read, made on the first tap.
 
 #include <QCoroTask>
 #include <QPointer>
