@@ -307,8 +307,11 @@ PlanFlags computeTargets(Cycle &c)
             Subject &s = c.subjects[size_t(si)];
             if (s.isExam)
                 continue;
-            if (s.sessions)
-                floors += qint64(*s.sessions) * blockSecondsOf(c, s);
+            // Every subject the round would schedule needs at least one block (or the
+            // sessions it asked for); a group whose share cannot give them all that has
+            // its floors over the pool.
+            if (!s.topics.empty() && inExamScope(g, s))
+                floors += qint64(s.sessions.value_or(g.mode == QLatin1String("rodizio") ? 2 : 1)) * blockSecondsOf(c, s);
             if (s.lockMinutes) {
                 s.targetWeek = qint64(std::floor(*s.lockMinutes * 60.0 * lockScale));
                 rest -= s.targetWeek;

@@ -1,0 +1,137 @@
+#include "features/screens/study_cycle/widgets/cycle_distribution_sheet.h"
+
+#include "core/router/placeholder_screen.h"
+#include "core/widgets/desktop_dialog.h"
+#include "core/widgets/planning/planning_presenter.h"
+#include "core/widgets/planning/planning_sheet_frame.h"
+#include "core/widgets/planning/planning_style.h"
+#include "features/screens/study_cycle/controllers/study_block_controller.h"
+#include "features/screens/study_cycle/controllers/study_cycle_controller.h"
+#include "features/screens/study_cycle/widgets/cycle_home_cards.h"
+#include "features/screens/study_cycle/widgets/cycle_preferences_sheet.h"
+#include "features/screens/study_cycle/widgets/distribution_panel.h"
+#include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
+#include "platform/async/async.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <memory>
+#include <utility>
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kDistSheetDialogWidth = 1000;
+constexpr int kDistSheetInset = 12;
+constexpr ui::Rgba kDistSheetGold{0xFFECC855};
+
+QString distSheetTitle(const StudyCycleController *controller)
+{
+    return controller && controller->state() ? distributionTitle(*controller->state()) : QStringLiteral("Como a rodada se divide");
+}
+
+QList<StudyBlock> distSheetBlocks(const StudyBlockController *blocks)
+{
+    return blocks && blocks->roundBlocks() ? blocks->roundBlocks()->blocks : QList<StudyBlock>{};
+}
+
+} // namespace
+
+CycleDistributionView::CycleDistributionView(StudyCycleController *controller, StudyBlockController *blocks, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_blocks(blocks)
+{
+    setObjectName(QStringLiteral("CycleDistributionView"));
+    m_shownState = controller ? controller->state() : nullptr;
+    m_shownBlocks = blocks ? blocks->roundBlocks() : nullptr;
+    m_panel = new DistributionPanel(controller, m_shownState, std::nullopt, distSheetBlocks(blocks));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_panel);
+    QLabel *empty = planning::label(QStringLiteral("Nenhuma matéria com conteúdos nos seus ciclos agendados ainda."),
+                                    planning::text::Body, planning::MutedText.color());
+    empty->setObjectName(QStringLiteral("distributionEmpty"));
+    empty->setVisible(!m_panel->hasRows());
+    column->addWidget(empty);
+    auto update = [this, empty] {
+        follow();
+        empty->setVisible(!m_panel->hasRows());
+    };
+    if (controller)
+        connect(controller, &StudyCycleController::changed, this, update);
+    if (blocks)
+        connect(blocks, &StudyBlockController::changed, this, update);
+}
+
+void CycleDistributionView::follow()
+{
+    const auto state = m_controller ? m_controller->state() : nullptr;
+    const auto blocks = m_blocks ? m_blocks->roundBlocks() : nullptr;
+    if (state == m_shownState && blocks == m_shownBlocks)
+        return;
+    m_shownState = state;
+    m_shownBlocks = blocks;
+    m_panel->setData(state, distSheetBlocks(m_blocks));
+}
+
+QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleController *controller, StudyBlockController *blocks)
+{
+    if (!context || !controller)
+        co_return;
+    QPointer<StudyCycleController> heldController(controller);
+    QPointer<StudyBlockController> heldBlocks(blocks);
+    const QString title = distSheetTitle(controller);
+    std::function<QWidget *(bool)> builder = [heldController, heldBlocks, title](bool asDialog) -> QWidget * {
+        auto *view = new CycleDistributionView(heldController, heldBlocks);
+        if (asDialog) {
+            DesktopDialogOptions options;
+            options.icon = cyclehome::glyph::PieChart;
+            options.accent = kDistSheetGold.color();
+            options.title = title;
+            options.body = view;
+            options.maxWidth = kDistSheetDialogWidth;
+            return new DesktopDialog(options);
+        }
+        auto *header = planning::label(title, planning::text::Title, ui::color::TextPrimary.color(), ui::FontWeight::Bold);
+        return new PlanningSheetFrame(header, view, nullptr,
+                                      {.grabBar = true, .padding = 16, .margin = kDistSheetInset, .border = true});
+    };
+    PlanningPresentation presentation;
+    presentation.label = title;
+    presentation.framedDialog = true;
+    presentation.sheetMaxHeight = 0.92;
+    (void)co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
+}
+
+void addCyclePlanningLinks(PlaceholderScreen *page)
+{
+    // The controllers are made on the first tap, so the page alone reads nothing.
+    auto controllers = std::make_shared<std::pair<QPointer<StudyCycleController>, QPointer<StudyBlockController>>>();
+    auto ensure = [controllers](QWidget *owner) {
+        if (!controllers->first)
+            controllers->first = new StudyCycleController(owner);
+        if (!controllers->second)
+            controllers->second = new StudyBlockController(owner);
+    };
+    QPointer<PlaceholderScreen> held(page);
+    page->addLink(QStringLiteral("Distribuição"), [held, controllers, ensure] {
+        if (!held)
+            return;
+        ensure(held);
+        fireAndForget(CycleDistributionView::present(held, controllers->first, controllers->second), "cycle distribution");
+    });
+    page->addLink(QStringLiteral("Preferências do Ciclo"), [held, controllers, ensure] {
+        if (!held)
+            return;
+        ensure(held);
+        auto run = [](QPointer<PlaceholderScreen> page, QPointer<StudyCycleController> c) -> QCoro::Task<> {
+            if (page && c)
+                (void)co_await CyclePreferencesSheet::show(page, c);
+        };
+        fireAndForget(run(held, controllers->first), "cycle preferences");
+    });
+}
+
+} // namespace kelvra
+
+#include "moc_cycle_distribution_sheet.cpp"
