@@ -39,6 +39,7 @@ private Q_SLOTS:
     void singleFlightSharesOneRequestPerKey();
     void singleFlightGivesEveryWaiterTheWholeValue();
     void singleFlightSharesErrorsAndAllowsRetry();
+    void singleFlightMayGoAwayMidRequest();
     void fireAndForgetSwallowsErrors();
     void clockIsInjectable();
     void waitForSignalSurvivesLateDeliveries_data();
@@ -137,6 +138,24 @@ void TestAsync::singleFlightSharesErrorsAndAllowsRetry()
     value = 5;
     KELVRA_AWAIT(c, flights.run(QStringLiteral("k"), factory));
     QCOMPARE(c.value(), 5);
+}
+
+void TestAsync::singleFlightMayGoAwayMidRequest()
+{
+    // A client destroyed while its refresh runs: the request still ends for its waiter, and
+    // its end touches nothing of the destroyed owner (the sanitizer run checks the memory).
+    AsyncNotifier release;
+    auto flights = std::make_unique<SingleFlight<int>>();
+    auto factory = [&release]() -> QCoro::Task<int> {
+        co_await qCoro(&release, &AsyncNotifier::finished);
+        co_return 42;
+    };
+    auto waiter = test::runTask(flights->run(QStringLiteral("k"), factory), 0);
+    QVERIFY(!waiter.finished());
+    flights.reset();
+    Q_EMIT release.finished();
+    QTRY_VERIFY(waiter.finished());
+    QCOMPARE(waiter.value(), 42);
 }
 
 void TestAsync::fireAndForgetSwallowsErrors()
