@@ -5,6 +5,7 @@
 #include "platform/ui/shadow_painter.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -234,13 +235,19 @@ void DesktopDialog::resizeEvent(QResizeEvent *)
     layoutParts();
 }
 
-void DesktopDialog::paintEvent(QPaintEvent *)
+void DesktopDialog::paintEvent(QPaintEvent *event)
 {
     const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(shadowBox()));
     const DesktopDialogPalette &palette = m_options.palette;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paintShadow(p, box, ui::radius::Dialog, kSurfaceShadow);
+    // A child's repaint inside the rounded body shows none of the shadow, which lies
+    // outside it: only the corners' squares are left out of the body's straight parts.
+    const qreal r = ui::radius::Dialog;
+    const QRectF dirty = QRectF(event->rect());
+    const bool insideBody = box.adjusted(r, 0, -r, 0).contains(dirty) || box.adjusted(0, r, 0, -r).contains(dirty);
+    if (!insideBody)
+        ui::paintShadow(p, box, ui::radius::Dialog, kSurfaceShadow);
     QPainterPath shape;
     shape.addRoundedRect(box, ui::radius::Dialog, ui::radius::Dialog);
     p.fillPath(shape, m_options.background.value_or(palette.surface));
