@@ -10,6 +10,7 @@
 #include "features/screens/study_cycle/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/cycle_week_labels.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
+#include "features/screens/study_cycle/widgets/cycle_chip_section.h"
 #include "features/screens/study_cycle/widgets/cycle_time_sheet_frame.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "platform/async/async.h"
@@ -148,29 +149,12 @@ bool ExamEventSheet::hasDate() const
 QWidget *ExamEventSheet::chipRow(const QString &section, const QString &title, const QList<std::pair<QString, int>> &choices,
                                  std::function<void(int)> pick)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ui::space::GapSmall);
-    column->addWidget(planning::label(title, planning::text::Section, ui::color::TextPrimary.color(), ui::FontWeight::Bold));
-    auto *chips = new QWidget;
-    auto *flow = new ui::FlowLayout(ui::space::GapSmall, chips);
-    flow->setContentsMargins(0, 0, 0, 0);
-    QList<PlanningChip *> list;
-    for (const auto &[label, value] : choices) {
-        auto *chip = new PlanningChip(label);
-        chip->setAccessibleName(section + QStringLiteral(": ") + label);
-        chip->setProperty("choice", value);
-        chip->onPressed = [this, pick, value] {
-            pick(value);
-            refresh();
-        };
-        flow->addWidget(chip);
-        list << chip;
-    }
-    m_sections.insert(section, list);
-    column->addWidget(chips);
-    return box;
+    CycleChipSection row = cycleChipSection(section, title, choices, [this, pick](int value) {
+        pick(value);
+        refresh();
+    });
+    m_sections.insert(section, row.chips);
+    return row.box;
 }
 
 QList<PlanningChip *> ExamEventSheet::sectionChips(const QString &section) const
