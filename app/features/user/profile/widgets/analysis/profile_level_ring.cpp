@@ -123,7 +123,6 @@ void LevelBadge::paintEvent(QPaintEvent *)
 ProfileLevelRing::ProfileLevelRing(ProfileLevelRingParams params, QWidget *parent)
     : QWidget(parent), m_params(std::move(params))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     const int side = int(std::lround(m_params.size)) + 2 * kOverflow;
     setFixedSize(side, side);
     UserAvatarParams a;

@@ -93,7 +93,6 @@ AvatarFramePainter framePainterFor(const AvatarFrameRingParams &p)
 AvatarFrameRing::AvatarFrameRing(AvatarFrameRingParams params, QWidget *parent)
     : QWidget(parent), m_params(std::move(params))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     build();
 }
 

@@ -73,12 +73,6 @@ QLabel *heroLabel(const QString &text, const ProfileTextStyle &style, QWidget *p
     return label;
 }
 
-QWidget *transparentBox(QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    box->setAttribute(Qt::WA_NoSystemBackground);
-    return box;
-}
 } // namespace
 
 QColor heroTitleColor(const ShowcaseIdentity &identity, const QColor &accent)
@@ -102,7 +96,6 @@ std::pair<QString, QString> splitRankHeadline(const QString &headline)
 
 ShowcaseHero::ShowcaseHero(ShowcaseHeroParams params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -152,14 +145,14 @@ QWidget *ShowcaseHero::makeName(double size, QWidget *parent)
 QWidget *ShowcaseHero::makeMeta(QWidget *parent)
 {
     const ShowcaseIdentity &id = m_params.showcase.identity;
-    auto *box = transparentBox(parent);
+    auto *box = new QWidget(parent);
     auto *flow = new ui::FlowLayout(kHeroMetaGap, box);
     flow->setContentsMargins(0, 0, 0, 0);
     const QString user = QStringLiteral("@") + id.username;
     flow->addWidget(heroLabel(user, ProfileType::body(kHeroBodySize), box));
     m_meta = {user};
     if (id.state) {
-        auto *state = transparentBox(box);
+        auto *state = new QWidget(box);
         auto *row = new QHBoxLayout(state);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(kHeroStateIconGap);
@@ -177,7 +170,7 @@ QWidget *ShowcaseHero::makeBadges(QWidget *parent)
 {
     const ProfileShowcase &s = m_params.showcase;
     const ShowcaseIdentity &id = s.identity;
-    auto *box = transparentBox(parent);
+    auto *box = new QWidget(parent);
     auto *flow = new ui::FlowLayout(kHeroBadgeGap, box);
     flow->setContentsMargins(0, 0, 0, 0);
     auto add = [&](HeroChip *chip) {
@@ -263,13 +256,13 @@ void ShowcaseHero::buildMobile()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_top = transparentBox(this);
+    m_top = new QWidget(this);
     m_top->setFixedHeight(kPhoneTop);
     ProfileCoverView::Settings cover{s.identity.coverTheme, m_params.accent, kPhoneCover, kPhoneFalloff,
                                      CoverCorners{0, 0, kHeroPhoneCoverCorner, kHeroPhoneCoverCorner}};
     m_cover = new ProfileCoverView(cover, m_top);
     makeAvatar(kPhoneAvatar, m_top);
-    m_identity = transparentBox(m_top);
+    m_identity = new QWidget(m_top);
     auto *identity = new QVBoxLayout(m_identity);
     identity->setContentsMargins(0, 0, 0, 0);
     identity->setSpacing(kHeroNameMetaGap);
@@ -302,13 +295,13 @@ void ShowcaseHero::buildDesktop()
     ProfileCoverView::Settings cover{s.identity.coverTheme, m_params.accent, kWideCover, kWideFalloff,
                                      CoverCorners{kHeroWideCorner, kHeroWideCorner, kHeroWideCorner, kHeroWideCorner}};
     m_cover = new ProfileCoverView(cover, this);
-    m_content = transparentBox(this);
+    m_content = new QWidget(this);
     auto *row = new QHBoxLayout(m_content);
     row->setContentsMargins(kHeroWidePadding, kHeroWidePadding, kHeroWidePadding, kHeroWidePadding);
     row->setSpacing(kHeroWideAvatarGap);
     row->addWidget(makeAvatar(kWideAvatar, m_content), 0, Qt::AlignVCenter);
 
-    auto *textBox = transparentBox(m_content);
+    auto *textBox = new QWidget(m_content);
     auto *text = new QVBoxLayout(textBox);
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(0);
@@ -329,7 +322,7 @@ void ShowcaseHero::buildDesktop()
         text->addWidget(makeBio(kHeroWideBioLines, textBox));
     }
     text->addSpacing(kHeroBlockGap);
-    auto *stats = transparentBox(textBox);
+    auto *stats = new QWidget(textBox);
     stats->setMaximumWidth(kStripMaxWidth);
     auto *statsColumn = new QVBoxLayout(stats);
     statsColumn->setContentsMargins(0, 0, 0, 0);

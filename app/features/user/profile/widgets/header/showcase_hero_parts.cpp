@@ -123,7 +123,6 @@ HeroChip::HeroChip(Kind kind, std::optional<char32_t> icon, QString label, QColo
                    QWidget *parent)
     : QWidget(parent), m_kind(kind), m_icon(icon), m_label(std::move(label)), m_colour(colour), m_onTap(std::move(onTap))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(m_label);
     if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
@@ -235,7 +234,6 @@ HeroStatCell::HeroStatCell(QString value, QString label, std::optional<char32_t>
     : QWidget(parent), m_value(std::move(value)), m_label(std::move(label)), m_icon(icon), m_colour(colour),
       m_onTap(std::move(onTap))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(m_label.isEmpty() ? m_value : m_value + QLatin1Char(' ') + m_label);
     if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
@@ -315,7 +313,6 @@ void HeroStatCell::paintEvent(QPaintEvent *)
 
 HeroStatStrip::HeroStatStrip(const QList<HeroStatCell *> &cells, QWidget *parent) : QWidget(parent), m_cells(cells)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     for (HeroStatCell *cell : m_cells)
         cell->setParent(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -371,7 +368,6 @@ void HeroStatStrip::paintEvent(QPaintEvent *)
 HeroPillButton::HeroPillButton(Look look, bool busy, std::function<void()> onPress, QWidget *parent)
     : QWidget(parent), m_look(std::move(look)), m_busy(busy), m_onPress(std::move(onPress))
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(m_look.label);
     setEnabled(!m_busy);
     setCursor(m_busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
@@ -467,7 +463,6 @@ void HeroPillButton::paintEvent(QPaintEvent *)
 HeroLevelLine::HeroLevelLine(qint64 level, qint64 xp, const QColor &accent, QWidget *parent)
     : QWidget(parent), m_level(level), m_xp(xp)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     m_bar = new AppProgressBar(LevelUtils::progressInLevel(xp), accent, kHpLevelBarHeight,
                                ui::withAlpha(ui::color::PageBackground.color(), kHpLevelTrack), this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -522,7 +517,6 @@ HeroWrappedText::HeroWrappedText(QString text, QFont font, QColor colour, qreal 
     : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_colour(colour), m_lineHeight(lineHeight),
       m_maxLines(maxLines)
 {
-    setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(m_text);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

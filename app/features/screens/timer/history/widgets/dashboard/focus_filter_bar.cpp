@@ -289,7 +289,6 @@ void FocusFilterBar::sync()
     if (!m_controller)
         return;
     m_track->sync();
-    revealSelectedSegment();
     m_stale->setVisible(m_controller->stale());
     m_spinner->setVisible(!m_controller->stale());
     m_spinner->setActive(m_controller->loading() && !m_controller->stale());
