@@ -26,6 +26,60 @@ set_target_properties(kelvra_pch PROPERTIES AUTOMOC OFF)
 # an anonymous namespace: give helpers distinct names, or share them through a header.
 option(KELVRA_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(KELVRA_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+set(KELVRA_UNITY_FOLDER_MIN 16 CACHE STRING "Fewest sources a folder's subtree needs to batch on its own")
+
+# Batches are cut per folder, not along the target's whole sorted list: a file added to one
+# folder then moves only that folder's batches (and their ccache entries), not every batch
+# after it. A folder whose subtree holds fewer than KELVRA_UNITY_FOLDER_MIN sources joins
+# the nearest ancestor that holds enough, so small folders do not each pay a unit's fixed
+# cost. Runs at the end of the top-level directory, when every source has been added.
+function(_kelvra_unity_groups target)
+  get_target_property(_srcdir ${target} SOURCE_DIR)
+  get_target_property(_sources ${target} SOURCES)
+  set(_files)
+  foreach(_s IN LISTS _sources)
+    if(NOT _s MATCHES "\\.(cpp|cc|cxx)$" OR _s MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_srcdir} NORMALIZE OUTPUT_VARIABLE _abs)
+    list(APPEND _files ${_abs})
+  endforeach()
+  list(SORT _files)
+  # Sources per folder subtree, keyed by the folder relative to the target's folder.
+  foreach(_f IN LISTS _files)
+    cmake_path(RELATIVE_PATH _f BASE_DIRECTORY ${_srcdir} OUTPUT_VARIABLE _rel)
+    cmake_path(GET _rel PARENT_PATH _d)
+    while(TRUE)
+      string(MAKE_C_IDENTIFIER "n_${_d}" _v)
+      if(NOT DEFINED ${_v})
+        set(${_v} 0)
+      endif()
+      math(EXPR ${_v} "${${_v}} + 1")
+      if(_d STREQUAL "")
+        break()
+      endif()
+      cmake_path(GET _d PARENT_PATH _d)
+    endwhile()
+  endforeach()
+  foreach(_f IN LISTS _files)
+    cmake_path(RELATIVE_PATH _f BASE_DIRECTORY ${_srcdir} OUTPUT_VARIABLE _rel)
+    cmake_path(GET _rel PARENT_PATH _d)
+    string(MAKE_C_IDENTIFIER "n_${_d}" _v)
+    while(NOT _d STREQUAL "" AND ${${_v}} LESS KELVRA_UNITY_FOLDER_MIN)
+      cmake_path(GET _d PARENT_PATH _d)
+      string(MAKE_C_IDENTIFIER "n_${_d}" _v)
+    endwhile()
+    string(MAKE_C_IDENTIFIER "k_${_d}" _k)
+    if(NOT DEFINED ${_k})
+      set(${_k} 0)
+    endif()
+    set(_i ${${_k}})
+    math(EXPR ${_k} "${_i} + 1")
+    math(EXPR _chunk "${_i} / ${KELVRA_UNITY_BATCH}")
+    string(MAKE_C_IDENTIFIER "${_d}" _name)
+    set_source_files_properties(${_f} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${_name}_${_chunk}")
+  endforeach()
+endfunction()
 
 # moc reads only our own headers: given the Qt and system include folders too, it
 # preprocesses every Qt header a file includes, about thirty times the work, for output that
@@ -57,8 +111,10 @@ function(_kelvra_common_flags target)
     # In a batch every source is an included file, and GCC takes the anonymous-namespace
     # types it uses in a class (coroutine frames holding a lambda among them) for a header's.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${KELVRA_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # The target's name is baked in now; a deferred call reads its variables only when it runs.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _kelvra_unity_groups [[${target}]])")
   endif()
   if(KELVRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

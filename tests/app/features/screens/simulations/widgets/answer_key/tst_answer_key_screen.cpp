@@ -9,6 +9,7 @@
 #include "core/app/app_paths.h"
 #include "core/services/pdf/services/pdf_print_facility.h"
 #include "core/user/age/age_notifier.h"
+#include "core/user/age/age_service.h"
 #include "core/user/guardian/ai_access.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/widgets/custom_app_bar.h"
@@ -287,8 +288,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, allowed);
         const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrr")}), 1);
-        AgeNotifier::instance().update(allowed ? AgeBracket::adult : AgeBracket::under14);
-        GuardianStatusService::instance().clear();
+        // The bracket comes from ana's own birth date on the server, so the session guard's
+        // sign-in work, which may still be syncing the age and the guardian status under
+        // load, lands on the same access instead of undoing an override.
+        const int birthYear = QDate::currentDate().year() - (allowed ? 30 : 12);
+        QVERIFY(m_session.setProfileColumns(Json{{"birth_month", 1}, {"birth_year", birthYear}}));
+        KELVRA_AWAIT(age, AgeService::instance().syncOnStartup());
+        QCOMPARE(age.value(), allowed ? AgeBracket::adult : AgeBracket::under14);
+        KELVRA_AWAIT(status, GuardianStatusService::instance().refresh(true));
         QCOMPARE(AiAccess::allowed(), allowed);
         KeyRouter r;
         SimulationAnswerKeyScreen *screen = r.open(room, {1440, 900});
