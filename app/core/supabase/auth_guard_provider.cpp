@@ -267,6 +267,9 @@ QCoro::Task<> AuthGuardProvider::signedOutEdge(QString sessionUid)
     QPointer<AuthGuardProvider> self = this;
     const QString uid = !m_lastUserId.isEmpty() ? m_lastUserId : sessionUid;
     m_lastUserId.clear();
+    // The account's own pending link goes now, at the edge: a link opened while the wipe
+    // below still runs is the signed-out visitor's, kept for the next sign-in.
+    m_pending.clear();
     if (!uid.isEmpty())
         co_await AccountDataResets::runSignedOutResets(uid);
     AccountStatusService::instance().clear();
@@ -278,7 +281,6 @@ QCoro::Task<> AuthGuardProvider::signedOutEdge(QString sessionUid)
     if (!self)
         co_return;
     m_profile.reset();
-    m_pending.clear();
     m_isPasswordRecovery = false;
     clearNotificationsSafely();
 }
