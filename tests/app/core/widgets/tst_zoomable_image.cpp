@@ -6,6 +6,7 @@
 #include "local_backend/local_backend.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pan_zoom_view.h"
+#include "support/optional_int_metatype.h"
 #include "support/backend_controls.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
@@ -18,7 +19,6 @@
 using namespace kelvra;
 
 Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 const QString kErrorText = QStringLiteral("A figura não carregou. Toque para tentar de novo.");

@@ -1,13 +1,13 @@
 // The practice page's four status lines as tables of the values they are made from.
 
 #include "features/pages/study/study_stats_controller.h"
+#include "support/optional_int_metatype.h"
 #include "support/multi_test.h"
 
 #include <QTest>
 
 using namespace kelvra;
 
-Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 

@@ -7,6 +7,7 @@
 #include "features/screens/study_cycle/models/study_cycle_round_blocks.h"
 #include "features/screens/study_cycle/models/study_cycle_today.h"
 #include "platform/async/clock.h"
+#include "support/optional_int_metatype.h"
 #include "support/multi_test.h"
 
 #include <QTest>

@@ -16,6 +16,7 @@
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/services/study_cycle_calls.h"
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
+#include "support/optional_int_metatype.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 #include "platform/system/notification_presenter.h"
@@ -71,7 +72,6 @@ QCoro::Task<bool> cycleSucceeded(QCoro::Task<std::optional<QString>> task)
 } // namespace
 
 Q_DECLARE_METATYPE(ControllerRefusal)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestCycleControllers : public QObject {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "features/screens/questions/widgets/settings/tab_toggle_tile.h"
 #include "features/screens/questions/widgets/settings/theme_card.h"
 #include "features/screens/questions/widgets/shared/bank_panel_content.h"
+#include "features/screens/questions/widgets/shared/bank_panel_header.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/motion.h"

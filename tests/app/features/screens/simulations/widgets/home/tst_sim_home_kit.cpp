@@ -18,6 +18,7 @@
 #include "platform/async/clock.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
+#include "support/optional_int_metatype.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/scoped_time_zone.h"
