@@ -217,7 +217,7 @@ QWidget *CycleHomeColumn::cardFor(CycleHomeCard card, const CycleHomeData &data,
     case CycleHomeCard::firstUseTip: made = new CycleFirstUseTip(r, actions.onHowItWorks); break;
     case CycleHomeCard::roundStrip: made = new CycleRoundStrip(r, data, m_roomy); break;
     case CycleHomeCard::nowCard: {
-        CycleNowCardInput in{*data.now(), actions};
+        CycleNowCardInput in{*data.now(), actions, false, false, false, std::nullopt};
         in.restDay = data.today() && data.today()->isRestDay;
         in.windowsOver = data.today() && data.today()->windowsOver;
         in.roomy = m_roomy;

@@ -18,6 +18,7 @@
 #include "support/multi_test.h"
 
 #include <QMenu>
+#include <algorithm>
 #include <QTest>
 
 using namespace kelvra;
@@ -109,11 +110,21 @@ private slots:
         QCOMPARE(menuTexts(phone), (QStringList{"Meus horários", "Novo ciclo", "Biblioteca de ciclos", "Preferências", "Arquivados",
                                                "Como funciona"}));
         QCOMPARE(menuTexts(desktop), (QStringList{"Biblioteca de ciclos", "Como funciona", "Preferências", "Arquivados", "Atualizar"}));
-        const QList<QWidget *> actions = screen->appBar()->bar()->desktopActionButtons();
-        QCOMPARE(actions.size(), 3);
-        QCOMPARE(actions.at(2)->accessibleName().contains(QStringLiteral("Novo ciclo")) || actions.at(2)->isEnabled(), true);
         delete phone;
         delete desktop;
+        // The feature bar's "Novo ciclo" is off while the cycle controller writes. The
+        // engine holds the write's reply back (real time on its side) so the busy span shows.
+        const auto newCycle = [&]() -> QWidget * {
+            const QList<QWidget *> buttons = screen->appBar()->bar()->desktopActionButtons();
+            return buttons.size() == 3 ? buttons.at(2) : nullptr;
+        };
+        QVERIFY(newCycle() && newCycle()->isEnabled());
+        QVERIFY(m_world.sheets().cycle().delayProcedure(QStringLiteral("set_study_group_active"), 1500));
+        const QString groupId = screen->cycleController()->groups().first().id;
+        TaskResult<bool> write = startTask(screen->cycleController()->setGroupActive(groupId, true));
+        QTRY_VERIFY(newCycle() && !newCycle()->isEnabled());
+        QVERIFY(waitUntil([&] { return write.finished(); }, 10000));
+        QTRY_VERIFY(newCycle() && newCycle()->isEnabled());
     }
 
     // The demo round: study opens the timer on the block, "Já fiz" credits it and offers
@@ -177,6 +188,51 @@ private slots:
         }
         QVERIFY2(said.first().startsWith(QStringLiteral("Bloco foi pro fim da fila.")), qPrintable(said.join(" | ")));
         QCOMPARE(said.last(), QStringLiteral("Bloco fora desta rodada: era o 3º adiamento."));
+    }
+
+    // A block postponed before asks why; each answer other than "Só adiar de novo" runs
+    // its own write instead of a postponement and says what happened.
+    void skipReasonBranches_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("split") << "Muito grande, divide em dois" << "split_study_block" << "Dividido em dois blocos menores.";
+        QTest::newRow("questions") << "Trocar pra questões" << "set_study_block" << "Agora o bloco é de questões.";
+        QTest::newRow("known") << "Já sei esse" << "set_study_topic_state" << "Foi para revisão. A primeira é em 2 semanas.";
+        QTest::newRow("drop") << "Tirar desta rodada" << "set_study_block_status" << "Saiu desta rodada. Ele volta numa próxima.";
+    }
+    void skipReasonBranches()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, procedure);
+        QFETCH(QString, toast);
+        QVERIFY(m_world.start());
+        StudyCycleScreen *screen = m_world.open(390);
+        QVERIFY(screen);
+        StudyBlockController &blocks = *screen->blockController();
+        std::optional<StudyBlock> block;
+        for (const StudyBlock &b : blocks.roundBlocks()->blocks)
+            if (b.status == BlockStatus::pending && !b.topicImplicit && b.intent != BlockIntent::questoes && b.plannedSeconds > 1799)
+                block = b;
+        QVERIFY(block);
+        auto skipped = runTask(blocks.skip(block->id));
+        QVERIFY(skipped.finished() && skipped.value());
+        QTRY_VERIFY(blocks.blockById(block->id) && blocks.blockById(block->id)->skipCount == 1);
+        m_world.clearLog();
+        runCycleAction(screen->actions().onSkip, *blocks.blockById(block->id));
+        RoundSheetOption *chosen = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (RoundSheetOption *o : m_world.window()->findChildren<RoundSheetOption *>())
+                if (o->isVisible() && o->option().title == option)
+                    chosen = o;
+            return chosen != nullptr;
+        }, 5000));
+        closePlanningSheet(chosen, chosen->option().value);
+        QVERIFY(m_world.waitForToasts(1));
+        QCOMPARE(m_world.toastTexts().last(), toast);
+        QCOMPARE(m_world.sent(procedure).size(), size_t(1));
+        QVERIFY(m_world.sent(QStringLiteral("skip_study_block")).empty());
     }
 
     // The prompt is a sheet below 700 px and a dialog from there; "Hoje não dá" sends 0,
