@@ -38,7 +38,7 @@ constexpr char32_t kScreenLibraryGlyph = 0xE100;   // library
 constexpr char32_t kScreenHowGlyph = 0xE082;       // circle-help
 constexpr char32_t kScreenPrefsGlyph = 0xE245;     // settings-2
 constexpr char32_t kScreenArchiveGlyph = 0xE041;   // archive
-constexpr char32_t kScreenRefreshGlyph = 0xE145;   // refresh-cw
+constexpr char32_t kCycleMenuRefreshGlyph = 0xE145;   // refresh-cw
 constexpr int kScreenMenuIcon = 16;
 constexpr char kScreenMenuStyle[] =
     "QMenu{background:#242424;border:1px solid #3D3D3D;border-radius:10px;padding:6px;color:white;}"
@@ -60,7 +60,7 @@ char32_t menuGlyph(StudyCycleScreen::MenuItem item)
     case StudyCycleScreen::MenuItem::howItWorks: return kScreenHowGlyph;
     case StudyCycleScreen::MenuItem::preferences: return kScreenPrefsGlyph;
     case StudyCycleScreen::MenuItem::archived: return kScreenArchiveGlyph;
-    case StudyCycleScreen::MenuItem::refresh: return kScreenRefreshGlyph;
+    case StudyCycleScreen::MenuItem::refresh: return kCycleMenuRefreshGlyph;
     }
     return kScreenCycleGlyph;
 }

@@ -3,7 +3,6 @@
 #include "core/user/streak/streak_service.h"
 #include "core/widgets/streak_sheet.h"
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
-#include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/screens/study_cycle/utils/block_tool_route.h"
 #include "features/screens/study_cycle/utils/cycle_screen_watch.h"
 #include "features/screens/study_cycle/widgets/mastery_checkin_sheet.h"
@@ -134,13 +133,6 @@ void openTimerForTopic(QWidget *context, const StudyTopicRef &topic, std::option
 void openTimerForBlock(QWidget *context, const StudyBlock &block)
 {
     openTimerForTopic(context, StudyTopicRef::fromBlock(block), block.remainingMinutes());
-}
-
-std::optional<QString> blockToolRoute(const StudyBlock &block)
-{
-    const StudyCycleStatePtr &state = StudyCycleService::instance().state();
-    const std::optional<StudyCycleGroup> group = state ? state->groupById(block.groupId) : std::nullopt;
-    return blockToolRoute(block, group ? group->focusKind : QString());
 }
 
 void openBlockTool(QWidget *context, const StudyBlock &block)

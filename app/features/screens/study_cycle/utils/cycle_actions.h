@@ -7,6 +7,7 @@
 #include "features/screens/study_cycle/models/study_block.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
 #include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "features/screens/study_cycle/utils/block_tool_route.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -40,8 +41,7 @@ void openTimerForTopic(QWidget *context, const StudyTopicRef &topic, std::option
 // The block's topic with its remaining minutes as the target.
 void openTimerForBlock(QWidget *context, const StudyBlock &block);
 
-// The practice tool of the block's intent, its group looked up in the cycle held now.
-[[nodiscard]] std::optional<QString> blockToolRoute(const StudyBlock &block);
+// Pushes the block's practice tool (blockToolRoute) when it has one.
 void openBlockTool(QWidget *context, const StudyBlock &block);
 
 // Pushes a route from the screen without waiting for it to close.

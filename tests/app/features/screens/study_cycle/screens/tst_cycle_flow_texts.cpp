@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
-StudyCreditResult credit(int minutes, int xp, std::initializer_list<const char *> flags = {}, int streak = 0)
+StudyCreditResult flowCredit(int minutes, int xp, std::initializer_list<const char *> flags = {}, int streak = 0)
 {
     StudyCreditResult c;
     c.minutes = minutes;
@@ -41,23 +41,23 @@ StudyCreditResult credit(int minutes, int xp, std::initializer_list<const char *
 
 class TestCycleFlowTexts : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void creditMessages_data()
     {
         QTest::addColumn<std::optional<StudyCreditResult>>("credit");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no credit") << std::optional<StudyCreditResult>() << QStringLiteral("50 min registrados. XP só conta com o cronômetro.");
-        QTest::newRow("round closed with xp") << std::optional(credit(25, 40, {"round", "mastered", "streak"}, 4))
+        QTest::newRow("round closed with xp") << std::optional(flowCredit(25, 40, {"round", "mastered", "streak"}, 4))
                                               << QStringLiteral("25 min registrados. Rodada fechada 🏆. +40 XP");
-        QTest::newRow("mastery before pass") << std::optional(credit(30, 0, {"mastered", "pass"}))
+        QTest::newRow("mastery before pass") << std::optional(flowCredit(30, 0, {"mastered", "pass"}))
                                              << QStringLiteral("30 min registrados. Conteúdo dominado 🏅.");
-        QTest::newRow("pass") << std::optional(credit(30, 12, {"pass"}))
+        QTest::newRow("pass") << std::optional(flowCredit(30, 12, {"pass"}))
                               << QStringLiteral("30 min registrados. Conteúdo concluído nesta passada ✅. +12 XP");
-        QTest::newRow("streak of days") << std::optional(credit(20, 0, {"streak"}, 6))
+        QTest::newRow("streak of days") << std::optional(flowCredit(20, 0, {"streak"}, 6))
                                         << QStringLiteral("20 min registrados. Ofensiva de 6 dias 🔥.");
-        QTest::newRow("streak zero") << std::optional(credit(20, 0, {"streak"}, 0)) << QStringLiteral("20 min registrados. Ofensiva mantida 🔥.");
-        QTest::newRow("timer credit without xp") << std::optional(credit(45, 0)) << QStringLiteral("45 min registrados.");
-        QTest::newRow("manual without xp") << std::optional(credit(45, 0, {"manual"}))
+        QTest::newRow("streak zero") << std::optional(flowCredit(20, 0, {"streak"}, 0)) << QStringLiteral("20 min registrados. Ofensiva mantida 🔥.");
+        QTest::newRow("timer credit without xp") << std::optional(flowCredit(45, 0)) << QStringLiteral("45 min registrados.");
+        QTest::newRow("manual without xp") << std::optional(flowCredit(45, 0, {"manual"}))
                                            << QStringLiteral("45 min registrados. XP só conta com o cronômetro.");
     }
     void creditMessages()

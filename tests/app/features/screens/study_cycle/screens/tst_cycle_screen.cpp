@@ -8,6 +8,7 @@
 #include "app/features/screens/study_cycle/screens/cycle_screen_world.h"
 #include "core/widgets/custom_app_bar.h"
 #include "core/widgets/desktop_dialog_option.h"
+#include "core/widgets/planning/planning_chip.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/screens/cycle_home_layouts.h"
 #include "features/screens/study_cycle/screens/cycle_screen_app_bar.h"
@@ -48,7 +49,7 @@ QStringList menuTexts(QMenu *menu)
 
 class TestCycleScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void cleanup() { m_world.stop(); }
 
     void bodyAndBarFollowTheirWidths_data()
