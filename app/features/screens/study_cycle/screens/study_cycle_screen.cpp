@@ -200,6 +200,16 @@ StudyCycleScreen::~StudyCycleScreen()
     }
 }
 
+StudyCycleController *StudyCycleScreen::cycleController() const
+{
+    return m_cycle.data();
+}
+
+StudyBlockController *StudyCycleScreen::blockController() const
+{
+    return m_blocks.data();
+}
+
 StudyCycleMobileScreen *StudyCycleScreen::mobileLayout() const
 {
     return qobject_cast<StudyCycleMobileScreen *>(m_content.data());

@@ -41,8 +41,8 @@ public:
     explicit StudyCycleScreen(QWidget *parent = nullptr);
     ~StudyCycleScreen() override;
 
-    [[nodiscard]] StudyCycleController *cycleController() const { return m_cycle; }
-    [[nodiscard]] StudyBlockController *blockController() const { return m_blocks; }
+    [[nodiscard]] StudyCycleController *cycleController() const;
+    [[nodiscard]] StudyBlockController *blockController() const;
     [[nodiscard]] CycleListenableAppBar *appBar() const { return m_appBar; }
     // What the body shows now: the spinner, the load-failed view or a layout.
     [[nodiscard]] QWidget *bodyContent() const { return m_content; }
