@@ -23,7 +23,7 @@
 #include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
-#include "features/screens/study_cycle/widgets/cycle_distribution_sheet.h"
+#include "features/screens/study_cycle/screens/study_cycle_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/screens/timer/history/screens/history_screen.h"
 #include "features/screens/timer/screens/timer_screen.h"
@@ -132,12 +132,9 @@ QWidget *publicAchievements(const RouteState &s)
     return guarded(new PublicAchievementsScreen(s.pathParameter(QStringLiteral("username"))));
 }
 
-// The cycle screen has not landed; its placeholder leads on to the distribution and the preferences.
-QWidget *studyCyclePlaceholder(const RouteState &)
+QWidget *studyCycleHome(const RouteState &)
 {
-    auto *page = new PlaceholderScreen(QStringLiteral("StudyCycleScreen"), QStringLiteral("Ciclo de Estudos"), PlaceholderScreen::Frame::page);
-    addCyclePlanningLinks(page);
-    return guarded(page);
+    return new SafeBackGuard(new StudyCycleScreen, QStringLiteral("/hoje"));
 }
 
 // The profile page has not landed; its placeholder leads on to that user's achievements.
@@ -278,7 +275,7 @@ std::vector<Route> appRoutes()
          .routes = {{.path = "history", .builder = [](const RouteState &) -> QWidget * {
                          return new SafeBackGuard(new HistoryScreen, QStringLiteral("/hoje"));
                      }}}},
-        {.path = "/ciclo-de-estudos", .builder = studyCyclePlaceholder,
+        {.path = "/ciclo-de-estudos", .builder = studyCycleHome,
          .routes = {{.path = "dashboard", .builder = screen("StudyCycleDashboardScreen", "Painel do ciclo", [](const RouteState &s) {
                          return QStringList{QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(s.queryParameter("range"))),
                                             QStringLiteral("grupo: ") + s.queryParameter("group")};

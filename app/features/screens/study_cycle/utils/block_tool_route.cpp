@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/utils/block_tool_route.h"
 
 #include "features/screens/questions/models/query_component.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
 
 namespace kelvra {
 
@@ -13,6 +14,13 @@ std::optional<QString> blockToolRoute(const StudyBlock &block, const QString &gr
     case BlockIntent::simulado: return QStringLiteral("/simulations");
     default: return std::nullopt;
     }
+}
+
+std::optional<QString> blockToolRoute(const StudyBlock &block)
+{
+    const StudyCycleStatePtr &state = StudyCycleService::instance().state();
+    const std::optional<StudyCycleGroup> group = state ? state->groupById(block.groupId) : std::nullopt;
+    return blockToolRoute(block, group ? group->focusKind : QString());
 }
 
 } // namespace kelvra

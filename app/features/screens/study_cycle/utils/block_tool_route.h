@@ -12,5 +12,7 @@ namespace kelvra {
 
 // groupFocusKind: the focus kind of the block's group ("enem", "custom", …).
 [[nodiscard]] std::optional<QString> blockToolRoute(const StudyBlock &block, const QString &groupFocusKind);
+// The same with the group looked up in the cycle the service holds now (not "enem" without one).
+[[nodiscard]] std::optional<QString> blockToolRoute(const StudyBlock &block);
 
 } // namespace kelvra

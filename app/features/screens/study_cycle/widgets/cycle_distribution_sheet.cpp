@@ -11,7 +11,9 @@
 #include "features/screens/study_cycle/widgets/cycle_preferences_sheet.h"
 #include "features/screens/study_cycle/widgets/distribution_panel.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
+#include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 #include "platform/async/async.h"
+#include "platform/ui/sheet_route.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,9 +24,14 @@ namespace kelvra {
 
 namespace {
 
-constexpr int kDistSheetDialogWidth = 1000;
-constexpr int kDistSheetInset = 12;
-constexpr ui::Rgba kDistSheetGold{0xFFECC855};
+constexpr int kDistSheetDialogWidth = 760;
+constexpr qreal kDistSheetTitlePx = 17;
+constexpr qreal kDistSheetInitial = 0.85;
+constexpr qreal kDistSheetMin = 0.25;
+constexpr qreal kDistSheetMax = 0.95;
+constexpr char kDistSheetSubtitle[] = "Quanto da rodada vai para cada matéria, e por quê.";
+constexpr char kDistSheetDialogSubtitle[] =
+    "Quanto da rodada vai para cada matéria, e por quê. Peso e dificuldade mudam no formulário da matéria.";
 
 QString distSheetTitle(const StudyCycleController *controller)
 {
@@ -81,26 +88,34 @@ QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleControl
     QPointer<StudyCycleController> heldController(controller);
     QPointer<StudyBlockController> heldBlocks(blocks);
     const QString title = distSheetTitle(controller);
-    std::function<QWidget *(bool)> builder = [heldController, heldBlocks, title](bool asDialog) -> QWidget * {
-        auto *view = new CycleDistributionView(heldController, heldBlocks);
-        if (asDialog) {
+    if (DesktopDialog::applies(context)) {
+        (void)co_await DesktopDialog::show(context, [heldController, heldBlocks, title]() -> QWidget * {
             DesktopDialogOptions options;
             options.icon = cyclehome::glyph::PieChart;
-            options.accent = kDistSheetGold.color();
+            options.accent = cyclehome::Purple.color();
             options.title = title;
-            options.body = view;
+            options.subtitle = QString::fromUtf8(kDistSheetDialogSubtitle);
+            options.body = new CycleDistributionView(heldController, heldBlocks);
             options.maxWidth = kDistSheetDialogWidth;
             return new DesktopDialog(options);
-        }
-        auto *header = planning::label(title, planning::text::Title, ui::color::TextPrimary.color(), ui::FontWeight::Bold);
-        return new PlanningSheetFrame(header, view, nullptr,
-                                      {.grabBar = true, .padding = 16, .margin = kDistSheetInset, .border = true});
-    };
-    PlanningPresentation presentation;
-    presentation.label = title;
-    presentation.framedDialog = true;
-    presentation.sheetMaxHeight = 0.92;
-    (void)co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
+        });
+        co_return;
+    }
+    auto *header = new QWidget;
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(ui::space::Px4);
+    headerColumn->addWidget(planning::label(title, kDistSheetTitlePx, ui::color::TextPrimary.color(), ui::FontWeight::ExtraBold));
+    headerColumn->addWidget(planning::label(QString::fromUtf8(kDistSheetSubtitle), planning::text::Body, planning::SecondaryText.color()));
+    auto *frame = new PlanningSheetFrame(header, new CycleDistributionView(heldController, heldBlocks), nullptr,
+                                         {.grabBar = true, .padding = 16, .margin = 0, .border = false, .allCorners = false});
+    ui::SheetOptions options;
+    options.barrierLabel = title;
+    options.extent = ui::SheetExtent{kDistSheetInitial, kDistSheetMin, kDistSheetMax};
+    ui::SheetRoute *route = ui::SheetRoute::show(context, frame, options);
+    // Taken before the first suspension: the route deletes itself once it has closed.
+    QCoro::Task<QVariant> result = route->result();
+    (void)co_await std::move(result);
 }
 
 void addCyclePlanningLinks(PlaceholderScreen *page)
