@@ -355,7 +355,9 @@ private:
         const QString name = m_name->text().trimmed();
         auto handler = m_handlers.onRename;
         QPointer<LigaManageBody> self(this);
-        const bool ok = co_await runHandler([handler, name]() { return handler(name); });
+        // Named: GCC 12 may destroy a temporary std::function argument of a co_await twice.
+        std::function<QCoro::Task<>()> work = [handler, name]() { return handler(name); };
+        const bool ok = co_await runHandler(std::move(work));
         if (self && ok)
             ligaCloseSheet(this);
     }

@@ -83,16 +83,20 @@ QCoro::Task<std::optional<int>> askTodayMinutes(QWidget *context, std::optional<
     const QList<int> choices = minutesChoiceList();
     QVariant answer;
     if (DesktopDialog::applies(context)) {
-        answer = co_await DesktopDialog::show(context, [choices, currentOverride]() -> QWidget * {
+        // Named builders: GCC 12 may destroy a temporary std::function argument of a
+        // co_await twice (docs/architecture.md, coroutine pitfalls).
+        std::function<QWidget *()> builder = [choices, currentOverride]() -> QWidget * {
             return new TodayMinutesDialog(choices, currentOverride);
-        });
+        };
+        answer = co_await DesktopDialog::show(context, std::move(builder));
     } else {
         PlanningPresentation presentation;
         presentation.label = QString::fromUtf8(kMinutesTitle);
         presentation.sheetMaxWidth = kMinutesSheetWidth;
-        answer = co_await presentPlanningSheet(
-            context, [choices, currentOverride](bool) -> QWidget * { return new TodayMinutesSheet(choices, currentOverride); },
-            presentation);
+        std::function<QWidget *(bool)> builder = [choices, currentOverride](bool) -> QWidget * {
+            return new TodayMinutesSheet(choices, currentOverride);
+        };
+        answer = co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
     }
     if (answer.typeId() != QMetaType::Int)
         co_return std::nullopt;

@@ -89,7 +89,9 @@ QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleControl
     QPointer<StudyBlockController> heldBlocks(blocks);
     const QString title = distSheetTitle(controller);
     if (DesktopDialog::applies(context)) {
-        (void)co_await DesktopDialog::show(context, [heldController, heldBlocks, title]() -> QWidget * {
+        // A named builder: GCC 12 may destroy a temporary std::function argument of a
+        // co_await twice, which here dropped the QPointers' shared count early.
+        std::function<QWidget *()> builder = [heldController, heldBlocks, title]() -> QWidget * {
             DesktopDialogOptions options;
             options.icon = cyclehome::glyph::PieChart;
             options.accent = cyclehome::Purple.color();
@@ -98,7 +100,8 @@ QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleControl
             options.body = new CycleDistributionView(heldController, heldBlocks);
             options.maxWidth = kDistSheetDialogWidth;
             return new DesktopDialog(options);
-        });
+        };
+        (void)co_await DesktopDialog::show(context, std::move(builder));
         co_return;
     }
     auto *header = new QWidget;
