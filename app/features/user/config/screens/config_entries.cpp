@@ -253,7 +253,7 @@ QList<QWidget *> supportTiles(ConfigController &controller)
                       .title = QStringLiteral("Contatar suporte"),
                       .subtitle = supportEmailAddress(),
                       .chevron = true},
-                     [c](QWidget *tile) { fireAndForget(SupportBottomSheet::show(tile, c), "support form"); }),
+                     [c](QWidget *tile) { fireAndForget(SupportBottomSheet::present(tile, c), "support form"); }),
             tappable({.icon = config_glyph::Help,
                       .title = QStringLiteral("Central de ajuda"),
                       .subtitle = helpCentreLabel(),

@@ -148,7 +148,7 @@ QString SupportBottomSheet::mailLink(const QString &address, const QString &subj
            + encodeComponent(body);
 }
 
-QCoro::Task<> SupportBottomSheet::show(QWidget *context, QPointer<ConfigController> controller)
+QCoro::Task<> SupportBottomSheet::present(QWidget *context, QPointer<ConfigController> controller)
 {
     if (!context)
         co_return;

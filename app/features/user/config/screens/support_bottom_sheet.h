@@ -32,7 +32,7 @@ public:
     static constexpr int kDialogMaxWidth = 600;
 
     // The controller gives the signed-in user at send time; none reads as signed out.
-    static QCoro::Task<> show(QWidget *context, QPointer<ConfigController> controller);
+    static QCoro::Task<> present(QWidget *context, QPointer<ConfigController> controller);
 
     SupportBottomSheet(bool dialog, QPointer<ConfigController> controller, QWidget *parent = nullptr);
 

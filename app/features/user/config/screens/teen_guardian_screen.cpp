@@ -61,6 +61,11 @@ TeenGuardianScreen::TeenGuardianScreen(QWidget *parent)
 
 TeenGuardianScreen::~TeenGuardianScreen() = default;
 
+TeenInviteCard *TeenGuardianScreen::inviteCard() const
+{
+    return m_invite;
+}
+
 bool TeenGuardianScreen::isLoading() const
 {
     return !m_controller->status().has_value();

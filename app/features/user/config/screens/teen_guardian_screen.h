@@ -36,7 +36,7 @@ public:
     // The cards' titles in the order of the layout: the list's order, or the left column
     // then the right one.
     [[nodiscard]] QStringList cardTitles() const;
-    [[nodiscard]] TeenInviteCard *inviteCard() const { return m_invite; }
+    [[nodiscard]] TeenInviteCard *inviteCard() const;
     [[nodiscard]] ui::PullToRefresh *pull() const { return m_pull; }
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
 

@@ -82,11 +82,12 @@ void TeenInviteCard::render()
     m_statusText.clear();
     if (!showsForm()) {
         const QString to = m_invite->emailMasked.value_or(QStringLiteral("o seu responsável"));
-        m_statusText = m_invite->emailFailed
-                           ? QStringLiteral("O e-mail para ") + to + QStringLiteral(" não saiu. Toque em reenviar.")
-                           : QStringLiteral("Mandamos o link para ") + to + QStringLiteral(". Ele vale até ")
-                                 + formatShortDay(m_invite->expiresAt)
-                                 + QStringLiteral(". Peça para o seu responsável abrir e confirmar (olhe o spam também).");
+        if (m_invite->emailFailed)
+            m_statusText = QStringLiteral("O e-mail para ") + to + QStringLiteral(" não saiu. Toque em reenviar.");
+        else
+            m_statusText = QStringLiteral("Mandamos o link para ") + to + QStringLiteral(". Ele vale até ")
+                           + formatShortDay(m_invite->expiresAt)
+                           + QStringLiteral(". Peça para o seu responsável abrir e confirmar (olhe o spam também).");
         column->addWidget(teenCardText(m_statusText));
         auto *buttons = new QWidget;
         auto *flow = new ui::FlowLayout(ui::space::GapSmall, buttons);

@@ -268,7 +268,7 @@ void TestConfigKit::supportFormByWidth()
     window.resize(width, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto shown = test::startTask(SupportBottomSheet::show(&window, nullptr));
+    auto shown = test::startTask(SupportBottomSheet::present(&window, nullptr));
     SupportBottomSheet *form = nullptr;
     QTRY_VERIFY((form = window.findChild<SupportBottomSheet *>()) != nullptr);
     QCOMPARE(form->isDialog(), dialog);

@@ -7,6 +7,7 @@
 
 #include "config_test_support.h"
 #include "core/motion/debug_unlock.h"
+#include "core/utils/licenses.h"
 #include "core/user/age/age_notifier.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_app_bar.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace kelvra;
 using kelvra::test::LocalSession;
@@ -313,7 +315,7 @@ void TestConfigScreens::switchSurvivesANewScreen()
 
 void TestConfigScreens::fiveQuickTapsUnlock()
 {
-    const ScopedFixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(12, 0), Qt::UTC));
+    ScopedFixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(12, 0), Qt::UTC));
     QVERIFY(student("kaka", 17));
     ConfigScreen *screen = open(QStringLiteral("/config"), {390, 844});
     QVERIFY(screen);
