@@ -39,31 +39,36 @@ QCoro::Task<> AccountDangerZone::confirmLogout(QWidget *context, ConfigControlle
             goToSignIn(page);
         co_return QVariant(true);
     };
-    (void)co_await CustomDialog::show(context, config_glyph::LogOut, std::move(leave), QStringLiteral("Sair da conta"),
-                                      {.subtitle = QStringLiteral("Tem certeza que deseja sair? Você precisará fazer login novamente."),
-                                       .iconColor = ui::color::Danger.color(),
-                                       .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar")}});
+    // Named before the wait: temporaries inside a co_await expression are not safe here.
+    CustomDialogOptions options{.subtitle = QStringLiteral("Tem certeza que deseja sair? Você precisará fazer login novamente."),
+                                .iconColor = ui::color::Danger.color(),
+                                .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar")}};
+    QString title = QStringLiteral("Sair da conta");
+    QCoro::Task<QVariant> shown = CustomDialog::show(context, config_glyph::LogOut, std::move(leave), std::move(title), std::move(options));
+    (void)co_await std::move(shown);
 }
 
 QCoro::Task<> AccountDangerZone::confirmDeleteAccount(QWidget *context, ConfigController &controller)
 {
     const QPointer<QWidget> page(context);
     const QPointer<ConfigController> c(&controller);
-    const std::optional<bool> go = co_await CustomDialog::show<bool>(
-        context, config_glyph::Trash,
-        DialogAction{.label = QStringLiteral("Sim, continuar"), .callback = DialogAction::returning(true), .destructive = true},
-        QStringLiteral("Excluir conta?"),
-        {.subtitle = QStringLiteral("Esta ação é irreversível. Todos os seus dados serão apagados para sempre: respostas, "
-                                    "simulados, streak, conquistas e histórico."),
-         .iconColor = ui::color::Danger.color(),
-         .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar"), .callback = DialogAction::returning(false)}});
+    DialogAction proceed{.label = QStringLiteral("Sim, continuar"), .callback = DialogAction::returning(true), .destructive = true};
+    CustomDialogOptions options{
+        .subtitle = QStringLiteral("Esta ação é irreversível. Todos os seus dados serão apagados para sempre: respostas, "
+                                   "simulados, streak, conquistas e histórico."),
+        .iconColor = ui::color::Danger.color(),
+        .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar"), .callback = DialogAction::returning(false)}};
+    QString title = QStringLiteral("Excluir conta?");
+    QCoro::Task<std::optional<bool>> asked =
+        CustomDialog::show<bool>(context, config_glyph::Trash, std::move(proceed), std::move(title), std::move(options));
+    const std::optional<bool> go = co_await std::move(asked);
     if (go != true || !page)
         co_return;
 
-    ui::DialogOptions options;
-    options.dismissible = false;
-    options.maxWidth = ConfigTypedConfirm::kMaxWidth;
-    ui::DialogRoute *route = ui::DialogRoute::show(page, new ConfigTypedConfirm, options);
+    ui::DialogOptions typedOptions;
+    typedOptions.dismissible = false;
+    typedOptions.maxWidth = ConfigTypedConfirm::kMaxWidth;
+    ui::DialogRoute *route = ui::DialogRoute::show(page, new ConfigTypedConfirm, typedOptions);
     // Taken before the first suspension: the route deletes itself once it has closed.
     QCoro::Task<QVariant> result = route->result();
     const QVariant confirmed = co_await std::move(result);

@@ -12,6 +12,7 @@
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "support/event_wait.h"
 #include "support/local_session.h"
 
 #include <QScrollArea>
@@ -84,6 +85,9 @@ inline bool linkGuardian(LocalSession &session, const QString &uid, const Json &
 // Scrolls every scroll area around the widget so that it is in view, then clicks it.
 inline void tap(QWidget *w)
 {
+    // A page built a moment ago may still wait for its first layout.
+    (void)waitUntil([w] { return w->isVisible() && !w->size().isEmpty(); }, 2000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
         if (auto *area = qobject_cast<QScrollArea *>(p))
             area->ensureWidgetVisible(w, 0, 24);

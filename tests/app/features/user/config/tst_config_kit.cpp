@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTest>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -174,8 +175,11 @@ void TestConfigKit::typedWord()
     QCOMPARE(ConfigTypedConfirm::accepts(typed), accepted);
     ConfigTypedConfirm dialog;
     QVERIFY(!dialog.deleteButton()->isEnabled());
-    // The button follows each keystroke.
-    QTest::keyClicks(dialog.field(), typed);
+    // The button follows each keystroke (accented letters included, which QTest cannot type).
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(dialog.field(), &press);
+    }
     QCOMPARE(dialog.deleteButton()->isEnabled(), accepted);
 }
 
@@ -235,6 +239,7 @@ void TestConfigKit::supportChecksAndCap()
     QVERIFY(form.subjectError()->isVisibleTo(&form));
 
     form.messageField()->setPlainText(QString(499, QLatin1Char('a')));
+    form.messageField()->moveCursor(QTextCursor::End);
     QTest::keyClicks(form.messageField(), QStringLiteral("bc"));
     QCOMPARE(form.messageField()->toPlainText().size(), SupportBottomSheet::kMaxMessage);
     QVERIFY(form.messageField()->toPlainText().endsWith(QStringLiteral("ab")));

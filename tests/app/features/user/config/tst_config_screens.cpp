@@ -429,7 +429,7 @@ void TestConfigScreens::deletionDialogs()
     };
     ConfigTypedConfirm *typed = secondDialog();
     QVERIFY(typed);
-    QTRY_VERIFY(typed->field()->hasFocus());
+    QTRY_COMPARE(typed->field()->window()->focusWidget(), static_cast<QWidget *>(typed->field()));
     // A tap outside does not close it; "Cancelar" does and leaves everything as it was.
     QTest::mouseClick(m_nav->windowHandle(), Qt::LeftButton, {}, QPoint(8, 8));
     QVERIFY(m_nav->findChild<ConfigTypedConfirm *>());
