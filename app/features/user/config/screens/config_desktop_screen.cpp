@@ -142,6 +142,8 @@ ConfigDesktopScreen::ConfigDesktopScreen(ConfigController &controller, QWidget *
     itemsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     itemsScroll->viewport()->setAutoFillBackground(false);
     itemsScroll->setWidget(itemsBox);
+    // The scroll area turns the fill on; the sidebar paints its own background.
+    itemsBox->setAutoFillBackground(false);
     side->addWidget(itemsScroll, 1);
     m_logout = new ConfigSidebarItem(config_glyph::LogOut, QStringLiteral("Sair da conta"), true);
     m_logout->onPressed = [this, c = QPointer<ConfigController>(&controller)] {

@@ -124,7 +124,7 @@ private Q_SLOTS:
 private:
     bool student(const char *name, int age);
     ConfigScreen *open(const QString &location, QSize size);
-    void pictures(const QString &name);
+    void pictures(const QString &name, bool desktopOnly = false);
 
     LocalSession m_session;
     std::unique_ptr<Navigator> m_nav;
@@ -158,12 +158,15 @@ ConfigScreen *TestConfigScreens::open(const QString &location, QSize size)
     return screen;
 }
 
-void TestConfigScreens::pictures(const QString &name)
+// desktopOnly: the phone width would swap the layout (and reset the desktop page).
+void TestConfigScreens::pictures(const QString &name, bool desktopOnly)
 {
     if (!test::snapshotsWanted())
         return;
     const QSize before = m_nav->size();
     for (const QSize &size : kSizes) {
+        if (desktopOnly && size.width() < ConfigScreen::kDesktopFrom)
+            continue;
         m_nav->resize(size);
         test::snapshotAt(m_nav.get(), QStringLiteral("%1-%2").arg(name).arg(size.width()));
     }
@@ -215,7 +218,7 @@ void TestConfigScreens::desktopPagesAndReopening()
     QVERIFY(desktop->items().first()->isSelected());
     QTRY_COMPARE(tileTitled(desktop, QStringLiteral("E-mail"))->subtitle(), LocalSession::email("gabi"));
     QCOMPARE(tileTitled(desktop, QStringLiteral("Login via"))->subtitle(), QStringLiteral("E-mail"));
-    pictures(QStringLiteral("config-account"));
+    pictures(QStringLiteral("config-account"), true);
 
     const QList<std::tuple<QString, QString, QString>> pages{
         {QStringLiteral("Notificações"), QStringLiteral("notifications"), QStringLiteral("Resumo semanal")},
@@ -231,7 +234,7 @@ void TestConfigScreens::desktopPagesAndReopening()
         QVERIFY(itemLabelled(desktop, label)->isSelected());
         QCOMPARE(int(std::count_if(desktop->items().cbegin(), desktop->items().cend(), [](auto *i) { return i->isSelected(); })), 1);
         if (key != QLatin1String("privacy") && key != QLatin1String("support"))
-            pictures(QStringLiteral("config-") + key);
+            pictures(QStringLiteral("config-") + key, true);
     }
     // Across the phone width and back, and on reopening, the pages start at "Conta".
     m_nav->resize(500, 800);
