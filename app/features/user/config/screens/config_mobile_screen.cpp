@@ -65,6 +65,8 @@ ConfigMobileScreen::ConfigMobileScreen(ConfigController &controller, QWidget *pa
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(list);
+    // The scroll area turns the fill on; the settings screen paints the page behind.
+    list->setAutoFillBackground(false);
     root->addWidget(m_scroll, 1);
 }
 

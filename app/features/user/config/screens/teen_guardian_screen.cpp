@@ -183,6 +183,9 @@ void TeenGuardianScreen::rebuild()
         m_cards << card;
     }
     m_scroll->setWidget(content);
+    // The scroll area turns the fill on; the page paints its own background.
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
 }
 
 void TeenGuardianScreen::park()
