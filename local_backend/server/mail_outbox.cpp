@@ -9,13 +9,24 @@
 
 namespace kelvra::backend {
 
-void MailOutbox::send(const OutgoingMail &mail, const QDateTime &now)
+void MailOutbox::refuseNext(int count, QString kind)
 {
+    m_refusals = std::max(0, count);
+    m_refusedKind = std::move(kind);
+}
+
+bool MailOutbox::send(const OutgoingMail &mail, const QDateTime &now)
+{
+    if (m_refusals > 0 && (m_refusedKind.isEmpty() || m_refusedKind == mail.kind)) {
+        --m_refusals;
+        return false;
+    }
     m_db.exec(QStringLiteral("INSERT INTO mail_outbox(to_email, kind, subject, body, link, code, sent_at) VALUES(?,?,?,?,?,?,?)"),
               {mail.to, mail.kind, mail.subject, mail.body, mail.link.isEmpty() ? QVariant() : QVariant(mail.link),
                mail.code.isEmpty() ? QVariant() : QVariant(mail.code), isoUtc(now)});
     if (!m_folder.isEmpty())
         writeFile(mail, now);
+    return true;
 }
 
 // The name holds only the time and the kind (our own words), never the address: a name

@@ -22,7 +22,11 @@ public:
     explicit MailOutbox(Database &db) : m_db(db) {}
     // Where each message is also written as a text file a person can read (empty: nowhere).
     void setFolder(QString folder) { m_folder = std::move(folder); }
-    void send(const OutgoingMail &mail, const QDateTime &now);
+    // False when a refusal asked for by the test controls took the message: nothing kept.
+    bool send(const OutgoingMail &mail, const QDateTime &now);
+    // The next count messages (of that kind, or of any kind when empty) are refused, as a
+    // mail service that is down would.
+    void refuseNext(int count, QString kind = {});
     // Newest last; only the messages to that address when one is given.
     [[nodiscard]] Json messages(const QString &email = {}) const;
     void clear();
@@ -32,6 +36,8 @@ private:
 
     Database &m_db;
     QString m_folder;
+    int m_refusals = 0;
+    QString m_refusedKind;
 };
 
 } // namespace kelvra::backend

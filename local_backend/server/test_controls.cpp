@@ -131,6 +131,18 @@ HttpResponse TestControls::handle(const HttpRequest &request, const QString &sub
             m_outbox.clear();
             return HttpResponse::empty(204);
         }
+    } else if (subPath == QLatin1String("outbox/refuse")) {
+        if (m == "POST") {
+            const int count = int(readInt(body, "count", 1));
+            if (count < 0)
+                return serviceError(400, QStringLiteral("Informe \"count\" ≥ 0."));
+            m_outbox.refuseNext(count, readString(body, "kind"));
+            return HttpResponse::empty(204);
+        }
+        if (m == "DELETE") {
+            m_outbox.refuseNext(0);
+            return HttpResponse::empty(204);
+        }
     } else if (subPath == QLatin1String("clock")) {
         if (m == "PUT" || m == "POST") {
             if (readBool(body, "reset")) {

@@ -118,8 +118,18 @@ HttpResponse GuardianLinkService::invite(const HttpRequest &request, const Calle
                              "status = 'pending', closed_at = NULL"),
               {caller.userId, email, tokenHash(token), timestampText(now.addDays(kInviteLifetimeDays)), kSendsPerInvite - 1,
                timestampText(now.addSecs(kResendWaitSecs)), timestampText(now)});
-    sendMail(caller.userId, email, token);
+    if (!sendMail(caller.userId, email, token))
+        return mailFailed(caller.userId);
     return HttpResponse::json(200, Json{{"ok", true}});
+}
+
+HttpResponse GuardianLinkService::mailFailed(const QString &uid)
+{
+    // The invitation stays, its mail marked failed; the failed send costs nothing and a
+    // resend may follow at once.
+    m_db.exec(QStringLiteral("UPDATE guardian_invites SET email_failed = 1, resend_available_at = ? WHERE user_id = ?"),
+              {timestampText(m_clock.now()), uid});
+    return guardianRefusal(502, "email_send_failed");
 }
 
 HttpResponse GuardianLinkService::resend(const Caller &caller)
@@ -136,18 +146,19 @@ HttpResponse GuardianLinkService::resend(const Caller &caller)
         return *limited;
     // A new link each time: an older mail's link stops working.
     const QString token = newToken();
+    if (!sendMail(caller.userId, email, token)) {
+        // The link of the mail that did go out keeps working.
+        return mailFailed(caller.userId);
+    }
     m_db.exec(QStringLiteral("UPDATE guardian_invites SET token_hash = ?, sends_left = sends_left - 1, email_failed = 0, "
                              "resend_available_at = ? WHERE user_id = ?"),
               {tokenHash(token), timestampText(now.addSecs(kResendWaitSecs)), caller.userId});
-    sendMail(caller.userId, email, token);
     return HttpResponse::json(200, Json{{"ok", true}});
 }
 
-void GuardianLinkService::sendMail(const QString &uid, const QString &email, const QString &token)
+bool GuardianLinkService::sendMail(const QString &uid, const QString &email, const QString &token)
 {
     const QDateTime now = m_clock.now();
-    m_db.exec(QStringLiteral("INSERT INTO guardian_invite_sends(id, user_id, email, sent_at) VALUES (lower(hex(randomblob(16))), ?, ?, ?)"),
-              {uid, email, timestampText(now)});
     QUrl link = m_base;
     link.setPath(QStringLiteral("/responsavel/convite"));
     link.setQuery(QStringLiteral("t=") + token);
@@ -159,7 +170,12 @@ void GuardianLinkService::sendMail(const QString &uid, const QString &email, con
                                "Abra o link para aceitar o convite; ele vale por %1 dias.")
                     .arg(kInviteLifetimeDays);
     mail.link = link.toString();
-    m_outbox.send(mail, now);
+    if (!m_outbox.send(mail, now))
+        return false;
+    // Only a mail that went out counts towards the day's limits.
+    m_db.exec(QStringLiteral("INSERT INTO guardian_invite_sends(id, user_id, email, sent_at) VALUES (lower(hex(randomblob(16))), ?, ?, ?)"),
+              {uid, email, timestampText(now)});
+    return true;
 }
 
 } // namespace kelvra::backend

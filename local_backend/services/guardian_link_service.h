@@ -39,7 +39,9 @@ private:
     // The refusal every invitation action shares, or none.
     std::optional<HttpResponse> refusalFor(const Caller &caller);
     std::optional<HttpResponse> rateLimit(const QString &uid, const QString &email);
-    void sendMail(const QString &uid, const QString &email, const QString &token);
+    // False when the mail service refused the message (nothing counted).
+    bool sendMail(const QString &uid, const QString &email, const QString &token);
+    HttpResponse mailFailed(const QString &uid);
 
     Database &m_db;
     const ServerClock &m_clock;

@@ -81,6 +81,9 @@ std::optional<HttpResponse> SitePages::handle(const HttpRequest &request)
     if (request.path == QLatin1String("/privacidade"))
         return HttpResponse::html(200, sitePage(QStringLiteral("Política de Privacidade"),
                                                 QStringLiteral("Aqui ficará a política de privacidade do Kelvra.")));
+    if (request.path == QLatin1String("/faq"))
+        return HttpResponse::html(200, sitePage(QStringLiteral("Central de ajuda"),
+                                                QStringLiteral("Aqui ficarão as perguntas frequentes sobre o Kelvra.")));
     if (request.path == QLatin1String("/responsavel/convite") || request.path == QLatin1String("/responsavel/entrar"))
         return guardianPage(request, request.path.endsWith(QLatin1String("convite")));
     if (request.path.startsWith(QLatin1String("/simulations/join/")))

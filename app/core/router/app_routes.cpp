@@ -33,6 +33,9 @@
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/public_achievements_screen.h"
 #include "features/user/avatar/avatar_editor_screen.h"
+#include "features/user/config/screens/config_licenses_screen.h"
+#include "features/user/config/screens/config_screen.h"
+#include "features/user/config/screens/teen_guardian_screen.h"
 #include "features/user/guardian/screens/guardian_home_screen.h"
 #include "features/user/guardian/screens/guardian_invite_screen.h"
 #include "features/user/guardian/screens/guardian_verify_screen.h"
@@ -319,9 +322,10 @@ std::vector<Route> appRoutes()
          })},
         {.path = "/achievements", .builder = ownAchievements},
         {.path = "/noticias-e-avisos", .builder = screen("AnnouncementsScreen", "Novidades e avisos")},
-        {.path = "/config", .builder = screen("ConfigScreen", "Configurações"),
-         .routes = {{.path = "responsavel", .builder = screen("TeenGuardianScreen", "Responsável")},
-                    {.path = "update-profile", .builder = bare("ProfileUpdateScreen", "Atualizar perfil")}}},
+        {.path = "/config", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigScreen); },
+         .routes = {{.path = "responsavel", .builder = [](const RouteState &) -> QWidget * { return guarded(new TeenGuardianScreen); }},
+                    {.path = "update-profile", .builder = bare("ProfileUpdateScreen", "Atualizar perfil")},
+                    {.path = "licencas", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigLicensesScreen); }}}},
         {.path = "/profile/_", .redirect = profileSelf},
         {.path = "/profile/:username", .builder = profilePlaceholder,
          .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", "Editar perfil", user)},

@@ -4,6 +4,7 @@
 // entries whose pages are pushed over the shell and left again.
 
 #include "core/router/placeholder_screen.h"
+#include "features/user/config/screens/config_screen.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/widgets/custom_app_bar.h"
 #include "core/supabase/supabase_backend.h"
@@ -255,15 +256,23 @@ void TestSignedInShell::entriesOpenTheirRoutes()
     QVERIFY(appRouter().canPop());
 
     QWidget *top = appRouter().currentPage();
-    auto *page = qobject_cast<PlaceholderScreen *>(top) ? qobject_cast<PlaceholderScreen *>(top)
-                                                        : top->findChild<PlaceholderScreen *>();
-    QVERIFY(page);
+    // The settings are built; the other entries still lead to their placeholders.
+    QWidget *page = top->findChild<ConfigScreen *>();
+    if (!page) {
+        auto *placeholder = qobject_cast<PlaceholderScreen *>(top) ? qobject_cast<PlaceholderScreen *>(top)
+                                                                   : top->findChild<PlaceholderScreen *>();
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->accessibleDescription(), QString::fromUtf8(PlaceholderScreen::kUnderConstruction));
+        page = placeholder;
+    }
     QTRY_VERIFY(page->isVisible());
     QCOMPARE(page->accessibleName(), title);
-    QCOMPARE(page->accessibleDescription(), QString::fromUtf8(PlaceholderScreen::kUnderConstruction));
     test::saveSnapshot(m_nav.get(), QStringLiteral("placeholder-%1").arg(width));
-    if (back == QLatin1String("button"))
-        test::clickWidget(page->appBar()->backButton());
+    if (back == QLatin1String("button")) {
+        CustomAppBar *bar = nullptr;
+        QTRY_VERIFY((bar = page->findChild<CustomAppBar *>()) && bar->isVisible());
+        test::clickWidget(bar->backButton());
+    }
     else if (back == QLatin1String("escape"))
         QTest::keyClick(m_nav->windowHandle(), Qt::Key_Escape);
     else

@@ -10,9 +10,14 @@ ConfigService &ConfigService::instance()
     return service;
 }
 
-bool ConfigService::read(const char *key)
+bool ConfigService::read(const char *key, bool fallback)
 {
-    return AppStorage::settings().getBool(QLatin1String(key)).value_or(true);
+    return AppStorage::settings().getBool(QLatin1String(key)).value_or(fallback);
+}
+
+void ConfigService::write(const char *key, bool value)
+{
+    AppStorage::settings().setBool(QLatin1String(key), value);
 }
 
 } // namespace kelvra

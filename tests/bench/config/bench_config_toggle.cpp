@@ -1,0 +1,84 @@
+// A tap on the weekly-recap switch of the desktop settings at 1440 × 900, for a signed-in
+// student on the local backend, until the window's next frame is drawn: the click, the
+// events it posted and one grab of the window. Prints the median and the worst of 60 taps
+// with this thread's processor time beside the wall clock.
+
+#include "app/features/user/config/config_test_support.h"
+#include "bench/frame_samples.h"
+#include "features/user/config/screens/config_desktop_screen.h"
+#include "features/user/config/screens/config_screen.h"
+#include "features/user/config/widgets/config_fade_stack.h"
+#include "features/user/config/widgets/config_switch.h"
+#include "features/user/config/widgets/config_tile.h"
+#include "support/coro_test.h"
+#include "support/event_wait.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <cstdio>
+
+using namespace kelvra;
+
+namespace {
+
+ConfigSwitch *recapSwitch(QWidget *root)
+{
+    for (ConfigTile *tile : root->findChildren<ConfigTile *>()) {
+        if (tile->title() == QStringLiteral("Resumo semanal") && tile->isVisible())
+            return qobject_cast<ConfigSwitch *>(tile->trailing());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::LocalSession session;
+    if (!session.start()) {
+        std::fprintf(stderr, "local backend: %s\n", qPrintable(session.error()));
+        return 1;
+    }
+    (void)test::waitUntil([] { return authGuardProvider().isInitialized(); }, 5000);
+    if (test::signedInStudent(session, "bench", 17).isEmpty()) {
+        std::fprintf(stderr, "no student\n");
+        return 1;
+    }
+    (void)test::runTask(authGuardProvider().refresh());
+    {
+        test::RecordingConfigNotifications notifications;
+        ConfigScreen screen(&notifications);
+        screen.resize(1440, 900);
+        screen.show();
+        (void)QTest::qWaitForWindowExposed(&screen);
+        (void)test::waitUntil([&] { return screen.shows() == ConfigScreen::Shows::Desktop; }, 5000);
+        auto *desktop = qobject_cast<ConfigDesktopScreen *>(screen.content());
+        desktop->select(ConfigDesktopScreen::Page::notifications);
+        (void)test::waitUntil([&] { return recapSwitch(desktop->content()) != nullptr; }, 5000);
+        QCoreApplication::processEvents();
+        bench::FrameSamples samples;
+        for (int i = 0; i < 60; ++i) {
+            ConfigSwitch *control = recapSwitch(desktop->content());
+            if (!control)
+                break;
+            samples.start();
+            QTest::mouseClick(control, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+            (void)screen.grab();
+            samples.stop();
+            // Let the switch's movement end before the next tap.
+            const QPointer<ConfigSwitch> shown = recapSwitch(desktop->content());
+            (void)test::waitUntil([shown] { return !shown || shown->thumbPosition() == (shown->value() ? 1.0 : 0.0); }, 2000);
+        }
+        std::printf("toggle 1440x900 median %.2f ms (CPU %.2f ms), worst %.2f ms over %zu taps (target 16 ms)\n",
+                    bench::percentile(samples.wall, 0.5), bench::percentile(samples.cpu, 0.5),
+                    bench::percentile(samples.wall, 1.0), samples.wall.size());
+    }
+    session.stop();
+    return 0;
+}
