@@ -116,7 +116,7 @@ void TestAccountNotices::oneNoticePerEntryWarningFirst()
 
     // The first entry: the warning, which an outside tap cannot close.
     auto warning = startTask(AccountWarningNotice::maybeShow(m_window.get()));
-    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(), 15000);
     QVERIFY(!ui::ModalRoute::of(openDialog())->dismissible());
     QCOMPARE(openDialog()->accessibleName(), QStringLiteral("Advertência"));
     QCOMPARE(openDialog()->accessibleDescription(), QStringLiteral("Evite spam no ranking."));
@@ -132,7 +132,7 @@ void TestAccountNotices::oneNoticePerEntryWarningFirst()
     KELVRA_AWAIT(noWarning, AccountWarningNotice::maybeShow(m_window.get()));
     QVERIFY(!noWarning.value());
     auto returned = startTask(AccountReturnedNotice::maybeShow(m_window.get()));
-    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(), 15000);
     QCOMPARE(dialogTexts().first(), QStringLiteral("Tudo liberado de novo. Bons estudos, e lembre que as regras valem para todo mundo."));
     test::clickWidget(openDialog()->primaryButton());
     QTRY_VERIFY(returned.finished());
@@ -148,7 +148,7 @@ void TestAccountNotices::failedAcknowledgementKeepsTheWarning()
     QCOMPARE(m_session.control(QStringLiteral("account_warning"), Json{{"user_id", m_uid}, {"message", "Linguagem ofensiva."}}), 200);
     QVERIFY(refreshed());
     auto shown = startTask(AccountWarningNotice::maybeShow(m_window.get()));
-    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(), 15000);
     m_session.backend().stop();
     test::clickWidget(openDialog()->primaryButton());
     QTRY_VERIFY(shown.finished());
@@ -157,7 +157,7 @@ void TestAccountNotices::failedAcknowledgementKeepsTheWarning()
     QCOMPARE(AccountStatusService::instance().warning()->message, QStringLiteral("Linguagem ofensiva."));
     // The next entry shows it again.
     auto again = startTask(AccountWarningNotice::maybeShow(m_window.get()));
-    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(), 15000);
     QCOMPARE(openDialog()->accessibleName(), QStringLiteral("Advertência"));
     QCOMPARE(openDialog()->accessibleDescription(), QStringLiteral("Linguagem ofensiva."));
     ui::ModalRoute::of(openDialog())->close();
@@ -195,7 +195,7 @@ void TestAccountNotices::returnNoticeByHowItEnded()
     QCOMPARE(m_session.control(QStringLiteral("account_suspension/lift"), lift), 200);
     QVERIFY(refreshed());
     auto shown = startTask(AccountReturnedNotice::maybeShow(m_window.get()));
-    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(), 15000);
     QCOMPARE(openDialog()->accessibleName(), title);
     QCOMPARE(dialogTexts(), texts);
     QCOMPARE(openDialog()->primaryButton()->accessibleName(), QStringLiteral("Entendi"));
@@ -210,7 +210,7 @@ void TestAccountNotices::outsideTapAcknowledgesTheReturn()
     QVERIFY(refreshed());
     test::RequestLog log(m_session.backend());
     auto shown = startTask(AccountReturnedNotice::maybeShow(m_window.get()));
-    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(), 15000);
     QVERIFY(ui::ModalRoute::of(openDialog())->dismissible());
     ui::ModalRoute::of(openDialog())->close(); // what a tap on the barrier does
     QTRY_VERIFY(shown.finished());

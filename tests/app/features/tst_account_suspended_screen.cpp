@@ -125,10 +125,19 @@ bool TestAccountSuspendedScreen::suspend(std::optional<std::chrono::seconds> end
         body["ends_at"] = stamp(Clock::now().addSecs(endsIn->count()));
     for (auto it = extra.begin(); it != extra.end(); ++it)
         body[it.key()] = it.value();
-    if (m_session.control(QStringLiteral("account_suspension"), body) != 200)
+    if (const int status = m_session.control(QStringLiteral("account_suspension"), body); status != 200) {
+        qWarning("account_suspension control answered %d", status);
         return false;
-    auto read = test::runTask(AccountStatusService::instance().refresh(true));
-    return read.finished() && AccountStatusService::instance().isSuspended();
+    }
+    // A read still in flight from before the control is joined, not repeated: read again
+    // until one starts after it (a loaded machine can keep the first one waiting).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto read = test::runTask(AccountStatusService::instance().refresh(true));
+        if (read.finished() && AccountStatusService::instance().isSuspended())
+            return true;
+    }
+    qWarning("the account status read never showed the suspension");
+    return false;
 }
 
 AccountSuspendedScreen *TestAccountSuspendedScreen::openScreen(QSize size)
@@ -290,6 +299,8 @@ void TestAccountSuspendedScreen::formRefusalsKeepTheText()
     });
     bool closed = false;
     form.onSent = [&closed] { closed = true; };
+    form.resize(390, form.heightForWidth(390));
+    test::showAndWait(&form);
     const QString typed = QString(40, QLatin1Char('x'));
     form.editor()->setPlainText(typed);
     form.sendButton()->setFocus();

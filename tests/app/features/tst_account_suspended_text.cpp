@@ -110,9 +110,9 @@ void TestAccountSuspendedText::appealAndReturnTexts()
     QCOMPARE(AccountSuspendedText::appealSubject(QStringLiteral("SUS-9")), QStringLiteral("Apelação de suspensão (SUS-9)"));
     QCOMPARE(AccountSuspendedText::deleteSubject(QStringLiteral("SUS-9")), QStringLiteral("Exclusão de conta (SUS-9)"));
     for (const char *kind : {"error", "appeal_accepted"})
-        QCOMPARE(AccountSuspendedText::returnTitle({.liftKind = QString::fromLatin1(kind)}), QStringLiteral("Sua suspensão foi revogada"));
+        QCOMPARE(AccountSuspendedText::returnTitle({.liftKind = QString::fromLatin1(kind), .liftMessage = std::nullopt, .usernameReset = false}), QStringLiteral("Sua suspensão foi revogada"));
     for (const std::optional<QString> &kind : {std::optional<QString>(QStringLiteral("expired")), std::optional<QString>()}) {
-        const AccountReturnNotice n{.liftKind = kind};
+        const AccountReturnNotice n{.liftKind = kind, .liftMessage = std::nullopt, .usernameReset = false};
         QCOMPARE(AccountSuspendedText::returnTitle(n), QStringLiteral("Sua conta voltou"));
         QVERIFY(AccountSuspendedText::returnBody(n).startsWith(QStringLiteral("Tudo liberado de novo.")));
     }
@@ -150,25 +150,25 @@ void TestAccountSuspendedText::appealCardBody_data()
     };
     const QString rejected = QStringLiteral("Sua apelação foi analisada e a suspensão foi mantida.");
     const QString nextLine = QStringLiteral("Você pode pedir uma nova revisão a partir de 10 jun.");
-    QTest::newRow("open") << AppealState{.canAppeal = false, .last = last(AppealStatus::open)}
+    QTest::newRow("open") << AppealState{.canAppeal = false, .deadline = std::nullopt, .nextReviewAt = std::nullopt, .last = last(AppealStatus::open)}
                           << QStringList{QStringLiteral("Recebemos sua apelação em 20 mai, 10:30. A resposta aparece aqui em até 3 dias úteis.")};
     QTest::newRow("rejected, message, review, no appeal")
-        << AppealState{.canAppeal = false, .nextReviewAt = review, .last = last(AppealStatus::rejected, QStringLiteral("Uso de bot."))}
+        << AppealState{.canAppeal = false, .deadline = std::nullopt, .nextReviewAt = review, .last = last(AppealStatus::rejected, QStringLiteral("Uso de bot."))}
         << QStringList{rejected, QStringLiteral("\"Uso de bot.\""), nextLine};
     QTest::newRow("rejected, review, can appeal")
-        << AppealState{.canAppeal = true, .nextReviewAt = review, .last = last(AppealStatus::rejected, QStringLiteral("Uso de bot."))}
+        << AppealState{.canAppeal = true, .deadline = std::nullopt, .nextReviewAt = review, .last = last(AppealStatus::rejected, QStringLiteral("Uso de bot."))}
         << QStringList{rejected, QStringLiteral("\"Uso de bot.\"")};
     QTest::newRow("partial, empty message")
-        << AppealState{.canAppeal = false, .last = last(AppealStatus::partial, QString())}
+        << AppealState{.canAppeal = false, .deadline = std::nullopt, .nextReviewAt = std::nullopt, .last = last(AppealStatus::partial, QString())}
         << QStringList{QStringLiteral("Sua apelação foi aceita em parte: a suspensão ficou mais curta.")};
     QTest::newRow("none, can appeal, deadline")
-        << AppealState{.canAppeal = true, .deadline = deadline}
+        << AppealState{.canAppeal = true, .deadline = deadline, .nextReviewAt = std::nullopt, .last = std::nullopt}
         << QStringList{QStringLiteral("Conta pra gente o que aconteceu. Uma pessoa da equipe lê e responde aqui mesmo em até 3 dias úteis."),
                        QStringLiteral("Dá para apelar até 1 jun.")};
-    QTest::newRow("accepted, no appeal") << AppealState{.canAppeal = false, .last = last(AppealStatus::accepted)}
+    QTest::newRow("accepted, no appeal") << AppealState{.canAppeal = false, .deadline = std::nullopt, .nextReviewAt = std::nullopt, .last = last(AppealStatus::accepted)}
                                          << QStringList{QStringLiteral("O prazo para apelar pelo app terminou. Se precisar, escreva para o e-mail abaixo.")};
     QTest::newRow("unknown status, can appeal")
-        << AppealState{.canAppeal = true, .last = last(std::nullopt)}
+        << AppealState{.canAppeal = true, .deadline = std::nullopt, .nextReviewAt = std::nullopt, .last = last(std::nullopt)}
         << QStringList{QStringLiteral("Conta pra gente o que aconteceu. Uma pessoa da equipe lê e responde aqui mesmo em até 3 dias úteis.")};
 }
 

@@ -64,6 +64,9 @@ void TestAdminDialogNotice::init()
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     m_uid = m_session.signUp(test::LocalSession::email("bia"));
     QVERIFY(!m_uid.isEmpty());
+    // Onboarded on the server too: a profile read during a test must not send the student
+    // back to "/onboarding" in place of the dialog's route.
+    QVERIFY(m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Bia"}, {"username", "bia"}}));
 }
 
 void TestAdminDialogNotice::cleanup()

@@ -56,7 +56,12 @@ void TestAdminDialog::parsing_data()
     QTest::addColumn<QString>("expected");
     const QString primary = R"("primary":{"label":"Ver","action":"ROUTER","route":"/questions?id=5"})";
     const QString secondary = R"("secondary":{"label":"Depois","action":"ROUTER","route":"/liga"})";
-    const auto dialog = [](const QString &rest) { return QStringLiteral(R"({"id":"d1","title":"Oi","body":"Texto",)") + rest + '}'; };
+    const auto dialog = [](const QString &rest) -> QString {
+        QString text = QStringLiteral(R"({"id":"d1","title":"Oi","body":"Texto",)");
+        text += rest;
+        text += QLatin1String("}");
+        return text;
+    };
     QTest::newRow("two buttons") << dialog(primary + ",\"button_count\":2," + secondary) << "false|Ver|/questions?id=5|Depois|/liga";
     QTest::newRow("count 2.0") << dialog(primary + ",\"button_count\":2.0," + secondary) << "false|Ver|/questions?id=5|Depois|/liga";
     QTest::newRow("count 1 ignores the secondary") << dialog(primary + ",\"button_count\":1," + secondary) << "false|Ver|/questions?id=5|-|-";
