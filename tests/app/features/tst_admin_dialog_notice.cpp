@@ -66,7 +66,11 @@ void TestAdminDialogNotice::init()
     QVERIFY(!m_uid.isEmpty());
     // Onboarded on the server too: a profile read during a test must not send the student
     // back to "/onboarding" in place of the dialog's route.
-    QVERIFY(m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Bia"}, {"username", "bia"}}));
+    QVERIFY(m_session.setProfileColumns(Json{{"onboarding_completed", true}, {"name", "Bia"}, {"username", "bia"},
+                                             {"birth_month", 1}, {"birth_year", 2000}}));
+    // Read back now, so that the stored copy the restarted app starts from is onboarded too.
+    auto refreshed = test::runTask(authGuardProvider().refresh());
+    QVERIFY(refreshed.finished() && !refreshed.failed());
 }
 
 void TestAdminDialogNotice::cleanup()
@@ -108,6 +112,9 @@ void TestAdminDialogNotice::welcomeDialogOpensTheNewsAfterItsAnswer()
     QCOMPARE(openDialog()->primaryButton()->accessibleName(), QStringLiteral("Ver novidades"));
     QCOMPARE(openDialog()->secondaryButton()->accessibleName(), QStringLiteral("Agora não"));
     QTRY_COMPARE(readInt(dialogs()[0], "shown_count"), qint64(1));
+    // The restarted app's own profile read (from the stored copy, made before onboarding)
+    // may have replaced the held student meanwhile: hold it again before the route is pushed.
+    test::holdStudent();
     test::clickWidget(openDialog()->primaryButton());
     QTRY_VERIFY(shown.finished());
     QVERIFY(shown.value());
