@@ -13,6 +13,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerGuardianRpc(catalogue);
     registerAchievementsRpc(catalogue);
     registerModerationRpc(catalogue);
+    registerAdminDialogsRpc(catalogue);
     registerOnboardingRpc(catalogue);
     registerStudyCycleRpc(catalogue);
     registerTimerRpc(catalogue);

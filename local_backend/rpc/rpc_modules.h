@@ -12,6 +12,7 @@ void registerUserCoreRpc(ApiCatalogue &catalogue);
 void registerGuardianRpc(ApiCatalogue &catalogue);
 void registerAchievementsRpc(ApiCatalogue &catalogue);
 void registerModerationRpc(ApiCatalogue &catalogue);
+void registerAdminDialogsRpc(ApiCatalogue &catalogue);
 void registerOnboardingRpc(ApiCatalogue &catalogue);
 void registerStudyCycleRpc(ApiCatalogue &catalogue);
 void registerQuestionBankRpc(ApiCatalogue &catalogue);

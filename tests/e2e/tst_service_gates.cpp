@@ -1,6 +1,7 @@
 // The service gates in the whole application over the local backend: a student suspended
 // through the backend's controls is moved to the suspended-account page by the next
-// refused request and back home once the suspension ends; a whole-application maintenance
+// refused request, sends an appeal there and sees it received, goes back home once the
+// suspension ends and is told so at the next home entry; a whole-application maintenance
 // window holds every route on the maintenance page until it ends.
 
 #include "e2e_support.h"
@@ -13,6 +14,13 @@
 #include "core/services/maintenance_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/widgets/custom_dialog.h"
+#include "features/screens/account_suspended/account_suspended_layout.h"
+#include "features/screens/account_suspended/account_suspended_screen.h"
+#include "features/screens/account_suspended/widgets/appeal_form.h"
+#include "features/screens/account_suspended/widgets/suspension_cards.h"
+#include "features/screens/maintenance/maintenance_screen_parts.h"
+#include "features/pages/home/entry_dialog_chain.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"
 #include "platform/ui/motion.h"
@@ -22,6 +30,7 @@
 #include "support/paint_warnings.h"
 #include "support/test_paths.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace kelvra;
@@ -110,12 +119,30 @@ void TestServiceGates::suspensionMovesToTheSuspendedPageAndBack()
     appRouter().go(QStringLiteral("/hoje"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/conta-suspensa"));
 
+    // The appeal, written on the page and sent: the card then says it was received.
+    auto *page = m_app->findChild<AccountSuspendedScreen *>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->currentLayout() && !page->currentLayout()->appealButtons().isEmpty());
+    page->currentLayout()->appealButtons().first()->setFocus();
+    QTest::keyClick(page->currentLayout()->appealButtons().first(), Qt::Key_Return);
+    QTRY_VERIFY(m_app->findChild<AppealForm *>());
+    AppealForm *form = m_app->findChild<AppealForm *>();
+    form->editor()->setPlainText(QStringLiteral("Eu estava estudando com a minha turma e ninguém usou programa algum."));
+    form->sendButton()->setFocus();
+    QTest::keyClick(form->sendButton(), Qt::Key_Return);
+    QTRY_VERIFY(!m_app->findChild<AppealForm *>());
+    QTRY_VERIFY(page->currentLayout()->appealCard()->texts().first().startsWith(QStringLiteral("Recebemos sua apelação em ")));
+
     // Ten minutes on (and the two seconds after the end), the boundary timer brings it home.
     m_timers->advance(601'999);
     QCOMPARE(appRouter().location(), QStringLiteral("/conta-suspensa"));
     m_timers->advance(1);
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/hoje"));
     QTRY_VERIFY(AccountStatusService::instance().returnNotice().has_value());
+    // The next home entry tells the student the account is back.
+    m_timers->advance(EntryDialogChain::kDelay.count());
+    QTRY_VERIFY(m_app->findChild<CustomDialog *>());
+    QCOMPARE(m_app->findChild<CustomDialog *>()->accessibleName(), QStringLiteral("Sua conta voltou"));
 }
 
 void TestServiceGates::wholeApplicationWindowHoldsEveryRoute()

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void appealRefusals();
     void timedCaseEndsAtTheServerClock();
     void warningsAcknowledgedByTheirOwnerOnly();
+    void adminDialogsReachOnlyTheirStudent();
 };
 
 void TestModeration::statusFileBesideTheDataFile()
@@ -268,6 +269,59 @@ void TestModeration::warningsAcknowledgedByTheirOwnerOnly()
     QCOMPARE(rpc(f, "me_account_ack_warning", Json{{"p_warning_id", id}}, ana).json(), Json::parse(R"({"success":true})"));
     QCOMPARE(rpc(f, "me_account_ack_warning", Json{{"p_warning_id", id}}, ana).json(), Json::parse(R"({"success":false})"));
     QVERIFY(rpc(f, "me_account_status", Json::object(), ana).json()["warning"].is_null());
+}
+
+void TestModeration::adminDialogsReachOnlyTheirStudent()
+{
+    BackendFixture f;
+    setClock(f, "2026-07-01T12:00:00Z");
+    const Student ana = student(f, "ana");
+    const Student bia = student(f, "bia");
+    // Every new student account starts with the welcome dialog, two buttons, the primary
+    // one opening the news page.
+    const Json welcome = rpc(f, "me_dialog_next", Json::object(), ana).json();
+    QCOMPARE(readInt(welcome, "button_count"), qint64(2));
+    QCOMPARE(welcome["primary"], Json::parse(R"({"label":"Ver novidades","action":"ROUTER","route":"/noticias-e-avisos"})"));
+    QCOMPARE(readString(welcome["secondary"], "label"), QStringLiteral("Agora não"));
+    QCOMPARE(welcome["force"], Json(false));
+    const QString welcomeId = readString(welcome, "id");
+
+    setClock(f, "2026-07-01T12:05:00Z");
+    const QString queued = readString(control(f, "admin_dialog", Json{{"user_id", ana.id}, {"title", "Prova"}, {"body", "Amanhã"},
+                                                                      {"force", true}, {"primary", Json{{"label", "Ok"}}}})
+                                          .json(),
+                                      "id");
+    QVERIFY(!queued.isEmpty());
+    // Oldest first; another student neither sees nor answers it.
+    QCOMPARE(readString(rpc(f, "me_dialog_next", Json::object(), ana).json(), "id"), welcomeId);
+    QCOMPARE(readString(rpc(f, "me_dialog_next", Json::object(), bia).json(), "title"), QStringLiteral("Novidades e avisos em um só lugar"));
+    QVERIFY(readString(rpc(f, "me_dialog_next", Json::object(), bia).json(), "id") != welcomeId);
+    const Json foreign{{"p_dialog_id", welcomeId}, {"p_choice", "primary"}, {"p_platform", "windows"}, {"p_app_version", "4.5.0"}};
+    QCOMPARE(rpc(f, "me_dialog_answer", foreign, bia).json()["message"], Json("dialog_not_found"));
+    Json badChoice = foreign;
+    badChoice["p_choice"] = "maybe";
+    QCOMPARE(rpc(f, "me_dialog_answer", badChoice, ana).json()["message"], Json("invalid_choice"));
+    QCOMPARE(rpc(f, "me_dialog_shown", Json{{"p_dialog_id", welcomeId}}, bia).status / 100, 2);
+
+    QCOMPARE(rpc(f, "me_dialog_shown", Json{{"p_dialog_id", welcomeId}}, ana).status / 100, 2);
+    QCOMPARE(rpc(f, "me_dialog_answer", foreign, ana).json(), Json::parse(R"({"success":true})"));
+    // An answered dialog never comes back, and a second answer changes nothing.
+    Json again = foreign;
+    again["p_choice"] = "dismiss";
+    QCOMPARE(rpc(f, "me_dialog_answer", again, ana).json(), Json::parse(R"({"success":false})"));
+    const Json next = rpc(f, "me_dialog_next", Json::object(), ana).json();
+    QCOMPARE(readString(next, "id"), queued);
+    QCOMPARE(next["force"], Json(true));
+    QCOMPARE(readInt(next, "button_count"), qint64(1));
+    QVERIFY(!next.contains("secondary"));
+    const Json rows = control(f, "admin_dialogs", Json{{"user_id", ana.id}}).json()["dialogs"];
+    QCOMPARE(readString(rows[0], "choice"), QStringLiteral("primary"));
+    QCOMPARE(readString(rows[0], "platform"), QStringLiteral("windows"));
+    QCOMPARE(readString(rows[0], "app_version"), QStringLiteral("4.5.0"));
+    QCOMPARE(readInt(rows[0], "shown_count"), qint64(1));
+    QVERIFY(rows[1]["answered_at"].is_null());
+    // The table itself is closed.
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/admin_dialogs?select=*"), ana.token).status / 100, 4);
 }
 
 namespace kelvra::test {

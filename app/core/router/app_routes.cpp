@@ -8,6 +8,7 @@
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/calendar/screens/calendar_screen.h"
+#include "features/screens/account_suspended/account_suspended_screen.h"
 #include "features/screens/maintenance/maintenance_screen.h"
 #include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
@@ -254,7 +255,7 @@ std::vector<Route> appRoutes()
                     {.path = "convite", .builder = [](const RouteState &s) -> QWidget * {
                          return new GuardianInviteScreen(queryValue(s, "t"));
                      }}}},
-        {.path = "/conta-suspensa", .builder = bare("AccountSuspendedScreen", "Conta suspensa")},
+        {.path = "/conta-suspensa", .builder = [](const RouteState &) -> QWidget * { return new AccountSuspendedScreen; }},
         {.path = "/onboarding", .builder = [](const RouteState &) -> QWidget * { return new OnboardingScreen; }},
         {.path = "/auth", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::login); }},
         {.path = "/auth/signup", .builder = [](const RouteState &) -> QWidget * { return new AuthPage(AuthMode::signup); }},

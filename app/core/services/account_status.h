@@ -36,6 +36,7 @@ struct AccountSuspension {
     QStringList reasons;
     bool usernameReset = false;
 
+    friend bool operator==(const AccountSuspension &, const AccountSuspension &) = default;
     [[nodiscard]] static AccountSuspension fromJson(const Json &object);
     // No end: always; else strictly before the end (the start is not consulted).
     [[nodiscard]] bool isActiveAt(const QDateTime &t) const { return !endsAt || t < *endsAt; }
@@ -66,6 +67,7 @@ struct AppealLast {
     std::optional<QString> channel;
     std::optional<QDateTime> createdAt;
     std::optional<QString> decisionMessage;
+    friend bool operator==(const AppealLast &, const AppealLast &) = default;
 };
 
 struct AppealState {
@@ -73,6 +75,7 @@ struct AppealState {
     std::optional<QDateTime> deadline;
     std::optional<QDateTime> nextReviewAt;
     std::optional<AppealLast> last;
+    friend bool operator==(const AppealState &, const AppealState &) = default;
     // A value that is not an object (or none) gives the empty state.
     [[nodiscard]] static AppealState fromJson(const Json &value);
 };

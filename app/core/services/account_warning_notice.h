@@ -1,6 +1,8 @@
 #pragma once
-// An account warning the user has not acknowledged yet.
-// This form has nothing to show yet: it answers false until the notices land.
+// The home-entry dialog for a moderators' warning the student has not acknowledged yet:
+// "Advertência" with the warning's message, closed only by "Fechar", which waits for the
+// acknowledgement (a failed one leaves the warning for a later entry). Nothing while the
+// account is suspended.
 
 #include <QCoroTask>
 
@@ -10,7 +12,10 @@ namespace kelvra {
 
 class AccountWarningNotice {
 public:
-    // Shows the notice over context's window when there is one; whether it showed something.
+    static constexpr char32_t kAlertGlyph = 0xE193; // triangle-alert
+
+    // Shows the notice over context's window when there is one; whether it showed something
+    // (answered once it has closed).
     static QCoro::Task<bool> maybeShow(QWidget *context);
 };
 

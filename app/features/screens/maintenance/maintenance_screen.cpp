@@ -250,7 +250,7 @@ void MaintenanceScreen::build(bool desktop)
         left->addWidget(m_summary);
         left->addStretch(1);
         row->addLayout(left, 1);
-        row->addWidget(new MaintenanceGoldDivider);
+        row->addWidget(new NoticeFadingDivider(ui::color::Gold.color()));
         auto *card = new MaintenanceCard;
         auto *right = new QVBoxLayout(card);
         right->setContentsMargins(ui::space::PaddingPanel, ui::space::PaddingPanel, ui::space::PaddingPanel,

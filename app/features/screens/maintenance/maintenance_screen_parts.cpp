@@ -39,6 +39,13 @@ MaintenanceCountdownCard::MaintenanceCountdownCard(QWidget *parent) : QWidget(pa
     m_clock.setAlignment(Qt::AlignHCenter);
 }
 
+void MaintenanceCountdownCard::setFigureSize(qreal px)
+{
+    m_figureSize = px;
+    updateGeometry();
+    update();
+}
+
 void MaintenanceCountdownCard::setTexts(const QString &countdown, const QString &clockLine)
 {
     if (countdown == m_countdown && clockLine == m_clock.text())
@@ -51,7 +58,7 @@ void MaintenanceCountdownCard::setTexts(const QString &countdown, const QString 
 
 QSize MaintenanceCountdownCard::sizeHint() const
 {
-    const QFontMetricsF figures(ui::font(kCountdownFigureStyle));
+    const QFontMetricsF figures(ui::font(ui::TextStyle{m_figureSize, kCountdownFigureStyle.weight}));
     const qreal w = width() > 0 ? width() : 400;
     const qreal h = kCountdownPadding * 2 + m_label.layout(w) + kMaintenanceCountdownGap + figures.height() + kMaintenanceCountdownGap
                     + m_clock.layout(w);
@@ -74,7 +81,7 @@ void MaintenanceCountdownCard::paintEvent(QPaintEvent *)
     y += m_label.height() + kMaintenanceCountdownGap;
 
     // Every digit takes the widest digit's cell, so the figures never shift as they change.
-    const QFont font = ui::font(kCountdownFigureStyle);
+    const QFont font = ui::font(ui::TextStyle{m_figureSize, kCountdownFigureStyle.weight});
     const QFontMetricsF metrics(font);
     qreal cell = 0;
     for (char c = '0'; c <= '9'; ++c)
@@ -139,7 +146,8 @@ QSize MaintenanceButton::sizeHint() const
 {
     m_label.layout(QWIDGETSIZE_MAX);
     const qreal icon = (m_icon || m_busy) ? kMaintenanceButtonIcon + kButtonIconGap : 0;
-    const int padH = m_look == Look::primary ? kButtonPadH : ui::space::PaddingControl;
+    const bool filled = m_look == Look::primary || m_look == Look::gold;
+    const int padH = filled ? kButtonPadH : ui::space::PaddingControl;
     return {int(std::ceil(2 * padH + icon + m_label.naturalWidth())),
             int(std::ceil(2 * kButtonPadV + std::max<qreal>(kMaintenanceButtonIcon, m_label.height())))};
 }
@@ -162,12 +170,16 @@ void MaintenanceButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(0, 0), QSizeF(size()));
-    const bool primary = m_look == Look::primary;
-    QColor fg = primary ? ui::color::TextPrimary.color() : ui::color::Gold.color();
-    if (primary) {
-        QColor fill = ui::color::Accent.color();
+    const bool filled = m_look == Look::primary || m_look == Look::gold;
+    QColor fg = m_look == Look::primary ? ui::color::TextPrimary.color()
+              : m_look == Look::gold    ? ui::color::PageBackground.color()
+              : m_look == Look::quiet   ? ui::color::TextBody.color()
+                                        : ui::color::Gold.color();
+    if (filled) {
+        const ui::Rgba base = m_look == Look::gold ? ui::color::Gold : ui::color::Accent;
+        QColor fill = base.color();
         if (!isEnabled())
-            fill = ui::color::Accent.withAlpha(0.55).color();
+            fill = base.withAlpha(0.55).color();
         else if (pressed())
             fill = fill.darker(115);
         else if (hovered())
@@ -177,10 +189,10 @@ void MaintenanceButton::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box, ui::radius::Card, ui::radius::Card);
     } else if (hovered() || pressed()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ui::color::Gold.withAlpha(pressed() ? 0.12 : 0.06).color());
+        p.setBrush(ui::withAlpha(fg, pressed() ? 0.12 : 0.06));
         p.drawRoundedRect(box, ui::radius::Control, ui::radius::Control);
     }
-    if (!isEnabled() && !primary)
+    if (!isEnabled() && !filled)
         fg = ui::color::TextMuted.color();
     m_label.layout(QWIDGETSIZE_MAX);
     const bool showsIcon = m_icon || m_busy;
@@ -200,19 +212,19 @@ void MaintenanceButton::paintEvent(QPaintEvent *)
     m_label.paint(p, QPointF(x, cy - m_label.height() / 2), fg);
 }
 
-MaintenanceGoldDivider::MaintenanceGoldDivider(QWidget *parent) : QWidget(parent)
+NoticeFadingDivider::NoticeFadingDivider(const QColor &colour, QWidget *parent) : QWidget(parent), m_colour(colour)
 {
     setFixedWidth(kDividerWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-void MaintenanceGoldDivider::paintEvent(QPaintEvent *)
+void NoticeFadingDivider::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient fade(0, 0, 0, height());
-    fade.setColorAt(0, ui::color::Gold.withAlpha(0).color());
-    fade.setColorAt(0.5, ui::color::Gold.withAlpha(0.6).color());
-    fade.setColorAt(1, ui::color::Gold.withAlpha(0).color());
+    fade.setColorAt(0, ui::withAlpha(m_colour, 0));
+    fade.setColorAt(0.5, ui::withAlpha(m_colour, 0.6));
+    fade.setColorAt(1, ui::withAlpha(m_colour, 0));
     p.fillRect(rect(), fade);
 }
 

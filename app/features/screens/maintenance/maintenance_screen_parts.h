@@ -1,8 +1,8 @@
 #pragma once
-// The parts of the maintenance page, plain views over texts and intents: the countdown
-// card with equal-width figures, the retry button with its checking state, the contact
-// and back text buttons, the fading gold divider of the desktop layout and the area that
-// turns a long press on the animation into an intent.
+// The parts of the service-notice pages (maintenance and suspended account), plain views
+// over texts and intents: the countdown card with equal-width figures, the buttons with
+// their busy state, the fading divider of the desktop layouts and the area that turns a
+// long press on the animation into an intent.
 
 #include "features/pages/home/tap_target.h"
 #include "platform/ui/text_block.h"
@@ -21,9 +21,12 @@ class TimerSource;
 class MaintenanceCountdownCard : public QWidget {
     Q_OBJECT
 public:
+    static constexpr qreal kFigureSize = 40;
     explicit MaintenanceCountdownCard(QWidget *parent = nullptr);
     // "45:00" and "16:00 · horário de Brasília".
     void setTexts(const QString &countdown, const QString &clockLine);
+    // The pixel size of the figures (kFigureSize unless set).
+    void setFigureSize(qreal px);
     [[nodiscard]] const QString &countdown() const { return m_countdown; }
     [[nodiscard]] QString clockLine() const { return m_clock.text(); }
 
@@ -35,16 +38,18 @@ protected:
 
 private:
     QString m_countdown;
+    qreal m_figureSize = kFigureSize;
     mutable ui::TextBlock m_label; // laid out lazily, also for the size hint
     mutable ui::TextBlock m_clock;
 };
 
-// A text-like button: an optional leading icon and a label, in gold (filled purple for
-// the primary look). While busy it shows a small ring in place of its icon and is disabled.
+// A button: an optional leading icon and a label, filled purple (primary), filled gold
+// with dark text (gold), or text-like in gold (text) or grey (quiet). While busy it shows
+// a small ring in place of its icon and is disabled.
 class MaintenanceButton : public TapTarget {
     Q_OBJECT
 public:
-    enum class Look { primary, text };
+    enum class Look { primary, gold, text, quiet };
     MaintenanceButton(QString label, char32_t icon, Look look, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
@@ -70,13 +75,16 @@ private:
     int m_spinStep = 0;
 };
 
-// The thin vertical gold line between the desktop columns, fading out at both ends.
-class MaintenanceGoldDivider : public QWidget {
+// The thin vertical line between the desktop columns, fading out at both ends.
+class NoticeFadingDivider : public QWidget {
 public:
-    explicit MaintenanceGoldDivider(QWidget *parent = nullptr);
+    explicit NoticeFadingDivider(const QColor &colour, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
 };
 
 // Holds the animation; a press held for 600 ms on the screen's timer source is a long press.

@@ -1,7 +1,9 @@
 #pragma once
-// The server-driven dialogs offered when the user arrives on the home shell (up to three,
-// one after another, not right after a sign-in in this run). This form has none to show
-// yet: it answers false until the dialogs land.
+// The server-driven dialogs offered when the user arrives on the home shell: up to three
+// pending ones, one after another, never on the entries of a run in which the user signed
+// in. Each is reported as shown (not waited for) and answered: a button answers before the
+// dialog closes, a dismissal (outside tap or back, unless forced) answers "dismiss", and a
+// chosen button's safe route is pushed over the shell once the dialog has closed.
 
 #include <QCoroTask>
 
@@ -10,9 +12,13 @@ class QWidget;
 namespace kelvra {
 
 class AuthGuardProvider;
+struct AdminDialog;
 
 class AdminDialogNotice {
 public:
+    static constexpr int kMaxPerEntry = 3;
+    static constexpr char32_t kDialogGlyph = 0xE235; // megaphone
+
     // Whether any dialog was shown.
     static QCoro::Task<bool> maybeShow(QWidget *context, AuthGuardProvider &guard);
 };
