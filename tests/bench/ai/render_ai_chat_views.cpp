@@ -144,9 +144,7 @@ void selectedMenu(QSize size, const QString &tag)
     page.end();
     page.show();
     fireAndForget([](QWidget *a) -> QCoro::Task<> {
-        co_await AiDropdown::show(
-            a,
-            [](AiDropdownMenu &menu) {
+        const AiDropdown::Builder builder = [](AiDropdownMenu &menu) {
                 menu.addItem({.label = QStringLiteral("Auto"), .subtitle = QStringLiteral("Escolhe o nível para cada pergunta"),
                               .icon = ai_icon::Sparkle, .selected = true});
                 menu.addItem({.label = QStringLiteral("Rápido"), .subtitle = QStringLiteral("Respostas curtas e diretas"),
@@ -155,8 +153,8 @@ void selectedMenu(QSize size, const QString &tag)
                 menu.addItem({.label = QStringLiteral("Avançado"), .subtitle = QStringLiteral("Disponível no nível 10"),
                               .icon = ai_icon::Lock, .enabled = false});
                 menu.addItem({.label = QStringLiteral("Excluir conversa"), .icon = ai_icon::Trash});
-            },
-            AiDropdownSide::below, {.width = 268, .anchorAlignment = AiDropdownAlignment::centerLeft});
+        };
+        co_await AiDropdown::show(a, builder, AiDropdownSide::below);
     }(anchor));
     shot(&page.window, tag, "menu");
 }
@@ -231,7 +229,8 @@ void artifacts(QSize size, const QString &tag)
     missing.title.clear();
     missing.mode = QStringLiteral("multiplayer");
     missing.ready = false;
-    page.add(new AiSimulationDraftCard(missing, SimulationState{true, false, {QStringLiteral("quantas questões"), QStringLiteral("a dificuldade")}},
+    page.add(new AiSimulationDraftCard(missing, SimulationState{true, false, {QStringLiteral("quantas questões"), QStringLiteral("a dificuldade")}, 0,
+                                                       QStringLiteral("multiplayer")},
                                        false, [] {}));
     page.end();
     page.show();
@@ -256,7 +255,11 @@ void moreCards(QSize size, const QString &tag)
     for (const char *name : {"Geometria", "Combinatória", "Aritmética"}) {
         StudyCyclePlanSubject s;
         s.name = QString::fromUtf8(name);
-        s.topics << StudyCyclePlanTopic{QStringLiteral("Tópico A")} << StudyCyclePlanTopic{QStringLiteral("Tópico B")};
+        for (const char *topicName : {"Tópico A", "Tópico B"}) {
+            StudyCyclePlanTopic topic;
+            topic.name = QString::fromUtf8(topicName);
+            s.topics << topic;
+        }
         group.subjects << s;
     }
     plan.group = group;

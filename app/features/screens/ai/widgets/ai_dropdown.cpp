@@ -64,8 +64,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = card();
         ui::paintShadow(p, box, kDropdownCardRadius, kDropdownCardShadow);
-        p.setPen(QPen(ui::color::Hairline, ui::space::Hairline));
-        p.setBrush(ui::color::Surface);
+        p.setPen(QPen(QColor(ui::color::Hairline), ui::space::Hairline));
+        p.setBrush(QColor(ui::color::Surface));
         p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kDropdownCardRadius, kDropdownCardRadius);
     }
 

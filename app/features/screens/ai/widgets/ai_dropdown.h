@@ -61,7 +61,9 @@ public:
     static QCoro::Task<std::optional<T>> showFor(QWidget *anchor, Builder builder, AiDropdownSide side,
                                                  AiDropdownOptions options = {})
     {
-        const QVariant value = co_await show(anchor, std::move(builder), side, options);
+        // The builder goes as a named value, never a temporary made inside co_await (GCC 12
+        // may destroy such a temporary twice).
+        const QVariant value = co_await show(anchor, builder, side, options);
         if (!value.isValid() || !value.canConvert<T>())
             co_return std::nullopt;
         co_return value.value<T>();

@@ -220,11 +220,11 @@ void AiPermissionCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, kPermissionAbove + 0.5, -0.5, -0.5);
     if (m_outcome) {
-        p.setPen(QPen(ui::color::Outline.withAlpha(0.6), ui::space::Hairline));
-        p.setBrush(ui::color::Surface.withAlpha(0.5));
+        p.setPen(QPen(QColor(ui::color::Outline.withAlpha(0.6)), ui::space::Hairline));
+        p.setBrush(QColor(ui::color::Surface.withAlpha(0.5)));
     } else {
-        p.setPen(QPen(ui::color::Gold.withAlpha(0.3), ui::space::Hairline));
-        p.setBrush(ui::color::Surface.withAlpha(0.85));
+        p.setPen(QPen(QColor(ui::color::Gold.withAlpha(0.3)), ui::space::Hairline));
+        p.setBrush(QColor(ui::color::Surface.withAlpha(0.85)));
     }
     p.drawRoundedRect(box, kPermissionRadius, kPermissionRadius);
 }

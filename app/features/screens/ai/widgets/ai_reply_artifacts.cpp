@@ -75,7 +75,7 @@ void AiInsightCardView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(ui::withAlpha(m_accent, kInsightBorder), ui::space::Hairline));
-    p.setBrush(ui::color::Surface);
+    p.setBrush(QColor(ui::color::Surface));
     p.drawRoundedRect(box, kInsightRadius, kInsightRadius);
 
     const qreal w = width() - 2 * kInsightPad;
@@ -160,8 +160,8 @@ void AiRouteChip::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double t = m_hover.value();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::color::Accent.withAlpha(ui::lerp(0.22, 0.5, t)), ui::space::Hairline));
-    p.setBrush(ui::color::Accent.withAlpha(ui::lerp(0.10, 0.22, t)));
+    p.setPen(QPen(QColor(ui::color::Accent.withAlpha(ui::lerp(0.22, 0.5, t))), ui::space::Hairline));
+    p.setBrush(QColor(ui::color::Accent.withAlpha(ui::lerp(0.10, 0.22, t))));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const QFont f = routeLabelFont();
     const qreal textW = QFontMetricsF(f).horizontalAdvance(m_route.label);

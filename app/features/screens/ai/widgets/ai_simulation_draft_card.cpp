@@ -205,11 +205,11 @@ void AiSimulationDraftCard::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, kDraftRadius, kDraftRadius);
-    p.fillPath(shape, ui::color::Surface);
+    p.fillPath(shape, QColor(ui::color::Surface));
     p.save();
     p.setClipPath(shape);
     const QRectF header(0, 0, width(), m_header->geometry().bottom() + 1);
-    p.fillRect(header, ui::color::Gold.withAlpha(kDraftHeaderTint));
+    p.fillRect(header, QColor(ui::color::Gold.withAlpha(kDraftHeaderTint)));
     p.fillRect(QRectF(0, header.bottom() - 1, width(), 1), ui::color::Hairline);
     p.restore();
     p.setPen(QPen(m_ready ? QColor(ui::color::Gold.withAlpha(kDraftReadyBorder)) : QColor(ui::color::Outline),

@@ -157,8 +157,8 @@ void AiStudyCyclePlanCard::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::color::Accent.withAlpha(kAiPlanBorder), ui::space::Hairline));
-    p.setBrush(ui::color::Surface);
+    p.setPen(QPen(QColor(ui::color::Accent.withAlpha(kAiPlanBorder)), ui::space::Hairline));
+    p.setBrush(QColor(ui::color::Surface));
     p.drawRoundedRect(box, kAiPlanRadius, kAiPlanRadius);
 }
 

@@ -63,8 +63,8 @@ void AttachmentRemoveDot::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(QPointF(width() / 2.0 - kDotCircle / 2, height() / 2.0 - kDotCircle / 2), QSizeF(kDotCircle, kDotCircle));
-    p.setPen(QPen(ui::color::TextMuted.withAlpha(0.6), ui::space::Hairline));
-    p.setBrush(isPressed() ? ui::color::Hairline : ui::color::PageBackground);
+    p.setPen(QPen(QColor(ui::color::TextMuted.withAlpha(0.6)), ui::space::Hairline));
+    p.setBrush(QColor(isPressed() ? ui::color::Hairline : ui::color::PageBackground));
     p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
     ui::IconGlyph::of(ai_icon::Close, kDotGlyph, ui::color::TextPrimary).paint(p, circle);
 }
@@ -95,14 +95,14 @@ void QuestionAttachmentChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = card();
-    p.setPen(QPen(ui::color::Accent.withAlpha(0.45), ui::space::Hairline));
-    p.setBrush(ui::color::Surface);
+    p.setPen(QPen(QColor(ui::color::Accent.withAlpha(0.45)), ui::space::Hairline));
+    p.setBrush(QColor(ui::color::Surface));
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kAttachRadius, kAttachRadius);
 
     const qreal pad = ui::space::Px10;
     const QRectF icon(box.left() + pad, box.center().y() - kChipIconBox / 2, kChipIconBox, kChipIconBox);
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::color::Accent.withAlpha(0.16));
+    p.setBrush(QColor(ui::color::Accent.withAlpha(0.16)));
     p.drawRoundedRect(icon, ui::radius::Px8, ui::radius::Px8);
     ui::IconGlyph::of(ai_icon::Question, kChipIconPx, ui::color::AccentLight).paint(p, icon);
 
@@ -168,7 +168,7 @@ void ChatImageThumbnail::paintEvent(QPaintEvent *)
     clip.addRoundedRect(box, kAttachRadius, kAttachRadius);
     p.setClipPath(clip);
     if (m_picture.isNull())
-        p.fillRect(box, ui::color::Hairline);
+        p.fillRect(box, QColor(ui::color::Hairline));
     else
         p.drawPixmap(box.topLeft(), m_picture);
 }

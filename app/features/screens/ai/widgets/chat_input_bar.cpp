@@ -40,7 +40,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QColor border = ui::blend(ui::color::Outline.withAlpha(0.5), ui::color::Accent.withAlpha(0.8), m_focus.value());
         p.setPen(QPen(border, kComposerBorder));
-        p.setBrush(ui::color::Surface);
+        p.setBrush(QColor(ui::color::Surface));
         const qreal half = kComposerBorder / 2;
         const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
         const qreal r = std::min(kComposerRadius, box.height() / 2);
@@ -198,9 +198,9 @@ QCoro::Task<> ChatInputBar::openAttachMenu()
     const bool imagesAreFull = imagesFull();
     const bool questionsAreFull = questionsFull();
     const int maxImages = m_maxImages;
-    co_await AiDropdown::show(
-        this,
-        [self, imagesAreFull, questionsAreFull, maxImages](AiDropdownMenu &menu) {
+    // A named builder: GCC 12 may destroy a lambda turned into a std::function twice when
+    // it is a temporary argument inside co_await.
+    const AiDropdown::Builder builder = [self, imagesAreFull, questionsAreFull, maxImages](AiDropdownMenu &menu) {
             QPointer<AiDropdownMenu> handle(&menu);
             menu.addItem({.label = QStringLiteral("Anexar imagem"),
                           .subtitle = imagesAreFull ? QStringLiteral("Você já anexou %1 imagens.").arg(maxImages)
@@ -225,8 +225,8 @@ QCoro::Task<> ChatInputBar::openAttachMenu()
                               if (self && self->m_actions.onAttachQuestions)
                                   self->m_actions.onAttachQuestions();
                           }});
-        },
-        AiDropdownSide::above);
+    };
+    co_await AiDropdown::show(this, builder, AiDropdownSide::above);
 }
 
 bool ChatInputBar::eventFilter(QObject *watched, QEvent *event)

@@ -78,7 +78,7 @@ void ChatPlusButton::paintEvent(QPaintEvent *)
     const QRectF disc = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_highlighted || (isHovered() && !m_dimmed)) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ui::color::Accent.withAlpha(m_highlighted ? kPlusDisc : kPlusDisc / 2));
+        p.setBrush(QColor(ui::color::Accent.withAlpha(m_highlighted ? kPlusDisc : kPlusDisc / 2)));
         p.drawEllipse(disc);
     }
     ui::IconGlyph::of(ai_icon::Plus, kComposerGlyphPx, m_highlighted ? ui::color::AccentLight : ui::color::TextBody).paint(p, disc);
@@ -133,7 +133,7 @@ void ChatSendStopButton::paintEvent(QPaintEvent *)
     const QRectF disc = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double t = m_active.value();
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::color::Accent.withAlpha(kSendIdleDisc * (1 - t)));
+    p.setBrush(QColor(ui::color::Accent.withAlpha(kSendIdleDisc * (1 - t))));
     p.drawEllipse(disc);
     if (t > 0) {
         QLinearGradient fill(disc.topLeft(), disc.bottomRight());

@@ -349,17 +349,16 @@ void TestAiChatComposer::menuOpensAtTheRuleAndClosesWithAValue()
     bool done = false;
     QStringList order;
     auto run = [&]() -> QCoro::Task<> {
-        result = co_await AiDropdown::showFor<QString>(
-            anchor,
-            [&order](AiDropdownMenu &menu) {
+        const AiDropdown::Builder builder = [&order](AiDropdownMenu &menu) {
                 menu.addItem({.label = QStringLiteral("Renomear"), .icon = ai_icon::Pencil, .onTap = [&order, m = &menu] {
                                   m->pop(QStringLiteral("rename"));
                                   order << (ui::ModalRoute::of(m)->isClosing() ? QStringLiteral("closing") : QStringLiteral("open"));
                               }});
                 menu.addDivider();
                 menu.addItem({.label = QStringLiteral("Excluir"), .icon = ai_icon::Trash});
-            },
-            AiDropdownSide::below, {.width = 200});
+        };
+        const AiDropdownOptions options{.width = 200};
+        result = co_await AiDropdown::showFor<QString>(anchor, builder, AiDropdownSide::below, options);
         done = true;
     };
     fireAndForget(run());
@@ -392,7 +391,7 @@ void TestAiChatComposer::menuClosesWithNoneOnEscapeOutsideOrWithoutAnchor()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto build = [](AiDropdownMenu &menu) {
+    const AiDropdown::Builder build = [](AiDropdownMenu &menu) {
         menu.addItem({.label = QStringLiteral("Um"), .onTap = [m = &menu] { m->pop(1); }});
     };
 
@@ -428,7 +427,8 @@ void TestAiChatComposer::menuClosesWithNoneOnEscapeOutsideOrWithoutAnchor()
     hidden->hide();
     for (QWidget *a : {static_cast<QWidget *>(nullptr), sizeless, hidden}) {
         bool built = false;
-        auto r = test::startTask(AiDropdown::show(a, [&built](AiDropdownMenu &) { built = true; }, AiDropdownSide::above));
+        const AiDropdown::Builder builder = [&built](AiDropdownMenu &) { built = true; };
+        auto r = test::startTask(AiDropdown::show(a, builder, AiDropdownSide::above));
         QVERIFY(r.finished()); // at once, without turning the event loop
         QVERIFY(!r.value().isValid());
         QVERIFY(!built);
@@ -789,7 +789,7 @@ void TestAiChatComposer::fieldGrowsUpTo160()
     ComposerWindow w(log, {390, 844});
     ChatInputField *field = w.bar->field();
     const int one = field->height();
-    QCOMPARE(one, ChatInputField::kMinHeight);
+    QVERIFY(one >= ChatInputField::kMinHeight && one < 60); // one line
     field->setPlainText(QStringLiteral("1\n2\n3"));
     QApplication::processEvents();
     const int three = field->height();

@@ -598,8 +598,11 @@ void TestAiReplyViews::planCard()
         for (int s = 0; s < subjects; ++s) {
             StudyCyclePlanSubject subject;
             subject.name = QStringLiteral("Matéria %1").arg(s);
-            for (int t = 0; t < topicsEach; ++t)
-                subject.topics << StudyCyclePlanTopic{QStringLiteral("Tópico %1").arg(t)};
+            for (int t = 0; t < topicsEach; ++t) {
+                StudyCyclePlanTopic topic;
+                topic.name = QStringLiteral("Tópico %1").arg(t);
+                subject.topics << topic;
+            }
             group.subjects << subject;
         }
         plan.group = group;
