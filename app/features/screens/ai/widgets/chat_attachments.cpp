@@ -209,10 +209,16 @@ void ChatAttachmentStrip::setAttachments(AiLayout aiLayout, const QList<QByteArr
         items << new QuestionAttachmentChip(questions[i], std::move(remove));
     }
     m_scrolls = !isWide(aiLayout);
+    m_rowHeight = 0;
+    for (QWidget *item : items)
+        m_rowHeight = std::max(m_rowHeight, item->sizeHint().height());
     if (m_scrolls) {
         auto *row = new ui::HorizontalScrollRow(this);
         for (int i = 0; i < items.size(); ++i)
             row->addItem(items[i], i + 1 < items.size() ? kChatStripGap : kChatStripEndRoom);
+        // The items have fixed sizes: the row is as high as the tallest, whether or not the
+        // strip has been shown yet.
+        row->setFixedHeight(m_rowHeight);
         m_body = row;
     } else {
         m_body = new QWidget(this);
@@ -233,20 +239,6 @@ QList<ChatImageThumbnail *> ChatAttachmentStrip::thumbnails() const
 QList<QuestionAttachmentChip *> ChatAttachmentStrip::chips() const
 {
     return findChildren<QuestionAttachmentChip *>();
-}
-
-int ChatAttachmentStrip::heightForWidth(int width) const
-{
-    if (!m_body)
-        return 0;
-    if (m_body->hasHeightForWidth())
-        return m_body->heightForWidth(width);
-    return m_body->sizeHint().height();
-}
-
-QSize ChatAttachmentStrip::sizeHint() const
-{
-    return m_body ? m_body->sizeHint() : QSize(0, 0);
 }
 
 } // namespace kelvra

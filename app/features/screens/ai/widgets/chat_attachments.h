@@ -86,15 +86,12 @@ public:
     [[nodiscard]] QList<QuestionAttachmentChip *> chips() const;
     [[nodiscard]] bool scrolls() const { return m_scrolls; }
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-
 private:
     void clear();
 
     QWidget *m_body = nullptr;
     bool m_scrolls = false;
+    int m_rowHeight = 0;
 };
 
 } // namespace kelvra

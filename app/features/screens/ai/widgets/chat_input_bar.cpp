@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextCursor>
 
 namespace kelvra {
@@ -147,6 +148,12 @@ void ChatInputBar::setPending(const QList<QByteArray> &imagePreviews, const QLis
 
 void ChatInputBar::rebuildStrip()
 {
+    // Qt invalidates a layout for a child that changes while it is hidden only once the
+    // parent is shown; the bar may be filled before that, so it says so itself.
+    const auto relayout = qScopeGuard([this] {
+        layout()->invalidate();
+        updateGeometry();
+    });
     if (!hasAttachments()) {
         m_strip->hide();
         return;
@@ -157,8 +164,8 @@ void ChatInputBar::rebuildStrip()
         removeImage = m_actions.onRemoveImage;
         removeQuestion = m_actions.onRemoveQuestion;
     }
-    m_strip->setAttachments(m_layout, m_images, m_questions, std::move(removeImage), std::move(removeQuestion));
     m_strip->show();
+    m_strip->setAttachments(m_layout, m_images, m_questions, std::move(removeImage), std::move(removeQuestion));
 }
 
 void ChatInputBar::refreshControls()

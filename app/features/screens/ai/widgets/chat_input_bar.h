@@ -28,12 +28,12 @@ class ChatPlusButton;
 class ChatSendStopButton;
 
 struct ChatInputBarActions {
-    std::function<void(const QString &)> onSend;
-    std::function<void()> onStop;
-    std::function<void()> onPickImages;
-    std::function<void(int)> onRemoveImage;
-    std::function<void()> onAttachQuestions;
-    std::function<void(int)> onRemoveQuestion;
+    std::function<void(const QString &)> onSend{};
+    std::function<void()> onStop{};
+    std::function<void()> onPickImages{};
+    std::function<void(int)> onRemoveImage{};
+    std::function<void()> onAttachQuestions{};
+    std::function<void(int)> onRemoveQuestion{};
 };
 
 class ChatInputBar : public QWidget {
