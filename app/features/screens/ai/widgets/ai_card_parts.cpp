@@ -34,7 +34,7 @@ void AiIconBox::paintEvent(QPaintEvent *)
 AiNoteBox::AiNoteBox(const QString &text, Style style, QWidget *parent)
     : QWidget(parent), m_style(style), m_block(text, style.text)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     ui::setAccessibleRole(this, QAccessible::StaticText);
     setAccessibleName(text);
 }

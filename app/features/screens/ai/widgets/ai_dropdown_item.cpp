@@ -27,7 +27,7 @@ AiDropdownItem::AiDropdownItem(AiDropdownItemSpec spec, QWidget *parent)
     : ui::Pressable(parent), m_spec(std::move(spec)), m_leading(m_spec.leading)
 {
     m_spec.leading = nullptr;
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     setFocusPolicy(Qt::NoFocus);
     ui::setAccessibleRole(this, QAccessible::MenuItem);
     ui::setAccessibleSelected(this, m_spec.selected);

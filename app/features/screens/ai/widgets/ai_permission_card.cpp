@@ -146,7 +146,7 @@ AiPermissionCard::AiPermissionCard(AiPermissionRequest request, std::optional<QS
                                    std::function<void(const QString &)> onResolve, QWidget *parent)
     : QWidget(parent), m_request(std::move(request)), m_outcome(std::move(outcome)), m_onResolve(std::move(onResolve))
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     ui::setAccessibleRole(this, QAccessible::Grouping);
     if (m_outcome)
         buildResolved();

@@ -102,7 +102,7 @@ void AiTimelineHeader::paintEvent(QPaintEvent *)
 
 AiTimelineStepRow::AiTimelineStepRow(QWidget *parent) : QWidget(parent), m_text(QString(), timelineTextStyle())
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     ui::setAccessibleRole(this, QAccessible::ListItem);
 }
 
@@ -168,7 +168,7 @@ AiProcessTimeline::AiProcessTimeline(QWidget *parent)
     : QWidget(parent), m_header(new AiTimelineHeader(this)), m_folded(new AiShimmerLabel(QString(), {}, this)),
       m_steps(new QWidget(this))
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     setAccessibleName(QStringLiteral("Etapas da resposta"));
     m_header->onPressed = [this] { toggle(); };
     m_folded->setOnTap([this] { toggle(); });

@@ -129,7 +129,7 @@ AiSimulationDraftCard::AiSimulationDraftCard(SimulationDraft draft, std::optiona
                                              QWidget *parent)
     : QWidget(parent), m_draft(std::move(draft)), m_ready(aiDraftReady(m_draft, state))
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     ui::setAccessibleRole(this, QAccessible::Grouping);
     setAccessibleName(m_draft.title.isEmpty() ? QStringLiteral("Proposta de Simulado") : m_draft.title);
     setAccessibleDescription(m_ready ? QStringLiteral("Pronto") : QString());

@@ -86,7 +86,7 @@ AiStudyCyclePlanCard::AiStudyCyclePlanCard(StudyCyclePlan plan, std::function<vo
     const Responsive r(context);
     const bool canApply = m_plan.canApply();
     const QString title = aiPlanKindTitle(m_plan.kind);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     ui::setAccessibleRole(this, QAccessible::Grouping);
     setAccessibleName(title);
     setAccessibleDescription(canApply ? QStringLiteral("Pronto") : QString());

@@ -177,7 +177,7 @@ ChatAttachmentStrip::ChatAttachmentStrip(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     setAccessibleName(QStringLiteral("Anexos"));
 }
 

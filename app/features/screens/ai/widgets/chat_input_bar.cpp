@@ -63,7 +63,7 @@ ChatInputBar::ChatInputBar(ChatInputBarActions actions, int maxImages, std::opti
                      m_actions.onStop();
              }, m_box))
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     setAccessibleName(QStringLiteral("Mensagem para a Kelvra AI"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
