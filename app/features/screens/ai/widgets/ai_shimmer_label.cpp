@@ -63,6 +63,8 @@ void AiShimmerLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_previous = m_shaped;
+    m_previousMask = m_mask;
+    m_mask = QImage();
     m_text = text;
     m_shaped = shapedText(text);
     setAccessibleName(text);
@@ -99,17 +101,45 @@ QLinearGradient AiShimmerLabel::gradientFor(double t, qreal x, qreal width)
     return g;
 }
 
-void AiShimmerLabel::paintText(QPainter &p, const QStaticText &text, qreal dy, double opacity, qreal width) const
+void AiShimmerLabel::ensureMask(const QStaticText &text, QImage &mask, qreal dpr) const
 {
-    if (opacity <= 0)
+    const QSize px(std::max(1, int(std::ceil(text.size().width() * dpr))), std::max(1, int(std::ceil(lineHeight() * dpr))));
+    if (mask.size() == px && qFuzzyCompare(mask.devicePixelRatio(), dpr))
         return;
-    const qreal textWidth = std::min<qreal>(text.size().width(), width);
-    p.setOpacity(opacity);
-    p.setPen(QPen(QBrush(gradientFor(m_shimmer.value(), 0, textWidth)), 1));
-    const qreal top = (lineHeight() - text.size().height()) / 2 + dy;
+    mask = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(dpr);
+    mask.fill(Qt::transparent);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(shimmerFont());
+    p.setPen(Qt::white);
+    p.drawStaticText(QPointF(0, (lineHeight() - text.size().height()) / 2), text);
+}
+
+void AiShimmerLabel::paintText(QPainter &p, const QStaticText &text, QImage &mask, qreal dy, double opacity, qreal width)
+{
+    if (opacity <= 0 || text.text().isEmpty())
+        return;
+    // Each frame fills a small picture with the moving gradient and keeps it only where the
+    // text's shaped glyphs are: no text is laid out or rasterised again.
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1;
+    ensureMask(text, mask, dpr);
+    if (m_frame.size() != mask.size()) {
+        m_frame = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(dpr);
+    }
+    const qreal textWidth = text.size().width();
+    {
+        QPainter f(&m_frame);
+        f.setCompositionMode(QPainter::CompositionMode_Source);
+        f.fillRect(QRectF(0, 0, textWidth + 1, lineHeight() + 1), QBrush(gradientFor(m_shimmer.value(), 0, textWidth)));
+        f.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        f.drawImage(QPointF(0, 0), mask);
+    }
     p.save();
+    p.setOpacity(opacity);
     p.setClipRect(QRectF(0, -height(), width, height() * 3));
-    p.drawStaticText(QPointF(0, top), text);
+    p.drawImage(QPointF(0, dy), m_frame);
     p.restore();
 }
 
@@ -123,10 +153,10 @@ void AiShimmerLabel::paintEvent(QPaintEvent *)
     if (m_swap.animating() || s < 1) {
         const double fadeOut = 1 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(s);
         const double rise = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(s);
-        paintText(p, m_previous, 0, fadeOut, textRoom);
-        paintText(p, m_shaped, (1 - rise) * kShimmerRise * lineHeight(), rise, textRoom);
+        paintText(p, m_previous, m_previousMask, 0, fadeOut, textRoom);
+        paintText(p, m_shaped, m_mask, (1 - rise) * kShimmerRise * lineHeight(), rise, textRoom);
     } else {
-        paintText(p, m_shaped, 0, 1, textRoom);
+        paintText(p, m_shaped, m_mask, 0, 1, textRoom);
     }
     p.setOpacity(1);
     if (m_onTap) {

@@ -10,6 +10,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 
+#include <QImage>
 #include <QStaticText>
 #include <functional>
 
@@ -40,12 +41,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paintText(QPainter &painter, const QStaticText &text, qreal dy, double opacity, qreal width) const;
+    void paintText(QPainter &painter, const QStaticText &text, QImage &mask, qreal dy, double opacity, qreal width);
+    // The text's coverage in white at the painter's pixel ratio, made once per text.
+    void ensureMask(const QStaticText &text, QImage &mask, qreal dpr) const;
     [[nodiscard]] qreal lineHeight() const;
 
     QString m_text;
     QStaticText m_shaped;
     QStaticText m_previous;
+    QImage m_mask;
+    QImage m_previousMask;
+    QImage m_frame; // reused: the gradient through the mask
     std::function<void()> m_onTap;
     ui::ValueAnimation m_shimmer{0};
     ui::ValueAnimation m_swap{1};
