@@ -10,11 +10,13 @@
 #include "core/utils/sanitize_latex.h"
 #include "features/screens/ai/controllers/ai_chat_controller.h"
 #include "features/screens/ai/services/ai_quality_store.h"
+#include "features/screens/ai/widgets/ai_permission_card.h"
 #include "features/screens/study_cycle/services/study_cycle_ai_context.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "platform/async/clock.h"
 #include "platform/text/markdown_document.h"
 #include "platform/text/math_formula.h"
+#include "platform/ui/pressable.h"
 #include "support/backend_controls.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void titles_data();
     void titles();
     void permissions();
+    void permissionCardAnswersCountOnce();
     void aReadyDraftCreatesARoom();
     void hostFailures();
     void aStopSilencesTheOldStream();
@@ -469,6 +472,40 @@ void TestAiChatController::permissions()
     KELVRA_AWAIT(once, c->resolvePermission(int(c->messages().size()) - 1, QStringLiteral("once")));
     QCOMPARE(c->messages().back().permissionOutcome.value_or(QString()), QStringLiteral("granted"));
     QCOMPARE(c->userConfig().grantedPermissions, QStringList{QStringLiteral("cycle.adjust_availability")});
+}
+
+// The card over a real controller: a double tap, then "Negar" right after "Permitir";
+// only the first answer is stored, and the card rebuilt from the message is resolved.
+void TestAiChatController::permissionCardAnswersCountOnce()
+{
+    auto c = controller();
+    QVERIFY(turn(*c, QStringLiteral("Ajusta meu ciclo")));
+    const int index = int(c->messages().size()) - 1;
+    QVERIFY(c->messages().at(index).permission);
+    QList<TaskResult<void>> answers;
+    AiPermissionCard card(*c->messages().at(index).permission, c->messages().at(index).permissionOutcome,
+                          [&](const QString &choice) { answers << startTask(c->resolvePermission(index, choice)); });
+    card.resize(360, card.heightForWidth(360));
+    card.show();
+    ui::Pressable *allow = nullptr;
+    ui::Pressable *deny = nullptr;
+    for (ui::Pressable *b : card.findChildren<ui::Pressable *>()) {
+        if (b->accessibleName() == QStringLiteral("Permitir"))
+            allow = b;
+        if (b->accessibleName() == QStringLiteral("Negar"))
+            deny = b;
+    }
+    QVERIFY(allow && deny);
+    QTest::mouseClick(allow, Qt::LeftButton);
+    QTest::mouseClick(allow, Qt::LeftButton);
+    QTest::mouseClick(deny, Qt::LeftButton);
+    QCOMPARE(answers.size(), 3);
+    QVERIFY(waitUntil([&] { return std::all_of(answers.begin(), answers.end(), [](const auto &a) { return a.finished(); }); }));
+    QCOMPARE(c->messages().at(index).permissionOutcome.value_or(QString()), QStringLiteral("granted"));
+    QCOMPARE(stored(*c)->messages.at(index).permissionOutcome.value_or(QString()), QStringLiteral("granted"));
+    AiPermissionCard reopened(*c->messages().at(index).permission, c->messages().at(index).permissionOutcome, {});
+    QVERIFY(reopened.isResolved());
+    QCOMPARE(reopened.accessibleName(), QStringLiteral("Aplicado"));
 }
 
 void TestAiChatController::aReadyDraftCreatesARoom()

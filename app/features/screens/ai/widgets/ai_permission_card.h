@@ -1,0 +1,49 @@
+#pragma once
+// A permission request inside the assistant's bubble, under the study cycle's heading.
+//
+//   open      ╭ gold border ──────────────────────────────╮
+//             │ ⟳ Ciclo de Estudos                         │
+//             │ Title 14 bold                               │
+//             │ Impact 12 grey                              │
+//             │ Sempre permitir            Negar  (Permitir)│  "Sempre permitir" only
+//             ╰────────────────────────────────────────────╯  for a reversible request
+//   resolved  ╭ grey border ──╮  ✓ Aplicado ("granted" exactly) or × Você recusou
+//
+// Each control calls the resolve action with its choice ("once", "always", "deny"); the
+// card never disables itself: the controller stores the first answer and the screen
+// rebuilds the card as resolved.
+
+#include "features/screens/ai/models/ai_reply_records.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace kelvra {
+
+class AiPermissionCard : public QWidget {
+    Q_OBJECT
+public:
+    AiPermissionCard(AiPermissionRequest request, std::optional<QString> outcome,
+                     std::function<void(const QString &choice)> onResolve, QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isResolved() const { return m_outcome.has_value(); }
+    [[nodiscard]] bool isGranted() const { return m_outcome && *m_outcome == QLatin1String("granted"); }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildOpen();
+    void buildResolved();
+
+    AiPermissionRequest m_request;
+    std::optional<QString> m_outcome;
+    std::function<void(const QString &)> m_onResolve;
+};
+
+} // namespace kelvra
