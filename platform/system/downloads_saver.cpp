@@ -2,10 +2,12 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
