@@ -155,7 +155,7 @@ void TestHistoryWorkbook::texts_data()
     QTest::newRow("file: username first") << "file" << user("estudante_1", "Ana") << "estudante_1";
     QTest::newRow("file: at signs and a blank") << "file" << user("@@Aluno Novo", nullptr) << "Aluno-Novo";
     QTest::newRow("file: accents") << "file" << user("aluno.ação", nullptr) << "aluno-a-o";
-    QTest::newRow("file: only accents") << "file" << user("ção", nullptr) << "usuario";
+    QTest::newRow("file: only accented letters") << "file" << user("çãé", nullptr) << "usuario";
     QTest::newRow("file: only symbols") << "file" << user("@#!", nullptr) << "usuario";
     QTest::newRow("file: a blank username gives the name") << "file" << user("   ", "Maria Clara") << "Maria-Clara";
     QTest::newRow("file: no path survives") << "file" << user("../../etc/passwd", nullptr) << "etc-passwd";
