@@ -148,7 +148,8 @@ void TestExportSelection::daylightSavingDays_data()
     QTest::addColumn<QTime>("startsAt");
     QTest::addColumn<int>("days");
     QTest::addColumn<ExportChartType>("chart");
-    // São Paulo, 4 November 2018: the clock went from 23:59:59 straight to 01:00.
+    // Custom rows name their days by first and afterLast. São Paulo, 4 November 2018: the
+    // clock went from 23:59:59 straight to 01:00.
     QTest::newRow("the month of a skipped midnight") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 15)
                                                      << ExportSelection(ExportPeriod::thisMonth) << QDate(2018, 11, 1)
                                                      << QDate(2018, 12, 1) << QTime(0, 0) << 30 << ExportChartType::lineTrend;
@@ -159,17 +160,17 @@ void TestExportSelection::daylightSavingDays_data()
                                                        << ExportSelection(ExportPeriod::today) << QDate(2018, 11, 4)
                                                        << QDate(2018, 11, 5) << QTime(1, 0) << 1 << ExportChartType::hourly;
     QTest::newRow("that day chosen alone") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 10)
-                                           << customDays(QDate(2018, 11, 4), QDate(2018, 11, 4)) << QDate(2018, 11, 4)
+                                           << ExportSelection(ExportPeriod::custom) << QDate(2018, 11, 4)
                                            << QDate(2018, 11, 5) << QTime(1, 0) << 1 << ExportChartType::hourly;
     // Berlin: 30 March 2025 has 23 hours, 27 October 2024 has 25.
     QTest::newRow("a month with a short day") << QByteArray("Europe/Berlin") << QDate(2025, 3, 31)
                                               << ExportSelection(ExportPeriod::thisMonth) << QDate(2025, 3, 1)
                                               << QDate(2025, 4, 1) << QTime(0, 0) << 31 << ExportChartType::lineTrend;
     QTest::newRow("the long day alone") << QByteArray("Europe/Berlin") << QDate(2024, 10, 30)
-                                        << customDays(QDate(2024, 10, 27), QDate(2024, 10, 27)) << QDate(2024, 10, 27)
+                                        << ExportSelection(ExportPeriod::custom) << QDate(2024, 10, 27)
                                         << QDate(2024, 10, 28) << QTime(0, 0) << 1 << ExportChartType::hourly;
     QTest::newRow("seven days over the short one") << QByteArray("Europe/Berlin") << QDate(2025, 4, 2)
-                                                   << customDays(QDate(2025, 3, 26), QDate(2025, 4, 1)) << QDate(2025, 3, 26)
+                                                   << ExportSelection(ExportPeriod::custom) << QDate(2025, 3, 26)
                                                    << QDate(2025, 4, 2) << QTime(0, 0) << 7 << ExportChartType::dailyBars;
 }
 
@@ -184,6 +185,9 @@ void TestExportSelection::daylightSavingDays()
     QFETCH(int, days);
     QFETCH(ExportChartType, chart);
     const test::ScopedTimeZone inZone(zone.constData());
+    // A custom row's range is made here, in the zone: its bounds are instants.
+    if (selection.period() == ExportPeriod::custom)
+        selection = customDays(first, afterLast.addDays(-1));
     const ExportDateRange range = selection.effectiveRange(today);
     QVERIFY(range.start.isValid());
     QCOMPARE(range.start.date(), first);
