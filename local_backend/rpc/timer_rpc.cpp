@@ -5,7 +5,8 @@
 // an upsert merges on the id, a row naming another student or an id another student
 // owns is refused with nothing overwritten, and every write passes the session rules
 // and credits its first write once (timer_session_rules.h). The test control
-// "timer_session" stores a row without rules or credit, for fixtures.
+// "timer_session" stores a row without rules or credit, for fixtures ("timer_sessions"
+// many at once).
 
 #include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/focus_demo_seed.h"
@@ -102,6 +103,24 @@ Json insertTimerSession(Database &db, const Json &body, const QDateTime &now)
     return Json{{"id", id}};
 }
 
+// Test control: many session rows of one student in one transaction. Body: "user_id" and
+// "rows", each as the body of "timer_session" without the user.
+Json insertTimerSessions(Database &db, const Json &body, const QDateTime &now)
+{
+    const QString uid = requiredUserId(body);
+    const Json rows = body.value("rows", Json::array());
+    if (!rows.is_array())
+        throw RpcError(QStringLiteral("rows is not a list"));
+    db.transaction([&] {
+        for (const Json &row : rows) {
+            Json one = row.is_object() ? row : Json::object();
+            one["user_id"] = uid;
+            (void)insertTimerSession(db, one, now);
+        }
+    });
+    return Json{{"count", rows.size()}};
+}
+
 } // namespace
 
 
@@ -186,6 +205,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                                return focus::proAnalyticsReply(call.db, uid, call.params, call.now);
                            });
     catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
+    catalogue.addTestControl(QStringLiteral("timer_sessions"), insertTimerSessions);
     registerFocusAchievementCounters();
 }
 

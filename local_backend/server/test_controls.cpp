@@ -28,6 +28,10 @@ std::optional<HttpResponse> TestControls::takeFailure(const HttpRequest &request
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         if (!matchesControlPath(it->path, request.path) || (!it->method.isEmpty() && it->method != request.method))
             continue;
+        if (it->passFirst > 0) {
+            --it->passFirst;
+            return std::nullopt;
+        }
         HttpResponse r = it->raw         ? HttpResponse::bytes(it->status, *it->raw, it->contentType)
                          : it->body      ? HttpResponse::json(it->status, *it->body)
                          : it->status < 400 ? HttpResponse::empty(it->status)
@@ -98,6 +102,7 @@ HttpResponse TestControls::handle(const HttpRequest &request, const QString &sub
             f.path = readString(body, "path");
             f.method = readString(body, "method").toUpper().toLatin1();
             f.remaining = int(readInt(body, "count", 1));
+            f.passFirst = int(std::max<qint64>(0, readInt(body, "after", 0)));
             f.status = int(readInt(body, "status", 500));
             if (body.contains("body"))
                 f.body = body["body"];

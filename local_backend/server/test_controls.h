@@ -44,6 +44,7 @@ private:
         QString path;        // exact path, or a prefix when it ends with "*"
         QByteArray method;   // empty: any
         int remaining = 1;
+        int passFirst = 0;   // matching requests answered normally before the failures start
         int status = 500;
         std::optional<Json> body;
         std::optional<QByteArray> raw; // a body sent as is (HTML, nothing at all, bad JSON)

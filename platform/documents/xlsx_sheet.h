@@ -1,8 +1,9 @@
 #pragma once
-// Spreadsheet files: a workbook of one sheet, written row by row from plain cells. Texts
-// are always string cells, never formulas, so a text beginning with "=" stays text. The
-// format has no empty string cell that spreadsheet programs keep apart from a blank one:
-// an empty text leaves its cell blank, which still differs from an integer 0.
+// Spreadsheet files of one sheet, written row by row from plain cells (an XlsxWorkbook of
+// one sheet underneath). Texts are always string cells, never formulas, so a text
+// beginning with "=" stays text. The format has no empty string cell that spreadsheet
+// programs keep apart from a blank one: an empty text leaves its cell blank, which still
+// differs from an integer 0.
 
 #include <QByteArray>
 #include <QString>

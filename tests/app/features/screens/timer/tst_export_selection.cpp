@@ -5,6 +5,7 @@
 #include "features/screens/timer/history/models/export_selection.h"
 #include "features/screens/timer/history/models/history_stats.h"
 #include "support/multi_test.h"
+#include "support/scoped_time_zone.h"
 
 #include <QTest>
 
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void calendarRanges();
     void derivedValues_data();
     void derivedValues();
+    void daylightSavingDays_data();
+    void daylightSavingDays();
     void minutesText_data();
     void minutesText();
 };
@@ -133,6 +136,66 @@ void TestExportSelection::derivedValues()
     QCOMPARE(selection.chartType(today), chart);
     QCOMPARE(selection.chartTitle(today), title);
     QCOMPARE(uint(selection.icon()), icon);
+}
+
+void TestExportSelection::daylightSavingDays_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<ExportSelection>("selection");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("afterLast");
+    QTest::addColumn<QTime>("startsAt");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<ExportChartType>("chart");
+    // Custom rows name their days by first and afterLast. São Paulo, 4 November 2018: the
+    // clock went from 23:59:59 straight to 01:00.
+    QTest::newRow("the month of a skipped midnight") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 15)
+                                                     << ExportSelection(ExportPeriod::thisMonth) << QDate(2018, 11, 1)
+                                                     << QDate(2018, 12, 1) << QTime(0, 0) << 30 << ExportChartType::lineTrend;
+    QTest::newRow("a week holding it") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4)
+                                       << ExportSelection(ExportPeriod::thisWeek) << QDate(2018, 10, 29) << QDate(2018, 11, 5)
+                                       << QTime(0, 0) << 7 << ExportChartType::dailyBars;
+    QTest::newRow("that day as today starts at 01:00") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4)
+                                                       << ExportSelection(ExportPeriod::today) << QDate(2018, 11, 4)
+                                                       << QDate(2018, 11, 5) << QTime(1, 0) << 1 << ExportChartType::hourly;
+    QTest::newRow("that day chosen alone") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 10)
+                                           << ExportSelection(ExportPeriod::custom) << QDate(2018, 11, 4)
+                                           << QDate(2018, 11, 5) << QTime(1, 0) << 1 << ExportChartType::hourly;
+    // Berlin: 30 March 2025 has 23 hours, 27 October 2024 has 25.
+    QTest::newRow("a month with a short day") << QByteArray("Europe/Berlin") << QDate(2025, 3, 31)
+                                              << ExportSelection(ExportPeriod::thisMonth) << QDate(2025, 3, 1)
+                                              << QDate(2025, 4, 1) << QTime(0, 0) << 31 << ExportChartType::lineTrend;
+    QTest::newRow("the long day alone") << QByteArray("Europe/Berlin") << QDate(2024, 10, 30)
+                                        << ExportSelection(ExportPeriod::custom) << QDate(2024, 10, 27)
+                                        << QDate(2024, 10, 28) << QTime(0, 0) << 1 << ExportChartType::hourly;
+    QTest::newRow("seven days over the short one") << QByteArray("Europe/Berlin") << QDate(2025, 4, 2)
+                                                   << ExportSelection(ExportPeriod::custom) << QDate(2025, 3, 26)
+                                                   << QDate(2025, 4, 2) << QTime(0, 0) << 7 << ExportChartType::dailyBars;
+}
+
+void TestExportSelection::daylightSavingDays()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, today);
+    QFETCH(ExportSelection, selection);
+    QFETCH(QDate, first);
+    QFETCH(QDate, afterLast);
+    QFETCH(QTime, startsAt);
+    QFETCH(int, days);
+    QFETCH(ExportChartType, chart);
+    const test::ScopedTimeZone inZone(zone.constData());
+    // A custom row's range is made here, in the zone: its bounds are instants.
+    if (selection.period() == ExportPeriod::custom)
+        selection = customDays(first, afterLast.addDays(-1));
+    const ExportDateRange range = selection.effectiveRange(today);
+    QVERIFY(range.start.isValid());
+    QCOMPARE(range.start.date(), first);
+    QCOMPARE(range.start.time(), startsAt);
+    QCOMPARE(range.end, afterLast.startOfDay());
+    QCOMPARE(range.lastDay(), afterLast.addDays(-1));
+    QCOMPARE(selection.daysInRange(today), days);
+    QCOMPARE(selection.chartType(today), chart);
 }
 
 void TestExportSelection::minutesText_data()

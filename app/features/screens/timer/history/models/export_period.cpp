@@ -6,7 +6,9 @@ namespace kelvra {
 
 ExportDateRange ExportDateRange::ofDays(const QDate &first, const QDate &afterLast)
 {
-    return {QDateTime(first, QTime(0, 0)), QDateTime(afterLast, QTime(0, 0))};
+    // The first instant of each day: where a clock change skips midnight itself, the day
+    // starts when its clock does.
+    return {first.startOfDay(), afterLast.startOfDay()};
 }
 
 QString exportPeriodName(ExportPeriod period)

@@ -2,7 +2,9 @@
 // The periods a focus-history export can cover and the chart each one is drawn with. A
 // period's range is whole local calendar days, from a local midnight to the midnight after
 // its last day (end exclusive); the week, month and year include their days still ahead.
-// Days step by the calendar, so every bound is a local midnight even across a clock change.
+// Days step by the calendar and every bound is a day's first local instant, so a day of
+// 23 or 25 hours is one day, and a day whose midnight a clock change skips starts at its
+// first hour.
 
 #include <QDate>
 #include <QDateTime>
@@ -15,8 +17,8 @@ enum class ExportPeriod { today, thisWeek, thisMonth, thisYear, custom };
 enum class ExportChartType { hourly, dailyBars, lineTrend, monthlyBars };
 
 struct ExportDateRange {
-    QDateTime start; // local midnight of the first day
-    QDateTime end;   // local midnight after the last day
+    QDateTime start; // the first day's first local instant (its midnight, unless a clock change skips it)
+    QDateTime end;   // the same of the day after the last day
 
     [[nodiscard]] static ExportDateRange ofDays(const QDate &first, const QDate &afterLast);
     [[nodiscard]] QDate firstDay() const { return start.date(); }
