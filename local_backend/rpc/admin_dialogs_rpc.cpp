@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kWelcomeDialogTrigger[] = R"SQL(
 CREATE TRIGGER IF NOT EXISTS admin_dialog_on_signup AFTER INSERT ON auth_users
-WHEN coalesce(json_extract(NEW.app_metadata, '$.account_kind'), '') <> 'guardian'
+WHEN COALESCE(json_extract(NEW.app_metadata, '$.account_kind'), '') <> 'guardian'
 BEGIN
   INSERT INTO admin_dialogs(id, user_id, title, body, force, button_count, primary_button, secondary_button, created_at)
   VALUES (lower(hex(randomblob(16))), NEW.id, 'Novidades e avisos em um só lugar',

@@ -279,6 +279,13 @@ void TestSignedInShell::entriesOpenTheirRoutes()
         QTest::keyClick(m_nav->windowHandle(), Qt::Key_Left, Qt::AltModifier);
     QTRY_COMPARE(appRouter().location(), from);
     QTRY_VERIFY(shell->isVisible());
+    // The settings page shows transient top-level windows (tooltips, toasts); when the last
+    // closes, the offscreen platform leaves no window active, where a desktop's window
+    // manager activates the main window again. Do what the window manager does.
+    if (!QApplication::activeWindow()) {
+        m_nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    }
 
     QTest::keyClick(m_nav->windowHandle(), Qt::Key_2, Qt::AltModifier);
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/praticar"));

@@ -16,6 +16,7 @@
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -293,6 +294,11 @@ void MainNavigationScreen::resizeEvent(QResizeEvent *)
 void MainNavigationScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The tab shortcuts answer only while the focus is inside the shell: a page popped off it
+    // (the settings, with their focusable rows) takes the focus with it, so take it back.
+    const QWidget *focused = QApplication::focusWidget();
+    if (m_focusedOnce && (!focused || (focused != this && !isAncestorOf(focused))))
+        setFocus(Qt::OtherFocusReason);
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         setFocus(Qt::OtherFocusReason);

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kDesktopGradientLoop = 14s;
 constexpr std::chrono::milliseconds kDesktopFadeIn{350};
-constexpr int kDesktopBadge = 96;
+constexpr int kSuspDesktopBadge = 96;
 constexpr qreal kDesktopTitle = 32;
 constexpr int kDesktopPadding = 40;
 constexpr int kDesktopColumnsGap = 40;
@@ -74,7 +74,7 @@ void AccountSuspendedDesktopScreen::rebuild(const SuspensionPageState &state)
     leftLayout->setContentsMargins(0, 0, ui::space::Px8, 0);
     leftLayout->setSpacing(ui::space::GapSection);
     leftLayout->addStretch(1);
-    leftLayout->addWidget(new SuspensionBadge(kDesktopBadge), 0, Qt::AlignLeft);
+    leftLayout->addWidget(new SuspensionBadge(kSuspDesktopBadge), 0, Qt::AlignLeft);
     m_headline = new SuspensionHeadline(state.suspension, Qt::AlignLeft, kDesktopTitle);
     leftLayout->addWidget(m_headline);
     m_countdown = new SuspensionCountdown(true);

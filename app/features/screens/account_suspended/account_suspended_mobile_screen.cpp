@@ -14,7 +14,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kMobileBadge = 72;
+constexpr int kSuspMobileBadge = 72;
 constexpr qreal kMobileTitle = 22;
 constexpr int kMobilePadding = 20;
 constexpr std::chrono::milliseconds kMobileFadeIn{350};
@@ -64,7 +64,7 @@ void AccountSuspendedMobileScreen::rebuild(const SuspensionPageState &state)
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(0, kMobilePadding + ui::space::Px8, 0, kMobilePadding);
     col->setSpacing(ui::space::GapLarge);
-    col->addWidget(new SuspensionBadge(kMobileBadge), 0, Qt::AlignHCenter);
+    col->addWidget(new SuspensionBadge(kSuspMobileBadge), 0, Qt::AlignHCenter);
     m_headline = new SuspensionHeadline(state.suspension, Qt::AlignHCenter, kMobileTitle);
     col->addWidget(m_headline);
     m_countdown = new SuspensionCountdown(false);

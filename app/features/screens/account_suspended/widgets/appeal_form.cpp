@@ -26,22 +26,22 @@ constexpr char32_t kTipStoryGlyph = 0xE116;   // message-circle
 constexpr char32_t kTipAppGlyph = 0xE29C;     // puzzle
 constexpr char32_t kTipOnceGlyph = 0xE0F9;    // info
 constexpr int kFieldMinLines = 5;
-constexpr int kFieldMaxLines = 10;
-constexpr int kFieldPadding = 12;
-constexpr int kHandleWidth = 40;
-constexpr int kHandleHeight = 4;
+constexpr int kSuspFieldMaxLines = 10;
+constexpr int kSuspFieldPadding = 12;
+constexpr int kSuspHandleWidth = 40;
+constexpr int kSuspHandleHeight = 4;
 constexpr qreal kFormHeadingIcon = 20;
-constexpr qreal kTipIcon = 15;
+constexpr qreal kSuspTipIcon = 15;
 const ui::TextStyle kFormHeadingStyle{18, ui::FontWeight::Bold, 0, 1.3};
 const ui::TextStyle kTipStyle{13, ui::FontWeight::Regular, 0, 1.45};
-const ui::TextStyle kCounterStyle{12, ui::FontWeight::Medium};
+const ui::TextStyle kSuspCounterStyle{12, ui::FontWeight::Medium};
 const ui::TextStyle kFormErrorStyle{13, ui::FontWeight::Regular, 0, 1.4};
 const ui::TextStyle kFieldStyle{14, ui::FontWeight::Regular};
 
 // The grey bar at the top of the sheet.
 class AppealDragHandle : public QWidget {
 public:
-    AppealDragHandle() { setFixedHeight(kHandleHeight + 2 * ui::space::Px8); }
+    AppealDragHandle() { setFixedHeight(kSuspHandleHeight + 2 * ui::space::Px8); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -50,7 +50,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::color::Outline.color());
-        const QRectF bar((width() - kHandleWidth) / 2.0, ui::space::Px8, kHandleWidth, kHandleHeight);
+        const QRectF bar((width() - kSuspHandleWidth) / 2.0, ui::space::Px8, kSuspHandleWidth, kSuspHandleHeight);
         p.drawRoundedRect(bar, ui::radius::Handle, ui::radius::Handle);
     }
 };
@@ -61,7 +61,7 @@ QWidget *appealTip(char32_t icon, const QString &text)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ui::space::GapSmall + ui::space::Px2);
-    layout->addWidget(new ui::IconGlyphView(ui::IconGlyph{icon, kTipIcon, ui::color::TextMuted.color()}), 0, Qt::AlignTop);
+    layout->addWidget(new ui::IconGlyphView(ui::IconGlyph{icon, kSuspTipIcon, ui::color::TextMuted.color()}), 0, Qt::AlignTop);
     layout->addWidget(new ui::TextBlockView(text, kTipStyle, ui::color::TextBody.color()), 1);
     return row;
 }
@@ -108,13 +108,13 @@ AppealForm::AppealForm(bool sheetMode, AppealSubmit submit, QWidget *parent)
                                            "QPlainTextEdit:disabled{color:%7;}")
                                 .arg(ui::color::Hairline.color().name(), ui::color::TextPrimary.color().name(),
                                      ui::color::Outline.color().name())
-                                .arg(kFieldPadding / 2)
+                                .arg(kSuspFieldPadding / 2)
                                 .arg(ui::color::Accent.color().name(), ui::color::Gold.color().name(),
                                      ui::color::TextMuted.color().name()));
     connect(m_editor, &QPlainTextEdit::textChanged, this, &AppealForm::edited);
     column->addWidget(m_editor);
 
-    m_counter = new ui::TextBlockView({}, kCounterStyle, ui::color::TextMuted.color());
+    m_counter = new ui::TextBlockView({}, kSuspCounterStyle, ui::color::TextMuted.color());
     m_counter->setAlignment(Qt::AlignRight);
     column->addWidget(m_counter);
     m_error = new ui::TextBlockView({}, kFormErrorStyle, ui::color::Danger.color());
@@ -195,8 +195,8 @@ void AppealForm::fitLines()
 {
     const QFontMetrics metrics(m_editor->font());
     // Wrapped lines of the document as laid out now (at least one).
-    const int lines = std::clamp(int(m_editor->document()->size().height()), kFieldMinLines, kFieldMaxLines);
-    const int frame = 2 * (kFieldPadding / 2) + 2 * int(m_editor->document()->documentMargin()) + 2;
+    const int lines = std::clamp(int(m_editor->document()->size().height()), kFieldMinLines, kSuspFieldMaxLines);
+    const int frame = 2 * (kSuspFieldPadding / 2) + 2 * int(m_editor->document()->documentMargin()) + 2;
     m_editor->setFixedHeight(lines * metrics.lineSpacing() + frame);
 }
 

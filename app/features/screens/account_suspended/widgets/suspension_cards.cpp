@@ -22,15 +22,15 @@ constexpr char32_t kLockMark = 0xE10B;     // lock
 constexpr char32_t kCheckMark = 0xE06C;    // check
 constexpr char32_t kMailGlyph = 0xE10F;    // mail
 constexpr char32_t kAppealSendGlyph = 0xE152; // send
-constexpr int kChipPadH = 10;
-constexpr int kChipPadV = 4;
-const ui::TextStyle kChipStyle{12, ui::FontWeight::Medium};
+constexpr int kSuspChipPadH = 10;
+constexpr int kSuspChipPadV = 4;
+const ui::TextStyle kSuspChipStyle{12, ui::FontWeight::Medium};
 const ui::TextStyle kSubheadingStyle{13.5, ui::FontWeight::SemiBold, 0, 1.4};
 
 // A red-tinted chip holding one reason label.
 class SuspensionReasonChip : public QWidget {
 public:
-    explicit SuspensionReasonChip(const QString &text, QWidget *parent = nullptr) : QWidget(parent), m_text(text, kChipStyle)
+    explicit SuspensionReasonChip(const QString &text, QWidget *parent = nullptr) : QWidget(parent), m_text(text, kSuspChipStyle)
     {
         m_text.setMaxLines(1);
         setAccessibleName(text);
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         m_text.layout(QWIDGETSIZE_MAX);
-        return {int(std::ceil(m_text.naturalWidth())) + 2 * kChipPadH, int(std::ceil(m_text.height())) + 2 * kChipPadV};
+        return {int(std::ceil(m_text.naturalWidth())) + 2 * kSuspChipPadH, int(std::ceil(m_text.height())) + 2 * kSuspChipPadV};
     }
 
 protected:
@@ -51,8 +51,8 @@ protected:
         p.setBrush(kSuspensionRed.withAlpha(0.14).color());
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        m_text.layout(width() - 2 * kChipPadH);
-        m_text.paint(p, QPointF(kChipPadH, kChipPadV), kSuspensionRed.color());
+        m_text.layout(width() - 2 * kSuspChipPadH);
+        m_text.paint(p, QPointF(kSuspChipPadH, kSuspChipPadV), kSuspensionRed.color());
     }
 
 private:

@@ -22,16 +22,16 @@ namespace {
 constexpr char32_t kSuspensionGlyph = 0xE159; // shield-ban
 constexpr char32_t kFooterSignOutGlyph = 0xE10E; // log-out
 constexpr qreal kBadgeIconShare = 0.46;
-constexpr qreal kCardIcon = 18;
+constexpr qreal kSuspCardIcon = 18;
 constexpr qreal kBulletIcon = 15;
-constexpr qreal kLinkIcon = 16;
+constexpr qreal kSuspLinkIcon = 16;
 constexpr qreal kLinkIconGap = 6;
 constexpr int kLinkPadV = 6;
 constexpr qreal kCountdownFigures = 34;
 constexpr qreal kCountdownLargeFigures = 46;
-const ui::TextStyle kSubtitleStyle{14.5, ui::FontWeight::Regular, 0, 1.5};
+const ui::TextStyle kSuspSubtitleStyle{14.5, ui::FontWeight::Regular, 0, 1.5};
 const ui::TextStyle kCaseLineStyle{12, ui::FontWeight::Regular, 0, 1.4};
-const ui::TextStyle kCardTitleStyle{15, ui::FontWeight::Bold, 0, 1.3};
+const ui::TextStyle kSuspCardTitleStyle{15, ui::FontWeight::Bold, 0, 1.3};
 const ui::TextStyle kCardTextStyle{13.5, ui::FontWeight::Regular, 0, 1.5};
 const ui::TextStyle kLinkStyle{13.5, ui::FontWeight::SemiBold, 0, 1.4};
 
@@ -61,7 +61,7 @@ SuspensionHeadline::SuspensionHeadline(const AccountSuspension &suspension, Qt::
 {
     m_title = new ui::TextBlockView(AccountSuspendedText::title(suspension), ui::TextStyle{titleSize, ui::FontWeight::Bold, 0, 1.25},
                                     ui::color::TextPrimary.color());
-    m_subtitle = new ui::TextBlockView(AccountSuspendedText::subtitle(suspension), kSubtitleStyle, ui::color::TextBody.color());
+    m_subtitle = new ui::TextBlockView(AccountSuspendedText::subtitle(suspension), kSuspSubtitleStyle, ui::color::TextBody.color());
     m_caseLine = new ui::TextBlockView(AccountSuspendedText::caseLine(suspension), kCaseLineStyle, ui::color::TextMuted.color());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +109,8 @@ SuspensionCard::SuspensionCard(char32_t icon, const QString &title, const QColor
     column->setSpacing(ui::space::Gap);
     auto *header = new QHBoxLayout;
     header->setSpacing(ui::space::GapSmall + ui::space::Px2);
-    header->addWidget(new ui::IconGlyphView(ui::IconGlyph{icon, kCardIcon, accent}), 0, Qt::AlignVCenter);
-    header->addWidget(new ui::TextBlockView(title, kCardTitleStyle, ui::color::TextPrimary.color()), 1, Qt::AlignVCenter);
+    header->addWidget(new ui::IconGlyphView(ui::IconGlyph{icon, kSuspCardIcon, accent}), 0, Qt::AlignVCenter);
+    header->addWidget(new ui::TextBlockView(title, kSuspCardTitleStyle, ui::color::TextPrimary.color()), 1, Qt::AlignVCenter);
     column->addLayout(header);
     m_body = new QVBoxLayout;
     m_body->setSpacing(ui::space::GapSmall + ui::space::Px2);
@@ -173,20 +173,20 @@ SuspensionLink::SuspensionLink(const QString &text, char32_t icon, const QColor 
 
 int SuspensionLink::heightForWidth(int width) const
 {
-    const qreal icon = m_icon ? kLinkIcon + kLinkIconGap : 0;
+    const qreal icon = m_icon ? kSuspLinkIcon + kLinkIconGap : 0;
     return int(std::ceil(m_text.layout(std::max<qreal>(1, width - icon)) + 2 * kLinkPadV));
 }
 
 QSize SuspensionLink::sizeHint() const
 {
     m_text.layout(QWIDGETSIZE_MAX);
-    const qreal icon = m_icon ? kLinkIcon + kLinkIconGap : 0;
+    const qreal icon = m_icon ? kSuspLinkIcon + kLinkIconGap : 0;
     return {int(std::ceil(m_text.naturalWidth() + icon)), int(std::ceil(m_text.height() + 2 * kLinkPadV))};
 }
 
 QSize SuspensionLink::minimumSizeHint() const
 {
-    return {int(kLinkIcon * 4), heightForWidth(int(kLinkIcon * 4))};
+    return {int(kSuspLinkIcon * 4), heightForWidth(int(kSuspLinkIcon * 4))};
 }
 
 void SuspensionLink::paintEvent(QPaintEvent *)
@@ -196,8 +196,8 @@ void SuspensionLink::paintEvent(QPaintEvent *)
     const QColor ink = hovered() || pressed() ? m_colour.lighter(115) : m_colour;
     qreal x = 0;
     if (m_icon) {
-        ui::IconGlyph{m_icon, kLinkIcon, ink}.paint(p, QRectF(0, kLinkPadV + 1, kLinkIcon, kLinkIcon));
-        x = kLinkIcon + kLinkIconGap;
+        ui::IconGlyph{m_icon, kSuspLinkIcon, ink}.paint(p, QRectF(0, kLinkPadV + 1, kSuspLinkIcon, kSuspLinkIcon));
+        x = kSuspLinkIcon + kLinkIconGap;
     }
     m_text.layout(std::max<qreal>(1, width() - x));
     m_text.paint(p, QPointF(x, kLinkPadV), ink);
