@@ -46,6 +46,11 @@ PracticeController::~PracticeController()
     dispose();
 }
 
+StudyStatsController *PracticeController::stats() const
+{
+    return m_stats;
+}
+
 PracticeSnapshot PracticeController::snapshot() const
 {
     const QDate today = StudyDay::today();

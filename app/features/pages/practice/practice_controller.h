@@ -37,7 +37,7 @@ public:
     void dispose();
 
     [[nodiscard]] const QList<CalendarEvent> &upcoming() const { return m_upcoming; }
-    [[nodiscard]] StudyStatsController *stats() const { return m_stats; }
+    [[nodiscard]] StudyStatsController *stats() const;
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     // Events loads started so far (the first one at construction).
     [[nodiscard]] int eventLoadsStarted() const { return m_loadsStarted; }

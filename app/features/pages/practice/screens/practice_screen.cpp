@@ -41,6 +41,16 @@ PracticeScreen::~PracticeScreen()
         m_ctrl->dispose();
 }
 
+PracticeController *PracticeScreen::controller() const
+{
+    return m_ctrl;
+}
+
+PracticeLayout *PracticeScreen::layoutView() const
+{
+    return m_view;
+}
+
 void PracticeScreen::buildActions()
 {
     QPointer<PracticeScreen> self(this);

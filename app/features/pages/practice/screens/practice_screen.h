@@ -30,9 +30,9 @@ public:
 
     // The home shell's current-tab flag (also read from its "tabActive" property).
     void setCurrentTab(bool current);
-    [[nodiscard]] PracticeController *controller() const { return m_ctrl; }
+    [[nodiscard]] PracticeController *controller() const;
     [[nodiscard]] const PracticeActions &actions() const { return m_actions; }
-    [[nodiscard]] PracticeLayout *layoutView() const { return m_view; }
+    [[nodiscard]] PracticeLayout *layoutView() const;
     [[nodiscard]] bool isDesktopLayout() const { return m_desktop; }
     [[nodiscard]] int builds() const { return m_builds; }
 

@@ -6,7 +6,7 @@
 #include "features/screens/olympiads/controllers/olympiad_list_controller.h"
 #include "features/screens/olympiads/models/olympiad_list_rules.h"
 #include "features/screens/olympiads/widgets/auth_promo_overlay.h"
-#include "features/screens/olympiads/widgets/olympiad_card.h"
+#include "features/screens/olympiads/widgets/olympiad_list_card.h"
 #include "features/screens/olympiads/widgets/olympiad_controls.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"

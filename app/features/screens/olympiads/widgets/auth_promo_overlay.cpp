@@ -7,6 +7,7 @@
 #include "features/screens/olympiads/widgets/auth_promo_views.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
+#include "platform/ui/modal_route.h"
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/tokens.h"
 
@@ -68,6 +69,11 @@ AuthPromoOverlay::AuthPromoOverlay(QWidget *child, bool signedIn, QWidget *paren
 AuthPromoOverlay::~AuthPromoOverlay()
 {
     m_ctrl->stop();
+}
+
+ui::ModalRoute *AuthPromoOverlay::openRoute() const
+{
+    return m_route;
 }
 
 int AuthPromoOverlay::pillLift() const

@@ -33,7 +33,7 @@ public:
     // Null for a signed-in user.
     [[nodiscard]] AuthPromoPill *pill() const { return m_pill; }
     // The open promotion's route, else null.
-    [[nodiscard]] ui::ModalRoute *openRoute() const { return m_route; }
+    [[nodiscard]] ui::ModalRoute *openRoute() const;
     // The pill's distance above the bottom edge now (negative while below it).
     [[nodiscard]] int pillLift() const;
 

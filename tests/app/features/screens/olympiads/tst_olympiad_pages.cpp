@@ -19,7 +19,7 @@
 #include "features/screens/olympiads/widgets/auth_promo_overlay.h"
 #include "features/screens/olympiads/widgets/auth_promo_pill.h"
 #include "features/screens/olympiads/widgets/auth_promo_views.h"
-#include "features/screens/olympiads/widgets/olympiad_card.h"
+#include "features/screens/olympiads/widgets/olympiad_list_card.h"
 #include "features/screens/olympiads/widgets/olympiad_controls.h"
 #include "features/screens/olympiads/widgets/olympiad_detail_parts.h"
 #include "olympiads_fixture.h"

@@ -1,4 +1,4 @@
-#include "features/screens/olympiads/widgets/olympiad_card.h"
+#include "features/screens/olympiads/widgets/olympiad_list_card.h"
 
 #include "features/screens/olympiads/models/olympiad_list_rules.h"
 #include "core/motion/app_motion.h"
@@ -235,4 +235,4 @@ void OlympiadAreaChip::paintEvent(QPaintEvent *)
 
 } // namespace kelvra
 
-#include "moc_olympiad_card.cpp"
+#include "moc_olympiad_list_card.cpp"
