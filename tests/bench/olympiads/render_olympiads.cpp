@@ -16,7 +16,11 @@
 #include "features/screens/olympiads/controllers/olympiad_list_controller.h"
 #include "features/screens/olympiads/screens/olympiad_detail_screen.h"
 #include "features/screens/olympiads/screens/olympiads_screen.h"
+#include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/olympiads/widgets/auth_promo_overlay.h"
+#include "core/services/maintenance_service.h"
+#include "olympiads_fixture.h"
+#include "support/coro_test.h"
 #include "platform/async/clock.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
@@ -39,6 +43,11 @@ using namespace kelvra::test;
 namespace {
 
 QString g_out;
+LocalSession *g_sessionPtr = nullptr;
+LocalSession &session()
+{
+    return *g_sessionPtr;
+}
 
 void settle()
 {
@@ -109,6 +118,17 @@ void renderDetail()
             save(&page.window, QStringLiteral("olympiad-detail-scrolled-") + sizeName(size));
         }
     }
+    // The fixture's variants: a site without a description, neither site nor description.
+    OlympiadsService::instance().resetForTests();
+    serveCatalogue(session(), fixtureCatalogue());
+    for (const char *slug : {"obf", "livre"})
+        for (QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+            Page<OlympiadDetailScreen> page(size, QString::fromLatin1(slug), true);
+            waitUntil([&] { return page.screen->state() == QStringLiteral("mobile") || page.screen->state() == QStringLiteral("desktop"); }, 10000);
+            save(&page.window, QStringLiteral("olympiad-detail-%1-").arg(QLatin1String(slug)) + sizeName(size));
+        }
+    session().control(QStringLiteral("failures"), Json(), "DELETE");
+    OlympiadsService::instance().resetForTests();
     Page<OlympiadDetailScreen> missing(QSize(390, 844), QStringLiteral("nao-existe"), true);
     waitUntil([&] { return missing.screen->state() == QStringLiteral("error"); }, 10000);
     save(&missing.window, QStringLiteral("olympiad-detail-error-390"));
@@ -130,14 +150,23 @@ void renderPromo(ManualTimers &timers)
     }
 }
 
-void renderPractice()
+void renderPractice(bool sealed)
 {
+    if (sealed) {
+        const QDateTime start = Clock::now().addSecs(-60);
+        session().control(QStringLiteral("edge/status"),
+                          Json{{"features", Json{{"questions", Json{{"id", "banco"},
+                                                                    {"starts_at", start.toString(Qt::ISODate)},
+                                                                    {"ends_at", start.addSecs(1800).toString(Qt::ISODate)}}}}}});
+        (void)runTask(MaintenanceService::instance().refresh());
+    }
+    const QString prefix = sealed ? QStringLiteral("practice-sealed-") : QStringLiteral("practice-");
     for (QSize size : sizes()) {
         const QSize tab = size.width() == 1024 ? QSize(932, 768) : size;
         Page<PracticeScreen> page(tab);
         waitUntil([&] { return !page.screen->controller()->upcoming().isEmpty(); }, 10000);
-        save(&page.window, QStringLiteral("practice-") + sizeName(size));
-        if (size.width() == 390) {
+        save(&page.window, prefix + sizeName(size));
+        if (size.width() == 390 && !sealed) {
             page.window.resize(390, 2000);
             page.screen->resize(390, 2000);
             save(&page.window, QStringLiteral("practice-390-full"));
@@ -159,21 +188,23 @@ int main(int argc, char **argv)
     AppMotion::setReduced(true);
     ScopedFixedClock clock(QDateTime(QDate(2026, 3, 11), QTime(15, 0), Qt::UTC));
 
-    LocalSession session;
-    if (!session.start()) {
-        std::fprintf(stderr, "no backend: %s\n", qPrintable(session.error()));
+    LocalSession local;
+    g_sessionPtr = &local;
+    if (!local.start()) {
+        std::fprintf(stderr, "no backend: %s\n", qPrintable(local.error()));
         return 1;
     }
-    CloudflareService::instance().configure({.baseUrl = session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
+    CloudflareService::instance().configure({.baseUrl = local.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
     ManualTimers timers;
     AuthPromoController::setDefaultTimersForTests(&timers);
 
     renderList();
     renderDetail();
     renderPromo(timers);
-    renderPractice();
+    renderPractice(false);
+    renderPractice(true);
 
     AuthPromoController::setDefaultTimersForTests(nullptr);
-    session.stop();
+    local.stop();
     return 0;
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr qreal kSectionSubText = 12;
 constexpr qreal kTitleLarge = 32;
 constexpr qreal kTitleCompact = 28;
-constexpr qreal kTitleSpacing = -0.5;
+constexpr qreal kPracticeTitleSpacing = -0.5;
 constexpr qreal kTitleSubText = 14;
 constexpr qreal kSearchHintText = 14;
 constexpr int kSearchGlyphSize = 18;
@@ -58,7 +58,7 @@ PracticeTitle::PracticeTitle(bool large, QWidget *parent) : QWidget(parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(ui::space::GapText);
     col->addWidget(new ui::TextBlockView(QStringLiteral("Praticar"),
-                                         {large ? kTitleLarge : kTitleCompact, ui::FontWeight::ExtraBold, kTitleSpacing},
+                                         {large ? kTitleLarge : kTitleCompact, ui::FontWeight::ExtraBold, kPracticeTitleSpacing},
                                          ui::color::TextPrimary.color(), 1));
     col->addWidget(new ui::TextBlockView(QStringLiteral("Tudo pra treinar, num lugar só."), {kTitleSubText, ui::FontWeight::Regular},
                                          ui::color::TextBody.color()));

@@ -19,7 +19,7 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kToolArrowGlyph = 0xE04D; // arrow-up-right
-constexpr int kPillPadX = 8;
+constexpr int kPracticePillPadX = 8;
 constexpr int kPillPadY = 4;
 constexpr int kToolChipCompact = 38;
 constexpr int kToolChipRegular = 44;
@@ -42,12 +42,12 @@ PracticePill::PracticePill(QString text, qreal size, QColor ink, QColor fill, QW
 QSize PracticePill::sizeHint() const
 {
     const QFontMetricsF fm(ui::font(ui::TextStyle{m_size, ui::FontWeight::Bold}));
-    return {int(std::ceil(fm.horizontalAdvance(m_text))) + 2 * kPillPadX, int(std::ceil(fm.height())) + 2 * kPillPadY};
+    return {int(std::ceil(fm.horizontalAdvance(m_text))) + 2 * kPracticePillPadX, int(std::ceil(fm.height())) + 2 * kPillPadY};
 }
 
 QSize PracticePill::minimumSizeHint() const
 {
-    return {2 * kPillPadX, sizeHint().height()};
+    return {2 * kPracticePillPadX, sizeHint().height()};
 }
 
 void PracticePill::paintEvent(QPaintEvent *)
@@ -61,8 +61,8 @@ void PracticePill::paintEvent(QPaintEvent *)
     const QFont f = ui::font(ui::TextStyle{m_size, ui::FontWeight::Bold});
     p.setFont(f);
     p.setPen(m_ink);
-    const QString shown = QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width() - 2.0 * kPillPadX);
-    p.drawText(rect().adjusted(kPillPadX, 0, -kPillPadX, 0), Qt::AlignCenter, shown);
+    const QString shown = QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width() - 2.0 * kPracticePillPadX);
+    p.drawText(rect().adjusted(kPracticePillPadX, 0, -kPracticePillPadX, 0), Qt::AlignCenter, shown);
 }
 
 PracticeToolCard::PracticeToolCard(PracticeTool tool, std::function<void(const QString &)> onTap, bool compact, QWidget *parent)

@@ -43,7 +43,7 @@ constexpr int kListTop = 12;
 constexpr int kListBottom = 88;
 constexpr int kChipRowHeight = 44;
 constexpr int kChipRowHeightWide = 48;
-constexpr int kChipGap = 8;
+constexpr int kAreaChipGap = 8;
 constexpr int kSkeletonGrid = 8;
 constexpr int kSkeletonColumn = 6;
 constexpr int kSearchHeight = 48;
@@ -350,7 +350,7 @@ void OlympiadsScreen::rebuildChips()
         if (self)
             self->m_ctrl->selectArea(area);
     };
-    const int gap = int(std::lround(kChipGap * s));
+    const int gap = int(std::lround(kAreaChipGap * s));
     m_chipRow->addItem(olympiadsRowEnd(m_chipInset), 0);
     m_chipRow->addItem(new OlympiadAreaChip(std::nullopt, s, tap), gap);
     for (const QString &area : std::as_const(m_chipAreas))

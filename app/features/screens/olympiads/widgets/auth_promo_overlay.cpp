@@ -18,9 +18,9 @@ namespace kelvra {
 namespace {
 constexpr auto kPillSlide = std::chrono::milliseconds(500);
 constexpr auto kSheetRise = std::chrono::milliseconds(400);
-constexpr qreal kSheetHeightShare = 0.85;
+constexpr qreal kPromoSheetHeightShare = 0.85;
 constexpr double kSheetBarrier = 0.6;
-constexpr int kDesktopWidth = 1024;
+constexpr int kPromoDesktopWidth = 1024;
 
 QCoro::Task<> promoAwait(QPointer<ui::ModalRoute> route, QPointer<AuthPromoController> ctrl)
 {
@@ -80,7 +80,7 @@ int AuthPromoOverlay::pillLift() const
 {
     if (!m_pill)
         return kPillHidden;
-    const int target = width() >= kDesktopWidth ? kPillBottomDesktop : kPillBottom;
+    const int target = width() >= kPromoDesktopWidth ? kPillBottomDesktop : kPillBottom;
     const double t = m_pill->slide().value();
     return int(std::lround(kPillHidden + (target - kPillHidden) * t));
 }
@@ -131,7 +131,7 @@ void AuthPromoOverlay::showPromo()
     }
     ui::SheetOptions sheet;
     sheet.barrierColor = ui::color::Shadow.withAlpha(kSheetBarrier);
-    sheet.maxHeightFraction = kSheetHeightShare;
+    sheet.maxHeightFraction = kPromoSheetHeightShare;
     sheet.enterDuration = kSheetRise;
     sheet.barrierLabel = QString::fromUtf8(AuthPromoTexts::kHeadlineTop);
     m_route = ui::SheetRoute::show(this, new AuthPromoSheet(go, go), sheet);

@@ -15,9 +15,9 @@ namespace kelvra {
 namespace {
 constexpr char32_t kPillLeadGlyph = 0xE10D;  // log-in
 constexpr char32_t kPillArrowGlyph = 0xE049; // arrow-right
-constexpr qreal kPillText = 13;
-constexpr int kPillHeight = 46;
-constexpr int kPillPadX = 20;
+constexpr qreal kPromoPillText = 13;
+constexpr int kPromoPillHeight = 46;
+constexpr int kPromoPillPadX = 20;
 constexpr int kPillGlyph = 16;
 constexpr int kPillShadow = 10;
 constexpr QRgb kPillDark = 0xFF2A1A33;
@@ -42,9 +42,9 @@ AuthPromoPill::AuthPromoPill(std::function<void()> onTap, QWidget *parent) : QWi
 
 QSize AuthPromoPill::sizeHint() const
 {
-    const QFontMetricsF fm(ui::font(ui::TextStyle{kPillText, ui::FontWeight::SemiBold}));
+    const QFontMetricsF fm(ui::font(ui::TextStyle{kPromoPillText, ui::FontWeight::SemiBold}));
     const int text = int(std::ceil(fm.horizontalAdvance(QString::fromLatin1(kLabel))));
-    return {text + 2 * kPillGlyph + 2 * ui::space::Gap + 2 * kPillPadX + 2 * kPillShadow, kPillHeight + 2 * kPillShadow};
+    return {text + 2 * kPillGlyph + 2 * ui::space::Gap + 2 * kPromoPillPadX + 2 * kPillShadow, kPromoPillHeight + 2 * kPillShadow};
 }
 
 void AuthPromoPill::click()
@@ -75,9 +75,9 @@ void AuthPromoPill::paintEvent(QPaintEvent *)
     p.setPen(QPen(edge, 1));
     p.setBrush(fill);
     p.drawRoundedRect(box, r, r);
-    const QFont f = ui::font(ui::TextStyle{kPillText, ui::FontWeight::SemiBold});
+    const QFont f = ui::font(ui::TextStyle{kPromoPillText, ui::FontWeight::SemiBold});
     const qreal text = QFontMetricsF(f).horizontalAdvance(QString::fromLatin1(kLabel));
-    qreal x = box.left() + kPillPadX;
+    qreal x = box.left() + kPromoPillPadX;
     ui::IconGlyph{kPillLeadGlyph, kPillGlyph, pillMix(ui::color::TextPrimary.color(), ui::color::Gold.color(), h)}
         .paint(p, QRectF(x, box.top(), kPillGlyph, box.height()));
     x += kPillGlyph + ui::space::Gap;

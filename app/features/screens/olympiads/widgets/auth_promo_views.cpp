@@ -36,12 +36,12 @@ constexpr qreal kSheetSubtitle = 13;
 constexpr qreal kDialogSubtitle = 14;
 constexpr qreal kBenefitText = 13;
 constexpr int kBenefitBox = 34;
-constexpr int kCloseBox = 32;
+constexpr int kPromoCloseBox = 32;
 constexpr int kHandleW = 36;
 constexpr int kHandleH = 4;
-constexpr qreal kDialogRadius = 20;
-constexpr qreal kSheetRadius = 24;
-constexpr qreal kButtonText = 14;
+constexpr qreal kPromoDialogRadius = 20;
+constexpr qreal kPromoSheetRadius = 24;
+constexpr qreal kPromoButtonText = 14;
 constexpr qreal kOddRadius = 0.4;
 
 QWidget *promoText(const QString &text, qreal size, ui::FontWeight weight, QColor color, qreal spacing = 0)
@@ -53,14 +53,14 @@ QWidget *promoText(const QString &text, qreal size, ui::FontWeight weight, QColo
 QWidget *promoCloseButton(const QString &tooltip)
 {
     auto *glyph = new ui::IconGlyphView(ui::IconGlyph{kPromoCloseGlyph, 16, ui::color::TextBody.color()});
-    glyph->setFixedSize(kCloseBox, kCloseBox);
+    glyph->setFixedSize(kPromoCloseBox, kPromoCloseBox);
     auto *press = new ui::Pressable;
     press->setObjectName(QStringLiteral("auth-promo-close"));
     press->setAccessibleName(QStringLiteral("Fechar"));
     if (!tooltip.isEmpty())
         press->setToolTip(tooltip);
     press->setCursor(Qt::PointingHandCursor);
-    press->setFixedSize(kCloseBox, kCloseBox);
+    press->setFixedSize(kPromoCloseBox, kPromoCloseBox);
     auto *l = new QVBoxLayout(press);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(glyph);
@@ -211,7 +211,7 @@ void AuthPromoButton::paintEvent(QPaintEvent *)
         p.setBrush(m_hovered ? ui::color::Outline.color() : ui::color::Hairline.color());
     }
     p.drawRoundedRect(box, ui::radius::Card, ui::radius::Card);
-    p.setFont(ui::font(ui::TextStyle{kButtonText, ui::FontWeight::SemiBold}));
+    p.setFont(ui::font(ui::TextStyle{kPromoButtonText, ui::FontWeight::SemiBold}));
     p.setPen(m_primary ? ui::color::TextPrimary.color() : ui::color::TextBody.color());
     p.drawText(rect(), Qt::AlignCenter, m_label);
 }
@@ -299,7 +299,7 @@ void AuthPromoSheet::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF box(rect());
-    shape.addRoundedRect(box.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
+    shape.addRoundedRect(box.adjusted(0, 0, 0, kPromoSheetRadius), kPromoSheetRadius, kPromoSheetRadius);
     p.fillPath(shape, ui::color::Surface.color());
 }
 
@@ -364,7 +364,7 @@ void AuthPromoDialog::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kDialogRadius, kDialogRadius);
+    shape.addRoundedRect(QRectF(rect()), kPromoDialogRadius, kPromoDialogRadius);
     p.fillPath(shape, ui::color::Surface.color());
     p.setClipPath(shape);
     const QRectF leftPane(0, 0, width() * 5.0 / 11.0, height());

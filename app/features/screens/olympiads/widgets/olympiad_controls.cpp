@@ -16,7 +16,7 @@ namespace kelvra {
 namespace {
 constexpr auto kSquareHover = std::chrono::milliseconds(150);
 constexpr auto kRingTurn = std::chrono::milliseconds(900);
-constexpr qreal kSquareRadius = 12;
+constexpr qreal kOlympiadSquareRadius = 12;
 constexpr qreal kSiteLabelText = 13;
 constexpr qreal kCountText = 12;
 constexpr int kCountPadX = 12;
@@ -78,7 +78,7 @@ void OlympiadSquareButton::paintEvent(QPaintEvent *)
         p.setBrush(controlMix(ui::color::Surface.color(), ui::color::Hairline.color(), h));
         p.setPen(QPen(controlMix(ui::color::Hairline.color(), ui::color::Outline.color(), h), 1));
     }
-    p.drawRoundedRect(box, kSquareRadius, kSquareRadius);
+    p.drawRoundedRect(box, kOlympiadSquareRadius, kOlympiadSquareRadius);
     const qreal glyph = m_size * 0.45;
     const QColor ink = m_site ? ui::color::Gold.color() : ui::color::TextPrimary.color();
     if (m_label.isEmpty()) {

@@ -17,7 +17,7 @@ namespace kelvra {
 namespace {
 constexpr char32_t kNoticeInfoGlyph = 0xE0F9;     // info
 constexpr char32_t kOutlinedLinkGlyph = 0xE0B9;   // external-link
-constexpr qreal kNoticeText = 12;
+constexpr qreal kIndependenceNoticeText = 12;
 constexpr int kOutlinedHeight = 46;
 
 MarkdownTextStyle olympiadMdText(qreal size, const QColor &color, int weight = QFont::Normal, qreal lineHeight = 0)
@@ -147,7 +147,7 @@ OlympiadNotice::OlympiadNotice(const Olympiad &olympiad, const OlympiadDetailAct
 {
     setObjectName(QStringLiteral("olympiad-notice"));
     MarkdownStyle style;
-    style.paragraph = olympiadMdText(kNoticeText, ui::color::TextMuted.color(), QFont::Normal, 1.55);
+    style.paragraph = olympiadMdText(kIndependenceNoticeText, ui::color::TextMuted.color(), QFont::Normal, 1.55);
     style.strongWeight = QFont::DemiBold;
     style.strongColor = ui::color::TextBody.color();
     style.linkColor = ui::color::Gold.color();

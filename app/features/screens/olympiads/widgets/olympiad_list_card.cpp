@@ -18,18 +18,18 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kCardChevronGlyph = 0xE06F; // chevron-right
+constexpr char32_t kOlympiadCardChevronGlyph = 0xE06F; // chevron-right
 constexpr auto kCardHover = std::chrono::milliseconds(180);
 constexpr auto kSkeletonPulse = std::chrono::milliseconds(1200);
-constexpr qreal kCardRadius = 14;
+constexpr qreal kOlympiadCardRadius = 14;
 constexpr double kSkeletonLow = 0.35;
 constexpr double kSkeletonHigh = 0.7;
 constexpr qreal kCardName = 13;
 constexpr qreal kCardNameWide = 13.5;
 constexpr qreal kCardArea = 11;
-constexpr qreal kChipText = 13;
+constexpr qreal kOlympiadChipText = 13;
 constexpr int kChipPadX = 16;
-constexpr int kChipHeight = 36;
+constexpr int kOlympiadChipHeight = 36;
 
 QColor cardMix(const QColor &a, const QColor &b, double t)
 {
@@ -78,7 +78,7 @@ void OlympiadCard::paintEvent(QPaintEvent *)
     const QColor area = olympiadAreaColor(m_olympiad.area);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath shape;
-    shape.addRoundedRect(box, kCardRadius, kCardRadius);
+    shape.addRoundedRect(box, kOlympiadCardRadius, kOlympiadCardRadius);
     p.fillPath(shape, cardMix(ui::color::Surface.color(), ui::color::Hairline.color(), h));
     p.save();
     p.setClipPath(shape);
@@ -115,7 +115,7 @@ void OlympiadCard::paintEvent(QPaintEvent *)
                    QFontMetricsF(areaFont).elidedText(*m_olympiad.area, Qt::ElideRight, textRight - textLeft));
     }
     const QRectF chev(width() - 16 * s - chevron + 3 * h, (height() - chevron) / 2, chevron, chevron);
-    ui::IconGlyph{kCardChevronGlyph, chevron, cardMix(ui::color::TextMuted.color(), area, h)}.paint(p, chev);
+    ui::IconGlyph{kOlympiadCardChevronGlyph, chevron, cardMix(ui::color::TextMuted.color(), area, h)}.paint(p, chev);
 }
 
 void OlympiadCard::enterEvent(QEnterEvent *)
@@ -174,7 +174,7 @@ void OlympiadSkeletonCard::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(ui::color::Hairline.color(), 1));
     p.setBrush(ui::color::Surface.withAlpha(opacity()).color());
-    p.drawRoundedRect(box, kCardRadius, kCardRadius);
+    p.drawRoundedRect(box, kOlympiadCardRadius, kOlympiadCardRadius);
 }
 
 OlympiadAreaChip::OlympiadAreaChip(std::optional<QString> area, double scale,
@@ -194,8 +194,8 @@ QString OlympiadAreaChip::label() const
 
 QSize OlympiadAreaChip::sizeHint() const
 {
-    const QFontMetricsF fm(ui::font(ui::TextStyle{kChipText * m_scale, ui::FontWeight::SemiBold}));
-    return {int(std::ceil(fm.horizontalAdvance(label()) + 2 * kChipPadX * m_scale)), int(std::lround(kChipHeight * m_scale))};
+    const QFontMetricsF fm(ui::font(ui::TextStyle{kOlympiadChipText * m_scale, ui::FontWeight::SemiBold}));
+    return {int(std::ceil(fm.horizontalAdvance(label()) + 2 * kChipPadX * m_scale)), int(std::lround(kOlympiadChipHeight * m_scale))};
 }
 
 void OlympiadAreaChip::setSelected(bool selected)
@@ -228,7 +228,7 @@ void OlympiadAreaChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(cardMix(ui::color::Outline.color(), ui::color::AccentLight.color(), f), border));
     p.setBrush(cardMix(ui::color::Surface.color(), ui::color::Accent.color(), f));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setFont(ui::font(ui::TextStyle{kChipText * m_scale, m_selected ? ui::FontWeight::SemiBold : ui::FontWeight::Medium}));
+    p.setFont(ui::font(ui::TextStyle{kOlympiadChipText * m_scale, m_selected ? ui::FontWeight::SemiBold : ui::FontWeight::Medium}));
     p.setPen(cardMix(ui::color::TextBody.color(), ui::color::TextPrimary.color(), f));
     p.drawText(rect(), Qt::AlignCenter, label());
 }

@@ -13,7 +13,7 @@ namespace kelvra::test {
 inline Json olympiadRow(const char *slug, const char *shortName, const char *name, const char *area,
                         const char *description = nullptr, const char *site = nullptr)
 {
-    Json row{{"id", QStringLiteral("id-") + QLatin1String(slug)},
+    Json row{{"id", QString(QStringLiteral("id-") + QLatin1String(slug))},
              {"slug", slug},
              {"name", name},
              {"short_name", shortName},

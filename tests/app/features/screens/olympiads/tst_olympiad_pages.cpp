@@ -27,6 +27,7 @@
 #include "platform/router/router.h"
 #include "platform/system/url_opener.h"
 #include "platform/text/markdown_view.h"
+#include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/virtual_list.h"
 #include "support/coro_test.h"
