@@ -98,8 +98,8 @@ void filter(LocalSession &session, QSize size, const char *label)
         chips.stop();
         settle();
     }
-    report((QByteArray(label) + " keystroke").constData(), keys);
-    report((QByteArray(label) + " chip").constData(), chips);
+    report(QByteArray(QByteArray(label) + " keystroke").constData(), keys);
+    report(QByteArray(QByteArray(label) + " chip").constData(), chips);
 }
 
 PracticeSnapshot hubSnapshot()
