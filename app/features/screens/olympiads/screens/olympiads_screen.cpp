@@ -130,7 +130,7 @@ public:
         const int n = int(m_items.size());
         return m_grid ? (n + 1) / 2 : n;
     }
-    int estimatedRowHeight(int, int) const override { return int(std::lround(OlympiadCard::kHeight * m_scale)); }
+    int estimatedRowHeight(int, int) const override { return int(std::lround(OlympiadListCard::kHeight * m_scale)); }
     QWidget *createRow(int, QWidget *parent) override
     {
         auto *row = new QWidget(parent);
@@ -138,13 +138,13 @@ public:
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(int(std::lround(kListGap * m_scale)));
         for (int i = 0; i < (m_grid ? 2 : 1); ++i)
-            l->addWidget(new OlympiadCard(m_onTap), 1);
-        row->setFixedHeight(int(std::lround(OlympiadCard::kHeight * m_scale)));
+            l->addWidget(new OlympiadListCard(m_onTap), 1);
+        row->setFixedHeight(int(std::lround(OlympiadListCard::kHeight * m_scale)));
         return row;
     }
     void bindRow(QWidget *widget, int row) override
     {
-        const auto cards = widget->findChildren<OlympiadCard *>(Qt::FindDirectChildrenOnly);
+        const auto cards = widget->findChildren<OlympiadListCard *>(Qt::FindDirectChildrenOnly);
         const int per = m_grid ? 2 : 1;
         for (int i = 0; i < cards.size(); ++i) {
             const int index = row * per + i;
@@ -155,7 +155,7 @@ public:
                 cards[i]->setVisible(false);
             }
         }
-        widget->setFixedHeight(int(std::lround(OlympiadCard::kHeight * m_scale)));
+        widget->setFixedHeight(int(std::lround(OlympiadListCard::kHeight * m_scale)));
     }
     int rowKind(int) const override { return m_grid ? 1 : 0; }
 
@@ -384,7 +384,7 @@ void OlympiadsScreen::showBody()
                 row->setSpacing(int(std::lround(kListGap * s)));
                 for (int k = 0; k < (m_grid ? 2 : 1); ++k) {
                     auto *card = new OlympiadSkeletonCard;
-                    card->setFixedHeight(int(std::lround(OlympiadCard::kHeight * s)));
+                    card->setFixedHeight(int(std::lround(OlympiadListCard::kHeight * s)));
                     row->addWidget(card);
                 }
                 col->addLayout(row);

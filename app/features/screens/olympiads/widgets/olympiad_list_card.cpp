@@ -44,14 +44,14 @@ QColor cardAlpha(QColor c, double a)
 }
 } // namespace
 
-OlympiadCard::OlympiadCard(std::function<void(const Olympiad &)> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
+OlympiadListCard::OlympiadListCard(std::function<void(const Olympiad &)> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
 }
 
-void OlympiadCard::setOlympiad(const Olympiad &olympiad, double scale, bool wide)
+void OlympiadListCard::setOlympiad(const Olympiad &olympiad, double scale, bool wide)
 {
     m_olympiad = olympiad;
     m_scale = scale;
@@ -64,13 +64,13 @@ void OlympiadCard::setOlympiad(const Olympiad &olympiad, double scale, bool wide
     update();
 }
 
-void OlympiadCard::click()
+void OlympiadListCard::click()
 {
     if (m_onTap)
         m_onTap(m_olympiad);
 }
 
-void OlympiadCard::paintEvent(QPaintEvent *)
+void OlympiadListCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -118,23 +118,23 @@ void OlympiadCard::paintEvent(QPaintEvent *)
     ui::IconGlyph{kOlympiadCardChevronGlyph, chevron, cardMix(ui::color::TextMuted.color(), area, h)}.paint(p, chev);
 }
 
-void OlympiadCard::enterEvent(QEnterEvent *)
+void OlympiadListCard::enterEvent(QEnterEvent *)
 {
     m_hover.animateTo([this] { update(); }, 1, kCardHover);
 }
 
-void OlympiadCard::leaveEvent(QEvent *)
+void OlympiadListCard::leaveEvent(QEvent *)
 {
     m_hover.animateTo([this] { update(); }, 0, kCardHover);
 }
 
-void OlympiadCard::mouseReleaseEvent(QMouseEvent *event)
+void OlympiadListCard::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         click();
 }
 
-void OlympiadCard::keyPressEvent(QKeyEvent *event)
+void OlympiadListCard::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
         click();

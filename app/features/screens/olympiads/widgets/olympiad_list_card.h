@@ -1,6 +1,6 @@
 #pragma once
 // The olympiad list's pieces:
-// - OlympiadCard: one olympiad, painted whole (area bar, tinted badge with the short name,
+// - OlympiadListCard: one olympiad, painted whole (area bar, tinted badge with the short name,
 //   name in up to two lines, the area, a chevron); hovering lightens it and takes the
 //   area colour over 180 ms. Rebindable, so the list reuses cards as it scrolls.
 // - OlympiadSkeletonCard: an empty card whose fill pulses while it is on screen.
@@ -16,12 +16,12 @@
 
 namespace kelvra {
 
-class OlympiadCard : public QWidget {
+class OlympiadListCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 82;
     static constexpr int kBadge = 44;
-    OlympiadCard(std::function<void(const Olympiad &)> onTap, QWidget *parent = nullptr);
+    OlympiadListCard(std::function<void(const Olympiad &)> onTap, QWidget *parent = nullptr);
     void setOlympiad(const Olympiad &olympiad, double scale, bool wide);
     [[nodiscard]] const Olympiad &olympiad() const { return m_olympiad; }
     [[nodiscard]] double hover() const { return m_hover.value(); }

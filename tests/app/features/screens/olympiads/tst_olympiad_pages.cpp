@@ -154,7 +154,7 @@ void TestOlympiadPages::listStatesAndFilters()
     QVERIFY(chipNamed(page.screen, QStringLiteral("Física"))->isSelected());
     // The list makes cards only for the rows in view.
     QTRY_VERIFY(page.screen->list()->liveRowCount() > 0);
-    QVERIFY(page.screen->list()->findChild<OlympiadCard *>(QStringLiteral("olympiad-card-obf")));
+    QVERIFY(page.screen->list()->findChild<OlympiadListCard *>(QStringLiteral("olympiad-card-obf")));
 
     // A forced reload keeps the query and the chip.
     clickWidget(page.screen->refreshButton());
@@ -373,8 +373,8 @@ void TestOlympiadPages::backFromDeepLinkAndFromTheList()
     QTest::keyClicks(list->searchField(), QStringLiteral("ob"));
     chipNamed(list, QStringLiteral("Matemática"))->click();
     QCOMPARE(shownSlugs(list), (QStringList{"obmep", "obm"}));
-    QTRY_VERIFY(list->list()->findChild<OlympiadCard *>(QStringLiteral("olympiad-card-obm")));
-    list->list()->findChild<OlympiadCard *>(QStringLiteral("olympiad-card-obm"))->click();
+    QTRY_VERIFY(list->list()->findChild<OlympiadListCard *>(QStringLiteral("olympiad-card-obm")));
+    list->list()->findChild<OlympiadListCard *>(QStringLiteral("olympiad-card-obm"))->click();
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/olimpiadas/obm"));
     OlympiadDetailScreen *pushed = nullptr;
     QTRY_VERIFY((pushed = [this] {
