@@ -127,7 +127,7 @@ void renderDetail()
             waitUntil([&] { return page.screen->state() == QStringLiteral("mobile") || page.screen->state() == QStringLiteral("desktop"); }, 10000);
             save(&page.window, QStringLiteral("olympiad-detail-%1-").arg(QLatin1String(slug)) + sizeName(size));
         }
-    session().control(QStringLiteral("failures"), Json(), "DELETE");
+    session().control(QStringLiteral("failures"), Json::object(), "DELETE");
     OlympiadsService::instance().resetForTests();
     Page<OlympiadDetailScreen> missing(QSize(390, 844), QStringLiteral("nao-existe"), true);
     waitUntil([&] { return missing.screen->state() == QStringLiteral("error"); }, 10000);

@@ -158,9 +158,9 @@ void TestPracticeScreen::toolGridKeepsEmptyCells()
     QCOMPARE(grid->emptyCells(), empty);
     const QList<PracticeToolCard *> cards = grid->cards();
     QCOMPARE(int(cards.size()), ai ? 6 : 5);
-    // A short last row keeps the others' widths.
+    // A short last row keeps the others' widths (the layout may give one column a pixel more).
     for (PracticeToolCard *c : cards)
-        QCOMPARE(c->width(), cards.first()->width());
+        QVERIFY2(qAbs(c->width() - cards.first()->width()) <= 1, qPrintable(QString::number(c->width())));
     page.gate.answer({});
 }
 

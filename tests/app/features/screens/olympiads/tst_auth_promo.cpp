@@ -100,9 +100,9 @@ void TestAuthPromo::twoHourRule_data()
     QTest::newRow("exactly two hours ago") << true << kTwoHours << true;
     QTest::newRow("one millisecond short") << true << kTwoHours - 1 << false;
     QTest::newRow("just now") << true << qint64(0) << false;
-    QTest::newRow("a day ago") << true << 24 * 3600 * 1000LL << true;
-    QTest::newRow("an hour in the future") << true << -3600 * 1000LL << false;
-    QTest::newRow("two hours after a future stamp is still short") << true << -1 << false;
+    QTest::newRow("a day ago") << true << qint64(24) * 3600 * 1000 << true;
+    QTest::newRow("an hour in the future") << true << qint64(-3600) * 1000 << false;
+    QTest::newRow("two hours after a future stamp is still short") << true << qint64(-1) << false;
 }
 
 void TestAuthPromo::twoHourRule()

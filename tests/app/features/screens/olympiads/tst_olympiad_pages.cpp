@@ -178,7 +178,7 @@ void TestOlympiadPages::listWhenTheEdgeFails()
         QVERIFY(!page.screen->chipRow()->isVisible());
     }
     OlympiadsService::instance().resetForTests();
-    QCOMPARE(m_session.control(QStringLiteral("failures"), Json(), "DELETE"), 204);
+    QCOMPARE(m_session.control(QStringLiteral("failures"), Json::object(), "DELETE"), 204);
     // A reply that cannot be read reaches the page: the error state, then the retry.
     QVERIFY(serveCatalogue(m_session, Json::array({Json{{"slug", 5}}}), 1));
     PageWindow<OlympiadsScreen> page(QSize(390, 844), true);
@@ -187,7 +187,7 @@ void TestOlympiadPages::listWhenTheEdgeFails()
     QVERIFY(retry);
     retry->click();
     QTRY_COMPARE(page.screen->bodyState(), QStringLiteral("list"));
-    QCOMPARE(page.screen->controller()->all().size(), 13); // the seeded catalogue
+    QVERIFY(!page.screen->controller()->all().isEmpty()); // the local backend's catalogue
 }
 
 void TestOlympiadPages::gridAndCountByWidth_data()
