@@ -364,7 +364,9 @@ void MarkdownLayout::buildBlock(const MarkdownBlock &block, std::vector<Node> &o
                 const auto &row = block.rows[r];
                 const std::vector<MarkdownSpan> empty;
                 const auto &spans = size_t(c) < row.size() ? row[size_t(c)].spans : empty;
-                const int flow = addFlow(spans, text, true, 1, head ? m_style.tableHeadWeight : 0);
+                const std::optional<MarkdownTextStyle> &own = head ? m_style.tableHead : m_style.tableBody;
+                const int flow = own ? addFlow(spans, *own, true, 1, 0)
+                                     : addFlow(spans, text, true, 1, head ? m_style.tableHeadWeight : 0);
                 if (size_t(c) < row.size()) {
                     const Qt::Alignment a = row[size_t(c)].alignment;
                     m_flows[size_t(flow)].flow.setAlignment(a);
@@ -482,13 +484,14 @@ qreal MarkdownLayout::place(Node &node, qreal x, qreal y, qreal width, const Ima
     }
     case Node::Kind::Table: {
         const qreal pad = m_style.tableCellPadding;
+        const qreal padX = m_style.tableCellPaddingX >= 0 ? m_style.tableCellPaddingX : pad;
         const int cols = node.columns;
         std::vector<qreal> natural(size_t(cols), 0), minimum(size_t(cols), 0);
         for (const auto &row : node.cells) {
             for (int c = 0; c < cols; ++c) {
                 TextFlow &f = m_flows[size_t(row[size_t(c)])].flow;
-                natural[size_t(c)] = std::max(natural[size_t(c)], f.naturalWidth() + 2 * pad + 1);
-                minimum[size_t(c)] = std::max(minimum[size_t(c)], std::min(f.minimumWidth(), width / cols) + 2 * pad + 1);
+                natural[size_t(c)] = std::max(natural[size_t(c)], f.naturalWidth() + 2 * padX + 1);
+                minimum[size_t(c)] = std::max(minimum[size_t(c)], std::min(f.minimumWidth(), width / cols) + 2 * padX + 1);
             }
         }
         qreal sumNatural = 0, sumMinimum = 0;
@@ -497,7 +500,9 @@ qreal MarkdownLayout::place(Node &node, qreal x, qreal y, qreal width, const Ima
             sumMinimum += minimum[size_t(c)];
         }
         std::vector<qreal> widths(static_cast<size_t>(cols), 0.0);
-        if (sumNatural <= width) {
+        if (m_style.tableEqualColumns) {
+            widths.assign(size_t(cols), width / cols);
+        } else if (sumNatural <= width) {
             widths = natural;
         } else if (sumMinimum >= width) {
             for (int c = 0; c < cols; ++c)
@@ -519,8 +524,8 @@ qreal MarkdownLayout::place(Node &node, qreal x, qreal y, qreal width, const Ima
             qreal cx = x;
             for (int c = 0; c < cols; ++c) {
                 Flow &f = m_flows[size_t(node.cells[r][size_t(c)])];
-                f.pos = QPointF(cx + pad, cy + pad);
-                rowHeight = std::max(rowHeight, f.flow.layout(std::max<qreal>(1, widths[size_t(c)] - 2 * pad)));
+                f.pos = QPointF(cx + padX, cy + pad);
+                rowHeight = std::max(rowHeight, f.flow.layout(std::max<qreal>(1, widths[size_t(c)] - 2 * padX)));
                 cx += widths[size_t(c)];
             }
             rowHeight += 2 * pad;

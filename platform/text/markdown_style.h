@@ -69,6 +69,10 @@ struct MarkdownStyle {
     QColor tableHeadBackground;
     int tableHeadWeight = QFont::Bold;
     qreal tableCellPadding = 6;
+    qreal tableCellPaddingX = -1;            // negative: tableCellPadding on all sides
+    bool tableEqualColumns = false;          // every column as wide as the others
+    std::optional<MarkdownTextStyle> tableHead;  // unset: the paragraph style, head weight
+    std::optional<MarkdownTextStyle> tableBody;  // unset: the paragraph style
 
     QColor ruleColor;
     qreal ruleThickness = 1;

@@ -10,6 +10,8 @@
 #include "features/screens/calendar/screens/calendar_screen.h"
 #include "features/screens/account_suspended/account_suspended_screen.h"
 #include "features/screens/maintenance/maintenance_screen.h"
+#include "features/screens/olympiads/screens/olympiad_detail_screen.h"
+#include "features/screens/olympiads/screens/olympiads_screen.h"
 #include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
 #include "features/screens/questions/screens/question_detail_screen.h"
@@ -316,8 +318,10 @@ std::vector<Route> appRoutes()
                                      return guarded(new SimulationHistoryScreen(s.pathParameter(QStringLiteral("roomId"))));
                                  }}}},
                     {.path = "join/:code", .builder = joinRoom}}},
-        {.path = "/olimpiadas", .builder = screen("OlympiadsScreen", "Olimpíadas"),
-         .routes = {{.path = ":slug", .builder = screen("OlympiadDetailScreen", "Olimpíada", param("olimpíada", "slug"))}}},
+        {.path = "/olimpiadas", .builder = [](const RouteState &) -> QWidget * { return guarded(new OlympiadsScreen); },
+         .routes = {{.path = ":slug", .builder = [](const RouteState &s) -> QWidget * {
+                         return guarded(new OlympiadDetailScreen(s.pathParameter(QStringLiteral("slug"))));
+                     }}}},
         {.path = "/ai-chat", .builder = screen("AiChatScreen", "Kelvra AI", [](const RouteState &s) {
              return QStringList{QStringLiteral("mensagem: ") + extraText(s, "initialMessage")};
          })},

@@ -13,6 +13,7 @@
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/liga/screens/liga_screen.h"
+#include "features/pages/practice/screens/practice_screen.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 
@@ -41,6 +42,8 @@ QWidget *placeholderTab(int index)
          {"DebugScreen", "Debug"}}};
     if (index == MainNavigationScreen::kTabCount - 1)
         return new DebugScreen();
+    if (index == 1)
+        return new PracticeScreen();
     if (index == 2)
         return new LigaScreen();
     const Tab &tab = tabs.at(std::size_t(index));

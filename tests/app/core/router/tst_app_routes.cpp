@@ -9,6 +9,7 @@
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/questions/screens/enem_detail_screen.h"
+#include "features/screens/olympiads/screens/olympiad_detail_screen.h"
 #include "features/screens/simulations/screens/join_room_screen.h"
 #include "features/screens/simulations/controllers/simulation_config_controller.h"
 #include "features/screens/simulations/screens/simulation_config_screen.h"
@@ -54,6 +55,9 @@ Built build(const QString &location, const QVariant &extra = {})
         b.screen = QStringLiteral("EnemDetailScreen");
         const std::optional<qint64> id = enem->controller().id();
         b.args = {id ? QStringLiteral("questão: %1").arg(*id) : QStringLiteral("questão não encontrada")};
+    } else if (auto *olympiad = qobject_cast<OlympiadDetailScreen *>(inner)) {
+        b.screen = QStringLiteral("OlympiadDetailScreen");
+        b.args = {QStringLiteral("olimpíada: ") + olympiad->slug()};
     } else if (auto *exam = qobject_cast<SimulationExamScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationExamScreen");
         b.args = {QStringLiteral("sala: ") + exam->roomId()};
