@@ -37,7 +37,7 @@ constexpr qreal kDialogSubtitle = 14;
 constexpr qreal kBenefitText = 13;
 constexpr int kBenefitBox = 34;
 constexpr int kPromoCloseBox = 32;
-constexpr int kHandleW = 36;
+constexpr int kPromoHandleW = 36;
 constexpr int kHandleH = 4;
 constexpr qreal kPromoDialogRadius = 20;
 constexpr qreal kPromoSheetRadius = 24;
@@ -251,7 +251,7 @@ AuthPromoSheet::AuthPromoSheet(std::function<void()> onPrimary, std::function<vo
     col->setContentsMargins(ui::space::PaddingPanel, ui::space::Px10, ui::space::PaddingPanel, ui::space::PaddingPanel);
     col->setSpacing(ui::space::Gap);
     auto *handle = new QWidget;
-    handle->setFixedSize(kHandleW, kHandleH);
+    handle->setFixedSize(kPromoHandleW, kHandleH);
     handle->setAutoFillBackground(true);
     QPalette hp = handle->palette();
     hp.setColor(QPalette::Window, ui::color::Outline.color());
