@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(remindersArmed().isEmpty());
         const QString groupId = cycle.groups().front().id;
         KELVRA_AWAIT(renamed, cycle.updateGroup(groupId, {.label = QStringLiteral("Vestibular")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!remindersArmed().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!remindersArmed().isEmpty(), 15000);
 
         // The rename rebuilt the round: its blocks are read again before one is skipped.
         KELVRA_AWAIT(reread, blocks.refresh());

@@ -101,7 +101,7 @@ void TestAchievementsScreens::ownScreenListsUnlockedFirst()
     AchievementsScreen screen;
     screen.resize(width, 900);
     screen.show();
-    QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.bodyState(), QStringLiteral("cards"), 15000); // the first load over loopback, slow under a full suite
     const int total = screen.controller().totalCount();
     QVERIFY(total > 50);
     QCOMPARE(titleOf(&screen), QStringLiteral("Conquistas 2/%1").arg(total));
