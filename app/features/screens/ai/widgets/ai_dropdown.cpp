@@ -35,7 +35,6 @@ public:
         : m_menu(menu), m_width(width), m_shadow(shadow)
     {
         menu->setParent(this);
-        setAttribute(Qt::WA_NoSystemBackground);
         setAccessibleName(QStringLiteral("Menu"));
     }
 

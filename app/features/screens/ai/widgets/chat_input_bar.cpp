@@ -236,6 +236,12 @@ QCoro::Task<> ChatInputBar::openAttachMenu()
     co_await AiDropdown::show(this, builder, AiDropdownSide::above);
 }
 
+ChatInputBar::~ChatInputBar()
+{
+    // First: the field's focus-out while it goes must not reach a half-destroyed bar.
+    m_field->removeEventFilter(this);
+}
+
 bool ChatInputBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))

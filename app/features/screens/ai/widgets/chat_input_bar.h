@@ -43,6 +43,7 @@ public:
 
     ChatInputBar(ChatInputBarActions actions, int maxImages, std::optional<QString> initialText = std::nullopt,
                  QWidget *qualitySelector = nullptr, QWidget *parent = nullptr);
+    ~ChatInputBar() override;
 
     // What the screen passes on each controller change; the strip is rebuilt only when
     // the lists or the loading flag differ from what it shows.
