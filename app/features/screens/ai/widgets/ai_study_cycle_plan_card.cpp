@@ -4,6 +4,7 @@
 #include "features/screens/ai/widgets/ai_card_parts.h"
 #include "features/screens/ai/widgets/ai_chat_icons.h"
 #include "features/screens/ai/widgets/ai_pill.h"
+#include "features/screens/study_cycle/widgets/study_cycle_plan_sheet.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/text_block_view.h"
@@ -48,22 +49,6 @@ QWidget *planHeader(const QString &title, bool ready, const Responsive &r, QWidg
 }
 } // namespace
 
-QString aiPlanKindTitle(StudyCyclePlanKind kind)
-{
-    switch (kind) {
-    case StudyCyclePlanKind::createGroup: return QStringLiteral("Novo ciclo");
-    case StudyCyclePlanKind::addTopics: return QStringLiteral("Novos conteúdos");
-    case StudyCyclePlanKind::adjustWeights: return QStringLiteral("Ajuste de pesos");
-    case StudyCyclePlanKind::reorderTrail: return QStringLiteral("Nova ordem da trilha");
-    case StudyCyclePlanKind::adjustAvailability: return QStringLiteral("Nova disponibilidade");
-    case StudyCyclePlanKind::adjustPreferences: return QStringLiteral("Ajuste de preferências");
-    case StudyCyclePlanKind::setTargetDate: return QStringLiteral("Data da prova");
-    case StudyCyclePlanKind::archiveGroup: return QStringLiteral("Arquivar grupo");
-    case StudyCyclePlanKind::unknown: break;
-    }
-    return QStringLiteral("Proposta");
-}
-
 QStringList aiPlanChipTexts(const StudyCyclePlan &plan)
 {
     QStringList texts;
@@ -85,7 +70,7 @@ AiStudyCyclePlanCard::AiStudyCyclePlanCard(StudyCyclePlan plan, std::function<vo
 {
     const Responsive r(context);
     const bool canApply = m_plan.canApply();
-    const QString title = aiPlanKindTitle(m_plan.kind);
+    const QString title = StudyCyclePlanSheet::titleFor(m_plan.kind);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // height for width: a fixed policy would cap it at the size hint
     ui::setAccessibleRole(this, QAccessible::Grouping);
     setAccessibleName(title);

@@ -22,7 +22,6 @@ namespace kelvra {
 
 class AiPill;
 
-[[nodiscard]] QString aiPlanKindTitle(StudyCyclePlanKind kind);
 // The chips' texts in order: the group's label, "<n> matérias", "<n> conteúdos",
 // "<n> ajustes" (the plural after every count).
 [[nodiscard]] QStringList aiPlanChipTexts(const StudyCyclePlan &plan);
