@@ -382,8 +382,16 @@ void ensureRound(Database &db, const QString &uid, const QDateTime &now)
         fillRound(db, uid, now, false);
         return;
     }
-    if (loadPrefs(db, uid).blocksDirty)
-        fillRound(db, uid, now, false);
+    if (!loadPrefs(db, uid).blocksDirty)
+        return;
+    // Tests can have a few reads report the owed rebuild instead of paying it, the way a
+    // busy server answers before its rebuild ran.
+    const QString deferKey = QStringLiteral("study_cycle_deferred_rebuilds:") + uid;
+    if (const int deferred = db.setting(deferKey).value_or(QString()).toInt(); deferred > 0) {
+        db.setSetting(deferKey, QString::number(deferred - 1));
+        return;
+    }
+    fillRound(db, uid, now, false);
 }
 
 void rebuildRound(Database &db, const QString &uid, const QDateTime &now)

@@ -127,6 +127,16 @@ Json setLibraryFlags(Database &db, const Json &body, const QDateTime &)
     return nullptr;
 }
 
+// Marks the student's round as owing a rebuild and has the next "reads" reads report it
+// unpaid.
+Json deferRebuilds(Database &db, const Json &body, const QDateTime &)
+{
+    const QString uid = readString(body, "user_id");
+    markBlocksDirty(db, uid);
+    db.setSetting(QStringLiteral("study_cycle_deferred_rebuilds:") + uid, QString::number(readInt(body, "reads")));
+    return nullptr;
+}
+
 } // namespace
 
 void consumePendingDemo(Database &db, const QString &uid, const QDateTime &now)
@@ -151,6 +161,7 @@ void registerCycleFixtures(ApiCatalogue &catalogue)
     declareDemoSeed(catalogue);
     catalogue.addTestControl(QStringLiteral("study_cycle_fixture"), buildFixture);
     catalogue.addTestControl(QStringLiteral("study_cycle_library"), setLibraryFlags);
+    catalogue.addTestControl(QStringLiteral("study_cycle_deferred_rebuilds"), deferRebuilds);
 }
 
 } // namespace kelvra::backend::cycle
