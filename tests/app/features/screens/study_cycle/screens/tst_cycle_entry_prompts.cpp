@@ -1,0 +1,160 @@
+// The cycle home's entry prompts over the real controllers and the engine over loopback:
+// the refetch of a round that owes a rebuild, the owed check-in and the welcome back after
+// an absence, each offered once and only when nothing else is under way.
+
+#include "app/features/screens/study_cycle/screens/cycle_screen_world.h"
+#include "features/screens/study_cycle/controllers/study_cycle_controller.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/screens/study_cycle/widgets/mastery_checkin_sheet.h"
+#include "support/coro_test.h"
+#include "support/multi_test.h"
+
+#include <QTest>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+std::optional<StudyBlock> firstPendingBlock(const StudyBlockController &blocks)
+{
+    if (!blocks.roundBlocks())
+        return std::nullopt;
+    for (const StudyBlock &b : blocks.roundBlocks()->blocks)
+        if (b.status == BlockStatus::pending && !b.isCommitment)
+            return b;
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestCycleEntryPrompts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { m_world.stop(); }
+
+    // A round that owes a rebuild is fetched again once, not on every notification after
+    // it; a clean round re-arms the refetch for the next owed rebuild.
+    void dirtyRoundRefetchedOnce()
+    {
+        QVERIFY(m_world.start());
+        StudyCycleScreen *screen = m_world.open(1440);
+        QVERIFY(screen);
+        StudyBlockController &blocks = *screen->blockController();
+        const QString roundRead = QStringLiteral("get_study_cycle_round_blocks");
+        const auto owe = [&](int reads) {
+            return m_world.sheets().cycle().control(QStringLiteral("study_cycle_deferred_rebuilds"),
+                                                    Json{{"user_id", m_world.sheets().cycle().uid()}, {"reads", reads}})
+            < 300;
+        };
+        const auto refreshAndSettle = [&](size_t expectedReads) {
+            m_world.clearLog();
+            auto refreshed = runTask(blocks.refresh());
+            if (!refreshed.finished())
+                return false;
+            // The screen's own refetch, if any, is queued after the notification.
+            if (!waitUntil([&] { return m_world.sent(roundRead).size() >= expectedReads && !blocks.loading(); }, 10000))
+                return false;
+            QCoreApplication::processEvents();
+            return !blocks.loading();
+        };
+
+        QVERIFY(owe(1000));
+        QVERIFY(refreshAndSettle(2));
+        QVERIFY(blocks.roundBlocks()->blocksDirty);
+        QCOMPARE(m_world.sent(roundRead).size(), size_t(2)); // ours, then the screen's one refetch
+        QVERIFY(refreshAndSettle(1));
+        QCOMPARE(m_world.sent(roundRead).size(), size_t(1)); // still owed: no second refetch
+
+        QVERIFY(owe(0));
+        QVERIFY(refreshAndSettle(1));
+        QVERIFY(!blocks.roundBlocks()->blocksDirty);
+        QVERIFY(owe(1000));
+        QVERIFY(refreshAndSettle(2));
+        QCOMPARE(m_world.sent(roundRead).size(), size_t(2));
+    }
+
+    // A block credited while the screen is open and left with a check-in owed gets the
+    // check-in sheet once, and only after the block controller has gone idle; the screen
+    // never stacks a second sheet over the completion flow's.
+    void checkinOfferedOnceWhenIdle()
+    {
+        QVERIFY(m_world.start());
+        StudyCycleScreen *screen = m_world.open(1440);
+        QVERIFY(screen);
+        StudyBlockController &blocks = *screen->blockController();
+        const auto sheets = [&] {
+            int n = 0;
+            for (MasteryCheckinSheet *s : m_world.window()->findChildren<MasteryCheckinSheet *>())
+                n += s->isVisible() ? 1 : 0;
+            return n;
+        };
+        QVERIFY(m_world.sheets().cycle().delayProcedure(QStringLiteral("complete_study_block"), 300));
+        std::optional<StudyBlock> owed;
+        for (int turn = 0; turn < 12 && !owed; ++turn) {
+            const std::optional<StudyBlock> block = firstPendingBlock(blocks);
+            QVERIFY(block);
+            TaskResult<bool> done = startTask(blocks.complete(block->id));
+            bool sheetWhileBusy = false;
+            QVERIFY(waitUntil([&] {
+                sheetWhileBusy = sheetWhileBusy || (blocks.busy() && sheets() > 0);
+                return done.finished();
+            }, 10000));
+            QVERIFY(!sheetWhileBusy);
+            QVERIFY(done.value());
+            QTRY_VERIFY(!blocks.busy() && !blocks.loading());
+            const std::optional<StudyBlock> after = blocks.blockById(block->id);
+            if (after && after->checkinPending)
+                owed = after;
+        }
+        QVERIFY2(owed, "no block of the fixture left a check-in owed");
+        QTRY_COMPARE(sheets(), 1);
+        // More notifications while it is open bring no second sheet.
+        auto refreshed = runTask(blocks.refresh());
+        QVERIFY(refreshed.finished());
+        QCoreApplication::processEvents();
+        QCOMPARE(sheets(), 1);
+    }
+
+    // Back after ten days away: the welcome back is offered once, however many times the
+    // cycle notifies after it.
+    void welcomeBackOnce()
+    {
+        QVERIFY(m_world.start());
+        {
+            // Some activity on the server first, so the absence has a start.
+            StudyCycleScreen *first = m_world.open(1440);
+            QVERIFY(first);
+            const std::optional<StudyBlock> block = firstPendingBlock(*first->blockController());
+            QVERIFY(block);
+            auto done = runTask(first->blockController()->complete(block->id));
+            QVERIFY(done.finished() && done.value());
+        }
+        // Twelve days later, a new run of the app.
+        WelcomeBackSheet::resetForTests();
+        StudyCycleService::instance().reset();
+        Clock::advance(std::chrono::hours(24 * 12));
+        QVERIFY(m_world.sheets().cycle().session().signIn(LocalSession::email("ciclista"))); // the held token ran out
+        StudyCycleScreen *screen = m_world.open(1440);
+        QVERIFY(screen);
+        const QString firstChoice = WelcomeBackSheet::options().first().title;
+        const auto offers = [&] {
+            int n = 0;
+            for (RoundSheetOption *o : m_world.window()->findChildren<RoundSheetOption *>())
+                n += o->isVisible() && o->option().title == firstChoice ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(offers(), 1);
+        auto reloaded = runTask(screen->cycleController()->load(true));
+        QVERIFY(reloaded.finished());
+        QCoreApplication::processEvents();
+        QCOMPARE(offers(), 1);
+        QVERIFY(WelcomeBackSheet::offeredThisRun());
+    }
+
+private:
+    CycleScreenWorld m_world;
+};
+
+KELVRA_TEST_CLASS(TestCycleEntryPrompts)
+#include "tst_cycle_entry_prompts.moc"
