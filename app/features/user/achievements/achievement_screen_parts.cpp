@@ -157,38 +157,15 @@ void AchievementTitleRow::paintEvent(QPaintEvent *)
     p.drawText(pill, Qt::AlignCenter, m_pill);
 }
 
-struct AchievementSpinner::Turn {
-    ui::ValueAnimation angle{0};
-};
-
-AchievementSpinner::AchievementSpinner(QWidget *parent) : QWidget(parent), m_turn(std::make_shared<Turn>())
+AchievementSpinner::AchievementSpinner(QWidget *parent)
+    : ui::BusyRing(int(kAchSpinnerSize),
+                   {.color = ui::color::Gold.color(), .stroke = 3, .inset = 2, .period = 900ms, .turnsWhenReduced = false,
+                    .fixedSize = false},
+                   parent)
 {
     setObjectName(QStringLiteral("AchievementSpinner"));
     setAccessibleName(QStringLiteral("Carregando"));
     setMinimumSize(int(kAchSpinnerSize), int(kAchSpinnerSize));
-}
-
-void AchievementSpinner::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_turn->angle.start([this] { update(); }, 0, 360, 900ms, {.easing = QEasingCurve::Linear, .loop = true});
-}
-
-void AchievementSpinner::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_turn->angle.stop();
-}
-
-void AchievementSpinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(QPointF(width() / 2.0 - kAchSpinnerSize / 2, height() / 2.0 - kAchSpinnerSize / 2), QSizeF(kAchSpinnerSize, kAchSpinnerSize));
-    QPen pen(ui::color::Gold.color(), 3);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.drawArc(box.adjusted(2, 2, -2, -2), int(-m_turn->angle.value() * 16), 270 * 16);
 }
 
 QWidget *achievementErrorView(const QString &text, const QColor &iconColor, std::function<void()> retry)

@@ -2,6 +2,8 @@
 // Pieces both achievements screens show: the page fill, the gold summary box (count text and the XP
 // earned), the gold count pill of the top bar, the loading spinner and the error block.
 
+#include "platform/ui/busy_ring.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -50,19 +52,10 @@ private:
     QString m_pill;
 };
 
-class AchievementSpinner : public QWidget {
+class AchievementSpinner : public ui::BusyRing {
     Q_OBJECT
 public:
     explicit AchievementSpinner(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    struct Turn;
-    std::shared_ptr<Turn> m_turn;
 };
 
 // Centred: an alert icon, the text and "Tentar novamente".

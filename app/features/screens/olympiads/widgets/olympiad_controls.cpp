@@ -148,34 +148,11 @@ void OlympiadCountPill::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
-OlympiadLoadingRing::OlympiadLoadingRing(int size, QWidget *parent) : QWidget(parent), m_size(size)
+OlympiadLoadingRing::OlympiadLoadingRing(int size, QWidget *parent)
+    : ui::BusyRing(size, {.color = ui::color::Gold.color(), .stroke = 3, .inset = 3, .period = kRingTurn, .turnsWhenReduced = false},
+                   parent)
 {
     setObjectName(QStringLiteral("olympiad-loading"));
-    setFixedSize(size, size);
-}
-
-void OlympiadLoadingRing::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!AppMotion::isReduced() && !m_turn.animating())
-        m_turn.start([this] { update(); }, 0, 1, kRingTurn, {.easing = QEasingCurve::Linear, .loop = true});
-}
-
-void OlympiadLoadingRing::hideEvent(QHideEvent *event)
-{
-    m_turn.stop();
-    QWidget::hideEvent(event);
-}
-
-void OlympiadLoadingRing::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = 3;
-    const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
-    p.setPen(QPen(ui::color::Gold.color(), stroke, Qt::SolidLine, Qt::RoundCap));
-    const int start = int(-m_turn.value() * 360 * 16);
-    p.drawArc(box, start, 270 * 16);
 }
 
 } // namespace kelvra

@@ -6,6 +6,7 @@
 // - OlympiadLoadingRing: a turning gold ring.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/busy_ring.h"
 
 #include <QColor>
 #include <QWidget>
@@ -55,20 +56,10 @@ private:
     QString m_text;
 };
 
-class OlympiadLoadingRing : public QWidget {
+class OlympiadLoadingRing : public ui::BusyRing {
     Q_OBJECT
 public:
     explicit OlympiadLoadingRing(int size, QWidget *parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override { return {m_size, m_size}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    int m_size;
-    ui::ValueAnimation m_turn{0};
 };
 
 } // namespace kelvra

@@ -25,12 +25,6 @@ QFont guardianButtonFont(GuardianButton::Look look)
                                   ui::FontWeight::SemiBold});
 }
 
-void paintGuardianArc(QPainter &p, const QRectF &ring, const QColor &ink, double phase)
-{
-    p.setPen(QPen(ink, kGuardianSpinnerPen, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(ring, int(-phase * 360 * 16), kGuardianSpinnerSpanDeg * 16);
-}
 } // namespace
 
 GuardianButton::GuardianButton(Look look, QString label, QWidget *parent)
@@ -130,7 +124,7 @@ void GuardianButton::paintEvent(QPaintEvent *)
     if (m_loading) {
         const QRectF ring(box.center().x() - kGuardianButtonSpinner / 2, box.center().y() - kGuardianButtonSpinner / 2,
                           kGuardianButtonSpinner, kGuardianButtonSpinner);
-        paintGuardianArc(p, ring, ink, m_spin.value());
+        ui::paintBusyArc(p, ring, ink, kGuardianSpinnerPen, m_spin.value(), kGuardianSpinnerSpanDeg);
         return;
     }
     const QFont font = guardianButtonFont(m_look);
@@ -139,30 +133,13 @@ void GuardianButton::paintEvent(QPaintEvent *)
     p.drawText(box, Qt::AlignCenter, QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, box.width()));
 }
 
-GuardianSpinner::GuardianSpinner(int size, QWidget *parent) : QWidget(parent)
+GuardianSpinner::GuardianSpinner(int size, QWidget *parent)
+    : ui::BusyRing(size,
+                   {.color = guardian_color::Teal.color(), .stroke = kGuardianSpinnerPen, .inset = kGuardianSpinnerPen,
+                    .sweepDegrees = kGuardianSpinnerSpanDeg, .period = kGuardianSpinPeriod, .turnsWhenReduced = false},
+                   parent)
 {
-    setFixedSize(size, size);
     setAccessibleName(QStringLiteral("Carregando"));
-}
-
-void GuardianSpinner::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_spin.start([this] { update(); }, 0, 1, kGuardianSpinPeriod, {.easing = QEasingCurve::Linear, .loop = true});
-}
-
-void GuardianSpinner::hideEvent(QHideEvent *event)
-{
-    m_spin.stop();
-    QWidget::hideEvent(event);
-}
-
-void GuardianSpinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = kGuardianSpinnerPen;
-    paintGuardianArc(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), guardian_color::Teal, m_spin.value());
 }
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 // a page's progress indicator.
 
 #include "platform/ui/animation.h"
+#include "platform/ui/busy_ring.h"
 
 #include <QPushButton>
 
@@ -42,18 +43,10 @@ private:
     ui::ValueAnimation m_hover{0};
 };
 
-class GuardianSpinner : public QWidget {
+class GuardianSpinner : public ui::BusyRing {
     Q_OBJECT
 public:
     explicit GuardianSpinner(int size = 32, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    ui::ValueAnimation m_spin{0};
 };
 
 } // namespace kelvra

@@ -1,26 +1,14 @@
 #pragma once
-// A small spinning progress ring in one colour, turning while it is shown.
+// The simulation screens' small spinning ring in one colour, its pen a share of its side.
 
-#include "platform/ui/animation.h"
-
-#include <QWidget>
+#include "platform/ui/busy_ring.h"
 
 namespace kelvra {
 
-class ConfigSpinner : public QWidget {
+class ConfigSpinner : public ui::BusyRing {
     Q_OBJECT
 public:
     ConfigSpinner(int side, QColor color, QWidget *parent = nullptr);
-    void setColor(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    QColor m_color;
-    ui::ValueAnimation m_turn{0};
 };
 
 } // namespace kelvra
