@@ -3,6 +3,7 @@
 #include "platform/ui/chart_geometry.h"
 #include "platform/ui/fonts.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace kelvra::ui {
@@ -47,6 +48,18 @@ void BarChart::activeChanged()
     setToolTip(i >= 0 && i < m_bars.size() ? m_bars.at(i).tooltip : QString());
 }
 
+void BarChart::mouseMoveEvent(QMouseEvent *event)
+{
+    ChartView::mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
+}
+
+void BarChart::mousePressEvent(QMouseEvent *event)
+{
+    ChartView::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
+}
+
 QRectF BarChart::plotArea() const
 {
     return QRectF(0, 0, width(), std::max<qreal>(0, height() - m_style.labelHeight));
@@ -56,9 +69,9 @@ QRectF BarChart::barRect(int index, int count, const QRectF &area, double value,
 {
     if (count <= 0)
         return {};
-    const qreal w = std::min(barWidth, area.width() / count);
-    const qreal y = top > 0 ? chart::ValueAxis{0, top, top}.yOf(value, area) : area.bottom();
-    return QRectF(chart::slotCentre(index, count, area) - w / 2, y, w, area.bottom() - y);
+    // A top of 0 or less measures every value as 0.
+    return chart::columnRect(index, count, area, chart::ValueAxis{0, std::max(top, 0.0), 1}, top > 0 ? value : 0,
+                             std::min(barWidth, area.width() / count));
 }
 
 int BarChart::barAt(const QPointF &point) const

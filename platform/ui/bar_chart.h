@@ -65,6 +65,9 @@ protected:
     [[nodiscard]] QPointF tooltipAnchor(int index) const override;
     [[nodiscard]] chart::TooltipStyle tooltipStyle() const override;
     void activeChanged() override;
+    // Pointing is the chart's, and the press still reaches the views around it.
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QList<BarChartBar> m_bars;

@@ -61,6 +61,15 @@ double slotCentre(int index, int count, const QRectF &plot)
     return plot.left() + slot * (index + 0.5);
 }
 
+QRectF columnRect(int index, int count, const QRectF &plot, const ValueAxis &axis, double value, double width, ColumnGroup group)
+{
+    const int members = std::max(group.members, 1);
+    const double span = members * width + (members - 1) * group.gap;
+    const double left = slotCentre(index, count, plot) - span / 2 + std::clamp(group.member, 0, members - 1) * (width + group.gap);
+    const double y = axis.yOf(value, plot);
+    return QRectF(left, y, width, plot.bottom() - y);
+}
+
 int slotAt(double x, int count, const QRectF &plot)
 {
     if (count < 1 || plot.width() <= 0 || x < plot.left() || x >= plot.right())

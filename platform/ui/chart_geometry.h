@@ -42,6 +42,17 @@ struct ValueAxis {
 [[nodiscard]] double slotCentre(int index, int count, const QRectF &plot);
 [[nodiscard]] int slotAt(double x, int count, const QRectF &plot);
 
+// A column of slot index (of count) from the axis' baseline up to value, width wide. In
+// a group of `members` columns standing side by side, gap apart, the group is centred
+// on the slot and member picks one of them from the left (0 … members − 1).
+struct ColumnGroup {
+    int member = 0;
+    int members = 1;
+    double gap = 0;
+};
+[[nodiscard]] QRectF columnRect(int index, int count, const QRectF &plot, const ValueAxis &axis, double value, double width,
+                                ColumnGroup group = {});
+
 // Line series: point i of count from the left edge (i = 0) to the right edge
 // (i = count − 1); a single point sits in the middle. nearestPoint is clamped to the
 // series, so any x picks a point.

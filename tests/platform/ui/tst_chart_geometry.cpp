@@ -104,6 +104,34 @@ private Q_SLOTS:
         QCOMPARE(nearestPoint(100, 0, plot), -1);
     }
 
+    void columns_data()
+    {
+        // Four slots of 100 across a plot from x 40, 200 high, on an axis of 0 … 50.
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("alone, centred") << 1 << 25.0 << 0 << 1 << QRectF(180, 100, 20, 100);
+        QTest::newRow("full") << 0 << 50.0 << 0 << 1 << QRectF(80, 0, 20, 200);
+        QTest::newRow("above the top: clamped") << 0 << 80.0 << 0 << 1 << QRectF(80, 0, 20, 200);
+        QTest::newRow("below the baseline: flat") << 3 << -5.0 << 0 << 1 << QRectF(380, 200, 20, 0);
+        QTest::newRow("pair, left") << 2 << 50.0 << 0 << 2 << QRectF(268.5, 0, 20, 200);
+        QTest::newRow("pair, right") << 2 << 10.0 << 1 << 2 << QRectF(291.5, 160, 20, 40);
+        QTest::newRow("three, middle") << 0 << 50.0 << 1 << 3 << QRectF(80, 0, 20, 200);
+        QTest::newRow("a member past the group: the last") << 0 << 50.0 << 5 << 3 << QRectF(103, 0, 20, 200);
+    }
+    void columns()
+    {
+        QFETCH(int, index);
+        QFETCH(double, value);
+        QFETCH(int, member);
+        QFETCH(int, members);
+        QFETCH(QRectF, expected);
+        const QRectF plot(40, 0, 400, 200);
+        QCOMPARE(columnRect(index, 4, plot, ValueAxis{0, 50, 25}, value, 20, {member, members, 3}), expected);
+    }
+
     void tooltipStaysInside_data()
     {
         QTest::addColumn<QPointF>("anchor");
