@@ -3,7 +3,6 @@
 #include "platform/ui/chart_geometry.h"
 #include "platform/ui/fonts.h"
 
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,28 +14,50 @@ constexpr qreal kBarTooltipPadH = 8;
 constexpr qreal kBarTooltipPadV = 4;
 } // namespace
 
-BarChart::BarChart(QWidget *parent) : QWidget(parent)
+BarChart::BarChart(QWidget *parent) : ChartView(parent)
 {
-    setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
 }
 
 void BarChart::setBars(QList<BarChartBar> bars, BarChartStyle style)
 {
+    const bool moved = !m_bars.isEmpty() && bars.size() == m_bars.size();
+    bool same = moved;
+    QList<double> from;
+    for (qsizetype i = 0; moved && i < bars.size(); ++i) {
+        // From what shows now, mid-transition included.
+        const double before = m_bars.at(i).value;
+        from.append(i < m_from.size() ? blend(m_from.at(i), before, progress()) : before);
+        same = same && bars.at(i).value == before;
+    }
+    m_from = same ? QList<double>{} : from;
     m_bars = std::move(bars);
     m_style = std::move(style);
-    m_active = -1;
-    update();
+    setActiveIndex(-1);
+    inputsChanged(moved && !same);
 }
 
 void BarChart::setActiveBar(int index)
 {
-    const int next = index >= 0 && index < m_bars.size() ? index : -1;
-    if (next == m_active)
-        return;
-    m_active = next;
-    setToolTip(next >= 0 ? m_bars.at(next).tooltip : QString());
-    update();
+    setActiveIndex(index >= 0 && index < m_bars.size() && !m_bars.at(index).tooltip.isEmpty() ? index : -1);
+}
+
+void BarChart::activeChanged()
+{
+    const int i = activeIndex();
+    setToolTip(i >= 0 && i < m_bars.size() ? m_bars.at(i).tooltip : QString());
+}
+
+void BarChart::mouseMoveEvent(QMouseEvent *event)
+{
+    ChartView::mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
+}
+
+void BarChart::mousePressEvent(QMouseEvent *event)
+{
+    ChartView::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 QRectF BarChart::plotArea() const
@@ -48,9 +69,9 @@ QRectF BarChart::barRect(int index, int count, const QRectF &area, double value,
 {
     if (count <= 0)
         return {};
-    const qreal w = std::min(barWidth, area.width() / count);
-    const qreal y = top > 0 ? chart::ValueAxis{0, top, top}.yOf(value, area) : area.bottom();
-    return QRectF(chart::slotCentre(index, count, area) - w / 2, y, w, area.bottom() - y);
+    // A top of 0 or less measures every value as 0.
+    return chart::columnRect(index, count, area, chart::ValueAxis{0, std::max(top, 0.0), 1}, top > 0 ? value : 0,
+                             std::min(barWidth, area.width() / count));
 }
 
 int BarChart::barAt(const QPointF &point) const
@@ -63,10 +84,33 @@ int BarChart::barAt(const QPointF &point) const
     return column.adjusted(0, 0, 0, m_style.labelHeight).contains(point) ? index : -1;
 }
 
-void BarChart::paintEvent(QPaintEvent *)
+chart::Tooltip BarChart::tooltipFor(int index) const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    if (index < 0 || index >= m_bars.size() || m_bars.at(index).tooltip.isEmpty())
+        return {};
+    return {{{m_bars.at(index).tooltip, m_style.tooltipColor}}};
+}
+
+QPointF BarChart::tooltipAnchor(int index) const
+{
+    const QRectF filled = barRect(index, int(m_bars.size()), plotArea(), m_bars.at(index).value, m_style.top, m_style.barWidth);
+    return {filled.center().x(), filled.top()};
+}
+
+chart::TooltipStyle BarChart::tooltipStyle() const
+{
+    chart::TooltipStyle s;
+    s.background = m_style.tooltipBackground;
+    s.border = m_style.tooltipBorder;
+    s.text = m_style.tooltipText;
+    s.padding = kBarTooltipPadH;
+    s.verticalPadding = kBarTooltipPadV;
+    s.gap = kBarTooltipLift;
+    return s;
+}
+
+void BarChart::paintChart(QPainter &p, double progress) const
+{
     const QRectF area = plotArea();
     const int count = int(m_bars.size());
     const QFont labelFont = kelvra::ui::font(m_style.label);
@@ -79,7 +123,8 @@ void BarChart::paintEvent(QPaintEvent *)
         p.setPen(Qt::NoPen);
         p.setBrush(m_style.track);
         p.drawRoundedRect(track, r, r);
-        const QRectF filled = barRect(i, count, area, bar.value, m_style.top, m_style.barWidth);
+        const double value = i < m_from.size() ? blend(m_from.at(i), bar.value, progress) : bar.value;
+        const QRectF filled = barRect(i, count, area, value, m_style.top, m_style.barWidth);
         if (filled.height() > 0) {
             p.setBrush(bar.color);
             const qreal fr = std::min(r, filled.height() / 2);
@@ -92,38 +137,6 @@ void BarChart::paintEvent(QPaintEvent *)
             p.drawText(QRectF(area.left() + slot * i, area.bottom(), slot, m_style.labelHeight), Qt::AlignCenter, bar.label);
         }
     }
-    if (m_active < 0 || m_bars.at(m_active).tooltip.isEmpty())
-        return;
-    const BarChartBar &bar = m_bars.at(m_active);
-    const QRectF filled = barRect(m_active, count, area, bar.value, m_style.top, m_style.barWidth);
-    const QFont tipFont = kelvra::ui::font(m_style.tooltipText);
-    const QFontMetricsF fm(tipFont);
-    const QSizeF size(fm.horizontalAdvance(bar.tooltip) + 2 * kBarTooltipPadH, fm.height() + 2 * kBarTooltipPadV);
-    const QRectF bubble = chart::tooltipRect(size, QPointF(filled.center().x(), filled.top()), QRectF(rect()), kBarTooltipLift);
-    p.setPen(QPen(m_style.tooltipBorder, space::Hairline));
-    p.setBrush(m_style.tooltipBackground);
-    p.drawRoundedRect(bubble, radius::Px8, radius::Px8);
-    p.setFont(tipFont);
-    p.setPen(m_style.tooltipColor);
-    p.drawText(bubble, Qt::AlignCenter, bar.tooltip);
-}
-
-void BarChart::mouseMoveEvent(QMouseEvent *event)
-{
-    setActiveBar(barAt(event->position()));
-    QWidget::mouseMoveEvent(event);
-}
-
-void BarChart::mousePressEvent(QMouseEvent *event)
-{
-    setActiveBar(barAt(event->position()));
-    QWidget::mousePressEvent(event);
-}
-
-void BarChart::leaveEvent(QEvent *event)
-{
-    setActiveBar(-1);
-    QWidget::leaveEvent(event);
 }
 
 } // namespace kelvra::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/chart_geometry.h"
 
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,15 @@ double slotCentre(int index, int count, const QRectF &plot)
         return plot.center().x();
     const double slot = plot.width() / count;
     return plot.left() + slot * (index + 0.5);
+}
+
+QRectF columnRect(int index, int count, const QRectF &plot, const ValueAxis &axis, double value, double width, ColumnGroup group)
+{
+    const int members = std::max(group.members, 1);
+    const double span = members * width + (members - 1) * group.gap;
+    const double left = slotCentre(index, count, plot) - span / 2 + std::clamp(group.member, 0, members - 1) * (width + group.gap);
+    const double y = axis.yOf(value, plot);
+    return QRectF(left, y, width, plot.bottom() - y);
 }
 
 int slotAt(double x, int count, const QRectF &plot)
@@ -158,6 +168,60 @@ double monotoneAt(const QVector<QPointF> &pts, double x)
     const double t2 = t * t, t3 = t2 * t;
     return (2 * t3 - 3 * t2 + 1) * pts[i].y() + (t3 - 2 * t2 + t) * h * m[i] + (-2 * t3 + 3 * t2) * pts[i + 1].y() +
            (t3 - t2) * h * m[i + 1];
+}
+
+namespace {
+constexpr double kChartTwelve = 90;
+constexpr double kChartTurn = 360;
+} // namespace
+
+QList<PieSpan> pieSpans(const QList<double> &values)
+{
+    double total = 0;
+    for (double v : values)
+        total += std::max(0.0, v);
+    QList<PieSpan> out;
+    if (!(total > 0))
+        return out;
+    double start = kChartTwelve;
+    for (double v : values) {
+        const double span = -kChartTurn * std::max(0.0, v) / total;
+        out.append({start, span});
+        start += span;
+    }
+    return out;
+}
+
+Ring ringIn(const QRectF &box, double holeShare)
+{
+    const double outer = std::max(0.0, std::min(box.width(), box.height()) / 2);
+    return {box.center(), outer, outer * std::clamp(holeShare, 0.0, 1.0)};
+}
+
+int sectionAt(QPointF point, const Ring &ring, const QList<PieSpan> &spans)
+{
+    const double dx = point.x() - ring.centre.x();
+    const double dy = ring.centre.y() - point.y();
+    const double r = std::hypot(dx, dy);
+    if (r > ring.outer || r < ring.inner || r == 0)
+        return -1;
+    // Degrees clockwise from twelve o'clock, 0 … 360.
+    double clockwise = kChartTwelve - qRadiansToDegrees(std::atan2(dy, dx));
+    clockwise = std::fmod(std::fmod(clockwise, kChartTurn) + kChartTurn, kChartTurn);
+    for (int i = 0; i < spans.size(); ++i) {
+        const double from = kChartTwelve - spans.at(i).start;
+        const double to = from - spans.at(i).span;
+        if (spans.at(i).span != 0 && clockwise >= from && clockwise < to)
+            return i;
+    }
+    return -1;
+}
+
+QPointF sectionMiddle(const Ring &ring, const PieSpan &span)
+{
+    const double mid = qDegreesToRadians(span.start + span.span / 2);
+    const double r = (ring.outer + ring.inner) / 2;
+    return {ring.centre.x() + r * std::cos(mid), ring.centre.y() - r * std::sin(mid)};
 }
 
 } // namespace kelvra::ui::chart

@@ -2,7 +2,8 @@
 // The arithmetic of every chart, apart from painting so that it is tested on its own:
 // a value axis (range, ticks, value to pixel), category slots (centres, widths, hit
 // tests), the thinning of category labels, the tooltip box kept inside the plot, and
-// the monotone cubic through a series of points (it never overshoots them).
+// the monotone cubic through a series of points (it never overshoots them), and the
+// sections of a pie or ring (angles, the section under a point, where a title sits).
 
 #include <QList>
 #include <QPainterPath>
@@ -41,6 +42,17 @@ struct ValueAxis {
 [[nodiscard]] double slotCentre(int index, int count, const QRectF &plot);
 [[nodiscard]] int slotAt(double x, int count, const QRectF &plot);
 
+// A column of slot index (of count) from the axis' baseline up to value, width wide. In
+// a group of `members` columns standing side by side, gap apart, the group is centred
+// on the slot and member picks one of them from the left (0 … members − 1).
+struct ColumnGroup {
+    int member = 0;
+    int members = 1;
+    double gap = 0;
+};
+[[nodiscard]] QRectF columnRect(int index, int count, const QRectF &plot, const ValueAxis &axis, double value, double width,
+                                ColumnGroup group = {});
+
 // Line series: point i of count from the left edge (i = 0) to the right edge
 // (i = count − 1); a single point sits in the middle. nearestPoint is clamped to the
 // series, so any x picks a point.
@@ -59,5 +71,28 @@ struct ValueAxis {
 [[nodiscard]] QPainterPath monotonePath(const QVector<QPointF> &points);
 // The curve's y at x (for tests and hit tests); points sorted by x, x inside them.
 [[nodiscard]] double monotoneAt(const QVector<QPointF> &points, double x);
+
+// Pie sections: start and span of each value's share of the circle in degrees, Qt's
+// way (0 at three o'clock, counter-clockwise positive), the first starting at twelve
+// o'clock and all running clockwise (negative spans). Negative values count 0; a total
+// of 0 gives no sections.
+struct PieSpan {
+    double start = 0;
+    double span = 0;
+    friend bool operator==(const PieSpan &, const PieSpan &) = default;
+};
+[[nodiscard]] QList<PieSpan> pieSpans(const QList<double> &values);
+// The largest circle centred in box; inner is the hole's radius as a share of its radius.
+struct Ring {
+    QPointF centre{};
+    double outer = 0;
+    double inner = 0;
+};
+[[nodiscard]] Ring ringIn(const QRectF &box, double holeShare);
+// The section under point: inside the ring (hole excluded) and within a span; -1 for
+// none (a section of no span is never hit).
+[[nodiscard]] int sectionAt(QPointF point, const Ring &ring, const QList<PieSpan> &spans);
+// The middle of a section's arc, midway through the ring: where its title is centred.
+[[nodiscard]] QPointF sectionMiddle(const Ring &ring, const PieSpan &span);
 
 } // namespace kelvra::ui::chart

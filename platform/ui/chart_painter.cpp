@@ -126,7 +126,7 @@ void paintDots(QPainter &p, const QList<Dot> &dots)
 {
     p.save();
     for (const Dot &d : dots) {
-        p.setPen(d.ring.isValid() ? QPen(d.ring, 2) : Qt::NoPen);
+        p.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
         p.setBrush(d.fill);
         p.drawEllipse(d.at, d.radius, d.radius);
     }
@@ -157,6 +157,41 @@ void paintDashSample(QPainter &p, const QRectF &box, const QColor &color, qreal 
     p.restore();
 }
 
+void paintSection(QPainter &p, const Ring &ring, const PieSpan &span, const QColor &color)
+{
+    if (span.span == 0 || ring.outer <= 0)
+        return;
+    const QRectF outer(ring.centre.x() - ring.outer, ring.centre.y() - ring.outer, 2 * ring.outer, 2 * ring.outer);
+    QPainterPath slice;
+    slice.moveTo(ring.centre);
+    slice.arcTo(outer, span.start, span.span);
+    slice.closeSubpath();
+    if (ring.inner > 0) {
+        QPainterPath hole;
+        hole.addEllipse(ring.centre, ring.inner, ring.inner);
+        slice = slice.subtracted(hole);
+    }
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(slice);
+    p.restore();
+}
+
+void paintSectionTitle(QPainter &p, const Ring &ring, const PieSpan &span, const QString &title, const TextStyle &style,
+                       const QColor &color)
+{
+    if (title.isEmpty() || span.span == 0)
+        return;
+    const QPointF at = sectionMiddle(ring, span);
+    const qreal side = 2 * ring.outer;
+    p.save();
+    p.setFont(font(style));
+    p.setPen(color);
+    p.drawText(QRectF(at.x() - side / 4, at.y() - side / 8, side / 2, side / 4), Qt::AlignCenter, title);
+    p.restore();
+}
+
 QSizeF tooltipSize(const Tooltip &tooltip, const TooltipStyle &style)
 {
     qreal w = 0, h = 0;
@@ -168,7 +203,7 @@ QSizeF tooltipSize(const Tooltip &tooltip, const TooltipStyle &style)
         w = std::max(w, fm.horizontalAdvance(l.text) + (l.tail.isEmpty() ? 0 : QFontMetricsF(font(style.text)).horizontalAdvance(l.tail)));
         h += fm.height();
     }
-    return {w + 2 * style.padding + 1, h + 2 * style.padding};
+    return {w + 2 * style.padding + 1, h + 2 * style.padV()};
 }
 
 QRectF paintTooltip(QPainter &p, const Tooltip &tooltip, QPointF anchor, const QRectF &bounds, const TooltipStyle &style)
@@ -180,7 +215,7 @@ QRectF paintTooltip(QPainter &p, const Tooltip &tooltip, QPointF anchor, const Q
     p.setPen(QPen(style.border, space::Hairline));
     p.setBrush(style.background);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius::Control, radius::Control);
-    qreal y = box.top() + style.padding;
+    qreal y = box.top() + style.padV();
     for (const TooltipLine &l : tooltip.lines) {
         TextStyle s = style.text;
         if (l.bold)

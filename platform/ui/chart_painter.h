@@ -56,7 +56,8 @@ struct Dot {
     QPointF at{};
     qreal radius = 3;
     QColor fill{};
-    QColor ring{};              // valid: a ring of 2 around the dot
+    QColor ring{};              // valid: a ring of ringWidth around the dot
+    qreal ringWidth = 2;
 };
 void paintDots(QPainter &p, const QList<Dot> &dots);
 
@@ -66,6 +67,12 @@ void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor 
                         const QString &label = {}, const TextStyle &labelStyle = {10, FontWeight::Medium});
 // Dashes 4 on and 3 off along the vertical middle of box, cut at its right edge.
 void paintDashSample(QPainter &p, const QRectF &box, const QColor &color, qreal thickness);
+
+// One section of a pie or ring (the hole left clear), and its title centred midway
+// through the ring at the middle of its arc.
+void paintSection(QPainter &p, const Ring &ring, const PieSpan &span, const QColor &color);
+void paintSectionTitle(QPainter &p, const Ring &ring, const PieSpan &span, const QString &title, const TextStyle &style,
+                       const QColor &color);
 
 // A tooltip: a title line and detail lines, each with its colour, on a dark box.
 struct TooltipLine {
@@ -84,7 +91,9 @@ struct TooltipStyle {
     QColor border = color::Outline;
     TextStyle text{11, FontWeight::Medium};
     qreal padding = 8;
+    qreal verticalPadding = -1;  // 0 or more: above and below the lines instead of padding
     qreal gap = 8;
+    [[nodiscard]] qreal padV() const { return verticalPadding >= 0 ? verticalPadding : padding; }
 };
 [[nodiscard]] QSizeF tooltipSize(const Tooltip &tooltip, const TooltipStyle &style);
 // The box near anchor, kept inside bounds; returns where it was drawn.

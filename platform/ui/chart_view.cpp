@@ -51,7 +51,7 @@ void ChartView::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, m_cache);
     if (m_active >= 0) {
         p.setRenderHint(QPainter::Antialiasing);
-        chart::paintTooltip(p, tooltipFor(m_active), tooltipAnchor(m_active), tooltipBounds(), {});
+        chart::paintTooltip(p, tooltipFor(m_active), tooltipAnchor(m_active), tooltipBounds(), tooltipStyle());
     }
 }
 

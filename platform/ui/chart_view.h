@@ -46,6 +46,7 @@ protected:
     virtual void paintChart(QPainter &painter, double progress) const = 0;
     [[nodiscard]] virtual QPointF tooltipAnchor(int index) const = 0;
     [[nodiscard]] virtual QRectF tooltipBounds() const { return QRectF(rect()); }
+    [[nodiscard]] virtual chart::TooltipStyle tooltipStyle() const { return {}; }
     virtual void activeChanged() {}
 
     void paintEvent(QPaintEvent *event) override;

@@ -1,12 +1,13 @@
 #pragma once
-// A pie with a centre hole: sections in order, clockwise from twelve o'clock, each with
-// its value's share of the circle and a title drawn on it. The angles are computed apart
-// from painting so that they can be tested on their own.
+// A pie with a centre hole on the chart layer: sections in order, clockwise from twelve
+// o'clock, each with its value's share of the circle and a title drawn on it. The
+// angles and the section under a point come from chart_geometry; the drawing is cached
+// by ChartView against the sections. A section with a tooltip shows it when pointed at.
 
+#include "platform/ui/chart_view.h"
 #include "platform/ui/tokens.h"
 
 #include <QList>
-#include <QWidget>
 
 namespace kelvra::ui {
 
@@ -14,6 +15,7 @@ struct PieSection {
     double value = 0;
     QColor color;
     QString title;
+    QString tooltip{};  // empty: none
 };
 
 struct PieChartStyle {
@@ -22,7 +24,7 @@ struct PieChartStyle {
     QColor titleColor = Qt::white;
 };
 
-class PieChart : public QWidget {
+class PieChart : public ChartView {
     Q_OBJECT
 public:
     explicit PieChart(QWidget *parent = nullptr);
@@ -34,11 +36,19 @@ public:
     // counter-clockwise positive): the first starts at 90 and they run clockwise
     // (negative spans). Negative values count 0; all 0 gives no sections.
     [[nodiscard]] static QList<std::pair<qreal, qreal>> angles(const QList<double> &values);
+    // The ring the sections fill in this widget.
+    [[nodiscard]] chart::Ring ring() const;
+
+    [[nodiscard]] int hitTest(QPointF point) const override;
+    [[nodiscard]] chart::Tooltip tooltipFor(int index) const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintChart(QPainter &painter, double progress) const override;
+    [[nodiscard]] QPointF tooltipAnchor(int index) const override;
 
 private:
+    [[nodiscard]] QList<chart::PieSpan> spans() const;
+
     QList<PieSection> m_sections;
     PieChartStyle m_style;
 };

@@ -47,9 +47,7 @@ void SparkAreaChart::paint(QPainter &p, const QRectF &box, const QVector<double>
     line.areaFades = false;
     // The area reaches the box's bottom, under the inset.
     chart::paintLine(p, QRectF(plot.left(), plot.top(), plot.width(), box.bottom() - plot.top()), pts, line);
-    p.setPen(QPen(style.markerBorder, style.markerBorderWidth));
-    p.setBrush(style.markerFill);
-    p.drawEllipse(pts.back(), style.markerSize / 2, style.markerSize / 2);
+    chart::paintDots(p, {chart::Dot{pts.back(), style.markerSize / 2, style.markerFill, style.markerBorder, style.markerBorderWidth}});
     p.restore();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A small area chart without axes: the values as a line from left to right with the area
-// under it filled, and a marker on the last point. The value range is computed apart
-// from painting so that it can be tested on its own.
+// A small area chart without axes, for painting inside another view: the values as a
+// line from left to right with the area under it filled, and a marker on the last
+// point. Its points come from the chart layer's point positions, its line, area and
+// marker from the layer's painters; the value range is computed apart from painting
+// so that it can be tested on its own.
 
 #include "platform/ui/tokens.h"
 

@@ -1,6 +1,7 @@
 // The chart layer's arithmetic on its own: axis ticks, label thinning, column widths,
-// slot and point hit tests, the tooltip box kept inside its bounds, and the monotone
-// curve, which must never leave the band between two neighbouring points.
+// slot and point hit tests, the tooltip box kept inside its bounds, the monotone
+// curve, which must never leave the band between two neighbouring points, and the
+// sections of a ring with the section under a point.
 
 #include "platform/ui/chart_geometry.h"
 #include "support/multi_test.h"
@@ -103,6 +104,34 @@ private Q_SLOTS:
         QCOMPARE(nearestPoint(100, 0, plot), -1);
     }
 
+    void columns_data()
+    {
+        // Four slots of 100 across a plot from x 40, 200 high, on an axis of 0 … 50.
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("alone, centred") << 1 << 25.0 << 0 << 1 << QRectF(180, 100, 20, 100);
+        QTest::newRow("full") << 0 << 50.0 << 0 << 1 << QRectF(80, 0, 20, 200);
+        QTest::newRow("above the top: clamped") << 0 << 80.0 << 0 << 1 << QRectF(80, 0, 20, 200);
+        QTest::newRow("below the baseline: flat") << 3 << -5.0 << 0 << 1 << QRectF(380, 200, 20, 0);
+        QTest::newRow("pair, left") << 2 << 50.0 << 0 << 2 << QRectF(268.5, 0, 20, 200);
+        QTest::newRow("pair, right") << 2 << 10.0 << 1 << 2 << QRectF(291.5, 160, 20, 40);
+        QTest::newRow("three, middle") << 0 << 50.0 << 1 << 3 << QRectF(80, 0, 20, 200);
+        QTest::newRow("a member past the group: the last") << 0 << 50.0 << 5 << 3 << QRectF(103, 0, 20, 200);
+    }
+    void columns()
+    {
+        QFETCH(int, index);
+        QFETCH(double, value);
+        QFETCH(int, member);
+        QFETCH(int, members);
+        QFETCH(QRectF, expected);
+        const QRectF plot(40, 0, 400, 200);
+        QCOMPARE(columnRect(index, 4, plot, ValueAxis{0, 50, 25}, value, 20, {member, members, 3}), expected);
+    }
+
     void tooltipStaysInside_data()
     {
         QTest::addColumn<QPointF>("anchor");
@@ -122,6 +151,62 @@ private Q_SLOTS:
         const QRectF box = tooltipRect(QSizeF(60, 30), anchor, bounds, 8);
         QCOMPARE(box, expected);
         QVERIFY(bounds.contains(box));
+    }
+
+    void pieSpans_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QList<PieSpan>>("spans");
+        QTest::newRow("a third and two") << QList<double>{1, 2} << QList<PieSpan>{{90, -120}, {-30, -240}};
+        QTest::newRow("a negative counts 0") << QList<double>{-5, 1, 1} << QList<PieSpan>{{90, 0}, {90, -180}, {-90, -180}};
+        QTest::newRow("one value is the circle") << QList<double>{7} << QList<PieSpan>{{90, -360}};
+        QTest::newRow("all 0: none") << QList<double>{0, 0} << QList<PieSpan>{};
+        QTest::newRow("none") << QList<double>{} << QList<PieSpan>{};
+    }
+    void pieSpans()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QList<PieSpan>, spans);
+        QCOMPARE(kelvra::ui::chart::pieSpans(values), spans);
+    }
+
+    void sectionsUnderPoints_data()
+    {
+        // A ring of radius 100 with a hole of 40 around (100, 100); a quarter, then the
+        // rest (the first from twelve to three o'clock, clockwise).
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("section");
+        QTest::newRow("one o'clock") << QPointF(150, 30) << 0;
+        QTest::newRow("just right of twelve") << QPointF(100.5, 20) << 0;
+        QTest::newRow("just left of twelve") << QPointF(99.5, 20) << 1;
+        QTest::newRow("six o'clock") << QPointF(100, 180) << 1;
+        QTest::newRow("just below three") << QPointF(180, 100.5) << 1;
+        QTest::newRow("in the hole") << QPointF(120, 90) << -1;
+        QTest::newRow("outside the ring") << QPointF(190, 10) << -1;
+        QTest::newRow("the centre") << QPointF(100, 100) << -1;
+    }
+    void sectionsUnderPoints()
+    {
+        QFETCH(QPointF, point);
+        QFETCH(int, section);
+        const Ring ring = ringIn(QRectF(0, 0, 200, 200), 0.4);
+        QCOMPARE(sectionAt(point, ring, kelvra::ui::chart::pieSpans({1, 3})), section);
+    }
+
+    void sectionMiddles()
+    {
+        // The largest circle centred in a box that is not square.
+        const Ring wide = ringIn(QRectF(10, 0, 300, 200), 0.4);
+        QCOMPARE(wide.centre, QPointF(160, 100));
+        QCOMPARE(wide.outer, 100.0);
+        QCOMPARE(wide.inner, 40.0);
+        const Ring ring{QPointF(100, 100), 100, 40};
+        // A quarter from twelve: its middle at half past one, 70 from the centre.
+        const QPointF mid = sectionMiddle(ring, {90, -90});
+        QCOMPARE(qRound(mid.x() * 1000), qRound((100 + 70 * std::sqrt(0.5)) * 1000));
+        QCOMPARE(qRound(mid.y() * 1000), qRound((100 - 70 * std::sqrt(0.5)) * 1000));
+        // A section of no span is never hit, even under the pointer.
+        QCOMPARE(sectionAt(QPointF(100, 10), ring, {{90, 0}, {90, -360}}), 1);
     }
 
     // Property: on random series (fixed seeds), the curve between two neighbours stays

@@ -66,10 +66,8 @@ QRectF DifficultyPlot::barAt(int index, double value, int side) const
     const QRectF area = plot();
     const int n = int(m_buckets.size());
     const double w = barWidth(n, area.width());
-    const double centre = ui::chart::slotCentre(index, n, area);
-    const double left = side == 0 ? centre - w / 2 : side < 0 ? centre - kDiffPairGap / 2 - w : centre + kDiffPairGap / 2;
-    const double y = kDiffAxis.yOf(value, area);
-    return QRectF(left, y, w, area.bottom() - y);
+    const ui::chart::ColumnGroup group = side == 0 ? ui::chart::ColumnGroup{} : ui::chart::ColumnGroup{side < 0 ? 0 : 1, 2, kDiffPairGap};
+    return ui::chart::columnRect(index, n, area, kDiffAxis, value, w, group);
 }
 
 QRectF DifficultyPlot::studentBar(int index) const

@@ -94,8 +94,7 @@ QRectF QuestionBarPlot::columnFor(int index, double value) const
     const QRectF area = plot();
     const int n = int(m_points.size());
     const double w = barWidth(n, area.width());
-    const double y = ui::chart::ValueAxis::divided(m_top, kQBarDivisions).yOf(value, area);
-    return QRectF(ui::chart::slotCentre(index, n, area) - w / 2, y, w, area.bottom() - y);
+    return ui::chart::columnRect(index, n, area, ui::chart::ValueAxis::divided(m_top, kQBarDivisions), value, w);
 }
 
 QRectF QuestionBarPlot::barRect(int index) const
