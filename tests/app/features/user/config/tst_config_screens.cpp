@@ -221,6 +221,7 @@ void TestConfigScreens::desktopPagesAndReopening()
     pictures(QStringLiteral("config-account"), true);
 
     const QList<std::tuple<QString, QString, QString>> pages{
+        {QStringLiteral("Perfil Acadêmico"), QStringLiteral("metrics"), QStringLiteral("Atualizar tudo")},
         {QStringLiteral("Notificações"), QStringLiteral("notifications"), QStringLiteral("Resumo semanal")},
         {QStringLiteral("Som e Mídia"), QStringLiteral("sound"), QStringLiteral("Conquistas")},
         {QStringLiteral("Privacidade"), QStringLiteral("privacy"), QStringLiteral("Aparecer em rankings")},
@@ -255,9 +256,9 @@ void TestConfigScreens::phoneOrder_data()
 {
     QTest::addColumn<int>("age");
     QTest::addColumn<QStringList>("titles");
-    const QStringList adult{"CONTA",          "NOTIFICAÇÕES", "LEMBRETES INTELIGENTES", "SOM E MÍDIA",
-                            "PRIVACIDADE",    "SUPORTE",      "SOBRE",                  "",
-                            "rodapé: Kelvra v4.5.0"};
+    const QStringList adult{"CONTA",       "IDENTIDADE", "DATA DE NASCIMENTO", "PERFIL ACADÊMICO", "NOTIFICAÇÕES",
+                            "LEMBRETES INTELIGENTES", "SOM E MÍDIA", "KELVRA AI", "PRIVACIDADE", "SUPORTE",
+                            "SOBRE",       "",           "rodapé: Kelvra v4.5.0"};
     QStringList minor = adult;
     minor.insert(1, QStringLiteral("RESPONSÁVEL"));
     QTest::newRow("17 years: no guardian entry") << 17 << adult;
