@@ -49,7 +49,8 @@ ConfigSection *AiConfigSection::section() const
 void AiConfigSection::render()
 {
     const AiConfigController &c = *m_controller;
-    setVisible(!c.isLoading());
+    // While loading the block holds nothing (it is never hidden: a parentless widget
+    // shown would become a window of its own).
     if (c.isLoading() || !c.config())
         return;
     const AiUserConfig &config = *c.config();

@@ -1,5 +1,5 @@
 #pragma once
-// The settings' AI block: nothing while loading, then the "Kelvra AI" section with "Usar
+// The settings' AI block: empty while loading, then the "Kelvra AI" section with "Usar
 // meu contexto" and its switch, and one tile per permission the student granted (a tap
 // revokes it at once). Failures show as error toasts.
 

@@ -124,7 +124,6 @@ void UsernameSection::onUpdate()
     }
     m_form->setState({.changing = c.isChanging(), .checking = c.isChecking(), .available = c.availability(),
                       .canSubmit = c.canSubmit(m_form->field()->text())});
-    setVisible(!c.isLoading());
     if (const auto success = c.successMessage()) {
         AppMessage::success(this, *success);
         m_form->clear();

@@ -3,7 +3,7 @@
 // the cooldown badge while a change must wait), the new-username form while a change is
 // allowed, and "Voltar para @…" while a previous username is known (a tap reverts at
 // once; not while a change runs). The controller's messages become toasts and are then
-// cleared; a success also empties the field. Nothing shows while loading.
+// cleared; a success also empties the field. The block holds nothing while loading.
 
 #include "platform/async/timer_source.h"
 

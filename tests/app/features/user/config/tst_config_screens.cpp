@@ -14,6 +14,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "features/user/config/controllers/config_controller.h"
+#include "features/user/config/screens/academic_profile_section.h"
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_licenses_screen.h"
 #include "features/user/config/screens/config_mobile_screen.h"
@@ -232,6 +233,12 @@ void TestConfigScreens::desktopPagesAndReopening()
         test::tap(itemLabelled(desktop, label));
         QTRY_COMPARE(desktop->content()->currentName(), key);
         QTRY_VERIFY(tileTitled(desktop->content()->current(), tile));
+        if (key == QLatin1String("metrics")) {
+            // The athlete card takes the spinner's place once the answers are read.
+            auto *academic = desktop->content()->current()->findChild<AcademicProfileSection *>();
+            QVERIFY(academic);
+            QTRY_VERIFY(academic->card());
+        }
         QVERIFY(itemLabelled(desktop, label)->isSelected());
         QCOMPARE(int(std::count_if(desktop->items().cbegin(), desktop->items().cend(), [](auto *i) { return i->isSelected(); })), 1);
         if (key != QLatin1String("privacy") && key != QLatin1String("support"))

@@ -14,6 +14,7 @@
 #include "features/user/config/screens/academic_profile_section.h"
 #include "features/user/config/screens/ai_config_section.h"
 #include "features/user/config/screens/birth_date_section.h"
+#include "features/user/config/widgets/config_section.h"
 #include "features/user/config/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "features/user/onboarding/steps/birth_dropdown.h"
@@ -195,7 +196,7 @@ void TestConfigSections::aiHeldConfigWithoutRequest()
     auto *block = new AiConfigSection(aiController());
     BlockWindow w(block);
     QVERIFY(!block->controller()->isLoading());
-    QVERIFY(block->isVisible());
+    QVERIFY(block->section() && block->section()->isVisible());
     QVERIFY(!block->contextSwitch()->value());
     QCOMPARE(block->permissionTiles().size(), 2);
     QCOMPARE(block->permissionTiles().at(0)->title(), QStringLiteral("Arquivar grupos do ciclo"));
@@ -213,9 +214,9 @@ void TestConfigSections::aiHostDownShowsTheDefault()
     QVERIFY(test::failNext(m_session, kAiSettingsPath, 503, Json{{"error", "fora do ar"}}));
     auto *block = new AiConfigSection(aiController());
     BlockWindow w(block);
-    QVERIFY(!block->isVisible());
+    QVERIFY(!block->section());
     QTRY_VERIFY(!block->controller()->isLoading());
-    QVERIFY(block->isVisible());
+    QVERIFY(block->section() && block->section()->isVisible());
     QVERIFY(block->contextSwitch()->value());
     QVERIFY(block->permissionTiles().isEmpty());
 }

@@ -40,6 +40,16 @@ OnboardingData answersFrom(const Json &json)
     return d;
 }
 
+// The messages of the toasts on screen.
+QStringList visibleToasts(ui::ToastPresenter *presenter)
+{
+    QStringList out;
+    for (quint64 id : presenter->visibleIds())
+        if (ui::ToastCard *card = presenter->card(id))
+            out << card->toast().message;
+    return out;
+}
+
 // Whether the box still holds a feed page of that user.
 bool feedCached(const QString &uid)
 {
@@ -254,7 +264,8 @@ void TestProfileUpdate::oneSectionSavesAndReturnsTrue()
     test::tap(screen->shell()->primaryButton());
     QTRY_COMPARE(toasts.shown.size(), 2);
     QCOMPARE(toasts.shown.last(), QStringLiteral("ok: Marque pelo menos um objetivo."));
-    QVERIFY(toasts.presenter->visibleIds().size() + toasts.presenter->waitingCount() <= 1);
+    QCOMPARE(toasts.presenter->waitingCount(), 0);
+    QTRY_COMPARE(visibleToasts(toasts.presenter), QStringList{QStringLiteral("Marque pelo menos um objetivo.")});
     QCOMPARE(log.count(QStringLiteral("complete_onboarding")), 0);
 
     c->setMainGoals({QStringLiteral("practice")});

@@ -138,7 +138,8 @@ void TestUsernameSection::cooldownEdges()
     QFETCH(QString, lastChange);
     QFETCH(bool, canChange);
     QFETCH(int, days);
-    const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::UTC);
+    // Whole seconds, so the stored time reads back exactly.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(Clock::now().toSecsSinceEpoch(), Qt::UTC);
     ScopedFixedClock clock(now);
     if (!lastChange.isEmpty()) {
         const qint64 offset = lastChange.chopped(1).toLongLong();
