@@ -7,6 +7,8 @@
 #include "config_test_support.h"
 #include "core/router/app_router.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
 

@@ -17,6 +17,7 @@
 #include "features/user/config/widgets/config_section.h"
 #include "features/user/config/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
+#include "features/user/onboarding/card/athlete_card.h"
 #include "features/user/onboarding/steps/birth_dropdown.h"
 #include "platform/async/clock.h"
 #include "profile_update_support.h"
@@ -333,6 +334,7 @@ void TestConfigSections::birthDateChangeAndRefusals()
     BlockWindow w(block);
     test::ToastLog toasts(&w.window);
     QTRY_VERIFY(!block->controller()->isLoading());
+    const int thisYear = Clock::now().toLocalTime().date().year();
     const int year = Clock::now().toUTC().date().year() - 17;
     QCOMPARE(block->tile()->subtitle(), QStringLiteral("01/%1").arg(year));
     QVERIFY(block->toggleButton()->isVisible());
@@ -348,12 +350,6 @@ void TestConfigSections::birthDateChangeAndRefusals()
     QVERIFY(block->saveButton()->isEnabled());
     if (test::snapshotsWanted())
         test::snapshotAt(&w.window, QStringLiteral("birth-date-editor-390"));
-    test::tap(block->saveButton());
-    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Data de nascimento atualizada.")));
-    QTRY_COMPARE(block->tile()->subtitle(), QStringLiteral("01/%1").arg(year - 1));
-    QVERIFY(!block->editor()->isVisible());
-    QVERIFY(!block->hintLabel()->text().isEmpty());
-
     // Each refusal's message, the editor left open with the choice.
     const QList<QPair<QString, QString>> refusals{
         {QStringLiteral("cooldown"), QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em 35 dia(s).")},
@@ -361,21 +357,38 @@ void TestConfigSections::birthDateChangeAndRefusals()
         {QStringLiteral("guardian_supervised"), QStringLiteral("Sua conta é supervisionada: quem corrige a data é o seu responsável, no painel dele.")},
         {QStringLiteral("age_below_minimum"), QStringLiteral("O Kelvra é para quem tem 12 anos ou mais.")},
     };
-    if (!block->controller()->isEditorOpen())
-        test::tap(block->toggleButton());
-    QTRY_VERIFY(block->editor()->isVisible());
+    QStringList said;
+    connect(block->controller(), &BirthDateController::message, &w.window,
+            [&said](bool success, const QString &text) { said << (success ? QStringLiteral("ok: ") : QStringLiteral("erro: ")) + text; });
+    test::RequestLog log(m_session.backend());
     for (const auto &[code, message] : refusals) {
-        toasts.shown.clear();
-        AppMessage::dismissAll();
+        said.clear();
+        const int sent = log.count(QStringLiteral("update_birth_date"));
         QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/rpc/update_birth_date"), 200,
                                Json{{"success", false}, {"error_code", code}}));
-        block->controller()->selectMonth(6);
+        // A year the server refuses by itself too, so no attempt changes the stored date.
+        block->controller()->selectYear(thisYear);
+        QVERIFY(block->saveButton()->isEnabled());
         test::tap(block->saveButton());
-        QTRY_COMPARE(toasts.shown, QStringList{QStringLiteral("erro: ") + message});
+        QTRY_COMPARE(said, QStringList{QStringLiteral("erro: ") + message});
+        QCOMPARE(log.count(QStringLiteral("update_birth_date")), sent + 1);
         QTRY_VERIFY(!block->controller()->isSaving());
         QVERIFY(block->editor()->isVisible());
-        QCOMPARE(block->controller()->selectedMonth(), std::optional<int>(6));
+        QCOMPARE(block->controller()->selectedYear(), std::optional<int>(thisYear));
     }
+    // They reach the student as error toasts (queued one after the other).
+    QTRY_COMPARE(toasts.shown.value(0), QStringLiteral("erro: ") + refusals.first().second);
+
+    // Within the free changes the change goes through, the editor closes and the block reads
+    // the rules again.
+    said.clear();
+    block->controller()->selectYear(year - 1);
+    QVERIFY(block->saveButton()->isEnabled());
+    test::tap(block->saveButton());
+    QTRY_COMPARE(said, QStringList{QStringLiteral("ok: Data de nascimento atualizada.")});
+    QTRY_COMPARE(block->tile()->subtitle(), QStringLiteral("01/%1").arg(year - 1));
+    QVERIFY(!block->editor()->isVisible());
+    QVERIFY(!block->hintLabel()->text().isEmpty());
 }
 
 KELVRA_TEST_CLASS(TestConfigSections)

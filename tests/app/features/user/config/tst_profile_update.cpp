@@ -13,6 +13,7 @@
 #include "features/user/config/screens/profile_update_screen.h"
 #include "features/user/config/services/profile_update_service.h"
 #include "features/user/onboarding/onboarding_shell.h"
+#include "features/user/onboarding/widgets/onboarding_primary_button.h"
 #include "features/user/onboarding/steps/olympics_step.h"
 #include "../guardian/guardian_screen_support.h"
 #include "profile_update_support.h"
@@ -85,7 +86,8 @@ private Q_SLOTS:
     void closingReturnsNothing();
 
 private:
-    ProfileUpdateScreen *openFlow(const QVariant &extra, QSize size = {390, 844});
+    // beforePush: runs once the settings are shown, just before the flow is pushed.
+    ProfileUpdateScreen *openFlow(const QVariant &extra, QSize size = {390, 844}, const std::function<void()> &beforePush = {});
     void pictures(const QString &name);
 
     LocalSession m_session;
@@ -110,7 +112,7 @@ void TestProfileUpdate::cleanup()
     m_session.stop();
 }
 
-ProfileUpdateScreen *TestProfileUpdate::openFlow(const QVariant &extra, QSize size)
+ProfileUpdateScreen *TestProfileUpdate::openFlow(const QVariant &extra, QSize size, const std::function<void()> &beforePush)
 {
     if (!m_nav) {
         m_nav = std::make_unique<Navigator>(&appRouter());
@@ -123,6 +125,8 @@ ProfileUpdateScreen *TestProfileUpdate::openFlow(const QVariant &extra, QSize si
     appRouter().go(QStringLiteral("/config"));
     if (!test::waitUntil([&] { return test::visibleOf<ConfigScreen>(m_nav.get()) && !m_nav->isTransitioning(); }, 10000))
         return nullptr;
+    if (beforePush)
+        beforePush();
     m_result = test::pushKeepingResult(QStringLiteral("/config/update-profile"), extra);
     ProfileUpdateScreen *screen = nullptr;
     if (!test::waitUntil([&] {
@@ -380,9 +384,12 @@ void TestProfileUpdate::unreadProfileNeverSaves()
     QVERIFY(!test::studentWithAnswers(m_session, "tina", Json::array({test::kObmepId})).isEmpty());
     test::RequestLog log(m_session.backend());
     // No copy held and the row cannot be read: the flow opens without the identity.
-    QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/user_profiles"), 500, Json{{"message", "falhou"}}, 20));
-    UserProfileService::instance().clearCache();
-    ProfileUpdateScreen *screen = openFlow(ProfileUpdateSectionExt::toExtra(ProfileUpdateSection::experience));
+    bool failing = false;
+    ProfileUpdateScreen *screen = openFlow(ProfileUpdateSectionExt::toExtra(ProfileUpdateSection::experience), {390, 844}, [&] {
+        failing = test::failNext(m_session, QStringLiteral("/rest/v1/user_profiles"), 500, Json{{"message", "falhou"}}, 20);
+        UserProfileService::instance().clearCache();
+    });
+    QVERIFY(failing);
     QVERIFY(screen);
     QVERIFY(!screen->profileRead());
     // The olympiads were still read.

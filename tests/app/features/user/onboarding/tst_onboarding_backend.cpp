@@ -271,6 +271,7 @@ void TestOnboardingBackend::anOlderDataFileKeepsTheChosenOlympiads()
     QVERIFY2(db.open(file, &error), qPrintable(error));
     QVERIFY(!db.tableExists(QStringLiteral("user_olympiads")));
     db.close();
+    m_session.useDataFile(QString()); // the next cases run in memory again
     QVERIFY2(m_session.start(), qPrintable(m_session.error())); // for cleanup()
 }
 
