@@ -23,8 +23,8 @@ constexpr qreal kBirthHintPx = 12;
 constexpr qreal kBirthButtonPx = 13;
 constexpr int kBirthSaveHeight = 44;
 constexpr int kBirthSpinner = 18;
-constexpr int kMonthShare = 3;
-constexpr int kYearShare = 2;
+constexpr int kBirthMonthShare = 3;
+constexpr int kBirthYearShare = 2;
 
 QLabel *birthLabel(const QString &text, const QColor &colour)
 {
@@ -47,7 +47,7 @@ QString birthButtonStyle(bool filled)
              ui::color::Hairline.color().name(), ui::color::TextMuted.color().name());
 }
 
-QList<QPair<QString, int>> monthItems()
+QList<QPair<QString, int>> birthMonthItems()
 {
     QList<QPair<QString, int>> items;
     const QStringList &names = BirthDateController::monthNames();
@@ -56,7 +56,7 @@ QList<QPair<QString, int>> monthItems()
     return items;
 }
 
-QList<QPair<QString, int>> yearItems()
+QList<QPair<QString, int>> birthYearItems()
 {
     QList<QPair<QString, int>> items;
     for (int year : BirthDateController::yearsFrom(Clock::now().toLocalTime().date().year()))
@@ -68,8 +68,8 @@ QList<QPair<QString, int>> yearItems()
 BirthDateSection::BirthDateSection(QWidget *parent)
     : QWidget(parent), m_controller(new BirthDateController(this)), m_toggle(new QPushButton(QStringLiteral("Alterar"))),
       m_hint(birthLabel(QString(), ui::color::TextMuted)), m_hintBox(new QWidget), m_editor(new QWidget),
-      m_month(new BirthDropdown(QStringLiteral("Mês"), monthItems())),
-      m_year(new BirthDropdown(QStringLiteral("Ano"), yearItems())), m_save(new QPushButton(QStringLiteral("Salvar"))),
+      m_month(new BirthDropdown(QStringLiteral("Mês"), birthMonthItems())),
+      m_year(new BirthDropdown(QStringLiteral("Ano"), birthYearItems())), m_save(new QPushButton(QStringLiteral("Salvar"))),
       m_saving(new ConfigSpinner(kBirthSpinner, ui::color::TextPrimary))
 {
     setObjectName(QStringLiteral("BirthDateSection"));
@@ -92,8 +92,8 @@ BirthDateSection::BirthDateSection(QWidget *parent)
     editor->setSpacing(ui::space::Gap);
     auto *lists = new QHBoxLayout;
     lists->setSpacing(ui::space::GapSmall);
-    lists->addWidget(m_month, kMonthShare);
-    lists->addWidget(m_year, kYearShare);
+    lists->addWidget(m_month, kBirthMonthShare);
+    lists->addWidget(m_year, kBirthYearShare);
     editor->addLayout(lists);
     connect(m_month, &BirthDropdown::chosen, m_controller, &BirthDateController::selectMonth);
     connect(m_year, &BirthDropdown::chosen, m_controller, &BirthDateController::selectYear);

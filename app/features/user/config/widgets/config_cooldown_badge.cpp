@@ -10,14 +10,14 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kBadgeTextPx = 11;
-constexpr qreal kBadgeIconPx = 12;
-constexpr int kBadgeHeight = 22;
-constexpr double kBadgeFill = 0.15;
+constexpr qreal kCooldownBadgeTextPx = 11;
+constexpr qreal kCooldownBadgeIconPx = 12;
+constexpr int kCooldownBadgeHeight = 22;
+constexpr double kCooldownBadgeFill = 0.15;
 
-QFont badgeFont()
+QFont cooldownBadgeFont()
 {
-    return ui::font(ui::TextStyle{.px = kBadgeTextPx, .weight = ui::FontWeight::SemiBold});
+    return ui::font(ui::TextStyle{.px = kCooldownBadgeTextPx, .weight = ui::FontWeight::SemiBold});
 }
 } // namespace
 
@@ -35,8 +35,8 @@ QString ConfigCooldownBadge::textFor(int days)
 
 QSize ConfigCooldownBadge::sizeHint() const
 {
-    const int textWidth = QFontMetrics(badgeFont()).horizontalAdvance(m_text);
-    return {ui::space::Px10 + int(kBadgeIconPx) + ui::space::Px4 + textWidth + ui::space::Px10, kBadgeHeight};
+    const int textWidth = QFontMetrics(cooldownBadgeFont()).horizontalAdvance(m_text);
+    return {ui::space::Px10 + int(kCooldownBadgeIconPx) + ui::space::Px4 + textWidth + ui::space::Px10, kCooldownBadgeHeight};
 }
 
 void ConfigCooldownBadge::paintEvent(QPaintEvent *)
@@ -45,13 +45,13 @@ void ConfigCooldownBadge::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor orange = ui::color::Warning.color();
     QColor fill = orange;
-    fill.setAlphaF(kBadgeFill);
+    fill.setAlphaF(kCooldownBadgeFill);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    const QRectF icon(ui::space::Px10, (height() - kBadgeIconPx) / 2.0, kBadgeIconPx, kBadgeIconPx);
-    ui::IconGlyph{config_glyph::Clock, kBadgeIconPx, orange}.paint(p, icon);
-    p.setFont(badgeFont());
+    const QRectF icon(ui::space::Px10, (height() - kCooldownBadgeIconPx) / 2.0, kCooldownBadgeIconPx, kCooldownBadgeIconPx);
+    ui::IconGlyph{config_glyph::Clock, kCooldownBadgeIconPx, orange}.paint(p, icon);
+    p.setFont(cooldownBadgeFont());
     p.setPen(orange);
     p.drawText(QRectF(icon.right() + ui::space::Px4, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }

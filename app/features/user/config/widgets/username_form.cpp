@@ -5,6 +5,7 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,7 +116,11 @@ UsernameForm::UsernameForm(QWidget *parent)
     QLabel *help = usernameLabel(QStringLiteral("3-20 caracteres · letras, números, pontos e underscores · começa com letra"),
                                  kUsernameHelpPx, ui::color::TextMuted);
     help->setWordWrap(true);
+    // The section's card lays rows out by their minimum height: room for the row and
+    // two lines of help, which is what the help takes on a phone.
+    help->setMinimumHeight(2 * QFontMetrics(help->font()).lineSpacing());
     column->addWidget(help);
+    setMinimumHeight(ui::space::GapSmall + kUsernameFieldHeight + ui::space::Px6 + help->minimumHeight() + ui::space::Gap);
     setState({});
 }
 
@@ -132,6 +137,11 @@ void UsernameForm::setState(const UsernameFormState &state)
         m_mark->setShows(*state.available ? Shows::available : Shows::taken);
     else
         m_mark->setShows(Shows::nothing);
+}
+
+QSize UsernameForm::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), minimumHeight()};
 }
 
 void UsernameForm::clear()

@@ -47,6 +47,10 @@ public:
     [[nodiscard]] ConfigSpinner *spinner() const { return m_spinner; }
     void clear();
 
+    // The row and two lines of help, whatever the width.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
