@@ -1,6 +1,10 @@
 // Sign-in, onboarding and presentation: the Brazilian states, the first profile answers
 // checked in the order of the onboarding's pages and kept in the student's profile row,
-// and the olympiads each student chose.
+// and the olympiads each student chose ("user_olympiad_preferences", in the order chosen).
+// Once the onboarding is complete the same call changes only the academic answers: the
+// name, username, bio and birth date stay as stored, since they change only through their
+// own procedures and rules (the username's cooldown, the birth date's change rules and
+// the guardian's supervision).
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/username_check.h"
@@ -69,10 +73,13 @@ TableSpec statesTable()
     return t;
 }
 
+// The table's name in data files written before it was renamed.
+constexpr char kFormerChosenOlympiads[] = "user_olympiads";
+
 TableSpec chosenOlympiadsTable()
 {
     TableSpec t;
-    t.name = QStringLiteral("user_olympiads");
+    t.name = QStringLiteral("user_olympiad_preferences");
     t.columns = {
         col::text(QStringLiteral("user_id")).notNull().autoFill(AutoValue::CallerId),
         col::text(QStringLiteral("olympiad_id")).notNull(),
@@ -81,7 +88,22 @@ TableSpec chosenOlympiadsTable()
     };
     t.primaryKey = {QStringLiteral("user_id"), QStringLiteral("olympiad_id")};
     t.policy = TablePolicy::ownReadOnly();
+    // Rows come back in the order chosen, as the hosted table returns them.
+    t.storedOrder = QStringLiteral("position");
     return t;
+}
+
+// An older data file keeps the chosen olympiads under the former name: they move to the
+// new table (positions kept) and the former table goes.
+void moveFormerChosenOlympiads(Database &db)
+{
+    const QString former = QString::fromLatin1(kFormerChosenOlympiads);
+    if (!db.tableExists(former))
+        return;
+    db.exec(QStringLiteral("INSERT INTO user_olympiad_preferences(user_id, olympiad_id, position, created_at) "
+                           "SELECT user_id, olympiad_id, position, created_at FROM %1 WHERE true "
+                           "ON CONFLICT(user_id, olympiad_id) DO NOTHING").arg(quoteIdent(former)));
+    db.execScript(QStringLiteral("DROP TABLE %1").arg(quoteIdent(former)));
 }
 
 TableSpec saveLogTable()
@@ -225,12 +247,17 @@ QVariant textOrNull(const Json &params, const char *key)
 Json completeOnboarding(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    if (!call.db.one(QStringLiteral("SELECT 1 FROM user_profiles WHERE user_id = ?"), {uid}))
+    const auto profile = call.db.one(QStringLiteral("SELECT coalesce(onboarding_completed, 0) AS done FROM user_profiles WHERE user_id = ?"), {uid});
+    if (!profile)
         return refused("profile_not_found");
+    // After the first completion the identity is no longer this call's to change.
+    const bool completed = readInt(*profile, "done") != 0;
     if (overRateLimit(call, uid))
         return refused("rate_limited");
-    if (const auto code = identityRefusal(call, uid))
-        return refused(*code);
+    if (!completed) {
+        if (const auto code = identityRefusal(call, uid))
+            return refused(*code);
+    }
     if (const auto code = choicesRefusal(call))
         return refused(*code);
     const QStringList olympiads = *chosenOlympiads(call);
@@ -240,21 +267,37 @@ Json completeOnboarding(RpcCall &call)
     const QVariant stateName = stateCode ? call.db.scalar(QStringLiteral("SELECT nome FROM states WHERE sigla = ?"), {*stateCode})
                                          : QVariant();
     const QString bio = readString(call.params, "p_bio").trimmed();
+    const SqlArgs answers{stateName,
+                          textOrNull(call.params, "p_state_code"),
+                          textOrNull(call.params, "p_experience"),
+                          toJsonText(readArray(call.params, "p_main_goals")),
+                          textOrNull(call.params, "p_daily_time")};
     call.db.transaction([&] {
-        call.db.exec(
-            QStringLiteral("UPDATE user_profiles SET name = ?, username = ?, birth_month = ?, birth_year = ?, state = ?, "
-                           "state_code = ?, experience = ?, main_goals = ?, daily_time = ?, bio = ?, "
-                           "onboarding_completed = 1, onboarding_completed_at = coalesce(onboarding_completed_at, ?), "
-                           "updated_at = ? WHERE user_id = ?"),
-            {readString(call.params, "p_name").trimmed(), normalizedUsername(readString(call.params, "p_username")),
-             QVariant(qint64(readInt(call.params, "p_birth_month"))), QVariant(qint64(readInt(call.params, "p_birth_year"))),
-             stateName, textOrNull(call.params, "p_state_code"), textOrNull(call.params, "p_experience"),
-             toJsonText(readArray(call.params, "p_main_goals")), textOrNull(call.params, "p_daily_time"),
-             bio.isEmpty() ? QVariant() : QVariant(bio), now, now, uid});
-        syncUsernameMetadata(call.db, uid, normalizedUsername(readString(call.params, "p_username")));
-        call.db.exec(QStringLiteral("DELETE FROM user_olympiads WHERE user_id = ?"), {uid});
+        if (completed) {
+            SqlArgs args = answers;
+            args.insert(args.end(), {now, uid});
+            call.db.exec(QStringLiteral("UPDATE user_profiles SET state = ?, state_code = ?, experience = ?, main_goals = ?, "
+                                        "daily_time = ?, updated_at = ? WHERE user_id = ?"),
+                         args);
+        } else {
+            const QString username = normalizedUsername(readString(call.params, "p_username"));
+            SqlArgs args{readString(call.params, "p_name").trimmed(), username,
+                         QVariant(qint64(readInt(call.params, "p_birth_month"))),
+                         QVariant(qint64(readInt(call.params, "p_birth_year")))};
+            args.insert(args.end(), answers.begin(), answers.end());
+            args.insert(args.end(), {bio.isEmpty() ? QVariant() : QVariant(bio), now, now, uid});
+            call.db.exec(
+                QStringLiteral("UPDATE user_profiles SET name = ?, username = ?, birth_month = ?, birth_year = ?, state = ?, "
+                               "state_code = ?, experience = ?, main_goals = ?, daily_time = ?, bio = ?, "
+                               "onboarding_completed = 1, onboarding_completed_at = coalesce(onboarding_completed_at, ?), "
+                               "updated_at = ? WHERE user_id = ?"),
+                args);
+            syncUsernameMetadata(call.db, uid, username);
+        }
+        call.db.exec(QStringLiteral("DELETE FROM user_olympiad_preferences WHERE user_id = ?"), {uid});
         for (qsizetype i = 0; i < olympiads.size(); ++i)
-            call.db.exec(QStringLiteral("INSERT INTO user_olympiads(user_id, olympiad_id, position, created_at) VALUES(?, ?, ?, ?)"),
+            call.db.exec(QStringLiteral("INSERT INTO user_olympiad_preferences(user_id, olympiad_id, position, created_at) "
+                                        "VALUES(?, ?, ?, ?)"),
                          {uid, olympiads[i], QVariant(qint64(i)), now});
     });
     return Json{{"success", true}};
@@ -268,6 +311,8 @@ void registerOnboardingRpc(ApiCatalogue &catalogue)
     catalogue.addTable(chosenOlympiadsTable());
     catalogue.addTable(saveLogTable());
 
+    catalogue.addSeed({QStringLiteral("chosen_olympiads_renamed"), 1,
+                       [](Database &db, const QDateTime &) { moveFormerChosenOlympiads(db); }});
     catalogue.addSeed({QStringLiteral("states"), 1, [](Database &db, const QDateTime &) {
         qint64 id = 1;
         for (const State &s : kStates)

@@ -43,7 +43,8 @@ constexpr int kProfileBioMax = 150;
 constexpr int kProfileNameMin = 2;
 constexpr int kProfileNameMax = 50;
 constexpr qint64 kProfileNameLockSecs = 24 * 3600;
-constexpr qint64 kProfileUsernameLockDays = 30;
+// The settings' username section counts the same 7 days on the device.
+constexpr qint64 kProfileUsernameLockDays = 7;
 constexpr int kProfileSavesPerWindow = 20;
 constexpr qint64 kProfileSaveWindowSecs = 600;
 constexpr int kProfileFeaturedMax = 3;
@@ -358,10 +359,14 @@ Json updateProfileUsername(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const QString wanted = normalizedUsername(readString(call.params, "p_new_username"));
-    const auto me = call.db.one(QStringLiteral("SELECT username, last_username_change FROM user_profiles WHERE user_id = ?"), {uid});
+    const auto me = call.db.one(
+        QStringLiteral("SELECT username, previous_username, last_username_change FROM user_profiles WHERE user_id = ?"), {uid});
     if (!me)
         return profileRefusal("unauthenticated");
     const QString current = readString(*me, "username");
+    // Going back to the name just left is immediate, whatever the cooldown says.
+    const QString previous = readString(*me, "previous_username");
+    const bool goingBack = !previous.isEmpty() && wanted == previous;
     switch (judgeUsername(call.db, wanted, uid)) {
     case UsernameJudgement::invalid:
         return profileRefusal("invalid_username");
@@ -374,7 +379,7 @@ Json updateProfileUsername(RpcCall &call)
     }
     if (wanted == current)
         return Json{{"success", true}};
-    if (const auto last = optString(*me, "last_username_change")) {
+    if (const auto last = optString(*me, "last_username_change"); last && !goingBack) {
         const qint64 elapsed = parseTimestamp(*last).secsTo(call.now);
         const qint64 lock = kProfileUsernameLockDays * 86400;
         if (elapsed >= 0 && elapsed < lock) {

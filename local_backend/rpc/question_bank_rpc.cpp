@@ -308,7 +308,7 @@ Json personalizedFeed(RpcCall &call)
     Json out = Json::array();
     const Json fresh = call.db.rows(
         base + QStringLiteral("NOT EXISTS (SELECT 1 FROM question_attempts a WHERE a.user_id = ? AND a.question_id = q.id) "
-                              "ORDER BY NOT EXISTS (SELECT 1 FROM user_olympiads u WHERE u.user_id = ? AND u.olympiad_id = q.olympiad_id), "
+                              "ORDER BY NOT EXISTS (SELECT 1 FROM user_olympiad_preferences u WHERE u.user_id = ? AND u.olympiad_id = q.olympiad_id), "
                               "q.priority_rank IS NULL, q.priority_rank, q.created_at, q.id LIMIT ?"),
         {excluded, uid, uid, limit});
     for (const Json &q : fresh)

@@ -101,6 +101,9 @@ struct TableSpec {
     // (written as <table>.<column>), each "?" in it bound to the caller's user id (NULL for
     // nobody). One rule serves REST reads and realtime deliveries alike.
     QString readRule;
+    // The order a REST read without "order=" returns the rows in, as the hosted table's
+    // storage order would (an SQL ORDER BY list of its columns); empty: unspecified.
+    QString storedOrder;
     // Who may follow the table's changes through realtime, asked at join for each change
     // subscription; column and value are those of its "column=eq.value" filter (empty
     // without one). Unset: whoever may read the table.

@@ -210,6 +210,8 @@ HttpResponse RestService::select(const HttpRequest &request, const Caller &calle
     QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(selectList(q.select), quoteIdent(table.name), whereSql);
     if (!q.orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + q.orderBy;
+    else if (!table.storedOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + table.storedOrder;
     SqlArgs pageArgs = args;
     if (limit || offset) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");

@@ -368,8 +368,14 @@ private Q_SLOTS:
         const Json user = w.f.client->get(QStringLiteral("/auth/v1/user"), w.tokens["ana"]).json();
         QCOMPARE(readString(readObject(user, "user_metadata"), "username"), QStringLiteral("ana_nova"));
         QVERIFY(readBool(w.showcase(QStringLiteral("bia"), QStringLiteral("ana_nova")), "found"));
-        QVERIFY(w.advance(qint64(86400'000) * 10));
-        QCOMPARE(change(QStringLiteral("ana_outra")), QStringLiteral("cooldown 20"));
+        QVERIFY(w.advance(qint64(86400'000) * 3));
+        QCOMPARE(change(QStringLiteral("ana_outra")), QStringLiteral("cooldown 4"));
+        // Back to the name just left at once, and forth again: each time the other one.
+        QCOMPARE(change(QStringLiteral("ana")), QStringLiteral("ok"));
+        QCOMPARE(change(QStringLiteral("ana_nova")), QStringLiteral("ok"));
+        QCOMPARE(change(QStringLiteral("ana_outra")), QStringLiteral("cooldown 7"));
+        QVERIFY(w.advance(qint64(86400'000) * 7));
+        QCOMPARE(change(QStringLiteral("ana_outra")), QStringLiteral("ok"));
     }
 
     // A mission is claimed once it is complete, and only once; its XP goes through the ledger.

@@ -38,6 +38,7 @@
 #include "features/user/avatar/avatar_editor_screen.h"
 #include "features/user/config/screens/config_licenses_screen.h"
 #include "features/user/config/screens/config_screen.h"
+#include "features/user/config/screens/profile_update_screen.h"
 #include "features/user/config/screens/teen_guardian_screen.h"
 #include "features/user/guardian/screens/guardian_home_screen.h"
 #include "features/user/guardian/screens/guardian_invite_screen.h"
@@ -63,7 +64,7 @@ PageBuilder screen(QString name, QString title, Arguments args = {}, bool guard 
     };
 }
 
-PageBuilder bare(QString name, QString title, Arguments args = {})
+[[maybe_unused]] PageBuilder bare(QString name, QString title, Arguments args = {})
 {
     return screen(std::move(name), std::move(title), std::move(args), false);
 }
@@ -329,7 +330,9 @@ std::vector<Route> appRoutes()
         {.path = "/noticias-e-avisos", .builder = screen("AnnouncementsScreen", "Novidades e avisos")},
         {.path = "/config", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigScreen); },
          .routes = {{.path = "responsavel", .builder = [](const RouteState &) -> QWidget * { return guarded(new TeenGuardianScreen); }},
-                    {.path = "update-profile", .builder = bare("ProfileUpdateScreen", "Atualizar perfil")},
+                    {.path = "update-profile", .builder = [](const RouteState &s) -> QWidget * {
+                         return new ProfileUpdateScreen(ProfileUpdateSectionExt::fromExtra(s.extra));
+                     }},
                     {.path = "licencas", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigLicensesScreen); }}}},
         {.path = "/profile/_", .redirect = profileSelf},
         {.path = "/profile/:username", .builder = profilePlaceholder,

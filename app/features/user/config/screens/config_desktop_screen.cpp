@@ -2,7 +2,11 @@
 
 #include "core/widgets/custom_app_bar.h"
 #include "features/user/config/controllers/config_controller.h"
+#include "features/user/config/screens/academic_profile_section.h"
 #include "features/user/config/screens/account_danger_zone.h"
+#include "features/user/config/screens/ai_config_section.h"
+#include "features/user/config/screens/birth_date_section.h"
+#include "features/user/config/screens/username_section.h"
 #include "features/user/config/screens/config_binder.h"
 #include "features/user/config/screens/config_entries.h"
 #include "features/user/config/widgets/config_fade_stack.h"
@@ -203,11 +207,12 @@ QWidget *ConfigDesktopScreen::buildPage(Page page)
     case Page::account:
         children << new ConfigSection(QStringLiteral("Informações"), accountTiles(m_controller));
         children << guardianConfigSection(b, 0);
-        // The username and birth-date sections have their place here.
+        children << new UsernameSection;
+        children << new BirthDateSection;
         children << new ConfigSection(QStringLiteral("Zona de perigo"), {deleteAccountTile(m_controller)});
         break;
     case Page::metrics:
-        // The academic profile's full section has its place here.
+        children << new AcademicProfileSection(true);
         break;
     case Page::notifications:
         children << new ConfigSection(QStringLiteral("Canais"), channelTiles(b));
@@ -217,7 +222,7 @@ QWidget *ConfigDesktopScreen::buildPage(Page page)
         children << soundSection(b, QStringLiteral("Áudio"));
         break;
     case Page::privacy:
-        // The AI section has its place first.
+        children << new AiConfigSection;
         children << new ConfigSection(QStringLiteral("Rankings"), {rankingsPrivacyTile(b)});
         break;
     case Page::support:

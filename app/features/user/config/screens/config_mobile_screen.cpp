@@ -2,6 +2,10 @@
 
 #include "core/widgets/custom_app_bar.h"
 #include "features/user/config/controllers/config_controller.h"
+#include "features/user/config/screens/academic_profile_section.h"
+#include "features/user/config/screens/ai_config_section.h"
+#include "features/user/config/screens/birth_date_section.h"
+#include "features/user/config/screens/username_section.h"
 #include "features/user/config/screens/config_binder.h"
 #include "features/user/config/screens/config_entries.h"
 #include "features/user/config/widgets/config_section.h"
@@ -37,11 +41,13 @@ ConfigMobileScreen::ConfigMobileScreen(ConfigController &controller, QWidget *pa
     ConfigBinder &b = *m_binder;
     m_entries << new ConfigSection(QStringLiteral("Conta"), accountTiles(controller));
     m_entries << guardianConfigSection(b, 0);
-    // The username, birth-date and academic-profile sections have their place here.
+    m_entries << new UsernameSection;
+    m_entries << new BirthDateSection;
+    m_entries << new AcademicProfileSection(false);
     m_entries << new ConfigSection(QStringLiteral("Notificações"), channelTiles(b));
     m_entries << new ConfigSection(QStringLiteral("Lembretes Inteligentes"), reminderTiles(b));
     m_entries << soundSection(b, QStringLiteral("Som e Mídia"));
-    // The AI section has its place here.
+    m_entries << new AiConfigSection;
     m_entries << new ConfigSection(QStringLiteral("Privacidade"), {rankingsPrivacyTile(b)});
     m_entries << new ConfigSection(QStringLiteral("Suporte"), supportTiles(controller));
     QList<QWidget *> about{versionTile()};

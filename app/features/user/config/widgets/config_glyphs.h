@@ -42,6 +42,15 @@ inline constexpr char32_t Sparkles = 0xE412;
 inline constexpr char32_t Users = 0xE1A4;
 inline constexpr char32_t History = 0xE1F5;
 inline constexpr char32_t Warning = 0xE193;
+inline constexpr char32_t CircleX = 0xE084;
+inline constexpr char32_t MapPin = 0xE111;
+inline constexpr char32_t Award = 0xE04F;
+inline constexpr char32_t BarChart = 0xE068;
+inline constexpr char32_t Calendar = 0xE063;
+inline constexpr char32_t Refresh = 0xE145;       // refresh-cw
+inline constexpr char32_t Undo = 0xE148;          // rotate-ccw
+inline constexpr char32_t Medal = 0xE36F;
+inline constexpr char32_t Brain = 0xE3C6;
 } // namespace config_glyph
 
 } // namespace kelvra

@@ -14,6 +14,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "features/user/config/controllers/config_controller.h"
+#include "features/user/config/screens/academic_profile_section.h"
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_licenses_screen.h"
 #include "features/user/config/screens/config_mobile_screen.h"
@@ -221,6 +222,7 @@ void TestConfigScreens::desktopPagesAndReopening()
     pictures(QStringLiteral("config-account"), true);
 
     const QList<std::tuple<QString, QString, QString>> pages{
+        {QStringLiteral("Perfil Acadêmico"), QStringLiteral("metrics"), QStringLiteral("Atualizar tudo")},
         {QStringLiteral("Notificações"), QStringLiteral("notifications"), QStringLiteral("Resumo semanal")},
         {QStringLiteral("Som e Mídia"), QStringLiteral("sound"), QStringLiteral("Conquistas")},
         {QStringLiteral("Privacidade"), QStringLiteral("privacy"), QStringLiteral("Aparecer em rankings")},
@@ -231,6 +233,12 @@ void TestConfigScreens::desktopPagesAndReopening()
         test::tap(itemLabelled(desktop, label));
         QTRY_COMPARE(desktop->content()->currentName(), key);
         QTRY_VERIFY(tileTitled(desktop->content()->current(), tile));
+        if (key == QLatin1String("metrics")) {
+            // The athlete card takes the spinner's place once the answers are read.
+            auto *academic = desktop->content()->current()->findChild<AcademicProfileSection *>();
+            QVERIFY(academic);
+            QTRY_VERIFY(academic->card());
+        }
         QVERIFY(itemLabelled(desktop, label)->isSelected());
         QCOMPARE(int(std::count_if(desktop->items().cbegin(), desktop->items().cend(), [](auto *i) { return i->isSelected(); })), 1);
         if (key != QLatin1String("privacy") && key != QLatin1String("support"))
@@ -255,9 +263,9 @@ void TestConfigScreens::phoneOrder_data()
 {
     QTest::addColumn<int>("age");
     QTest::addColumn<QStringList>("titles");
-    const QStringList adult{"CONTA",          "NOTIFICAÇÕES", "LEMBRETES INTELIGENTES", "SOM E MÍDIA",
-                            "PRIVACIDADE",    "SUPORTE",      "SOBRE",                  "",
-                            "rodapé: Kelvra v4.5.0"};
+    const QStringList adult{"CONTA",       "IDENTIDADE", "DATA DE NASCIMENTO", "PERFIL ACADÊMICO", "NOTIFICAÇÕES",
+                            "LEMBRETES INTELIGENTES", "SOM E MÍDIA", "KELVRA AI", "PRIVACIDADE", "SUPORTE",
+                            "SOBRE",       "",           "rodapé: Kelvra v4.5.0"};
     QStringList minor = adult;
     minor.insert(1, QStringLiteral("RESPONSÁVEL"));
     QTest::newRow("17 years: no guardian entry") << 17 << adult;

@@ -1,5 +1,6 @@
 // The onboarding's backend side on the local backend: the states list, the checks of
-// "complete_onboarding" in page order, what a completion keeps, the rate limit, and one
+// "complete_onboarding" in page order, what a completion keeps, what a later call may no
+// longer change, the chosen olympiads of an older data file, the rate limit, and one
 // username rule for the identity page, the availability check and the completion.
 
 #include "core/supabase/supabase_backend.h"
@@ -7,10 +8,13 @@
 #include "features/user/onboarding/steps/identity_rules.h"
 #include "features/user/onboarding/onboarding_data_service.h"
 #include "features/user/onboarding/onboarding_service.h"
+#include "local_backend/server/database.h"
+#include "platform/async/clock.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvra;
@@ -62,6 +66,8 @@ private Q_SLOTS:
     void eachRefusalInPageOrder_data();
     void eachRefusalInPageOrder();
     void completionKeepsProfileAndChosenOlympiads();
+    void aLaterCallKeepsTheIdentity();
+    void anOlderDataFileKeepsTheChosenOlympiads();
     void savesAreRateLimited();
     void oneUsernameRuleEverywhere_data();
     void oneUsernameRuleEverywhere();
@@ -177,7 +183,7 @@ void TestOnboardingBackend::completionKeepsProfileAndChosenOlympiads()
     QVERIFY(readBool(row, "onboarding_completed"));
     QVERIFY(!readString(row, "onboarding_completed_at").isEmpty());
 
-    auto chosen = runTask(client.from(QStringLiteral("user_olympiads")).select(QStringLiteral("olympiad_id, position"))
+    auto chosen = runTask(client.from(QStringLiteral("user_olympiad_preferences")).select(QStringLiteral("olympiad_id, position"))
                               .order(QStringLiteral("position")).execute());
     QVERIFY2(chosen.finished() && !chosen.failed(), qPrintable(chosen.error()));
     QCOMPARE(chosen.value().data.size(), size_t(2));
@@ -186,16 +192,95 @@ void TestOnboardingBackend::completionKeepsProfileAndChosenOlympiads()
     // A later change replaces the choice rather than adding to it.
     answers["selected_olympics"] = Json::array({kObmep});
     QCOMPARE(outcomeOf(answers), QString());
-    chosen = runTask(client.from(QStringLiteral("user_olympiads")).select(QStringLiteral("olympiad_id")).execute());
+    chosen = runTask(client.from(QStringLiteral("user_olympiad_preferences")).select(QStringLiteral("olympiad_id")).execute());
     QCOMPARE(chosen.value().data.size(), size_t(1));
+}
+
+// The profile row's identity columns and the chosen olympiads, in the order returned.
+Json identityAndChoice()
+{
+    auto &client = SupabaseBackend::client();
+    auto row = runTask(client.from(QStringLiteral("user_profiles"))
+                           .select(QStringLiteral("name, username, bio, birth_month, birth_year, state_code, main_goals"))
+                           .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId()).single().execute());
+    auto chosen = runTask(client.from(QStringLiteral("user_olympiad_preferences")).select(QStringLiteral("olympiad_id")).execute());
+    if (!row.finished() || row.failed() || !chosen.finished() || chosen.failed())
+        return {};
+    Json out = row.value().data;
+    Json ids = Json::array();
+    for (const Json &r : chosen.value().data)
+        ids.push_back(readString(r, "olympiad_id"));
+    out["olympiads"] = ids;
+    return out;
+}
+
+// Once the onboarding is complete, neither a stale client nor a crafted call can blank
+// the identity or move the birth date; the academic answers still change.
+void TestOnboardingBackend::aLaterCallKeepsTheIdentity()
+{
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    QCOMPARE(outcomeOf(validAnswers()), QString());
+    Json crafted = validAnswers();
+    crafted.update(Json{{"name", ""}, {"username", "outro.nome"}, {"bio", nullptr}, {"birth_month", 1},
+                        {"birth_year", Clock::now().toUTC().date().year() - 20}, {"state", nullptr}, {"state_code", nullptr},
+                        {"selected_olympics", {kObmep, kMandacaru}}, {"main_goals", {"practice"}}});
+    QCOMPARE(outcomeOf(crafted), QString());
+    const Json after = identityAndChoice();
+    QCOMPARE(readString(after, "name"), QStringLiteral("Nina Souza"));
+    QCOMPARE(readString(after, "username"), QStringLiteral("nina_s"));
+    QCOMPARE(readString(after, "bio"), QStringLiteral("Gosto de números."));
+    QCOMPARE(readInt(after, "birth_month"), 5);
+    QCOMPARE(readInt(after, "birth_year"), 2010);
+    QCOMPARE(after["main_goals"], Json::array({"practice"}));
+    QVERIFY(after["state_code"].is_null());
+    QCOMPARE(after["olympiads"], (Json::array({kObmep, kMandacaru})));
+    // The username a crafted call named is still free for anyone.
+    auto check = runTask(UserProfileService::instance().checkUsername(QStringLiteral("outro.nome")));
+    QVERIFY(check.finished() && check.value().available);
+}
+
+// A data file written while the chosen olympiads had their former table: read under the
+// new name, in the order chosen, and the former table gone.
+void TestOnboardingBackend::anOlderDataFileKeepsTheChosenOlympiads()
+{
+    m_session.stop();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kelvra.sqlite"));
+    m_session.useDataFile(file);
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    Json answers = validAnswers();
+    answers["selected_olympics"] = Json::array({kObmep, kMandacaru});
+    QCOMPARE(outcomeOf(answers), QString());
+    m_session.stop();
+    {
+        // Back to the older file's shape: the former table, the move not yet run.
+        backend::Database db;
+        QString error;
+        QVERIFY2(db.open(file, &error), qPrintable(error));
+        db.execScript(QStringLiteral("ALTER TABLE user_olympiad_preferences RENAME TO user_olympiads"));
+        db.exec(QStringLiteral("DELETE FROM backend_settings WHERE key = 'seed:chosen_olympiads_renamed'"));
+        QVERIFY(db.tableExists(QStringLiteral("user_olympiads")));
+    }
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    QVERIFY(m_session.signIn(LocalSession::email("nina")));
+    QCOMPARE(identityAndChoice()["olympiads"], (Json::array({kObmep, kMandacaru})));
+    m_session.stop();
+    backend::Database db;
+    QString error;
+    QVERIFY2(db.open(file, &error), qPrintable(error));
+    QVERIFY(!db.tableExists(QStringLiteral("user_olympiads")));
+    db.close();
+    m_session.useDataFile(QString()); // the next cases run in memory again
+    QVERIFY2(m_session.start(), qPrintable(m_session.error())); // for cleanup()
 }
 
 void TestOnboardingBackend::savesAreRateLimited()
 {
     m_session.control(QStringLiteral("onboarding_rate_limit"), Json{{"saves", 2}});
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
-    QCOMPARE(outcomeOf(validAnswers()), QString());
     QCOMPARE(outcomeOf(Json{{"name", "N"}}), QStringLiteral("invalid_name"));
+    QCOMPARE(outcomeOf(validAnswers()), QString());
     QCOMPARE(outcomeOf(validAnswers()), QStringLiteral("rate_limited"));
     // Another student has saves of their own.
     QVERIFY(!m_session.signUp(LocalSession::email("bia")).isEmpty());

@@ -1,0 +1,244 @@
+// The username block against the local backend: inputs that never reach the availability
+// check, the 400 ms debounce on a manual timer source with an older answer dropped, the
+// cooldown at its edges and with a change time after the clock, each refused change's
+// message, and the section: Enter submitting without waiting, the field emptied and the
+// toast after a change, the 7-day badge and a revert during the cooldown.
+
+#include "../guardian/guardian_screen_support.h"
+#include "config_test_support.h"
+#include "core/widgets/app_message.h"
+#include "features/user/config/controllers/username_controller.h"
+#include "features/user/config/screens/username_section.h"
+#include "features/user/config/widgets/config_cooldown_badge.h"
+#include "features/user/config/widgets/config_section.h"
+#include "features/user/config/widgets/config_tile.h"
+#include "features/user/config/widgets/username_form.h"
+#include "platform/async/clock.h"
+#include "support/manual_timers.h"
+#include "support/multi_test.h"
+#include "support/request_log.h"
+#include "support/rpc_calls.h"
+#include "support/snapshot.h"
+#include "support/toast_log.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace kelvra;
+using kelvra::test::LocalSession;
+using kelvra::test::runTask;
+
+class TestUsernameSection : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::loadGuardianFonts(); }
+    void init()
+    {
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+        QVERIFY(!test::signedInStudent(m_session, "nina", 17).isEmpty());
+    }
+    void cleanup()
+    {
+        AppMessage::dismissAll();
+        m_session.stop();
+    }
+
+    void inputsNeverChecked_data();
+    void inputsNeverChecked();
+    void debounceChecksTheLastText();
+    void cooldownEdges_data();
+    void cooldownEdges();
+    void refusedChanges_data();
+    void refusedChanges();
+    void sectionChangeAndRevert();
+
+private:
+    LocalSession m_session;
+};
+
+void TestUsernameSection::inputsNeverChecked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("two characters") << "ab";
+    QTest::newRow("a digit first") << "1abc";
+    QTest::newRow("an underscore last") << "abc_";
+    QTest::newRow("two dots") << "a..b";
+    QTest::newRow("a dot and an underscore") << "a._b";
+    QTest::newRow("21 characters") << QString(21, QLatin1Char('a'));
+    QTest::newRow("blank") << "   ";
+    QTest::newRow("the current one in capitals") << " NINA ";
+}
+
+void TestUsernameSection::inputsNeverChecked()
+{
+    QFETCH(QString, typed);
+    test::ManualTimers timers;
+    UsernameController c(timers);
+    QVERIFY(runTask(c.load()).finished());
+    QCOMPARE(c.username(), QStringLiteral("nina"));
+    test::RequestLog log(m_session.backend());
+    c.checkAvailability(typed);
+    // No check was even scheduled.
+    QCOMPARE(timers.pendingCount(), 0);
+    timers.advance(1000);
+    QCOMPARE(log.count(QStringLiteral("check_username_available")), 0);
+    QVERIFY(!c.isChecking());
+    QVERIFY(!c.availability());
+    QVERIFY(!c.canSubmit(typed));
+}
+
+void TestUsernameSection::debounceChecksTheLastText()
+{
+    test::ManualTimers timers;
+    UsernameController c(timers);
+    QVERIFY(runTask(c.load()).finished());
+    test::RequestLog log(m_session.backend());
+    c.checkAvailability(QStringLiteral("Joao"));
+    QVERIFY(c.isChecking());
+    timers.advance(399);
+    c.checkAvailability(QStringLiteral("joao1"));
+    timers.advance(399);
+    QCOMPARE(log.count(QStringLiteral("check_username_available")), 0);
+    timers.advance(1);
+    QTRY_VERIFY(!c.isChecking());
+    QCOMPARE(log.count(QStringLiteral("check_username_available")), 1);
+    QCOMPARE(readString(log.bodies(QStringLiteral("check_username_available")).front(), "p_username"), QStringLiteral("joao1"));
+    QCOMPARE(c.availability(), std::optional<bool>(true));
+    QVERIFY(c.canSubmit(QStringLiteral(" JOAO1 ")));
+
+    // A new text while an answer is on its way: the answer for the older one is dropped,
+    // and the previous availability stays while the check is pending.
+    c.checkAvailability(QStringLiteral("joao2"));
+    timers.advance(400);
+    c.checkAvailability(QStringLiteral("nina.nova"));
+    QCOMPARE(c.availability(), std::optional<bool>(true));
+    QTRY_COMPARE(log.count(QStringLiteral("check_username_available")), 2);
+    QVERIFY(c.isChecking());
+    timers.advance(400);
+    QTRY_VERIFY(!c.isChecking());
+    QCOMPARE(readString(log.bodies(QStringLiteral("check_username_available")).back(), "p_username"), QStringLiteral("nina.nova"));
+}
+
+void TestUsernameSection::cooldownEdges_data()
+{
+    QTest::addColumn<QString>("lastChange"); // relative to the clock's now; empty: none
+    QTest::addColumn<bool>("canChange");
+    QTest::addColumn<int>("days");
+    QTest::newRow("never changed") << "" << true << 0;
+    QTest::newRow("just now") << "0s" << false << 7;
+    QTest::newRow("6 days 23 hours ago") << "-603000s" << false << 1;
+    QTest::newRow("exactly 7 days ago") << "-604800s" << true << 0;
+    QTest::newRow("3 days ago") << "-259200s" << false << 4;
+    QTest::newRow("2 days after the clock") << "172800s" << false << 7;
+    QTest::newRow("an hour after the clock") << "3600s" << false << 7;
+}
+
+void TestUsernameSection::cooldownEdges()
+{
+    QFETCH(QString, lastChange);
+    QFETCH(bool, canChange);
+    QFETCH(int, days);
+    // Whole seconds, so the stored time reads back exactly.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(Clock::now().toSecsSinceEpoch(), Qt::UTC);
+    ScopedFixedClock clock(now);
+    if (!lastChange.isEmpty()) {
+        const qint64 offset = lastChange.chopped(1).toLongLong();
+        QVERIFY(m_session.setProfileColumns(Json{{"last_username_change", now.addSecs(offset).toString(Qt::ISODate)},
+                                                 {"previous_username", "nina.velha"}}));
+    }
+    UsernameController c;
+    QVERIFY(runTask(c.load()).finished());
+    QCOMPARE(c.canChange(), canChange);
+    QCOMPARE(c.daysRemaining(), days);
+    QCOMPARE(c.canRevert(), !lastChange.isEmpty());
+}
+
+void TestUsernameSection::refusedChanges_data()
+{
+    QTest::addColumn<Json>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cooldown with its days") << Json{{"success", false}, {"error", "cooldown"}, {"days_remaining", 3}}
+                                            << "Aguarde 3 dia(s) para trocar o username.";
+    QTest::newRow("cooldown without days, none counted here") << Json{{"success", false}, {"error", "cooldown"}}
+                                                              << "Aguarde 7 dia(s) para trocar o username.";
+    QTest::newRow("taken") << Json{{"success", false}, {"error", "username_taken"}} << "Este username já está em uso.";
+    QTest::newRow("reserved") << Json{{"success", false}, {"error", "username_reserved"}} << "Esse nome de usuário é reservado.";
+    QTest::newRow("invalid") << Json{{"success", false}, {"error", "invalid_username"}}
+                             << "Username inválido. Use 3-20 caracteres, começando com letra.";
+    QTest::newRow("no code") << Json{{"success", false}} << "Erro ao trocar username. Tente novamente.";
+    QTest::newRow("the call failed") << Json() << "Erro ao trocar username. Tente novamente.";
+}
+
+void TestUsernameSection::refusedChanges()
+{
+    QFETCH(Json, reply);
+    QFETCH(QString, message);
+    UsernameController c;
+    QVERIFY(runTask(c.load()).finished());
+    if (reply.is_null())
+        QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/rpc/update_profile_username"), 500, Json{{"message", "x"}}));
+    else
+        QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/rpc/update_profile_username"), 200, reply));
+    auto changed = runTask(c.changeUsername(QStringLiteral("nina.nova")));
+    QVERIFY(changed.finished() && !changed.value());
+    QCOMPARE(c.errorMessage(), std::optional<QString>(message));
+    QVERIFY(!c.successMessage());
+    QCOMPARE(c.username(), QStringLiteral("nina"));
+    QVERIFY(c.canChange());
+    QVERIFY(!c.isChanging());
+}
+
+void TestUsernameSection::sectionChangeAndRevert()
+{
+    test::ManualTimers timers;
+    QWidget window;
+    window.resize(390, 600);
+    auto *column = new QVBoxLayout(&window);
+    auto *section = new UsernameSection(timers);
+    column->addWidget(section);
+    column->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::ToastLog toasts(&window);
+    QTRY_VERIFY(section->section());
+    QCOMPARE(section->usernameTile()->subtitle(), QStringLiteral("@nina"));
+    QVERIFY(!section->revertTile());
+    QVERIFY(section->form()->isVisible());
+    QVERIFY(!section->form()->button()->isEnabled());
+    if (test::snapshotsWanted())
+        test::snapshotAt(&window, QStringLiteral("username-form-390"));
+
+    // Enter sends what is typed without waiting for the check.
+    test::RequestLog log(m_session.backend());
+    QTest::keyClicks(section->form()->field(), QStringLiteral("Nina.Nova"));
+    QVERIFY(section->controller()->isChecking());
+    QTest::keyClick(section->form()->field(), Qt::Key_Return);
+    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Username alterado para @nina.nova!")));
+    QCOMPARE(log.count(QStringLiteral("check_username_available")), 0);
+    QCOMPARE(readString(log.bodies(QStringLiteral("update_profile_username")).front(), "p_new_username"), QStringLiteral("nina.nova"));
+    QVERIFY(section->form()->field()->text().isEmpty());
+    // The cooldown starts here at once: the badge, no form, and the way back.
+    QTRY_VERIFY(section->revertTile());
+    QCOMPARE(section->usernameTile()->subtitle(), QStringLiteral("@nina.nova"));
+    auto *badge = qobject_cast<ConfigCooldownBadge *>(section->usernameTile()->trailing());
+    QVERIFY(badge);
+    QCOMPARE(badge->text(), QStringLiteral("7 dias"));
+    QVERIFY(!section->form()->isVisible());
+    QCOMPARE(section->revertTile()->title(), QStringLiteral("Voltar para @nina"));
+    QVERIFY(section->revertTile()->isTappable());
+    if (test::snapshotsWanted())
+        test::snapshotAt(&window, QStringLiteral("username-cooldown-390"));
+
+    // The way back is taken at once, during the cooldown, and the server agrees.
+    test::tap(section->revertTile());
+    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Username alterado para @nina!")));
+    QTRY_COMPARE(section->usernameTile()->subtitle(), QStringLiteral("@nina"));
+    QCOMPARE(section->revertTile()->title(), QStringLiteral("Voltar para @nina.nova"));
+    UsernameController reread;
+    QVERIFY(runTask(reread.load()).finished());
+    QCOMPARE(reread.username(), QStringLiteral("nina"));
+    QCOMPARE(reread.previousUsername(), std::optional<QString>(QStringLiteral("nina.nova")));
+}
+
+KELVRA_TEST_CLASS(TestUsernameSection)
+#include "tst_username_section.moc"
