@@ -182,12 +182,12 @@ std::optional<StudyCycleGroup> StudyGroupDetailScreen::group() const
 
 GroupDetailDesktop *StudyGroupDetailScreen::desktopLayout() const
 {
-    return qobject_cast<GroupDetailDesktop *>(m_content.data());
+    return qobject_cast<GroupDetailDesktop *>(m_frame.data());
 }
 
 GroupDetailPhone *StudyGroupDetailScreen::phoneLayout() const
 {
-    return qobject_cast<GroupDetailPhone *>(m_content.data());
+    return qobject_cast<GroupDetailPhone *>(m_frame.data());
 }
 
 void StudyGroupDetailScreen::paintEvent(QPaintEvent *)
@@ -512,28 +512,35 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
     const StudyCycleRoundBlocksPtr round = m_blocks->roundBlocks();
     dropItems(m_summaryItems);
     const QPointer<StudyGroupDetailScreen> self(this);
-    const int gap = groupui::px(r.space(kSummaryGap));
-    const auto add = [&](QWidget *w) {
-        if (!m_summaryItems.isEmpty())
-            w->setContentsMargins(0, gap, 0, 0);
-        m_summaryItems.append(w);
-    };
+    m_summaryBox->setSpacing(groupui::px(r.space(kSummaryGap)));
+    const auto add = [&](QWidget *w) { m_summaryItems.append(w); };
 
-    // 1. Hero.
+    // 1. Hero, kept while its inputs stay (its ring does not grow again from nothing).
     QSet<QString> roundTopics;
     if (round)
         for (const StudyBlock &b : round->blocks)
             if (b.groupId == g.id && !b.topicId.isEmpty())
                 roundTopics.insert(b.topicId);
-    add(new GroupHero(r, g, state->poolMinutesWeek, int(roundTopics.size()),
-                      [self] {
-                          if (self)
-                              fireAndForget(self->openWindows(), "group windows");
-                      },
-                      [self] {
-                          if (self)
-                              fireAndForget(self->editGroup(), "group edit");
-                      }));
+    const HeroInputs heroInputs{g, state->poolMinutesWeek, int(roundTopics.size())};
+    if (!m_hero || m_heroInputs != heroInputs) {
+        if (m_hero) {
+            m_summaryBox->removeWidget(m_hero);
+            m_hero->hide();
+            m_hero->deleteLater();
+        }
+        m_hero = new GroupHero(r, g, heroInputs.pool, heroInputs.roundTopics,
+                               [self] {
+                                   if (self)
+                                       fireAndForget(self->openWindows(), "group windows");
+                               },
+                               [self] {
+                                   if (self)
+                                       fireAndForget(self->editGroup(), "group edit");
+                               });
+        m_heroInputs = heroInputs;
+        m_summaryBox->insertWidget(0, m_hero);
+    }
+    m_hero->show();
     // 2. Stage prompt.
     if (g.askStage && g.isActive)
         add(new StagePromptBanner(r, g, m_cycle, [self, g]() -> QCoro::Task<> {
@@ -552,7 +559,7 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
             if (!self)
                 return;
             self->setFilter(TopicFilter::outOfScope);
-            if (auto *phone = self->phoneLayout() ? self->phoneLayout() : qobject_cast<GroupDetailPhone *>(self->m_frame.data()))
+            if (GroupDetailPhone *phone = self->phoneLayout())
                 phone->setTab(1);
         }));
     }
@@ -610,14 +617,13 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
                 m_distribution->setData(state, blocks);
             m_distributionPanel->setSubtitle(subtitle);
         }
-        m_distributionPanel->setContentsMargins(0, gap, 0, 0);
         m_distributionPanel->show();
     } else if (m_distributionPanel) {
         m_distributionPanel->hide();
     }
-    // The items above the kept panel, in order.
+    // The items between the kept hero and the kept panel, in order.
     for (int i = 0; i < m_summaryItems.size(); ++i)
-        m_summaryBox->insertWidget(i, m_summaryItems.at(i));
+        m_summaryBox->insertWidget(i + 1, m_summaryItems.at(i));
 }
 
 // ---- structure ----
@@ -632,10 +638,8 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
     dropItems(m_structureItems);
     while (m_structureBox->count() > 0)
         delete m_structureBox->takeAt(0);
-    const int gap = groupui::px(r.space(kStructureGap));
+    m_structureBox->setSpacing(groupui::px(r.space(kStructureGap)));
     const auto add = [&](QWidget *w, bool keep = false) {
-        if (m_structureBox->count() > 0)
-            w->setContentsMargins(0, gap, 0, 0);
         m_structureBox->addWidget(w);
         if (!keep)
             m_structureItems.append(w);

@@ -161,6 +161,14 @@ private:
     QPointer<QWidget> m_summary;
     QVBoxLayout *m_summaryBox = nullptr;
     QList<QPointer<QWidget>> m_summaryItems;
+    struct HeroInputs {
+        StudyCycleGroup group;
+        int pool = 0;
+        int roundTopics = 0;
+        friend bool operator==(const HeroInputs &, const HeroInputs &) = default;
+    };
+    QPointer<QWidget> m_hero;
+    HeroInputs m_heroInputs;
     QPointer<CollapsiblePanel> m_distributionPanel;
     QPointer<DistributionPanel> m_distribution;
     QPointer<QWidget> m_structure;
