@@ -622,8 +622,10 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
         m_distributionPanel->hide();
     }
     // The items between the kept hero and the kept panel, in order.
-    for (int i = 0; i < m_summaryItems.size(); ++i)
+    for (int i = 0; i < m_summaryItems.size(); ++i) {
         m_summaryBox->insertWidget(i + 1, m_summaryItems.at(i));
+        m_summaryItems.at(i)->show();
+    }
 }
 
 // ---- structure ----

@@ -367,6 +367,7 @@ private Q_SLOTS:
         StudyCycleTopic t = topicOf(QStringLiteral("t"));
         QCOMPARE(StudyGroupDetailScreen::suggestedMinutes(t, 240), 30);
         t.targetSecondsWeek = 300 * 60;
+        t.sizeSeconds = 300 * 60;
         QCOMPARE(t.remainingMinutes(), 300);
         QCOMPARE(StudyGroupDetailScreen::suggestedMinutes(t, 240), 240);
         QCOMPARE(StudyGroupDetailScreen::suggestedMinutes(t, 120), 120);
