@@ -78,7 +78,10 @@ bool renderGroup(const QString &out, const QString &name, const QString &groupId
                                  .arg(size.width())
                                  .arg(size.height())
                                  .arg(tabs > 1 ? QStringLiteral("-tab%1").arg(tab) : QString());
-        const bool saved = navigator.grab().save(path);
+        // The screen itself: the route's entry transition draws a picture of it taken before it was laid out.
+        screen->resize(size);
+        settle();
+        const bool saved = screen->grab().save(path);
         std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
         ok = ok && saved;
     }

@@ -107,6 +107,8 @@ CycleButton *filterChip(const Responsive &r, const QString &label, bool selected
     style.paddingH = 12;
     style.textPx = 12.5;
     auto *chip = new CycleButton(r, label, 0, style, std::move(onTap));
+    // The row scrolls sideways: a chip keeps its whole label.
+    chip->setMinimumWidth(chip->sizeHint().width());
     ui::setAccessibleSelected(chip, selected);
     return chip;
 }
@@ -681,9 +683,15 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         chips->setWidgetResizable(true);
+        // The row lies on the page: no surface of its own.
+        QPalette clear = chips->palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        chips->setPalette(clear);
+        chips->viewport()->setPalette(clear);
         chips->viewport()->setAutoFillBackground(false);
-        chips->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
         auto *strip = new QWidget;
+        strip->setPalette(clear);
         strip->setAutoFillBackground(false);
         auto *chipRow = new QHBoxLayout(strip);
         chipRow->setContentsMargins(0, 0, 0, 0);
