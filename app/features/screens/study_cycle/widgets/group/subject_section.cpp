@@ -337,73 +337,35 @@ QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool 
 void SubjectSection::rebuildBody()
 {
     m_tilesMade = 0;
-    for (QWidget *w : std::as_const(m_extras)) {
-        w->hide();
-        w->deleteLater();
-    }
-    m_extras.clear();
-    while (m_bodyColumn->count() > 0)
-        delete m_bodyColumn->takeAt(0);
     m_body->setVisible(!m_input.folded);
     QHash<QString, QWidget *> oldTiles = std::move(m_tiles);
     QHash<QString, QWidget *> oldArchived = std::move(m_archivedTiles);
     m_tiles.clear();
     m_archivedTiles.clear();
-    const Responsive r(this);
-    const QColor color = groupui::groupColor(m_input.group.colorHex);
     const QList<StudyCycleTopic> visible = m_input.subject.visibleTopics();
     const QList<StudyCycleTopic> archived = m_input.subject.archivedTopics();
     const QString firstVisible = visible.isEmpty() ? QString() : visible.first().id;
+    const bool hasTopics = !visible.isEmpty() || !archived.isEmpty();
+    const bool archivedRow = m_input.filter == TopicFilter::all && !archived.isEmpty();
+
+    // First the tiles in their order, kept where nothing of theirs changed.
+    QList<QWidget *> order;
     if (!m_input.folded) {
-        if (!visible.isEmpty() || !archived.isEmpty()) {
+        if (hasTopics) {
             const QList<StudyCycleTopic> matching = matchingTopics(m_input.subject, m_input.filter);
             for (qsizetype i = 0; i < matching.size(); ++i) {
                 const StudyCycleTopic &t = matching.at(i);
                 QWidget *tile = tileFor(t, true, t.id != firstVisible, i == 0, i == matching.size() - 1, oldTiles);
                 m_tiles.insert(t.id, tile);
-                m_bodyColumn->addWidget(tile);
-                tile->show();
-            }
-        } else {
-            QWidget *empty = cycleText(r,
-                                       m_input.group.isList() ? QStringLiteral("Nenhum item ainda.")
-                                                              : QStringLiteral("Sem conteúdos: o ciclo estuda a matéria como um todo. Adicione conteúdos se quiser dividir."),
-                                       12.5, ui::FontWeight::Regular, kSectionGrey, 0);
-            m_extras.append(empty);
-            m_bodyColumn->addWidget(empty);
-        }
-        if (m_input.filter == TopicFilter::all && !archived.isEmpty()) {
-            CycleButtonStyle style;
-            style.foreground = kSectionGrey.color();
-            style.height = 34;
-            style.paddingH = 4;
-            const QPointer<SubjectSection> self(this);
-            auto *toggle = new CycleButton(r, QStringLiteral("Fora do ciclo · %1").arg(archived.size()),
-                                           m_archivedOpen ? groupui::glyph::ChevronDown : groupui::glyph::ChevronRight, style, [self] {
-                                               if (self)
-                                                   self->setArchivedOpen(!self->m_archivedOpen);
-                                           });
-
-            m_extras.append(toggle);
-            m_bodyColumn->addWidget(toggle, 0, Qt::AlignLeft);
-            if (m_archivedOpen) {
-                for (const StudyCycleTopic &t : archived) {
-                    QWidget *tile = tileFor(t, false, false, false, false, oldArchived);
-                    m_archivedTiles.insert(t.id, tile);
-                    m_bodyColumn->addWidget(tile);
-                    tile->show();
-                }
+                order.append(tile);
             }
         }
-        CycleButtonStyle add;
-        add.foreground = groupui::readable(color);
-        add.height = 36;
-        add.paddingH = 4;
-        const std::function<void()> onAdd = m_actions.onAddTopics;
-        auto *addButton = new CycleButton(r, QStringLiteral("Conteúdo"), groupui::glyph::Plus, add, onAdd);
-        addButton->setEnabled(!m_input.busy && bool(onAdd));
-        m_extras.append(addButton);
-        m_bodyColumn->addWidget(addButton, 0, Qt::AlignLeft);
+        if (archivedRow && m_archivedOpen) {
+            for (const StudyCycleTopic &t : archived) {
+                QWidget *tile = tileFor(t, false, false, false, false, oldArchived);
+                m_archivedTiles.insert(t.id, tile);
+            }
+        }
     }
     for (QWidget *w : std::as_const(oldTiles)) {
         w->hide();
@@ -413,6 +375,80 @@ void SubjectSection::rebuildBody()
         w->hide();
         w->deleteLater();
     }
+    // The rows around the tiles, described so that an unchanged body keeps its layout.
+    const QString extras = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                               .arg(m_input.folded)
+                               .arg(hasTopics)
+                               .arg(m_input.group.isList())
+                               .arg(archivedRow ? archived.size() : -1)
+                               .arg(m_archivedOpen)
+                               .arg(m_input.busy)
+                               .arg(m_input.group.colorHex);
+    QList<QWidget *> archivedOrder;
+    for (const StudyCycleTopic &t : archived)
+        if (QWidget *w = m_archivedTiles.value(t.id))
+            archivedOrder.append(w);
+    if (m_tilesMade == 0 && order == m_order && archivedOrder == m_archivedOrder && extras == m_extrasKey)
+        return;
+    m_order = order;
+    m_archivedOrder = archivedOrder;
+    m_extrasKey = extras;
+
+    for (QWidget *w : std::as_const(m_extras)) {
+        w->hide();
+        w->deleteLater();
+    }
+    m_extras.clear();
+    while (m_bodyColumn->count() > 0)
+        delete m_bodyColumn->takeAt(0);
+    if (m_input.folded)
+        return;
+    const Responsive r(this);
+    const QColor color = groupui::groupColor(m_input.group.colorHex);
+    for (QWidget *tile : std::as_const(order)) {
+        m_bodyColumn->addWidget(tile);
+        tile->show();
+    }
+    if (!hasTopics) {
+        QWidget *empty = cycleText(r,
+                                   m_input.group.isList() ? QStringLiteral("Nenhum item ainda.")
+                                                          : QStringLiteral("Sem conteúdos: o ciclo estuda a matéria como um todo. Adicione conteúdos se quiser dividir."),
+                                   12.5, ui::FontWeight::Regular, kSectionGrey, 0);
+        m_extras.append(empty);
+        m_bodyColumn->addWidget(empty);
+    }
+    if (archivedRow) {
+        CycleButtonStyle style;
+        style.foreground = kSectionGrey.color();
+        style.height = 34;
+        style.paddingH = 4;
+        const QPointer<SubjectSection> self(this);
+        auto *toggle = new CycleButton(r, QStringLiteral("Fora do ciclo · %1").arg(archived.size()),
+                                       m_archivedOpen ? groupui::glyph::ChevronDown : groupui::glyph::ChevronRight, style, [self] {
+                                           if (self)
+                                               self->setArchivedOpen(!self->m_archivedOpen);
+                                       });
+        m_extras.append(toggle);
+        m_bodyColumn->addWidget(toggle, 0, Qt::AlignLeft);
+        for (QWidget *tile : std::as_const(archivedOrder)) {
+            m_bodyColumn->addWidget(tile);
+            tile->show();
+        }
+    }
+    CycleButtonStyle add;
+    add.foreground = groupui::readable(color);
+    add.height = 36;
+    add.paddingH = 4;
+    const QPointer<SubjectSection> self(this);
+    auto *addButton = new CycleButton(r, QStringLiteral("Conteúdo"), groupui::glyph::Plus, add, [self] {
+        if (self && self->m_actions.onAddTopics) {
+            const std::function<void()> run = self->m_actions.onAddTopics;
+            run();
+        }
+    });
+    addButton->setEnabled(!m_input.busy);
+    m_extras.append(addButton);
+    m_bodyColumn->addWidget(addButton, 0, Qt::AlignLeft);
 }
 
 void SubjectSection::setArchivedOpen(bool open)

@@ -101,6 +101,9 @@ private:
     QHash<QString, QWidget *> m_tiles;         // trail tiles by topic id
     QHash<QString, QWidget *> m_archivedTiles; // the archived row's tiles
     QList<QWidget *> m_extras;                 // empty text, archived row, add button
+    QList<QWidget *> m_order;                  // the trail tiles as laid out
+    QList<QWidget *> m_archivedOrder;
+    QString m_extrasKey;
     bool m_archivedOpen = false;
     int m_tilesMade = 0;
 };
