@@ -63,7 +63,7 @@ QCoro::Task<bool> saveOrder(QPointer<StudyCycleController> cycle, bool subjects,
     co_return co_await cycle->reorderTopics(std::move(ids));
 }
 
-QString quoted(const QString &name)
+QString detailQuoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
@@ -212,7 +212,7 @@ QCoro::Task<> StudyGroupDetailScreen::archiveGroup(StudyCycleGroup g)
     options.iconColor = cyclehome::Orange.color();
     options.secondaryAction = DialogAction{QStringLiteral("Cancelar"), 0, DialogAction::returning(false)};
     DialogAction archive{QStringLiteral("Arquivar"), 0, DialogAction::returning(true)};
-    QString title = QStringLiteral("Arquivar ") + quoted(g.label) + QLatin1Char('?');
+    QString title = QStringLiteral("Arquivar ") + detailQuoted(g.label) + QLatin1Char('?');
     const std::optional<bool> yes =
         co_await CustomDialog::show<bool>(this, groupui::glyph::Archive, std::move(archive), std::move(title), std::move(options));
     if (!self || !self->shown() || yes != true || !cycle)
@@ -254,7 +254,7 @@ QCoro::Task<> StudyGroupDetailScreen::deleteGroup(StudyCycleGroup g)
     QPointer<StudyCycleController> cycle(m_cycle);
     const bool yes = co_await confirmDelete(
         QStringLiteral("Matérias, conteúdos e o tempo investido somem de vez. O histórico de semanas fechadas é preservado."),
-        QStringLiteral("Excluir ") + quoted(g.label) + QLatin1Char('?'));
+        QStringLiteral("Excluir ") + detailQuoted(g.label) + QLatin1Char('?'));
     if (!self || !self->shown() || !yes || !cycle)
         co_return;
     const bool ok = co_await cycle->deleteGroup(g.id);
@@ -300,7 +300,7 @@ QCoro::Task<> StudyGroupDetailScreen::deleteSubject(StudyCycleSubject s)
     QPointer<StudyGroupDetailScreen> self(this);
     QPointer<StudyCycleController> cycle(m_cycle);
     const bool yes = co_await confirmDelete(QStringLiteral("Os conteúdos dessa matéria e o tempo investido neles também somem."),
-                                            QStringLiteral("Excluir ") + quoted(s.name) + QLatin1Char('?'));
+                                            QStringLiteral("Excluir ") + detailQuoted(s.name) + QLatin1Char('?'));
     if (!self || !self->shown() || !yes || !cycle)
         co_return;
     const bool ok = co_await cycle->deleteSubject(s.id);
@@ -383,7 +383,7 @@ QCoro::Task<> StudyGroupDetailScreen::dismissHint(StudyCycleSubject s)
 
 QCoro::Task<> StudyGroupDetailScreen::onTopicAction(StudyCycleGroup g, StudyCycleSubject s, StudyCycleTopic t, TopicAction action)
 {
-    const QString name = quoted(t.name);
+    const QString name = detailQuoted(t.name);
     switch (action) {
     case TopicAction::manual: co_await markManual(g, s, t); break;
     case TopicAction::edit: co_await editTopic(g, s, t); break;
@@ -432,7 +432,7 @@ QCoro::Task<> StudyGroupDetailScreen::deleteTopic(StudyCycleTopic t)
     QPointer<StudyCycleController> cycle(m_cycle);
     const bool yes = co_await confirmDelete(
         QStringLiteral("O tempo investido nele some junto. Se só quer parar de estudar, use \"Tirar do ciclo\": guarda o histórico."),
-        QStringLiteral("Excluir ") + quoted(t.name) + QLatin1Char('?'));
+        QStringLiteral("Excluir ") + detailQuoted(t.name) + QLatin1Char('?'));
     if (!self || !self->shown() || !yes || !cycle)
         co_return;
     const bool ok = co_await cycle->deleteTopic(t.id);
@@ -455,7 +455,7 @@ QCoro::Task<> StudyGroupDetailScreen::moveTopicToTop(StudyCycleSubject s, StudyC
     }
     co_await refreshBlocksQuietly(self->m_blocks);
     if (self && self->shown())
-        AppMessage::success(self, quoted(t.name) + QStringLiteral(" agora é o primeiro."));
+        AppMessage::success(self, detailQuoted(t.name) + QStringLiteral(" agora é o primeiro."));
 }
 
 QCoro::Task<> StudyGroupDetailScreen::editTopic(StudyCycleGroup g, StudyCycleSubject s, StudyCycleTopic t)

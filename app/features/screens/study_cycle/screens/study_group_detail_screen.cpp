@@ -44,7 +44,7 @@ namespace {
 constexpr int kDetailMenuIcon = 16;
 constexpr int kSummaryGap = 14;
 constexpr int kStructureGap = 12;
-constexpr int kChipGap = 8;
+constexpr int kDetailChipGap = 8;
 constexpr int kPriorityMinMinutes = 5;
 constexpr int kPriorityMaxMinutes = 120;
 constexpr char kDetailMenuStyle[] =
@@ -695,7 +695,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         strip->setAutoFillBackground(false);
         auto *chipRow = new QHBoxLayout(strip);
         chipRow->setContentsMargins(0, 0, 0, 0);
-        chipRow->setSpacing(groupui::px(r.space(kChipGap)));
+        chipRow->setSpacing(groupui::px(r.space(kDetailChipGap)));
         for (const TopicFilter f : topicFilters()) {
             chipRow->addWidget(filterChip(r, topicFilterLabel(f), f == m_filter, color, [self, f] {
                 if (self)

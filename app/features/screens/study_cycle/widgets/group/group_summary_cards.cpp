@@ -24,7 +24,7 @@ namespace kelvra {
 namespace {
 
 constexpr qreal kSummaryRadius = 16;
-constexpr qreal kBarHeight = 6;
+constexpr qreal kCoverageBarHeight = 6;
 constexpr int kBarLabelWidth = 90;
 constexpr int kBarValueWidth = 36;
 constexpr double kBehindMargin = 0.05;
@@ -33,7 +33,7 @@ constexpr int kExamDaysUnknown = 99;
 constexpr ui::Rgba kSummaryTrack{0xFF2E2E2E};
 constexpr ui::Rgba kSummaryGrey{0xFF808080};
 
-int roundedPercent(double value)
+int coveragePercentValue(double value)
 {
     return int(std::lround(value * 100.0));
 }
@@ -73,7 +73,7 @@ public:
         name->setFixedWidth(groupui::px(r.space(kBarLabelWidth)));
         row->addWidget(name);
         m_track = new QWidget;
-        m_track->setFixedHeight(int(kBarHeight));
+        m_track->setFixedHeight(int(kCoverageBarHeight));
         m_track->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(m_track, 1, Qt::AlignVCenter);
         QWidget *figure = cycleText(r, cyclePercent(value), 12, ui::FontWeight::Bold, color);
@@ -167,7 +167,7 @@ private:
 
 QString cyclePercent(double value)
 {
-    return QString::number(roundedPercent(value)) + QLatin1Char('%');
+    return QString::number(coveragePercentValue(value)) + QLatin1Char('%');
 }
 
 std::optional<QString> phaseLine(const StudyCycleGroup &group)

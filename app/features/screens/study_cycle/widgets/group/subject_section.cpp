@@ -19,7 +19,7 @@ namespace kelvra {
 
 namespace {
 
-constexpr qreal kSectionRadius = 14;
+constexpr qreal kSubjectCardRadius = 14;
 constexpr int kSubjectMenuIcon = 16;
 constexpr ui::Rgba kSectionGrey{0xFF808080};
 constexpr char kSubjectMenuStyle[] =
@@ -28,7 +28,7 @@ constexpr char kSubjectMenuStyle[] =
     "QMenu::icon{padding-left:10px;}"
     "QMenu::item:selected{background:#3A3A3A;}";
 
-void paintSectionCard(QWidget *w, QColor border, qreal radius = kSectionRadius, std::optional<QColor> fill = cyclehome::PanelSurface.color())
+void paintSectionCard(QWidget *w, QColor border, qreal radius = kSubjectCardRadius, std::optional<QColor> fill = cyclehome::PanelSurface.color())
 {
     QPainter p(w);
     p.setRenderHint(QPainter::Antialiasing);
