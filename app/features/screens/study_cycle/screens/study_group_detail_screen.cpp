@@ -639,28 +639,63 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
     const bool busy = m_cycle && m_cycle->busy();
     const QColor color = groupui::groupColor(g.colorHex);
     const QPointer<StudyGroupDetailScreen> self(this);
-    dropItems(m_structureItems);
-    while (m_structureBox->count() > 0)
-        delete m_structureBox->takeAt(0);
+    const QList<StudyCycleSubject> subjects = g.subjects();
+    const bool anyHint = std::any_of(subjects.begin(), subjects.end(), [&](const StudyCycleSubject &s) {
+        return s.struggling && g.isActive && g.mode == StudyGroupMode::planejado;
+    });
+    // The header, the chips and the empty view stay while what they show stays; the
+    // column is laid out again only when its sequence of views changes.
+    const QString headKey = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(subjects.size() > 1)
+                                .arg(busy)
+                                .arg(int(m_filter))
+                                .arg(g.colorHex)
+                                .arg(!g.isList() && g.topicsCount() > 0)
+                                .arg(subjects.isEmpty());
+    const bool keepHead = !anyHint && !m_structureHints && headKey == m_structureHeadKey && !m_structureItems.isEmpty();
+    m_structureHeadKey = headKey;
+    m_structureHints = anyHint;
+    QList<QWidget *> desired;
+    if (keepHead) {
+        for (const QPointer<QWidget> &w : std::as_const(m_structureItems))
+            if (w)
+                desired.append(w);
+    } else {
+        dropItems(m_structureItems);
+    }
     m_structureBox->setSpacing(groupui::px(r.space(kStructureGap)));
     const auto add = [&](QWidget *w, bool keep = false) {
-        m_structureBox->addWidget(w);
+        desired.append(w);
         if (!keep)
             m_structureItems.append(w);
-        w->show();
     };
-    const QList<StudyCycleSubject> subjects = g.subjects();
+    const auto place = [&] {
+        QList<QWidget *> current;
+        for (int i = 0; i < m_structureBox->count(); ++i)
+            if (QWidget *w = m_structureBox->itemAt(i)->widget())
+                current.append(w);
+        if (current == desired)
+            return;
+        while (m_structureBox->count() > 0)
+            delete m_structureBox->takeAt(0);
+        for (QWidget *w : std::as_const(desired)) {
+            m_structureBox->addWidget(w);
+            w->show();
+        }
+    };
 
     // 1. Header row.
+    if (!keepHead) {
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(groupui::px(r.space(4)));
     row->addWidget(cycleText(r, QStringLiteral("Matérias e conteúdos"), 16, ui::FontWeight::Bold, cyclehome::White), 1);
     if (subjects.size() > 1) {
-        CycleButton *order = CycleButton::text(r, QStringLiteral("Ordenar"), cyclehome::Grey.color(), [self, g] {
+        CycleButton *order = CycleButton::text(r, QStringLiteral("Ordenar"), cyclehome::Grey.color(), [self] {
             if (self)
-                fireAndForget(self->reorderSubjects(g), "reorder subjects");
+                if (const std::optional<StudyCycleGroup> now = self->group())
+                    fireAndForget(self->reorderSubjects(*now), "reorder subjects");
         });
         order->setEnabled(!busy);
         row->addWidget(order);
@@ -668,9 +703,10 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
     CycleButtonStyle addStyle;
     addStyle.foreground = groupui::readable(color);
     addStyle.paddingH = 8;
-    auto *addSubjectButton = new CycleButton(r, QStringLiteral("Matéria"), groupui::glyph::Plus, addStyle, [self, g] {
+    auto *addSubjectButton = new CycleButton(r, QStringLiteral("Matéria"), groupui::glyph::Plus, addStyle, [self] {
         if (self)
-            fireAndForget(self->addSubject(g), "add subject");
+            if (const std::optional<StudyCycleGroup> now = self->group())
+                fireAndForget(self->addSubject(*now), "add subject");
     });
     addSubjectButton->setEnabled(!busy);
     row->addWidget(addSubjectButton);
@@ -708,17 +744,24 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         ui::enableBouncingScroll(chips);
         add(chips);
     }
+    if (subjects.isEmpty()) {
+        add(new EmptyStructure(r, color, [self] {
+            if (self)
+                if (const std::optional<StudyCycleGroup> now = self->group())
+                    fireAndForget(self->addSubject(*now), "add subject");
+        }));
+    }
+    } // the head
 
     // 3. No subject yet.
     if (subjects.isEmpty()) {
         for (const QPointer<SubjectSection> &s : std::as_const(m_sections))
-            if (s)
+            if (s) {
+                s->hide();
                 s->deleteLater();
+            }
         m_sections.clear();
-        add(new EmptyStructure(r, color, [self, g] {
-            if (self)
-                fireAndForget(self->addSubject(g), "add subject");
-        }));
+        place();
         return;
     }
 
@@ -797,6 +840,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
             s->hide();
             s->deleteLater();
         }
+    place();
 }
 
 // ---- the now card's table ----

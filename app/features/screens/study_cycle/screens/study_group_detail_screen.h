@@ -173,7 +173,9 @@ private:
     QPointer<DistributionPanel> m_distribution;
     QPointer<QWidget> m_structure;
     QVBoxLayout *m_structureBox = nullptr;
-    QList<QPointer<QWidget>> m_structureItems;
+    QList<QPointer<QWidget>> m_structureItems; // header, chips, empty view, hints
+    QString m_structureHeadKey;
+    bool m_structureHints = false;
     QHash<QString, QPointer<SubjectSection>> m_sections;
 };
 
