@@ -613,12 +613,21 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
             auto *panel = new DistributionPanel(m_cycle, state, g.id, blocks);
             m_distribution = panel;
             m_distributionPanel = new CollapsiblePanel(r, groupui::glyph::PieChart, QStringLiteral("Como o tempo se divide"), subtitle, panel, false);
+            // A folded panel takes the latest figures when it opens.
+            m_distributionPanel->onToggled = [self](bool open) {
+                if (!open || !self || !self->m_distribution || !self->m_cycle || !self->m_blocks || !self->m_cycle->state())
+                    return;
+                const StudyCycleRoundBlocksPtr now = self->m_blocks->roundBlocks();
+                self->m_distribution->setData(self->m_cycle->state(), now ? now->blocks : QList<StudyBlock>{});
+            };
             m_summaryBox->addWidget(m_distributionPanel);
         } else {
-            if (m_distribution)
+            if (m_distribution && m_distributionPanel->isOpen())
                 m_distribution->setData(state, blocks);
-            m_distributionPanel->setSubtitle(subtitle);
+            if (m_distributionSubtitle != subtitle)
+                m_distributionPanel->setSubtitle(subtitle);
         }
+        m_distributionSubtitle = subtitle;
         m_distributionPanel->show();
     } else if (m_distributionPanel) {
         m_distributionPanel->hide();

@@ -171,6 +171,7 @@ private:
     HeroInputs m_heroInputs;
     QPointer<CollapsiblePanel> m_distributionPanel;
     QPointer<DistributionPanel> m_distribution;
+    QString m_distributionSubtitle;
     QPointer<QWidget> m_structure;
     QVBoxLayout *m_structureBox = nullptr;
     QList<QPointer<QWidget>> m_structureItems; // header, chips, empty view, hints

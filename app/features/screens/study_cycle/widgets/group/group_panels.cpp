@@ -114,6 +114,10 @@ void CollapsiblePanel::toggle()
         if (chevron)
             chevron->update();
     }, m_open ? 0.5 : 0.0, kTurn, options);
+    if (onToggled) {
+        const std::function<void(bool)> told = onToggled;
+        told(m_open);
+    }
 }
 
 void CollapsiblePanel::setContent(QWidget *content)

@@ -14,6 +14,7 @@
 #include "platform/ui/pressable.h"
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -37,6 +38,8 @@ public:
     // A new content in place of the old, the open flag kept.
     void setContent(QWidget *content);
     void setSubtitle(const QString &subtitle);
+    // Told after each toggle with the new open flag.
+    std::function<void(bool open)> onToggled;
 
 private:
     QWidget *m_header = nullptr;
