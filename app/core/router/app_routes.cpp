@@ -27,6 +27,7 @@
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/study_cycle/screens/study_cycle_screen.h"
+#include "features/screens/study_cycle/screens/study_group_detail_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
 #include "features/screens/timer/history/screens/history_screen.h"
 #include "features/screens/timer/screens/timer_screen.h"
@@ -287,7 +288,10 @@ std::vector<Route> appRoutes()
                          return QStringList{QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(s.queryParameter("range"))),
                                             QStringLiteral("grupo: ") + s.queryParameter("group")};
                      })},
-                    {.path = ":groupId", .builder = screen("StudyGroupDetailScreen", "Grupo de estudo", param("grupo", "groupId"))}}},
+                    {.path = ":groupId", .builder = [](const RouteState &s) -> QWidget * {
+                         return new SafeBackGuard(new StudyGroupDetailScreen(s.pathParameter(QStringLiteral("groupId"))),
+                                                  QStringLiteral("/hoje"));
+                     }}}},
         {.path = "/questions", .builder = bank(std::nullopt),
          .routes = {{.path = ":id", .builder = [](const RouteState &s) -> QWidget * {
                          return guarded(new QuestionDetailScreen(s.pathParameter(QStringLiteral("id"))));

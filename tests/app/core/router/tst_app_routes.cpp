@@ -1,6 +1,7 @@
 #include "core/router/app_router.h"
 #include "core/router/app_routes.h"
 #include "core/router/placeholder_screen.h"
+#include "features/screens/study_cycle/screens/study_group_detail_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/maintenance/maintenance_screen.h"
 #include "core/services/maintenance_feature.h"
@@ -80,6 +81,9 @@ Built build(const QString &location, const QVariant &extra = {})
         b.screen = QStringLiteral("MaintenanceScreen");
         const auto f = maintenance->feature();
         b.args = {QStringLiteral("recurso: ") + (f ? maintenanceFeatureKey(*f) : QStringLiteral("todos"))};
+    } else if (auto *group = qobject_cast<StudyGroupDetailScreen *>(inner)) {
+        b.screen = QStringLiteral("StudyGroupDetailScreen");
+        b.args = {QStringLiteral("grupo: ") + group->groupId()};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();

@@ -1,0 +1,150 @@
+#pragma once
+// The pieces of the group detail's structure column:
+//   TopicFilter         the chips' filter of the topics ("Todos" … "Dominados");
+//   SubjectSection      one subject's card: a header that folds it (chevron, name, the
+//                       weight badge of a planned group, the summary line, the subject
+//                       menu), then its topic trail, the "Fora do ciclo · n" row of its
+//                       archived topics and the "Conteúdo" button;
+//   SubjectWeightBadge  "P6" in the group colour;
+//   StruggleHint        the offer to raise a struggling subject's difficulty;
+//   EmptyStructure      the first step of a group without subjects.
+// A section keeps its tiles across setData: a topic whose record and place did not change
+// keeps its tile (only its trail ends, busy flag and actions are brought up to date), so a
+// change of one topic rebuilds one tile.
+
+#include "core/utils/responsive.h"
+#include "features/screens/study_cycle/models/study_commitment.h"
+#include "features/screens/study_cycle/models/study_cycle_group.h"
+#include "features/screens/study_cycle/widgets/group/topic_tile.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace kelvra {
+
+enum class TopicFilter { all, round, progress, outOfScope, weak, mastered };
+
+[[nodiscard]] QList<TopicFilter> topicFilters();
+[[nodiscard]] QString topicFilterLabel(TopicFilter filter);
+[[nodiscard]] bool topicFilterMatches(TopicFilter filter, const StudyCycleTopic &topic);
+
+enum class SubjectMenuItem { add, commit, order, edit, remove };
+struct SubjectMenuRow {
+    SubjectMenuItem item;
+    QString label;
+    char32_t icon = 0;
+};
+[[nodiscard]] QList<SubjectMenuRow> subjectMenuRows(const StudyCycleGroup &group, const StudyCycleSubject &subject);
+
+struct SubjectSectionActions {
+    std::function<void()> onToggleFold;
+    std::function<void()> onAddTopics;
+    std::function<void()> onEditSubject;
+    std::function<void()> onDeleteSubject;
+    std::function<void()> onReorderTopics;
+    std::function<void()> onCommitments;
+    std::function<void(StudyCycleTopic)> onStudy;
+    std::function<void(StudyCycleTopic, TopicAction)> onTopicAction;
+    std::function<void(StudyCycleTopic, bool)> onListToggle;
+};
+
+struct SubjectSectionInput {
+    StudyCycleGroup group;
+    StudyCycleSubject subject;
+    TopicFilter filter = TopicFilter::all;
+    QList<StudyCommitment> commitments;
+    bool folded = false;
+    bool busy = false;
+};
+
+class SubjectSection : public QWidget {
+    Q_OBJECT
+public:
+    SubjectSection(const Responsive &r, SubjectSectionInput input, SubjectSectionActions actions, QWidget *parent = nullptr);
+
+    // The topics shown under the filter, in server order.
+    [[nodiscard]] static QList<StudyCycleTopic> matchingTopics(const StudyCycleSubject &subject, TopicFilter filter);
+    // Whether the section is drawn at all under the filter.
+    [[nodiscard]] static bool drawn(const StudyCycleSubject &subject, TopicFilter filter);
+    // The summary line with the commitments' count.
+    [[nodiscard]] static QString subtitle(const StudyCycleGroup &group, const StudyCycleSubject &subject, int commitments);
+
+    void setData(SubjectSectionInput input, SubjectSectionActions actions);
+    [[nodiscard]] const SubjectSectionInput &input() const { return m_input; }
+    [[nodiscard]] QWidget *header() const { return m_header; }
+    [[nodiscard]] QMenu *makeMenu(QWidget *parent);
+    [[nodiscard]] QList<TopicTile *> topicTiles() const;
+    [[nodiscard]] QList<ListItemTile *> listTiles() const;
+    [[nodiscard]] bool archivedOpen() const { return m_archivedOpen; }
+    void setArchivedOpen(bool open);
+    // How many tiles the last setData made anew.
+    [[nodiscard]] int tilesMade() const { return m_tilesMade; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuildHeader();
+    void rebuildBody();
+    QWidget *tileFor(const StudyCycleTopic &topic, bool trail, bool mayMoveToTop, bool isFirst, bool isLast, QHash<QString, QWidget *> &old);
+
+    SubjectSectionInput m_input;
+    SubjectSectionActions m_actions;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_header = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyColumn = nullptr;
+    QHash<QString, QWidget *> m_tiles;         // trail tiles by topic id
+    QHash<QString, QWidget *> m_archivedTiles; // the archived row's tiles
+    QList<QWidget *> m_extras;                 // empty text, archived row, add button
+    QList<QWidget *> m_order;                  // the trail tiles as laid out
+    QList<QWidget *> m_archivedOrder;
+    QString m_extrasKey;
+    bool m_archivedOpen = false;
+    int m_tilesMade = 0;
+};
+
+class SubjectWeightBadge : public QWidget {
+    Q_OBJECT
+public:
+    SubjectWeightBadge(const Responsive &r, int weight, QColor color, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    QFont m_font;
+};
+
+class StruggleHint : public QWidget {
+    Q_OBJECT
+public:
+    StruggleHint(const Responsive &r, const StudyCycleSubject &subject, QColor color, bool busy, std::function<void()> onRaise,
+                 std::function<void()> onDismiss, QWidget *parent = nullptr);
+
+    [[nodiscard]] static int nextDifficulty(const StudyCycleSubject &subject);
+    [[nodiscard]] static QString text(const StudyCycleSubject &subject);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+class EmptyStructure : public QWidget {
+    Q_OBJECT
+public:
+    EmptyStructure(const Responsive &r, QColor color, std::function<void()> onAddSubject, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+} // namespace kelvra
