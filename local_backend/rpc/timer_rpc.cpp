@@ -15,6 +15,7 @@
 #include "local_backend/rpc/focus_seed.h"
 #include "local_backend/rpc/timer_analytics.h"
 #include "local_backend/rpc/timer_session_rules.h"
+#include "local_backend/rpc/timer_weekly_ranking.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -207,6 +208,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
     catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
     catalogue.addTestControl(QStringLiteral("timer_sessions"), insertTimerSessions);
     registerFocusAchievementCounters();
+    registerTimerWeeklyRankingRpc(catalogue);
 }
 
 } // namespace kelvra::backend
