@@ -66,7 +66,8 @@ constexpr char kWeeklyFocusSeedSetting[] = "weekly_focus_seed_topped_up";
 quint32 weeklyFocusDraw(const QString &uid, const QDate &day)
 {
     quint32 h = 2166136261u;
-    for (const QChar c : uid + day.toString(Qt::ISODate))
+    const QString text = uid + day.toString(Qt::ISODate);
+    for (const QChar c : text)
         h = (h ^ c.unicode()) * 16777619u;
     return h;
 }
