@@ -577,6 +577,7 @@ void TimerWeeklyRankingSheet::build()
     column->setSpacing(8);
     m_goal->setParent(rail);
     column->addWidget(m_goal);
+    m_goal->show();
     column->addWidget(new DesktopDialogSection(QStringLiteral("Ranking")));
     DesktopDialogOptionConfig est;
     est.icon = kWsPin;

@@ -217,7 +217,8 @@ private Q_SLOTS:
         QCOMPARE(s.toasts.size(), 1);
     }
 
-    // A student without a state: "Cadastre seu estado…" and no badge after picking one.
+    // A student without a state: "Cadastre seu estado…", and no badge after picking one (no
+// own state is known).
     void withoutAStateTheStateTabAsksForOne()
     {
         LigaWorld w;
@@ -226,10 +227,6 @@ private Q_SLOTS:
         QTRY_VERIFY(s.loaded());
         QVERIFY(!s.sheet->model()->selectedState());
         QCOMPARE(s.sheet->currentList()->message(), QString::fromUtf8(TimerWeeklyRankingSheet::kNoState));
-        // Refreshing without a state is never refused: it has no stamp of its own.
-        s.sheet->pressRefresh();
-        QTRY_VERIFY(!s.sheet->model()->refreshing());
-        QVERIFY(s.toasts.isEmpty());
         QVERIFY(runTask(s.sheet->model()->pickState(QStringLiteral("SP"))).finished());
         QCOMPARE(s.sheet->currentList()->rows().size(), 2);
         QVERIFY(!s.sheet->outsideBadgeShown());

@@ -469,7 +469,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.asked.size(), 1);
         QVERIFY2(dialog.asked.front().suggestedName.startsWith(QStringLiteral("kelvra_carta_")),
                  qPrintable(dialog.asked.front().suggestedName));
-        saveSnapshot(&window, QStringLiteral("player_card_screen_390x844"));
+        for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
+            window.resize(size);
+            screen->setGeometry(window.rect());
+            QCoreApplication::processEvents();
+            saveSnapshot(&window, QStringLiteral("player_card_screen_%1x%2").arg(size.width()).arg(size.height()));
+        }
     }
 
     // The card in each skin, at rest and mid-entrance, for a person to look at.
