@@ -92,6 +92,7 @@ public:
         setAccessibleName(QStringLiteral("Atualizar"));
         setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     }
+    [[nodiscard]] QSize sizeHint() const override { return {40, 40}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -578,6 +579,7 @@ void TimerWeeklyRankingSheet::build()
     m_goal->setParent(rail);
     column->addWidget(m_goal);
     m_goal->show();
+    column->addSpacing(8);
     column->addWidget(new DesktopDialogSection(QStringLiteral("Ranking")));
     DesktopDialogOptionConfig est;
     est.icon = kWsPin;

@@ -117,6 +117,7 @@ private Q_SLOTS:
         const QString carioca = w.session.signUp(LocalSession::email("carioca"));
         QVERIFY(w.credit(carioca, 10, QStringLiteral("carioca"), QStringLiteral("RJ")));
         QVERIFY(focus(w, carioca, 600));
+        QVERIFY(w.session.signIn(LocalSession::email("estudante")));
 
         const auto national = board(kNacional);
         QVERIFY(national);
@@ -154,7 +155,9 @@ private Q_SLOTS:
         QVERIFY(startRace(w));
         QVERIFY(!board(scope, state.isEmpty() ? std::nullopt : std::optional<QString>(state)));
         CacheService cache;
-        for (const QString &key : runTask(cache.getAllKeys()).value())
+        auto keys = runTask(cache.getAllKeys());
+        QVERIFY(keys.finished() && !keys.failed());
+        for (const QString &key : keys.value())
             QVERIFY2(!key.startsWith(QStringLiteral("cache_timer_weekly")), qPrintable(key));
     }
 

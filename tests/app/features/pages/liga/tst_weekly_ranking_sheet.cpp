@@ -67,7 +67,7 @@ struct SheetWindow {
         sheet->setGeometry(dialog ? QRect(QPoint((size.width() - std::min(hint.width(), size.width())) / 2, 40),
                                           QSize(std::min(hint.width(), size.width()), hint.height()))
                                   : QRect(QPoint(0, size.height() - hint.height()), QSize(size.width(), hint.height())));
-        sheet->show();
+        sheet->QWidget::show();
     }
     bool loaded() const { return sheet && !sheet->model()->nationalLoading() && !sheet->model()->stateLoading(); }
 };

@@ -5,6 +5,7 @@
 // the save seam.
 
 #include "core/user/models/user_profile.h"
+#include "core/widgets/glow_card.h"
 #include "features/user/profile/player_card/card_backdrop_painter.h"
 #include "features/user/profile/player_card/card_highlight.h"
 #include "features/user/profile/player_card/card_pack_entry.h"
