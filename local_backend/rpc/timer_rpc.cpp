@@ -63,9 +63,11 @@ TableSpec focusClosedTable(const char *name, std::vector<ColumnSpec> columns, QS
     return t;
 }
 
+// timer_sessions_week covers the weekly focus sums: a board reads the week's rows from the index alone.
 constexpr char kTimerIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS timer_sessions_user_start ON timer_sessions(user_id, started_at);
 CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
+CREATE INDEX IF NOT EXISTS timer_sessions_week ON timer_sessions(started_at, user_id, duration_seconds, activity_type, saved_at);
 )SQL";
 
 // Test control: one session row as an upload would store it. Body: "user_id", "started_at"

@@ -159,12 +159,13 @@ Json board(Database &db, const QDateTime &weekStart, const std::optional<QString
         "WITH %1, totals AS (SELECT user_id, sum(duration_seconds) AS seconds, max(saved_at) AS reached FROM timer_sessions "
         "WHERE started_at >= ? AND started_at < ? AND duration_seconds > 0 AND activity_type NOT IN ('pausa', 'descanso') "
         "GROUP BY user_id), "
-        "ranked AS (SELECT t.user_id, t.seconds, ROW_NUMBER() OVER (ORDER BY t.seconds DESC, t.reached ASC, t.user_id ASC) "
+        "ranked AS (SELECT t.user_id, t.seconds, f.show_name, f.show_state, "
+        "ROW_NUMBER() OVER (ORDER BY t.seconds DESC, t.reached ASC, t.user_id ASC) "
         "AS position FROM totals t JOIN faces f ON f.user_id = t.user_id JOIN user_profiles p ON p.user_id = t.user_id "
         "WHERE f.ranked AND %2) "
         "SELECT r.position, r.seconds, r.user_id, p.name, p.username, p.avatar_url, p.current_streak, p.state_code, "
-        "f.show_name, f.show_state%3 FROM ranked r JOIN user_profiles p ON p.user_id = r.user_id "
-        "JOIN faces f ON f.user_id = r.user_id%4 WHERE r.position <= ? OR r.user_id = ? ORDER BY r.position")
+        "r.show_name, r.show_state%3 FROM ranked r JOIN user_profiles p ON p.user_id = r.user_id"
+        "%4 WHERE r.position <= ? OR r.user_id = ? ORDER BY r.position")
         .arg(publicFacesCte(db), where,
              styles ? QStringLiteral(", coalesce(s.name_style, 'none') AS name_style, coalesce(s.name_speed, 'normal') AS name_speed")
                     : QString(),
