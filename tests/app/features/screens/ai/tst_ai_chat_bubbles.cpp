@@ -13,6 +13,7 @@
 #include "features/screens/ai/widgets/chat_bubble_actions.h"
 #include "features/screens/ai/widgets/chat_user_bubble.h"
 #include "features/screens/study_cycle/widgets/study_cycle_plan_sheet.h"
+#include "core/widgets/full_screen_zoom_image_bytes.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/system/clipboard.h"
@@ -31,6 +32,7 @@
 #include <QBuffer>
 #include <QEnterEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace kelvra;
@@ -230,6 +232,7 @@ private Q_SLOTS:
     void composition();
     void userPicturesAndChipsStackWithTheirGaps();
     void userTextStaysTypedWithinItsShare();
+    void aPictureOpensFullScreenAfterItsDelay();
     void hoverRowAndCopiedState();
     void aFailedCopySaysSo();
     void longPressMenuOnCompactOnly();
@@ -346,6 +349,52 @@ void TestAiChatBubbles::userTextStaysTypedWithinItsShare()
     QVERIFY(text->width() > 1000);
     QCOMPARE(text->geometry().right() + 1, bubble->userBubble()->width());
     QCOMPARE(text->geometry().top(), bubble->userBubble()->thumbs().first()->geometry().bottom() + 1 + AiUserBubble::kGap);
+}
+
+void TestAiChatBubbles::aPictureOpensFullScreenAfterItsDelay()
+{
+    test::ManualTimers timers;
+    ChatMessage m = message(QStringLiteral("user pictures"));
+    ChatBubbleInputs in;
+    in.timers = &timers;
+    Router router(RouterConfig{.routes = {{.path = "/ai-chat",
+                                           .builder = [&](const RouteState &) -> QWidget * {
+                                               auto *page = new QWidget;
+                                               auto *field = new QLineEdit(page);
+                                               field->setObjectName(QStringLiteral("field"));
+                                               auto *bubble = new ChatBubble(m, in, page);
+                                               bubble->setGeometry(0, 40, 390, bubble->heightForWidth(390));
+                                               return page;
+                                           }}},
+                               .initialLocation = QStringLiteral("/ai-chat")});
+    Navigator nav(&router);
+    nav.resize(390, 844);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    nav.activateWindow();
+    auto *field = nav.findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    const QList<AiMessageImageThumb *> thumbs = nav.findChildren<AiMessageImageThumb *>();
+    QCOMPARE(thumbs.size(), 2);
+    QWidget *page = router.topWidget();
+    // The focus goes at once; the page waits 50 ms.
+    QTest::mouseClick(thumbs[1], Qt::LeftButton);
+    QVERIFY(!field->hasFocus());
+    timers.advance(AiMessageImageThumb::kOpenDelay.count() - 1);
+    QCOMPARE(router.topWidget(), page);
+    timers.advance(1);
+    QTRY_VERIFY(qobject_cast<FullScreenZoomImageBytes *>(router.topWidget()));
+    QCOMPARE(qobject_cast<FullScreenZoomImageBytes *>(router.topWidget())->heroTag(), thumbs[1]->heroTag());
+    static_cast<FullScreenZoomImage *>(router.topWidget())->closeScreen();
+    ui::AnimationDriver::instance().finishAll();
+    QTRY_COMPARE(router.topWidget(), page);
+    // A bubble rebuilt (its thumbnail gone) before the delay opens nothing.
+    QTest::mouseClick(thumbs[0], Qt::LeftButton);
+    delete nav.findChild<ChatBubble *>();
+    timers.advance(AiMessageImageThumb::kOpenDelay.count());
+    QApplication::processEvents();
+    QCOMPARE(router.topWidget(), page);
 }
 
 void TestAiChatBubbles::hoverRowAndCopiedState()

@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeZone>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -76,7 +75,7 @@ struct Window {
 
 QDateTime localAt(int hour, int minute)
 {
-    return QDateTime(QDate(2026, 3, 10), QTime(hour, minute), QTimeZone::LocalTime).toUTC();
+    return QDateTime(QDate(2026, 3, 10), QTime(hour, minute), Qt::LocalTime).toUTC();
 }
 
 } // namespace
