@@ -49,6 +49,7 @@ class AiQualityCheckSlot : public QWidget {
 public:
     AiQualityCheckSlot(bool checked, QWidget *parent = nullptr) : QWidget(parent), m_checked(checked)
     {
+        setObjectName(QStringLiteral("AiQualityCheckSlot"));
         setFixedSize(AiQualitySelector::kCheckSlot, AiQualitySelector::kCheckSlot);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         if (checked)
@@ -125,6 +126,8 @@ void AiQualityAppBarAnchor::paintEvent(QPaintEvent *)
                                                   QSize(kBarSparkle, kBarSparkle), ui::color::Gold, devicePixelRatioF());
     if (!sparkle.isNull())
         p.drawPixmap(QPointF(x, mid - kBarSparkle / 2.0), sparkle);
+    else // without the packed artwork, the sparkle glyph of the chat's icon table
+        ui::IconGlyph::of(ai_icon::Sparkle, kBarSparkle, ui::color::Gold).paint(p, QRectF(x, mid - kBarSparkle / 2.0, kBarSparkle, kBarSparkle));
     x += kBarSparkle + kBarGap;
     const QFont brandFont = ui::font(kBarBrand);
     const qreal brandWidth = QFontMetricsF(brandFont).horizontalAdvance(brandName());

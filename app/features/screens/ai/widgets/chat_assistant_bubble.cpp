@@ -1,6 +1,7 @@
 #include "features/screens/ai/widgets/chat_assistant_bubble.h"
 
 #include "core/app/app_paths.h"
+#include "features/screens/ai/widgets/ai_chat_icons.h"
 #include "features/screens/ai/widgets/ai_markdown_content.h"
 #include "features/screens/ai/widgets/ai_permission_card.h"
 #include "features/screens/ai/widgets/ai_process_timeline.h"
@@ -96,8 +97,11 @@ void AiAvatar::paintEvent(QPaintEvent *)
     }
     const QPixmap icon = ui::TintedSvg::pixmap(AppPaths::asset(QStringLiteral("icons/sparkles.svg")),
                                                QSize(kAvatarIcon, kAvatarIcon), ui::color::TextPrimary, devicePixelRatioF());
+    const QRectF iconBox(r.center().x() - kAvatarIcon / 2.0, r.center().y() - kAvatarIcon / 2.0, kAvatarIcon, kAvatarIcon);
     if (!icon.isNull())
-        p.drawPixmap(QPointF(r.center().x() - kAvatarIcon / 2.0, r.center().y() - kAvatarIcon / 2.0), icon);
+        p.drawPixmap(iconBox.topLeft(), icon);
+    else // without the packed artwork, the sparkle glyph of the chat's icon table
+        ui::IconGlyph::of(ai_icon::Sparkle, kAvatarIcon, ui::color::TextPrimary).paint(p, iconBox);
 }
 
 bool AiAssistantBubble::canCopy(const ChatMessage &message)
@@ -217,6 +221,10 @@ bool AiAssistantBubble::updateInPlace(const ChatMessage &message)
         m_timeline->setInput(timelineInput(message));
     if (m_content)
         m_content->setText(message.content);
+    // A child's size change reaches only its parent's top layout: the column's own cache
+    // of heights for widths is dropped here.
+    m_column->invalidate();
+    updateGeometry();
     return true;
 }
 

@@ -120,10 +120,12 @@ void ChatBubble::build()
     if (m_message.role == ChatRole::user) {
         m_user = new AiUserBubble(m_message, timers(), this);
         m_box->addWidget(m_user);
+        m_user->show(); // at once: a layout counts a child that waits for its show as empty
         return;
     }
     m_assistant = new AiAssistantBubble(m_message, m_inputs, m_layout, this);
     m_box->addWidget(m_assistant);
+    m_assistant->show();
     if (AiAssistantBubble::canCopy(m_message) && !isWide(m_layout)) {
         const QPointer<ChatBubble> self(this);
         m_longPress = std::make_unique<ChatBubbleLongPress>(m_assistant, timers(), [self] {
@@ -138,6 +140,7 @@ void ChatBubble::setMessage(ChatMessage message, ChatBubbleInputs inputs)
     m_inputs = std::move(inputs);
     if (m_assistant && message.role == ChatRole::assistant && m_assistant->updateInPlace(message)) {
         m_message = std::move(message);
+        m_box->invalidate();
         updateGeometry();
         return;
     }

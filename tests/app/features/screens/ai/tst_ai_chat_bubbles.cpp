@@ -185,7 +185,9 @@ struct Host {
         const int w = window.width() - 32;
         view->setGeometry(16, 16, w, view->heightForWidth(w));
         view->show();
-        QApplication::processEvents();
+        // Each nested layout settles on its own posted request: a few turns of the loop.
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
     }
 };
 
@@ -307,6 +309,8 @@ void TestAiChatBubbles::composition()
     QCOMPARE(names, pieces);
     QCOMPARE(bubble->hasLongPressMenu(), longPress);
     if (AiAssistantBubble *a = bubble->assistantBubble()) {
+        for (QWidget *piece : a->pieces())
+            QVERIFY2(piece->isVisible() && piece->height() > 0, qPrintable(nameOf(piece))); // each takes its space
         QCOMPARE(a->avatar()->isProcessing(), bubble->message().isProcessing);
         QVERIFY(a->avatar()->geometry().top() >= AiAvatar::kTopOffset);
     }
@@ -425,12 +429,16 @@ void TestAiChatBubbles::hoverRowAndCopiedState()
     enter(row);
     QCOMPARE(row->copyAction()->label(), QStringLiteral("Copiar"));
 
+    // A new window, with no toast over the row.
+    Host other(1440, 900);
     int reports = 0;
     ChatBubbleInputs in = inputs(QString());
     in.onReport = [&reports] { ++reports; };
+    bubble = other.hold(message(QStringLiteral("finished")), inputs(QString()));
     bubble->setMessage(message(QStringLiteral("finished")), in);
-    host.fit(bubble);
+    other.fit(bubble);
     AiHoverActions *again = bubble->assistantBubble()->hoverActions();
+    enter(again);
     QTest::mouseClick(again->reportAction(), Qt::LeftButton);
     QCOMPARE(reports, 1);
     bubble->setMessage(message(QStringLiteral("finished")), inputs(QString()));
@@ -494,27 +502,25 @@ void TestAiChatBubbles::longPressMenuOnCompactOnly()
         QTRY_VERIFY(openMenus(&host.window).isEmpty());
 
         // Without a report action the menu has the copy row only; a press that moves
-        // away is a drag, not a long press.
-        bubble->setMessage(message(QStringLiteral("finished")), [&] {
-            ChatBubbleInputs plain = inputs(QString());
-            plain.timers = &timers;
-            return plain;
-        }());
-        host.fit(bubble);
+        // away is a drag, not a long press. (A new window: no toast over the text.)
+        Host other(width);
+        ChatBubbleInputs plain = inputs(QString());
+        plain.timers = &timers;
+        bubble = other.hold(message(QStringLiteral("finished")), plain);
         text = bubble->assistantBubble()->content();
         QTest::mousePress(text, Qt::LeftButton, {}, QPoint(20, 10));
         QTest::mouseMove(text, QPoint(60, 14));
         timers.advance(ChatBubble::kLongPress.count());
-        QVERIFY(openMenus(&host.window).isEmpty());
+        QVERIFY(openMenus(&other.window).isEmpty());
         QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(60, 14));
         QTest::mousePress(text, Qt::LeftButton, {}, QPoint(20, 10));
         timers.advance(ChatBubble::kLongPress.count());
-        QTRY_COMPARE(openMenus(&host.window).size(), 1);
-        QCOMPARE(itemLabels(openMenus(&host.window).first()), QStringList{QStringLiteral("Copiar resposta")});
+        QTRY_COMPARE(openMenus(&other.window).size(), 1);
+        QCOMPARE(itemLabels(openMenus(&other.window).first()), QStringList{QStringLiteral("Copiar resposta")});
         QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(20, 10));
-        QTest::keyClick(openMenus(&host.window).first(), Qt::Key_Escape);
+        QTest::mouseClick(openMenus(&other.window).first(), Qt::LeftButton, {}, QPoint(2, 2)); // outside the card
         ui::AnimationDriver::instance().finishAll();
-        QTRY_VERIFY(openMenus(&host.window).isEmpty());
+        QTRY_VERIFY(openMenus(&other.window).isEmpty());
         haptics.clicks = 0;
     }
 }

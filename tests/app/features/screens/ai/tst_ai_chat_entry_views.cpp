@@ -176,9 +176,10 @@ void TestAiChatEntryViews::selectorStoresANewLevel()
         labels << item->spec().label;
         if (item->spec().selected)
             selected << item->spec().label;
-        QVERIFY(item->spec().leading);
-        QCOMPARE(item->spec().leading->width(), AiQualitySelector::kCheckSlot);
-        if (!item->spec().leading->accessibleName().isEmpty())
+        auto *slot = item->findChild<QWidget *>(QStringLiteral("AiQualityCheckSlot"));
+        QVERIFY(slot);
+        QCOMPARE(slot->width(), AiQualitySelector::kCheckSlot);
+        if (!slot->accessibleName().isEmpty())
             checked << item->spec().label;
     }
     QCOMPARE(labels, (QStringList{QStringLiteral("Auto"), QStringLiteral("Rápido"), QStringLiteral("Equilibrado"),
@@ -212,6 +213,8 @@ void TestAiChatEntryViews::selectorIgnoresTheSameLevelAndDismissal()
     auto *selector = new AiQualitySelector(c.get(), AiQualitySelectorVariant::appBar, &w.window);
     selector->setGeometry(QRect(QPoint(56, 12), selector->sizeHint()));
     w.show();
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
     QSignalSpy changes(c.get(), &AiChatController::changed);
 
     enum class How { sameLevel, escape, outside };
@@ -225,8 +228,10 @@ void TestAiChatEntryViews::selectorIgnoresTheSameLevelAndDismissal()
         ui::ModalRoute *route = openDropdowns(&w.window).first();
         if (how == How::sameLevel)
             QTest::mouseClick(itemNamed(route, QStringLiteral("Auto")), Qt::LeftButton);
-        else if (how == How::escape)
+        else if (how == How::escape) {
+            QTRY_VERIFY(route->hasFocus());
             QTest::keyClick(route, Qt::Key_Escape);
+        }
         else
             QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(380, 800));
         QTRY_VERIFY(done);
@@ -317,6 +322,10 @@ void TestAiChatEntryViews::columnsSwitchAtTheLine()
     const QRect column = empty->column()->geometry();
     QVERIFY(column.width() <= ChatEmptyState::kMaxColumn);
     const int side = wide ? 24 : 16;
+    // Centred, at most 720, inside the side margins.
+    const int page = empty->scrollArea()->viewport()->width();
+    QVERIFY(std::abs(column.left() - (page - column.right() - 1)) <= 1);
+    QCOMPARE(column.width(), std::min(ChatEmptyState::kMaxColumn, page - 2 * side));
     if (wide) {
         // Two by two, 12 apart both ways, each (width − 12) / 2.
         QCOMPARE(tiles[0]->y(), tiles[1]->y());
@@ -324,17 +333,12 @@ void TestAiChatEntryViews::columnsSwitchAtTheLine()
         QCOMPARE(tiles[1]->x() - tiles[0]->geometry().right() - 1, 12);
         QCOMPARE(tiles[2]->y() - tiles[0]->geometry().bottom() - 1, 12);
         QVERIFY(std::abs(tiles[0]->width() - (column.width() - 12) / 2) <= 1);
-        // Centred, at most 720.
-        const int page = empty->scrollArea()->viewport()->width();
-        QVERIFY(std::abs(column.left() - (page - column.right() - 1)) <= 1);
-        QCOMPARE(column.width(), std::min(ChatEmptyState::kMaxColumn, page - 2 * side));
     } else {
         for (int i = 1; i < 4; ++i) {
             QCOMPARE(tiles[i]->x(), tiles[0]->x());
             QCOMPARE(tiles[i]->y() - tiles[i - 1]->geometry().bottom() - 1, 10);
             QCOMPARE(tiles[i]->width(), column.width());
         }
-        QCOMPARE(column.left(), side);
     }
 }
 
