@@ -94,15 +94,16 @@ void conversation(QSize size)
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     const bool wide = size.width() >= 900;
+    shot(&window, QStringLiteral("ai-bubbles-%1-top").arg(tag));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
     if (wide) {
-        // The pointer over the first reply's row.
+        // The pointer over the first reply's row (after the scroll, which moves it).
         if (AiHoverActions *row = bubbles[1]->assistantBubble()->hoverActions()) {
             QEnterEvent e(QPointF(4, 4), QPointF(4, 4), row->mapToGlobal(QPointF(4, 4)));
             QApplication::sendEvent(row, &e);
         }
     }
-    shot(&window, QStringLiteral("ai-bubbles-%1-top").arg(tag));
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
     shot(&window, QStringLiteral("ai-bubbles-%1-middle").arg(tag));
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     shot(&window, QStringLiteral("ai-bubbles-%1-bottom").arg(tag));

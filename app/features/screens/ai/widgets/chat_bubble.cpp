@@ -168,7 +168,8 @@ void ChatBubble::followLayout()
 
 bool ChatBubble::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange)
+    // A bubble built in a list that joins the chat later learns its scope when it shows.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         followLayout();
     return QWidget::event(event);
 }

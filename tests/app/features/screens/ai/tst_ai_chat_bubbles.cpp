@@ -239,6 +239,7 @@ private Q_SLOTS:
     void aFailedCopySaysSo();
     void longPressMenuOnCompactOnly();
     void streamingReplyStaysInPlace();
+    void aBubbleBuiltApartFollowsItsScope();
     void linkTaps_data();
     void linkTaps();
 };
@@ -545,6 +546,28 @@ void TestAiChatBubbles::streamingReplyStaysInPlace()
     bubble->setMessage(m, inputs(QStringLiteral("r")));
     QCOMPARE(bubble->builds(), 2);
     QVERIFY(bubble->assistantBubble()->hoverActions());
+}
+
+void TestAiChatBubbles::aBubbleBuiltApartFollowsItsScope()
+{
+    // Built in a list that has no window yet (compact by the 900 rule), then shown in a
+    // wide chat: the hover row replaces the long press; a switch of the scope follows.
+    Host host(1440, 900);
+    auto *list = new QWidget;
+    auto *bubble = new ChatBubble(message(QStringLiteral("finished")), inputs(QStringLiteral("r")), list);
+    QVERIFY(bubble->hasLongPressMenu());
+    list->setParent(&host.window);
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    host.fit(list);
+    list->show();
+    QApplication::processEvents();
+    QCOMPARE(bubble->layout(), AiLayout::wide);
+    QVERIFY(!bubble->hasLongPressMenu());
+    QVERIFY(bubble->assistantBubble()->hoverActions());
+    host.scope->setLayout(AiLayout::compact);
+    QVERIFY(bubble->hasLongPressMenu());
+    QVERIFY(!bubble->assistantBubble()->hoverActions());
 }
 
 void TestAiChatBubbles::linkTaps_data()
