@@ -146,9 +146,14 @@ ChatEmptyState::ChatEmptyState(std::function<void(const QString &)> onSuggestion
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_page->setAutoFillBackground(false);
-    m_page->setAttribute(Qt::WA_TranslucentBackground);
+    // The chat's page colour under the column (the scroll area's own would be the base one).
+    for (QWidget *w : {static_cast<QWidget *>(m_scroll->viewport()), m_page}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, ui::color::PageBackground);
+        w->setPalette(pal);
+        w->setBackgroundRole(QPalette::Window);
+        w->setAutoFillBackground(true);
+    }
     ui::enableBouncingScroll(m_scroll);
     ui::useKitScrollBars(m_scroll);
 
