@@ -37,9 +37,8 @@ QString longReply()
     for (int part = 0; part < 4; ++part) {
         text += QStringLiteral("### Parte %1\n\n").arg(part + 1);
         for (int i = 0; i < 5; ++i) {
-            text += QStringLiteral("Quando a aceleração vale $a_{%1} = \\frac{\\Delta v}{\\Delta t}$, a velocidade cresce sempre no mesmo "
-                                   "ritmo e o gráfico fica reto; confira os dados com calma e anote as unidades de cada grandeza "
-                                   "antes de trocar na fórmula.\n\n")
+            text += QStringLiteral("Quando a aceleração vale $a_{%1} = \\frac{\\Delta v}{\\Delta t}$, a velocidade cresce no mesmo "
+                                   "ritmo e o gráfico fica reto; anote as unidades antes de trocar na fórmula.\n\n")
                         .arg(part * 5 + i);
             ++inlineCount;
         }

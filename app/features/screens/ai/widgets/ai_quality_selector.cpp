@@ -24,19 +24,19 @@ const ui::TextStyle kBarBrand{18, ui::FontWeight::Bold};
 const ui::TextStyle kBarLevel{14, ui::FontWeight::Regular};
 constexpr qreal kBarDot = 3;
 constexpr qreal kBarChevron = 16;
-constexpr int kBarGap = ui::space::Px8;
-constexpr int kBarPadV = ui::space::Px6;
+constexpr int kQualityBarGap = ui::space::Px8;
+constexpr int kQualityBarPadV = ui::space::Px6;
 
-const ui::TextStyle kPillLabel{12, ui::FontWeight::SemiBold};
+const ui::TextStyle kQualityPillLabel{12, ui::FontWeight::SemiBold};
 constexpr qreal kPillChevron = 12;
-constexpr int kPillPadH = ui::space::Px10;
-constexpr int kPillPadV = ui::space::Px6;
+constexpr int kQualityPillPadH = ui::space::Px10;
+constexpr int kQualityPillPadV = ui::space::Px6;
 constexpr int kPillGap = ui::space::Px4;
 constexpr ui::Rgba kPillFillIdle = ui::color::Hairline.withAlpha(0.40);
 constexpr ui::Rgba kPillFillHover = ui::color::Hairline.withAlpha(0.70);
 constexpr ui::Rgba kPillOutlineIdle = ui::color::Outline.withAlpha(0.60);
 constexpr ui::Rgba kPillOutlineHover = ui::color::Accent.withAlpha(0.40);
-constexpr qreal kCheckGlyph = 16;
+constexpr qreal kQualityCheckGlyph = 16;
 
 const QString &brandName()
 {
@@ -62,7 +62,7 @@ protected:
         if (!m_checked)
             return;
         QPainter p(this);
-        ui::IconGlyph::of(ai_icon::Check, kCheckGlyph, ui::color::AccentLight).paint(p, QRectF(rect()));
+        ui::IconGlyph::of(ai_icon::Check, kQualityCheckGlyph, ui::color::AccentLight).paint(p, QRectF(rect()));
     }
 
 private:
@@ -92,7 +92,7 @@ void AiQualityAppBarAnchor::setLabel(const QString &label)
 qreal AiQualityAppBarAnchor::fixedWidth() const
 {
     const QFontMetricsF brand(ui::font(kBarBrand));
-    return kBarSparkle + kBarGap + brand.horizontalAdvance(brandName()) + kBarGap + kBarDot + kBarGap + kBarGap / 2.0
+    return kBarSparkle + kQualityBarGap + brand.horizontalAdvance(brandName()) + kQualityBarGap + kBarDot + kQualityBarGap + kQualityBarGap / 2.0
            + kBarChevron;
 }
 
@@ -107,7 +107,7 @@ QSize AiQualityAppBarAnchor::sizeHint() const
 {
     const QFontMetricsF level(ui::font(kBarLevel));
     const QFontMetricsF brand(ui::font(kBarBrand));
-    return {int(std::ceil(fixedWidth() + level.horizontalAdvance(m_label))), int(std::ceil(brand.height())) + 2 * kBarPadV};
+    return {int(std::ceil(fixedWidth() + level.horizontalAdvance(m_label))), int(std::ceil(brand.height())) + 2 * kQualityBarPadV};
 }
 
 QSize AiQualityAppBarAnchor::minimumSizeHint() const
@@ -128,24 +128,24 @@ void AiQualityAppBarAnchor::paintEvent(QPaintEvent *)
         p.drawPixmap(QPointF(x, mid - kBarSparkle / 2.0), sparkle);
     else // without the packed artwork, the sparkle glyph of the chat's icon table
         ui::IconGlyph::of(ai_icon::Sparkle, kBarSparkle, ui::color::Gold).paint(p, QRectF(x, mid - kBarSparkle / 2.0, kBarSparkle, kBarSparkle));
-    x += kBarSparkle + kBarGap;
+    x += kBarSparkle + kQualityBarGap;
     const QFont brandFont = ui::font(kBarBrand);
     const qreal brandWidth = QFontMetricsF(brandFont).horizontalAdvance(brandName());
     p.setFont(brandFont);
     p.setPen(ui::color::TextPrimary.color());
     p.drawText(QRectF(x, 0, brandWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, brandName());
-    x += brandWidth + kBarGap;
+    x += brandWidth + kQualityBarGap;
     p.setPen(Qt::NoPen);
     p.setBrush(ui::color::TextMuted.color());
     p.drawEllipse(QPointF(x + kBarDot / 2, mid), kBarDot / 2, kBarDot / 2);
-    x += kBarDot + kBarGap;
+    x += kBarDot + kQualityBarGap;
     const QString shown = shownLabel();
     const QFont levelFont = ui::font(kBarLevel);
     const qreal levelWidth = QFontMetricsF(levelFont).horizontalAdvance(shown);
     p.setFont(levelFont);
     p.setPen(ui::color::TextBody.color());
     p.drawText(QRectF(x, 0, levelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    x += levelWidth + kBarGap / 2.0;
+    x += levelWidth + kQualityBarGap / 2.0;
     ui::IconGlyph::of(ai_icon::Chevron, kBarChevron, ui::color::TextBody).paint(p, QRectF(x, mid - kBarChevron / 2, kBarChevron, kBarChevron));
 }
 
@@ -170,9 +170,9 @@ void AiQualityComposerAnchor::setLabel(const QString &label)
 
 QSize AiQualityComposerAnchor::sizeHint() const
 {
-    const QFontMetricsF fm(ui::font(kPillLabel));
-    return {int(std::ceil(fm.horizontalAdvance(m_label) + kPillGap + kPillChevron)) + 2 * kPillPadH,
-            int(std::ceil(fm.height())) + 2 * kPillPadV};
+    const QFontMetricsF fm(ui::font(kQualityPillLabel));
+    return {int(std::ceil(fm.horizontalAdvance(m_label) + kPillGap + kPillChevron)) + 2 * kQualityPillPadH,
+            int(std::ceil(fm.height())) + 2 * kQualityPillPadV};
 }
 
 void AiQualityComposerAnchor::hoveredChanged()
@@ -189,13 +189,13 @@ void AiQualityComposerAnchor::paintEvent(QPaintEvent *)
     p.setPen(QPen(ui::blend(kPillOutlineIdle, kPillOutlineHover, t), 1));
     p.setBrush(ui::blend(kPillFillIdle, kPillFillHover, t));
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    const QFont f = ui::font(kPillLabel);
+    const QFont f = ui::font(kQualityPillLabel);
     const qreal textWidth = QFontMetricsF(f).horizontalAdvance(m_label);
     p.setFont(f);
     p.setPen(ui::color::TextBody.color());
-    p.drawText(QRectF(kPillPadH, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    p.drawText(QRectF(kQualityPillPadH, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
     ui::IconGlyph::of(ai_icon::Chevron, kPillChevron, ui::color::TextBody)
-        .paint(p, QRectF(kPillPadH + textWidth + kPillGap, height() / 2.0 - kPillChevron / 2, kPillChevron, kPillChevron));
+        .paint(p, QRectF(kQualityPillPadH + textWidth + kPillGap, height() / 2.0 - kPillChevron / 2, kPillChevron, kPillChevron));
 }
 
 // ---- selector ----

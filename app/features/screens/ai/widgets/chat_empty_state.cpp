@@ -37,9 +37,9 @@ const ui::TextStyle kEmptyLine{14, ui::FontWeight::Regular, 0, 1.45};
 const ui::TextStyle kEmptyCaption{11, ui::FontWeight::Bold, 1.4};
 constexpr ui::Rgba kEmptyTint = ui::color::Accent.withAlpha(0.18);
 
-constexpr int kTilePad = ui::space::Px16;
-constexpr qreal kTileRadius = 16;
-constexpr int kTileIconBox = 38;
+constexpr int kSuggestionPad = ui::space::Px16;
+constexpr qreal kSuggestionRadius = 16;
+constexpr int kSuggestionIconBox = 38;
 constexpr qreal kTileIconGlyph = 18;
 constexpr int kTileIconGap = ui::space::Px14;
 constexpr int kTileArrowGap = ui::space::Px8;
@@ -95,13 +95,13 @@ ChatSuggestionTile::ChatSuggestionTile(const ChatSuggestion &suggestion, std::fu
 
 qreal ChatSuggestionTile::labelWidth(int width) const
 {
-    return std::max<qreal>(1, width - 2 * kTilePad - kTileIconBox - kTileIconGap - kTileArrowGap - kTileArrow);
+    return std::max<qreal>(1, width - 2 * kSuggestionPad - kSuggestionIconBox - kTileIconGap - kTileArrowGap - kTileArrow);
 }
 
 int ChatSuggestionTile::heightForWidth(int width) const
 {
     const qreal text = m_label.layout(labelWidth(width));
-    return int(std::ceil(std::max<qreal>(kTileIconBox, text))) + 2 * kTilePad;
+    return int(std::ceil(std::max<qreal>(kSuggestionIconBox, text))) + 2 * kSuggestionPad;
 }
 
 QSize ChatSuggestionTile::sizeHint() const
@@ -117,17 +117,17 @@ void ChatSuggestionTile::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(QColor(isHovered() ? kTileHoverBorder : kTileBorder), 1));
     p.setBrush(QColor(kTileFill));
-    p.drawRoundedRect(card, kTileRadius, kTileRadius);
+    p.drawRoundedRect(card, kSuggestionRadius, kSuggestionRadius);
     const qreal mid = height() / 2.0;
-    const QRectF box(kTilePad, mid - kTileIconBox / 2.0, kTileIconBox, kTileIconBox);
+    const QRectF box(kSuggestionPad, mid - kSuggestionIconBox / 2.0, kSuggestionIconBox, kSuggestionIconBox);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(kEmptyTint));
     p.drawRoundedRect(box, ui::radius::Card - 2, ui::radius::Card - 2);
     ui::IconGlyph::of(m_suggestion.glyph, kTileIconGlyph, ui::color::AccentLight).paint(p, box);
-    const qreal textLeft = kTilePad + kTileIconBox + kTileIconGap;
+    const qreal textLeft = kSuggestionPad + kSuggestionIconBox + kTileIconGap;
     const qreal textHeight = m_label.layout(labelWidth(width()));
     m_label.paint(p, QPointF(textLeft, mid - textHeight / 2), ui::color::TextPrimary);
-    const QRectF arrow(width() - kTilePad - kTileArrow, mid - kTileArrow / 2, kTileArrow, kTileArrow);
+    const QRectF arrow(width() - kSuggestionPad - kTileArrow, mid - kTileArrow / 2, kTileArrow, kTileArrow);
     ui::IconGlyph::of(ai_icon::Arrow, kTileArrow, ui::color::TextMuted).paint(p, arrow);
 }
 

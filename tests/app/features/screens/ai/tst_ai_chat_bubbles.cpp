@@ -165,10 +165,10 @@ QStringList pieceNames(const ChatBubble &bubble)
 }
 
 // A window of the given width holding one bubble inside a layout scope.
-struct Host {
+struct BubbleHost {
     QWidget window;
     AiLayoutScope *scope;
-    explicit Host(int width, int height = 844) : scope(new AiLayoutScope(&window, aiLayoutForWidth(width)))
+    explicit BubbleHost(int width, int height = 844) : scope(new AiLayoutScope(&window, aiLayoutForWidth(width)))
     {
         window.resize(width, height);
     }
@@ -302,7 +302,7 @@ void TestAiChatBubbles::composition()
     QFETCH(int, width);
     QFETCH(QStringList, pieces);
     QFETCH(bool, longPress);
-    Host host(width);
+    BubbleHost host(width);
     ChatBubble *bubble = host.hold(message(kind), inputs(flags));
     QStringList names = pieceNames(*bubble);
     for (QString &n : names)
@@ -319,7 +319,7 @@ void TestAiChatBubbles::composition()
 
 void TestAiChatBubbles::userPicturesAndChipsStackWithTheirGaps()
 {
-    Host host(390);
+    BubbleHost host(390);
     ChatBubble *bubble = host.hold(message(QStringLiteral("user pictures")), {});
     AiUserBubble *user = bubble->userBubble();
     QVERIFY(user && !user->textBubble());
@@ -345,7 +345,7 @@ void TestAiChatBubbles::userTextStaysTypedWithinItsShare()
     m.role = ChatRole::user;
     m.content = QStringLiteral("# Não é título\n") + QString(QStringLiteral("palavra ")).repeated(80);
     m.images = {png(Qt::green)};
-    Host host(1440, 900);
+    BubbleHost host(1440, 900);
     ChatBubble *bubble = host.hold(m, {});
     AiUserTextBubble *text = bubble->userBubble()->textBubble();
     QVERIFY(text);
@@ -406,7 +406,7 @@ void TestAiChatBubbles::hoverRowAndCopiedState()
 {
     system::RecordingClipboard clipboard;
     system::ScopedSeam<system::ClipboardBackend> seam(clipboard);
-    Host host(1440, 900);
+    BubbleHost host(1440, 900);
     ChatBubble *bubble = host.hold(message(QStringLiteral("finished")), inputs(QStringLiteral("r")));
     test::ToastLog toasts(&host.window);
     AiHoverActions *row = bubble->assistantBubble()->hoverActions();
@@ -431,7 +431,7 @@ void TestAiChatBubbles::hoverRowAndCopiedState()
     QCOMPARE(row->copyAction()->label(), QStringLiteral("Copiar"));
 
     // A new window, with no toast over the row.
-    Host other(1440, 900);
+    BubbleHost other(1440, 900);
     int reports = 0;
     ChatBubbleInputs in = inputs(QString());
     in.onReport = [&reports] { ++reports; };
@@ -451,7 +451,7 @@ void TestAiChatBubbles::aFailedCopySaysSo()
     system::RecordingClipboard clipboard;
     clipboard.writesSucceed = false;
     system::ScopedSeam<system::ClipboardBackend> seam(clipboard);
-    Host host(1440, 900);
+    BubbleHost host(1440, 900);
     ChatBubble *bubble = host.hold(message(QStringLiteral("finished")), inputs(QString()));
     test::ToastLog toasts(&host.window);
     AiHoverActions *row = bubble->assistantBubble()->hoverActions();
@@ -470,7 +470,7 @@ void TestAiChatBubbles::longPressMenuOnCompactOnly()
     test::ManualTimers timers;
 
     for (const int width : {390, 1440}) {
-        Host host(width);
+        BubbleHost host(width);
         ChatBubbleInputs in = inputs(QStringLiteral("r"));
         in.timers = &timers;
         ChatBubble *bubble = host.hold(message(QStringLiteral("finished")), in);
@@ -504,7 +504,7 @@ void TestAiChatBubbles::longPressMenuOnCompactOnly()
 
         // Without a report action the menu has the copy row only; a press that moves
         // away is a drag, not a long press. (A new window: no toast over the text.)
-        Host other(width);
+        BubbleHost other(width);
         ChatBubbleInputs plain = inputs(QString());
         plain.timers = &timers;
         bubble = other.hold(message(QStringLiteral("finished")), plain);
@@ -528,7 +528,7 @@ void TestAiChatBubbles::longPressMenuOnCompactOnly()
 
 void TestAiChatBubbles::streamingReplyStaysInPlace()
 {
-    Host host(1440, 900);
+    BubbleHost host(1440, 900);
     ChatMessage m = message(QStringLiteral("streaming text"));
     ChatBubble *bubble = host.hold(m, inputs(QStringLiteral("r")));
     AiMarkdownContent *content = bubble->assistantBubble()->content();
@@ -552,7 +552,7 @@ void TestAiChatBubbles::aBubbleBuiltApartFollowsItsScope()
 {
     // Built in a list that has no window yet (compact by the 900 rule), then shown in a
     // wide chat: the hover row replaces the long press; a switch of the scope follows.
-    Host host(1440, 900);
+    BubbleHost host(1440, 900);
     auto *list = new QWidget;
     auto *bubble = new ChatBubble(message(QStringLiteral("finished")), inputs(QStringLiteral("r")), list);
     QVERIFY(bubble->hasLongPressMenu());
