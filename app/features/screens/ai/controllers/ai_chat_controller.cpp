@@ -79,6 +79,14 @@ AiQualityLevel AiChatController::activeQuality() const
     return AiQualityLevel::builtIn().front();
 }
 
+std::optional<QString> AiChatController::profileName() const
+{
+    const auto &profile = UserProfileService::instance().cachedProfile();
+    if (!profile)
+        return std::nullopt;
+    return profile->name;
+}
+
 bool AiChatController::hasRequiredLevel() const
 {
     const auto &profile = UserProfileService::instance().cachedProfile();

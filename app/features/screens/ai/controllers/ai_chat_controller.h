@@ -73,6 +73,8 @@ public:
     // The level offered under the choice, else the default, else the first; the built-in
     // "auto" when none is offered.
     [[nodiscard]] AiQualityLevel activeQuality() const;
+    // The signed-in student's name as the profile service holds it; none without a profile.
+    [[nodiscard]] std::optional<QString> profileName() const;
     // The higher of the profile's level and its XP's; false without a profile.
     [[nodiscard]] bool hasRequiredLevel() const;
     [[nodiscard]] std::optional<SimulationDraft> currentSimulationDraft() const;

@@ -42,9 +42,14 @@ inline constexpr ui::IconRef Person{0xE19F};            // user
 inline constexpr ui::IconRef Group{0xE1A4};             // users
 inline constexpr ui::IconRef Missing{0xE082};           // circle-help
 inline constexpr ui::IconRef Review{0xE172};            // square-pen
+// The empty chat's suggestions.
+inline constexpr ui::IconRef WeekProgress{0xE191};      // trending-up
+inline constexpr ui::IconRef DayPlan{0xE2B7};           // calendar-check
+inline constexpr ui::IconRef Mistakes{0xE180};          // target
+inline constexpr ui::IconRef FocusRoutine{0xE1E0};      // timer
 
 // Every role with its name, for the check that the packed font has each glyph.
-inline constexpr std::array<std::pair<const char *, ui::IconRef>, 33> kAll{{
+inline constexpr std::array<std::pair<const char *, ui::IconRef>, 37> kAll{{
     {"Copy", Copy},
     {"Check", Check},
     {"Flag", Flag},
@@ -78,6 +83,10 @@ inline constexpr std::array<std::pair<const char *, ui::IconRef>, 33> kAll{{
     {"Group", Group},
     {"Missing", Missing},
     {"Review", Review},
+    {"WeekProgress", WeekProgress},
+    {"DayPlan", DayPlan},
+    {"Mistakes", Mistakes},
+    {"FocusRoutine", FocusRoutine},
 }};
 
 } // namespace kelvra::ai_icon

@@ -15,6 +15,7 @@
 
 #include "features/screens/ai/models/ai_reply_records.h"
 
+#include <QLayout>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -30,7 +31,9 @@ public:
     [[nodiscard]] bool isResolved() const { return m_outcome.has_value(); }
     [[nodiscard]] bool isGranted() const { return m_outcome && *m_outcome == QLatin1String("granted"); }
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    // The resolved line has no height for width (one line): a layout around the card then
+    // takes its size hint, where a height for width of -1 would collapse it.
+    [[nodiscard]] bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
 
