@@ -84,7 +84,7 @@ QString iso(const QDate &d) { return d.toString(Qt::ISODate); }
 
 Json dateOrNull(const QDate &d) { return d.isValid() ? Json(iso(d)) : Json(nullptr); }
 
-Json topicJson(const Topic &t, const Subject *s, const Group *g, qint64 invested, qint64 sessions)
+Json dashTopicJson(const Topic &t, const Subject *s, const Group *g, qint64 invested, qint64 sessions)
 {
     const bool never = invested == 0 && t.lastStudiedAt.isEmpty();
     const QDateTime last = parseTimestamp(t.lastStudiedAt);
@@ -365,7 +365,7 @@ Json dashboardProc(RpcCall &call, const QString &uid)
         Json out = Json::array();
         for (const Topic *t : list) {
             const Subject *s = c.subject(t->subjectId);
-            out.push_back(topicJson(*t, s, s ? c.group(s->groupId) : nullptr, topicAllTime.value(t->id), topicSessions.value(t->id)));
+            out.push_back(dashTopicJson(*t, s, s ? c.group(s->groupId) : nullptr, topicAllTime.value(t->id), topicSessions.value(t->id)));
         }
         return out;
     };

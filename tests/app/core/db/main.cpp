@@ -1,4 +1,5 @@
-// The record adapter tests and the box registry tests in one executable.
+// The record adapter tests, the box registry tests and the classes registered with
+// KELVRA_TEST_CLASS (the dashboard's decoding and derived figures) in one executable.
 
 #include <QCoreApplication>
 #include <QTest>
@@ -7,6 +8,7 @@
 std::unique_ptr<QObject> makeAdaptersTest();
 std::unique_ptr<QObject> makeDashboardAdapterTest();
 std::unique_ptr<QObject> makeHiveDbTest();
+int runRegisteredTestClasses(int argc, char **argv); // registered_classes.cpp
 
 int main(int argc, char **argv)
 {
@@ -16,5 +18,5 @@ int main(int argc, char **argv)
         auto test = make();
         status |= QTest::qExec(test.get(), argc, argv);
     }
-    return status;
+    return status | runRegisteredTestClasses(argc, argv);
 }

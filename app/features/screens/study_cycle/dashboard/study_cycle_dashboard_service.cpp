@@ -106,6 +106,9 @@ QCoro::Task<DashboardLoad> StudyCycleDashboardService::load(DashboardRange range
     } catch (const std::exception &e) {
         qCWarning(lcCache).noquote() << QStringLiteral("❌ load(") + key + QStringLiteral("): ") + QString::fromUtf8(e.what());
         failed = true;
+    } catch (...) {
+        qCWarning(lcCache).noquote() << QStringLiteral("❌ load(") + key + QStringLiteral("): unknown error");
+        failed = true;
     }
     if (!failed)
         co_return DashboardLoad{std::move(fetched), false};

@@ -85,7 +85,7 @@ void TestDashboardController::quickRangeChangesKeepOnlyTheLatest()
     QVERIFY(test::waitUntil([&] { return c.dashboard() && !c.loading(); }, 10000));
     QVERIFY(m_world.delayProcedure(QStringLiteral("get_study_cycle_dashboard"), 150));
     int loadingCleared = 0;
-    QObject::connect(&c, &StudyCycleDashboardController::changed, [&, was = true]() mutable {
+    QObject::connect(&c, &StudyCycleDashboardController::changed, [&, was = false]() mutable {
         if (was && !c.loading())
             ++loadingCleared;
         was = c.loading();

@@ -185,8 +185,10 @@ void TestDashboardScreen::theOfflineBadge()
     QVERIFY(test::failNext(m_world.session(), QStringLiteral("/rest/v1/rpc/get_study_cycle_dashboard"), 503, Json{{"message", "fora"}}));
     for (const int width : {390, 1440}) {
         StudyCycleDashboardScreen &s = open({width, 900});
+        // The snapshot shows at once; the quiet refresh behind it fails.
+        QVERIFY(s.controller()->dashboard());
+        QVERIFY(test::waitUntil([&] { return s.controller()->stale(); }, 10000));
         settle();
-        QVERIFY(s.controller()->stale());
         QVERIFY2(s.body()->findChild<DashStaleBadge *>(), qPrintable(QString::number(width)));
         if (width == 390)
             QVERIFY(test::failNext(m_world.session(), QStringLiteral("/rest/v1/rpc/get_study_cycle_dashboard"), 503, Json{{"message", "fora"}}));

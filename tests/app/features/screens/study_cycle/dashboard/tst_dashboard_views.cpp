@@ -11,6 +11,7 @@
 #include "features/screens/study_cycle/dashboard/widgets/shared/cycle_dash_kpis.h"
 #include "core/router/safe_back_guard.h"
 #include "platform/router/route_table.h"
+#include "support/json_metatype.h"
 #include "support/multi_test.h"
 
 #include <QTest>
