@@ -11,35 +11,43 @@
 #include "platform/async/clock.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/tokens.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
 #include "support/rpc_calls.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <cstdio>
 
 using namespace kelvra;
 
 namespace {
 
-void rcdSettle(StudyCycleDashboardScreen &s)
+void rcdSettle(StudyCycleDashboardScreen &s, bool offline)
 {
-    (void)test::waitUntil([&] { return !s.controller()->loading(); }, 15000);
+    // A saved copy is shown at once and refreshed behind it: offline, wait for the refusal.
+    (void)test::waitUntil([&] { return !s.controller()->loading() && (!offline || s.controller()->stale()); }, 15000);
     for (int i = 0; i < 6; ++i) {
         ui::AnimationDriver::instance().finishAll();
         QCoreApplication::processEvents();
     }
 }
 
-bool rcdRender(const QString &out, const QString &name, QSize size, const std::function<void()> &before = {})
+bool rcdRender(const QString &out, const QString &name, QSize size, const std::function<void()> &before = {}, bool offline = false)
 {
     if (before)
         before();
     StudyCycleDashboardScreen screen(DashboardRange::w12, std::nullopt);
+    // The page colour is the shell's; standing alone, the screen takes it here.
+    QPalette pal = screen.palette();
+    pal.setColor(QPalette::Window, ui::color::PageBackground);
+    screen.setPalette(pal);
+    screen.setAutoFillBackground(true);
     screen.resize(size);
     screen.show();
-    rcdSettle(screen);
+    rcdSettle(screen, offline);
     const QString path = QStringLiteral("%1/cycle-dash-%2-%3x%4.png").arg(out, name).arg(size.width()).arg(size.height());
     const bool ok = screen.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -81,7 +89,7 @@ int main(int argc, char **argv)
                  if (demo)
                      rcdSeed(*demo, 26 * 60);
                  (void)test::failNext(session, QStringLiteral("/rest/v1/rpc/get_study_cycle_dashboard"), 503, Json{{"message", "fora"}});
-             }) && ok;
+             }, true) && ok;
 
     // An account without a cycle, then one whose cycle has a group and nothing yet.
     if (session.signUp(test::LocalSession::email("sem-ciclo")).isEmpty())

@@ -17,6 +17,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -29,6 +30,24 @@ QCoro::Task<> cdmQuietForcedRefresh(QPointer<StudyCycleDashboardController> cont
     if (controller)
         co_await controller->refresh(true, true);
 }
+
+// One section of the column. It is as tall as its content at the column's width, so the
+// column grows past the screen and scrolls instead of squeezing the sections.
+class CdmSection : public AppEntrance {
+public:
+    CdmSection(QWidget *child, int index) : AppEntrance(child, index) {}
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const QWidget *c = child();
+        if (!c)
+            return 0;
+        const int hfw = c->hasHeightForWidth() ? c->heightForWidth(width) : -1;
+        return std::max({hfw, c->sizeHint().height(), c->minimumSizeHint().height(), c->minimumHeight()});
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())}; }
+};
 } // namespace
 
 MobileWidthGuard::MobileWidthGuard(QWidget *child, QWidget *parent) : QWidget(parent), m_child(child)
@@ -74,7 +93,7 @@ DashboardMobileView::DashboardMobileView(StudyCycleDashboardController *c, const
     list->setContentsMargins(16, 0, 16, ui::space::Px24);
     list->setSpacing(gap);
     int index = 0;
-    auto add = [&](QWidget *w) { list->addWidget(new AppEntrance(w, index++)); };
+    auto add = [&](QWidget *w) { list->addWidget(new CdmSection(w, index++)); };
     const QColor gold = ui::color::Gold.color(), purple = ui::color::Accent.color(), green = ui::color::Success.color(),
                  blue = ui::color::Info.color();
 
