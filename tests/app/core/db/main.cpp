@@ -1,6 +1,8 @@
 // The record adapter tests, the box registry tests and the classes registered with
 // KELVRA_TEST_CLASS (the dashboard's decoding and derived figures) in one executable.
 
+#include "registered_classes.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <memory>
@@ -8,7 +10,6 @@
 std::unique_ptr<QObject> makeAdaptersTest();
 std::unique_ptr<QObject> makeDashboardAdapterTest();
 std::unique_ptr<QObject> makeHiveDbTest();
-int runRegisteredTestClasses(int argc, char **argv); // registered_classes.cpp
 
 int main(int argc, char **argv)
 {

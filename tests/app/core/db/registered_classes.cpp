@@ -2,6 +2,8 @@
 // main.cpp, last in the list of sources: the multi-test header's namespace would make the
 // adapter tests' own test helpers ambiguous in a unity batch.
 
+#include "registered_classes.h"
+
 #include "support/multi_test.h"
 
 int runRegisteredTestClasses(int argc, char **argv)
