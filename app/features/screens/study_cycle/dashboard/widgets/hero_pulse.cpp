@@ -115,13 +115,19 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        updateGeometry(); // the scale of the window it now belongs to
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const double t = m_hero->m_progress.value();
         const HeroPulseFigures &f = m_hero->m_figures;
-        const int s = side();
+        // The scale is known only inside the window; the square never outgrows the box it got.
+        const int s = std::max(0, std::min({side(), width(), height() - legendGap() - 18}));
         const QPointF centre((width()) / 2.0, s / 2.0);
         const double R = s / 2.0 - 8;
         heroRing(p, centre, R, 11, kHeroMetaFrom, kHeroMetaTo, f.hasTarget ? f.timeRatio * t : 0.0);
