@@ -313,6 +313,23 @@ Json creditLinkedStudy(Database &db, const QString &uid, const QString &topicId,
     return result;
 }
 
+Json creditManualStudy(Database &db, const QString &uid, const QString &topicId, qint64 seconds, const QDateTime &at,
+                       const QDateTime &now)
+{
+    Json result;
+    db.transaction([&] {
+        ensurePrefs(db, uid);
+        const Json topic = ownedTopic(db, uid, Json(topicId));
+        const PassResult pass = creditPass(db, topic, seconds, false, StudyClock::at(at));
+        recordCredit(db, uid, {}, topicId, seconds, 0, true, at, pass);
+        addProfileXp(db, uid, pass.masteredXp, now);
+        touchActivity(db, uid, now);
+        result = creditReply(seconds, true, manualStreak(db, uid, at, now), pass, RoundClose{});
+        bumpVersion(db, uid);
+    });
+    return result;
+}
+
 qint64 studyCycleCounter(Database &db, const QString &uid, const QString &triggerType)
 {
     if (triggerType == QLatin1String("study_cycle_topics_completed"))

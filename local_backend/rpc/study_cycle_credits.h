@@ -17,6 +17,11 @@ namespace kelvra::backend::cycle {
 Json creditLinkedStudy(Database &db, const QString &uid, const QString &topicId, const QString &blockId, qint64 seconds,
                        const QDateTime &now);
 
+// Credits seconds registered by hand at `at` (no block), as "mark_topic_studied_manual"
+// does once its limits are checked; the demo cycle's history is written through it.
+Json creditManualStudy(Database &db, const QString &uid, const QString &topicId, qint64 seconds, const QDateTime &at,
+                       const QDateTime &now);
+
 // The study cycle counters the achievement triggers compare with their thresholds:
 // "study_cycle_topics_completed" (topics with a pass done or ticked off),
 // "study_cycle_weeks_completed" (rounds closed) and "study_cycle_linked_seconds" (time

@@ -18,5 +18,6 @@ void registerCycleSchedule(ApiCatalogue &catalogue);   // study_cycle_schedule.c
 void registerCycleBlocks(ApiCatalogue &catalogue);     // study_cycle_blocks.cpp
 void registerCycleCredits(ApiCatalogue &catalogue);    // study_cycle_credits.cpp
 void registerCycleFixtures(ApiCatalogue &catalogue);   // study_cycle_seed.cpp
+void registerCycleDashboard(ApiCatalogue &catalogue);  // study_cycle_dashboard_rpc.cpp
 
 } // namespace kelvra::backend::cycle

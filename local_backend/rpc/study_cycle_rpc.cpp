@@ -44,6 +44,7 @@ void registerStudyCycleRpc(ApiCatalogue &catalogue)
     cycle::registerCycleBlocks(catalogue);
     cycle::registerCycleCredits(catalogue);
     cycle::registerCycleFixtures(catalogue);
+    cycle::registerCycleDashboard(catalogue);
 }
 
 } // namespace kelvra::backend

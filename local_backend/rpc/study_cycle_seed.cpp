@@ -5,6 +5,7 @@
 #include "local_backend/rpc/study_cycle_seed.h"
 
 #include "local_backend/rpc/study_cycle_build.h"
+#include "local_backend/rpc/study_cycle_history_seed.h"
 #include "local_backend/rpc/study_cycle_plan.h"
 #include "local_backend/rpc/study_cycle_procedures.h"
 #include "local_backend/services/seed_files.h"
@@ -78,6 +79,7 @@ void buildDemo(Database &db, const QString &uid, const QDateTime &now)
     for (const Json &w : readArray(demo, "windows"))
         windows.push_back({int(readInt(w, "weekday")), int(readInt(w, "start_minute")), int(readInt(w, "end_minute")), readString(w, "label")});
     applyRoutine(db, uid, windows, nullptr, now);
+    seedDemoHistory(db, uid, now);
 }
 
 // Small: one group of three subjects with four topics each. Large (for benches): five

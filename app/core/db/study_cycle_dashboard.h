@@ -24,6 +24,9 @@ struct DashTotals {
     qint64 blocksSkipped = 0;
     qint64 topicsCompleted = 0;
     bool operator==(const DashTotals &) const = default;
+
+    // Nothing studied and nothing planned.
+    [[nodiscard]] bool isEmpty() const { return investedSeconds == 0 && blocksPlanned == 0; }
 };
 
 struct DashSummary {
@@ -34,6 +37,12 @@ struct DashSummary {
     qint64 xp = 0;
     std::optional<double> adherence;
     bool operator==(const DashSummary &) const = default;
+
+    // The change against the previous range, (current − previous) ÷ previous; none when
+    // the previous figure is not above 0.
+    [[nodiscard]] std::optional<double> investedDelta() const;
+    [[nodiscard]] std::optional<double> blocksDoneDelta() const;
+    [[nodiscard]] std::optional<double> topicsDelta() const;
 };
 
 struct DashWeek {
@@ -49,6 +58,10 @@ struct DashWeek {
     qint64 topicsTotal = 0;
     qint64 topicsCompleted = 0;
     bool operator==(const DashWeek &) const = default;
+
+    [[nodiscard]] bool isEmpty() const { return investedSeconds == 0 && blocksPlanned == 0; }
+    // The time the timer measured: invested minus registered by hand, never below 0.
+    [[nodiscard]] qint64 realSeconds() const { return investedSeconds > manualSeconds ? investedSeconds - manualSeconds : 0; }
 };
 
 struct DashDay {
@@ -59,6 +72,8 @@ struct DashDay {
     qint64 blocksDone = 0;
     qint64 blocksSkipped = 0;
     bool operator==(const DashDay &) const = default;
+
+    [[nodiscard]] bool isActive() const { return investedSeconds > 0; }
 };
 
 struct DashWeekday {
@@ -110,6 +125,10 @@ struct DashTopic {
     bool neverStudied = false;
     std::optional<QDateTime> lastStudiedAt;
     bool operator==(const DashTopic &) const = default;
+
+    // Whole days since the last study (elapsed time over 24 h, toward zero) at the
+    // application's clock; none when never studied.
+    [[nodiscard]] std::optional<qint64> daysSinceStudied() const;
 };
 
 struct DashPace {
@@ -152,6 +171,13 @@ struct StudyCycleDashboard {
     std::vector<DashPace> pace;
     DashStreak streak;
     bool operator==(const StudyCycleDashboard &) const = default;
+
+    // Nothing studied, nothing planned and no target in the whole range.
+    [[nodiscard]] bool isEmpty() const;
+    // The week flagged current, else the last one sent; none without weeks.
+    [[nodiscard]] const DashWeek *currentWeek() const;
+    // The first pace row (the server sends the nearest exam date first).
+    [[nodiscard]] const DashPace *nearestDeadline() const;
 
     // The reply of "get_study_cycle_dashboard" read leniently: a wrong type or an
     // unreadable text takes the field's default, never a failure.

@@ -26,6 +26,8 @@
 #include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/splash/splash_screen.h"
+#include "core/db/dashboard_range.h"
+#include "features/screens/study_cycle/dashboard/screens/study_cycle_dashboard_screen.h"
 #include "features/screens/study_cycle/screens/study_cycle_screen.h"
 #include "features/screens/study_cycle/screens/study_group_detail_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
@@ -181,14 +183,19 @@ QString homeTabLocation(const QString &tab)
     return QStringLiteral("/hoje");
 }
 
-int dashboardRangeWeeks(const QString &range)
+namespace {
+// "range" in weeks (12 when absent or not 4, 12, 26 or 52) and "group" (all when absent or empty).
+QWidget *cycleDashboard(const RouteState &s)
 {
-    for (const int weeks : {4, 12, 26, 52}) {
-        if (range == QString::number(weeks))
-            return weeks;
-    }
-    return 12;
+    const auto range = parseDashboardRange(s.hasQueryParameter(QStringLiteral("range"))
+                                               ? std::optional<QString>(s.queryParameter(QStringLiteral("range")))
+                                               : std::nullopt);
+    const QString group = s.queryParameter(QStringLiteral("group"));
+    return new SafeBackGuard(new StudyCycleDashboardScreen(range.value_or(kDefaultDashboardRange),
+                                                           group.isEmpty() ? std::nullopt : std::optional<QString>(group)),
+                             QStringLiteral("/hoje"));
 }
+} // namespace
 
 SimulationConfigArgs simulationConfigArgs(const RouteState &s)
 {
@@ -284,10 +291,7 @@ std::vector<Route> appRoutes()
                          return new SafeBackGuard(new HistoryScreen, QStringLiteral("/hoje"));
                      }}}},
         {.path = "/ciclo-de-estudos", .builder = studyCycleHome,
-         .routes = {{.path = "dashboard", .builder = screen("StudyCycleDashboardScreen", "Painel do ciclo", [](const RouteState &s) {
-                         return QStringList{QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(s.queryParameter("range"))),
-                                            QStringLiteral("grupo: ") + s.queryParameter("group")};
-                     })},
+         .routes = {{.path = "dashboard", .builder = cycleDashboard},
                     {.path = ":groupId", .builder = [](const RouteState &s) -> QWidget * {
                          return new SafeBackGuard(new StudyGroupDetailScreen(s.pathParameter(QStringLiteral("groupId"))),
                                                   QStringLiteral("/hoje"));

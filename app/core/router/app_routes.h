@@ -30,7 +30,5 @@ struct SimulationConfigArgs {
 
 // "/home?tab=N" → the tab path.
 [[nodiscard]] QString homeTabLocation(const QString &tab);
-// The dashboard range in weeks: 4, 12, 26 or 52; anything else is 12.
-[[nodiscard]] int dashboardRangeWeeks(const QString &range);
 
 } // namespace kelvra

@@ -1,4 +1,7 @@
-// The record adapter tests and the box registry tests in one executable.
+// The record adapter tests, the box registry tests and the classes registered with
+// KELVRA_TEST_CLASS (the dashboard's decoding and derived figures) in one executable.
+
+#include "registered_classes.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -16,5 +19,5 @@ int main(int argc, char **argv)
         auto test = make();
         status |= QTest::qExec(test.get(), argc, argv);
     }
-    return status;
+    return status | runRegisteredTestClasses(argc, argv);
 }

@@ -17,6 +17,8 @@
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
 #include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
+#include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
+#include "features/screens/study_cycle/dashboard/screens/study_cycle_dashboard_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -84,6 +86,10 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *group = qobject_cast<StudyGroupDetailScreen *>(inner)) {
         b.screen = QStringLiteral("StudyGroupDetailScreen");
         b.args = {QStringLiteral("grupo: ") + group->groupId()};
+    } else if (auto *cycle = qobject_cast<StudyCycleDashboardScreen *>(inner)) {
+        b.screen = QStringLiteral("StudyCycleDashboardScreen");
+        b.args = {QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(cycle->controller()->range())),
+                  QStringLiteral("grupo: ") + cycle->controller()->groupId().value_or(QStringLiteral("todos"))};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
@@ -129,6 +135,10 @@ void TestAppRoutes::everyRouteResolves_data()
                                         << "StudyCycleDashboardScreen" << "semanas: 26" << true;
     QTest::newRow("cycle dashboard 5 → 12") << "/ciclo-de-estudos/dashboard?range=5" << "/ciclo-de-estudos/dashboard?range=5"
                                            << "StudyCycleDashboardScreen" << "semanas: 12" << true;
+    QTest::newRow("cycle dashboard plain") << "/ciclo-de-estudos/dashboard" << "/ciclo-de-estudos/dashboard"
+                                           << "StudyCycleDashboardScreen" << "semanas: 12" << true;
+    QTest::newRow("cycle dashboard 30 → 12") << "/ciclo-de-estudos/dashboard?range=30" << "/ciclo-de-estudos/dashboard?range=30"
+                                            << "StudyCycleDashboardScreen" << "semanas: 12" << true;
     QTest::newRow("cycle group") << "/ciclo-de-estudos/g1" << "/ciclo-de-estudos/g1" << "StudyGroupDetailScreen" << "grupo: g1" << true;
     QTest::newRow("question") << "/questions/q-7" << "/questions/q-7" << "QuestionDetailScreen" << "" << true;
     QTest::newRow("enem integer id") << "/enem/12" << "/enem/12" << "EnemDetailScreen" << "questão: 12" << true;
