@@ -1,0 +1,33 @@
+#pragma once
+// The compact app bar's refresh: the refresh icon, or a small spinner while a refresh
+// runs (then it takes no press). Tooltip "Atualizar".
+
+#include <QWidget>
+#include <functional>
+
+namespace kelvra {
+
+class AppBarIconButton;
+class BusyRing;
+
+class AnnouncementsRefreshButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnnouncementsRefreshButton(QWidget *parent = nullptr);
+
+    void setRefreshing(bool refreshing);
+    [[nodiscard]] bool refreshing() const { return m_refreshing; }
+    // Runs the handler unless a refresh is running.
+    void press();
+
+    std::function<void()> onRefresh;
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    AppBarIconButton *m_icon;
+    BusyRing *m_spinner;
+    bool m_refreshing = false;
+};
+
+} // namespace kelvra
