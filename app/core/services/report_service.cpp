@@ -21,7 +21,7 @@ namespace {
     } catch (const ReportException &) {
         throw;
     } catch (const BackendError &e) {
-        if (e.isNetworkError())
+        if (e.isNetworkError() || e.code() == QLatin1String("invalid_response"))
             throw ReportException(QString::fromLatin1(ReportException::kNetworkError));
         throw ReportException(e.message());
     } catch (...) {

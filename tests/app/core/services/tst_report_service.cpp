@@ -9,6 +9,7 @@
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
+#include "support/json_metatype.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
 #include "support/rpc_calls.h"
@@ -143,7 +144,7 @@ void TestReportService::catalogReplies()
 
 void TestReportService::catalogHeldSixHours()
 {
-    ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::UTC));
+    ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
     auto first = test::runTask(catalogOutcome());
     QVERIFY(first.value().catalog);
     const std::optional<ReportKind> question = first.value().catalog->kind(QStringLiteral("question"));

@@ -16,6 +16,7 @@
 #include "features/screens/questions/widgets/enem/enem_menu_actions.h"
 #include "features/screens/questions/widgets/menu/question_menu_actions.h"
 #include "platform/async/async.h"
+#include "platform/ui/pressable.h"
 #include "platform/ui/sheet_route.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
@@ -28,6 +29,15 @@
 #include <QTest>
 
 using namespace kelvra;
+
+namespace {
+// A tile or chip pressed as a tap would (the form may reach below the window's edge).
+void press(ui::Pressable *target)
+{
+    QVERIFY(target && target->onPressed);
+    target->onPressed();
+}
+} // namespace
 
 class TestReportSheet : public QObject {
     Q_OBJECT
@@ -88,7 +98,7 @@ void TestReportSheet::formRules()
     const QList<ReportSubkind> reasons = view->kind()->subkinds;
     const int unclear = int(std::find_if(reasons.cbegin(), reasons.cend(), [](const ReportSubkind &s) { return s.needsText; }) - reasons.cbegin());
     const int typo = int(std::find_if(reasons.cbegin(), reasons.cend(), [](const ReportSubkind &s) { return !s.needsText; }) - reasons.cbegin());
-    test::click(m_window.get(), view->tiles().at(unclear));
+    press(view->tiles().at(unclear));
     QVERIFY(view->tiles().at(unclear)->chosen());
     struct Step {
         const char *text;
@@ -104,7 +114,7 @@ void TestReportSheet::formRules()
         QCOMPARE(view->sendButton()->isEnabled(), s.sendable);
     }
     // An optional reason sends with nothing written.
-    test::click(m_window.get(), view->tiles().at(typo));
+    press(view->tiles().at(typo));
     view->editor()->setPlainText(QString());
     QVERIFY(view->canSend());
     QVERIFY(!view->counterWarns());
@@ -118,14 +128,14 @@ void TestReportSheet::formRules()
     QList<ReportTagChip *> chips = view->chips();
     QVERIFY(chips.size() >= 4);
     for (int i : {2, 0, 1, 3})
-        test::click(m_window.get(), chips.at(i));
+        press(chips.at(i));
     QCOMPARE(view->chosenTags(), (QStringList{view->kind()->tags.at(2).code, view->kind()->tags.at(0).code, view->kind()->tags.at(1).code}));
     QVERIFY(chips.at(3)->muted() && !chips.at(3)->chosen());
-    test::click(m_window.get(), chips.at(0));
+    press(chips.at(0));
     QVERIFY(!chips.at(3)->muted());
     QCOMPARE(view->chosenTags().size(), 2);
     // Another reason keeps them.
-    test::click(m_window.get(), view->tiles().at(unclear));
+    press(view->tiles().at(unclear));
     QCOMPARE(view->chosenTags().size(), 2);
 }
 
@@ -149,7 +159,7 @@ void TestReportSheet::notesByReasonAndTarget()
     QVERIFY(!view->urgentNoteShown());
     const QList<ReportSubkind> reasons = view->kind()->subkinds;
     for (int i = 0; i < reasons.size(); ++i) {
-        test::click(m_window.get(), view->tiles().at(i));
+        press(view->tiles().at(i));
         QCOMPARE(view->urgentNoteShown(), reasons.at(i).urgent);
     }
     QVERIFY(std::any_of(reasons.cbegin(), reasons.cend(), [](const ReportSubkind &s) { return s.urgent; }));
@@ -185,8 +195,8 @@ void TestReportSheet::confirmationAndSecondReport()
     const ReportTarget target = ReportTarget::question(QStringLiteral("q-3"), QStringLiteral("Questão 3"), false);
     ReportView *view = openForm(target);
     QVERIFY(view);
-    test::click(m_window.get(), view->tiles().at(0));
-    test::click(m_window.get(), view->sendButton());
+    press(view->tiles().at(0));
+    press(view->sendButton());
     QTRY_COMPARE(view->phase(), QStringLiteral("done"));
     QVERIFY(view->reference()->startsWith(QStringLiteral("DEN-")));
     auto *line = view->findChild<QLabel *>(QStringLiteral("ReportReference"));
@@ -197,9 +207,9 @@ void TestReportSheet::confirmationAndSecondReport()
     // The same question again: the form stays, with the team's message.
     ReportView *again = openForm(target);
     QVERIFY(again);
-    test::click(m_window.get(), again->tiles().at(1));
+    press(again->tiles().at(1));
     again->editor()->setPlainText(QStringLiteral("Ainda está errado."));
-    test::click(m_window.get(), again->sendButton());
+    press(again->sendButton());
     QTRY_VERIFY(!again->sendError().isEmpty());
     QCOMPARE(again->sendError(), QStringLiteral("Você já denunciou isso e a equipe ainda está analisando."));
     QCOMPARE(again->phase(), QStringLiteral("form"));
@@ -212,7 +222,7 @@ void TestReportSheet::emptyReferenceShowsNoLine()
     QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/rpc/submit_report"), 200, Json{{"code", nullptr}}));
     ReportView *view = openForm(ReportTarget::question(QStringLiteral("q-4"), QStringLiteral("Questão 4"), false));
     QVERIFY(view);
-    test::click(m_window.get(), view->tiles().at(0));
+    press(view->tiles().at(0));
     view->send();
     QTRY_COMPARE(view->phase(), QStringLiteral("done"));
     QCOMPARE(view->reference().value_or(QStringLiteral("?")), QString());

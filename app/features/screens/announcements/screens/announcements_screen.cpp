@@ -13,6 +13,7 @@
 #include "features/screens/announcements/widgets/announcements_refresh_button.h"
 #include "features/screens/announcements/widgets/announcements_states.h"
 #include "platform/async/async.h"
+#include "platform/router/router.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/tokens.h"

@@ -42,7 +42,8 @@ QCoro::Task<QList<AnnouncementModel>> AnnouncementsService::fetchAll(bool force)
                                                        .execute();
         list = announcementsFromJson(result.data);
     } catch (const BackendError &e) {
-        if (e.isNetworkError())
+        // No answer, or one that is not JSON, is no refusal of the backend's.
+        if (e.isNetworkError() || e.code() == QLatin1String("invalid_response"))
             throw AnnouncementsServiceException(QString::fromUtf8(kLoadFailed));
         throw AnnouncementsServiceException(QString::fromUtf8(kBackendFailedPrefix) + e.message(), e.code());
     } catch (const std::exception &) {

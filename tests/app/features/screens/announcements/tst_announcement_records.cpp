@@ -5,6 +5,7 @@
 
 #include "features/screens/announcements/models/announcement_model.h"
 #include "platform/async/clock.h"
+#include "support/json_metatype.h"
 #include "support/multi_test.h"
 #include "support/scoped_time_zone.h"
 
@@ -160,7 +161,7 @@ void TestAnnouncementRecords::oneBadRowFailsTheList_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<Json>("value");
     for (const char *key : {"id", "title", "content", "created_at", "updated_at"})
-        QTest::newRow((QByteArray("missing ") + key).constData()) << QString::fromLatin1(key) << Json();
+        QTest::newRow(QByteArray(QByteArray("missing ") + key).constData()) << QString::fromLatin1(key) << Json();
     QTest::newRow("title of another type") << "title" << Json(42);
     QTest::newRow("a date that does not parse") << "created_at" << Json("ontem à tarde");
     QTest::newRow("image_url of another type") << "image_url" << Json(true);

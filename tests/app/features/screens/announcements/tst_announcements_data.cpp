@@ -10,6 +10,7 @@
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
+#include "support/json_metatype.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
 #include "support/rpc_calls.h"
@@ -230,7 +231,7 @@ void TestAnnouncementsData::failureWithAndWithoutAList()
 
 void TestAnnouncementsData::refreshThrottleCountsWholeSeconds()
 {
-    ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::UTC));
+    ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
     AnnouncementsController controller;
     KELVRA_AWAIT(started, controller.init());
     QList<bool> refreshingWhenNotified;

@@ -10,6 +10,8 @@
 #include "core/router/app_router.h"
 #include "features/screens/announcements/controllers/announcements_controller.h"
 #include "features/screens/announcements/screens/announcements_screen.h"
+#include "core/widgets/filled_action_button.h"
+#include "features/screens/announcements/widgets/announcement_action_badge.h"
 #include "features/screens/announcements/widgets/announcement_card.h"
 #include "features/screens/announcements/widgets/announcement_detail_frames.h"
 #include "features/screens/announcements/widgets/announcement_detail_view.h"
@@ -214,7 +216,7 @@ void TestAnnouncementsScreen::emptyOnlyAfterAFetch()
 
 void TestAnnouncementsScreen::refreshSpinnerAndThrottleToast()
 {
-    ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::UTC));
+    ScopedFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
     AnnouncementsScreen *screen = openAt(QSize(390, 844));
     QVERIFY(screen);
     QTRY_COMPARE(screen->listState(), QStringLiteral("list"));
