@@ -248,9 +248,10 @@ void TestAnnouncementsScreen::routerActionsOnlyWhenSafe()
         screen->runAction(a);
     }
     a.actionValue = QStringLiteral("/olimpiadas");
+    QCOMPARE(router.depth(), depth);
     screen->runAction(a);
-    QTRY_COMPARE(router.location(), QStringLiteral("/olimpiadas"));
-    QCOMPARE(router.depth(), depth + 1);
+    QTRY_COMPARE(router.depth(), depth + 1);
+    QCOMPARE(router.currentState().location, QStringLiteral("/olimpiadas"));
 }
 
 void TestAnnouncementsScreen::linkActions_data()
