@@ -79,7 +79,7 @@ const QList<CatalogKind> &reportCatalog()
     return kinds;
 }
 
-Json optionalText(const char *text)
+Json reportOptionalText(const char *text)
 {
     return text ? Json(QString::fromUtf8(text)) : Json(nullptr);
 }
@@ -91,12 +91,12 @@ Json catalogReply(RpcCall &call)
     for (const CatalogKind &k : reportCatalog()) {
         Json subkinds = Json::array();
         for (const CatalogSubkind &s : k.subkinds)
-            subkinds.push_back(Json{{"code", s.code}, {"label", QString::fromUtf8(s.label)}, {"hint", optionalText(s.hint)},
+            subkinds.push_back(Json{{"code", s.code}, {"label", QString::fromUtf8(s.label)}, {"hint", reportOptionalText(s.hint)},
                                     {"needs_text", s.needsText}, {"urgent", s.urgent}});
         Json tags = Json::array();
         for (const CatalogTag &t : k.tags)
             tags.push_back(Json{{"code", t.code}, {"label", QString::fromUtf8(t.label)}});
-        kinds.push_back(Json{{"code", k.code}, {"label", QString::fromUtf8(k.label)}, {"hint", optionalText(k.hint)},
+        kinds.push_back(Json{{"code", k.code}, {"label", QString::fromUtf8(k.label)}, {"hint", reportOptionalText(k.hint)},
                              {"subkinds", subkinds}, {"tags", tags}});
     }
     return Json{{"kinds", kinds}};

@@ -7,6 +7,7 @@
 #include "../frame_samples.h"
 #include "core/services/cache_service.h"
 #include "features/screens/announcements/models/announcement_model.h"
+#include "features/screens/announcements/controllers/announcements_controller.h"
 #include "features/screens/announcements/screens/announcements_screen.h"
 #include "features/screens/announcements/services/announcements_service.h"
 #include "platform/ui/virtual_list.h"

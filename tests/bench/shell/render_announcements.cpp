@@ -8,6 +8,7 @@
 #include "core/services/cache_service.h"
 #include "core/widgets/report/report_view.h"
 #include "core/widgets/report/show_report.h"
+#include "features/screens/announcements/controllers/announcements_controller.h"
 #include "features/screens/announcements/screens/announcements_screen.h"
 #include "features/screens/announcements/widgets/announcement_card.h"
 #include "platform/async/async.h"

@@ -13,16 +13,16 @@ namespace kelvra {
 namespace {
 constexpr ui::TextStyle kTileLabelStyle{14, ui::FontWeight::Medium};
 constexpr ui::TextStyle kTileHintStyle{12.5, ui::FontWeight::Regular};
-constexpr ui::TextStyle kChipStyle{13, ui::FontWeight::Medium};
-constexpr ui::TextStyle kLabelStyle{14, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kReportChipStyle{13, ui::FontWeight::Medium};
+constexpr ui::TextStyle kReportLabelStyle{14, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kAsideStyle{12, ui::FontWeight::Regular};
 constexpr ui::TextStyle kNoteStyle{12.5, ui::FontWeight::Regular};
 constexpr qreal kTileMark = 18;
-constexpr qreal kNoteIcon = 16;
-constexpr int kTilePadH = 14;
-constexpr int kTilePadV = 12;
-constexpr int kChipPadH = 12;
-constexpr int kChipHeight = 34;
+constexpr qreal kReportNoteIcon = 16;
+constexpr int kReportTilePadH = 14;
+constexpr int kReportTilePadV = 12;
+constexpr int kReportChipPadH = 12;
+constexpr int kReportChipHeight = 34;
 constexpr ui::Rgba kReportRed = ui::color::Danger;
 constexpr char32_t kMarkChosenGlyph = 0xE226; // circle-check
 constexpr char32_t kMarkEmptyGlyph = 0xE076;  // circle
@@ -49,11 +49,11 @@ void ReportOptionTile::setChosen(bool chosen)
 
 int ReportOptionTile::heightForWidth(int width) const
 {
-    const qreal textWidth = width - 2 * kTilePadH - kTileMark - ui::space::Gap;
+    const qreal textWidth = width - 2 * kReportTilePadH - kTileMark - ui::space::Gap;
     qreal h = m_label.layout(textWidth);
     if (m_chosen && !m_hint.text().isEmpty())
         h += ui::space::GapText + m_hint.layout(textWidth);
-    return int(std::ceil(h)) + 2 * kTilePadV;
+    return int(std::ceil(h)) + 2 * kReportTilePadV;
 }
 
 QSize ReportOptionTile::sizeHint() const
@@ -70,20 +70,20 @@ void ReportOptionTile::paintEvent(QPaintEvent *)
     p.setPen(QPen(m_chosen ? kReportRed.withAlpha(0.6).color() : m_palette.outline, ui::space::Hairline));
     p.setBrush(fill);
     p.drawRoundedRect(box, ui::radius::Px12, ui::radius::Px12);
-    const qreal textX = kTilePadH + kTileMark + ui::space::Gap;
-    const qreal textWidth = width() - textX - kTilePadH;
+    const qreal textX = kReportTilePadH + kTileMark + ui::space::Gap;
+    const qreal textWidth = width() - textX - kReportTilePadH;
     ui::IconGlyph{m_chosen ? kMarkChosenGlyph : kMarkEmptyGlyph, kTileMark, m_chosen ? kReportRed.color() : m_palette.mutedText}.paint(
-        p, QRectF(kTilePadH, kTilePadV + (m_label.layout(textWidth) > kTileMark ? 1 : 0), kTileMark, kTileMark));
+        p, QRectF(kReportTilePadH, kReportTilePadV + (m_label.layout(textWidth) > kTileMark ? 1 : 0), kTileMark, kTileMark));
     m_label.layout(textWidth);
-    m_label.paint(p, QPointF(textX, kTilePadV), m_palette.titleText);
+    m_label.paint(p, QPointF(textX, kReportTilePadV), m_palette.titleText);
     if (m_chosen && !m_hint.text().isEmpty()) {
         m_hint.layout(textWidth);
-        m_hint.paint(p, QPointF(textX, kTilePadV + m_label.height() + ui::space::GapText), m_palette.bodyText);
+        m_hint.paint(p, QPointF(textX, kReportTilePadV + m_label.height() + ui::space::GapText), m_palette.bodyText);
     }
 }
 
 ReportTagChip::ReportTagChip(QString label, const ReportPalette &palette, QWidget *parent)
-    : ui::Pressable(parent), m_palette(palette), m_label(label, kChipStyle)
+    : ui::Pressable(parent), m_palette(palette), m_label(label, kReportChipStyle)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -102,7 +102,7 @@ void ReportTagChip::setState(bool chosen, bool muted)
 QSize ReportTagChip::sizeHint() const
 {
     m_label.layout(4096);
-    return {int(std::ceil(m_label.naturalWidth())) + 2 * kChipPadH, kChipHeight};
+    return {int(std::ceil(m_label.naturalWidth())) + 2 * kReportChipPadH, kReportChipHeight};
 }
 
 void ReportTagChip::paintEvent(QPaintEvent *)
@@ -118,7 +118,7 @@ void ReportTagChip::paintEvent(QPaintEvent *)
     if (m_muted)
         text = ui::withAlpha(m_palette.mutedText, 0.6);
     m_label.layout(4096);
-    m_label.paint(p, QPointF(kChipPadH, (height() - m_label.height()) / 2), text);
+    m_label.paint(p, QPointF(kReportChipPadH, (height() - m_label.height()) / 2), text);
 }
 
 QWidget *reportLabelWithAside(const QString &label, const QString &aside, const ReportPalette &palette)
@@ -127,7 +127,7 @@ QWidget *reportLabelWithAside(const QString &label, const QString &aside, const 
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ui::space::GapSmall);
-    layout->addWidget(new ui::TextBlockView(label, kLabelStyle, palette.titleText), 0, Qt::AlignBaseline);
+    layout->addWidget(new ui::TextBlockView(label, kReportLabelStyle, palette.titleText), 0, Qt::AlignBaseline);
     if (!aside.isEmpty())
         layout->addWidget(new ui::TextBlockView(aside, kAsideStyle, palette.mutedText), 0, Qt::AlignBaseline);
     layout->addStretch(1);
@@ -141,7 +141,7 @@ QWidget *reportNote(char32_t icon, const QString &text, const QColor &color)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ui::space::GapSmall);
-    layout->addWidget(new ui::IconGlyphView(ui::IconGlyph{icon, kNoteIcon, color}), 0, Qt::AlignTop);
+    layout->addWidget(new ui::IconGlyphView(ui::IconGlyph{icon, kReportNoteIcon, color}), 0, Qt::AlignTop);
     layout->addWidget(new ui::TextBlockView(text, kNoteStyle, color), 1);
     row->setAccessibleName(text);
     return row;

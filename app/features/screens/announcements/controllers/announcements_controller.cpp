@@ -13,7 +13,7 @@ struct AnnouncementsController::State {
 
 namespace {
 
-QString cacheKey()
+QString announcementsCacheKey()
 {
     return QLatin1String(AnnouncementsService::kCacheKey);
 }
@@ -65,7 +65,7 @@ QCoro::Task<> AnnouncementsController::fetchFromRemote(bool silent)
     QPointer<AnnouncementsController> self(this);
     try {
         QList<AnnouncementModel> list = co_await state->service.fetchAll(true);
-        co_await state->cache.set(cacheKey(), announcementsToJson(list), AnnouncementsService::kCacheTtl);
+        co_await state->cache.set(announcementsCacheKey(), announcementsToJson(list), AnnouncementsService::kCacheTtl);
         if (!self || state->disposed)
             co_return;
         m_announcements = std::move(list);
@@ -102,11 +102,11 @@ QCoro::Task<bool> AnnouncementsController::refresh()
 {
     const std::shared_ptr<State> state = m_state;
     QPointer<AnnouncementsController> self(this);
-    const bool allowed = co_await state->cache.canRefresh(cacheKey());
+    const bool allowed = co_await state->cache.canRefresh(announcementsCacheKey());
     if (!self || state->disposed)
         co_return false;
     if (!allowed) {
-        const qint64 seconds = co_await state->cache.getSecondsUntilNextRefresh(cacheKey());
+        const qint64 seconds = co_await state->cache.getSecondsUntilNextRefresh(announcementsCacheKey());
         if (!self || state->disposed)
             co_return false;
         m_secondsLeft = seconds;
@@ -117,7 +117,7 @@ QCoro::Task<bool> AnnouncementsController::refresh()
     m_secondsLeft = 0;
     notify();
     co_await fetchFromRemote(true);
-    co_await state->cache.markRefreshed(cacheKey());
+    co_await state->cache.markRefreshed(announcementsCacheKey());
     if (!self || state->disposed)
         co_return true;
     m_refreshing = false;

@@ -18,7 +18,7 @@ constexpr qint64 kWeekDays = 7;
 const char *const kMonthAbbreviations[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                            "jul", "ago", "set", "out", "nov", "dez"};
 
-QString requiredText(const Json &json, const char *key)
+QString announcementRequiredText(const Json &json, const char *key)
 {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_string())
@@ -26,7 +26,7 @@ QString requiredText(const Json &json, const char *key)
     return QString::fromStdString(it->get<std::string>());
 }
 
-std::optional<QString> optionalText(const Json &json, const char *key)
+std::optional<QString> announcementOptionalText(const Json &json, const char *key)
 {
     const auto it = json.find(key);
     if (it == json.end() || it->is_null())
@@ -38,13 +38,13 @@ std::optional<QString> optionalText(const Json &json, const char *key)
 
 QDateTime requiredTime(const Json &json, const char *key)
 {
-    const QDateTime time = parseIsoText(requiredText(json, key));
+    const QDateTime time = parseIsoText(announcementRequiredText(json, key));
     if (!time.isValid())
         throw std::invalid_argument(std::string("announcement: \"") + key + "\" is not a date");
     return time;
 }
 
-Json textOrNull(const std::optional<QString> &text)
+Json announcementTextOrNull(const std::optional<QString> &text)
 {
     return text ? Json(*text) : Json(nullptr);
 }
@@ -76,18 +76,18 @@ AnnouncementModel AnnouncementModel::fromJson(const Json &json)
     if (!json.is_object())
         throw std::invalid_argument("announcement: not an object");
     AnnouncementModel a;
-    a.id = requiredText(json, "id");
-    a.title = requiredText(json, "title");
-    a.content = requiredText(json, "content");
-    a.imageUrl = optionalText(json, "image_url");
-    a.actionType = announcementActionTypeFromString(optionalText(json, "action_type"));
-    a.actionValue = optionalText(json, "action_value");
+    a.id = announcementRequiredText(json, "id");
+    a.title = announcementRequiredText(json, "title");
+    a.content = announcementRequiredText(json, "content");
+    a.imageUrl = announcementOptionalText(json, "image_url");
+    a.actionType = announcementActionTypeFromString(announcementOptionalText(json, "action_type"));
+    a.actionValue = announcementOptionalText(json, "action_value");
     if (const auto active = json.find("is_active"); active != json.end() && !active->is_null()) {
         if (!active->is_boolean())
             throw std::invalid_argument("announcement: \"is_active\" is not a boolean");
         a.isActive = active->get<bool>();
     }
-    a.createdBy = optionalText(json, "created_by");
+    a.createdBy = announcementOptionalText(json, "created_by");
     a.createdAt = requiredTime(json, "created_at");
     a.updatedAt = requiredTime(json, "updated_at");
     return a;
@@ -98,11 +98,11 @@ Json AnnouncementModel::toJson() const
     return Json{{"id", id},
                 {"title", title},
                 {"content", content},
-                {"image_url", textOrNull(imageUrl)},
+                {"image_url", announcementTextOrNull(imageUrl)},
                 {"action_type", announcementActionTypeWire(actionType)},
-                {"action_value", textOrNull(actionValue)},
+                {"action_value", announcementTextOrNull(actionValue)},
                 {"is_active", isActive},
-                {"created_by", textOrNull(createdBy)},
+                {"created_by", announcementTextOrNull(createdBy)},
                 {"created_at", createdAt.toString(Qt::ISODateWithMs)},
                 {"updated_at", updatedAt.toString(Qt::ISODateWithMs)}};
 }
@@ -165,11 +165,6 @@ QString markdownPreview(const QString &content)
 QString AnnouncementModel::contentPreview() const
 {
     return markdownPreview(content);
-}
-
-size_t qHash(const AnnouncementModel &a, size_t seed)
-{
-    return qHash(a.id, seed) ^ qHash(a.updatedAt, seed);
 }
 
 QList<AnnouncementModel> announcementsFromJson(const Json &array)

@@ -50,7 +50,10 @@ struct AnnouncementModel {
     }
 };
 
-[[nodiscard]] size_t qHash(const AnnouncementModel &a, size_t seed = 0);
+[[nodiscard]] inline size_t qHash(const AnnouncementModel &a, size_t seed = 0)
+{
+    return qHash(a.id, seed) ^ qHash(a.updatedAt, seed);
+}
 
 // The whole list of a reply or a cached copy; throws when any element fails.
 [[nodiscard]] QList<AnnouncementModel> announcementsFromJson(const Json &array);

@@ -29,8 +29,8 @@ namespace kelvra {
 namespace {
 
 constexpr char32_t kScreenMegaphoneGlyph = 0xE235; // megaphone
-constexpr char32_t kScreenRefreshGlyph = 0xE145;   // refresh-cw
-constexpr int kCardSide = ui::space::Gap;
+constexpr char32_t kNewsScreenRefreshGlyph = 0xE145;   // refresh-cw
+constexpr int kNewsCardSide = ui::space::Gap;
 constexpr int kCardGap = 2 * ui::space::Px5;
 constexpr int kEstimatedCard = 150;
 constexpr int kEstimatedPictureCard = kEstimatedCard + AnnouncementCard::kPictureHeight;
@@ -200,8 +200,8 @@ void AnnouncementsScreen::rebuild()
         m_list = new ui::VirtualList;
         m_list->setBackgroundColor(ui::color::PageBackground.color());
         m_list->setRowSpacing(kCardGap);
-        m_list->setContentMargins(desktop ? QMargins(kCardSide, ui::space::Px10, kCardSide, ui::space::Px10)
-                                          : QMargins(kCardSide, ui::space::Px8, kCardSide, ui::space::Px24));
+        m_list->setContentMargins(desktop ? QMargins(kNewsCardSide, ui::space::Px10, kNewsCardSide, ui::space::Px10)
+                                          : QMargins(kNewsCardSide, ui::space::Px8, kNewsCardSide, ui::space::Px24));
         m_list->setAccessibleName(QStringLiteral("Lista de comunicados"));
         if (!desktop) {
             QPointer<AnnouncementsScreen> self(this);
@@ -275,7 +275,7 @@ void AnnouncementsScreen::updateRefreshControls()
     const bool refreshing = m_controller->isRefreshing();
     m_refresh->setRefreshing(refreshing);
     QPointer<AnnouncementsScreen> self(this);
-    m_bar->setDesktopActions({DesktopAppBarAction{.icon = kScreenRefreshGlyph,
+    m_bar->setDesktopActions({DesktopAppBarAction{.icon = kNewsScreenRefreshGlyph,
                                                   .label = QStringLiteral("Atualizar"),
                                                   .callback = [self] {
                                                       if (self)

@@ -10,10 +10,10 @@ namespace kelvra {
 namespace {
 constexpr char32_t kBadgeLinkGlyph = 0xE102;  // link
 constexpr char32_t kBadgeArrowGlyph = 0xE049; // arrow-right
-constexpr ui::TextStyle kBadgeStyle{11, ui::FontWeight::SemiBold};
-constexpr qreal kBadgeIcon = 12;
-constexpr int kBadgeHeight = 22;
-constexpr int kBadgePadH = 8;
+constexpr ui::TextStyle kActionBadgeStyle{11, ui::FontWeight::SemiBold};
+constexpr qreal kActionBadgeIcon = 12;
+constexpr int kActionBadgeHeight = 22;
+constexpr int kActionBadgePadH = 8;
 constexpr ui::Rgba kBadgeGold = ui::color::Gold;
 } // namespace
 
@@ -27,7 +27,7 @@ char32_t announcementActionIcon(AnnouncementActionType type)
     return type == AnnouncementActionType::urlLauncher ? kBadgeLinkGlyph : kBadgeArrowGlyph;
 }
 
-AnnouncementActionBadge::AnnouncementActionBadge(QWidget *parent) : QWidget(parent), m_label(QString(), kBadgeStyle)
+AnnouncementActionBadge::AnnouncementActionBadge(QWidget *parent) : QWidget(parent), m_label(QString(), kActionBadgeStyle)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -45,7 +45,7 @@ void AnnouncementActionBadge::setType(AnnouncementActionType type)
 QSize AnnouncementActionBadge::sizeHint() const
 {
     m_label.layout(4096);
-    return {int(std::ceil(m_label.naturalWidth() + kBadgeIcon + ui::space::GapTight + 2 * kBadgePadH)), kBadgeHeight};
+    return {int(std::ceil(m_label.naturalWidth() + kActionBadgeIcon + ui::space::GapTight + 2 * kActionBadgePadH)), kActionBadgeHeight};
 }
 
 void AnnouncementActionBadge::paintEvent(QPaintEvent *)
@@ -56,10 +56,10 @@ void AnnouncementActionBadge::paintEvent(QPaintEvent *)
     p.setPen(QPen(kBadgeGold.withAlpha(0.35).color(), ui::space::Hairline));
     p.setBrush(kBadgeGold.withAlpha(0.12).color());
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    ui::IconGlyph{announcementActionIcon(m_type), kBadgeIcon, kBadgeGold.color()}.paint(
-        p, QRectF(kBadgePadH, (height() - kBadgeIcon) / 2, kBadgeIcon, kBadgeIcon));
+    ui::IconGlyph{announcementActionIcon(m_type), kActionBadgeIcon, kBadgeGold.color()}.paint(
+        p, QRectF(kActionBadgePadH, (height() - kActionBadgeIcon) / 2, kActionBadgeIcon, kActionBadgeIcon));
     m_label.layout(4096);
-    m_label.paint(p, QPointF(kBadgePadH + kBadgeIcon + ui::space::GapTight, (height() - m_label.height()) / 2), kBadgeGold.color());
+    m_label.paint(p, QPointF(kActionBadgePadH + kActionBadgeIcon + ui::space::GapTight, (height() - m_label.height()) / 2), kBadgeGold.color());
 }
 
 } // namespace kelvra

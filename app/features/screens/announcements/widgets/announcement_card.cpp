@@ -18,12 +18,12 @@ namespace kelvra {
 namespace {
 constexpr char32_t kCardClockGlyph = 0xE087; // clock
 constexpr ui::TextStyle kCardTitleSelected{14, ui::FontWeight::Bold};
-constexpr ui::TextStyle kCardTitle{14, ui::FontWeight::SemiBold};
+constexpr ui::TextStyle kNewsCardTitle{14, ui::FontWeight::SemiBold};
 constexpr ui::TextStyle kCardPreview{12.5, ui::FontWeight::Regular, 0, 1.4};
 constexpr ui::TextStyle kCardDate{11, ui::FontWeight::Regular};
-constexpr qreal kCardRadius = ui::radius::Px12;
+constexpr qreal kNewsCardRadius = ui::radius::Px12;
 constexpr qreal kCardClockIcon = 12;
-constexpr int kCardPadding = ui::space::PaddingCard;
+constexpr int kNewsCardPadding = ui::space::PaddingCard;
 constexpr auto kCardFade = std::chrono::milliseconds(180);
 constexpr ui::Rgba kCardPurple = ui::color::Accent;
 } // namespace
@@ -36,13 +36,13 @@ AnnouncementCard::AnnouncementCard(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_picture = new CoverPicture(QString(), kPictureHeight, kCardRadius, ui::color::Hairline.color());
+    m_picture = new CoverPicture(QString(), kPictureHeight, kNewsCardRadius, ui::color::Hairline.color());
     m_picture->hide();
     column->addWidget(m_picture);
     auto *content = new QVBoxLayout;
-    content->setContentsMargins(kCardPadding, kCardPadding - ui::space::Px2, kCardPadding, kCardPadding - ui::space::Px2);
+    content->setContentsMargins(kNewsCardPadding, kNewsCardPadding - ui::space::Px2, kNewsCardPadding, kNewsCardPadding - ui::space::Px2);
     content->setSpacing(ui::space::GapTight + ui::space::Px2);
-    m_title = new ui::TextBlockView(QString(), kCardTitle, ui::color::TextPrimary.color(), 2);
+    m_title = new ui::TextBlockView(QString(), kNewsCardTitle, ui::color::TextPrimary.color(), 2);
     content->addWidget(m_title);
     m_preview = new ui::TextBlockView(QString(), kCardPreview, ui::color::TextBody.color(), 3);
     content->addWidget(m_preview);
@@ -78,7 +78,7 @@ void AnnouncementCard::setRecord(const AnnouncementModel &record, bool selected)
     setAccessibleName(record.title);
     if (m_selected != selected || !sameRecord) {
         m_selected = selected;
-        m_title->setStyle(selected ? kCardTitleSelected : kCardTitle);
+        m_title->setStyle(selected ? kCardTitleSelected : kNewsCardTitle);
         if (sameRecord)
             m_selection.animateTo([this] { update(); }, selected ? 1 : 0, kCardFade);
         else
@@ -161,7 +161,7 @@ void AnnouncementCard::paintEvent(QPaintEvent *)
     const QColor border = ui::blend(ui::color::Outline.color(), kCardPurple.withAlpha(0.55).color(), s);
     p.setPen(QPen(border, ui::space::Hairline));
     p.setBrush(fill);
-    p.drawRoundedRect(box, kCardRadius, kCardRadius);
+    p.drawRoundedRect(box, kNewsCardRadius, kNewsCardRadius);
 }
 
 } // namespace kelvra

@@ -43,9 +43,9 @@ protected:
     }
 };
 
-class DetailDivider : public QWidget {
+class AnnouncementDetailDivider : public QWidget {
 public:
-    DetailDivider() { setFixedHeight(ui::space::Hairline); }
+    AnnouncementDetailDivider() { setFixedHeight(ui::space::Hairline); }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), ui::color::Outline.color()); }
@@ -89,7 +89,7 @@ AnnouncementDetailView::AnnouncementDetailView(AnnouncementModel record, bool gr
                        Qt::AlignVCenter);
     column->addWidget(insetRow(date, sideInset));
     column->addSpacing(ui::space::GapLarge);
-    column->addWidget(insetRow(new DetailDivider, sideInset));
+    column->addWidget(insetRow(new AnnouncementDetailDivider, sideInset));
     column->addSpacing(ui::space::Px20 - ui::space::Px2);
     m_body = new AnnouncementMarkdownBody(m_record.content, QMargins(sideInset, 0, sideInset, 0), kDetailBodySize);
     column->addWidget(m_body);

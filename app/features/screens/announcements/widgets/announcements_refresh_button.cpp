@@ -9,7 +9,7 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kRefreshGlyph = 0xE145; // refresh-cw
+constexpr char32_t kNewsRefreshButtonGlyph = 0xE145; // refresh-cw
 constexpr int kRefreshSpinner = 18;
 } // namespace
 
@@ -19,7 +19,7 @@ AnnouncementsRefreshButton::AnnouncementsRefreshButton(QWidget *parent) : QWidge
     setAccessibleName(QStringLiteral("Atualizar"));
     auto *stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_icon = new AppBarIconButton(kRefreshGlyph, QStringLiteral("Atualizar"));
+    m_icon = new AppBarIconButton(kNewsRefreshButtonGlyph, QStringLiteral("Atualizar"));
     m_icon->onPressed = [this] { press(); };
     stack->addWidget(m_icon);
     auto *holder = new QWidget;
