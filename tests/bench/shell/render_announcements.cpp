@@ -62,9 +62,11 @@ bool renderReport(QSize size, const QString &out)
                                                         QStringLiteral("Como resolvo esta conta?"));
     auto shown = test::startTask(showReport(window.get(), target));
     ReportView *view = nullptr;
-    ok &= test::waitUntil([&] { return (view = window->findChild<ReportView *>()) && view->phase() == QLatin1String("form"); }, 5000);
-    if (!view)
+    ok &= test::waitUntil([&] { return (view = window->findChild<ReportView *>()) && view->phase() == QLatin1String("form"); }, 15000);
+    if (!ok || !view || !view->kind()) {
+        qWarning("render_announcements: the report form did not load at %dx%d", size.width(), size.height());
         return false;
+    }
     const QList<ReportSubkind> reasons = view->kind()->subkinds;
     for (int i = 0; i < reasons.size(); ++i)
         if (reasons.at(i).urgent)

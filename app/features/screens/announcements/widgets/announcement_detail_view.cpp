@@ -101,6 +101,8 @@ AnnouncementDetailView::AnnouncementDetailView(AnnouncementModel record, bool gr
         m_action->onPressedAction = [this] { Q_EMIT actionPressed(m_record); };
         column->addWidget(insetRow(m_action, sideInset));
     }
+    // A short announcement keeps its rows together at the top of a taller view.
+    column->addStretch(1);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     if (scrolling) {
