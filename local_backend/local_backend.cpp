@@ -155,6 +155,7 @@ struct LocalBackend::Impl {
         try {
             db.transaction([&] { catalogue.applySchema(db); });
             catalogue.applySeeds(db, clock.now());
+            catalogue.applyStartSteps(db, base);
             ChangeLog::install(db, catalogue);
         } catch (const DatabaseError &e) {
             error = QStringLiteral("cannot prepare the database: %1").arg(e.message());

@@ -14,6 +14,8 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerAchievementsRpc(catalogue);
     registerModerationRpc(catalogue);
     registerAdminDialogsRpc(catalogue);
+    registerAnnouncementsRpc(catalogue);
+    registerReportsRpc(catalogue);
     registerOnboardingRpc(catalogue);
     registerStudyCycleRpc(catalogue);
     registerTimerRpc(catalogue);

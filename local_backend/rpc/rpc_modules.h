@@ -13,6 +13,8 @@ void registerGuardianRpc(ApiCatalogue &catalogue);
 void registerAchievementsRpc(ApiCatalogue &catalogue);
 void registerModerationRpc(ApiCatalogue &catalogue);
 void registerAdminDialogsRpc(ApiCatalogue &catalogue);
+void registerAnnouncementsRpc(ApiCatalogue &catalogue);
+void registerReportsRpc(ApiCatalogue &catalogue);
 void registerOnboardingRpc(ApiCatalogue &catalogue);
 void registerStudyCycleRpc(ApiCatalogue &catalogue);
 void registerQuestionBankRpc(ApiCatalogue &catalogue);

@@ -188,6 +188,17 @@ void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
     }
 }
 
+void ApiCatalogue::addStartStep(StartStep step)
+{
+    m_startSteps.push_back(std::move(step));
+}
+
+void ApiCatalogue::applyStartSteps(Database &db, const QUrl &baseUrl) const
+{
+    for (const StartStep &step : m_startSteps)
+        db.transaction([&] { step(db, baseUrl); });
+}
+
 QString requiredUserId(const Json &body)
 {
     const QString uid = readString(body, "user_id");

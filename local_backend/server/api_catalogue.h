@@ -185,6 +185,10 @@ public:
     void addProcedure(const QString &name, std::vector<RpcParam> params, RpcHandler handler);
     void addSeed(SeedStep step);
     void addTestControl(const QString &name, TestControlHandler handler);
+    // Runs on every start after the seed steps, with this run's address: stored rows that
+    // name the backend's own files or pages follow a new port.
+    using StartStep = std::function<void(Database &, const QUrl &baseUrl)>;
+    void addStartStep(StartStep step);
 
     // The edge data service's "/simulations/preview": the room for an invitation code,
     // or nothing (404). Set by the subsystem that owns rooms.
@@ -202,6 +206,7 @@ public:
     // older file lacks; then runs the seed steps not yet run at their version.
     void applySchema(Database &db) const;
     void applySeeds(Database &db, const QDateTime &now) const;
+    void applyStartSteps(Database &db, const QUrl &baseUrl) const;
 
 private:
     std::vector<TableSpec> m_tables;
@@ -209,6 +214,7 @@ private:
     QHash<QString, size_t> m_tableIndex;
     QHash<QString, size_t> m_procedureIndex;
     std::vector<SeedStep> m_seeds;
+    std::vector<StartStep> m_startSteps;
     QHash<QString, TestControlHandler> m_testControls;
     RoomPreview m_roomPreview;
 };

@@ -65,6 +65,7 @@ bool SheetRoute::contentPress(QMouseEvent *event)
     m_pressY = m_lastY = event->globalPosition().y();
     m_lastTime = event->timestamp();
     m_dragAtPress = m_drag.value();
+    m_snap.stop();
     m_extentAtPress = m_extent;
     m_velocity = 0;
     return true;
@@ -95,8 +96,16 @@ void SheetRoute::contentMove(QMouseEvent *event)
 
 void SheetRoute::contentRelease(QMouseEvent *)
 {
-    if (m_options.extent)
-        return; // stays at the share it was let go at
+    if (m_options.extent) {
+        const QList<qreal> &snaps = m_options.extent->snaps;
+        if (snaps.isEmpty() || isClosing())
+            return; // stays at the share it was let go at
+        const qreal nearest = *std::min_element(snaps.cbegin(), snaps.cend(), [this](qreal a, qreal b) {
+            return std::abs(a - m_extent) < std::abs(b - m_extent);
+        });
+        m_snap.start([this] { m_extent = m_snap.value(); layoutContent(); }, m_extent, nearest, m_options.exitDuration);
+        return;
+    }
     const qreal height = content() ? content()->height() : 0;
     if (m_velocity >= m_options.flingVelocity || (height > 0 && m_drag.value() >= height * m_options.dragDismissFraction)) {
         close({}, Animated::Yes);

@@ -3,12 +3,14 @@
 // below the window and sinking back when it closes. A draggable sheet follows the
 // pointer down and closes when let go far enough or flung. A sheet with an extent is as
 // tall as a share of the window instead: a drag resizes it between the extent's bounds
-// (it does not snap), and dragging it down to the smallest share closes it.
+// (settling at the nearest snap share when it has some), and dragging it down to the
+// smallest share closes it.
 
 #include "platform/ui/modal_route.h"
 #include "platform/ui/tokens.h"
 
 #include <QEasingCurve>
+#include <QList>
 #include <optional>
 
 namespace kelvra::ui {
@@ -17,6 +19,8 @@ struct SheetExtent {
     qreal initial = 0.5; // shares of the window's height
     qreal min = 0.25;
     qreal max = 1;
+    // Shares the sheet settles at when let go (the nearest one); empty: where it was let go.
+    QList<qreal> snaps{};
 };
 
 struct SheetOptions {
@@ -68,6 +72,7 @@ private:
     qreal m_velocity = 0;
     qreal m_extent = 0;
     qreal m_extentAtPress = 0;
+    ValueAnimation m_snap{0};
 };
 
 } // namespace kelvra::ui

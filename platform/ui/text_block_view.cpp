@@ -37,6 +37,13 @@ void TextBlockView::setColor(const QColor &color)
     update();
 }
 
+void TextBlockView::setStyle(const TextStyle &style)
+{
+    m_block.setStyle(style);
+    updateGeometry();
+    update();
+}
+
 void TextBlockView::setAlignment(Qt::Alignment alignment)
 {
     m_block.setAlignment(alignment);

@@ -17,6 +17,7 @@ public:
 
     void setText(const QString &text);
     void setColor(const QColor &color);
+    void setStyle(const TextStyle &style);
     void setAlignment(Qt::Alignment alignment);
     void setMaxLines(int lines);
     [[nodiscard]] QString text() const { return m_block.text(); }

@@ -9,6 +9,7 @@
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/calendar/screens/calendar_screen.h"
 #include "features/screens/account_suspended/account_suspended_screen.h"
+#include "features/screens/announcements/screens/announcements_screen.h"
 #include "features/screens/maintenance/maintenance_screen.h"
 #include "features/screens/olympiads/screens/olympiad_detail_screen.h"
 #include "features/screens/olympiads/screens/olympiads_screen.h"
@@ -335,7 +336,7 @@ std::vector<Route> appRoutes()
              return QStringList{QStringLiteral("mensagem: ") + extraText(s, "initialMessage")};
          })},
         {.path = "/achievements", .builder = ownAchievements},
-        {.path = "/noticias-e-avisos", .builder = screen("AnnouncementsScreen", "Novidades e avisos")},
+        {.path = "/noticias-e-avisos", .builder = [](const RouteState &) -> QWidget * { return guarded(new AnnouncementsScreen); }},
         {.path = "/config", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigScreen); },
          .routes = {{.path = "responsavel", .builder = [](const RouteState &) -> QWidget * { return guarded(new TeenGuardianScreen); }},
                     {.path = "update-profile", .builder = [](const RouteState &s) -> QWidget * {

@@ -13,7 +13,7 @@
 #include "features/screens/questions/widgets/stats/community_stats_chart.h"
 #include "features/screens/questions/widgets/stats/question_info_views.h"
 #include "features/screens/questions/widgets/stats/question_stat_card.h"
-#include "features/screens/reports/report_view.h"
+#include "core/widgets/report/show_report.h"
 #include "platform/async/async.h"
 #include "platform/system/clipboard.h"
 #include "platform/ui/fonts.h"

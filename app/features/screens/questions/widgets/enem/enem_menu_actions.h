@@ -5,7 +5,7 @@
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "features/screens/questions/widgets/stats/question_stat_items.h"
-#include "features/screens/reports/report_target.h"
+#include "core/widgets/report/report_target.h"
 
 #include <QList>
 #include <QString>

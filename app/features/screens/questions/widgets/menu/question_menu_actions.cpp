@@ -8,7 +8,7 @@
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "features/screens/questions/widgets/stats/question_stats_views.h"
-#include "features/screens/reports/report_view.h"
+#include "core/widgets/report/show_report.h"
 #include "platform/async/async.h"
 #include "platform/json/json.h"
 #include "platform/router/router.h"

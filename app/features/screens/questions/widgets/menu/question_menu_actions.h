@@ -3,7 +3,7 @@
 // and is not awaited by the menu; a toast is shown only while the view that started it
 // still exists.
 
-#include "features/screens/reports/report_palette.h"
+#include "core/widgets/report/report_palette.h"
 
 #include <QString>
 #include <optional>

@@ -528,7 +528,7 @@ void TestEnemCard::menuTexts()
     QCOMPARE(EnemMenuActions::reportLabel(q), QStringLiteral("Questão · ENEM 2021 · Ciências da Natureza"));
     const ReportTarget target = EnemMenuActions::reportTarget(q);
     QCOMPARE(target.type, ReportTargetType::enemQuestion);
-    QCOMPARE(target.targetId, QStringLiteral("4501"));
+    QCOMPARE(target.targetId.value_or(QString()), QStringLiteral("4501"));
     QCOMPARE(target.route, QStringLiteral("/enem/4501"));
     QVERIFY(EnemMenuActions::questionLink(q.id).startsWith(QStringLiteral("https://")));
     QVERIFY(EnemMenuActions::questionLink(q.id).endsWith(QStringLiteral("/enem/4501")));

@@ -1,0 +1,189 @@
+#include "features/screens/announcements/models/announcement_model.h"
+
+#include "core/utils/iso_date_time.h"
+#include "platform/async/clock.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace kelvra {
+
+namespace {
+
+constexpr qint64 kMinuteMs = 60'000;
+constexpr qint64 kHourMs = 60 * kMinuteMs;
+constexpr qint64 kDayMs = 24 * kHourMs;
+constexpr qint64 kWeekDays = 7;
+
+const char *const kMonthAbbreviations[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                           "jul", "ago", "set", "out", "nov", "dez"};
+
+QString announcementRequiredText(const Json &json, const char *key)
+{
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_string())
+        throw std::invalid_argument(std::string("announcement: \"") + key + "\" is required");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<QString> announcementOptionalText(const Json &json, const char *key)
+{
+    const auto it = json.find(key);
+    if (it == json.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw std::invalid_argument(std::string("announcement: \"") + key + "\" is not a text");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QDateTime requiredTime(const Json &json, const char *key)
+{
+    const QDateTime time = parseIsoText(announcementRequiredText(json, key));
+    if (!time.isValid())
+        throw std::invalid_argument(std::string("announcement: \"") + key + "\" is not a date");
+    return time;
+}
+
+Json announcementTextOrNull(const std::optional<QString> &text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
+} // namespace
+
+AnnouncementActionType announcementActionTypeFromString(const std::optional<QString> &text)
+{
+    const QString upper = text.value_or(QString()).toUpper();
+    if (upper == QLatin1String("URL_LAUNCHER"))
+        return AnnouncementActionType::urlLauncher;
+    if (upper == QLatin1String("ROUTER"))
+        return AnnouncementActionType::router;
+    return AnnouncementActionType::noAction;
+}
+
+QString announcementActionTypeWire(AnnouncementActionType type)
+{
+    switch (type) {
+    case AnnouncementActionType::urlLauncher: return QStringLiteral("URL_LAUNCHER");
+    case AnnouncementActionType::router: return QStringLiteral("ROUTER");
+    case AnnouncementActionType::noAction: break;
+    }
+    return QStringLiteral("NO_ACTION");
+}
+
+AnnouncementModel AnnouncementModel::fromJson(const Json &json)
+{
+    if (!json.is_object())
+        throw std::invalid_argument("announcement: not an object");
+    AnnouncementModel a;
+    a.id = announcementRequiredText(json, "id");
+    a.title = announcementRequiredText(json, "title");
+    a.content = announcementRequiredText(json, "content");
+    a.imageUrl = announcementOptionalText(json, "image_url");
+    a.actionType = announcementActionTypeFromString(announcementOptionalText(json, "action_type"));
+    a.actionValue = announcementOptionalText(json, "action_value");
+    if (const auto active = json.find("is_active"); active != json.end() && !active->is_null()) {
+        if (!active->is_boolean())
+            throw std::invalid_argument("announcement: \"is_active\" is not a boolean");
+        a.isActive = active->get<bool>();
+    }
+    a.createdBy = announcementOptionalText(json, "created_by");
+    a.createdAt = requiredTime(json, "created_at");
+    a.updatedAt = requiredTime(json, "updated_at");
+    return a;
+}
+
+Json AnnouncementModel::toJson() const
+{
+    return Json{{"id", id},
+                {"title", title},
+                {"content", content},
+                {"image_url", announcementTextOrNull(imageUrl)},
+                {"action_type", announcementActionTypeWire(actionType)},
+                {"action_value", announcementTextOrNull(actionValue)},
+                {"is_active", isActive},
+                {"created_by", announcementTextOrNull(createdBy)},
+                {"created_at", createdAt.toString(Qt::ISODateWithMs)},
+                {"updated_at", updatedAt.toString(Qt::ISODateWithMs)}};
+}
+
+bool AnnouncementModel::hasAction() const
+{
+    return actionType != AnnouncementActionType::noAction && actionValue && !actionValue->isEmpty();
+}
+
+bool AnnouncementModel::hasImage() const
+{
+    return imageUrl && !imageUrl->isEmpty();
+}
+
+QString AnnouncementModel::formattedDate() const
+{
+    const QDateTime now = Clock::now();
+    const qint64 elapsedMs = createdAt.msecsTo(now);
+    // Whole units, fractions dropped toward zero: a creation time after the device clock
+    // counts as less than a minute ago.
+    const qint64 days = elapsedMs / kDayMs;
+    if (days < 1) {
+        if (const qint64 hours = elapsedMs / kHourMs; hours >= 1)
+            return QStringLiteral("há %1h").arg(hours);
+        if (const qint64 minutes = elapsedMs / kMinuteMs; minutes >= 1)
+            return QStringLiteral("há %1min").arg(minutes);
+        return QStringLiteral("Agora");
+    }
+    if (days == 1)
+        return QStringLiteral("Ontem");
+    if (days < kWeekDays)
+        return QStringLiteral("há %1 dias").arg(days);
+    // The calendar fields as parsed: a time given in UTC keeps its UTC day.
+    const QDate day = createdAt.date();
+    QString text = QStringLiteral("%1 %2").arg(day.day()).arg(QLatin1String(kMonthAbbreviations[day.month() - 1]));
+    if (day.year() != now.toLocalTime().date().year())
+        text += QStringLiteral(" %1").arg(day.year());
+    return text;
+}
+
+QString markdownPreview(const QString &content)
+{
+    static const QRegularExpression headingMarks(QStringLiteral("#{1,6}\\s"));
+    static const QRegularExpression emphasisMarks(QStringLiteral("\\*\\*|\\*|__|_"));
+    static const QRegularExpression links(QStringLiteral("\\[([^\\]]+)\\]\\(([^)]+)\\)"));
+    static const QRegularExpression codeSpans(QStringLiteral("`{1,3}[^`]*`{1,3}"));
+    static const QRegularExpression bullets(QStringLiteral("^\\s*[-*+]\\s"), QRegularExpression::MultilineOption);
+    static const QRegularExpression blankLines(QStringLiteral("\\n{2,}"));
+    QString text = content;
+    text.remove(headingMarks);
+    text.remove(emphasisMarks);
+    text.replace(links, QStringLiteral("\\1"));
+    text.remove(codeSpans);
+    text.remove(bullets);
+    text.replace(blankLines, QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+QString AnnouncementModel::contentPreview() const
+{
+    return markdownPreview(content);
+}
+
+QList<AnnouncementModel> announcementsFromJson(const Json &array)
+{
+    if (!array.is_array())
+        throw std::invalid_argument("announcements: not a list");
+    QList<AnnouncementModel> list;
+    list.reserve(qsizetype(array.size()));
+    for (const Json &row : array)
+        list.append(AnnouncementModel::fromJson(row));
+    return list;
+}
+
+Json announcementsToJson(const QList<AnnouncementModel> &list)
+{
+    Json array = Json::array();
+    for (const AnnouncementModel &a : list)
+        array.push_back(a.toJson());
+    return array;
+}
+
+} // namespace kelvra
