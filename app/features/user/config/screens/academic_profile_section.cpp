@@ -18,7 +18,7 @@
 namespace kelvra {
 
 namespace {
-constexpr std::chrono::milliseconds kCardFade{250};
+constexpr std::chrono::milliseconds kAcademicCardFade{250};
 constexpr int kAcademicSpinnerSide = 28;
 
 struct AcademicTileText {
@@ -105,7 +105,7 @@ void AcademicProfileSection::render()
         m_card->setData(*data);
         return;
     }
-    CrossFade::across(m_cardSlot, kCardFade, [this, card = *data] {
+    CrossFade::across(m_cardSlot, kAcademicCardFade, [this, card = *data] {
         m_card = new AthleteCard;
         m_card->setData(card);
         m_cardSlot->layout()->addWidget(m_card);

@@ -27,7 +27,7 @@ constexpr QRgb kHeroQueueFrom = 0xFF29B6F6;
 constexpr QRgb kHeroQueueTo = 0xFF6FD3F7;
 constexpr QRgb kHeroGold = 0xFFECC855;
 constexpr QRgb kHeroTrack = 0xFF2E2E2E;
-constexpr QRgb kHeroGrey = 0xFF808080;
+constexpr QRgb kPulseGrey = 0xFF808080;
 constexpr QRgb kHeroDotIdle = 0xFF3D3D3D;
 
 double heroScale(const QWidget *w)
@@ -179,7 +179,7 @@ public:
     {
         m_rows = {{cycledashglyph::Clock, kHeroMetaFrom, QStringLiteral("Tempo desta semana"), f.timeFact},
                   {cycledashglyph::ListChecks, kHeroQueueFrom, QStringLiteral("Fila da semana"), f.queueFact},
-                  {cycledashglyph::Flame, f.streakActive ? kHeroGold : kHeroGrey, QStringLiteral("Dias seguidos no ciclo"), f.streakFact}};
+                  {cycledashglyph::Flame, f.streakActive ? kHeroGold : kPulseGrey, QStringLiteral("Dias seguidos no ciclo"), f.streakFact}};
         QStringList names;
         for (const Row &r : m_rows)
             names << r.label + QStringLiteral(": ") + r.value;
