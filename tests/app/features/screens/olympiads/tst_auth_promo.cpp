@@ -263,7 +263,9 @@ void TestAuthPromo::sheetBelow700DialogFrom700()
     QCOMPARE(primary->label(), QStringLiteral("Criar conta grátis"));
     QCOMPARE(secondary->label(), QStringLiteral("Já tenho conta, entrar"));
     QCOMPARE(window.findChildren<AuthPromoBenefitRow *>().size(), 3);
-    // The close control closes it and the overlay may open it again.
+    // The close control closes it and the overlay may open it again; the sheet has come
+    // to rest first, as it has under a student's finger.
+    ui::AnimationDriver::instance().finishAll();
     clickWidget(window.findChild<QWidget *>(QStringLiteral("auth-promo-close")));
     QTRY_VERIFY(!overlay->controller()->isOpen());
 }
