@@ -18,6 +18,17 @@
 
 namespace kelvra::test {
 
+// The round's first pending block that is not a commitment.
+inline std::optional<StudyBlock> firstPendingBlock(const StudyBlockController &blocks)
+{
+    if (!blocks.roundBlocks())
+        return std::nullopt;
+    for (const StudyBlock &b : blocks.roundBlocks()->blocks)
+        if (b.status == BlockStatus::pending && !b.isCommitment)
+            return b;
+    return std::nullopt;
+}
+
 struct OpenedRoute {
     QString location;
     QVariant extra;

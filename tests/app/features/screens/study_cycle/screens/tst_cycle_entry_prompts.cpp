@@ -14,20 +14,6 @@
 using namespace kelvra;
 using namespace kelvra::test;
 
-namespace {
-
-std::optional<StudyBlock> firstPendingBlock(const StudyBlockController &blocks)
-{
-    if (!blocks.roundBlocks())
-        return std::nullopt;
-    for (const StudyBlock &b : blocks.roundBlocks()->blocks)
-        if (b.status == BlockStatus::pending && !b.isCommitment)
-            return b;
-    return std::nullopt;
-}
-
-} // namespace
-
 class TestCycleEntryPrompts : public QObject {
     Q_OBJECT
 private Q_SLOTS:

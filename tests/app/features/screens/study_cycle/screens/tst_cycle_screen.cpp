@@ -27,16 +27,6 @@ using namespace kelvra::test;
 
 namespace {
 
-std::optional<StudyBlock> firstPending(const StudyBlockController &blocks)
-{
-    if (!blocks.roundBlocks())
-        return std::nullopt;
-    for (const StudyBlock &b : blocks.roundBlocks()->blocks)
-        if (b.status == BlockStatus::pending && !b.isCommitment)
-            return b;
-    return std::nullopt;
-}
-
 QStringList menuTexts(QMenu *menu)
 {
     QStringList out;
@@ -136,7 +126,7 @@ private Q_SLOTS:
         StudyCycleScreen *screen = m_world.open(1440);
         QVERIFY(screen);
         StudyBlockController &blocks = *screen->blockController();
-        std::optional<StudyBlock> block = firstPending(blocks);
+        std::optional<StudyBlock> block = firstPendingBlock(blocks);
         QVERIFY(block);
 
         runCycleAction(screen->actions().onStudy, *block);

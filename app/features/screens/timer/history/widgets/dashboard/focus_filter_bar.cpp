@@ -1,4 +1,5 @@
 #include "features/screens/timer/history/widgets/dashboard/focus_filter_bar.h"
+#include "platform/ui/busy_ring.h"
 
 #include "core/utils/responsive.h"
 #include "core/widgets/dashboard/dash_stale_badge.h"
@@ -248,9 +249,7 @@ void FocusSpinner::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(m_fade.value());
-    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setPen(QPen(ui::color::TextMuted.color(), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(box, int(-m_turn.value() * 360 * 16), 270 * 16);
+    ui::paintBusyArc(p, QRectF(rect()).adjusted(2, 2, -2, -2), ui::color::TextMuted.color(), 2, m_turn.value());
 }
 
 // ---- bar ----
