@@ -117,6 +117,9 @@ QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfil
                                                                        force);
     } else if (!saved || saved->notificationsEnabled) {
         co_await SmartNotificationService::instance().cancelAll();
+        // Forget what was scheduled, so the cycle's reminders come back once allowed again
+        // even if the cycle itself did not change meanwhile.
+        StudyCycleNotificationService::instance().reset();
         co_await StudyCycleNotificationService::instance().cancelAll();
     }
     AppStorage::settings().setString(QLatin1String(kSyncStateKey), toJsonText(next.toJson()));

@@ -3,6 +3,7 @@
 #include "core/app/log_categories.h"
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/user/config/services/config_service.h"
 #include "platform/async/clock.h"
@@ -114,7 +115,9 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
     co_await cancelAll();
     if (!state || !state->reminderEnabled || state->engineGroups().isEmpty() || state->poolMinutesWeek <= 0)
         co_return;
-    if (!ConfigService::instance().getNotificationsEnabled()) {
+    // The same rule as the other reminders: the switch is not read when the guardian's
+    // rules forbid reminders, and either one lifted later rebuilds the schedule.
+    if (!GuardianStatusService::instance().remindersAllowed() || !ConfigService::instance().getNotificationsEnabled()) {
         m_lastSignature.reset();
         co_return;
     }

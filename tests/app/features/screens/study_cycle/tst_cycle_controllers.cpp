@@ -9,6 +9,9 @@
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/age/age_notifier.h"
+#include "core/user/age/age_service.h"
+#include "core/user/guardian/guardian_status_service.h"
+#include "core/services/notification_bootstrap_service.h"
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
 #include "cycle_service_session.h"
@@ -93,12 +96,16 @@ private Q_SLOTS:
     void disposedControllersTellNothing()
     {
         startReminders();
-        KELVRA_AWAIT(held, StudyCycleService::instance().getState());
         StudyCycleController cycle;
         StudyBlockController blocks;
         QVERIFY(controllersSettled(cycle, blocks));
-        // The value held at construction is not handed to the reminders; a new state is.
-        QVERIFY(remindersArmed().isEmpty());
+        // The start-up's own reminder sync may run at any point: run it now with the settled
+        // state, then clear what it armed while keeping its record, so a later sync of that
+        // same state (whoever runs it) leaves the schedule empty.
+        KELVRA_AWAIT(synced, StudyCycleNotificationService::instance().sync(*cycle.state()));
+        QVERIFY(!remindersArmed().isEmpty());
+        KELVRA_AWAIT(cleared, StudyCycleNotificationService::instance().cancelAll());
+        // A new state reaches the reminders through the live controller.
         const QString groupId = cycle.groups().front().id;
         KELVRA_AWAIT(renamed, cycle.updateGroup(groupId, {.label = QStringLiteral("Vestibular")}));
         QTRY_VERIFY_WITH_TIMEOUT(!remindersArmed().isEmpty(), 15000);
@@ -123,6 +130,38 @@ private Q_SLOTS:
         QCOMPARE(blocksChanged.count(), 1); // the action's start, before dispose
         QCOMPARE(cycleChanged.count(), 0);
         QCOMPARE(cycle.state()->groups.front().label, QStringLiteral("Vestibular"));
+        QVERIFY(remindersArmed().isEmpty());
+    }
+
+    void remindersFollowTheGuardiansRules()
+    {
+        startReminders();
+        StudyCycleController cycle;
+        StudyBlockController blocks;
+        QVERIFY(controllersSettled(cycle, blocks));
+        const QString groupId = cycle.groups().front().id;
+        KELVRA_AWAIT(renamed, cycle.updateGroup(groupId, {.label = QStringLiteral("Vestibular")}));
+        QTRY_VERIFY(!remindersArmed().isEmpty());
+        QTRY_VERIFY(authGuardProvider().profile().has_value());
+        const std::optional<UserProfile> profile = authGuardProvider().profile();
+
+        // Under 14, with no guardian status read yet, the locked rules forbid reminders: the
+        // bootstrap takes them down...
+        GuardianStatusService::instance().clear();
+        AgeNotifier::instance().update(AgeBracket::under14);
+        QVERIFY(!GuardianStatusService::instance().remindersAllowed());
+        KELVRA_AWAIT(forbidden, NotificationBootstrapService::instance().syncForUser(profile));
+        QVERIFY(remindersArmed().isEmpty());
+
+        // ...and once allowed again, with the cycle unchanged since, they are rebuilt.
+        AgeNotifier::instance().update(AgeBracket::adult);
+        KELVRA_AWAIT(allowed, NotificationBootstrapService::instance().syncForUser(profile));
+        QTRY_VERIFY(!remindersArmed().isEmpty());
+
+        // While forbidden, a new cycle state does not bring them back.
+        AgeNotifier::instance().update(AgeBracket::under14);
+        KELVRA_AWAIT(forbiddenAgain, NotificationBootstrapService::instance().syncForUser(profile));
+        KELVRA_AWAIT(again, cycle.updateGroup(groupId, {.label = QStringLiteral("ENEM")}));
         QVERIFY(remindersArmed().isEmpty());
     }
 
@@ -438,6 +477,12 @@ private:
         auto started = runTask(NotificationService::init(navigatorKey()));
         QVERIFY(started.finished() && !started.failed());
         AppStorage::settings().setBool(QStringLiteral("config_notifications_enabled"), true);
+        // The seeded student has no birth date, so counts as under 14, whose guardian rules
+        // forbid reminders: make them an adult, as the server sees it too.
+        QVERIFY(m_world.session().setProfileColumns(Json{{"birth_month", 1}, {"birth_year", 2000}}));
+        KELVRA_AWAIT(bracket, AgeService::instance().syncOnStartup());
+        QCOMPARE(bracket.value(), AgeBracket::adult);
+        QVERIFY(GuardianStatusService::instance().remindersAllowed());
     }
     static QList<int> remindersArmed()
     {

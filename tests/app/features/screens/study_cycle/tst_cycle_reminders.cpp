@@ -9,6 +9,8 @@
 #include "core/router/app_router.h"
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
+#include "core/user/age/age_service.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "platform/async/clock.h"
@@ -96,6 +98,14 @@ public:
         // The sign-in's own reminder sync stays out of the way.
         AppStorage::settings().setBool(QStringLiteral("config_notifications_enabled"), false);
         if (m_session.signUp(LocalSession::email("lembrete")).isEmpty())
+            return false;
+        // A new account has no birth date and counts as under 14, whose guardian rules forbid
+        // reminders: the student here is an adult, for the server as for the app.
+        if (!m_session.setProfileColumns(Json{{"birth_month", 1}, {"birth_year", 2000}}))
+            return false;
+        auto aged = test::runTask(AgeService::instance().syncOnStartup());
+        auto status = test::runTask(GuardianStatusService::instance().refresh(true));
+        if (!aged.finished() || !status.finished() || !GuardianStatusService::instance().remindersAllowed())
             return false;
         AppStorage::settings().setBool(QStringLiteral("config_notifications_enabled"), true);
         return true;
