@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTextCharFormat>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvra::documents {
 
@@ -21,17 +23,20 @@ void PdfLinkArea::paint(QPainter &painter, const QRectF &rect) const
     const qreal height = rect.height();
     if (m_href.isEmpty() || width <= 0 || height <= 0)
         return;
-    // The writer's link box is the run's advance by its ascent plus descent: one no-break
-    // space, at the size whose ascent and descent fill the height, spaced out to the width.
+    // The writer's link box is the run's advance by half its ascent plus descent: one
+    // no-break space at the size that gives the height, stretched to the width.
     QFont font = m_face.qfont(height);
     const QFontMetricsF probe(font, pdfMetricsDevice());
     const qreal lineBox = probe.ascent() + probe.descent();
     if (lineBox <= 0)
         return;
-    font.setPointSizeF(height * height / lineBox);
-    const QFontMetricsF metrics(font, pdfMetricsDevice());
+    font.setPointSizeF(2 * height * height / lineBox);
     const QString blank(QChar(0x00A0));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, width - metrics.horizontalAdvance(blank));
+    const qreal advance = QFontMetricsF(font, pdfMetricsDevice()).horizontalAdvance(blank);
+    if (advance <= 0)
+        return;
+    // The writer scales the stretched advance by the stretch once more: the square root.
+    font.setStretch(std::clamp(int(std::lround(100 * std::sqrt(width / advance))), 1, 4000));
 
     QTextCharFormat format;
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
