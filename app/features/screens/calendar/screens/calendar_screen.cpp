@@ -84,7 +84,7 @@ void CalendarPdfButton::setBusy(bool busy)
     // The ring takes the button's place: nothing left to press until the build ends.
     m_button->setVisible(!busy);
     m_ring->setVisible(busy);
-    setMinimumSize(busy ? m_button->sizeHint() : QSize());
+    setMinimumSize(busy ? m_button->sizeHint() : QSize(0, 0));
     setAccessibleName(busy ? QStringLiteral("Montando o PDF") : QStringLiteral("Baixar em PDF"));
 }
 
