@@ -1,7 +1,7 @@
 // The calendar PDF export's pictures and figures over the in-process backend's seeded
 // 2026–2027 calendar:   render_calendar_pdf [output folder]   (default: /tmp)
 // Files calendar-pdf-<w>x<h>-chooser.png (the sheet at 390 × 844, the dialog at 1024 × 768
-// and 1440 × 900), calendar-pdf-page-<n>.png (the cover, the first body page, a page of
+// and 1440 × 900), the phone app bar while a PDF builds, calendar-pdf-page-<n>.png (the cover, the first body page, a page of
 // months and the last) and calendar.pdf; printed: the build time of the whole calendar, the longest
 // pause of the interface thread meanwhile, and CalendarPdfData::fromEvents over 500
 // events. The clock is fixed on Thursday 5 March 2026, 10:00.
@@ -9,11 +9,14 @@
 #include "calendar_views_fixture.h"
 #include "core/app/app_paths.h"
 #include "core/services/cloudflare_service.h"
+#include "core/services/pdf/services/pdf_print_facility.h"
+#include "core/widgets/custom_app_bar.h"
 #include "core/theme/app_theme.h"
 #include "features/screens/calendar/models/calendar_pdf_data.h"
 #include "features/screens/calendar/screens/calendar_screen.h"
 #include "features/screens/calendar/services/calendar_pdf_service.h"
 #include "features/screens/calendar/widgets/calendar_pdf_sheet.h"
+#include "platform/system/seam.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/motion.h"
 #include "support/coro_test.h"
@@ -63,6 +66,15 @@ void renderChooser(QSize size)
     ui::AnimationDriver::instance().finishAll();
     QTest::qWait(30);
     save(screen->grab().toImage(), QStringLiteral("calendar-pdf-%1x%2-chooser.png").arg(size.width()).arg(size.height()));
+    if (auto *sheet = screen->findChild<CalendarPdfSheet *>()) {
+        // The tap on the first option: the ring in the button's place while the PDF builds.
+        CalendarPdfScopeTile *tile = sheet->tiles().first();
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        (void)QTest::qWaitFor([&] { return screen->scaffold()->pdfButton()->isBusy(); }, 2000);
+        save(screen->scaffold()->appBar()->grab().toImage(),
+             QStringLiteral("calendar-pdf-%1x%2-busy-bar.png").arg(size.width()).arg(size.height()));
+        (void)QTest::qWaitFor([&] { return !screen->scaffold()->pdfButton()->isBusy(); }, 10000);
+    }
 }
 
 QImage whitePage(QPdfDocument &document, int page, qreal scale)
@@ -159,6 +171,9 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildPath(u"bin/data"));
     if (CalendarPdfService::webAddress().isEmpty())
         CalendarPdfService::setWebAddressForTests(PdfWebAddress::fromUrl(QUrl(QStringLiteral("https://kelvra.test"))));
+    // The documents go to a capturing facility: no preview window in a render.
+    CapturingPdfPrintFacility facility;
+    const system::ScopedSeam<PdfPrintFacility> seam(facility);
     test::LocalSession session;
     if (!session.start()) {
         std::printf("backend: %s\n", qPrintable(session.error()));
