@@ -146,6 +146,9 @@ QByteArray PdfDocument::xmpMetadata(const PdfMetadata &metadata, const QDateTime
     if (!metadata.author.isEmpty())
         xmp += QStringLiteral("   <dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n")
                    .arg(xmlText(metadata.author));
+    if (!metadata.subject.isEmpty())
+        xmp += QStringLiteral("   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:description>\n")
+                   .arg(xmlText(metadata.subject));
     xmp += QStringLiteral("   <xmp:CreatorTool>%1</xmp:CreatorTool>\n").arg(xmlText(metadata.creator));
     xmp += QStringLiteral("   <xmp:CreateDate>%1</xmp:CreateDate>\n").arg(date);
     xmp += QStringLiteral("   <pdf:Producer>Qt " QT_VERSION_STR "</pdf:Producer>\n");

@@ -33,6 +33,7 @@ struct PdfMetadata {
     QString title;
     QString author;  // written into the XMP metadata: the writer has no author entry
     QString creator;
+    QString subject{};  // XMP only, like the author
 };
 
 struct PdfSection {

@@ -72,6 +72,7 @@ const PdfParagraph::Lines &PdfParagraph::linesFor(qreal width) const
         lines.layout->beginLayout();
         qreal y = 0;
         const int maxLines = m_content->style.maxLines;
+        const qreal lineHeight = m_content->style.lineHeight * m_content->baseFont.pointSizeF();
         while (true) {
             if (maxLines > 0 && lines.layout->lineCount() >= maxLines)
                 break;
@@ -79,10 +80,14 @@ const PdfParagraph::Lines &PdfParagraph::linesFor(qreal width) const
             if (!line.isValid())
                 break;
             line.setLineWidth(std::max<qreal>(width, 1));
-            line.setPosition(QPointF(0, y));
+            const qreal natural = line.height();
+            const qreal box = lineHeight > 0 ? lineHeight : natural;
+            // The glyphs keep their share of ascent and descent inside a box of another height.
+            const qreal shift = natural > 0 ? (box - natural) * line.ascent() / natural : 0;
+            line.setPosition(QPointF(0, y + shift));
             lines.tops.push_back(y);
-            lines.heights.push_back(line.height());
-            y += line.height() + m_content->style.lineSpacing;
+            lines.heights.push_back(box);
+            y += box + m_content->style.lineSpacing;
         }
         lines.layout->endLayout();
     }

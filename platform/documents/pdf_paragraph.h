@@ -17,6 +17,9 @@ struct PdfParagraphStyle {
     Qt::Alignment alignment = Qt::AlignLeft;
     qreal lineSpacing = 0;  // added between lines
     int maxLines = 0;       // 0: all lines; else the rest is dropped
+    // Each line's box as a multiple of the first run's size (1.0: as tall as the size),
+    // the glyphs kept in proportion inside it; 0: the font's own line height.
+    qreal lineHeight = 0;
 };
 
 class PdfParagraph : public PdfUnit {

@@ -6,12 +6,13 @@
 
 namespace kelvra::documents {
 
-QrMatrix QrMatrix::encode(const QString &text)
+QrMatrix QrMatrix::encode(const QString &text, QrLevel level)
 {
     QrMatrix out;
     const QByteArray utf8 = text.toUtf8();
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char *>(utf8.constData()), 0, QR_ECLEVEL_M),
+        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char *>(utf8.constData()), 0,
+                        level == QrLevel::Low ? QR_ECLEVEL_L : QR_ECLEVEL_M),
         &QRcode_free);
     if (!code || code->width <= 0)
         return out;

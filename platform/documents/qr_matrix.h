@@ -8,11 +8,15 @@
 
 namespace kelvra::documents {
 
+// Error-correction levels: Low keeps the symbol smallest (square modules printed large),
+// Medium survives a rounded drawing and a small print.
+enum class QrLevel : quint8 { Low, Medium };
+
 class QrMatrix {
 public:
-    // Encodes text as UTF-8 at error-correction level M (a symbol that survives a
-    // rounded drawing and a small print). Empty when the text cannot be encoded.
-    [[nodiscard]] static QrMatrix encode(const QString &text);
+    // Encodes text as UTF-8 at an error-correction level. Empty when the text cannot be
+    // encoded.
+    [[nodiscard]] static QrMatrix encode(const QString &text, QrLevel level = QrLevel::Medium);
 
     [[nodiscard]] int size() const { return m_size; }
     [[nodiscard]] bool isEmpty() const { return m_size == 0; }

@@ -3,10 +3,13 @@
 #include "platform/documents/pdf_document.h"
 #include "platform/documents/pdf_image.h"
 #include "platform/documents/pdf_inseparable.h"
+#include "platform/documents/pdf_link_area.h"
 #include "platform/documents/pdf_page_filler.h"
 #include "platform/documents/pdf_paragraph.h"
 #include "platform/documents/pdf_rule.h"
 #include "platform/documents/pdf_svg.h"
+#include "platform/documents/pdf_wrap.h"
+#include "platform/documents/qr_matrix.h"
 #include "support/multi_test.h"
 #include "support/test_paths.h"
 
@@ -357,6 +360,63 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("/Subtype /Link"));
         QVERIFY(bytes.contains("/URI (https://kelvra.example/q?a=1)"));
         QCOMPARE(bytes.count("/Subtype /Link"), 1);
+    }
+
+    // Units at their natural widths, a new line when the next would pass the width.
+    void wrapBreaksAtTheWidth()
+    {
+        std::vector<PdfUnitPtr> chips;
+        for (int i = 0; i < 5; ++i)
+            chips.push_back(PdfRule::space(10, 40));
+        const PdfWrap wrap(std::move(chips), 10, 6);
+        const std::vector<QRectF> at = wrap.placements(130);
+        QCOMPARE(at.size(), size_t(5));
+        QCOMPARE(at[1].topLeft(), QPointF(50, 0));
+        QCOMPARE(at[2].topLeft(), QPointF(0, 16));
+        QCOMPARE(at[4].topLeft(), QPointF(0, 32));
+        QCOMPARE(wrap.heightFor(130), 42.0);
+        QCOMPARE(wrap.naturalWidth(130), 90.0);
+    }
+
+    // A line height of 1.0 makes each line as tall as the size, whatever the font's own.
+    void lineHeightSetsTheLineBox()
+    {
+        PdfTextStyle style;
+        style.size = 20;
+        PdfParagraphStyle tight;
+        tight.lineHeight = 1.0;
+        const auto fixed = PdfParagraph::text(QStringLiteral("Calendário\nOlímpico"), style, poppinsTheme(), tight);
+        const auto natural = PdfParagraph::text(QStringLiteral("Calendário\nOlímpico"), style, poppinsTheme());
+        QCOMPARE(fixed->heightFor(400), 40.0);
+        QVERIFY(natural->heightFor(400) > 50);
+    }
+
+    // The link box lies over the unit it wraps, and the subject reaches the XMP packet.
+    void linkAreaCoversItsUnit()
+    {
+        auto boxed = std::make_shared<PdfLinkArea>(std::make_shared<PdfRule>(30, QColor(Qt::black), 80),
+                                                   QStringLiteral("https://kelvra.example/area"),
+                                                   poppinsTheme().base.value());
+        PdfDocument document({QStringLiteral("Área"), {}, QStringLiteral("Kelvra"), QStringLiteral("Assunto & mais")});
+        document.addSection(sectionWithFrame({boxed}));
+        const QByteArray bytes = saveOnWorker(document);
+        static const QRegularExpression rect(QStringLiteral(R"(/Rect\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+))"));
+        const auto m = rect.match(QString::fromLatin1(bytes));
+        QVERIFY(m.hasMatch());
+        QVERIFY(bytes.contains("/URI (https://kelvra.example/area)"));
+        const qreal w = qAbs(m.captured(3).toDouble() - m.captured(1).toDouble());
+        const qreal h = qAbs(m.captured(4).toDouble() - m.captured(2).toDouble());
+        QVERIFY2(qAbs(w - 80) < 1.5 && qAbs(h - 30) < 1.5, qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h)));
+        QCOMPARE(m.captured(1).toDouble(), kMargin);
+        QVERIFY(bytes.contains("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Assunto &amp; mais</rdf:li>"));
+    }
+
+    // Level L keeps a symbol smaller than level M for the same text.
+    void qrLevels()
+    {
+        const QString text = QStringLiteral("https://kelvra.test/calendario");
+        QCOMPARE(QrMatrix::encode(text, QrLevel::Low).size(), 25);
+        QCOMPARE(QrMatrix::encode(text).size(), 29);
     }
 
     void fontsAreEmbedded()

@@ -14,6 +14,7 @@ constexpr qreal kButtonLabelPx = 14;
 constexpr qreal kCountButtonIcon = 18;
 constexpr qreal kCountButtonHeight = 44;
 constexpr qreal kPressedOpacity = 0.8;
+constexpr qreal kCountButtonDisabledOpacity = 0.45;
 } // namespace
 
 PdfCountButton::PdfCountButton(Look look, QString label, char32_t icon, QWidget *parent)
@@ -47,7 +48,9 @@ void PdfCountButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isPressed())
+    if (!isEnabled())
+        p.setOpacity(kCountButtonDisabledOpacity);
+    else if (isPressed())
         p.setOpacity(kPressedOpacity);
     const QRectF r(rect());
     QColor text = ui::color::TextBody;

@@ -1,6 +1,6 @@
 #pragma once
 // A button of the PDF count chooser: filled purple with an icon (the confirm button,
-// whose label follows the pick) or a plain text button ("Cancelar").
+// whose label follows the pick) or a plain text button ("Cancelar"); faded while disabled.
 
 #include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"

@@ -4,12 +4,14 @@
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/calendar/controllers/calendar_notification_toggle.h"
+#include "features/screens/calendar/controllers/calendar_pdf_export.h"
 #include "features/screens/calendar/screens/calendar_mobile_screen.h"
 #include "features/screens/calendar/widgets/calendar_month_sheet.h"
 #include "platform/async/async.h"
 #include "platform/async/timer_source.h"
 #include "platform/system/haptics.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/busy_ring.h"
 #include "platform/ui/tokens.h"
 
 #include <QBoxLayout>
@@ -21,6 +23,9 @@ namespace kelvra {
 
 namespace {
 
+constexpr qreal kScreenPdfIcon = 20;
+constexpr int kScreenPdfRing = 16;
+constexpr qreal kScreenPdfRingStroke = 2;
 constexpr qreal kScreenMonthIcon = 20;
 constexpr qreal kScreenRefreshIcon = 19;
 constexpr ui::TextStyle kScreenSecondsText{12, ui::FontWeight::Bold};
@@ -41,6 +46,47 @@ QCoro::Task<> refreshAndWarn(QPointer<CalendarRefreshButton> button, QPointer<Ca
 } // namespace
 
 // ---- app bar buttons ----------------------------------------------------------------
+
+CalendarPdfButton::CalendarPdfButton(CalendarController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_button(new AppBarIconButton(kGlyph, QStringLiteral("Baixar em PDF"), this)),
+      m_ring(new ui::BusyRing(kScreenPdfRing, {.color = ui::color::TextMuted.color(), .stroke = kScreenPdfRingStroke}, this))
+{
+    m_button->setIcon(kScreenPdfIcon, ui::color::TextPrimary);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->onPressed = [this] { press(); };
+    m_ring->hide();
+    auto *box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_button);
+    box->addWidget(m_ring, 0, Qt::AlignCenter);
+    setAccessibleName(QStringLiteral("Baixar em PDF"));
+}
+
+QSize CalendarPdfButton::sizeHint() const
+{
+    return m_button->sizeHint();
+}
+
+void CalendarPdfButton::press()
+{
+    if (m_busy)
+        return;
+    std::function<void(bool)> busy = [self = QPointer<CalendarPdfButton>(this)](bool on) {
+        if (self)
+            self->setBusy(on);
+    };
+    fireAndForget(exportCalendarPdf(this, m_controller, std::move(busy)), "calendar PDF");
+}
+
+void CalendarPdfButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    // The ring takes the button's place: nothing left to press until the build ends.
+    m_button->setVisible(!busy);
+    m_ring->setVisible(busy);
+    setMinimumSize(busy ? m_button->sizeHint() : QSize(0, 0));
+    setAccessibleName(busy ? QStringLiteral("Montando o PDF") : QStringLiteral("Baixar em PDF"));
+}
 
 CalendarMonthGridButton::CalendarMonthGridButton(CalendarController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_button(new AppBarIconButton(kGlyph, QStringLiteral("Ver o mês inteiro"), this))
@@ -133,6 +179,7 @@ CalendarScaffold::CalendarScaffold(std::function<CalendarController *()> control
 {
     setAccessibleName(QStringLiteral("Calendário Olímpico"));
     CalendarController *c = m_controllerOf();
+    m_pdf = new CalendarPdfButton(c);
     m_month = new CalendarMonthGridButton(c);
     m_refresh = new CalendarRefreshButton(c);
     CustomAppBarOptions bar;
@@ -141,8 +188,7 @@ CalendarScaffold::CalendarScaffold(std::function<CalendarController *()> control
     bar.showAiButton = false;
     bar.bottomBorder = true;
     bar.featureIcon = kFeatureGlyph;
-    // The first place is the PDF export's.
-    bar.actions = {m_month, m_refresh};
+    bar.actions = {m_pdf, m_month, m_refresh};
     m_appBar = new CustomAppBar(std::move(bar));
     m_bodyHost = new QWidget(this);
     m_bodyHost->installEventFilter(this);

@@ -17,6 +17,30 @@ class CalendarMobileScreen;
 class TimerSource;
 class AppBarIconButton;
 
+namespace ui {
+class BusyRing;
+}
+
+// "Baixar em PDF": asks the scope and exports the calendar; while a PDF is being built a
+// small grey ring stands in its place, so a second export cannot start.
+class CalendarPdfButton : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr char32_t kGlyph = 0xE318;
+    explicit CalendarPdfButton(CalendarController *controller, QWidget *parent = nullptr);
+    void press();
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    void setBusy(bool busy);
+
+    QPointer<CalendarController> m_controller;
+    AppBarIconButton *m_button;
+    ui::BusyRing *m_ring;
+    bool m_busy = false;
+};
+
 // "Ver o mês inteiro": the month view, once there are events.
 class CalendarMonthGridButton : public QWidget {
     Q_OBJECT
@@ -69,6 +93,7 @@ public:
 
     [[nodiscard]] bool isReady() const { return m_ready; }
     [[nodiscard]] CustomAppBar *appBar() const { return m_appBar; }
+    [[nodiscard]] CalendarPdfButton *pdfButton() const { return m_pdf; }
     [[nodiscard]] CalendarMonthGridButton *monthButton() const { return m_month; }
     [[nodiscard]] CalendarRefreshButton *refreshButton() const { return m_refresh; }
     // The layout shown, or null before ready.
@@ -89,6 +114,7 @@ private:
     TimerSource &m_timers;
     bool m_ready = false;
     CustomAppBar *m_appBar = nullptr;
+    CalendarPdfButton *m_pdf = nullptr;
     CalendarMonthGridButton *m_month = nullptr;
     CalendarRefreshButton *m_refresh = nullptr;
     QWidget *m_bodyHost = nullptr;
