@@ -15,7 +15,7 @@
 #include "features/screens/olympiads/controllers/olympiad_list_controller.h"
 #include "features/screens/olympiads/screens/olympiads_screen.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
-#include "frame_samples.h"
+#include "bench/frame_samples.h"
 #include "olympiads_fixture.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
