@@ -4,6 +4,7 @@
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/log_categories.h"
+#include "core/app/plugin_registration.h"
 #include "core/app/qt_translations.h"
 #include "core/app/startup.h"
 #include "core/app/startup_failure_view.h"
@@ -39,6 +40,8 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
     kelvra::AppPaths::setDataFolder(entry->dataFolder);
     kelvra::registerPackedFonts(entry->dataFolder);
     (void)kelvra::installQtTranslations();
+    // The native services, once and in their order, before the root is mounted.
+    (void)kelvra::registerPlatformServices();
     // The sequence awaits its four parallel tasks; the host's event loop drives it.
     kelvra::fireAndForget(start(entry->view), "start-up");
     return 0;

@@ -16,6 +16,14 @@ QStringList collectEntryArguments(int argc, const char *const *argv)
     return out;
 }
 
+QStringList collectWideEntryArguments(const std::vector<const char16_t *> &wideArgv)
+{
+    QStringList out;
+    for (std::size_t i = 1; i < wideArgv.size(); ++i)
+        out << QString::fromUtf8(toUtf8(wideArgv[i]));
+    return out;
+}
+
 QByteArray toUtf8(const char16_t *text)
 {
     if (!text)

@@ -1,8 +1,26 @@
 #include "host/host_window.h"
 
+#include "host/windows/title_bar_theme.h"
+
+#include <QChildEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QVBoxLayout>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace kelvra::host {
+
+namespace {
+// The application's artwork inside the data folder; the Windows executable carries the
+// same picture as its icon resource.
+QString iconPathIn(const EngineProject &project)
+{
+    return project.dataFolder + QStringLiteral("/assets/app_icons/icon_svg/icon.svg");
+}
+} // namespace
 
 HostWindow::HostWindow(EngineProject project) : m_project(std::move(project))
 {
@@ -25,12 +43,61 @@ bool HostWindow::openWindow(const QString &title, QPoint origin, QSize size)
         return false;
     }
     setWindowTitle(title);
-    // Qt's logical pixels are the 96-DPI units; the platform scales them per monitor.
+    if (const QString icon = iconPathIn(m_project); QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    // Qt's logical pixels are the 96-DPI units; Qt scales them per monitor (per-monitor
+    // awareness comes from the executable's manifest on Windows), and moves between
+    // monitors of another DPI and system font changes are Qt's own business too.
     move(origin);
     resize(size);
-    layout()->addWidget(m_controller->releaseView());
-    show();
+    m_view = m_controller->releaseView();
+    m_view->installEventFilter(this);
+    layout()->addWidget(m_view);
+#ifdef Q_OS_WIN
+    // The title bar follows the colour mode from the first frame; the window manager
+    // decides elsewhere.
+    applyTitleBarTheme(quintptr(winId()));
+#endif
+    // The application may have mounted something already while starting.
+    for (QObject *child : m_view->children())
+        if (child->isWidgetType())
+            reveal();
     return true;
+}
+
+void HostWindow::reveal()
+{
+    if (m_revealed)
+        return;
+    m_revealed = true;
+    // Queued: the widget just added is still being built and laid out.
+    QMetaObject::invokeMethod(this, [this] { show(); }, Qt::QueuedConnection);
+}
+
+bool HostWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+        reveal();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool HostWindow::event(QEvent *event)
+{
+    // The content takes the keyboard when the window comes to the front, unless one of
+    // its widgets already holds it.
+    if (event->type() == QEvent::WindowActivate && m_view && !m_view->isAncestorOf(focusWidget()))
+        m_view->setFocus(Qt::ActiveWindowFocusReason);
+    return QWidget::event(event);
+}
+
+bool HostWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+#ifdef Q_OS_WIN
+    constexpr UINT kColorizationChanged = 0x0320; // WM_DWMCOLORIZATIONCOLORCHANGED
+    if (eventType == "windows_generic_MSG" && static_cast<MSG *>(message)->message == kColorizationChanged)
+        applyTitleBarTheme(quintptr(winId()));
+#endif
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 } // namespace kelvra::host

@@ -1,11 +1,13 @@
 #pragma once
 // The one top-level window: starts the engine's view inside it and shows itself once
-// the content is mounted.
+// the view holds the application's root (or its start-up failure view), so the first
+// frame on screen is never the empty window.
 
 #include "host/engine_project.h"
 #include "host/view_controller.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <memory>
@@ -18,15 +20,26 @@ public:
     explicit HostWindow(EngineProject project);
     ~HostWindow() override;
 
-    // Creates the view and shows the window; false (window hidden) when the
-    // application could not be started, with the reason in errorString().
+    // Creates the view, hidden; it shows once the content is mounted. False (nothing
+    // shown) when the application could not be started, with the reason in errorString().
     bool openWindow(const QString &title, QPoint origin, QSize size);
     void setEndLoopOnClose(bool end) { setAttribute(Qt::WA_QuitOnClose, end); }
     [[nodiscard]] QString errorString() const { return m_error; }
+    // The widget the application mounts its root in; null before openWindow.
+    [[nodiscard]] QWidget *view() const { return m_view; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    void reveal();
+
     EngineProject m_project;
     std::unique_ptr<ViewController> m_controller;
+    QPointer<QWidget> m_view;
+    bool m_revealed = false;
     QString m_error;
 };
 

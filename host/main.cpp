@@ -5,7 +5,10 @@
 #include "host/first_frame_probe.h"
 #include "host/host_window.h"
 #include "host/link_relay.h"
+#include "host/process_setup.h"
 #include "host/single_instance.h"
+#include "host/windows/link_scheme_registration.h"
+#include "host/windows/version_resource.h"
 #include "kelvra/build_config.h"
 #include "kelvra/signing_secret.h"
 #include "local_backend/threaded_local_backend.h"
@@ -21,14 +24,21 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    using namespace kelvra::host;
+    // Windows: the library search order before any library loads, the console of whoever
+    // started us, COM for the interface thread. Nothing elsewhere.
+    ProcessSetup &setup = processSetup();
+    setup.secureLibrarySearch();
+    setup.attachParentConsole();
     QApplication app(argc, argv);
+    setup.enterComApartment();
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
     QApplication::setOrganizationName(QStringLiteral("Kelvra"));
+    QApplication::setApplicationVersion(applicationVersion(QStringLiteral(KELVRA_VERSION_NAME), QStringLiteral(KELVRA_VERSION_CODE)));
 
     // One Kelvra at a time: a later start (a mail link the system opened with
     // `kelvra <link>`) hands its links to the running one and ends.
-    using namespace kelvra::host;
-    const QStringList arguments = collectEntryArguments(argc, argv);
+    const QStringList arguments = setup.commandLineArguments().value_or(collectEntryArguments(argc, argv));
     const QStringList links = appLinksIn(arguments);
     SingleInstance instance;
     if (!instance.claim(links)) {
@@ -36,6 +46,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kelvra: the running instance did not take the links: %s\n", qUtf8Printable(instance.errorString()));
         return 0;
     }
+    // Windows: the browser hands the mail links to this program (per user, every start,
+    // so a moved program is found again). The Linux desktop entry does this elsewhere.
+    if (!registerLinkScheme(QStringLiteral("com.kelvra.prod"), QDir::toNativeSeparators(QCoreApplication::applicationFilePath())))
+        std::fprintf(stderr, "kelvra: the link scheme could not be registered\n");
     auto *relay = new LinkRelay(&app);
     app.setProperty(LinkRelay::kProperty, QVariant::fromValue<QObject *>(relay));
     relay->add(links);
@@ -94,5 +108,7 @@ int main(int argc, char **argv)
         window.raise();
         window.activateWindow();
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    setup.leaveComApartment();
+    return code;
 }

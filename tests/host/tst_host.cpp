@@ -1,15 +1,24 @@
 #include "host/single_instance.h"
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
+#include "host/windows/icon_group.h"
+#include "host/windows/link_scheme_registration.h"
+#include "host/windows/title_bar_theme.h"
+#include "host/windows/version_resource.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvra::host;
+
+Q_DECLARE_METATYPE(std::optional<quint32>)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 class TestHost : public QObject {
     Q_OBJECT
@@ -18,6 +27,13 @@ private Q_SLOTS:
     void collectsArgumentsInPlace();
     void toUtf8_data();
     void toUtf8();
+    void collectsWideArgumentsInPlace();
+    void titleBarFollowsTheColourMode_data();
+    void titleBarFollowsTheColourMode();
+    void linkSchemeEntriesOpenTheProgram();
+    void versionStrings();
+    void iconGroupHoldsEverySize();
+    void staysHiddenUntilTheContentIsMounted();
     void opensTheWindowOnTheRealDataFolder();
     void exitsWithOneWhenDataIsUnusable_data();
     void exitsWithOneWhenDataIsUnusable();
@@ -69,13 +85,103 @@ void TestHost::toUtf8()
     QCOMPARE(kelvra::host::toUtf8(nullptr), QByteArray());
 }
 
+void TestHost::collectsWideArgumentsInPlace()
+{
+    // As the platform splits `kelvra abrir "texto com espaço" "" <unpaired> fim`.
+    const std::u16string unpaired(u"x\xD800");
+    const std::vector<const char16_t *> argv{u"C:\\Kelvra\\kelvra.exe", u"abrir", u"texto com espaço", u"", unpaired.c_str(), u"fim"};
+    QCOMPARE(collectWideEntryArguments(argv), (QStringList{"abrir", "texto com espaço", "", "", "fim"}));
+    QCOMPARE(collectWideEntryArguments({}), QStringList{});
+}
+
+void TestHost::titleBarFollowsTheColourMode_data()
+{
+    QTest::addColumn<std::optional<quint32>>("appsUseLightTheme");
+    QTest::addColumn<std::optional<bool>>("dark");
+    QTest::newRow("dark mode") << std::optional<quint32>(0) << std::optional<bool>(true);
+    QTest::newRow("light mode") << std::optional<quint32>(1) << std::optional<bool>(false);
+    QTest::newRow("any other number is light") << std::optional<quint32>(7) << std::optional<bool>(false);
+    QTest::newRow("value missing: nothing set") << std::optional<quint32>() << std::optional<bool>();
+}
+
+void TestHost::titleBarFollowsTheColourMode()
+{
+    QFETCH(std::optional<quint32>, appsUseLightTheme);
+    QFETCH(std::optional<bool>, dark);
+    QCOMPARE(darkTitleBarFor(appsUseLightTheme), dark);
+}
+
+void TestHost::linkSchemeEntriesOpenTheProgram()
+{
+    const QString exe = QStringLiteral("C:\\Users\\Ana Lúcia\\Kelvra\\kelvra.exe");
+    const QList<RegistryEntry> expected{
+        {"Software\\Classes\\com.kelvra.prod", "", "URL:Kelvra"},
+        {"Software\\Classes\\com.kelvra.prod", "URL Protocol", ""},
+        {"Software\\Classes\\com.kelvra.prod\\DefaultIcon", "", "\"" + exe + "\",0"},
+        {"Software\\Classes\\com.kelvra.prod\\shell\\open\\command", "", "\"" + exe + "\" \"%1\""},
+    };
+    QCOMPARE(linkSchemeEntries(QStringLiteral("com.kelvra.prod"), exe), expected);
+}
+
+void TestHost::versionStrings()
+{
+    QCOMPARE(applicationVersion("4.5.0", "79"), QStringLiteral("4.5.0+79"));
+    QCOMPARE(applicationVersion("4.5.0", ""), QStringLiteral("4.5.0"));
+    const auto strings = kelvra::host::versionStrings("4.5.0", "79");
+    const QHash<QString, QString> byName(strings.begin(), strings.end());
+    QCOMPARE(byName.value("FileVersion"), QStringLiteral("4.5.0+79"));
+    QCOMPARE(byName.value("ProductVersion"), QStringLiteral("4.5.0+79"));
+    QCOMPARE(byName.value("FileDescription"), QStringLiteral("Kelvra - App Educacional para Estudantes"));
+    QCOMPARE(byName.value("OriginalFilename"), QStringLiteral("kelvra.exe"));
+    for (const char *name : {"CompanyName", "ProductName", "InternalName"})
+        QCOMPARE(byName.value(name), QStringLiteral("Kelvra"));
+}
+
+void TestHost::iconGroupHoldsEverySize()
+{
+    const QByteArray ico = iconFileFromSvg(kelvra::test::sourcePath(u"assets/files/app_icons/icon_svg/icon.svg"));
+    QVERIFY(!ico.isEmpty());
+    QBuffer buffer;
+    buffer.setData(ico);
+    QImageReader reader(&buffer, "ico");
+    QCOMPARE(reader.imageCount(), 7);
+    QList<int> sizes;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.width(), image.height());
+        QVERIFY(image.hasAlphaChannel());
+        sizes << image.width();
+    }
+    QCOMPARE(sizes, kIconSizes);
+    QVERIFY(iconFileFromSvg(QStringLiteral("/nao/existe.svg")).isEmpty());
+}
+
+void TestHost::staysHiddenUntilTheContentIsMounted()
+{
+    // A data folder whose library mounts nothing yet: the window stays hidden until the
+    // application puts its root into the view.
+    EngineProject project = EngineProject::fromFolder(kelvra::test::buildPath(u"bin"), QStringLiteral("data"));
+    HostWindow window(project);
+    QVERIFY2(window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720}), qPrintable(window.errorString()));
+    QVERIFY(window.view());
+    if (window.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+        QVERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 30000);
+    // Whatever is first on screen is inside the view: the root, or the failure view.
+    QVERIFY(!window.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
+    QCOMPARE(window.pos(), QPoint(10, 10));
+    QVERIFY(!window.windowIcon().isNull());
+}
+
 void TestHost::opensTheWindowOnTheRealDataFolder()
 {
     EngineProject project = EngineProject::fromFolder(kelvra::test::buildPath(u"bin"), QStringLiteral("data"));
     project.entryArguments = {QStringLiteral("x")};
     HostWindow window(project);
     QVERIFY2(window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720}), qPrintable(window.errorString()));
-    QVERIFY(window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 30000);
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelvra"));
     QCOMPARE(window.size(), QSize(1280, 720));
     // The application's root is mounted and painted dark.
