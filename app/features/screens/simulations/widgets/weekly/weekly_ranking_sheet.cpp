@@ -8,10 +8,12 @@
 #include "platform/async/async.h"
 #include "features/screens/simulations/widgets/home/sim_line_text.h"
 #include "features/screens/simulations/widgets/shared/sim_sheet_surface.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/busy_ring.h"
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/text_block_view.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -165,6 +167,7 @@ WeeklyRankingSheet::WeeklyRankingSheet(WeeklyChallenge challenge, bool asDialog,
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(m_column);
+        ui::useKitScrollBars(scroll);
         m_column->setAutoFillBackground(false);
         outer->addWidget(scroll);
     }
@@ -190,6 +193,7 @@ QCoro::Task<> WeeklyRankingSheet::load()
         view->setText(summary());
     Q_EMIT summaryChanged(summary());
     rebuildBody();
+    askFrameToFit();
 }
 
 QString WeeklyRankingSheet::time(qint64 seconds)
@@ -225,8 +229,10 @@ QList<QWidget *> WeeklyRankingSheet::tiles() const
 void WeeklyRankingSheet::rebuildBody()
 {
     while (QLayoutItem *item = m_body->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_ownAfterDivider = false;
@@ -256,7 +262,19 @@ void WeeklyRankingSheet::rebuildBody()
         m_body->addSpacing(ui::space::Px4);
         m_body->addWidget(new RankTile(*m_ranking->me));
     }
+}
+
+void WeeklyRankingSheet::askFrameToFit()
+{
     updateGeometry();
+    // The sheet route follows its content's layout requests; the dialog frame sizes
+    // itself when laid out, so a body that grew asks it again.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<DesktopDialog *>(w)) {
+            QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+            break;
+        }
 }
 
 int WeeklyRankingSheet::heightForWidth(int width) const

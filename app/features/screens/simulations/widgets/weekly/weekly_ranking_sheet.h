@@ -61,6 +61,7 @@ protected:
 private:
     QCoro::Task<> load();
     void rebuildBody();
+    void askFrameToFit();
 
     WeeklyChallenge m_challenge;
     bool m_asDialog;

@@ -14,6 +14,7 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "features/screens/simulations/models/individual_stats.h"
 #include "features/screens/simulations/models/simulation_clock.h"
+#include "features/screens/simulations/screens/simulations_desktop_screen.h"
 #include "features/screens/simulations/screens/simulations_mobile_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/simulations/services/simulation_history_service.h"
@@ -138,8 +139,8 @@ private Q_SLOTS:
         m_session.stop();
     }
 
-    // Below 980 the phone column takes the whole width; from 980 the desktop arrangement
-    // shows it centred at 880. The feature bar (with "Atualizar") starts at a window of 1024.
+    // Below 980 the phone column takes the whole width; from 980 the desktop body shows
+    // instead. The feature bar (with "Atualizar") starts at a window of 1024.
     void bodyAndBarFollowTheWidth_data()
     {
         QTest::addColumn<int>("width");
@@ -161,9 +162,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 1);
         QTRY_COMPARE(m_log->count(QStringLiteral("get_my_room_invites")), 1);
         QCOMPARE(hub->usesDesktopLayout(), desktopBody);
-        const int viewport = hub->mobileBody()->scrollArea()->viewport()->width();
-        QVERIFY(viewport > SimulationsMobileScreen::kWideColumn);
-        QCOMPARE(hub->mobileBody()->column()->width(), desktopBody ? SimulationsMobileScreen::kWideColumn : viewport);
+        QCOMPARE(hub->mobileBody()->isVisible(), !desktopBody);
+        QCOMPARE(hub->desktopBody() && hub->desktopBody()->isVisible(), desktopBody);
         QCOMPARE(namedVisible(hub->appBar(), QStringLiteral("Atualizar")) != nullptr, refreshAction);
         QWidget *dashboardIcon = nullptr;
         for (QWidget *w : hub->appBar()->findChildren<QWidget *>())
