@@ -488,6 +488,25 @@ private Q_SLOTS:
         QVERIFY(ongoing.value().data.size() >= 2); // the weekly attempt too
         KELVRA_AWAIT(invites, service.getMyRoomInvites());
         QCOMPARE(invites.value().size(), 1);
+        // The three students took both weekly challenges; the account's own is under way.
+        KELVRA_AWAIT(weekly, service.getWeeklyChallenges());
+        QVERIFY(weekly.value());
+        QCOMPARE(weekly.value()->challenges.size(), 2);
+        for (const WeeklyChallenge &c : weekly.value()->challenges) {
+            QCOMPARE(c.participants, 3);
+            QCOMPARE(c.top.size(), 3);
+            QCOMPARE(c.my.has_value(), !c.isEnem());
+            KELVRA_AWAIT(ranking, service.getWeeklyRanking(c.track));
+            QVERIFY(ranking.value());
+            QCOMPARE(ranking.value()->rows.size(), 3);
+            QVERIFY(!ranking.value()->me);
+            // Best score first, the shorter time breaking ties.
+            for (int i = 1; i < ranking.value()->rows.size(); ++i) {
+                const WeeklyRankRow &a = ranking.value()->rows.at(i - 1);
+                const WeeklyRankRow &b = ranking.value()->rows.at(i);
+                QVERIFY(a.scorePct > b.scorePct || (a.scorePct == b.scorePct && a.timeSpent <= b.timeSpent));
+            }
+        }
         // Played once: a second list adds nothing.
         KELVRA_AWAIT(again, service.getUserSimulations(QStringLiteral("finished"), 20));
         QCOMPARE(again.value().total.value_or(-1), 10);
