@@ -168,7 +168,7 @@ void SimulationsDesktopScreen::resizeEvent(QResizeEvent *event)
 void SimulationsDesktopScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (scaleBucket() != m_builtBucket)
+    if (m_stale || scaleBucket() != m_builtBucket)
         rebuild();
 }
 
@@ -205,6 +205,13 @@ void SimulationsDesktopScreen::rebuild()
 {
     if (!m_ctrl)
         return;
+    // A body not on screen (not shown yet, or the other body stands in for it) is built
+    // when it shows.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     const int bucket = scaleBucket();
     const bool rescaled = bucket != m_builtBucket;
     if (rescaled) {

@@ -84,6 +84,7 @@ private:
     bool m_heroBuilt = false;
     QString m_ongoingSignature;
     int m_builtBucket = -1;
+    bool m_stale = false;
 };
 
 } // namespace kelvra

@@ -168,7 +168,7 @@ void SimulationsMobileScreen::resizeEvent(QResizeEvent *event)
 void SimulationsMobileScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (scaleBucket() != m_builtBucket)
+    if (m_stale || scaleBucket() != m_builtBucket)
         rebuild();
 }
 
@@ -215,6 +215,13 @@ void SimulationsMobileScreen::rebuild()
 {
     if (!m_ctrl)
         return;
+    // A body not on screen (not shown yet, or the other body stands in for it) is built
+    // when it shows.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     const int bucket = scaleBucket();
     if (bucket != m_builtBucket) {
         // Sizes follow the window's scale: nothing built for another one is kept.

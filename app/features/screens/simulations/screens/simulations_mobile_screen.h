@@ -85,6 +85,7 @@ private:
     ui::PullToRefresh *m_pull = nullptr;
     std::optional<int> m_cap;
     int m_builtBucket = -1;
+    bool m_stale = false;
     std::shared_ptr<const IndividualStats> m_heroStats;
     bool m_heroBuilt = false;
 };
