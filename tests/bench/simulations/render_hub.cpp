@@ -10,6 +10,7 @@
 #include "core/app/app_paths.h"
 #include "core/utils/responsive.h"
 #include "platform/ui/tokens.h"
+#include "core/user/age/age_notifier.h"
 #include "core/user/guardian/ai_access.h"
 #include "features/screens/simulations/models/weekly_challenges.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
@@ -90,6 +91,8 @@ bool renderHub(const QString &state, int width)
         (void)hubReply(session, "get_my_room_invites", QString::fromUtf8(test::kHubInvitesReply));
         (void)hubReply(session, "get_weekly_challenge_ranking", QString::fromUtf8(test::kHubRankingReply));
     }
+    // The full hub with the AI tutor offered, the empty one without it.
+    AgeNotifier::instance().update(full ? AgeBracket::adult : AgeBracket::under14);
     const QSize size = hubScreen(width);
     SimulationsScreen *hub = nullptr;
     Router router(RouterConfig{.routes = {Route{.path = QStringLiteral("/"), .builder = [&hub](const RouteState &) -> QWidget * {

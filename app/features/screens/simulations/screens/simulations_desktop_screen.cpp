@@ -35,9 +35,9 @@ namespace {
 constexpr char32_t kDeskOngoingGlyph = 57666;
 constexpr char32_t kDeskModesGlyph = 57599;
 constexpr char32_t kDeskHistoryGlyph = 57845;
-constexpr int kDeskSpinner = 20;
+constexpr int kHubDeskSpinner = 20;
 
-int deskPx(qreal v)
+int hubDeskPx(qreal v)
 {
     return int(std::lround(v));
 }
@@ -160,6 +160,7 @@ int SimulationsDesktopScreen::scaleBucket() const
 void SimulationsDesktopScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_sideColumn->setFixedWidth(width() >= kFullSideFrom ? kSideWidth : kNarrowSideWidth);
     fitBox();
     if (scaleBucket() != m_builtBucket)
         rebuild();
@@ -230,11 +231,12 @@ void SimulationsDesktopScreen::rebuild()
     }
     const Responsive r(this);
     auto *col = static_cast<QVBoxLayout *>(m_column->layout());
-    const int side = deskPx(r.space(ui::space::Px32));
-    col->setContentsMargins(side, deskPx(r.space(ui::space::GapLarge)), side, deskPx(r.space(ui::space::Px48)));
-    col->setSpacing(deskPx(r.space(ui::space::GapSection)));
-    m_columns->setSpacing(deskPx(r.space(ui::space::GapSection)));
-    m_sideColumn->setFixedWidth(kSideWidth);
+    const int side = hubDeskPx(r.space(ui::space::Px20));
+    col->setContentsMargins(side, hubDeskPx(r.space(ui::space::GapLarge)), side, hubDeskPx(r.space(ui::space::Px48)));
+    col->setSpacing(hubDeskPx(r.space(ui::space::GapSection)));
+    m_columns->setSpacing(hubDeskPx(r.space(ui::space::GapSection)));
+    // Narrow desktop windows keep room for the history table's title column.
+    m_sideColumn->setFixedWidth(width() >= kFullSideFrom ? kSideWidth : kNarrowSideWidth);
     rebuildHero();
     rebuildInvites();
     rebuildOngoing();
@@ -256,7 +258,7 @@ void SimulationsDesktopScreen::rebuildHero()
 void SimulationsDesktopScreen::rebuildInvites()
 {
     clearLayout(m_invites, {});
-    m_invites->setSpacing(deskPx(Responsive(this).space(ui::space::Px10)));
+    m_invites->setSpacing(hubDeskPx(Responsive(this).space(ui::space::Px10)));
     for (QWidget *card : simHubInviteCards(Responsive(this), m_ctrl, this))
         m_invites->addWidget(card);
 }
@@ -265,7 +267,7 @@ void SimulationsDesktopScreen::rebuildModes()
 {
     const Responsive r(this);
     clearLayout(m_modes, {});
-    m_modes->setSpacing(deskPx(r.space(ui::space::Px14)));
+    m_modes->setSpacing(hubDeskPx(r.space(ui::space::Px14)));
     m_modes->addWidget(new SimSectionHeader(r, {.title = QStringLiteral("Comece por um modo"),
                                                 .subtitle = QStringLiteral("A criação já abre com ele escolhido."),
                                                 .icon = {kDeskModesGlyph},
@@ -286,7 +288,7 @@ void SimulationsDesktopScreen::rebuildOngoing()
     m_ongoingSignature = signature;
     const Responsive r(this);
     clearLayout(m_ongoing, {});
-    m_ongoing->setSpacing(deskPx(r.space(ui::space::Gap)));
+    m_ongoing->setSpacing(hubDeskPx(r.space(ui::space::Gap)));
     if (items.isEmpty())
         return;
     m_ongoing->addWidget(new SimSectionHeader(r, {.title = QStringLiteral("Rolando agora"),
@@ -295,7 +297,7 @@ void SimulationsDesktopScreen::rebuildOngoing()
                                                  .color = simhome::Gold.color()}));
     for (const SimulationListItem &item : items)
         m_ongoing->addWidget(new SimOngoingTile(r, item, false));
-    m_ongoing->addSpacing(deskPx(r.space(ui::space::GapSection)));
+    m_ongoing->addSpacing(hubDeskPx(r.space(ui::space::GapSection)));
 }
 
 void SimulationsDesktopScreen::rebuildHistory()
@@ -335,7 +337,7 @@ void SimulationsDesktopScreen::rebuildHistory()
     auto *holder = new QWidget;
     auto *body = new QVBoxLayout(holder);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(deskPx(r.space(ui::space::GapSmall)));
+    body->setSpacing(hubDeskPx(r.space(ui::space::GapSmall)));
     SimSectionHeaderSpec header{.title = QStringLiteral("Histórico"),
                                 .count = int(m_ctrl->finishedTotal()),
                                 .icon = {kDeskHistoryGlyph},
@@ -345,11 +347,11 @@ void SimulationsDesktopScreen::rebuildHistory()
         header.onAction = [this] { fireAndForget(SimHomeActions::dashboard(this), "hub dashboard"); };
     }
     body->addWidget(new SimSectionHeader(r, std::move(header)));
-    body->addSpacing(deskPx(r.space(ui::space::GapSmall)));
+    body->addSpacing(hubDeskPx(r.space(ui::space::GapSmall)));
 
     if (m_ctrl->loading() && finished.isEmpty()) {
         for (int i = 0; i < kSkeletonRows; ++i)
-            body->addWidget(new SkeletonBox(std::nullopt, deskPx(r.space(kRowHeight)), ui::radius::Card));
+            body->addWidget(new SkeletonBox(std::nullopt, hubDeskPx(r.space(kRowHeight)), ui::radius::Card));
     } else if (const auto &error = m_ctrl->error()) {
         body->addWidget(deskMessage(r, true, *error, QStringLiteral("Tentar de novo"),
                                     [ctrl] { fireAndForget(deskForcedLoad(ctrl), "hub retry"); }));
@@ -376,7 +378,7 @@ void SimulationsDesktopScreen::rebuildHistory()
         if (m_ctrl->hasMoreFinished()) {
             if (m_ctrl->loadingMore()) {
                 m_moreSpinner = true;
-                auto *spin = new ui::BusyRing(deskPx(r.icon(kDeskSpinner)), {.color = simhome::LinkPurple.color()});
+                auto *spin = new ui::BusyRing(hubDeskPx(r.icon(kHubDeskSpinner)), {.color = simhome::LinkPurple.color()});
                 spin->setAccessibleName(QStringLiteral("Carregando mais"));
                 body->addWidget(spin, 0, Qt::AlignHCenter);
             } else {
@@ -392,7 +394,7 @@ void SimulationsDesktopScreen::rebuildHistory()
             }
         }
     }
-    const int pad = deskPx(r.space(ui::space::Px16));
+    const int pad = hubDeskPx(r.space(ui::space::Px16));
     m_history->addWidget(new SimPanel(holder, QMargins(pad, pad, pad, pad)));
 }
 
@@ -403,7 +405,7 @@ void SimulationsDesktopScreen::rebuildSide()
     if (m_evolution)
         m_evolution->setParent(nullptr);
     clearLayout(m_side, {});
-    m_side->setSpacing(deskPx(r.space(ui::space::GapSection)));
+    m_side->setSpacing(hubDeskPx(r.space(ui::space::GapSection)));
     if (QWidget *weekly = simHubWeeklySection(r, m_ctrl, this))
         m_side->addWidget(weekly);
     if (!m_evolution)

@@ -1,7 +1,7 @@
 #pragma once
 // The hub's body from 980 px: under the wide hero, the invites and the mode shortcuts,
 // a main column (running simulations, the table of finished ones with "Mostrar mais")
-// beside a 380-wide side column (weekly challenge, evolution chart), all centred at most
+// beside a 380-wide side column (320 below a 1200-wide body, so the table keeps room) (weekly challenge, evolution chart), all centred at most
 // 1240 wide in one scroll that can always be pulled down to reload everything. Rebuilt
 // from the controller at every notification; the blocks enter once (hero, modes, then
 // the columns), and the finished rows and the evolution bars are kept across rebuilds.
@@ -32,6 +32,9 @@ class SimulationsDesktopScreen : public QWidget {
 public:
     static constexpr int kMaxWidth = 1240;
     static constexpr int kSideWidth = 380;
+    // Below this body width the side column is narrower.
+    static constexpr int kFullSideFrom = 1200;
+    static constexpr int kNarrowSideWidth = 320;
     static constexpr int kRowHeight = 56;
     static constexpr int kSkeletonRows = 4;
 
