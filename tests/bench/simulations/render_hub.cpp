@@ -3,7 +3,8 @@
 // Files: hub-<state>-<w>x<h>.png at 390 × 844, 1024 × 768 and 1440 × 900: the whole hub
 // with a finished history, invitations and both weekly cards ("full"), a new student
 // ("empty"), the ranking as sheet or dialog ("ranking"), and the hero without statistics
-// and without the AI tutor ("hero-loading"). Runs offscreen unless QT_QPA_PLATFORM says
+// and without the AI tutor ("hero-loading"), and the seeded demo account's whole page
+// ("demo"). Runs offscreen unless QT_QPA_PLATFORM says
 // otherwise.
 
 #include "bench/simulations/hub_samples.h"
@@ -80,9 +81,11 @@ bool renderHub(const QString &state, int width)
     SimulationListCache::instance().clearMemory();
     SimulationStatsCache::instance().clearMemory();
     SimulationsHomeController::clearWeeklyMemo();
-    const QString ana = session.signUp(test::LocalSession::email("ana"));
+    // "demo": the seeded demo account, every block from the backend's own procedures.
+    const bool demo = state == QLatin1String("demo");
+    const QString ana = session.signUp(demo ? QStringLiteral("ana.lima@kelvra.test") : test::LocalSession::email("ana"));
     const bool full = state != QLatin1String("empty");
-    if (full) {
+    if (full && !demo) {
         (void)test::callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/simulation_history"),
                                 Json{{"user_id", ana}, {"simulations", 26}, {"questions", 10}, {"bank_size", 10}, {"shared_every", 0},
                                      {"days_apart", 3}});
@@ -118,7 +121,7 @@ bool renderHub(const QString &state, int width)
         }
     }
     // The whole page at once: the window as tall as the content.
-    if (state == QLatin1String("full-tall")) {
+    if (state == QLatin1String("full-tall") || demo) {
         nav.resize(size.width(), 2600);
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
@@ -160,7 +163,7 @@ int main(int argc, char **argv)
     ui::Motion::setReduced(true);
     bool ok = true;
     for (int width : {390, 1024, 1440}) {
-        for (const char *state : {"full", "full-tall", "empty", "ranking"})
+        for (const char *state : {"full", "full-tall", "empty", "ranking", "demo"})
             ok = renderHub(QString::fromLatin1(state), width) && ok;
         ok = renderHeroLoading(width) && ok;
     }
