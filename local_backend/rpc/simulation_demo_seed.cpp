@@ -1,7 +1,8 @@
 // The hub's demo for the first account of seed/google_accounts.json: finished solo and
 // room simulations over the last weeks (olympiad and ENEM) against three seeded students,
 // a room whose exam runs with some answers marked, a waiting room a friend invited the
-// account to, and this week's challenge under way. A trigger marks the account when it is
+// account to, this week's challenges taken by the three students and the account's own
+// under way. A trigger marks the account when it is
 // made; the first "get_user_simulations" of that account plays everything through the
 // same procedures the app calls, each at its own time. A step that a procedure refuses is
 // left out and reported, never failing the list.
@@ -225,6 +226,21 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
                                               now.addSecs(-120));
         (void)player.call("invite_to_room", students.at(2), Json{{"p_room_id", room}, {"p_user_ids", Json::array({uid})}}, now.addSecs(-60));
     });
+    // The three students already took this week's challenges, so both rankings have rows.
+    for (int m = 0; m < students.size(); ++m)
+        for (const char *track : {"olympiad", "enem"})
+            demoStep(db, "desafio da semana da turma", [&] {
+                const QDateTime at = now.addSecs(-3600 * (m + 2));
+                const Json started = player.call("start_weekly_challenge", students.at(m), Json{{"p_track", track}}, at);
+                const QString room = readString(started, "room_id");
+                if (room.isEmpty())
+                    return;
+                (void)player.call("start_room", students.at(m), Json{{"p_room_id", room}}, at);
+                const QDateTime handIn = at.addSecs(kSimSoloCountdownSecs + 60 * (m + 4));
+                const Json answers = player.changes(room, students.at(m), 1 + m, m, -1, handIn);
+                (void)player.call("finish_simulation", students.at(m), Json{{"p_room_id", room}, {"p_changes", answers}, {"p_timed_out", false}},
+                                  handIn);
+            });
     // This week's challenge, begun.
     demoStep(db, "desafio da semana", [&] { (void)player.call("start_weekly_challenge", uid, Json{{"p_track", "olympiad"}}, now); });
 }

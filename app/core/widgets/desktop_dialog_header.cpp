@@ -95,6 +95,17 @@ DesktopDialogHeader::DesktopDialogHeader(char32_t icon, QColor accent, QString t
 
 DesktopDialogHeader::~DesktopDialogHeader() = default;
 
+void DesktopDialogHeader::setSubtitle(const QString &subtitle)
+{
+    if (subtitle == m_subtitle)
+        return;
+    m_subtitle = subtitle;
+    m_subtitleBlock = ui::TextBlock(m_subtitle, kDesktopDialogHeaderSubtitleStyle);
+    m_subtitleBlock.layout(layoutFor(width()).textWidth);
+    updateGeometry();
+    update();
+}
+
 QWidget *DesktopDialogHeader::closeButton() const
 {
     return m_close;

@@ -20,6 +20,9 @@ public:
     ~DesktopDialogHeader() override;
 
     [[nodiscard]] QWidget *closeButton() const;
+    // A subtitle that changes while the dialog is open (a count that arrives later).
+    void setSubtitle(const QString &subtitle);
+    [[nodiscard]] const QString &subtitle() const { return m_subtitle; }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

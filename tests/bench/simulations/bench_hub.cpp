@@ -2,8 +2,16 @@
 // local backend, with a student who finished 200 simulations: the hub built again from the
 // pages the list cache already holds, until its rows are painted; 20 more rows appended
 // when a page arrives, from the controller's notice to the rows' paint; and scrolling
-// through all 200 rows, the app's work for each frame (scroll, layout, paint).
+// through all 200 rows, the app's work for each frame (scroll, layout, paint). Also the
+// desktop hub at 1440 × 900 from the cached pages, one paint of the evolution bars and
+// the weekly ranking dialog opening with 50 rows.
 #include "core/app/app_paths.h"
+#include "core/widgets/desktop_dialog.h"
+#include "features/screens/simulations/models/weekly_challenges.h"
+#include "features/screens/simulations/screens/simulations_desktop_screen.h"
+#include "features/screens/simulations/widgets/home/sim_evolution_panel.h"
+#include "features/screens/simulations/widgets/weekly/weekly_ranking_sheet.h"
+#include "platform/async/async.h"
 #include "features/screens/simulations/screens/simulations_mobile_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/simulations/widgets/home/sim_history_row_mobile.h"
@@ -20,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -89,8 +98,8 @@ struct HubBenchWorld {
                    .status
             == 200;
     }
-    // A new hub at the phone size; null if it did not show.
-    SimulationsScreen *open()
+    // A new hub at a window size (the phone's by default); null if it did not show.
+    SimulationsScreen *open(QSize size = QSize(390, 844))
     {
         close();
         router = std::make_unique<Router>(RouterConfig{
@@ -101,7 +110,7 @@ struct HubBenchWorld {
                              }}},
             .initialLocation = "/"});
         navigator = std::make_unique<Navigator>(router.get());
-        navigator->resize(390, 844);
+        navigator->resize(size);
         navigator->show();
         if (!QTest::qWaitForWindowExposed(navigator.get()))
             return nullptr;
@@ -154,6 +163,114 @@ void hubFromCachedPages(benchmark::State &state)
     state.counters["median_ms"] = percentile(samples, 0.5);
 }
 BENCHMARK(hubFromCachedPages)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The desktop hub at 1440 × 900 from the cached pages: hero, modes, the history table
+// and the side column built, laid out and painted before any reply.
+void desktopHubFromCachedPages(benchmark::State &state)
+{
+    (void)hubBenchApp();
+    HubBenchWorld world;
+    const QSize size(1440, 900);
+    SimulationsScreen *first = world.start() ? world.open(size) : nullptr;
+    if (!first || !test::waitUntil([first] { return first->desktopBody() && !first->desktopBody()->rows().isEmpty(); }, 20000)) {
+        state.SkipWithError("no hub");
+        return;
+    }
+    std::vector<double> samples;
+    for (auto _ : state) {
+        world.close();
+        QElapsedTimer clock;
+        clock.start();
+        SimulationsScreen *hub = world.open(size);
+        while (hub && (!hub->desktopBody() || hub->desktopBody()->rows().isEmpty()) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        if (hub)
+            hub->repaint();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+        (void)test::waitUntil([hub] { return hub && !hub->controller()->loading(); }, 10000);
+    }
+    state.counters["median_ms"] = percentile(samples, 0.5);
+}
+BENCHMARK(desktopHubFromCachedPages)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One paint of the evolution bars (ten bars at rest), uncached.
+void evolutionPanelPaint(benchmark::State &state)
+{
+    (void)hubBenchApp();
+    QList<ScoreHistoryPoint> points;
+    for (int i = 0; i < 12; ++i) {
+        ScoreHistoryPoint p;
+        p.id = QString::number(i);
+        p.scorePct = (i * 37) % 101;
+        p.completedAt = QDateTime(QDate(2026, 11, 1 + i), QTime(12, 0), Qt::UTC);
+        points << p;
+    }
+    SimEvolutionBars bars(points);
+    bars.resize(348, SimEvolutionBars::kHeight);
+    QImage canvas(bars.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        bars.drawChart(p);
+    }
+    state.SetLabel("10 bars, dpr 2");
+}
+BENCHMARK(evolutionPanelPaint)->Unit(benchmark::kMicrosecond);
+
+// The ranking sheet with 50 rows: from show() to its rows laid out and painted (the
+// reply comes over loopback from the test backend).
+void rankingSheetFiftyRows(benchmark::State &state)
+{
+    (void)hubBenchApp();
+    HubBenchWorld world;
+    if (!world.session.start()) {
+        state.SkipWithError("no backend");
+        return;
+    }
+    (void)world.session.signUp(test::LocalSession::email("rank"));
+    Json rows = Json::array();
+    for (int i = 1; i <= 50; ++i)
+        rows.push_back(Json{{"rank", i}, {"name", QStringLiteral("Estudante %1").arg(i)}, {"score_pct", 100 - i}, {"time_spent", 300 + i}});
+    Json reply = Json::object();
+    reply["success"] = true;
+    reply["participants"] = 50;
+    reply["rows"] = rows;
+    reply["me"] = Json();
+    QWidget page;
+    page.resize(1440, 900);
+    page.show();
+    (void)QTest::qWaitForWindowExposed(&page);
+    WeeklyChallenge challenge;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        Json control = Json::object();
+        control["path"] = "/rest/v1/rpc/get_weekly_challenge_ranking";
+        control["count"] = 1;
+        control["status"] = 200;
+        control["body"] = reply;
+        (void)test::callControl(world.session.backend().baseUrl(), "POST", QStringLiteral("/__test/failures"), control);
+        QElapsedTimer clock;
+        clock.start();
+        fireAndForget(WeeklyRankingSheet::show(&page, challenge), "bench ranking");
+        WeeklyRankingSheet *sheet = nullptr;
+        while ((!(sheet = page.findChild<WeeklyRankingSheet *>()) || sheet->loading()) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (sheet)
+            sheet->window()->repaint();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+        if (sheet)
+            DesktopDialog::close(sheet);
+        (void)test::waitUntil([&page] { return !page.findChild<WeeklyRankingSheet *>(); }, 5000);
+    }
+    state.counters["median_ms"] = percentile(samples, 0.5);
+}
+BENCHMARK(rankingSheetFiftyRows)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void appendTwentyRows(benchmark::State &state)
 {

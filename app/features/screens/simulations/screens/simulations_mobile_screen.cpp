@@ -7,6 +7,9 @@
 #include "features/screens/simulations/widgets/home/sim_history_states.h"
 #include "features/screens/simulations/widgets/home/sim_home_actions.h"
 #include "features/screens/simulations/widgets/home/sim_home_palette.h"
+#include "features/screens/simulations/widgets/home/sim_hub_blocks.h"
+#include "features/screens/simulations/widgets/home/sim_hub_hero.h"
+#include "features/screens/simulations/widgets/home/sim_mode_shortcuts.h"
 #include "features/screens/simulations/widgets/home/sim_ongoing_tile.h"
 #include "features/screens/simulations/widgets/home/sim_panel.h"
 #include "features/screens/simulations/widgets/home/sim_section_header.h"
@@ -29,6 +32,7 @@ namespace {
 
 constexpr char32_t kOngoingGlyph = 57666;
 constexpr char32_t kHistoryGlyph = 57845;
+constexpr char32_t kModesGlyph = 57599;
 
 int hubPx(qreal v)
 {
@@ -75,10 +79,14 @@ SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *cont
     m_column = new QWidget;
     m_column->setAutoFillBackground(false);
     auto *col = new QVBoxLayout(m_column);
+    m_hero = new QVBoxLayout;
+    m_invites = new QVBoxLayout;
     m_ongoing = new QVBoxLayout;
+    m_modes = new QVBoxLayout;
+    m_weekly = new QVBoxLayout;
     m_historyHeader = new QVBoxLayout;
     m_history = new QVBoxLayout;
-    for (QVBoxLayout *section : {m_ongoing, m_historyHeader, m_history}) {
+    for (QVBoxLayout *section : {m_hero, m_invites, m_ongoing, m_modes, m_weekly, m_historyHeader, m_history}) {
         section->setContentsMargins(0, 0, 0, 0);
         col->addLayout(section);
     }
@@ -160,7 +168,7 @@ void SimulationsMobileScreen::resizeEvent(QResizeEvent *event)
 void SimulationsMobileScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (scaleBucket() != m_builtBucket)
+    if (m_stale || scaleBucket() != m_builtBucket)
         rebuild();
 }
 
@@ -207,6 +215,13 @@ void SimulationsMobileScreen::rebuild()
 {
     if (!m_ctrl)
         return;
+    // A body not on screen (not shown yet, or the other body stands in for it) is built
+    // when it shows.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     const int bucket = scaleBucket();
     if (bucket != m_builtBucket) {
         // Sizes follow the window's scale: nothing built for another one is kept.
@@ -220,15 +235,41 @@ void SimulationsMobileScreen::rebuild()
         m_tiles.clear();
         m_tileSignatures.clear();
         m_rows.clear();
+        m_heroBuilt = false;
+        clearLayout(m_modes, {});
+        m_modes->setSpacing(hubPx(Responsive(this).space(ui::space::Gap)));
+        m_modes->addWidget(new SimSectionHeader(Responsive(this), {.title = QStringLiteral("Comece por um modo"),
+                                                                  .icon = {kModesGlyph},
+                                                                  .color = simhome::LinkPurple}));
+        m_modes->addWidget(new SimModeShortcutsStrip(Responsive(this)));
     }
     const Responsive r(this);
     auto *col = static_cast<QVBoxLayout *>(m_column->layout());
     const int side = hubPx(r.padding().left());
     col->setContentsMargins(side, hubPx(r.space(ui::space::GapLarge)), side, hubPx(r.space(ui::space::Px48)));
     col->setSpacing(hubPx(r.space(ui::space::GapSection)));
+    rebuildTop();
     rebuildOngoing();
     rebuildHistory();
     fitBox();
+}
+
+void SimulationsMobileScreen::rebuildTop()
+{
+    const Responsive r(this);
+    if (!m_heroBuilt || m_heroStats != m_ctrl->stats()) {
+        m_heroBuilt = true;
+        m_heroStats = m_ctrl->stats();
+        clearLayout(m_hero, {});
+        m_hero->addWidget(new SimHubHeroMobile(r, m_heroStats));
+    }
+    clearLayout(m_invites, {});
+    m_invites->setSpacing(hubPx(r.space(ui::space::Px10)));
+    for (QWidget *card : simHubInviteCards(r, m_ctrl, this))
+        m_invites->addWidget(card);
+    clearLayout(m_weekly, {});
+    if (QWidget *weekly = simHubWeeklySection(r, m_ctrl, this))
+        m_weekly->addWidget(weekly);
 }
 
 void SimulationsMobileScreen::rebuildOngoing()

@@ -1,6 +1,7 @@
 #pragma once
-// The hub's body on a phone-width column: what is running ("Rolando agora" and one tile
-// each) and the finished simulations ("Histórico"), which page themselves in when a
+// The hub's body on a phone-width column: the hero, the pending invites, what is running
+// ("Rolando agora" and one tile each), the mode shortcuts, the weekly challenge and the
+// finished simulations ("Histórico"), which page themselves in when a
 // scroll comes to rest near the end. Pull down at the top to reload everything. The
 // view keeps no data: it is rebuilt from the controller at every notification, keeping
 // the tiles and rows whose items are unchanged (keyed by id), so a swipe or an open in
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QScrollArea;
@@ -20,6 +22,7 @@ class CenteredBox;
 class SimHistoryRowMobile;
 class SimOngoingTile;
 class SimulationsHomeController;
+struct IndividualStats;
 
 namespace ui {
 class PullToRefresh;
@@ -58,6 +61,7 @@ private:
     // The scroll area sizes its widget from hints the box has no layout to pass on.
     void fitBox();
     void rebuildOngoing();
+    void rebuildTop();
     void rebuildHistory();
     void clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep);
     [[nodiscard]] int scaleBucket() const;
@@ -66,7 +70,11 @@ private:
     QScrollArea *m_scroll;
     CenteredBox *m_box;
     QWidget *m_column;
+    QVBoxLayout *m_hero;
+    QVBoxLayout *m_invites;
     QVBoxLayout *m_ongoing;
+    QVBoxLayout *m_modes;
+    QVBoxLayout *m_weekly;
     QVBoxLayout *m_historyHeader;
     QVBoxLayout *m_history;
     QWidget *m_rowsPanel = nullptr;
@@ -77,6 +85,9 @@ private:
     ui::PullToRefresh *m_pull = nullptr;
     std::optional<int> m_cap;
     int m_builtBucket = -1;
+    bool m_stale = false;
+    std::shared_ptr<const IndividualStats> m_heroStats;
+    bool m_heroBuilt = false;
 };
 
 } // namespace kelvra

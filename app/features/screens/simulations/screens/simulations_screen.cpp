@@ -2,6 +2,7 @@
 
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/custom_app_bar.h"
+#include "features/screens/simulations/screens/simulations_desktop_screen.h"
 #include "features/screens/simulations/screens/simulations_mobile_screen.h"
 #include "features/screens/simulations/widgets/home/sim_home_actions.h"
 #include "platform/async/async.h"
@@ -51,8 +52,9 @@ SimulationsScreen::SimulationsScreen(std::optional<SimulationsHomeController::Op
 
 SimulationsScreen::~SimulationsScreen()
 {
-    // The body reads the controller: it goes first, then the controller stops notifying.
+    // The bodies read the controller: they go first, then the controller stops notifying.
     delete m_mobile;
+    delete m_desktopBody;
     if (m_ctrl)
         m_ctrl->dispose();
 }
@@ -66,7 +68,13 @@ void SimulationsScreen::resizeEvent(QResizeEvent *event)
 void SimulationsScreen::chooseBody()
 {
     m_desktop = width() >= kDesktopBody;
-    m_mobile->setColumnCap(m_desktop ? std::optional<int>(SimulationsMobileScreen::kWideColumn) : std::nullopt);
+    if (m_desktop && !m_desktopBody) {
+        m_desktopBody = new SimulationsDesktopScreen(m_ctrl);
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_desktopBody, 1);
+    }
+    m_mobile->setVisible(!m_desktop);
+    if (m_desktopBody)
+        m_desktopBody->setVisible(m_desktop);
 }
 
 void SimulationsScreen::paintEvent(QPaintEvent *)

@@ -4,9 +4,9 @@
 // body. The screen owns the hub controller, made with the screen and disposed with it
 // (later replies change nothing), and reloads it when the application comes back to
 // the front (the controller's 30 s rule keeps a desktop's window switches quiet). The
-// body is chosen by the width it is given: from 980 the desktop arrangement, which for
-// now shows the phone column centred, at most 880 wide. A resize keeps the controller
-// and sends nothing.
+// body is chosen by the width it is given: from 980 the desktop arrangement, below it the
+// phone column. Both bodies read the one controller, so a resize across 980 keeps its
+// pages and sends nothing.
 
 #include "features/screens/simulations/controllers/simulations_home_controller.h"
 
@@ -17,6 +17,7 @@
 namespace kelvra {
 
 class CustomAppBar;
+class SimulationsDesktopScreen;
 class SimulationsMobileScreen;
 
 class SimulationsScreen : public QWidget {
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] SimulationsHomeController *controller() const { return m_ctrl; }
     [[nodiscard]] CustomAppBar *appBar() const { return m_appBar; }
     [[nodiscard]] SimulationsMobileScreen *mobileBody() const { return m_mobile; }
+    // Made the first time the width asks for it.
+    [[nodiscard]] SimulationsDesktopScreen *desktopBody() const { return m_desktopBody; }
     // Whether the body's width asks for the desktop arrangement.
     [[nodiscard]] bool usesDesktopLayout() const { return m_desktop; }
 
@@ -47,6 +50,7 @@ private:
     QPointer<SimulationsHomeController> m_ctrl;
     CustomAppBar *m_appBar = nullptr;
     SimulationsMobileScreen *m_mobile = nullptr;
+    SimulationsDesktopScreen *m_desktopBody = nullptr;
     bool m_desktop = false;
 };
 

@@ -14,6 +14,7 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "features/screens/simulations/models/individual_stats.h"
 #include "features/screens/simulations/models/simulation_clock.h"
+#include "features/screens/simulations/screens/simulations_desktop_screen.h"
 #include "features/screens/simulations/screens/simulations_mobile_screen.h"
 #include "features/screens/simulations/screens/simulations_screen.h"
 #include "features/screens/simulations/services/simulation_history_service.h"
@@ -138,8 +139,8 @@ private Q_SLOTS:
         m_session.stop();
     }
 
-    // Below 980 the phone column takes the whole width; from 980 the desktop arrangement
-    // shows it centred at 880. The feature bar (with "Atualizar") starts at a window of 1024.
+    // Below 980 the phone column takes the whole width; from 980 the desktop body shows
+    // instead. The feature bar (with "Atualizar") starts at a window of 1024.
     void bodyAndBarFollowTheWidth_data()
     {
         QTest::addColumn<int>("width");
@@ -161,9 +162,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 1);
         QTRY_COMPARE(m_log->count(QStringLiteral("get_my_room_invites")), 1);
         QCOMPARE(hub->usesDesktopLayout(), desktopBody);
-        const int viewport = hub->mobileBody()->scrollArea()->viewport()->width();
-        QVERIFY(viewport > SimulationsMobileScreen::kWideColumn);
-        QCOMPARE(hub->mobileBody()->column()->width(), desktopBody ? SimulationsMobileScreen::kWideColumn : viewport);
+        QCOMPARE(hub->mobileBody()->isVisible(), !desktopBody);
+        QCOMPARE(hub->desktopBody() && hub->desktopBody()->isVisible(), desktopBody);
         QCOMPARE(namedVisible(hub->appBar(), QStringLiteral("Atualizar")) != nullptr, refreshAction);
         QWidget *dashboardIcon = nullptr;
         for (QWidget *w : hub->appBar()->findChildren<QWidget *>())
@@ -488,6 +488,25 @@ private Q_SLOTS:
         QVERIFY(ongoing.value().data.size() >= 2); // the weekly attempt too
         KELVRA_AWAIT(invites, service.getMyRoomInvites());
         QCOMPARE(invites.value().size(), 1);
+        // The three students took both weekly challenges; the account's own is under way.
+        KELVRA_AWAIT(weekly, service.getWeeklyChallenges());
+        QVERIFY(weekly.value());
+        QCOMPARE(weekly.value()->challenges.size(), 2);
+        for (const WeeklyChallenge &c : weekly.value()->challenges) {
+            QCOMPARE(c.participants, 3);
+            QCOMPARE(c.top.size(), 3);
+            QCOMPARE(c.my.has_value(), !c.isEnem());
+            KELVRA_AWAIT(ranking, service.getWeeklyRanking(c.track));
+            QVERIFY(ranking.value());
+            QCOMPARE(ranking.value()->rows.size(), 3);
+            QVERIFY(!ranking.value()->me);
+            // Best score first, the shorter time breaking ties.
+            for (int i = 1; i < ranking.value()->rows.size(); ++i) {
+                const WeeklyRankRow &a = ranking.value()->rows.at(i - 1);
+                const WeeklyRankRow &b = ranking.value()->rows.at(i);
+                QVERIFY(a.scorePct > b.scorePct || (a.scorePct == b.scorePct && a.timeSpent <= b.timeSpent));
+            }
+        }
         // Played once: a second list adds nothing.
         KELVRA_AWAIT(again, service.getUserSimulations(QStringLiteral("finished"), 20));
         QCOMPARE(again.value().total.value_or(-1), 10);
