@@ -19,7 +19,7 @@ namespace kelvra {
 namespace {
 constexpr int kPeriodGap = 12;
 constexpr int kSheetPad = 20;
-constexpr int kHeaderTop = 28;
+constexpr int kSheetHeaderTop = 28;
 constexpr int kHeaderHeight = 48;
 constexpr int kDesktopMaxWidth = 640;
 constexpr QRgb kSheetPurple = 0xFF8B45A3;
@@ -159,7 +159,7 @@ QCoro::Task<> ExportPeriodSheet::runCustom(QPointer<ExportPeriodSheet> self)
 
 qreal ExportPeriodSheet::contentTop() const
 {
-    return m_desktop ? 0 : kHeaderTop + kHeaderHeight + kSheetPad;
+    return m_desktop ? 0 : kSheetHeaderTop + kHeaderHeight + kSheetPad;
 }
 
 int ExportPeriodSheet::heightForWidth(int) const
@@ -212,7 +212,7 @@ void ExportPeriodSheet::paintEvent(QPaintEvent *)
     p.setBrush(QColor(ui::color::Outline));
     p.drawRoundedRect(QRectF((width() - 40) / 2.0, 10, 40, 4), 2, 2);
 
-    const QRectF icon(kSheetPad, kHeaderTop + (kHeaderHeight - 44) / 2.0, 44, 44);
+    const QRectF icon(kSheetPad, kSheetHeaderTop + (kHeaderHeight - 44) / 2.0, 44, 44);
     p.setBrush(ui::withAlpha(QColor(kSheetPurple), 0.25));
     p.drawRoundedRect(icon, 12, 12);
     ui::IconGlyph{exportPeriodFormatGlyph(m_format), 22, QColor(0xFFAB68C4)}.paint(p, icon.adjusted(11, 11, -11, -11));
@@ -220,7 +220,7 @@ void ExportPeriodSheet::paintEvent(QPaintEvent *)
     const QFont titleFont = ui::font(ui::TextStyle{18, ui::FontWeight::Bold});
     const QFont subFont = ui::font(ui::TextStyle{13, ui::FontWeight::Regular});
     const QFontMetricsF tm(titleFont), sm(subFont);
-    const qreal top = kHeaderTop + (kHeaderHeight - tm.height() - sm.height() - 2) / 2;
+    const qreal top = kSheetHeaderTop + (kHeaderHeight - tm.height() - sm.height() - 2) / 2;
     p.setFont(titleFont);
     p.setPen(QColor(ui::color::TextPrimary));
     p.drawText(QRectF(left, top, width() - left - kSheetPad, tm.height()), Qt::AlignLeft | Qt::AlignVCenter, kMobileTitle);
