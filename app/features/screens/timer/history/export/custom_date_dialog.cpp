@@ -22,7 +22,7 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kCalendarGlyph = 0xE2BD; // calendar-range
-constexpr char32_t kCloseGlyph = 0xE1B2;    // x
+constexpr char32_t kDateCloseGlyph = 0xE1B2;    // x
 constexpr char32_t kStartGlyph = 0xE2B9;
 constexpr char32_t kEndGlyph = 0xE2B7;
 constexpr QRgb kDialogGold = 0xFFECC855;
@@ -142,7 +142,7 @@ CustomDateDialog::CustomDateDialog(std::optional<QDateTime> firstDay, ExportForm
     titles->addWidget(dialogLabel(kTitle, 18, ui::FontWeight::Bold, ui::color::TextPrimary, m_content));
     titles->addWidget(dialogLabel(subtitle(format), 13, ui::FontWeight::Regular, ui::color::TextBody, m_content));
     header->addLayout(titles, 1);
-    auto *closeButton = new AppBarIconButton(kCloseGlyph, QStringLiteral("Fechar"), m_content);
+    auto *closeButton = new AppBarIconButton(kDateCloseGlyph, QStringLiteral("Fechar"), m_content);
     closeButton->setAccessibleName(QStringLiteral("Fechar"));
     closeButton->onPressed = [this] { close(std::nullopt); };
     header->addWidget(closeButton, 0, Qt::AlignTop);

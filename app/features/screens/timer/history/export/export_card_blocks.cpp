@@ -19,9 +19,9 @@ namespace {
 using exportcard::kGold;
 using exportcard::kPurple;
 
-constexpr qreal kBrandIcon = 13;
+constexpr qreal kCardBrandIcon = 13;
 constexpr qreal kBrandGap = 14;
-constexpr qreal kRuleGap = 16;
+constexpr qreal kHeaderRuleGap = 16;
 constexpr qreal kBadgeHeight = 30;
 constexpr qreal kBadgeIcon = 14;
 constexpr qreal kBadgePad = 10;
@@ -30,18 +30,18 @@ constexpr QRgb kLabelInk = 0xFF7A7A9A;
 constexpr QRgb kSectionInk = 0xFFD0D0E8;
 constexpr QRgb kFooterWordInk = 0xFF5A5A7A;
 constexpr QRgb kFooterTimeInk = 0xFF3A3A55;
-constexpr QRgb kCardBase = 0xFF1C1C2E;
+constexpr QRgb kStatCardBase = 0xFF1C1C2E;
 constexpr QRgb kBrandInk = 0xFFAAAAAA;
 
-const ui::TextStyle kBrandStyle{10, ui::FontWeight::Bold, 2.5};
-const ui::TextStyle kTitleStyle{26, ui::FontWeight::ExtraBold, -0.5};
-const ui::TextStyle kHandleStyle{13, ui::FontWeight::Medium};
-const ui::TextStyle kBadgeStyle{12, ui::FontWeight::SemiBold};
-const ui::TextStyle kStatLabelStyle{11, ui::FontWeight::Medium};
-const ui::TextStyle kStatValueStyle{22, ui::FontWeight::ExtraBold};
-const ui::TextStyle kSectionStyle{13, ui::FontWeight::Bold};
-const ui::TextStyle kFooterWordStyle{11, ui::FontWeight::Bold, 1.5};
-const ui::TextStyle kFooterTimeStyle{9, ui::FontWeight::Regular};
+const ui::TextStyle kCardBrandTextStyle{10, ui::FontWeight::Bold, 2.5};
+const ui::TextStyle kCardTitleTextStyle{26, ui::FontWeight::ExtraBold, -0.5};
+const ui::TextStyle kCardHandleTextStyle{13, ui::FontWeight::Medium};
+const ui::TextStyle kPeriodBadgeTextStyle{12, ui::FontWeight::SemiBold};
+const ui::TextStyle kStatCardLabelStyle{11, ui::FontWeight::Medium};
+const ui::TextStyle kStatCardValueStyle{22, ui::FontWeight::ExtraBold};
+const ui::TextStyle kSectionTitleTextStyle{13, ui::FontWeight::Bold};
+const ui::TextStyle kCardFooterWordStyle{11, ui::FontWeight::Bold, 1.5};
+const ui::TextStyle kCardFooterTimeStyle{9, ui::FontWeight::Regular};
 
 QColor alpha(QRgb rgb, qreal a)
 {
@@ -62,7 +62,7 @@ void glow(QPainter &p, const QRectF &circle, QRgb rgb, qreal a)
 
 qreal titleLine()
 {
-    return QFontMetricsF(ui::font(kTitleStyle)).height();
+    return QFontMetricsF(ui::font(kCardTitleTextStyle)).height();
 }
 } // namespace
 
@@ -84,32 +84,32 @@ ExportHeader::ExportHeader(QString title, QString handle, char32_t periodIcon, Q
 
 qreal ExportHeader::height() const
 {
-    const qreal brand = QFontMetricsF(ui::font(kBrandStyle)).height();
+    const qreal brand = QFontMetricsF(ui::font(kCardBrandTextStyle)).height();
     qreal row = titleLine();
     if (!m_handle.isEmpty())
-        row += QFontMetricsF(ui::font(kHandleStyle)).height();
-    return brand + kBrandGap + std::max(row, kBadgeHeight) + kRuleGap + 1;
+        row += QFontMetricsF(ui::font(kCardHandleTextStyle)).height();
+    return brand + kBrandGap + std::max(row, kBadgeHeight) + kHeaderRuleGap + 1;
 }
 
 void ExportHeader::paint(QPainter &p, qreal left, qreal top, qreal width) const
 {
     // Brand line.
-    const QFont brandFont = ui::font(kBrandStyle);
+    const QFont brandFont = ui::font(kCardBrandTextStyle);
     const QFontMetricsF brand(brandFont);
     {
         QSvgRenderer icon(AppPaths::asset(QStringLiteral("app_icons/icon_svg/icon.svg")));
         p.save();
         p.setOpacity(0.5);
-        icon.render(&p, QRectF(left, top + (brand.height() - kBrandIcon) / 2, kBrandIcon, kBrandIcon));
+        icon.render(&p, QRectF(left, top + (brand.height() - kCardBrandIcon) / 2, kCardBrandIcon, kCardBrandIcon));
         p.restore();
     }
     p.setFont(brandFont);
     p.setPen(alpha(kBrandInk, 0.6));
-    p.drawText(QPointF(left + kBrandIcon + 6, top + brand.ascent()), QStringLiteral("Kelvra"));
+    p.drawText(QPointF(left + kCardBrandIcon + 6, top + brand.ascent()), QStringLiteral("Kelvra"));
     top += brand.height() + kBrandGap;
 
     // Period badge at the right.
-    const QFont badgeFont = ui::font(kBadgeStyle);
+    const QFont badgeFont = ui::font(kPeriodBadgeTextStyle);
     const QFontMetricsF bm(badgeFont);
     const qreal badgeWidth = bm.horizontalAdvance(m_periodLabel) + kBadgeIcon + 3 * kBadgePad;
     const QRectF badge(left + width - badgeWidth, top, badgeWidth, kBadgeHeight);
@@ -130,21 +130,21 @@ void ExportHeader::paint(QPainter &p, qreal left, qreal top, qreal width) const
 
     // Title and handle at the left.
     const qreal textWidth = width - badgeWidth - kBadgePad;
-    const QFont titleFont = ui::font(kTitleStyle);
+    const QFont titleFont = ui::font(kCardTitleTextStyle);
     const QFontMetricsF tm(titleFont);
     p.setFont(titleFont);
     p.setPen(QColor(ui::color::TextPrimary));
     p.drawText(QPointF(left, top + tm.ascent()), tm.elidedText(m_title, Qt::ElideRight, textWidth));
     qreal row = tm.height();
     if (!m_handle.isEmpty()) {
-        const QFont handleFont = ui::font(kHandleStyle);
+        const QFont handleFont = ui::font(kCardHandleTextStyle);
         const QFontMetricsF hm(handleFont);
         p.setFont(handleFont);
         p.setPen(QColor(kHandleInk));
         p.drawText(QPointF(left, top + row + hm.ascent()), hm.elidedText(QLatin1Char('@') + m_handle, Qt::ElideRight, textWidth));
         row += hm.height();
     }
-    top += std::max(row, kBadgeHeight) + kRuleGap;
+    top += std::max(row, kBadgeHeight) + kHeaderRuleGap;
     QLinearGradient rule(left, 0, left + width, 0);
     rule.setColorAt(0, alpha(kPurple, 0.6));
     rule.setColorAt(0.5, alpha(kGold, 0.3));
@@ -160,10 +160,10 @@ ExportStatCard::ExportStatCard(char32_t icon, QString label, QString value, QCol
 qreal ExportStatCard::valuePixelSize(qreal width) const
 {
     const qreal inner = width - 24;
-    const qreal natural = QFontMetricsF(ui::font(kStatValueStyle)).horizontalAdvance(m_value);
+    const qreal natural = QFontMetricsF(ui::font(kStatCardValueStyle)).horizontalAdvance(m_value);
     if (natural <= inner || natural <= 0)
-        return kStatValueStyle.px;
-    return std::max<qreal>(1, kStatValueStyle.px * inner / natural);
+        return kStatCardValueStyle.px;
+    return std::max<qreal>(1, kStatCardValueStyle.px * inner / natural);
 }
 
 void ExportStatCard::paint(QPainter &p, const QRectF &box) const
@@ -179,7 +179,7 @@ void ExportStatCard::paint(QPainter &p, const QRectF &box) const
     b.setAlphaF(0.06f);
     fill.setColorAt(0, a);
     fill.setColorAt(0.5, b);
-    fill.setColorAt(1, alpha(kCardBase, 0.8));
+    fill.setColorAt(1, alpha(kStatCardBase, 0.8));
     QColor border = m_accent;
     border.setAlphaF(0.28f);
     p.setBrush(fill);
@@ -196,14 +196,14 @@ void ExportStatCard::paint(QPainter &p, const QRectF &box) const
     p.drawRoundedRect(chip, 8, 8);
     ui::IconGlyph{m_icon, 14, m_accent}.paint(p, chip.adjusted(6, 6, -6, -6));
     top = chip.bottom() + 10;
-    const QFont labelFont = ui::font(kStatLabelStyle);
+    const QFont labelFont = ui::font(kStatCardLabelStyle);
     const QFontMetricsF lm(labelFont);
     p.setFont(labelFont);
     p.setPen(QColor(kLabelInk));
     p.drawText(QRectF(left, top, box.width() - 24, lm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                lm.elidedText(m_label, Qt::ElideRight, box.width() - 24));
     top += lm.height() + 3;
-    ui::TextStyle valueStyle = kStatValueStyle;
+    ui::TextStyle valueStyle = kStatCardValueStyle;
     valueStyle.px = valuePixelSize(box.width());
     const QFont valueFont = ui::font(valueStyle);
     p.setFont(valueFont);
@@ -232,7 +232,7 @@ void ExportSectionTitle::paint(QPainter &p, qreal left, qreal top, qreal width) 
     fill.setColorAt(1, QColor(kGold));
     p.setBrush(fill);
     p.drawRoundedRect(bar, 1.5, 1.5);
-    p.setFont(ui::font(kSectionStyle));
+    p.setFont(ui::font(kSectionTitleTextStyle));
     p.setPen(QColor(kSectionInk));
     p.drawText(QRectF(left + 11, top, width - 11, kHeight), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
@@ -244,10 +244,10 @@ void ExportFooter::paint(QPainter &p, const QRectF &card) const
     const qreal top = card.bottom() - kHeight;
     p.fillRect(QRectF(card.left(), top, card.width(), 1), alpha(kPurple, 0.2));
     const QRectF strip(card.left() + exportcard::kMargin, top, card.width() - 2 * exportcard::kMargin, kHeight);
-    p.setFont(ui::font(kFooterWordStyle));
+    p.setFont(ui::font(kCardFooterWordStyle));
     p.setPen(QColor(kFooterWordInk));
     p.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kelvra"));
-    p.setFont(ui::font(kFooterTimeStyle));
+    p.setFont(ui::font(kCardFooterTimeStyle));
     p.setPen(QColor(kFooterTimeInk));
     p.drawText(strip, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Gerado em ") + m_stamp);
 }

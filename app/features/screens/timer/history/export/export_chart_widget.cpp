@@ -6,9 +6,9 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kClockGlyph = 0xE087; // clock
-constexpr char32_t kTargetGlyph = 0xE180; // target
-constexpr char32_t kCalendarCheckGlyph = 0xE2B7; // calendar-check
+constexpr char32_t kFocusCardClockGlyph = 0xE087; // clock
+constexpr char32_t kFocusCardTargetGlyph = 0xE180; // target
+constexpr char32_t kFocusCardDaysGlyph = 0xE2B7; // calendar-check
 
 ExportChartWidget::MainChart mainChartOf(const ExportData &data, ExportChartType type, const QDate &today)
 {
@@ -32,10 +32,10 @@ QString handleOf(const ExportData &data)
 ExportStatsRow::ExportStatsRow(const HistoryStats &stats, const ExportSelection &selection)
 {
     using namespace exportcard;
-    m_cards << ExportStatCard(kClockGlyph, QStringLiteral("Tempo Total"), stats.totalTimeFormatted(), QColor(kGold))
-            << ExportStatCard(kTargetGlyph, QStringLiteral("Sessões"), QString::number(stats.totalSessions), QColor(kPurple));
+    m_cards << ExportStatCard(kFocusCardClockGlyph, QStringLiteral("Tempo Total"), stats.totalTimeFormatted(), QColor(kGold))
+            << ExportStatCard(kFocusCardTargetGlyph, QStringLiteral("Sessões"), QString::number(stats.totalSessions), QColor(kPurple));
     if (selection.daysInRange() > 7)
-        m_cards << ExportStatCard(kCalendarCheckGlyph, QStringLiteral("Dias Ativos"), QString::number(stats.uniqueDays), QColor(kTeal));
+        m_cards << ExportStatCard(kFocusCardDaysGlyph, QStringLiteral("Dias Ativos"), QString::number(stats.uniqueDays), QColor(kTeal));
 }
 
 ExportChartWidget::ExportChartWidget(const ExportData &data, QWidget *parent)

@@ -17,9 +17,9 @@
 namespace kelvra {
 
 namespace {
-constexpr QRgb kChartPurple = 0xFF9B59D0;
+constexpr QRgb kExportChartPurple = 0xFF9B59D0;
 constexpr QRgb kChartPurpleDeep = 0xFF7B3FB0;
-constexpr QRgb kChartGold = 0xFFECC855;
+constexpr QRgb kExportChartGold = 0xFFECC855;
 constexpr QRgb kChartGoldDeep = 0xFFD4A200;
 constexpr QRgb kAxisInk = 0xFF5A5A7A;
 constexpr QRgb kChartFill = 0xFF1C1C2E;
@@ -42,7 +42,7 @@ double ceilStep(double value, double step)
     return step * std::ceil(value / step);
 }
 
-QString weekdayShort(const QDate &day)
+QString exportWeekdayShort(const QDate &day)
 {
     static const std::array<QString, 7> names{QStringLiteral("seg"), QStringLiteral("ter"), QStringLiteral("qua"),
                                               QStringLiteral("qui"), QStringLiteral("sex"), QStringLiteral("sáb"),
@@ -99,18 +99,18 @@ void paintBarSeries(QPainter &p, const QRectF &plot, const QList<ExportBar> &bar
                 path.closeSubpath();
             }
             if (solid) {
-                p.fillPath(path, QColor(b.current ? kChartGold : kChartPurple));
+                p.fillPath(path, QColor(b.current ? kExportChartGold : kExportChartPurple));
             } else {
                 QLinearGradient fill(0, bar.bottom(), 0, bar.top());
                 fill.setColorAt(0, QColor(b.current ? kChartGoldDeep : kChartPurpleDeep));
-                fill.setColorAt(1, QColor(b.current ? kChartGold : kChartPurple));
+                fill.setColorAt(1, QColor(b.current ? kExportChartGold : kExportChartPurple));
                 p.fillPath(path, fill);
             }
         }
         if (!b.label.isEmpty()) {
             QFont f = ui::font(b.current ? ui::TextStyle{9, ui::FontWeight::Bold} : kAxisStyle);
             p.setFont(f);
-            p.setPen(b.current ? QColor(kChartGold) : QColor(kAxisInk));
+            p.setPen(b.current ? QColor(kExportChartGold) : QColor(kAxisInk));
             p.drawText(QRectF(cx - slot, plot.bottom() + 3, 2 * slot, kBottomAxis), Qt::AlignHCenter | Qt::AlignTop, b.label);
         }
     }
@@ -162,7 +162,7 @@ ExportHourlyBarChart::ExportHourlyBarChart(const QMap<int, int> &minutesByHour)
 
 void ExportHourlyBarChart::paint(QPainter &p, const QRectF &box) const
 {
-    chartBoxDecoration(QColor(kChartPurple)).paint(p, box);
+    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
     const QRectF plot = plotArea(box, true);
     paintGrid(p, plot, m_maxY, gridInterval(), true);
     paintBarSeries(p, plot, m_bars, m_maxY, 12, false, false);
@@ -171,14 +171,14 @@ void ExportHourlyBarChart::paint(QPainter &p, const QRectF &box) const
 ExportDailyBarChart::ExportDailyBarChart(const QMap<QDate, int> &dailyMinutes, const QDate &today)
 {
     for (auto it = dailyMinutes.cbegin(); it != dailyMinutes.cend(); ++it)
-        m_bars << ExportBar{it.value(), weekdayShort(it.key()), it.key() == today};
+        m_bars << ExportBar{it.value(), exportWeekdayShort(it.key()), it.key() == today};
     const int most = tallest(m_bars);
     m_maxY = most < 30 ? 30 : 15 * std::ceil((most + 15) / 15.0);
 }
 
 void ExportDailyBarChart::paint(QPainter &p, const QRectF &box) const
 {
-    chartBoxDecoration(QColor(kChartPurple)).paint(p, box);
+    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
     const QRectF plot = plotArea(box, true);
     paintGrid(p, plot, m_maxY, gridInterval(), true);
     paintBarSeries(p, plot, m_bars, m_maxY, 18, false, false);
@@ -200,7 +200,7 @@ ExportLineTrendChart::ExportLineTrendChart(const QMap<QDate, int> &dailyMinutes,
 
 void ExportLineTrendChart::paint(QPainter &p, const QRectF &box) const
 {
-    chartBoxDecoration(QColor(kChartPurple)).paint(p, box);
+    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
     if (m_points.isEmpty())
         return;
     const QRectF plot = plotArea(box, true).adjusted(4, 0, -4, 0);
@@ -225,15 +225,15 @@ void ExportLineTrendChart::paint(QPainter &p, const QRectF &box) const
     area.lineTo(at(0).x(), plot.bottom());
     area.closeSubpath();
     QLinearGradient areaFill(0, plot.top(), 0, plot.bottom());
-    QColor top(kChartPurple), bottom(kChartGold);
+    QColor top(kExportChartPurple), bottom(kExportChartGold);
     top.setAlphaF(0.28f);
     bottom.setAlphaF(0.02f);
     areaFill.setColorAt(0, top);
     areaFill.setColorAt(1, bottom);
     p.fillPath(area, areaFill);
     QLinearGradient stroke(plot.left(), 0, plot.right(), 0);
-    stroke.setColorAt(0, QColor(kChartPurple));
-    stroke.setColorAt(1, QColor(kChartGold));
+    stroke.setColorAt(0, QColor(kExportChartPurple));
+    stroke.setColorAt(1, QColor(kExportChartGold));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QBrush(stroke), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(line);
@@ -242,7 +242,7 @@ void ExportLineTrendChart::paint(QPainter &p, const QRectF &box) const
         const QPointF c = at(i);
         if (m_points[i].current) {
             p.setPen(QPen(QColor(kChartFill), 2));
-            p.setBrush(QColor(kChartGold));
+            p.setBrush(QColor(kExportChartGold));
             p.drawEllipse(c, 5.5, 5.5);
         } else {
             p.setPen(Qt::NoPen);
@@ -277,7 +277,7 @@ ExportMonthlyBarChart::ExportMonthlyBarChart(const QMap<QDate, int> &monthlyMinu
 
 void ExportMonthlyBarChart::paint(QPainter &p, const QRectF &box) const
 {
-    chartBoxDecoration(QColor(kChartPurple)).paint(p, box);
+    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
     paintBarSeries(p, plotArea(box, false), m_bars, m_maxY, barWidth(), true, true);
 }
 
@@ -324,7 +324,7 @@ void ExportPieChart::paint(QPainter &p, const QRectF &box) const
         p.drawText(box, Qt::AlignCenter, kEmpty);
         return;
     }
-    chartBoxDecoration(QColor(kChartPurple)).paint(p, box);
+    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
     const qreal side = std::min<qreal>(130, box.height() - 16);
     const QRectF square(box.left() + 14, box.center().y() - side / 2, side, side);
     // The hole's radius 28 and the sections 35 thick, scaled when the box is lower than 130.

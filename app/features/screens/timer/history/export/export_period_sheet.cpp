@@ -20,9 +20,9 @@ namespace {
 constexpr int kPeriodGap = 12;
 constexpr int kSheetPad = 20;
 constexpr int kSheetHeaderTop = 28;
-constexpr int kHeaderHeight = 48;
+constexpr int kSheetHeaderHeight = 48;
 constexpr int kDesktopMaxWidth = 640;
-constexpr QRgb kSheetPurple = 0xFF8B45A3;
+constexpr QRgb kPeriodSheetPurple = 0xFF8B45A3;
 } // namespace
 
 QString exportPeriodFormatLabel(ExportFormat format)
@@ -62,7 +62,7 @@ QCoro::Task<std::optional<ExportSelection>> ExportPeriodSheet::show(QWidget *con
         std::function<QWidget *()> builder = [firstDay, format]() -> QWidget * {
             DesktopDialogOptions o;
             o.icon = exportPeriodFormatGlyph(format);
-            o.accent = QColor(kSheetPurple);
+            o.accent = QColor(kPeriodSheetPurple);
             o.title = kDesktopTitle;
             o.subtitle = subtitle(format);
             o.maxWidth = kDesktopMaxWidth;
@@ -159,7 +159,7 @@ QCoro::Task<> ExportPeriodSheet::runCustom(QPointer<ExportPeriodSheet> self)
 
 qreal ExportPeriodSheet::contentTop() const
 {
-    return m_desktop ? 0 : kSheetHeaderTop + kHeaderHeight + kSheetPad;
+    return m_desktop ? 0 : kSheetHeaderTop + kSheetHeaderHeight + kSheetPad;
 }
 
 int ExportPeriodSheet::heightForWidth(int) const
@@ -212,15 +212,15 @@ void ExportPeriodSheet::paintEvent(QPaintEvent *)
     p.setBrush(QColor(ui::color::Outline));
     p.drawRoundedRect(QRectF((width() - 40) / 2.0, 10, 40, 4), 2, 2);
 
-    const QRectF icon(kSheetPad, kSheetHeaderTop + (kHeaderHeight - 44) / 2.0, 44, 44);
-    p.setBrush(ui::withAlpha(QColor(kSheetPurple), 0.25));
+    const QRectF icon(kSheetPad, kSheetHeaderTop + (kSheetHeaderHeight - 44) / 2.0, 44, 44);
+    p.setBrush(ui::withAlpha(QColor(kPeriodSheetPurple), 0.25));
     p.drawRoundedRect(icon, 12, 12);
     ui::IconGlyph{exportPeriodFormatGlyph(m_format), 22, QColor(0xFFAB68C4)}.paint(p, icon.adjusted(11, 11, -11, -11));
     const qreal left = icon.right() + 12;
     const QFont titleFont = ui::font(ui::TextStyle{18, ui::FontWeight::Bold});
     const QFont subFont = ui::font(ui::TextStyle{13, ui::FontWeight::Regular});
     const QFontMetricsF tm(titleFont), sm(subFont);
-    const qreal top = kSheetHeaderTop + (kHeaderHeight - tm.height() - sm.height() - 2) / 2;
+    const qreal top = kSheetHeaderTop + (kSheetHeaderHeight - tm.height() - sm.height() - 2) / 2;
     p.setFont(titleFont);
     p.setPen(QColor(ui::color::TextPrimary));
     p.drawText(QRectF(left, top, width() - left - kSheetPad, tm.height()), Qt::AlignLeft | Qt::AlignVCenter, kMobileTitle);

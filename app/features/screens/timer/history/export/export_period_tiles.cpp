@@ -14,13 +14,13 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kArrowGlyph = 0xE06F;  // chevron-right
+constexpr char32_t kPeriodArrowGlyph = 0xE06F;  // chevron-right
 constexpr char32_t kCustomGlyph = 0xE162; // sliders-vertical
-constexpr QRgb kTileGold = 0xFFECC855;
-constexpr QRgb kTilePurple = 0xFF8B45A3;
-constexpr qreal kTileRadius = 14;
-constexpr qreal kIconBox = 42;
-constexpr qreal kTilePad = 14;
+constexpr QRgb kPeriodTileGold = 0xFFECC855;
+constexpr QRgb kPeriodTilePurple = 0xFF8B45A3;
+constexpr qreal kPeriodTileRadius = 14;
+constexpr qreal kPeriodIconBox = 42;
+constexpr qreal kPeriodTilePad = 14;
 
 void paintTileText(QPainter &p, const QRectF &box, const QString &title, const QString &description, int descriptionLines)
 {
@@ -128,19 +128,19 @@ void PeriodOptionTile::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(ui::withAlpha(c, 0.08 + 0.08 * hover));
     p.setPen(QPen(ui::withAlpha(c, 0.25 + 0.35 * hover), 1));
-    p.drawRoundedRect(frame, kTileRadius, kTileRadius);
+    p.drawRoundedRect(frame, kPeriodTileRadius, kPeriodTileRadius);
     if (m_form == Form::row) {
-        const QRectF icon(kTilePad, (height() - kIconBox) / 2, kIconBox, kIconBox);
+        const QRectF icon(kPeriodTilePad, (height() - kPeriodIconBox) / 2, kPeriodIconBox, kPeriodIconBox);
         paintIconBox(p, icon, m_option.icon, c);
         const qreal textLeft = icon.right() + 12;
-        paintTileText(p, QRectF(textLeft, 0, width() - textLeft - kTilePad - 30, height()), m_option.title, m_option.description, 1);
-        ui::IconGlyph{kArrowGlyph, 18, c}.paint(p, QRectF(width() - kTilePad - 18, (height() - 18) / 2, 18, 18));
+        paintTileText(p, QRectF(textLeft, 0, width() - textLeft - kPeriodTilePad - 30, height()), m_option.title, m_option.description, 1);
+        ui::IconGlyph{kPeriodArrowGlyph, 18, c}.paint(p, QRectF(width() - kPeriodTilePad - 18, (height() - 18) / 2, 18, 18));
         return;
     }
-    const QRectF icon(kTilePad, kTilePad, kIconBox, kIconBox);
+    const QRectF icon(kPeriodTilePad, kPeriodTilePad, kPeriodIconBox, kPeriodIconBox);
     paintIconBox(p, icon, m_option.icon, c);
     const qreal textTop = icon.bottom() + 6;
-    paintTileText(p, QRectF(kTilePad, textTop, width() - 2 * kTilePad, height() - textTop - kTilePad + 4), m_option.title,
+    paintTileText(p, QRectF(kPeriodTilePad, textTop, width() - 2 * kPeriodTilePad, height() - textTop - kPeriodTilePad + 4), m_option.title,
                   m_option.description, 2);
 }
 
@@ -183,27 +183,27 @@ void CustomRangeTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor gold(kTileGold);
+    const QColor gold(kPeriodTileGold);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(ui::withAlpha(gold, 0.08));
     p.setPen(QPen(ui::withAlpha(gold, 0.35), 1));
-    p.drawRoundedRect(frame, kTileRadius, kTileRadius);
-    const QRectF icon(kTilePad, (height() - kIconBox) / 2, kIconBox, kIconBox);
+    p.drawRoundedRect(frame, kPeriodTileRadius, kPeriodTileRadius);
+    const QRectF icon(kPeriodTilePad, (height() - kPeriodIconBox) / 2, kPeriodIconBox, kPeriodIconBox);
     QLinearGradient fill(icon.topLeft(), icon.bottomRight());
     fill.setColorAt(0, ui::withAlpha(gold, 0.35));
-    fill.setColorAt(1, ui::withAlpha(QColor(kTilePurple), 0.35));
+    fill.setColorAt(1, ui::withAlpha(QColor(kPeriodTilePurple), 0.35));
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(icon, 10, 10);
     ui::IconGlyph{kCustomGlyph, 20, gold}.paint(p, icon.adjusted(11, 11, -11, -11));
     const qreal textLeft = icon.right() + 12;
-    paintTileText(p, QRectF(textLeft, 0, width() - textLeft - kTilePad - 30, height()), kTitle,
+    paintTileText(p, QRectF(textLeft, 0, width() - textLeft - kPeriodTilePad - 30, height()), kTitle,
                   QStringLiteral("Escolha qualquer intervalo de datas"), 1);
-    const QRectF end(width() - kTilePad - 18, (height() - 18) / 2, 18, 18);
+    const QRectF end(width() - kPeriodTilePad - 18, (height() - 18) / 2, 18, 18);
     if (m_busy)
         ui::paintBusyArc(p, end, gold, 2, m_turn.value());
     else
-        ui::IconGlyph{kArrowGlyph, 18, gold}.paint(p, end);
+        ui::IconGlyph{kPeriodArrowGlyph, 18, gold}.paint(p, end);
 }
 
 } // namespace kelvra

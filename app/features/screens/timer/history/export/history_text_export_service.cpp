@@ -27,7 +27,7 @@ QString focusSection(const QString &name)
     return head + QString(std::max<qsizetype>(0, kSectionWidth - head.size()), QChar(0x2500));
 }
 
-QString dayText(const QDate &day)
+QString focusDayText(const QDate &day)
 {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -45,7 +45,7 @@ QList<TimerSessionEntry> oldestFirst(QList<TimerSessionEntry> sessions)
     return sessions;
 }
 
-std::string utf8(const QString &text)
+std::string focusUtf8(const QString &text)
 {
     return text.toStdString();
 }
@@ -94,7 +94,7 @@ QString HistoryTextExportService::buildText(const ExportData &data) const
     }
 
     lines << QStringLiteral("  Período:   ") + data.selection.label(now.date())
-          << QStringLiteral("  Intervalo: ") + dayText(range.firstDay()) + QStringLiteral(" → ") + dayText(range.lastDay())
+          << QStringLiteral("  Intervalo: ") + focusDayText(range.firstDay()) + QStringLiteral(" → ") + focusDayText(range.lastDay())
           << QStringLiteral("  Gerado em: ") + stampText(now) << QString();
 
     lines << focusSection(QStringLiteral("Resumo"))
@@ -151,16 +151,16 @@ QString HistoryTextExportService::buildJson(const ExportData &data) const
     const ExportDateRange range = data.selection.effectiveRange(today);
 
     Json doc = Json::object();
-    doc["$meta"] = Json{{"app", "Kelvra"}, {"url", utf8(m_webAddress)}, {"exportedAt", utf8(isoUtcText(now))}, {"version", "1.0"}};
-    doc["period"] = Json{{"label", utf8(data.selection.label(today))},
-                         {"start", utf8(StudyDay::iso(range.firstDay()))},
-                         {"end", utf8(StudyDay::iso(range.lastDay()))}};
+    doc["$meta"] = Json{{"app", "Kelvra"}, {"url", focusUtf8(m_webAddress)}, {"exportedAt", focusUtf8(isoUtcText(now))}, {"version", "1.0"}};
+    doc["period"] = Json{{"label", focusUtf8(data.selection.label(today))},
+                         {"start", focusUtf8(StudyDay::iso(range.firstDay()))},
+                         {"end", focusUtf8(StudyDay::iso(range.lastDay()))}};
     if (data.name || data.username) {
         Json user = Json::object();
         if (data.name)
-            user["name"] = utf8(*data.name);
+            user["name"] = focusUtf8(*data.name);
         if (data.username)
-            user["username"] = utf8(*data.username);
+            user["username"] = focusUtf8(*data.username);
         doc["user"] = std::move(user);
     }
     doc["summary"] = Json{{"totalMinutes", stats.totalMinutes},
@@ -170,29 +170,29 @@ QString HistoryTextExportService::buildJson(const ExportData &data) const
                           {"longestSessionMinutes", stats.longestSessionMinutes}};
     Json byActivity = Json::object();
     for (const auto &[key, minutes] : stats.byActivity)
-        byActivity[utf8(key)] = minutes;
+        byActivity[focusUtf8(key)] = minutes;
     doc["byActivity"] = std::move(byActivity);
     Json tags = Json::array();
     for (const auto &[tag, minutes] : stats.topTags)
-        tags.push_back(Json{{"tag", utf8(tag)}, {"minutes", minutes}});
+        tags.push_back(Json{{"tag", focusUtf8(tag)}, {"minutes", minutes}});
     doc["topTags"] = std::move(tags);
     Json sessions = Json::array();
     for (const TimerSessionEntry &s : oldestFirst(data.sessions)) {
         Json o = Json::object();
-        o["id"] = utf8(s.id);
-        o["startedAt"] = utf8(isoUtcText(s.startedAt));
+        o["id"] = focusUtf8(s.id);
+        o["startedAt"] = focusUtf8(isoUtcText(s.startedAt));
         o["durationMinutes"] = s.durationSeconds / 60;
         o["durationSeconds"] = s.durationSeconds;
-        o["mode"] = utf8(timerModeName(s.mode));
-        o["activity"] = utf8(s.activityType);
+        o["mode"] = focusUtf8(timerModeName(s.mode));
+        o["activity"] = focusUtf8(s.activityType);
         if (!s.tags.isEmpty()) {
             Json list = Json::array();
             for (const QString &tag : s.tags)
-                list.push_back(utf8(tag));
+                list.push_back(focusUtf8(tag));
             o["tags"] = std::move(list);
         }
         if (s.notes && !s.notes->isEmpty())
-            o["notes"] = utf8(*s.notes);
+            o["notes"] = focusUtf8(*s.notes);
         if (s.pomodoroSessionNumber)
             o["pomodoroSessionNumber"] = *s.pomodoroSessionNumber;
         sessions.push_back(std::move(o));

@@ -14,9 +14,9 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kBlocksGlyph = 0xE1D0;   // list-checks
-constexpr char32_t kDaysGlyph = 0xE2B7;     // calendar-check
-constexpr char32_t kStreakGlyph = 0xE0D2;   // flame
+constexpr char32_t kStoryBlocksGlyph = 0xE1D0;   // list-checks
+constexpr char32_t kStoryDaysGlyph = 0xE2B7;     // calendar-check
+constexpr char32_t kStoryStreakGlyph = 0xE0D2;   // flame
 constexpr qreal kHeroHeight = 96;
 constexpr QRgb kStoryTrack = 0xFF2A2A42;
 constexpr QRgb kStoryAxisInk = 0xFF808080;
@@ -38,9 +38,9 @@ CycleStoryCard::CycleStoryCard(StudyCycleDashboard d, DashboardRange range, std:
     using namespace exportcard;
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(int(kWidth), int(std::ceil(kHeight)));
-    m_stats << ExportStatCard(kBlocksGlyph, QStringLiteral("Blocos"), QString::number(d.summary.totals.blocksDone), QColor(kTeal))
-            << ExportStatCard(kDaysGlyph, QStringLiteral("Dias Ativos"), QString::number(d.summary.activeDays), QColor(kPurple))
-            << ExportStatCard(kStreakGlyph, QStringLiteral("Sequência"), QString::number(d.streak.current), QColor(kGold));
+    m_stats << ExportStatCard(kStoryBlocksGlyph, QStringLiteral("Blocos"), QString::number(d.summary.totals.blocksDone), QColor(kTeal))
+            << ExportStatCard(kStoryDaysGlyph, QStringLiteral("Dias Ativos"), QString::number(d.summary.activeDays), QColor(kPurple))
+            << ExportStatCard(kStoryStreakGlyph, QStringLiteral("Sequência"), QString::number(d.streak.current), QColor(kGold));
     m_heroValue = formatStudyDuration(d.summary.totals.investedSeconds);
     m_heroCaption = d.summary.adherence
                         ? QStringLiteral("estudados · ") + fmtPercent(d.summary.adherence) + QStringLiteral(" da meta")

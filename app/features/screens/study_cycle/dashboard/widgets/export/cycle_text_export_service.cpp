@@ -40,14 +40,14 @@ QString num(qint64 value)
     return QString::number(value);
 }
 
-std::string utf8(const QString &text)
+std::string cycleUtf8(const QString &text)
 {
     return text.toStdString();
 }
 
-Json isoOrNull(const std::optional<QDate> &day)
+Json cycleIsoOrNull(const std::optional<QDate> &day)
 {
-    return day ? Json(utf8(StudyDay::iso(*day))) : Json(nullptr);
+    return day ? Json(cycleUtf8(StudyDay::iso(*day))) : Json(nullptr);
 }
 
 Json ratioOrNull(qint64 part, qint64 whole)
@@ -66,8 +66,8 @@ Json instantOrNull(const std::optional<QDateTime> &time)
     if (!time)
         return nullptr;
     if (time->timeSpec() == Qt::UTC)
-        return utf8(time->toString(Qt::ISODateWithMs));
-    return utf8(isoLocalText(*time));
+        return cycleUtf8(time->toString(Qt::ISODateWithMs));
+    return cycleUtf8(isoLocalText(*time));
 }
 } // namespace
 
@@ -207,13 +207,13 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
     const DashTotals &t = d.summary.totals;
     Json doc = Json::object();
     doc["schema"] = kSchema;
-    doc["generated_at"] = utf8(isoLocalText(Clock::now().toLocalTime()));
-    doc["user"] = name ? Json(utf8(*name)) : Json(nullptr);
+    doc["generated_at"] = cycleUtf8(isoLocalText(Clock::now().toLocalTime()));
+    doc["user"] = name ? Json(cycleUtf8(*name)) : Json(nullptr);
     doc["range"] = Json{{"weeks", dashboardRangeWeeks(range)},
-                        {"label", utf8(dashboardRangeLongLabel(range))},
-                        {"from", utf8(StudyDay::iso(d.rangeFrom))},
-                        {"to", utf8(StudyDay::iso(d.today))},
-                        {"group_id", d.groupId ? Json(utf8(*d.groupId)) : Json(nullptr)}};
+                        {"label", cycleUtf8(dashboardRangeLongLabel(range))},
+                        {"from", cycleUtf8(StudyDay::iso(d.rangeFrom))},
+                        {"to", cycleUtf8(StudyDay::iso(d.today))},
+                        {"group_id", d.groupId ? Json(cycleUtf8(*d.groupId)) : Json(nullptr)}};
     Json summary = Json::object();
     summary["invested_seconds"] = t.investedSeconds;
     summary["manual_seconds"] = t.manualSeconds;
@@ -231,12 +231,12 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
                                       {"blocks_done", d.summary.prev.blocksDone},
                                       {"topics_completed", d.summary.prev.topicsCompleted}};
     doc["summary"] = std::move(summary);
-    doc["streak"] = Json{{"current", d.streak.current}, {"longest", d.streak.longest}, {"last_day", isoOrNull(d.streak.lastDay)}};
+    doc["streak"] = Json{{"current", d.streak.current}, {"longest", d.streak.longest}, {"last_day", cycleIsoOrNull(d.streak.lastDay)}};
 
     Json weeks = Json::array();
     for (const DashWeek &w : d.weeks) {
         Json o = Json::object();
-        o["week_start"] = utf8(StudyDay::iso(w.weekStart));
+        o["week_start"] = cycleUtf8(StudyDay::iso(w.weekStart));
         o["is_current"] = w.isCurrent;
         o["invested_seconds"] = w.investedSeconds;
         o["manual_seconds"] = w.manualSeconds;
@@ -254,7 +254,7 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
 
     Json days = Json::array();
     for (const DashDay &day : d.days) {
-        days.push_back(Json{{"day", utf8(StudyDay::iso(day.day))},
+        days.push_back(Json{{"day", cycleUtf8(StudyDay::iso(day.day))},
                             {"invested_seconds", day.investedSeconds},
                             {"manual_seconds", day.manualSeconds},
                             {"sessions_count", day.sessionsCount},
@@ -274,8 +274,8 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
 
     Json groups = Json::array();
     for (const DashGroup &g : d.groups) {
-        groups.push_back(Json{{"group_id", utf8(g.groupId)},
-                              {"label", utf8(g.label)},
+        groups.push_back(Json{{"group_id", cycleUtf8(g.groupId)},
+                              {"label", cycleUtf8(g.label)},
                               {"invested_seconds", g.investedSeconds},
                               {"target_seconds", g.targetSeconds},
                               {"adherence", ratioOrNull(g.investedSeconds, g.targetSeconds)},
@@ -287,9 +287,9 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
 
     Json subjects = Json::array();
     for (const DashSubject &s : d.subjects) {
-        subjects.push_back(Json{{"subject_id", utf8(s.subjectId)},
-                                {"name", utf8(s.name)},
-                                {"group_label", utf8(s.groupLabel)},
+        subjects.push_back(Json{{"subject_id", cycleUtf8(s.subjectId)},
+                                {"name", cycleUtf8(s.name)},
+                                {"group_label", cycleUtf8(s.groupLabel)},
                                 {"invested_seconds", s.investedSeconds},
                                 {"target_seconds", s.targetSeconds},
                                 {"adherence", ratioOrNull(s.investedSeconds, s.targetSeconds)},
@@ -300,25 +300,25 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
 
     Json intents = Json::array();
     for (const DashIntent &i : d.intents)
-        intents.push_back(Json{{"intent", utf8(i.intent)}, {"seconds", i.seconds}});
+        intents.push_back(Json{{"intent", cycleUtf8(i.intent)}, {"seconds", i.seconds}});
     doc["intents"] = std::move(intents);
 
     Json top = Json::array();
     for (const DashTopic &topic : d.top) {
-        top.push_back(Json{{"topic_id", utf8(topic.topicId)},
-                           {"name", utf8(topic.name)},
-                           {"subject_name", utf8(topic.subjectName)},
-                           {"group_label", utf8(topic.groupLabel)},
+        top.push_back(Json{{"topic_id", cycleUtf8(topic.topicId)},
+                           {"name", cycleUtf8(topic.name)},
+                           {"subject_name", cycleUtf8(topic.subjectName)},
+                           {"group_label", cycleUtf8(topic.groupLabel)},
                            {"invested_seconds", topic.investedSeconds},
                            {"sessions_count", topic.sessionsCount},
                            {"last_studied_at", instantOrNull(topic.lastStudiedAt)}});
     }
     Json neglected = Json::array();
     for (const DashTopic &topic : d.neglected) {
-        neglected.push_back(Json{{"topic_id", utf8(topic.topicId)},
-                                 {"name", utf8(topic.name)},
-                                 {"subject_name", utf8(topic.subjectName)},
-                                 {"group_label", utf8(topic.groupLabel)},
+        neglected.push_back(Json{{"topic_id", cycleUtf8(topic.topicId)},
+                                 {"name", cycleUtf8(topic.name)},
+                                 {"subject_name", cycleUtf8(topic.subjectName)},
+                                 {"group_label", cycleUtf8(topic.groupLabel)},
                                  {"target_seconds", topic.targetSeconds},
                                  {"invested_seconds", topic.investedSeconds},
                                  {"never_studied", topic.neverStudied},
@@ -328,9 +328,9 @@ QString CycleTextExportService::buildJson(const StudyCycleDashboard &d, Dashboar
 
     Json pace = Json::array();
     for (const DashPace &p : d.pace) {
-        pace.push_back(Json{{"group_id", utf8(p.groupId)},
-                            {"label", utf8(p.label)},
-                            {"target_date", utf8(StudyDay::iso(p.targetDate))},
+        pace.push_back(Json{{"group_id", cycleUtf8(p.groupId)},
+                            {"label", cycleUtf8(p.label)},
+                            {"target_date", cycleUtf8(StudyDay::iso(p.targetDate))},
                             {"days_until", p.daysUntil},
                             {"weeks_left", p.weeksLeft},
                             {"topics_total", p.topicsTotal},
