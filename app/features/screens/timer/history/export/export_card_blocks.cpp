@@ -6,12 +6,14 @@
 #include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvra {
 
@@ -97,11 +99,17 @@ void ExportHeader::paint(QPainter &p, qreal left, qreal top, qreal width) const
     const QFont brandFont = ui::font(kCardBrandTextStyle);
     const QFontMetricsF brand(brandFont);
     {
-        QSvgRenderer icon(AppPaths::asset(QStringLiteral("app_icons/icon_svg/icon.svg")));
-        p.save();
-        p.setOpacity(0.5);
-        icon.render(&p, QRectF(left, top + (brand.height() - kCardBrandIcon) / 2, kCardBrandIcon, kCardBrandIcon));
-        p.restore();
+        // The app icon tinted light grey at half opacity.
+        const qreal scale = p.device() ? std::max<qreal>(1, p.device()->devicePixelRatioF()) : 1;
+        QImage tinted(QSize(int(std::ceil(kCardBrandIcon * scale)), int(std::ceil(kCardBrandIcon * scale))), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(Qt::transparent);
+        {
+            QPainter ip(&tinted);
+            QSvgRenderer(AppPaths::asset(QStringLiteral("app_icons/icon_svg/icon.svg"))).render(&ip, QRectF(QPointF(), QSizeF(tinted.size())));
+            ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            ip.fillRect(tinted.rect(), alpha(kBrandInk, 0.5));
+        }
+        p.drawImage(QRectF(left, top + (brand.height() - kCardBrandIcon) / 2, kCardBrandIcon, kCardBrandIcon), tinted);
     }
     p.setFont(brandFont);
     p.setPen(alpha(kBrandInk, 0.6));

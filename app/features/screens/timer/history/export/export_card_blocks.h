@@ -49,7 +49,7 @@ private:
 
 class ExportStatCard {
 public:
-    static constexpr qreal kHeight = 92;
+    static constexpr qreal kHeight = 108;
     ExportStatCard(char32_t icon, QString label, QString value, QColor accent);
 
     [[nodiscard]] const QString &label() const { return m_label; }

@@ -138,7 +138,7 @@ void CycleStoryCard::paintWeeks(QPainter &p, const QRectF &box) const
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
     const qreal slot = plot.width() / qreal(m_weeks.size());
-    p.setFont(ui::font(ui::TextStyle{9, ui::FontWeight::Medium}));
+    p.setFont(ui::font(ui::TextStyle{8, ui::FontWeight::Medium}));
     for (qsizetype i = 0; i < m_weeks.size(); ++i) {
         const WeekBar &w = m_weeks[i];
         const qreal cx = plot.left() + slot * (qreal(i) + 0.5);
