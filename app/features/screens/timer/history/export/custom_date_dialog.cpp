@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -100,6 +101,7 @@ QCoro::Task<std::optional<ExportDateRange>> CustomDateDialog::show(QWidget *cont
     options.maxWidth = kMaxWidth;
     options.maxHeightFraction = 0.88;
     options.barrierLabel = QStringLiteral("Fechar");
+    options.insets = QMargins(12, 24, 12, 24);
     ui::DialogRoute *route = ui::DialogRoute::show(context, new CustomDateDialog(std::move(firstDay), format), options);
     // Taken before the first suspension: the route deletes itself once it has closed.
     QCoro::Task<QVariant> result = route->result();
@@ -127,6 +129,8 @@ CustomDateDialog::CustomDateDialog(std::optional<QDateTime> firstDay, ExportForm
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
+    // setWidget turns the content's background on; the card behind it is painted here.
+    m_content->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
 
     auto *col = new QVBoxLayout(m_content);
@@ -212,6 +216,22 @@ CustomDateDialog::CustomDateDialog(std::optional<QDateTime> firstDay, ExportForm
                                              "QCalendarWidget QAbstractItemView:disabled { color: #555555; }"
                                              "QCalendarWidget QAbstractItemView { selection-background-color: #8B45A3; }"
                                              "QCalendarWidget QToolButton { color: #FFFFFF; background: transparent; }"));
+    QTextCharFormat dayNames;
+    dayNames.setForeground(QColor(ui::color::TextMuted));
+    dayNames.setBackground(QColor(kDialogBox));
+    m_calendar->setHeaderTextFormat(dayNames);
+    QTextCharFormat weekend;
+    weekend.setForeground(QColor(ui::color::TextPrimary));
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+        if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(name))) {
+            arrow->setIcon(QIcon());
+            arrow->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            arrow->setText(QLatin1String(name) == QLatin1String("qt_calendar_prevmonth") ? QStringLiteral("‹") : QStringLiteral("›"));
+            arrow->setFont(ui::font(ui::TextStyle{18, ui::FontWeight::Bold}));
+        }
+    }
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) {
         if (!m_syncing)
             pickDay(day);
