@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(content.contains(QStringLiteral("Este Mês")));
         // The month's sessions of the server are in the document.
         QVERIFY(content.count(format == int(ExportFormat::json) ? QStringLiteral("\"durationSeconds\"") : QStringLiteral("  [")) >= 10);
-        test::saveSnapshot(m_window.get(), QStringLiteral("focus_text_preview_") + QString(QTest::currentDataTag()));
+        test::saveSnapshot(preview, QStringLiteral("focus_text_preview_") + QString(QTest::currentDataTag()));
         preview->closeScreen();
         QTRY_VERIFY(!screen->exporting());
     }
