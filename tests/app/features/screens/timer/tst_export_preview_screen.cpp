@@ -5,6 +5,7 @@
 // which completes when it closes. Then the charts' ceilings, grid steps and labels.
 
 #include "app/core/export/export_test_support.h"
+#include "core/app/app_paths.h"
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
 #include "features/screens/timer/history/export/export_preview_screen.h"
@@ -49,7 +50,11 @@ ExportSelection lastDays(int days)
 class TestExportPreviewScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::loadKitFonts(); }
+    void initTestCase()
+    {
+        test::loadKitFonts();
+        AppPaths::setDataFolder(test::buildDataPath());
+    }
     void init() { m_motion = std::make_unique<ui::ScopedReducedMotion>(); }
     void cleanup() { m_motion.reset(); }
     void pageTexts_data();
@@ -148,6 +153,14 @@ void TestExportPreviewScreen::cardShowsThePeriod()
     QCOMPARE(card.pie().sections().size(), 2);
     QCOMPARE(card.pie().sections().first().key, QStringLiteral("estudo"));
     QCOMPARE(card.pie().sections().first().title, QStringLiteral("78%"));
+
+    // Captured as the page does: a 1080 × 1920 picture.
+    CaptureBoundary boundary(new ExportChartWidget(sampleData(selection)), QSizeF(400, 400.0 * 16 / 9));
+    const QImage image = StoryCaptureService::renderImage(&boundary, 2.7);
+    QCOMPARE(image.size(), QSize(1080, 1920));
+    if (const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR"); !dir.isEmpty())
+        image.save(dir + QStringLiteral("/focus_card_") + QString(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0) +
+                   QStringLiteral(".png"));
 }
 
 void TestExportPreviewScreen::namesFallBack()
