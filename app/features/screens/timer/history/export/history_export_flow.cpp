@@ -10,7 +10,8 @@
 namespace kelvra {
 
 HistoryExportFlow::HistoryExportFlow(QWidget *screen, std::function<std::optional<QDate>()> firstDay, QObject *parent)
-    : QObject(parent), m_screen(screen), m_firstDay(std::move(firstDay))
+    : QObject(parent), m_screen(screen), m_firstDay(std::move(firstDay)), m_data(std::make_shared<HistoryExportService>()),
+      m_excel(std::make_shared<HistoryExcelExportService>())
 {
 }
 
@@ -47,10 +48,12 @@ QCoro::Task<> HistoryExportFlow::run(QPointer<HistoryExportFlow> self)
         co_return;
 
     self->setExporting(true);
+    const std::shared_ptr<HistoryExportService> dataService = self->m_data;
+    const std::shared_ptr<HistoryExcelExportService> excel = self->m_excel;
     bool failed = false;
     try {
         QCoro::Task<ExportData> building = self->m_builder ? self->m_builder(*selection, *format)
-                                                           : self->m_data.buildExportData(*selection, *format);
+                                                           : dataService->buildExportData(*selection, *format);
         ExportData data = co_await std::move(building);
         if (!self || !screen)
             co_return;
@@ -60,7 +63,7 @@ QCoro::Task<> HistoryExportFlow::run(QPointer<HistoryExportFlow> self)
             co_await ExportTextPreviewScreen::push(screen, std::move(data), *format);
             break;
         case ExportFormat::excel: {
-            QCoro::Task<QString> saving = self->m_excel.save(std::move(data));
+            QCoro::Task<QString> saving = excel->save(std::move(data));
             (void)co_await std::move(saving);
             if (screen)
                 AppMessage::success(screen, kSaved);

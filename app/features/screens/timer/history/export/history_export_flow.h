@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -45,8 +46,9 @@ private:
 
     QPointer<QWidget> m_screen;
     std::function<std::optional<QDate>()> m_firstDay;
-    HistoryExportService m_data;
-    HistoryExcelExportService m_excel;
+    // Shared with a running flow, which keeps them alive if the screen closes meanwhile.
+    std::shared_ptr<HistoryExportService> m_data;
+    std::shared_ptr<HistoryExcelExportService> m_excel;
     DataBuilder m_builder;
     bool m_exporting = false;
 };
