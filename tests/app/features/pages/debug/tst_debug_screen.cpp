@@ -12,7 +12,7 @@
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
-#include "features/screens/timer/history/export/focus_summary_card.h"
+#include "features/screens/timer/history/export/export_chart_widget.h"
 #include "local_backend/local_backend.h"
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"
@@ -267,12 +267,12 @@ void TestDebugScreen::mockExportsOpenTheImageExport()
     press(tile);
     ImageExportScreen *page = nullptr;
     QTRY_VERIFY((page = m_window->findChild<ImageExportScreen *>()) && page->isVisible());
-    auto *card = page->boundary()->findChild<FocusSummaryCard *>();
+    auto *card = page->boundary()->findChild<ExportChartWidget *>();
     QVERIFY(card);
-    QCOMPARE(card->periodLabel(), period);
-    QCOMPARE(card->title(), period == QStringLiteral("Hoje") ? QStringLiteral("Larimel") : QStringLiteral("Larimel Dev"));
+    QCOMPARE(card->header().periodLabel(), period);
+    QCOMPARE(card->header().title(), period == QStringLiteral("Hoje") ? QStringLiteral("Larimel") : QStringLiteral("Larimel Dev"));
     if (!total.isEmpty())
-        QCOMPARE(card->stats().first().value, total);
+        QCOMPARE(card->statsRow().cards().first().value(), total);
     // The panel does not wait for the page: it shows no status of its own.
     QCOMPARE(screen()->status(), QString());
     test::saveSnapshot(page, QStringLiteral("debug_mock_export_") + QString(QTest::currentDataTag()));

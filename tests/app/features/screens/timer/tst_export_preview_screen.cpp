@@ -1,13 +1,15 @@
 // The focus image export of a period: the texts and file name the page gets, what the
-// summary card shows for a period's data (title and handle fallbacks, two or three stat
-// boxes, the series behind the bars), and the page opened on top of a navigator, whose
-// card captures as a 1080 × 1920 PNG and which completes when it closes.
+// story card shows for a period's data (title and handle fallbacks, two or three stat
+// cards, the chart of the period and the series behind it, the pie without breaks), and
+// the page opened on top of a navigator, whose card captures as a 1080 × 1920 PNG and
+// which completes when it closes. Then the charts' ceilings, grid steps and labels.
 
 #include "app/core/export/export_test_support.h"
+#include "core/app/app_paths.h"
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
 #include "features/screens/timer/history/export/export_preview_screen.h"
-#include "features/screens/timer/history/export/focus_summary_card.h"
+#include "features/screens/timer/history/export/export_chart_widget.h"
 #include "platform/async/async.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -48,7 +50,11 @@ ExportSelection lastDays(int days)
 class TestExportPreviewScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::loadKitFonts(); }
+    void initTestCase()
+    {
+        test::loadKitFonts();
+        AppPaths::setDataFolder(test::buildDataPath());
+    }
     void init() { m_motion = std::make_unique<ui::ScopedReducedMotion>(); }
     void cleanup() { m_motion.reset(); }
     void pageTexts_data();
@@ -56,6 +62,7 @@ private Q_SLOTS:
     void cardShowsThePeriod_data();
     void cardShowsThePeriod();
     void namesFallBack();
+    void aLongTotalIsScaledDown();
     void pushOpensTheStoryPage();
 
 private:
@@ -93,52 +100,89 @@ void TestExportPreviewScreen::cardShowsThePeriod_data()
 {
     QTest::addColumn<ExportSelection>("selection");
     QTest::addColumn<QStringList>("stats");
+    QTest::addColumn<int>("chart");
     QTest::addColumn<QList<int>>("bars");
     const QStringList two{"Tempo Total", "Sessões"};
     const QStringList three{"Tempo Total", "Sessões", "Dias Ativos"};
-    QList<int> hours(24, 0);
-    hours[7] = 90;
-    QTest::newRow("today: hours") << ExportSelection(ExportPeriod::today) << two << hours;
-    QTest::newRow("week: days, two boxes") << ExportSelection(ExportPeriod::thisWeek) << two << QList<int>{180, 240, 195};
-    QTest::newRow("seven custom days: two boxes") << lastDays(7) << two << QList<int>{180, 240, 195};
-    QTest::newRow("eight custom days: three boxes") << lastDays(8) << three << QList<int>{180, 240, 195};
-    QTest::newRow("month: days, three boxes") << ExportSelection(ExportPeriod::thisMonth) << three
-                                              << QList<int>{180, 240, 195};
-    QTest::newRow("year: months") << ExportSelection(ExportPeriod::thisYear) << three << QList<int>{0, 615};
+    QList<int> hours(18, 0);
+    hours[1] = 90;
+    QTest::newRow("today: hours 6 to 23") << ExportSelection(ExportPeriod::today) << two << int(ExportChartType::hourly) << hours;
+    QTest::newRow("week: days, two cards") << ExportSelection(ExportPeriod::thisWeek) << two << int(ExportChartType::dailyBars)
+                                           << QList<int>{180, 240, 195};
+    QTest::newRow("seven custom days: two cards") << lastDays(7) << two << int(ExportChartType::dailyBars) << QList<int>{180, 240, 195};
+    QTest::newRow("eight custom days: three cards") << lastDays(8) << three << int(ExportChartType::lineTrend)
+                                                    << QList<int>{180, 240, 195};
+    QTest::newRow("month: a line, three cards") << ExportSelection(ExportPeriod::thisMonth) << three << int(ExportChartType::lineTrend)
+                                                << QList<int>{180, 240, 195};
+    QTest::newRow("year: months") << ExportSelection(ExportPeriod::thisYear) << three << int(ExportChartType::monthlyBars)
+                                  << QList<int>{0, 615};
 }
 
 void TestExportPreviewScreen::cardShowsThePeriod()
 {
     QFETCH(ExportSelection, selection);
     QFETCH(QStringList, stats);
+    QFETCH(int, chart);
     QFETCH(QList<int>, bars);
-    const FocusSummaryCard card(sampleData(selection));
+    const ExportChartWidget card(sampleData(selection));
     QStringList labels;
-    for (const auto &stat : card.stats())
-        labels << stat.label;
+    for (const ExportStatCard &stat : card.statsRow().cards())
+        labels << stat.label();
     QCOMPARE(labels, stats);
-    QCOMPARE(card.stats().first().value, QStringLiteral("23h 30min"));
-    QCOMPARE(card.stats().at(1).value, QStringLiteral("31"));
+    QCOMPARE(card.statsRow().cards().first().value(), QStringLiteral("23h 30min"));
+    QCOMPARE(card.statsRow().cards().at(1).value(), QStringLiteral("31"));
     if (stats.size() == 3)
-        QCOMPARE(card.stats().at(2).value, QStringLiteral("9"));
-    QCOMPARE(card.bars(), bars);
-    QCOMPARE(card.periodLabel(), selection.label());
-    QCOMPARE(card.activities().size(), 3);
+        QCOMPARE(card.statsRow().cards().at(2).value(), QStringLiteral("9"));
+    QCOMPARE(int(card.chartType()), chart);
+    QCOMPARE(card.chartTitle(), selection.chartTitle());
+    QList<int> shown;
+    std::visit(
+        [&](const auto &c) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ExportLineTrendChart>) {
+                for (const ExportBar &b : c.points())
+                    shown << b.minutes;
+            } else {
+                for (const ExportBar &b : c.bars())
+                    shown << b.minutes;
+            }
+        },
+        card.mainChart());
+    QCOMPARE(shown, bars);
+    QCOMPARE(card.header().periodLabel(), selection.label());
+    // The break is left out of the split.
+    QCOMPARE(card.pie().sections().size(), 2);
+    QCOMPARE(card.pie().sections().first().key, QStringLiteral("estudo"));
+    QCOMPARE(card.pie().sections().first().title, QStringLiteral("78%"));
+
+    // Captured as the page does: a 1080 × 1920 picture.
+    CaptureBoundary boundary(new ExportChartWidget(sampleData(selection)), QSizeF(400, 400.0 * 16 / 9));
+    const QImage image = StoryCaptureService::renderImage(&boundary, 2.7);
+    QCOMPARE(image.size(), QSize(1080, 1920));
+    if (const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR"); !dir.isEmpty())
+        image.save(dir + QStringLiteral("/focus_card_") + QString(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0) +
+                   QStringLiteral(".png"));
 }
 
 void TestExportPreviewScreen::namesFallBack()
 {
     ExportData data = sampleData(ExportSelection(ExportPeriod::thisWeek));
-    const FocusSummaryCard named(data);
-    QCOMPARE(named.title(), QStringLiteral("Ana Clara"));
-    QCOMPARE(named.handle(), QStringLiteral("@anaclara"));
+    const ExportChartWidget named(data);
+    QCOMPARE(named.header().title(), QStringLiteral("Ana Clara"));
+    QCOMPARE(named.header().handle(), QStringLiteral("anaclara"));
     data.username = QStringLiteral("@anaclara");
-    QCOMPARE(FocusSummaryCard(data).handle(), QStringLiteral("@anaclara"));
+    QCOMPARE(ExportChartWidget(data).header().handle(), QStringLiteral("anaclara"));
     data.name.reset();
     data.username.reset();
-    const FocusSummaryCard anonymous(data);
-    QCOMPARE(anonymous.title(), QStringLiteral("Meu Progresso"));
-    QVERIFY(anonymous.handle().isEmpty());
+    const ExportChartWidget anonymous(data);
+    QCOMPARE(anonymous.header().title(), QStringLiteral("Meu Progresso"));
+    QVERIFY(anonymous.header().handle().isEmpty());
+}
+
+void TestExportPreviewScreen::aLongTotalIsScaledDown()
+{
+    const ExportStatCard card(0xE087, QStringLiteral("Tempo Total"), QStringLiteral("12345h 59min"), QColor(0xFFECC855));
+    QVERIFY(card.valuePixelSize(100) < 22);
+    QCOMPARE(card.valuePixelSize(400), 22.0);
 }
 
 void TestExportPreviewScreen::pushOpensTheStoryPage()
@@ -157,7 +201,7 @@ void TestExportPreviewScreen::pushOpensTheStoryPage()
                   "push");
     ImageExportScreen *screen = nullptr;
     QTRY_VERIFY((screen = window->findChild<ImageExportScreen *>()) && screen->isVisible());
-    QVERIFY(screen->boundary()->findChild<FocusSummaryCard *>());
+    QVERIFY(screen->boundary()->findChild<ExportChartWidget *>());
     KELVRA_AWAIT(png, StoryCaptureService::captureBytes(screen->boundary(), 2.7));
     QVERIFY(png.value());
     const QImage image = QImage::fromData(*png.value(), "PNG");

@@ -8,6 +8,7 @@
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 #include "features/screens/study_cycle/dashboard/views/dashboard_desktop_view.h"
 #include "features/screens/study_cycle/dashboard/views/dashboard_mobile_view.h"
+#include "features/screens/study_cycle/dashboard/widgets/export/cycle_export_flow.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/cycle_dash_glyphs.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/dash_empty_state.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/dash_range_bar.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -236,7 +238,23 @@ void StudyCycleDashboardScreen::onExportTap()
 {
     if (m_exporting || !m_controller || !m_controller->dashboard())
         return;
-    AppMessage::info(this, QStringLiteral("A exportação do Painel do Ciclo ainda está sendo construída."));
+    fireAndForget(runExport(QPointer<StudyCycleDashboardScreen>(this)), "cycle dashboard export");
+}
+
+QCoro::Task<> StudyCycleDashboardScreen::runExport(QPointer<StudyCycleDashboardScreen> self)
+{
+    self->m_exporting = true;
+    self->onChanged();
+    const StudyCycleDashboard dashboard = *self->m_controller->dashboard();
+    const DashboardRange range = self->m_controller->range();
+    // The flag comes down however the flow ends; a failure goes on to the caller.
+    const auto clear = qScopeGuard([self] {
+        if (self) {
+            self->m_exporting = false;
+            self->onChanged();
+        }
+    });
+    co_await CycleExportFlow::start(self, dashboard, range);
 }
 
 void StudyCycleDashboardScreen::resizeEvent(QResizeEvent *)

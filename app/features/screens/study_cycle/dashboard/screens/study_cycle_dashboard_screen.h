@@ -11,6 +11,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -50,6 +51,7 @@ private:
     void rebuildBody();
     [[nodiscard]] Shown shown() const;
     [[nodiscard]] BarShown barShown() const;
+    static QCoro::Task<> runExport(QPointer<StudyCycleDashboardScreen> self);
 
     QPointer<StudyCycleDashboardController> m_controller;
     QPointer<CustomAppBar> m_appBar;

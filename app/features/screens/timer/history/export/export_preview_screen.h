@@ -1,5 +1,5 @@
 #pragma once
-// The focus history's image export: the summary card of an export's data on the shared
+// The focus history's image export: the story card of an export's data on the shared
 // image-export page, with the focus texts and the file name "foco_<period suffix>".
 
 #include "core/export/image_export_screen.h"

@@ -9,6 +9,7 @@
 #include "core/widgets/dashboard/dash_message.h"
 #include "core/widgets/dashboard/dash_skeleton.h"
 #include "core/widgets/segmented_tab_bar.h"
+#include "features/screens/timer/history/export/history_export_flow.h"
 #include "features/screens/timer/history/views/focus_dashboard_views.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/session_details_sheet.h"
@@ -75,6 +76,16 @@ HistoryScreen::HistoryScreen(HistoryControllerDeps deps, QWidget *parent)
         if (m_sessionsScroll->attached())
             onScrollNearEnd(m_sessionsScroll->offset(), m_sessionsScroll->maxExtent());
     });
+    m_exportFlow = new HistoryExportFlow(
+        this,
+        [this]() -> std::optional<QDate> {
+            return m_controller && m_controller->dashboard() ? m_controller->dashboard()->records.firstDay : std::nullopt;
+        },
+        this);
+    connect(m_exportFlow, &HistoryExportFlow::exportingChanged, this, [this](bool exporting) {
+        m_exporting = exporting;
+        rebuildAppBar();
+    });
     rebuildAppBar();
     col->addWidget(m_pill);
     rebuildBody();
@@ -140,6 +151,7 @@ void HistoryScreen::rebuildAppBar()
                             }}};
     auto *exportButton = new AppBarIconButton(focusglyph::Download, QStringLiteral("Exportar"));
     exportButton->setCursor(Qt::PointingHandCursor);
+    exportButton->setEnabled(!m_exporting);
     exportButton->onPressed = [this] { onExportTap(); };
     auto *refreshButton = new AppBarIconButton(focusglyph::Refresh, QStringLiteral("Atualizar"));
     refreshButton->setCursor(Qt::PointingHandCursor);
@@ -352,7 +364,7 @@ void HistoryScreen::onExportTap()
 {
     if (m_exporting)
         return;
-    AppMessage::info(this, QStringLiteral("A exportação do Painel do Foco ainda está sendo construída."));
+    m_exportFlow->start();
 }
 
 } // namespace kelvra

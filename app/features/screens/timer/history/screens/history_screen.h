@@ -18,6 +18,7 @@ class QScrollArea;
 namespace kelvra {
 
 class CustomAppBar;
+class HistoryExportFlow;
 class TimerRunningPill;
 
 namespace ui {
@@ -41,6 +42,7 @@ public:
     [[nodiscard]] QWidget *body() const { return m_body; }
     [[nodiscard]] CustomAppBar *appBar() const { return m_appBar; }
     [[nodiscard]] bool exporting() const { return m_exporting; }
+    [[nodiscard]] HistoryExportFlow *exportFlow() const { return m_exportFlow; }
 
     // The actions the views reach.
     void openSession(const TimerSessionEntry &entry);
@@ -76,6 +78,7 @@ private:
     std::optional<bool> m_builtBarWide;
     std::unique_ptr<Shown> m_shown;
     bool m_exporting = false;
+    HistoryExportFlow *m_exportFlow = nullptr;
 };
 
 } // namespace kelvra
