@@ -44,6 +44,18 @@ QWidget *cddColumn(QList<QWidget *> children, int gap)
     return w;
 }
 
+// One bento row entering in turn; it is as tall as its content at the column's width.
+class CddRow : public AppEntrance {
+public:
+    CddRow(QWidget *child, int index) : AppEntrance(child, index) {}
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const QWidget *c = child();
+        return c ? (c->hasHeightForWidth() ? c->heightForWidth(width) : c->sizeHint().height()) : 0;
+    }
+};
+
 // The hero, centred in its card.
 QWidget *cddHeroBody(const DashWeek &week, const DashStreak &streak, bool animate)
 {
@@ -89,9 +101,9 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     if (const DashWeek *week = d.currentWeek()) {
         auto *hero = cycleDashCard(cycledashglyph::Target, QStringLiteral("Pulso da semana"), gold,
                                    cddHeroBody(*week, d.streak, firstAppearance), cycleDashWeekSubtitle(*week), true);
-        col->addWidget(new AppEntrance(new MatchedHeightRow({hero, kpis}, {5, 6}, gap), 0));
+        col->addWidget(new CddRow(new MatchedHeightRow({hero, kpis}, {5, 6}, gap), 0));
     } else {
-        col->addWidget(new AppEntrance(kpis, 0));
+        col->addWidget(new CddRow(kpis, 0));
     }
 
     m_panel = new DashDetailPanel([this] { m_panel->setDetail(std::nullopt); }, this);
@@ -105,7 +117,7 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     };
 
     // Row 2: consistency, full width.
-    col->addWidget(new AppEntrance(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green,
+    col->addWidget(new CddRow(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green,
                                                  new ConsistencyHeatmap(d.days, d.rangeFrom, d.today, true, openDay),
                                                  QString::number(d.summary.activeDays) + QStringLiteral(" dias com estudo · clique num dia"),
                                                  true),
@@ -118,9 +130,9 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     if (const DashPace *pace = d.nearestDeadline()) {
         auto *paceCard = cycleDashCard(cycledashglyph::Hourglass, QStringLiteral("Corrida contra o prazo"), dashPaceColor(*pace),
                                        new PaceCard(*pace), pace->label, true, 200);
-        col->addWidget(new AppEntrance(new MatchedHeightRow({adherence, paceCard}, {3, 2}, gap), 2));
+        col->addWidget(new CddRow(new MatchedHeightRow({adherence, paceCard}, {3, 2}, gap), 2));
     } else {
-        col->addWidget(new AppEntrance(adherence, 2));
+        col->addWidget(new CddRow(adherence, 2));
     }
 
     // Row 4: groups (3), weekday rhythm (3), subjects (4).
@@ -131,7 +143,7 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     auto *subjects = cycleDashCard(cycledashglyph::BookOpen, QStringLiteral("Por matéria"), purple,
                                    new SubjectRanking(d.subjects, SubjectRanking::kWideLimit, openSubject),
                                    QStringLiteral("barra = tempo · traço dourado = meta"), true, 180);
-    col->addWidget(new AppEntrance(new MatchedHeightRow({groups, clock, subjects}, {3, 3, 4}, gap), 3));
+    col->addWidget(new CddRow(new MatchedHeightRow({groups, clock, subjects}, {3, 3, 4}, gap), 3));
 
     // Row 5: how the time splits above the most invested topics (4); what needs attention (3).
     auto *intents = cycleDashCard(cycledashglyph::Layers, QStringLiteral("Como você estuda"), blue, new IntentSplit(d.intents),
@@ -141,7 +153,7 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     auto *neglected = cycleDashCard(cycledashglyph::Sparkles, QStringLiteral("Precisa de atenção"), ui::color::Warning.color(),
                                     new NeglectedTopicsList(d.neglected, actions.openCycle),
                                     QStringLiteral("com meta esta semana e pouco tempo"), true, 260);
-    col->addWidget(new AppEntrance(new MatchedHeightRow({cddColumn({intents, top}, gap), neglected}, {4, 3}, gap), 4));
+    col->addWidget(new CddRow(new MatchedHeightRow({cddColumn({intents, top}, gap), neglected}, {4, 3}, gap), 4));
     col->addStretch(1);
 
     auto *shell = new ContentShell(content, ContentShell::kMaxContentWidth);

@@ -2,6 +2,8 @@
 
 #include "core/widgets/dashboard/dash_heatmap.h"
 
+#include <QResizeEvent>
+
 namespace kelvra {
 
 QHash<QDate, DashDay> ConsistencyHeatmap::recordsByDay(const std::vector<DashDay> &days)
@@ -49,12 +51,15 @@ int ConsistencyHeatmap::heightForWidth(int width) const
 
 QSize ConsistencyHeatmap::sizeHint() const
 {
-    return m_heatmap->sizeHint();
+    const int w = width() > 0 ? width() : m_heatmap->sizeHint().width();
+    return {w, heightForWidth(w)};
 }
 
-void ConsistencyHeatmap::resizeEvent(QResizeEvent *)
+void ConsistencyHeatmap::resizeEvent(QResizeEvent *event)
 {
     m_heatmap->setGeometry(rect());
+    if (event->oldSize().width() != width())
+        updateGeometry(); // the height follows the width
 }
 
 } // namespace kelvra

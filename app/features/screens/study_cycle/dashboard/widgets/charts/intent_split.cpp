@@ -9,6 +9,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -108,13 +109,16 @@ int IntentSplit::heightForWidth(int width) const
 
 QSize IntentSplit::sizeHint() const
 {
-    return {320, heightForWidth(320)};
+    const int w = width() > 0 ? width() : 320;
+    return {w, heightForWidth(w)};
 }
 
-void IntentSplit::resizeEvent(QResizeEvent *)
+void IntentSplit::resizeEvent(QResizeEvent *event)
 {
     if (m_empty)
         m_empty->setGeometry(rect());
+    if (event->oldSize().width() != width())
+        updateGeometry(); // the legend wraps by the width
 }
 
 void IntentSplit::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -150,7 +151,14 @@ int PaceCard::heightForWidth(int width) const
 
 QSize PaceCard::sizeHint() const
 {
-    return {320, heightForWidth(320)};
+    const int w = width() > 0 ? width() : 320;
+    return {w, heightForWidth(w)};
+}
+
+void PaceCard::resizeEvent(QResizeEvent *event)
+{
+    if (event->oldSize().width() != width())
+        updateGeometry(); // the verdict wraps by the width
 }
 
 void PaceCard::showEvent(QShowEvent *event)

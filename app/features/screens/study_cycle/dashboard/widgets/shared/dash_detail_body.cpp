@@ -62,7 +62,8 @@ int DashDetailBody::heightForWidth(int width) const
 
 QSize DashDetailBody::sizeHint() const
 {
-    return {320, heightForWidth(320)};
+    const int w = width() > 0 ? width() : 320;
+    return {w, heightForWidth(w)};
 }
 
 void DashDetailBody::paintEvent(QPaintEvent *)
