@@ -11,6 +11,8 @@
 #include "features/screens/study_cycle/dashboard/views/dashboard_desktop_view.h"
 #include "features/screens/study_cycle/dashboard/widgets/charts/adherence_chart.h"
 #include "features/screens/study_cycle/dashboard/widgets/desktop/dash_detail_panel.h"
+#include "features/screens/study_cycle/dashboard/widgets/sheets/dash_detail_sheet.h"
+#include "platform/async/async.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "platform/async/clock.h"
 #include "platform/ui/animation.h"
@@ -108,12 +110,15 @@ int main(int argc, char **argv)
              auto *view = s.findChild<DashboardDesktopView *>();
              return view ? view->scrollArea()->widget() : nullptr;
          }) && ok;
-    for (const QSize size : {QSize(1024, 768), QSize(1440, 900)})
-        ok = rcdRender(out, QStringLiteral("demo-panel"), size, reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
+    for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+        ok = rcdRender(out, QStringLiteral("demo-detail"), size, reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
                  auto *view = s.findChild<DashboardDesktopView *>();
                  const auto d = s.controller()->dashboard();
                  if (view && d && !d->weeks.empty())
                      view->detailPanel()->setDetail(DashDetail::week(d->weeks.back()));
+                 // Narrower than the bento: the dialog of tiles (700 px and more).
+                 if (!view && d && !d->weeks.empty())
+                     fireAndForget(DashDetailSheet::showWeek(&s, d->weeks.back()), "render week");
                  return nullptr;
              }) && ok;
     ok = rcdRender(out, QStringLiteral("demo-chart"), QSize(1440, 900), reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
