@@ -7,7 +7,9 @@
 #include "platform/ui/chart_series_painter.h"
 #include "platform/ui/tokens.h"
 
+#include <QGestureEvent>
 #include <QMouseEvent>
+#include <QPinchGesture>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -148,7 +150,8 @@ AdherenceChart::AdherenceChart(std::vector<DashWeek> weeks, bool zoomable, std::
     setObjectName(QStringLiteral("adherenceChart"));
     setAccessibleName(QStringLiteral("Meta x realizado"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setAttribute(Qt::WA_AcceptTouchEvents, zoomable);
+    if (zoomable)
+        grabGesture(Qt::PinchGesture);
 }
 
 int AdherenceChart::heightForWidth(int) const
@@ -440,6 +443,17 @@ bool AdherenceChart::event(QEvent *event)
         if (g->gestureType() == Qt::ZoomNativeGesture) {
             const QRectF plot = plotArea();
             zoomBy(1 + g->value(), plot.width() > 0 ? (g->position().x() - plot.left()) / plot.width() : 0.5);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Gesture && m_zoomable) {
+        auto *g = static_cast<QGestureEvent *>(event);
+        if (auto *pinch = static_cast<QPinchGesture *>(g->gesture(Qt::PinchGesture))) {
+            const QRectF plot = plotArea();
+            const QPointF at = mapFromGlobal(pinch->centerPoint());
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
+                zoomBy(pinch->scaleFactor(), plot.width() > 0 ? (at.x() - plot.left()) / plot.width() : 0.5);
+            g->accept(pinch);
             return true;
         }
     }
