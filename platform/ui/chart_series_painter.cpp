@@ -21,7 +21,9 @@ QPen cspPen(const QColor &color, qreal width, DashPattern dash)
 void paintStepRuns(QPainter &p, const QList<QVector<QPointF>> &runs, const QColor &color, qreal width, DashPattern dash)
 {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
+    // Steps and risers are axis-aligned: drawn without antialiasing they stay sharp, and a
+    // dashed line of a year of weeks costs a fraction of the time.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
     p.setPen(cspPen(color, width, dash));
     for (const QVector<QPointF> &run : runs)
@@ -38,18 +40,24 @@ void paintTrackball(QPainter &p, const QRectF &plot, double x, const QColor &col
     p.restore();
 }
 
-void paintRadialBar(QPainter &p, QPointF centre, const RadialBand &band, double fraction, const QColor &color, const QColor &track)
+void paintRadialBar(QPainter &p, QPointF centre, const RadialBand &ring, double fraction, const QColor &color, const QColor &track)
 {
-    const double thickness = band.outer - band.inner;
+    const double thickness = ring.outer - ring.inner;
     if (thickness <= 0)
         return;
-    const double mid = (band.inner + band.outer) / 2;
+    const double mid = (ring.inner + ring.outer) / 2;
     const QRectF box(centre.x() - mid, centre.y() - mid, 2 * mid, 2 * mid);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    // The track as a filled band: cheaper than a wide stroke of the circle.
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addEllipse(centre, ring.outer, ring.outer);
+    band.addEllipse(centre, ring.inner, ring.inner);
+    p.setPen(Qt::NoPen);
+    p.setBrush(track);
+    p.drawPath(band);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(track, thickness, Qt::SolidLine, Qt::FlatCap));
-    p.drawEllipse(box);
     const double f = std::clamp(fraction, 0.0, 1.0);
     if (f > 0) {
         p.setPen(QPen(color, thickness, Qt::SolidLine, Qt::RoundCap));

@@ -17,6 +17,7 @@ struct DashPattern {
     qreal off = 0;
 };
 
+// Without antialiasing: every segment of a step run is horizontal or vertical.
 void paintStepRuns(QPainter &p, const QList<QVector<QPointF>> &runs, const QColor &color, qreal width, DashPattern dash);
 // A vertical dashed line at x from the top to the bottom of plot.
 void paintTrackball(QPainter &p, const QRectF &plot, double x, const QColor &color, DashPattern dash);

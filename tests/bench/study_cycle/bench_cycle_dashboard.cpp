@@ -170,6 +170,15 @@ void buildWideScreen(benchmark::State &state)
 }
 BENCHMARK(buildWideScreen)->Unit(benchmark::kMillisecond);
 
+// Clears the frame with the painter: QImage::fill hands large images to worker threads,
+// whose wake-ups would be counted as painting.
+void bcdClear(QPainter &p, const QImage &image)
+{
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(QPointF(), image.deviceIndependentSize()), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 void paintAdherenceYear(benchmark::State &state)
 {
     const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
@@ -178,8 +187,8 @@ void paintAdherenceYear(benchmark::State &state)
     QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     for (auto _ : state) {
-        image.fill(Qt::transparent);
         QPainter p(&image);
+        bcdClear(p, image);
         p.setRenderHint(QPainter::Antialiasing);
         chart.drawChart(p);
     }
@@ -200,8 +209,8 @@ void zoomPanFrame(benchmark::State &state)
             chart.panBy(step % 4 == 1 ? 1.5 : -1.5);
         else
             chart.zoomBy(step % 4 == 0 ? 1.1 : 1 / 1.1, 0.5);
-        image.fill(Qt::transparent);
         QPainter p(&image);
+        bcdClear(p, image);
         p.setRenderHint(QPainter::Antialiasing);
         chart.drawChart(p);
     }
@@ -216,8 +225,9 @@ void paintWeekdayClock(benchmark::State &state)
     QImage image(clock.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     for (auto _ : state) {
-        image.fill(Qt::transparent);
-        clock.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter p(&image);
+        bcdClear(p, image);
+        clock.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
 }
 BENCHMARK(paintWeekdayClock)->Unit(benchmark::kMicrosecond);
@@ -231,8 +241,8 @@ void paintGroupRings(benchmark::State &state)
     QImage image(rings->size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     for (auto _ : state) {
-        image.fill(Qt::transparent);
         QPainter p(&image);
+        bcdClear(p, image);
         p.setRenderHint(QPainter::Antialiasing);
         rings->drawChart(p);
     }
