@@ -6,6 +6,7 @@
 // - procedureYearOnLargeFixture: "get_study_cycle_dashboard" for 52 weeks on the engine's
 //   large fixture, served by a local backend on its own thread, round trip (median budget 40 ms);
 // - buildWideScreen: the wide layout with every card built for that dashboard (budget 60 ms);
+// (the painting benchmarks run at device pixel ratios 1 and 2)
 // - paintAdherenceYear: the target chart of 52 weeks painted at 900 × 276 (budget 3 ms);
 // - zoomPanFrame: one wheel-zoom or drag-pan step of that chart and its new frame (budget 4 ms);
 // - paintWeekdayClock, paintGroupRings: the clock and five rings painted (budget 1 ms each).
@@ -184,8 +185,9 @@ void paintAdherenceYear(benchmark::State &state)
     const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
     AdherenceChart chart(d.weeks, true, {});
     chart.resize(900, 276);
-    QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    const int ratio = int(state.range(0));
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         QPainter p(&image);
         bcdClear(p, image);
@@ -193,7 +195,7 @@ void paintAdherenceYear(benchmark::State &state)
         chart.drawChart(p);
     }
 }
-BENCHMARK(paintAdherenceYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(paintAdherenceYear)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond); // device pixel ratio
 
 void zoomPanFrame(benchmark::State &state)
 {
@@ -201,8 +203,9 @@ void zoomPanFrame(benchmark::State &state)
     AdherenceChart chart(d.weeks, true, {});
     chart.resize(900, 276);
     chart.zoomBy(2, 0.5);
-    QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    const int ratio = int(state.range(0));
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     int step = 0;
     for (auto _ : state) {
         if (step++ % 2)
@@ -215,22 +218,23 @@ void zoomPanFrame(benchmark::State &state)
         chart.drawChart(p);
     }
 }
-BENCHMARK(zoomPanFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomPanFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond); // device pixel ratio
 
 void paintWeekdayClock(benchmark::State &state)
 {
     const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
     WeekdayClock clock(d.weekday);
     clock.resize(360, clock.heightForWidth(360));
-    QImage image(clock.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    const int ratio = int(state.range(0));
+    QImage image(clock.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         QPainter p(&image);
         bcdClear(p, image);
         clock.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
 }
-BENCHMARK(paintWeekdayClock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintWeekdayClock)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond); // device pixel ratio
 
 void paintGroupRings(benchmark::State &state)
 {
@@ -238,8 +242,9 @@ void paintGroupRings(benchmark::State &state)
     GroupRadialChart groups(d.groups, {}, false);
     groups.resize(360, groups.heightForWidth(360));
     ui::RadialBarChart *rings = groups.rings();
-    QImage image(rings->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    const int ratio = int(state.range(0));
+    QImage image(rings->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         QPainter p(&image);
         bcdClear(p, image);
@@ -247,7 +252,7 @@ void paintGroupRings(benchmark::State &state)
         rings->drawChart(p);
     }
 }
-BENCHMARK(paintGroupRings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintGroupRings)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond); // device pixel ratio
 
 } // namespace
 
