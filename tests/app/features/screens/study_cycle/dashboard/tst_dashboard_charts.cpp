@@ -29,11 +29,11 @@ Q_DECLARE_METATYPE(kelvra::DashPace)
 
 namespace {
 // Weeks from a compact text: "target/invested/manual" per week, comma-separated.
-std::vector<DashWeek> cdcWeeks(const QString &spec)
+std::vector<DashWeek> cdcWeeks(const QString &text)
 {
     std::vector<DashWeek> out;
     QDate start(2026, 3, 2);
-    for (const QString &w : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &w : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList f = w.split(QLatin1Char('/'));
         DashWeek week;
         week.weekStart = start;
