@@ -49,6 +49,7 @@ void ChartView::paintEvent(QPaintEvent *)
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_cache);
+    paintOverlay(p);
     if (m_active >= 0) {
         p.setRenderHint(QPainter::Antialiasing);
         chart::paintTooltip(p, tooltipFor(m_active), tooltipAnchor(m_active), tooltipBounds(), tooltipStyle());

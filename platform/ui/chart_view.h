@@ -48,6 +48,8 @@ protected:
     [[nodiscard]] virtual QRectF tooltipBounds() const { return QRectF(rect()); }
     [[nodiscard]] virtual chart::TooltipStyle tooltipStyle() const { return {}; }
     virtual void activeChanged() {}
+    // Drawn over the cached chart and under the tooltip (a trackball, a hover mark).
+    virtual void paintOverlay(QPainter &painter) const { (void)painter; }
 
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

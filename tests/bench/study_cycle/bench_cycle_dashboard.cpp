@@ -5,7 +5,11 @@
 //   thread, after the load answered; budget 5 ms);
 // - procedureYearOnLargeFixture: "get_study_cycle_dashboard" for 52 weeks on the engine's
 //   large fixture, served by a local backend on its own thread, round trip (median budget 40 ms);
-// - buildWideScreen: the wide layout built for that dashboard (budget 40 ms).
+// - buildWideScreen: the wide layout with every card built for that dashboard (budget 60 ms);
+// (the painting benchmarks run at device pixel ratios 1 and 2)
+// - paintAdherenceYear: the target chart of 52 weeks painted at 900 × 276 (budget 3 ms);
+// - zoomPanFrame: one wheel-zoom or drag-pan step of that chart and its new frame (budget 4 ms);
+// - paintWeekdayClock, paintGroupRings: the clock and five rings painted (budget 1 ms each).
 // Run: bench_cycle_dashboard --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include "core/db/app_storage.h"
@@ -15,6 +19,10 @@
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/dashboard/views/dashboard_desktop_view.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/adherence_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/group_radial_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/weekday_clock.h"
+#include "platform/ui/radial_bar_chart.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/ui/fonts.h"
 #include "support/backend_controls.h"
@@ -22,6 +30,8 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -160,6 +170,89 @@ void buildWideScreen(benchmark::State &state)
     }
 }
 BENCHMARK(buildWideScreen)->Unit(benchmark::kMillisecond);
+
+// Clears the frame with the painter: QImage::fill hands large images to worker threads,
+// whose wake-ups would be counted as painting.
+void bcdClear(QPainter &p, const QImage &image)
+{
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(QPointF(), image.deviceIndependentSize()), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void paintAdherenceYear(benchmark::State &state)
+{
+    const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
+    AdherenceChart chart(d.weeks, true, {});
+    chart.resize(900, 276);
+    const int ratio = int(state.range(0));
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        QPainter p(&image);
+        bcdClear(p, image);
+        p.setRenderHint(QPainter::Antialiasing);
+        chart.drawChart(p);
+    }
+}
+BENCHMARK(paintAdherenceYear)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond); // device pixel ratio
+
+void zoomPanFrame(benchmark::State &state)
+{
+    const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
+    AdherenceChart chart(d.weeks, true, {});
+    chart.resize(900, 276);
+    chart.zoomBy(2, 0.5);
+    const int ratio = int(state.range(0));
+    QImage image(chart.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 2)
+            chart.panBy(step % 4 == 1 ? 1.5 : -1.5);
+        else
+            chart.zoomBy(step % 4 == 0 ? 1.1 : 1 / 1.1, 0.5);
+        QPainter p(&image);
+        bcdClear(p, image);
+        p.setRenderHint(QPainter::Antialiasing);
+        chart.drawChart(p);
+    }
+}
+BENCHMARK(zoomPanFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond); // device pixel ratio
+
+void paintWeekdayClock(benchmark::State &state)
+{
+    const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
+    WeekdayClock clock(d.weekday);
+    clock.resize(360, clock.heightForWidth(360));
+    const int ratio = int(state.range(0));
+    QImage image(clock.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        QPainter p(&image);
+        bcdClear(p, image);
+        clock.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(paintWeekdayClock)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond); // device pixel ratio
+
+void paintGroupRings(benchmark::State &state)
+{
+    const StudyCycleDashboard d = StudyCycleDashboard::fromJson(bcdLargeReply());
+    GroupRadialChart groups(d.groups, {}, false);
+    groups.resize(360, groups.heightForWidth(360));
+    ui::RadialBarChart *rings = groups.rings();
+    const int ratio = int(state.range(0));
+    QImage image(rings->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        QPainter p(&image);
+        bcdClear(p, image);
+        p.setRenderHint(QPainter::Antialiasing);
+        rings->drawChart(p);
+    }
+}
+BENCHMARK(paintGroupRings)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond); // device pixel ratio
 
 } // namespace
 

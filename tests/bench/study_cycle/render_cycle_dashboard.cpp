@@ -6,7 +6,13 @@
 
 #include "core/db/hive_db.h"
 #include "core/utils/study_day.h"
+#include "features/screens/study_cycle/dashboard/models/dash_detail.h"
 #include "features/screens/study_cycle/dashboard/screens/study_cycle_dashboard_screen.h"
+#include "features/screens/study_cycle/dashboard/views/dashboard_desktop_view.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/adherence_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/desktop/dash_detail_panel.h"
+#include "features/screens/study_cycle/dashboard/widgets/sheets/dash_detail_sheet.h"
+#include "platform/async/async.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "platform/async/clock.h"
 #include "platform/ui/animation.h"
@@ -19,6 +25,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QScrollArea>
 #include <cstdio>
 
 using namespace kelvra;
@@ -35,7 +42,11 @@ void rcdSettle(StudyCycleDashboardScreen &s, bool offline)
     }
 }
 
-bool rcdRender(const QString &out, const QString &name, QSize size, const std::function<void()> &before = {}, bool offline = false)
+// What to grab after the screen settled: the screen (null), or a widget it returns.
+using RcdPick = std::function<QWidget *(StudyCycleDashboardScreen &)>;
+
+bool rcdRender(const QString &out, const QString &name, QSize size, const std::function<void()> &before = {}, bool offline = false,
+               const RcdPick &pick = {})
 {
     if (before)
         before();
@@ -48,8 +59,14 @@ bool rcdRender(const QString &out, const QString &name, QSize size, const std::f
     screen.resize(size);
     screen.show();
     rcdSettle(screen, offline);
+    QWidget *target = pick ? pick(screen) : nullptr;
+    rcdSettle(screen, false);
     const QString path = QStringLiteral("%1/cycle-dash-%2-%3x%4.png").arg(out, name).arg(size.width()).arg(size.height());
-    const bool ok = screen.grab().save(path);
+    const QPixmap shot = (target ? target : static_cast<QWidget *>(&screen))->grab();
+    bool ok = shot.save(path);
+    // A tall picture is also written in screen-high parts, to be looked at one by one.
+    for (int top = 0, part = 1; shot.height() > 2 * size.height() && top < shot.height(); top += size.height(), ++part)
+        ok = shot.copy(0, top, shot.width(), size.height()).save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-part%1.png").arg(part))) && ok;
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
@@ -82,6 +99,37 @@ int main(int argc, char **argv)
         return 1;
     for (const QSize size : sizes)
         ok = rcdRender(out, QStringLiteral("demo"), size, [] { (void)test::runTask(StudyCycleDashboardService::instance().reset()); }) && ok;
+    // Every section of the narrow column, the whole bento, the side panel over a week, and
+    // the target chart zoomed in with a week's tooltip.
+    auto reset = [] { (void)test::runTask(StudyCycleDashboardService::instance().reset()); };
+    ok = rcdRender(out, QStringLiteral("demo-sections"), QSize(390, 844), reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
+             // The column is as tall as its sections inside its scroll area.
+             return s.findChild<QWidget *>(QStringLiteral("cycleDashSections"));
+         }) && ok;
+    ok = rcdRender(out, QStringLiteral("demo-bento"), QSize(1440, 900), reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
+             auto *view = s.findChild<DashboardDesktopView *>();
+             return view ? view->scrollArea()->widget() : nullptr;
+         }) && ok;
+    for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+        ok = rcdRender(out, QStringLiteral("demo-detail"), size, reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
+                 auto *view = s.findChild<DashboardDesktopView *>();
+                 const auto d = s.controller()->dashboard();
+                 if (view && d && !d->weeks.empty())
+                     view->detailPanel()->setDetail(DashDetail::week(d->weeks.back()));
+                 // Narrower than the bento: the dialog of tiles (700 px and more).
+                 if (!view && d && !d->weeks.empty())
+                     fireAndForget(DashDetailSheet::showWeek(&s, d->weeks.back()), "render week");
+                 return nullptr;
+             }) && ok;
+    ok = rcdRender(out, QStringLiteral("demo-chart"), QSize(1440, 900), reset, false, [](StudyCycleDashboardScreen &s) -> QWidget * {
+             auto *chart = s.findChild<AdherenceChart *>();
+             if (!chart)
+                 return nullptr;
+             chart->zoomBy(2, 1);
+             chart->setActiveIndex(int(chart->model().weeks.size()) - 2);
+             return chart->parentWidget();
+         }) && ok;
+
     // The offline badge: yesterday's copy and a backend that does not answer.
     const auto demo = StudyCycleDashboardService::instance().cached(std::nullopt, DashboardRange::w12);
     for (const QSize size : sizes)

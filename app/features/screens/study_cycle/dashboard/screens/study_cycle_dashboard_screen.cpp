@@ -208,6 +208,11 @@ void StudyCycleDashboardScreen::rebuildBody()
             if (self)
                 self->toggleGroup(id);
         };
+        actions.openCycle = [self] {
+            if (self)
+                if (Router *router = Router::of(self))
+                    router->go(QStringLiteral("/ciclo-de-estudos"));
+        };
         const bool first = !m_heroShown;
         m_heroShown = true;
         if (wide())

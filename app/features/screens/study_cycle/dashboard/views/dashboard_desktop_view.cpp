@@ -11,7 +11,16 @@
 #include "core/widgets/render_matched_height_row.h"
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 #include "features/screens/study_cycle/dashboard/models/dash_record_views.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/adherence_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/consistency_heatmap.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/group_radial_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/intent_split.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/pace_card.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/subject_ranking.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/weekday_clock.h"
+#include "features/screens/study_cycle/dashboard/widgets/desktop/dash_detail_panel.h"
 #include "features/screens/study_cycle/dashboard/widgets/hero_pulse.h"
+#include "features/screens/study_cycle/dashboard/widgets/shared/topic_lists.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/cycle_dash_glyphs.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/cycle_dash_kpis.h"
 #include "platform/ui/tokens.h"
@@ -34,6 +43,18 @@ QWidget *cddColumn(QList<QWidget *> children, int gap)
     col->addStretch(1);
     return w;
 }
+
+// One bento row entering in turn; it is as tall as its content at the column's width.
+class CddRow : public AppEntrance {
+public:
+    CddRow(QWidget *child, int index) : AppEntrance(child, index) {}
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const QWidget *c = child();
+        return c ? (c->hasHeightForWidth() ? c->heightForWidth(width) : c->sizeHint().height()) : 0;
+    }
+};
 
 // The hero, centred in its card.
 QWidget *cddHeroBody(const DashWeek &week, const DashStreak &streak, bool animate)
@@ -80,54 +101,59 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     if (const DashWeek *week = d.currentWeek()) {
         auto *hero = cycleDashCard(cycledashglyph::Target, QStringLiteral("Pulso da semana"), gold,
                                    cddHeroBody(*week, d.streak, firstAppearance), cycleDashWeekSubtitle(*week), true);
-        col->addWidget(new AppEntrance(new MatchedHeightRow({hero, kpis}, {5, 6}, gap), 0));
+        col->addWidget(new CddRow(new MatchedHeightRow({hero, kpis}, {5, 6}, gap), 0));
     } else {
-        col->addWidget(new AppEntrance(kpis, 0));
+        col->addWidget(new CddRow(kpis, 0));
     }
 
+    m_panel = new DashDetailPanel([this] { m_panel->setDetail(std::nullopt); }, this);
+    auto openWeek = [this](const DashWeek &w) { m_panel->setDetail(DashDetail::week(w)); };
+    auto openDay = [this](const DashDay &day) { m_panel->setDetail(DashDetail::day(day)); };
+    auto openSubject = [this](const DashSubject &s) { m_panel->setDetail(DashDetail::subject(s)); };
+    auto toggle = actions.toggleGroup;
+    auto onGroup = [toggle](const DashGroup &g) {
+        if (toggle)
+            toggle(g.groupId);
+    };
+
     // Row 2: consistency, full width.
-    col->addWidget(new AppEntrance(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green, nullptr,
+    col->addWidget(new CddRow(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green,
+                                                 new ConsistencyHeatmap(d.days, d.rangeFrom, d.today, true, openDay),
                                                  QString::number(d.summary.activeDays) + QStringLiteral(" dias com estudo · clique num dia"),
                                                  true),
                                    1));
 
     // Row 3: target against time (3, or all of it) and the pace card (2).
-    auto *adherence = cycleDashCard(cycledashglyph::Columns, QStringLiteral("Meta x realizado"), gold, nullptr,
+    auto *adherence = cycleDashCard(cycledashglyph::Columns, QStringLiteral("Meta x realizado"), gold,
+                                    new AdherenceChart(d.weeks, true, openWeek),
                                     QStringLiteral("clique numa semana · role para dar zoom"), true, 200);
     if (const DashPace *pace = d.nearestDeadline()) {
-        auto *paceCard = cycleDashCard(cycledashglyph::Hourglass, QStringLiteral("Corrida contra o prazo"), dashPaceColor(*pace), nullptr,
-                                       pace->label, true, 200);
-        col->addWidget(new AppEntrance(new MatchedHeightRow({adherence, paceCard}, {3, 2}, gap), 2));
+        auto *paceCard = cycleDashCard(cycledashglyph::Hourglass, QStringLiteral("Corrida contra o prazo"), dashPaceColor(*pace),
+                                       new PaceCard(*pace), pace->label, true, 200);
+        col->addWidget(new CddRow(new MatchedHeightRow({adherence, paceCard}, {3, 2}, gap), 2));
     } else {
-        col->addWidget(new AppEntrance(adherence, 2));
+        col->addWidget(new CddRow(adherence, 2));
     }
 
     // Row 4: groups (3), weekday rhythm (3), subjects (4).
-    QWidget *groupsBody = nullptr;
-    if (!d.groups.empty()) {
-        groupsBody = new QWidget;
-        auto *bc = new QVBoxLayout(groupsBody);
-        bc->setContentsMargins(0, 0, 0, 0);
-        bc->setSpacing(ui::space::Px12);
-        bc->addWidget(new DashCardEmpty(cycledashglyph::Groups, cycleDashInterimText(), 110));
-        bc->addWidget(new CycleDashGroupChips(d.groups, c->groupId(), actions.toggleGroup));
-    }
-    auto *groups = cycleDashCard(cycledashglyph::Groups, QStringLiteral("Por grupo"), purple, groupsBody,
+    auto *groups = cycleDashCard(cycledashglyph::Groups, QStringLiteral("Por grupo"), purple, new GroupRadialChart(d.groups, onGroup),
                                  QStringLiteral("cada anel é a meta do grupo"), true, 180);
-    auto *clock = cycleDashCard(cycledashglyph::Clock, QStringLiteral("Ritmo da semana"), purple, nullptr,
+    auto *clock = cycleDashCard(cycledashglyph::Clock, QStringLiteral("Ritmo da semana"), purple, new WeekdayClock(d.weekday),
                                 QStringLiteral("média por dia ativo"), true, 180);
-    auto *subjects = cycleDashCard(cycledashglyph::BookOpen, QStringLiteral("Por matéria"), purple, nullptr,
+    auto *subjects = cycleDashCard(cycledashglyph::BookOpen, QStringLiteral("Por matéria"), purple,
+                                   new SubjectRanking(d.subjects, SubjectRanking::kWideLimit, openSubject),
                                    QStringLiteral("barra = tempo · traço dourado = meta"), true, 180);
-    col->addWidget(new AppEntrance(new MatchedHeightRow({groups, clock, subjects}, {3, 3, 4}, gap), 3));
+    col->addWidget(new CddRow(new MatchedHeightRow({groups, clock, subjects}, {3, 3, 4}, gap), 3));
 
     // Row 5: how the time splits above the most invested topics (4); what needs attention (3).
-    auto *intents = cycleDashCard(cycledashglyph::Layers, QStringLiteral("Como você estuda"), blue, nullptr,
+    auto *intents = cycleDashCard(cycledashglyph::Layers, QStringLiteral("Como você estuda"), blue, new IntentSplit(d.intents),
                                   QStringLiteral("tempo por intenção do bloco"), true, 120);
-    auto *top = cycleDashCard(cycledashglyph::BookOpenText, QStringLiteral("Onde você mais investiu"), gold, nullptr,
+    auto *top = cycleDashCard(cycledashglyph::BookOpenText, QStringLiteral("Onde você mais investiu"), gold, new TopTopicsList(d.top),
                               QStringLiteral("tempo acumulado desde o começo"), true, 120);
-    auto *neglected = cycleDashCard(cycledashglyph::Sparkles, QStringLiteral("Precisa de atenção"), ui::color::Warning.color(), nullptr,
+    auto *neglected = cycleDashCard(cycledashglyph::Sparkles, QStringLiteral("Precisa de atenção"), ui::color::Warning.color(),
+                                    new NeglectedTopicsList(d.neglected, actions.openCycle),
                                     QStringLiteral("com meta esta semana e pouco tempo"), true, 260);
-    col->addWidget(new AppEntrance(new MatchedHeightRow({cddColumn({intents, top}, gap), neglected}, {4, 3}, gap), 4));
+    col->addWidget(new CddRow(new MatchedHeightRow({cddColumn({intents, top}, gap), neglected}, {4, 3}, gap), 4));
     col->addStretch(1);
 
     auto *shell = new ContentShell(content, ContentShell::kMaxContentWidth);
@@ -141,6 +167,8 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(shell);
+    m_panel->setGeometry(rect());
+    m_panel->raise();
 }
 
 } // namespace kelvra

@@ -14,6 +14,7 @@ class QScrollArea;
 namespace kelvra {
 
 class StudyCycleDashboardController;
+class DashDetailPanel;
 
 class DashboardDesktopView : public QWidget {
     Q_OBJECT
@@ -21,9 +22,12 @@ public:
     DashboardDesktopView(StudyCycleDashboardController *controller, const StudyCycleDashboard &dashboard,
                          CycleDashActions actions, bool firstAppearance, QWidget *parent = nullptr);
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    // The side panel over the layout; a week, day or subject clicked opens in it.
+    [[nodiscard]] DashDetailPanel *detailPanel() const { return m_panel; }
 
 private:
     QScrollArea *m_scroll = nullptr;
+    DashDetailPanel *m_panel = nullptr; // a child, over the content
 };
 
 } // namespace kelvra

@@ -7,7 +7,16 @@
 #include "core/widgets/dashboard/dash_stale_badge.h"
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 #include "features/screens/study_cycle/dashboard/models/dash_record_views.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/adherence_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/consistency_heatmap.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/group_radial_chart.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/intent_split.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/pace_card.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/subject_ranking.h"
+#include "features/screens/study_cycle/dashboard/widgets/charts/weekday_clock.h"
 #include "features/screens/study_cycle/dashboard/widgets/hero_pulse.h"
+#include "features/screens/study_cycle/dashboard/widgets/sheets/dash_detail_sheet.h"
+#include "features/screens/study_cycle/dashboard/widgets/shared/topic_lists.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/cycle_dash_glyphs.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/cycle_dash_kpis.h"
 #include "features/screens/study_cycle/dashboard/widgets/shared/dash_kpi_pager.h"
@@ -101,35 +110,49 @@ DashboardMobileView::DashboardMobileView(StudyCycleDashboardController *c, const
         add(cycleDashCard(cycledashglyph::Target, QStringLiteral("Pulso da semana"), gold,
                           new HeroPulse(*week, d.streak, false, firstAppearance), cycleDashWeekSubtitle(*week), false));
     add(new DashKpiPager(buildDashKpis(d)));
-    add(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green, nullptr,
+    QPointer<DashboardMobileView> self(this);
+    auto openWeek = [self](const DashWeek &w) {
+        if (self)
+            fireAndForget(DashDetailSheet::showWeek(self, w), "cycle dashboard week");
+    };
+    auto openDay = [self](const DashDay &day) {
+        if (self)
+            fireAndForget(DashDetailSheet::showDay(self, day), "cycle dashboard day");
+    };
+    auto openSubject = [self](const DashSubject &s) {
+        if (self)
+            fireAndForget(DashDetailSheet::showSubject(self, s), "cycle dashboard subject");
+    };
+    auto toggle = actions.toggleGroup;
+    auto onGroup = [toggle](const DashGroup &g) {
+        if (toggle)
+            toggle(g.groupId);
+    };
+    add(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green,
+                      new ConsistencyHeatmap(d.days, d.rangeFrom, d.today, false, openDay),
                       QString::number(d.summary.activeDays) + QStringLiteral(" dias com estudo no período"), false, 120));
-    add(cycleDashCard(cycledashglyph::Columns, QStringLiteral("Meta x realizado"), gold, nullptr,
+    add(cycleDashCard(cycledashglyph::Columns, QStringLiteral("Meta x realizado"), gold, new AdherenceChart(d.weeks, false, openWeek),
                       QStringLiteral("toque numa semana para ver o detalhe"), false, 120));
     if (const DashPace *pace = d.nearestDeadline())
-        add(cycleDashCard(cycledashglyph::Hourglass, QStringLiteral("Corrida contra o prazo"), dashPaceColor(*pace), nullptr, pace->label,
+        add(cycleDashCard(cycledashglyph::Hourglass, QStringLiteral("Corrida contra o prazo"), dashPaceColor(*pace), new PaceCard(*pace), pace->label,
                           false, 120));
-    if (!d.groups.empty()) {
-        auto *body = new QWidget;
-        auto *bc = new QVBoxLayout(body);
-        bc->setContentsMargins(0, 0, 0, 0);
-        bc->setSpacing(ui::space::Px12);
-        bc->addWidget(new DashCardEmpty(cycledashglyph::Groups, cycleDashInterimText(), 90));
-        bc->addWidget(new CycleDashGroupChips(d.groups, c->groupId(), actions.toggleGroup));
-        add(cycleDashCard(cycledashglyph::Groups, QStringLiteral("Por grupo"), purple, body, QStringLiteral("cada anel é a meta daquele grupo"),
-                          false));
-    }
-    add(cycleDashCard(cycledashglyph::Clock, QStringLiteral("Ritmo da semana"), purple, nullptr,
+    if (!d.groups.empty())
+        add(cycleDashCard(cycledashglyph::Groups, QStringLiteral("Por grupo"), purple, new GroupRadialChart(d.groups, onGroup),
+                          QStringLiteral("cada anel é a meta daquele grupo"), false));
+    add(cycleDashCard(cycledashglyph::Clock, QStringLiteral("Ritmo da semana"), purple, new WeekdayClock(d.weekday),
                       QStringLiteral("média por dia ativo · toque num raio"), false, 120));
     if (!d.subjects.empty())
-        add(cycleDashCard(cycledashglyph::BookOpen, QStringLiteral("Por matéria"), purple, nullptr,
+        add(cycleDashCard(cycledashglyph::BookOpen, QStringLiteral("Por matéria"), purple,
+                          new SubjectRanking(d.subjects, SubjectRanking::kNarrowLimit, openSubject),
                           QStringLiteral("a barra é o tempo, o traço dourado é a meta"), false, 120));
     if (!d.intents.empty())
-        add(cycleDashCard(cycledashglyph::Layers, QStringLiteral("Como você estuda"), blue, nullptr,
+        add(cycleDashCard(cycledashglyph::Layers, QStringLiteral("Como você estuda"), blue, new IntentSplit(d.intents),
                           QStringLiteral("divisão do tempo por intenção do bloco"), false, 120));
-    add(cycleDashCard(cycledashglyph::Sparkles, QStringLiteral("Precisa de atenção"), ui::color::Warning.color(), nullptr,
-                      QStringLiteral("com meta esta semana e pouco tempo"), false, 120));
+    add(cycleDashCard(cycledashglyph::Sparkles, QStringLiteral("Precisa de atenção"), ui::color::Warning.color(),
+                      new NeglectedTopicsList(d.neglected, actions.openCycle), QStringLiteral("com meta esta semana e pouco tempo"),
+                      false, 120));
     if (!d.top.empty())
-        add(cycleDashCard(cycledashglyph::BookOpenText, QStringLiteral("Onde você mais investiu"), gold, nullptr,
+        add(cycleDashCard(cycledashglyph::BookOpenText, QStringLiteral("Onde você mais investiu"), gold, new TopTopicsList(d.top),
                           QStringLiteral("tempo acumulado desde o começo"), false, 120));
     list->addStretch(1);
 
