@@ -227,6 +227,22 @@ void paintCardPart(QPainter &p, PlayerCardWidget::Part part, double elapsed, con
     p.restore();
 }
 
+QRectF cardNameBox()
+{
+    return {kCardSide, kCardNameY, PlayerCardWidget::kSize.width() - 2 * kCardSide, kCardNameH};
+}
+
+// The name's outline, centred on the name line and elided to it.
+QPainterPath cardNamePath(const QString &fullName)
+{
+    const QRectF nameBox = cardNameBox();
+    const QFont font = cardFont(26, FontWeight::Bold, -0.3);
+    const QString name = QFontMetricsF(font).elidedText(fullName, Qt::ElideRight, nameBox.width());
+    QPainterPath path;
+    const qreal w = QFontMetricsF(font).horizontalAdvance(name);
+    path.addText(QPointF(nameBox.center().x() - w / 2, nameBox.bottom() - QFontMetricsF(font).descent()), font, name);
+    return path;
+}
 } // namespace
 
 PlayerCardWidget::PlayerCardWidget(PlayerCardData data, const QString &webOrigin, QWidget *parent)
@@ -237,6 +253,9 @@ PlayerCardWidget::PlayerCardWidget(PlayerCardData data, const QString &webOrigin
     setAccessibleName(QStringLiteral("Carta de %1").arg(m_data.name));
     m_profileAddress = profileAddressFor(webOrigin, m_data.username);
     m_domain = QUrl(webOrigin).host();
+    // Made once: the outline Qt gives for a text shifts by a fraction of a pixel with what
+    // the font drew last, and a repaint must show the very name the first paint showed.
+    m_namePath = cardNamePath(m_data.name);
 
     const LeagueSkin &skin = LeagueSkin::of(m_data.tier);
     const QRectF hero = centredBox(kCardHeroY, kCardHeroSide, kCardHeroSide);
@@ -484,17 +503,12 @@ void PlayerCardWidget::paintTitleRule(QPainter &p) const
 void PlayerCardWidget::paintIdentity(QPainter &p) const
 {
     const LeagueSkin &skin = LeagueSkin::of(m_data.tier);
-    const QRectF nameBox(kCardSide, kCardNameY, kSize.width() - 2 * kCardSide, kCardNameH);
-    const QFont font = cardFont(26, FontWeight::Bold, -0.3);
-    const QString name = QFontMetricsF(font).elidedText(m_data.name, Qt::ElideRight, nameBox.width());
-    QPainterPath path;
-    const qreal w = QFontMetricsF(font).horizontalAdvance(name);
-    path.addText(QPointF(nameBox.center().x() - w / 2, nameBox.bottom() - QFontMetricsF(font).descent()), font, name);
-    ui::paintShadow(p, path.boundingRect(), 0, {ui::Rgba(skin.primary.rgba()).withAlpha(0.35), 0, 0, ui::space::Px12});
+    const QRectF nameBox = cardNameBox();
+    ui::paintShadow(p, m_namePath.boundingRect(), 0, {ui::Rgba(skin.primary.rgba()).withAlpha(0.35), 0, 0, ui::space::Px12});
     QLinearGradient fill(0, nameBox.top(), 0, nameBox.bottom());
     fill.setColorAt(0, Qt::white);
     fill.setColorAt(1, skin.highlight);
-    p.fillPath(path, fill);
+    p.fillPath(m_namePath, fill);
     drawLine(p, QRectF(kCardSide, kCardUserY, nameBox.width(), kCardUserH), QLatin1Char('@') + m_data.username,
              cardFont(13, FontWeight::Medium), QColor::fromRgba(kCardGrey), Qt::AlignHCenter);
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/animation.h"
 
 #include <QList>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace kelvra {
@@ -93,6 +94,7 @@ private:
     PlayerCardData m_data;
     QString m_profileAddress;
     QString m_domain;
+    QPainterPath m_namePath;
     QList<RankEntry> m_ranks;
     CardHighlight m_highlight;
     QWidget *m_hero = nullptr;

@@ -15,6 +15,7 @@
 #include "features/user/profile/player_card_widget.h"
 #include "platform/async/async.h"
 #include "platform/system/save_file_dialog.h"
+#include "platform/ui/tokens.h"
 #include "profile_view_support.h"
 #include "profile_world.h"
 #include "support/event_wait.h"
@@ -413,6 +414,32 @@ private Q_SLOTS:
         const QPointF right = t.map(QPointF(400, 320));
         QVERIFY(std::abs((200 - left.x()) - (right.x() - 200)) > 1);
         QCOMPARE(left.y(), 320.0);
+    }
+
+    // Qt's outline of a text lands a fraction of a pixel elsewhere once the same font has
+    // drawn glyphs in between: a card that made its name's outline in each paint showed,
+    // after a repaint, a name that differed from its first paint (and from a fresh grab).
+    void aRepaintDrawsTheSameName()
+    {
+        ManualAnimationClock clock;
+        PlayerCardWidget card(newcomer(), QStringLiteral("https://kelvra.com.br"));
+        card.show();
+        clock.advance(2000);
+        const auto picture = [&card] {
+            QImage image(PlayerCardWidget::kSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            card.render(&image);
+            return image;
+        };
+        const QImage first = picture();
+        {
+            // Any other text on screen in the name's font.
+            QImage scratch(400, 60, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&scratch);
+            p.setFont(ui::font(ui::TextStyle{26, ui::FontWeight::Bold, -0.3}));
+            p.drawText(10, 40, newcomer().name);
+        }
+        QCOMPARE(picture(), first);
     }
 
     void theCardsQrLeadsToTheProfile()
