@@ -321,7 +321,7 @@ struct LocalBackend::Impl {
             return aiChat.handle(request, *sub);
         if (const auto sub = below(path, QLatin1String(GuardianLinkService::kBasePath)))
             return guardianRoute(request, *sub);
-        if (auto page = SitePages::handle(request))
+        if (auto page = SitePages::handle(request, db))
             return std::move(*page);
         return HttpResponse::json(404, Json{{"message", "no Route matched with those values"}});
     }

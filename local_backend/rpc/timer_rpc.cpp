@@ -15,6 +15,7 @@
 #include "local_backend/rpc/focus_seed.h"
 #include "local_backend/rpc/timer_analytics.h"
 #include "local_backend/rpc/timer_session_rules.h"
+#include "local_backend/rpc/timer_weekly_ranking.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
@@ -62,9 +63,11 @@ TableSpec focusClosedTable(const char *name, std::vector<ColumnSpec> columns, QS
     return t;
 }
 
+// timer_sessions_week covers the weekly focus sums: a board reads the week's rows from the index alone.
 constexpr char kTimerIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS timer_sessions_user_start ON timer_sessions(user_id, started_at);
 CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
+CREATE INDEX IF NOT EXISTS timer_sessions_week ON timer_sessions(started_at, user_id, duration_seconds, activity_type, saved_at);
 )SQL";
 
 // Test control: one session row as an upload would store it. Body: "user_id", "started_at"
@@ -207,6 +210,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
     catalogue.addTestControl(QStringLiteral("timer_session"), insertTimerSession);
     catalogue.addTestControl(QStringLiteral("timer_sessions"), insertTimerSessions);
     registerFocusAchievementCounters();
+    registerTimerWeeklyRankingRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -1,6 +1,12 @@
 #include "local_backend/services/site_pages.h"
 
+#include "local_backend/rpc/minor_rules.h"
+#include "local_backend/server/server_clock.h"
+#include "platform/async/clock.h"
+
 #include <QRegularExpression>
+#include <QUrl>
+#include <cmath>
 
 namespace kelvra::backend {
 
@@ -69,7 +75,47 @@ HttpResponse guardianPage(const HttpRequest &request, bool invitation)
     return r;
 }
 
+// A public profile: only a username of the allowed alphabet is looked up, and every text
+// from the database is escaped.
+QByteArray profilePage(const QString &path, Database &db)
+{
+    static const QRegularExpression userRule(QStringLiteral("^/profile/([a-z0-9._]{1,30})/?$"));
+    const QString decoded = QUrl::fromPercentEncoding(path.toUtf8());
+    const QRegularExpressionMatch m = userRule.match(decoded.toLower());
+    const auto missing = [] {
+        return sitePage(QStringLiteral("Perfil não encontrado"), QStringLiteral("Não há estudante com esse nome de usuário no Kelvra."));
+    };
+    if (!m.hasMatch())
+        return missing();
+    const auto row = db.one(QStringLiteral("SELECT user_id, name, username, xp, current_streak, state_code FROM user_profiles "
+                                           "WHERE lower(username) = ?"),
+                            {m.captured(1)});
+    if (!row)
+        return missing();
+    const PublicFace face = publicFaceOf(db, readString(*row, "user_id"), Clock::now());
+    const QString username = readString(*row, "username").toHtmlEscaped();
+    const QString name = readString(*row, "name").trimmed();
+    const qint64 xp = readInt(*row, "xp");
+    const qint64 level = xp <= 0 ? 1 : qint64(std::floor(std::sqrt(double(xp)) / 5)) + 1;
+    QString text = QStringLiteral("<strong>@%1</strong> · Nível %2").arg(username).arg(level);
+    if (const qint64 streak = readInt(*row, "current_streak"); streak > 0)
+        text += QStringLiteral(" · Ofensiva de %1 dias").arg(streak);
+    const auto state = optString(*row, "state_code");
+    if (face.showState && state && !state->isEmpty())
+        text += QStringLiteral(" · ") + state->toHtmlEscaped();
+    const QString appLink = QStringLiteral("com.kelvra.prod://profile/") + username;
+    text += QStringLiteral("</p><p><a href=\"%1\" style=\"color:#ECC855\">Abrir no Kelvra</a>").arg(appLink);
+    return sitePage(face.showName && !name.isEmpty() ? name.toHtmlEscaped() : QStringLiteral("@") + username, text);
+}
+
 } // namespace
+
+std::optional<HttpResponse> SitePages::handle(const HttpRequest &request, Database &db)
+{
+    if ((request.method == "GET" || request.method == "HEAD") && request.path.startsWith(QLatin1String("/profile/")))
+        return HttpResponse::html(200, profilePage(request.path, db));
+    return handle(request);
+}
 
 std::optional<HttpResponse> SitePages::handle(const HttpRequest &request)
 {

@@ -7,10 +7,16 @@
 
 namespace kelvra::backend {
 
+class Database;
+
 class SitePages {
 public:
     // The page of path, or none when path is not one of them.
     [[nodiscard]] static std::optional<HttpResponse> handle(const HttpRequest &request);
+    // The same, and "/profile/<username>": a student's public fields (the name and the
+    // state only where the student's age and settings let them show), which the player
+    // card's QR code opens.
+    [[nodiscard]] static std::optional<HttpResponse> handle(const HttpRequest &request, Database &db);
 };
 
 } // namespace kelvra::backend

@@ -68,6 +68,14 @@ QWidget *PlaceholderScreen::addLink(const QString &label, std::function<void()> 
     return link;
 }
 
+void PlaceholderScreen::addView(QWidget *view)
+{
+    view->setParent(this);
+    m_links << view;
+    view->show();
+    resizeEvent(nullptr);
+}
+
 PlaceholderScreen::PlaceholderScreen(const QString &screen, QString title, Frame frame, QStringList arguments,
                                      QWidget *parent)
     : QWidget(parent), m_title(std::move(title)), m_arguments(std::move(arguments)),

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] CustomAppBar *appBar() const { return m_bar; }
     // A way on to a part that has landed already (shown as a button under the line).
     QWidget *addLink(const QString &label, std::function<void()> onTap);
+    // A view of a landed part, under the links at its size hint; the page takes it.
+    void addView(QWidget *view);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,6 +14,7 @@
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/liga/screens/liga_screen.h"
 #include "features/pages/practice/screens/practice_screen.h"
+#include "features/user/profile/player_card/player_card_entry_banner.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 
@@ -56,6 +57,9 @@ QWidget *placeholderTab(int index)
             pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/avatar"));
         });
         page->addLink(QStringLiteral("Conquistas"), [page] { pushFrom(page, QStringLiteral("/achievements")); });
+        // The player card has landed before the profile page that shows its banner.
+        const auto &held = UserProfileService::instance().cachedProfile();
+        page->addView(new PlayerCardEntryBanner(held ? held->level : 1, false));
     }
     return page;
 }

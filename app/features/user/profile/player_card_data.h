@@ -4,6 +4,7 @@
 // the card reads nothing else.
 
 #include "core/user/league/league_tier.h"
+#include "features/user/achievements/achievement.h"
 #include "platform/json/json.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ struct PlayerCardData {
     LeagueTier tier = LeagueTier::bronze;
     int achievementsUnlocked = 0;
     int achievementsTotal = 0;
-    std::optional<QString> topAchievement; // the featured achievement's id
+    std::optional<Achievement> topAchievement; // the featured unlocked achievement
 };
 
 } // namespace kelvra

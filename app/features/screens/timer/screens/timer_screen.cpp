@@ -8,6 +8,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 #include "features/screens/timer/models/timer_running_info.h"
+#include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
 #include "platform/async/async.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/tokens.h"
@@ -152,7 +153,10 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     history->onPressed = [] {
         fireAndForget([]() -> QCoro::Task<> { (void)co_await appRouter().push(QStringLiteral("/timer/history")); }(), "focus history");
     };
-    bar.actions = {history};
+    auto *ranking = new AppBarIconButton(char32_t(0xE373), QStringLiteral("Ranking semanal")); // trophy
+    ranking->setCursor(Qt::PointingHandCursor);
+    ranking->onPressed = [this] { fireAndForget(TimerWeeklyRankingSheet::show(this), "weekly ranking"); };
+    bar.actions = {ranking, history};
     m_bar = new CustomAppBar(std::move(bar), this);
 
     m_controller = new TimerController({args.activityKey, args.studyTopic, args.targetMinutes}, deps.timers,

@@ -7,6 +7,7 @@
 #include "core/utils/iso_date_time.h"
 #include "features/pages/today/services/next_action_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/screens/timer/ranking/timer_weekly_ranking_service.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/services/focus_dashboard_service.h"
 #include "features/screens/timer/services/timer_upload_queue.h"
@@ -116,6 +117,8 @@ TimerSyncFollowUps TimerSyncFollowUps::defaults()
     f.sessionSaved = [](TimerSessionEntry entry) {
         fireAndForget(SmartNotificationService::instance().syncStudyGoalAfterSession(), "syncStudyGoalAfterSession");
         AchievementService::instance().onTimerSessionSaved(entry);
+        // A saved session must not hide behind a board cached for 15 minutes.
+        fireAndForget(TimerWeeklyRankingService::instance().invalidateAll(), "TimerWeeklyRankingService.invalidateAll");
     };
     return f;
 }

@@ -13,6 +13,7 @@
 #include "features/screens/timer/history/views/focus_dashboard_views.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/session_details_sheet.h"
+#include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
 #include "features/screens/timer/widgets/goal_edit_sheet.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"
 #include "features/screens/timer/widgets/timer_running_pill.h"
@@ -357,7 +358,7 @@ QCoro::Task<> HistoryScreen::doEditGoal()
 
 void HistoryScreen::openRanking()
 {
-    AppMessage::info(this, QStringLiteral("O ranking semanal do foco ainda está sendo construído."));
+    fireAndForget(TimerWeeklyRankingSheet::show(this), "weekly ranking");
 }
 
 void HistoryScreen::onExportTap()

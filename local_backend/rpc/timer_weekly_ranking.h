@@ -1,0 +1,29 @@
+#pragma once
+// The weekly focus boards the procedure "get_timer_weekly_ranking" answers, for the other
+// replies that show a student's place in the focus week (registered by the timer module).
+
+#include "local_backend/server/database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace kelvra::backend {
+
+class ApiCatalogue;
+
+void registerTimerWeeklyRankingRpc(ApiCatalogue &catalogue);
+
+namespace weekly_focus {
+
+// The week starting at weekStart (UTC): "entries", the first `limit` ranked students, and
+// "current_user", the viewer's row wherever it falls (null when not ranked); nationally,
+// or in `state` when given.
+[[nodiscard]] Json board(Database &db, const QDateTime &weekStart, const std::optional<QString> &state, const QString &viewer,
+                         qint64 limit, const QDateTime &now);
+// The student's national place in the last week that has ended; 0 when not ranked.
+[[nodiscard]] qint64 lastWeekPosition(Database &db, const QString &uid, const QDateTime &now);
+
+} // namespace weekly_focus
+
+} // namespace kelvra::backend
