@@ -135,6 +135,11 @@ SimulationsDesktopScreen::SimulationsDesktopScreen(SimulationsHomeController *co
 
 SimulationsDesktopScreen::~SimulationsDesktopScreen() = default;
 
+SimEvolutionPanel *SimulationsDesktopScreen::evolutionPanel() const
+{
+    return m_evolution;
+}
+
 bool SimulationsDesktopScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest && watched == static_cast<QObject *>(m_column))

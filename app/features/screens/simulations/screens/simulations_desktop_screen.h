@@ -47,7 +47,7 @@ public:
     // The "Mostrar mais (n)" link while one is offered.
     [[nodiscard]] SimLinkButton *moreLink() const { return m_more; }
     [[nodiscard]] bool showsMoreSpinner() const { return m_moreSpinner; }
-    [[nodiscard]] SimEvolutionPanel *evolutionPanel() const { return m_evolution; }
+    [[nodiscard]] SimEvolutionPanel *evolutionPanel() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
