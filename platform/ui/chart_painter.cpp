@@ -148,6 +148,26 @@ void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor 
     p.restore();
 }
 
+void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label)
+{
+    p.save();
+    QPen pen(style.color, style.width);
+    if (style.dashOn > 0) {
+        pen.setDashPattern({style.dashOn / style.width, std::max(style.dashOff, 0.0) / style.width});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    p.setPen(pen);
+    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    if (!label.isEmpty()) {
+        p.setFont(font(style.labelStyle));
+        p.setPen(style.labelColor.isValid() ? style.labelColor : style.color);
+        const QFontMetricsF fm(p.font());
+        const Qt::Alignment side = style.labelSide & Qt::AlignLeft ? Qt::AlignLeft : Qt::AlignRight;
+        p.drawText(QRectF(plot.left() + 2, y - fm.height() - 1, plot.width() - 4, fm.height()), side | Qt::AlignBottom, label);
+    }
+    p.restore();
+}
+
 void paintDashSample(QPainter &p, const QRectF &box, const QColor &color, qreal thickness)
 {
     p.save();
