@@ -158,13 +158,27 @@ void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const Referen
     }
     p.setPen(pen);
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    if (!label.isEmpty()) {
-        p.setFont(font(style.labelStyle));
-        p.setPen(style.labelColor.isValid() ? style.labelColor : style.color);
-        const QFontMetricsF fm(p.font());
-        const Qt::Alignment side = style.labelSide & Qt::AlignLeft ? Qt::AlignLeft : Qt::AlignRight;
-        p.drawText(QRectF(plot.left() + 2, y - fm.height() - 1, plot.width() - 4, fm.height()), side | Qt::AlignBottom, label);
+    p.restore();
+    paintReferenceLabel(p, plot, y, style, label);
+}
+
+void paintReferenceLabel(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label)
+{
+    if (label.isEmpty())
+        return;
+    p.save();
+    p.setFont(font(style.labelStyle));
+    const QFontMetricsF fm(p.font());
+    const bool left = style.labelSide & Qt::AlignLeft;
+    const qreal w = fm.horizontalAdvance(label) + 6;
+    const QRectF box(left ? plot.left() + 2 : plot.right() - 2 - w, y - fm.height() - 1, w, fm.height());
+    if (style.labelBackground.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(style.labelBackground);
+        p.drawRoundedRect(box, radius::Handle * 2, radius::Handle * 2);
     }
+    p.setPen(style.labelColor.isValid() ? style.labelColor : style.color);
+    p.drawText(box, Qt::AlignCenter, label);
     p.restore();
 }
 

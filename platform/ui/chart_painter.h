@@ -75,8 +75,11 @@ struct ReferenceLineStyle {
     QColor labelColor{};       // invalid: the line's colour
     TextStyle labelStyle{10, FontWeight::Medium};
     Qt::Alignment labelSide = Qt::AlignRight;
+    QColor labelBackground{};  // valid: a rounded box behind the label, to read over marks
 };
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label);
+// The label alone, for charts that draw their lines behind the marks and the labels above them.
+void paintReferenceLabel(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label);
 // Dashes 4 on and 3 off along the vertical middle of box, cut at its right edge.
 void paintDashSample(QPainter &p, const QRectF &box, const QColor &color, qreal thickness);
 

@@ -79,7 +79,7 @@ FocusWeekHero::FocusWeekHero(const FocusWeek &week, int extraSeconds, std::funct
 
 int FocusWeekHero::heightForWidth(int) const
 {
-    return kFwhHeadline + kFwhProgressLine + kFwhTrack + kFwhGap + kFwhDays + kFwhDayLabel + kFwhGap + kFwhBonus + (m_edit ? kFwhGap + kFwhEditRow : 0);
+    return kFwhHeadline + kFwhProgressLine + kFwhTrack + kFwhGap + kFwhDays + kFwhDayLabel + kFwhGap + kFwhBonus + (m_edit ? kFwhGap + editRow() : 0);
 }
 
 QSize FocusWeekHero::sizeHint() const
@@ -87,11 +87,16 @@ QSize FocusWeekHero::sizeHint() const
     return {280, heightForWidth(280)};
 }
 
+int FocusWeekHero::editRow() const
+{
+    return m_edit ? std::max(kFwhEditRow, m_edit->sizeHint().height()) : 0;
+}
+
 void FocusWeekHero::resizeEvent(QResizeEvent *)
 {
     if (m_edit) {
         const QSize s = m_edit->sizeHint();
-        m_edit->setGeometry(0, height() - kFwhEditRow + (kFwhEditRow - s.height()) / 2, s.width(), s.height());
+        m_edit->setGeometry(0, height() - editRow() + (editRow() - s.height()) / 2, s.width(), s.height());
     }
 }
 

@@ -31,6 +31,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    [[nodiscard]] int editRow() const;
+
     FocusWeek m_week;
     int m_extra;
     QWidget *m_edit = nullptr;

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -154,6 +155,14 @@ QWidget *fdvScrolling(QWidget *content)
     area->setPalette(clear);
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // A thin bar in the card's colours, with room kept for it beside the values.
+    area->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{background:transparent;width:6px;margin:0 0 0 2px;}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:2px;min-height:24px;}"
+                       "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                       "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
+            .arg(ui::color::Outline.color().name()));
+    content->setContentsMargins(0, 0, ui::space::GapSmall, 0);
     return area;
 }
 

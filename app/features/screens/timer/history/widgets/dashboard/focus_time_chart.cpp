@@ -21,6 +21,7 @@ constexpr qreal kFtcAverageWidth = 1;
 constexpr qreal kFtcAverageDash = 4;
 constexpr qreal kFtcGoalWidth = 1.4;
 constexpr double kFtcGoalOpacity = 0.75;
+constexpr double kFtcLabelBacking = 0.85; // the card's surface behind a line's label
 
 ui::chart::AxisStyle ftcAxisStyle()
 {
@@ -119,25 +120,27 @@ void FocusTimeChart::paintChart(QPainter &p, double progress) const
     p.restore();
     ui::chart::paintValueLabels(p, area, ax, ftcValueLabel, style);
 
-    if (m_model.average > 0) {
-        ui::chart::ReferenceLineStyle avg;
-        avg.color = ui::color::TextMuted;
-        avg.width = kFtcAverageWidth;
-        avg.dashOn = kFtcAverageDash;
-        avg.dashOff = kFtcAverageDash;
-        avg.labelStyle = style.label;
-        avg.labelSide = Qt::AlignLeft;
-        ui::chart::paintReferenceLine(p, area, ax.yOf(m_model.average, area), avg, m_model.averageLabel());
-    }
-    if (m_model.goal > 0) {
-        ui::chart::ReferenceLineStyle goal;
-        goal.color = ui::color::Gold.withAlpha(kFtcGoalOpacity);
-        goal.labelColor = ui::color::Gold;
-        goal.width = kFtcGoalWidth;
-        goal.labelStyle = {10, ui::FontWeight::SemiBold};
-        goal.labelSide = Qt::AlignRight;
-        ui::chart::paintReferenceLine(p, area, ax.yOf(m_model.goal, area), goal, m_model.goalLabel());
-    }
+    ui::chart::ReferenceLineStyle avg;
+    avg.color = ui::color::TextMuted;
+    avg.width = kFtcAverageWidth;
+    avg.dashOn = kFtcAverageDash;
+    avg.dashOff = kFtcAverageDash;
+    avg.labelStyle = style.label;
+    avg.labelSide = Qt::AlignLeft;
+    avg.labelBackground = ui::color::Surface.withAlpha(kFtcLabelBacking);
+    ui::chart::ReferenceLineStyle goal;
+    goal.color = ui::color::Gold.withAlpha(kFtcGoalOpacity);
+    goal.labelColor = ui::color::Gold;
+    goal.width = kFtcGoalWidth;
+    goal.labelStyle = {10, ui::FontWeight::SemiBold};
+    goal.labelSide = Qt::AlignRight;
+    goal.labelBackground = ui::color::Surface.withAlpha(kFtcLabelBacking);
+    // The lines behind the columns, their labels above them.
+    const double avgY = ax.yOf(m_model.average, area), goalY = ax.yOf(m_model.goal, area);
+    if (m_model.average > 0)
+        ui::chart::paintReferenceLine(p, area, avgY, avg, {});
+    if (m_model.goal > 0)
+        ui::chart::paintReferenceLine(p, area, goalY, goal, {});
 
     const int n = int(m_model.series.size());
     for (int i = 0; i < n; ++i) {
@@ -151,6 +154,10 @@ void FocusTimeChart::paintChart(QPainter &p, double progress) const
         labels.append({m_model.categoryLabel(m_model.series[size_t(i)].b), {}});
     }
     ui::chart::paintCategoryLabels(p, area, xs, labels, style);
+    if (m_model.average > 0)
+        ui::chart::paintReferenceLabel(p, area, avgY, avg, m_model.averageLabel());
+    if (m_model.goal > 0)
+        ui::chart::paintReferenceLabel(p, area, goalY, goal, m_model.goalLabel());
 }
 
 int FocusTimeChart::hitTest(QPointF point) const

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -287,7 +288,29 @@ void FocusAnalyticsPanel::build()
         layout()->addWidget(card);
     }
     m_card = card;
+    passHeightOn();
+}
+
+QSize FocusAnalyticsPanel::sizeHint() const
+{
+    const int w = width() > 0 ? width() : kGridFrom;
+    return {w, heightForWidth(w)};
+}
+
+void FocusAnalyticsPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (heightForWidth(width()) != m_hintedHeight)
+        passHeightOn();
+}
+
+void FocusAnalyticsPanel::passHeightOn()
+{
+    m_hintedHeight = heightForWidth(width() > 0 ? width() : kGridFrom);
     updateGeometry();
+    // A wrapper without a layout (an entrance) does not pass a new height on by itself.
+    if (QWidget *host = parentWidget(); host && !host->layout())
+        host->updateGeometry();
 }
 
 } // namespace kelvra

@@ -41,14 +41,21 @@ public:
     void setState(bool loading, std::optional<AdvancedTimerAnalytics> analytics);
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] QWidget *card() const { return m_card; }
+    // The height for its own width once it has one (hosts without height-for-width ask this).
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void passHeightOn();
     void build();
 
     bool m_loading = true;
     std::optional<AdvancedTimerAnalytics> m_analytics;
     State m_state = State::loading;
     QWidget *m_card = nullptr;
+    int m_hintedHeight = -1;
 };
 
 } // namespace kelvra
