@@ -77,6 +77,9 @@ private Q_SLOTS:
     void tooltipLines_data();
     void tooltipLines();
     void categoryLabels();
+    void labelStepForRoom_data();
+    void labelStepForRoom();
+    void barsGrowOrNot();
     void chartDrawing();
     void chartGrowsOrNot();
     void activitySplit();
@@ -230,6 +233,49 @@ void TestFocusCharts::categoryLabels()
     QCOMPARE(shown.front(), 0);
     chart.resize(1400, 210);
     QVERIFY(chart.labelledIndexes().size() > shown.size());
+}
+
+void TestFocusCharts::labelStepForRoom_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("label");
+    QTest::addColumn<int>("step");
+    QTest::newRow("all fit") << 7 << 700.0 << 30.0 << 1;
+    QTest::newRow("exactly the room") << 10 << 360.0 << 30.0 << 1; // 36 px slots hold 30 + 6
+    QTest::newRow("just over") << 10 << 359.0 << 30.0 << 2;
+    QTest::newRow("90 in 350") << 90 << 350.0 << 28.0 << 9;
+    QTest::newRow("no slots") << 0 << 350.0 << 28.0 << 1;
+}
+
+void TestFocusCharts::labelStepForRoom()
+{
+    QFETCH(int, count);
+    QFETCH(double, width);
+    QFETCH(double, label);
+    QFETCH(int, step);
+    QCOMPARE(ui::chart::labelStepForRoom(count, width, label, 6), step);
+}
+
+void TestFocusCharts::barsGrowOrNot()
+{
+    test::ManualAnimationClock clock;
+    FocusBarList list({{std::nullopt, QStringLiteral("a"), Qt::red, QStringLiteral("1h"), QString(), 1.0, {}}});
+    list.resize(300, 60);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    FocusBarRow *row = list.rows().front();
+    QCOMPARE(row->fillWidth(), 0.0);
+    clock.advance(FocusBarRow::kGrowth.count() / 2);
+    QVERIFY(row->fillWidth() > 0 && row->fillWidth() < row->trackRect().width());
+    clock.advance(FocusBarRow::kGrowth.count());
+    QCOMPARE(row->fillWidth(), row->trackRect().width());
+    ui::ScopedReducedMotion still;
+    FocusBarStrip strip({{0.5, Qt::red, {}, {}, {}}}, {});
+    strip.resize(40, 100);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QCOMPARE(strip.barRect(0).height(), 50.0); // at once
 }
 
 void TestFocusCharts::chartDrawing()
