@@ -47,7 +47,7 @@ int frcHourValue(const std::vector<int> &hours, int h)
 
 // The bar row, the gaps and the axis under an optional insight; the bars take the height
 // left when expanded, else a box of exactly `height`.
-void frcAssemble(QWidget *host, FocusInsight *insight, FocusBarStrip *bars, FocusAxisRow *axis, int height, bool expand)
+void frcSized(QWidget *host, FocusInsight *insight, FocusBarStrip *bars, FocusAxisRow *axis, int height, bool expand)
 {
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 0, 0, 0);
@@ -198,7 +198,7 @@ FocusHoursChart::FocusHoursChart(const std::vector<int> &hours, int height, bool
     }
     m_bars = new FocusBarStrip(std::move(bars), {kFrcHourPadding, kFrcRadius, 0, ui::color::Hairline.color()});
     m_bars->setObjectName(QStringLiteral("hourBars"));
-    frcAssemble(this, m_insight, m_bars, new FocusAxisRow(std::move(axis)), height, expand);
+    frcSized(this, m_insight, m_bars, new FocusAxisRow(std::move(axis)), height, expand);
 }
 
 // ---- weekdays ----
@@ -228,7 +228,7 @@ FocusWeekdayChart::FocusWeekdayChart(const std::vector<FocusWeekdayStat> &weekda
     }
     m_bars = new FocusBarStrip(std::move(bars), {kFrcDayPadding, kFrcRadius, 0, ui::color::Hairline.color()});
     m_bars->setObjectName(QStringLiteral("weekdayBars"));
-    frcAssemble(this, m_insight, m_bars, new FocusAxisRow(std::move(axis)), height, expand);
+    frcSized(this, m_insight, m_bars, new FocusAxisRow(std::move(axis)), height, expand);
 }
 
 } // namespace kelvra

@@ -57,9 +57,9 @@ public:
     }
 };
 
-class FapUnavailable : public QWidget {
+class FapUnavailableState : public QWidget {
 public:
-    FapUnavailable() : m_text(FocusAnalyticsPanel::kUnavailable, kFapNote)
+    FapUnavailableState() : m_text(FocusAnalyticsPanel::kUnavailable, kFapNote)
     {
         setObjectName(QStringLiteral("analyticsUnavailable"));
         setAccessibleName(FocusAnalyticsPanel::kUnavailable);
@@ -158,9 +158,9 @@ private:
 };
 
 // The four cards in a grid from 620 px of its own width (one column below), then the summary.
-class FapAnalytics : public QWidget {
+class FapAnalyticsState : public QWidget {
 public:
-    explicit FapAnalytics(const AdvancedTimerAnalytics &a)
+    explicit FapAnalyticsState(const AdvancedTimerAnalytics &a)
     {
         setObjectName(QStringLiteral("analyticsState"));
         for (const FocusMetricCardData &d : focusAnalyticsCards(a))
@@ -275,8 +275,8 @@ void FocusAnalyticsPanel::build()
     QWidget *body = nullptr;
     switch (m_state) {
     case State::loading: body = new FapLoading; break;
-    case State::unavailable: body = new FapUnavailable; break;
-    case State::analytics: body = new FapAnalytics(*m_analytics); break;
+    case State::unavailable: body = new FapUnavailableState; break;
+    case State::analytics: body = new FapAnalyticsState(*m_analytics); break;
     }
     DashCardOptions o;
     o.subtitle = QStringLiteral("score de foco, consistência, Pomodoro e a tag que mais rende");
