@@ -41,6 +41,14 @@ int labelStep(int count, int limit)
     return (count + limit - 1) / limit;
 }
 
+int labelStepForRoom(int count, double plotWidth, double labelWidth, double gap)
+{
+    if (count < 1 || plotWidth <= 0)
+        return 1;
+    const double slot = plotWidth / count;
+    return std::max(1, int(std::ceil((labelWidth + gap) / slot - 1e-9)));
+}
+
 bool showsLabel(int index, int count, int step)
 {
     return index >= 0 && index < count && (index % std::max(step, 1) == 0 || index == count - 1);

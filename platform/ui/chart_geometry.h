@@ -32,6 +32,10 @@ struct ValueAxis {
 // labelled, step = ceil(n / limit) when n > limit, else 1; the last item always is.
 [[nodiscard]] int labelStep(int count, int limit);
 [[nodiscard]] bool showsLabel(int index, int count, int step);
+// Automatic thinning of dated (or any) category labels by room: count equal slots across
+// plotWidth, each label at most labelWidth wide, at least gap apart; the smallest step
+// whose labels do not touch (1 when every label fits, 1 without slots).
+[[nodiscard]] int labelStepForRoom(int count, double plotWidth, double labelWidth, double gap);
 
 // Width of each of count columns in a plot width: plotWidth / count × share, clamped to
 // lo … hi; `none` when there is no column.

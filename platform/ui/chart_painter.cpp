@@ -148,6 +148,40 @@ void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor 
     p.restore();
 }
 
+void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label)
+{
+    p.save();
+    QPen pen(style.color, style.width);
+    if (style.dashOn > 0) {
+        pen.setDashPattern({style.dashOn / style.width, std::max(style.dashOff, 0.0) / style.width});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    p.setPen(pen);
+    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    p.restore();
+    paintReferenceLabel(p, plot, y, style, label);
+}
+
+void paintReferenceLabel(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label)
+{
+    if (label.isEmpty())
+        return;
+    p.save();
+    p.setFont(font(style.labelStyle));
+    const QFontMetricsF fm(p.font());
+    const bool left = style.labelSide & Qt::AlignLeft;
+    const qreal w = fm.horizontalAdvance(label) + 6;
+    const QRectF box(left ? plot.left() + 2 : plot.right() - 2 - w, y - fm.height() - 1, w, fm.height());
+    if (style.labelBackground.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(style.labelBackground);
+        p.drawRoundedRect(box, radius::Handle * 2, radius::Handle * 2);
+    }
+    p.setPen(style.labelColor.isValid() ? style.labelColor : style.color);
+    p.drawText(box, Qt::AlignCenter, label);
+    p.restore();
+}
+
 void paintDashSample(QPainter &p, const QRectF &box, const QColor &color, qreal thickness)
 {
     p.save();

@@ -65,6 +65,21 @@ void paintDots(QPainter &p, const QList<Dot> &dots);
 // label at its right end.
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor &color, bool dashed,
                         const QString &label = {}, const TextStyle &labelStyle = {10, FontWeight::Medium});
+// A labelled reference line of its own stroke: solid, or dashed dashOn on and dashOff off,
+// width thick; the label sits just above the line at the left or right end of plot.
+struct ReferenceLineStyle {
+    QColor color = color::TextMuted;
+    qreal width = 1;
+    qreal dashOn = 0;          // 0: solid
+    qreal dashOff = 0;
+    QColor labelColor{};       // invalid: the line's colour
+    TextStyle labelStyle{10, FontWeight::Medium};
+    Qt::Alignment labelSide = Qt::AlignRight;
+    QColor labelBackground{};  // valid: a rounded box behind the label, to read over marks
+};
+void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label);
+// The label alone, for charts that draw their lines behind the marks and the labels above them.
+void paintReferenceLabel(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label);
 // Dashes 4 on and 3 off along the vertical middle of box, cut at its right edge.
 void paintDashSample(QPainter &p, const QRectF &box, const QColor &color, qreal thickness);
 

@@ -24,7 +24,7 @@ void ChartView::inputsChanged(bool animate)
 {
     ++m_revision;
     if (animate)
-        m_progress.start([this] { update(); }, 0, 1, kTransition, {QEasingCurve::OutCubic});
+        m_progress.start([this] { update(); }, 0, 1, m_duration, {QEasingCurve::OutCubic});
     else
         m_progress.jumpTo(1);
     if (m_active >= 0 && tooltipFor(m_active).isEmpty())
@@ -58,7 +58,8 @@ void ChartView::paintEvent(QPaintEvent *)
 
 void ChartView::mouseMoveEvent(QMouseEvent *event)
 {
-    setActiveIndex(hitTest(event->position()));
+    if (!m_pressOnly)
+        setActiveIndex(hitTest(event->position()));
 }
 
 void ChartView::mousePressEvent(QMouseEvent *event)
@@ -70,7 +71,8 @@ void ChartView::mousePressEvent(QMouseEvent *event)
 void ChartView::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    setActiveIndex(-1);
+    if (!m_pressOnly)
+        setActiveIndex(-1);
 }
 
 } // namespace kelvra::ui

@@ -4,9 +4,10 @@
 // inputs (a revision bumped by inputsChanged), its size, its pixel ratio and the
 // transition's progress, so hovering, tooltips and repaints of an unchanged chart are
 // one blit. Value transitions: inputsChanged(true) runs progress() from 0 to 1 over
-// 900 ms (through the reduced-motion switch); charts blend old values into new ones by
-// it. Pointing (hover, or a press on touch) picks the item under the pointer and shows
-// its tooltip on top; a press on the item whose tooltip shows dismisses it.
+// 900 ms (or the chart's own duration, through the reduced-motion switch); charts blend
+// old values into new ones by it. Pointing (hover, or a press on touch; a press only for
+// charts that ask so) picks the item under the pointer and shows its tooltip on top; a
+// press on the item whose tooltip shows dismisses it.
 
 #include "platform/ui/animation.h"
 #include "platform/ui/chart_painter.h"
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] double progress() const { return m_progress.value(); }
     // How many times the cached drawing was made (for tests and benchmarks).
     [[nodiscard]] int renderCount() const { return m_renders; }
+    // How long inputsChanged(true) moves the values (kTransition unless set).
+    void setTransitionDuration(std::chrono::milliseconds duration) { m_duration = duration; }
+    // Tooltips only on a press (the chart's tap activation): hovering picks nothing.
+    void setTooltipOnPressOnly(bool pressOnly) { m_pressOnly = pressOnly; }
     // The tooltip of an item (empty for none).
     [[nodiscard]] virtual chart::Tooltip tooltipFor(int index) const = 0;
     // Draws the whole chart (without tooltip) on a painter, uncached.
@@ -64,6 +69,8 @@ private:
     mutable int m_renders = 0;
     quint64 m_revision = 1;
     int m_active = -1;
+    std::chrono::milliseconds m_duration = kTransition;
+    bool m_pressOnly = false;
 };
 
 } // namespace kelvra::ui

@@ -1,7 +1,8 @@
 // The focus history's views over a local backend on its own thread (Google Benchmark, not
 // run by CTest): the desktop page built at 1440×900 with a loaded dashboard and 25 sessions,
 // 200 sessions grouped into the desktop table, and the phone "Sessões" list of 200 scrolled
-// frame by frame (each step's layout and paint).
+// frame by frame (each step's layout and paint); the time chart's drawing for its longest
+// series (three years by month, 90 days by week) and a tap's hit test.
 // Run: QT_QPA_PLATFORM=offscreen taskset -c 2 bench_focus_history --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
 
@@ -12,6 +13,7 @@
 #include "features/screens/timer/history/controllers/history_controller.h"
 #include "features/screens/timer/history/views/focus_dashboard_views.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_sessions_table.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_time_chart.h"
 #include "features/screens/timer/history/widgets/focus_session_days.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/ui/list_scroll_handle.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -154,6 +157,51 @@ void BM_PhoneSessionsScroll(benchmark::State &state)
     state.counters["rows"] = double(w.controller->sessions().size());
 }
 BENCHMARK(BM_PhoneSessionsScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A dashboard of the grain over [from, to] with focus in every bucket and a weekly goal.
+FocusDashboard timeChartDashboard(FocusGrain grain, QDate from, QDate to)
+{
+    FocusDashboard d;
+    d.range.grain = grain;
+    d.range.from = from;
+    d.range.to = to;
+    d.week.goalMinutes = 600;
+    int i = 0;
+    for (QDate b = focusBucketOf(from, grain); b <= to; b = focusNextBucket(b, grain), ++i)
+        d.series.push_back({b, 3600 * (3 + i % 9), 4 + i % 5, 2 + i % 3});
+    return d;
+}
+
+void BM_TimeChartPaint(benchmark::State &state)
+{
+    const QDate today(2025, 3, 31);
+    const FocusDashboard d = state.range(0) == 0 ? timeChartDashboard(FocusGrain::month, today.addYears(-3), today)
+                                                 : timeChartDashboard(FocusGrain::week, today.addDays(-89), today);
+    FocusTimeChart chart(d, today, 296);
+    chart.resize(900, 296);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        chart.drawChart(p);
+    }
+    state.counters["buckets"] = double(chart.model().series.size());
+}
+BENCHMARK(BM_TimeChartPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TimeChartHitTest(benchmark::State &state)
+{
+    const QDate today(2025, 3, 31);
+    FocusTimeChart chart(timeChartDashboard(FocusGrain::month, today.addYears(-3), today), today, 296);
+    chart.resize(900, 296);
+    qreal x = 40;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(chart.hitTest(QPointF(x, 150)));
+        x = x > 880 ? 40 : x + 7;
+    }
+}
+BENCHMARK(BM_TimeChartHitTest)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -10,12 +10,20 @@
 #include "core/widgets/dashboard/dash_heatmap.h"
 #include "core/widgets/dashboard/dash_kpi_grid.h"
 #include "features/screens/timer/history/controllers/history_controller.h"
+#include "core/utils/study_day.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_activity_split.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_filter_bar.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_kpis.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_ranking_history.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_rhythm_charts.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_sessions_table.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_time_chart.h"
 #include "features/screens/timer/history/widgets/focus_session_days.h"
 #include "features/screens/timer/history/widgets/session_list_item.h"
+#include "features/screens/timer/history/widgets/stats/focus_analytics_panel.h"
+#include "features/screens/timer/widgets/focus_records_list.h"
+#include "features/screens/timer/widgets/focus_week_hero.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/ui/list_scroll_handle.h"
@@ -28,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -57,11 +66,6 @@ QString focusConsistencySubtitle(const FocusDashboard &d, bool compact)
 QString focusSessionsTitle(std::optional<qint64> total)
 {
     return total ? QStringLiteral("Sessões (%1)").arg(*total) : QStringLiteral("Sessões");
-}
-
-QString focusInterimText()
-{
-    return QStringLiteral("Este quadro ainda está sendo construído.");
 }
 
 // ---- bento row ----
@@ -120,7 +124,6 @@ void FocusBentoRow::resizeEvent(QResizeEvent *)
 namespace {
 constexpr QRgb kFdvGold = 0xFFECC855;
 constexpr QRgb kFdvPurple = 0xFF8B45A3;
-constexpr QRgb kFdvBlue = 0xFF29B6F6;
 constexpr QRgb kFdvGreen = 0xFF4CAF50;
 
 DashCardOptions fdvCardOptions(QString subtitle, bool lift, bool fill, QWidget *trailing = nullptr)
@@ -136,6 +139,55 @@ DashCardOptions fdvCardOptions(QString subtitle, bool lift, bool fill, QWidget *
 QWidget *fdvEmpty(char32_t icon, const QString &text, int height)
 {
     return new DashCardEmpty(icon, text, height);
+}
+
+// A list that scrolls inside its card, so the row keeps its height.
+QWidget *fdvScrolling(QWidget *content)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    QPalette clear = area->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    area->setPalette(clear);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    // A thin bar in the card's colours, with room kept for it beside the values.
+    area->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{background:transparent;width:6px;margin:0 0 0 2px;}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:2px;min-height:24px;}"
+                       "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                       "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
+            .arg(ui::color::Outline.color().name()));
+    content->setContentsMargins(0, 0, ui::space::GapSmall, 0);
+    return area;
+}
+
+// The split's rows filter the dashboard only while no activity filter is set.
+std::function<void(const QString &)> fdvSelectActivity(HistoryController *c)
+{
+    if (c->activity())
+        return {};
+    QPointer<HistoryController> guard(c);
+    return [guard](const QString &key) {
+        if (guard)
+            guard->setActivity(key);
+    };
+}
+
+// The analytics card follows the controller in place: its arrival does not rebuild the page.
+QWidget *fdvAnalytics(HistoryController *c)
+{
+    auto *panel = new FocusAnalyticsPanel(c->analyticsPending(), c->analytics());
+    QPointer<FocusAnalyticsPanel> guard(panel);
+    QObject::connect(c, &HistoryController::changed, panel, [guard, c] {
+        if (guard)
+            guard->setState(c->analyticsPending(), c->analytics());
+    });
+    return panel;
 }
 
 QWidget *fdvHeatmap(const FocusDashboard &d, bool fitWidth)
@@ -218,19 +270,19 @@ FocusDashboardDesktopView::FocusDashboardDesktopView(HistoryController *c, const
     const bool today = c->period() == HistoryPeriod::today;
 
     // Row 1: the week and the key figures.
-    auto *week = new DashCard(focusglyph::Target, QStringLiteral("Esta semana"), gold, fdvEmpty(focusglyph::Target, focusInterimText(), 140),
+    auto *week = new DashCard(focusglyph::Target, QStringLiteral("Esta semana"), gold, new FocusWeekHero(d.week),
                               fdvCardOptions(QStringLiteral("domingo a sábado · meta e bônus"), true, true,
                                              fdvHeaderAction(focusglyph::Pencil, fdvGoalActionLabel(d), actions.editGoal)));
     add(new FocusBentoRow(364, gap, 1120, {{5, week}, {8, fdvKpis(c, d, true, gap)}}));
 
     // Row 2: time chart (or today's hours) and records.
     auto *chart = today ? new DashCard(focusglyph::Clock, QStringLiteral("Hoje, hora a hora"), gold,
-                                       fdvEmpty(focusglyph::Clock, focusInterimText(), 140),
+                                       new FocusHoursChart(d.hours, 120, true),
                                        fdvCardOptions(QStringLiteral("cada sessão dividida pelas horas em que aconteceu"), true, true))
                         : new DashCard(focusglyph::Columns, QStringLiteral("Tempo de foco"), gold,
-                                       fdvEmpty(focusglyph::Columns, focusInterimText(), 140),
+                                       new FocusTimeChart(d, StudyDay::today(), 296),
                                        fdvCardOptions(focusChartSubtitle(d), true, true));
-    auto *records = new DashCard(focusglyph::Trophy, QStringLiteral("Recordes"), gold, fdvEmpty(focusglyph::Trophy, focusInterimText(), 140),
+    auto *records = new DashCard(focusglyph::Trophy, QStringLiteral("Recordes"), gold, fdvScrolling(new FocusRecordsList(d.records)),
                                  fdvCardOptions(QStringLiteral("desde a sua primeira sessão"), true, true));
     add(new FocusBentoRow(384, gap, 980, {{8, chart}, {4, records}}));
 
@@ -239,13 +291,14 @@ FocusDashboardDesktopView::FocusDashboardDesktopView(HistoryController *c, const
                      fdvCardOptions(focusConsistencySubtitle(d, false), true, false)));
 
     // Row 3: hour, weekday and where the time went.
-    auto *hours = new DashCard(focusglyph::Clock, QStringLiteral("Hora do dia"), purple, fdvEmpty(focusglyph::Clock, focusInterimText(), 140),
+    auto *hours = new DashCard(focusglyph::Clock, QStringLiteral("Hora do dia"), purple, new FocusHoursChart(d.hours, 120, true),
                                fdvCardOptions(QStringLiteral("tempo de foco por hora no período"), true, true));
     auto *weekdays = new DashCard(focusglyph::Calendar, QStringLiteral("Dia da semana"), purple,
-                                  fdvEmpty(focusglyph::Calendar, focusInterimText(), 140),
+                                  new FocusWeekdayChart(d.weekdays, 120, true),
                                   fdvCardOptions(QStringLiteral("média por dia, contando os sem foco"), true, true));
     auto *split = new DashCard(focusglyph::Layers, QStringLiteral("Para onde foi o tempo"), purple,
-                               fdvEmpty(focusglyph::Layers, d.activities.empty() ? QStringLiteral("Nenhuma sessão no período.") : focusInterimText(), 140),
+                               d.activities.empty() ? fdvEmpty(focusglyph::Layers, QStringLiteral("Nenhuma sessão no período."), 140)
+                                                    : fdvScrolling(new FocusActivitySplit(d.activities, 6, fdvSelectActivity(c))),
                                fdvCardOptions(c->activity() ? QStringLiteral("só a atividade filtrada")
                                                             : QStringLiteral("por atividade · clique para filtrar"),
                                               true, true));
@@ -253,20 +306,18 @@ FocusDashboardDesktopView::FocusDashboardDesktopView(HistoryController *c, const
 
     // Row 4: ranking weeks and tags.
     auto *ranking = new DashCard(focusglyph::Trophy, QStringLiteral("Ranking semanal"), gold,
-                                 fdvEmpty(focusglyph::Trophy, focusInterimText(), 140),
-                                 fdvCardOptions(QStringLiteral("suas últimas semanas fechadas · horas e posição"), true, true,
-                                                fdvHeaderAction(focusglyph::Trophy, QStringLiteral("Ranking desta semana"), actions.openRanking)));
+                                 new FocusRankingHistory(d.ranking, d.records, actions.openRanking, 130, true),
+                                 fdvCardOptions(QStringLiteral("suas últimas semanas fechadas · horas e posição"), true, true));
     auto *tags = new DashCard(focusglyph::Tag, QStringLiteral("Tags"), gold,
-                              fdvEmpty(focusglyph::Tag,
-                                       d.tags.empty() ? QStringLiteral("Marque tags ao salvar uma sessão (matéria, conteúdo, tipo de estudo) e elas aparecem aqui.")
-                                                      : focusInterimText(),
-                                       140),
+                              d.tags.empty() ? fdvEmpty(focusglyph::Tag,
+                                                        QStringLiteral("Marque tags ao salvar uma sessão (matéria, conteúdo, tipo de estudo) e elas aparecem aqui."),
+                                                        140)
+                                             : fdvScrolling(new FocusTagsList(d.tags, d.kpi.sessions)),
                               fdvCardOptions(QStringLiteral("o que você anotou nas sessões"), true, true));
     add(new FocusBentoRow(290, gap, 980, {{6, ranking}, {4, tags}}));
 
     // The advanced analysis.
-    add(new DashCard(focusglyph::Sparkles, QStringLiteral("Análise avançada"), QColor::fromRgba(kFdvBlue),
-                     fdvEmpty(focusglyph::Sparkles, focusInterimText(), 140), fdvCardOptions({}, false, false)));
+    add(fdvAnalytics(c));
 
     // The sessions.
     QWidget *sessionsBody = nullptr;
@@ -422,16 +473,16 @@ FocusDashboardMobileView::FocusDashboardMobileView(HistoryController *c, const F
     };
     auto editGoal = actions.editGoal;
     cards.push_back([=] {
-        return card(focusglyph::Target, QStringLiteral("Esta semana"), gold, fdvEmpty(focusglyph::Target, focusInterimText(), 120),
-                    QStringLiteral("domingo a sábado · meta e bônus"), fdvHeaderAction(focusglyph::Pencil, fdvGoalActionLabel(dash), editGoal));
+        return card(focusglyph::Target, QStringLiteral("Esta semana"), gold, new FocusWeekHero(dash.week, 0, editGoal),
+                    QStringLiteral("domingo a sábado · meta e bônus"));
     });
     cards.push_back([=]() -> QWidget * { return guard ? fdvKpis(guard, dash, false, gap) : new QWidget; });
     cards.push_back([=] {
-        return today ? card(focusglyph::Clock, QStringLiteral("Hoje, hora a hora"), gold, fdvEmpty(focusglyph::Clock, focusInterimText(), 120))
-                     : card(focusglyph::Columns, QStringLiteral("Tempo de foco"), gold, fdvEmpty(focusglyph::Columns, focusInterimText(), 120));
+        return today ? card(focusglyph::Clock, QStringLiteral("Hoje, hora a hora"), gold, new FocusHoursChart(dash.hours, 120, false))
+                     : card(focusglyph::Columns, QStringLiteral("Tempo de foco"), gold, new FocusTimeChart(dash, StudyDay::today(), 210));
     });
     cards.push_back([=] {
-        return card(focusglyph::Trophy, QStringLiteral("Recordes"), gold, fdvEmpty(focusglyph::Trophy, focusInterimText(), 120),
+        return card(focusglyph::Trophy, QStringLiteral("Recordes"), gold, new FocusRecordsList(dash.records),
                     QStringLiteral("desde a sua primeira sessão"));
     });
     cards.push_back([=] {
@@ -439,27 +490,24 @@ FocusDashboardMobileView::FocusDashboardMobileView(HistoryController *c, const F
                     focusConsistencySubtitle(dash, true));
     });
     if (!today)
-        cards.push_back([=] { return card(focusglyph::Clock, QStringLiteral("Hora do dia"), purple, fdvEmpty(focusglyph::Clock, focusInterimText(), 100)); });
+        cards.push_back([=] { return card(focusglyph::Clock, QStringLiteral("Hora do dia"), purple, new FocusHoursChart(dash.hours, 100, false)); });
     cards.push_back([=] {
-        return card(focusglyph::Calendar, QStringLiteral("Dia da semana"), purple, fdvEmpty(focusglyph::Calendar, focusInterimText(), 100),
+        return card(focusglyph::Calendar, QStringLiteral("Dia da semana"), purple, new FocusWeekdayChart(dash.weekdays, 100, false),
                     QStringLiteral("média por dia, contando os sem foco"));
     });
     if (!dash.activities.empty())
         cards.push_back([=] {
-            return card(focusglyph::Layers, QStringLiteral("Para onde foi o tempo"), purple, fdvEmpty(focusglyph::Layers, focusInterimText(), 120));
+            return card(focusglyph::Layers, QStringLiteral("Para onde foi o tempo"), purple,
+                        new FocusActivitySplit(dash.activities, 6, guard ? fdvSelectActivity(guard) : std::function<void(const QString &)>{}));
         });
     auto openRanking = actions.openRanking;
     cards.push_back([=] {
-        return card(focusglyph::Trophy, QStringLiteral("Ranking semanal"), gold, fdvEmpty(focusglyph::Trophy, focusInterimText(), 120),
-                    QStringLiteral("suas últimas semanas fechadas"),
-                    fdvHeaderAction(focusglyph::Trophy, QStringLiteral("Ranking desta semana"), openRanking));
+        return card(focusglyph::Trophy, QStringLiteral("Ranking semanal"), gold,
+                    new FocusRankingHistory(dash.ranking, dash.records, openRanking, 120, false), QStringLiteral("suas últimas semanas fechadas"));
     });
     if (!dash.tags.empty())
-        cards.push_back([=] { return card(focusglyph::Tag, QStringLiteral("Tags"), gold, fdvEmpty(focusglyph::Tag, focusInterimText(), 120)); });
-    cards.push_back([=] {
-        return card(focusglyph::Sparkles, QStringLiteral("Análise avançada"), QColor::fromRgba(kFdvBlue),
-                    fdvEmpty(focusglyph::Sparkles, focusInterimText(), 120));
-    });
+        cards.push_back([=] { return card(focusglyph::Tag, QStringLiteral("Tags"), gold, new FocusTagsList(dash.tags, dash.kpi.sessions)); });
+    cards.push_back([=]() -> QWidget * { return guard ? fdvAnalytics(guard) : new QWidget; });
 
     m_panel = new ui::VirtualList;
     m_panel->setObjectName(QStringLiteral("painel"));

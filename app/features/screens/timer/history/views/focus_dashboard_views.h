@@ -5,9 +5,9 @@
 // the filter bar fixed above two pages: "Painel", the cards in one lazily built column,
 // and "Sessões", the session list grouped by day, loading further pages near its end.
 //
-// Cards whose bodies are still to come show the kit's empty block saying so; the heat map
-// and the key figures are live. The views read the controller at every rebuild and act
-// only through the screen's actions.
+// The views read the controller at every rebuild and act only through the screen's
+// actions; the analysis card alone follows the controller in place, so the analytics
+// arriving after the dashboard do not rebuild the page.
 
 #include "core/db/timer_session_entry.h"
 #include "features/screens/timer/models/focus_dashboard.h"
@@ -43,8 +43,6 @@ struct FocusHistoryActions {
 [[nodiscard]] QString focusConsistencySubtitle(const FocusDashboard &dashboard, bool compact);
 // «Sessões (42)» or «Sessões».
 [[nodiscard]] QString focusSessionsTitle(std::optional<qint64> total);
-// The body text of a card whose content comes later.
-[[nodiscard]] QString focusInterimText();
 
 // Children side by side in one row of a fixed height from the breakpoint of its own width
 // on, each a share of the width by its flex; stacked, each at the full height, below it.

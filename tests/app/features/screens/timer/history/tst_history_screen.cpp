@@ -11,7 +11,14 @@
 #include "core/widgets/dashboard/dash_message.h"
 #include "features/screens/timer/history/screens/history_screen.h"
 #include "features/screens/timer/history/views/focus_dashboard_views.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_activity_split.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_filter_bar.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_ranking_history.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_rhythm_charts.h"
+#include "features/screens/timer/history/widgets/dashboard/focus_time_chart.h"
+#include "features/screens/timer/history/widgets/stats/focus_analytics_panel.h"
+#include "features/screens/timer/widgets/focus_records_list.h"
+#include "features/screens/timer/widgets/focus_week_hero.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_sessions_table.h"
 #include "features/screens/timer/history/widgets/session_details_sheet.h"
 #include "features/screens/timer/services/timer_beacon.h"
@@ -21,6 +28,7 @@
 #include "local_backend/services/seed_files.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/horizontal_scroll_row.h"
+#include "platform/ui/virtual_list.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
@@ -57,6 +65,9 @@ private Q_SLOTS:
     void detailsAsSheetOrDialog();
     void pillFollowsTheBeacon();
     void demoAccountHasMonthsOfSessions();
+    void demoCardsShowTheirData();
+    void activityRowsFilterOnce_data();
+    void activityRowsFilterOnce();
 
 private:
     std::unique_ptr<HistoryScreen> openScreen(QSize size)
@@ -68,6 +79,56 @@ private:
         (void)test::waitUntil([c] { return (c->dashboard() || c->error()) && !c->loading(); }, 8000);
         ui::AnimationDriver::instance().finishAll();
         return screen;
+    }
+    // The demo account's screen, settled, with the analytics in.
+    std::unique_ptr<HistoryScreen> openDemo(QSize size)
+    {
+        const QString demo = readString(readArray(backend::seed::json(QStringLiteral("google_accounts.json")), "accounts").front(), "email");
+        if (m_world.session.signUp(demo).isEmpty())
+            return {};
+        FocusDashboardService::instance().reset();
+        auto screen = openScreen(size);
+        HistoryController *c = screen->controller();
+        (void)test::waitUntil([c] { return !c->analyticsPending(); }, 8000);
+        return screen;
+    }
+    // On the phone's «Painel» list, the first widget of a type, scrolling down to build it.
+    template <typename T>
+    T *painelFind(HistoryScreen *screen)
+    {
+        auto *painel = historyFind<ui::VirtualList>(screen, QStringLiteral("painel"));
+        if (!painel)
+            return nullptr;
+        for (double y = 0; y <= painel->contentHeight(); y += 200) {
+            painel->jumpTo(y);
+            QApplication::processEvents();
+            if (T *w = historyFind<T>(painel))
+                return w;
+        }
+        return nullptr;
+    }
+    // Pictures of the whole desktop page and of the phone's «Painel» screen by screen.
+    void savePages(HistoryScreen *screen, const QString &name)
+    {
+        if (!test::snapshotsWanted())
+            return;
+        (void)screen->grab();
+        ui::AnimationDriver::instance().finishAll();
+        QApplication::processEvents(); // a picture only: let posted layout requests land
+        if (auto *desktop = historyFind<FocusDashboardDesktopView>(screen)) {
+            test::saveSnapshot(desktop->scrollArea()->widget(), name + QStringLiteral("_page"));
+            return;
+        }
+        auto *painel = historyFind<ui::VirtualList>(screen, QStringLiteral("painel"));
+        for (int i = 0; painel && i * 700 < painel->contentHeight(); ++i) {
+            painel->jumpTo(i * 700);
+            QApplication::processEvents();
+            (void)screen->grab();
+            ui::AnimationDriver::instance().finishAll();
+            test::saveSnapshot(screen, name + QStringLiteral("_%1").arg(i));
+        }
+        if (painel)
+            painel->jumpTo(0);
     }
     test::HistoryWorld m_world;
 };
@@ -292,6 +353,93 @@ void TestHistoryScreen::demoAccountHasMonthsOfSessions()
             QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
         QTRY_VERIFY(edit.finished());
     }
+}
+
+void TestHistoryScreen::demoCardsShowTheirData()
+{
+    auto screen = openDemo({1440, 900});
+    QVERIFY(screen);
+    HistoryController *c = screen->controller();
+    const FocusDashboard &d = *c->dashboard();
+    // Every card of the page holds its data, not a placeholder.
+    QTRY_VERIFY(historyFind<FocusTimeChart>(screen.get()));
+    auto *chart = historyFind<FocusTimeChart>(screen.get());
+    QCOMPARE(chart->model().series.size(), d.denseSeries().size());
+    QVERIFY(chart->model().goal > 0);
+    QVERIFY(historyFind<FocusWeekHero>(screen.get()));
+    QVERIFY(historyFind<FocusRecordsList>(screen.get(), QString()));
+    QVERIFY(historyFind<FocusHoursChart>(screen.get()));
+    QVERIFY(historyFind<FocusWeekdayChart>(screen.get()));
+    QVERIFY(historyFind<FocusActivitySplit>(screen.get()));
+    QVERIFY(historyFind<FocusTagsList>(screen.get()));
+    auto *ranking = historyFind<FocusRankingHistory>(screen.get());
+    QVERIFY(ranking);
+    QVERIFY(ranking->bars()); // the demo account has closed weeks
+    QVERIFY(ranking->buttonBeside());
+    auto *analysis = historyFind<FocusAnalyticsPanel>(screen.get());
+    QVERIFY(analysis);
+    QTRY_COMPARE(analysis->state(), FocusAnalyticsPanel::State::analytics);
+    QVERIFY(historyFind<QWidget>(screen.get(), QStringLiteral("Ranking desta semana")));
+    savePages(screen.get(), QStringLiteral("demo_1440_30dias"));
+    // «Hoje» puts today's hours in the chart's place and keeps the hour card beside the weekdays.
+    c->setPeriod(HistoryPeriod::today);
+    QTRY_VERIFY(!c->loading() && c->period() == HistoryPeriod::today);
+    QTRY_VERIFY(!historyFind<FocusTimeChart>(screen.get()));
+    QTRY_COMPARE(int(screen->findChildren<FocusHoursChart *>().size()), 2);
+    savePages(screen.get(), QStringLiteral("demo_1440_hoje"));
+    c->setPeriod(HistoryPeriod::quarter90);
+    QTRY_VERIFY(!c->loading() && historyFind<FocusTimeChart>(screen.get()));
+    QCOMPARE(historyFind<FocusTimeChart>(screen.get())->model().grain, FocusGrain::week);
+    savePages(screen.get(), QStringLiteral("demo_1440_90dias"));
+    screen->resize(1024, 768);
+    QTRY_VERIFY(historyFind<FocusDashboardDesktopView>(screen.get()));
+    savePages(screen.get(), QStringLiteral("demo_1024_90dias"));
+    // The phone's «Painel» has the same cards, built as they scroll in.
+    for (HistoryPeriod period : {HistoryPeriod::today, HistoryPeriod::month30, HistoryPeriod::quarter90}) {
+        c->setPeriod(period);
+        screen->resize(390, 844);
+        QTRY_VERIFY(!c->loading() && historyFind<FocusDashboardMobileView>(screen.get()));
+        if (period == HistoryPeriod::month30) {
+            QVERIFY(painelFind<FocusTimeChart>(screen.get()));
+            QVERIFY(painelFind<FocusRankingHistory>(screen.get()));
+            QVERIFY(!painelFind<FocusRankingHistory>(screen.get())->buttonBeside());
+            QVERIFY(painelFind<FocusAnalyticsPanel>(screen.get()));
+        }
+        savePages(screen.get(), QStringLiteral("demo_390_%1").arg(historyPeriodLabel(period).replace(QLatin1Char(' '), QString())));
+    }
+}
+
+void TestHistoryScreen::activityRowsFilterOnce_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("desktop") << QSize(1440, 900);
+    QTest::newRow("phone") << QSize(390, 844);
+}
+
+void TestHistoryScreen::activityRowsFilterOnce()
+{
+    QFETCH(QSize, size);
+    auto screen = openDemo(size);
+    QVERIFY(screen);
+    HistoryController *c = screen->controller();
+    const QString key = c->dashboard()->activities.front().key;
+    const QString label = UserActivityService::instance().resolve(key).label;
+    auto split = [&]() -> FocusActivitySplit * {
+        return screen->wide() ? historyFind<FocusActivitySplit>(screen.get()) : painelFind<FocusActivitySplit>(screen.get());
+    };
+    QVERIFY(split());
+    FocusBarRow *row = historyFind<FocusBarRow>(split(), label);
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QCOMPARE(c->activity(), std::optional<QString>(key));
+    QTRY_VERIFY(!c->loading());
+    // With the filter set the rows are inert: another tap changes nothing.
+    QTRY_VERIFY(split());
+    row = split()->rows().back();
+    QVERIFY(row->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!row->data().onTap);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QCOMPARE(c->activity(), std::optional<QString>(key));
 }
 
 KELVRA_TEST_CLASS(TestHistoryScreen)

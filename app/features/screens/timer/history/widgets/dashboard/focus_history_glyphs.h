@@ -35,5 +35,6 @@ inline constexpr char32_t Hourglass = 0xE296;     // hourglass
 inline constexpr char32_t List = 0xE106;          // list
 inline constexpr char32_t History = 0xE1F5;       // history
 inline constexpr char32_t Funnel = 0xE0DC;        // funnel
+inline constexpr char32_t Alert = 0xE077;         // circle-alert
 
 } // namespace kelvra::focusglyph
