@@ -34,6 +34,8 @@ private Q_SLOTS:
     void versionStrings();
     void iconGroupHoldsEverySize();
     void staysHiddenUntilTheContentIsMounted();
+    void firstFrameHoldsTheContentFromAnyFolder_data();
+    void firstFrameHoldsTheContentFromAnyFolder();
     void opensTheWindowOnTheRealDataFolder();
     void exitsWithOneWhenDataIsUnusable_data();
     void exitsWithOneWhenDataIsUnusable();
@@ -173,6 +175,51 @@ void TestHost::staysHiddenUntilTheContentIsMounted()
     QVERIFY(!window.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
     QCOMPARE(window.pos(), QPoint(10, 10));
     QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestHost::firstFrameHoldsTheContentFromAnyFolder_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("started from another folder") << false;
+    QTest::newRow("started through a link") << true;
+}
+
+// The real program, started from a folder of its own (or through a symbolic link to it):
+// it finds "data" beside its executable, its first frame on screen already holds the
+// application, and it ends with 0 when it quits.
+void TestHost::firstFrameHoldsTheContentFromAnyFolder()
+{
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    QString program = kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY);
+    if (throughLink) {
+        const QString link = dir.filePath(QStringLiteral("atalho-kelvra"));
+        QVERIFY(QFile::link(program, link));
+        program = link;
+    }
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_DATA_HOME", dir.filePath("share"));
+    env.insert("KELVRA_REPORT_FIRST_FRAME", "1");
+    host.setProcessEnvironment(env);
+    host.setWorkingDirectory(dir.path());
+    host.start(program, {});
+    QVERIFY(host.waitForFinished(60000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+    QHash<QByteArray, qint64> reported;
+    for (const QByteArray &line : host.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            reported.insert(parts.at(0), parts.at(1).toLongLong());
+    }
+    QVERIFY2(reported.contains("first-frame-ms") && reported.contains("first-content-frame-ms"), qPrintable(host.readAllStandardError()));
+    // Reported after the same frame (the two reports run back to back once it is painted):
+    // the empty window was never on screen. Before, content came tens of milliseconds later.
+    const qint64 gap = reported.value("first-content-frame-ms") - reported.value("first-frame-ms");
+    QVERIFY2(gap >= 0 && gap <= 2, qPrintable(QString::number(gap)));
 }
 
 void TestHost::opensTheWindowOnTheRealDataFolder()
