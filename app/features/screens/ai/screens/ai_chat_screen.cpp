@@ -224,8 +224,8 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
     m_built = true;
     // 2. The conversation (or a fresh session), then the attachment.
     fireAndForget(loadInitialConversation(std::move(conversationId), std::move(questionAttachment)), "ai chat start-up");
-    // 3. The panel's stored choice.
-    loadHistoryPanelPreference();
+    // 3. The panel's stored choice is read once the page knows its window (its first
+    // show), since the default depends on the window's width.
     rebuild();
 }
 
@@ -258,9 +258,10 @@ QCoro::Task<> AiChatScreen::loadInitialConversation(std::optional<QString> conve
     const QPointer<AiChatScreen> self(this);
     QPointer<AiChatController> controller(m_controller);
     fireAndForget(controller->loadSettings(), "ai chat settings");
-    if (conversationId)
-        co_await controller->loadConversation(*conversationId);
-    else
+    if (conversationId) {
+        const QString id = *conversationId;
+        co_await controller->loadConversation(id);
+    } else
         co_await controller->startFreshSession();
     if (!self || !controller || controller->isDisposed())
         co_return;
@@ -318,7 +319,8 @@ QCoro::Task<> AiChatScreen::renameConversation(QString id, QString currentTitle)
     const std::optional<QString> answer = co_await showRenameConversationDialog(this, currentTitle);
     if (!self || !answer || answer->trimmed().isEmpty())
         co_return;
-    co_await self->m_controller->renameConversation(id, answer->trimmed());
+    const QString title = answer->trimmed();
+    co_await self->m_controller->renameConversation(id, title);
 }
 
 QCoro::Task<> AiChatScreen::pickImages()
@@ -347,7 +349,8 @@ QCoro::Task<> AiChatScreen::attachQuestions()
     if (!router)
         co_return;
     const QPointer<AiChatScreen> self(this);
-    const QVariant result = co_await router->push(QStringLiteral("/questions?attach=1&limit=") + QString::number(remaining));
+    const QString location = QStringLiteral("/questions?attach=1&limit=") + QString::number(remaining);
+    const QVariant result = co_await router->push(location);
     if (!self || !result.canConvert<QList<AiQuestionAttachment>>())
         co_return;
     const QList<AiQuestionAttachment> chosen = result.value<QList<AiQuestionAttachment>>();
@@ -392,14 +395,17 @@ QCoro::Task<> AiChatScreen::reviewCyclePlan()
         co_return;
     }
     auto review = AiChatScreenHooks::current().reviewPlan;
-    const std::optional<QString> result = co_await review(this, cycle.get(), *plan);
+    StudyCycleController *cycleController = cycle.get();
+    const StudyCyclePlan shownPlan = *plan;
+    const std::optional<QString> result = co_await review(this, cycleController, shownPlan);
     cycle->dispose();
     if (!self || !result)
         co_return;
     if (Router *router = Router::of(self))
         fireAndForget([](QPointer<Router> r) -> QCoro::Task<> {
+            const QString location = QStringLiteral("/ciclo-de-estudos");
             if (r)
-                (void)co_await r->push(QStringLiteral("/ciclo-de-estudos"));
+                (void)co_await r->push(location);
         }(router), "ai chat opens the cycle");
 }
 
@@ -611,6 +617,8 @@ void AiChatScreen::resizeEvent(QResizeEvent *)
 void AiChatScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_historyPrefLoaded)
+        loadHistoryPanelPreference();
     rebuild();
 }
 

@@ -413,8 +413,9 @@ AiHistoryBody::AiHistoryBody(AiHistoryBodyActions actions, AiSearchRequests *sea
             return;
         if (Router *router = Router::of(self))
             fireAndForget([](QPointer<Router> r) -> QCoro::Task<> {
+                const QString location = QStringLiteral("/config");
                 if (r)
-                    (void)co_await r->push(QStringLiteral("/config"));
+                    (void)co_await r->push(location);
             }(router), "history panel opens the settings");
     }, m_footer);
     footerRow->addWidget(m_settings);

@@ -128,32 +128,40 @@ QSize AiHistoryPanel::sizeHint() const
     return {isWide(m_state.layout) ? int(m_width.value()) : kAiPanelWidth, 400};
 }
 
+namespace {
+// The two confirmations share their look: a red trash disc, a destructive yes and "Cancelar".
+// The dialog's inputs are named locals: GCC 12 may destroy a temporary made inside a
+// co_await twice.
+QCoro::Task<bool> confirmDestructive(QWidget *context, QString title, QString subtitle, QString yes)
+{
+    DialogAction primary{.label = std::move(yes), .callback = DialogAction::returning(true), .destructive = true};
+    CustomDialogOptions options{.subtitle = std::move(subtitle), .iconColor = kHistoryDeleteRed.color(),
+                                .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar"), .callback = DialogAction::returning(false)}};
+    const std::optional<bool> answer = co_await CustomDialog::show<bool>(context, ai_icon::Trash.codePoint, primary, title, options);
+    co_return answer.value_or(false);
+}
+} // namespace
+
 QCoro::Task<> AiHistoryPanel::confirmDelete(QString id)
 {
     const QPointer<AiHistoryPanel> self(this);
-    const std::optional<bool> yes = co_await CustomDialog::show<bool>(
-        this, ai_icon::Trash.codePoint,
-        DialogAction{.label = QStringLiteral("Excluir"), .callback = DialogAction::returning(true), .destructive = true},
-        QStringLiteral("Excluir conversa"),
-        CustomDialogOptions{.subtitle = QStringLiteral("Essa conversa será apagada permanentemente deste aparelho."),
-                            .iconColor = kHistoryDeleteRed.color(),
-                            .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar"), .callback = DialogAction::returning(false)}});
-    if (self && yes.value_or(false) && self->m_actions.onDelete)
+    const QString title = QStringLiteral("Excluir conversa");
+    const QString subtitle = QStringLiteral("Essa conversa será apagada permanentemente deste aparelho.");
+    const QString yesLabel = QStringLiteral("Excluir");
+    const bool yes = co_await confirmDestructive(this, title, subtitle, yesLabel);
+    if (self && yes && self->m_actions.onDelete)
         self->m_actions.onDelete(id);
 }
 
 QCoro::Task<> AiHistoryPanel::confirmDeleteAll()
 {
     const QPointer<AiHistoryPanel> self(this);
-    const std::optional<bool> yes = co_await CustomDialog::show<bool>(
-        this, ai_icon::Trash.codePoint,
-        DialogAction{.label = QStringLiteral("Apagar tudo"), .callback = DialogAction::returning(true), .destructive = true},
-        QStringLiteral("Apagar todo o histórico"),
-        CustomDialogOptions{.subtitle = QStringLiteral("Todas as suas conversas com o Kelvra AI serão apagadas permanentemente deste "
-                                                       "aparelho. Essa ação não pode ser desfeita."),
-                            .iconColor = kHistoryDeleteRed.color(),
-                            .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar"), .callback = DialogAction::returning(false)}});
-    if (self && yes.value_or(false) && self->m_actions.onDeleteAll)
+    const QString title = QStringLiteral("Apagar todo o histórico");
+    const QString subtitle = QStringLiteral("Todas as suas conversas com o Kelvra AI serão apagadas permanentemente deste aparelho. "
+                                            "Essa ação não pode ser desfeita.");
+    const QString yesLabel = QStringLiteral("Apagar tudo");
+    const bool yes = co_await confirmDestructive(this, title, subtitle, yesLabel);
+    if (self && yes && self->m_actions.onDeleteAll)
         self->m_actions.onDeleteAll();
 }
 
@@ -171,9 +179,9 @@ QCoro::Task<std::optional<QString>> showRenameConversationDialog(QWidget *contex
     DialogAction save{.label = QStringLiteral("Salvar"), .callback = [handle]() -> QCoro::Task<QVariant> {
                           co_return QVariant(handle ? handle->text().trimmed() : QString());
                       }};
-    const std::optional<QString> answer = co_await CustomDialog::show<QString>(
-        context, ai_icon::Pencil.codePoint, std::move(save), QStringLiteral("Renomear conversa"),
-        CustomDialogOptions{.content = field, .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar")}});
+    CustomDialogOptions options{.content = field, .secondaryAction = DialogAction{.label = QStringLiteral("Cancelar")}};
+    const QString title = QStringLiteral("Renomear conversa");
+    const std::optional<QString> answer = co_await CustomDialog::show<QString>(context, ai_icon::Pencil.codePoint, save, title, options);
     co_return answer;
 }
 

@@ -147,8 +147,9 @@ protected:
 
 QCoro::Task<> playTriumphSound()
 {
+    const QString effect = QStringLiteral("triumph");
     co_await AudioHelper::init();
-    co_await AudioHelper::play(QStringLiteral("triumph"));
+    co_await AudioHelper::play(effect);
 }
 
 void closeRouteOf(QWidget *w)
@@ -285,8 +286,9 @@ AiUnlockBody::AiUnlockBody(QWidget *parent) : QWidget(parent)
         closeRouteOf(this);
         if (router)
             fireAndForget([](QPointer<Router> r) -> QCoro::Task<> {
+                const QString location = QStringLiteral("/ai-chat");
                 if (r)
-                    (void)co_await r->push(QStringLiteral("/ai-chat"));
+                    (void)co_await r->push(location);
             }(router), "unlock dialog opens the chat");
     });
     later->onPressed = [this] { closeRouteOf(this); };

@@ -145,11 +145,14 @@ private:
     bool profile(Json columns)
     {
         columns["birth_month"] = 1;
-        columns["birth_year"] = 2008;
+        columns["birth_year"] = 2000; // of age: no guardian controls apply
+        columns["onboarding_completed"] = true;
+        columns["username"] = "bia";
         if (!m_session.setProfileColumns(columns))
             return false;
         auto r = runTask(UserProfileService::instance().refresh());
-        return r.finished() && !r.failed();
+        auto g = runTask(authGuardProvider().refresh());
+        return r.finished() && !r.failed() && g.finished() && !g.failed();
     }
     // The chat opened by go (nothing below) or pushed over "/config".
     AiChatScreen *open(QSize size, const QVariant &extra = {}, bool pushed = false)
@@ -171,11 +174,12 @@ private:
         AiChatScreen *screen = nullptr;
         if (!waitUntil([&] {
                 screen = shown<AiChatScreen>(m_nav.get());
-                return screen && !m_nav->isTransitioning() && screen->controller()->conversationId().has_value() == false
-                       && !screen->controller()->isLoading();
+                return screen && !m_nav->isTransitioning() && !screen->controller()->isLoading();
             },
-                       10000))
+                       5000)) {
+            qWarning() << "the chat did not open; location" << appRouter().location();
             return nullptr;
+        }
         settle();
         return screen;
     }
@@ -379,7 +383,7 @@ void TestAiChatScreen::searchRenameAndConfirmations()
     QVERIFY(!body->tiles().first()->optionsShown());
 
     body->toggleSearch();
-    QTest::keyClicks(body->searchField(), QStringLiteral(" QUÍM"));
+    body->searchField()->insert(QStringLiteral(" QUÍM"));
     QCOMPARE(tileTitles(body), QStringList{"Química orgânica"});
     QTest::keyClicks(body->searchField(), QStringLiteral("xyz"));
     QVERIFY(tileTitles(body).isEmpty());
@@ -402,6 +406,7 @@ void TestAiChatScreen::searchRenameAndConfirmations()
     dialogButton(m_nav.get(), QStringLiteral("Salvar"))->onPressed();
     QTRY_VERIFY(liveRoutes(m_nav.get()).isEmpty());
     settle();
+    QTRY_VERIFY(m_nav->findChildren<CustomDialog *>().isEmpty());
     QCOMPARE(store.getConversation(m_uid, QStringLiteral("2"))->title, QStringLiteral("Frações"));
     fireAndForget(screen->renameConversation(QStringLiteral("2"), QStringLiteral("Frações")), "test rename");
     QTRY_VERIFY((field = shown<AiFilledField>(m_nav.get())) && field->placeholderText() == QStringLiteral("Nome da conversa"));
@@ -409,21 +414,27 @@ void TestAiChatScreen::searchRenameAndConfirmations()
     dialogButton(m_nav.get(), QStringLiteral("Salvar"))->onPressed();
     QTRY_COMPARE(store.getConversation(m_uid, QStringLiteral("2"))->title, QStringLiteral("Frações e decimais"));
     QTRY_VERIFY(tileTitles(body).contains(QStringLiteral("Frações e decimais")));
+    settle();
+    QTRY_VERIFY(m_nav->findChildren<CustomDialog *>().isEmpty());
 
     // Delete one: "Cancelar" keeps it, "Excluir" removes it.
     fireAndForget(screen->historyPanel()->confirmDelete(QStringLiteral("3")), "test delete");
     QTRY_VERIFY(dialogButton(m_nav.get(), QStringLiteral("Cancelar")));
     dialogButton(m_nav.get(), QStringLiteral("Cancelar"))->onPressed();
     QTRY_VERIFY(liveRoutes(m_nav.get()).isEmpty());
+    settle();
+    QTRY_VERIFY(m_nav->findChildren<CustomDialog *>().isEmpty());
     QVERIFY(store.getConversation(m_uid, QStringLiteral("3")));
     fireAndForget(screen->historyPanel()->confirmDelete(QStringLiteral("3")), "test delete");
     QTRY_VERIFY(dialogButton(m_nav.get(), QStringLiteral("Excluir")));
     dialogButton(m_nav.get(), QStringLiteral("Excluir"))->onPressed();
     QTRY_VERIFY(!store.getConversation(m_uid, QStringLiteral("3")));
     QTRY_COMPARE(tileTitles(body).size(), 2);
+    settle();
+    QTRY_VERIFY(m_nav->findChildren<CustomDialog *>().isEmpty());
 
     // Delete all, also under a filter that hides some.
-    QTest::keyClicks(body->searchField(), QStringLiteral("quím"));
+    body->searchField()->insert(QStringLiteral("quím"));
     QCOMPARE(tileTitles(body).size(), 1);
     fireAndForget(screen->historyPanel()->confirmDeleteAll(), "test delete all");
     QTRY_VERIFY(dialogButton(m_nav.get(), QStringLiteral("Apagar tudo")));

@@ -35,7 +35,7 @@ private:
     bool profile(Json columns)
     {
         columns["birth_month"] = 1;
-        columns["birth_year"] = 2008;
+        columns["birth_year"] = 2000; // of age: no guardian controls apply
         if (!m_session.setProfileColumns(columns))
             return false;
         auto r = runTask(UserProfileService::instance().refresh());
