@@ -157,6 +157,7 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
     m_listColumn->setSpacing(0);
     m_listColumn->addStretch(1);
     m_list->setWidget(m_listPage);
+    m_listPage->setAutoFillBackground(false); // the backdrop shows through the list
     // The newest message stays in view while the list grows under a streamed reply.
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
         if (m_scrollPending)
@@ -168,6 +169,10 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
             fireAndForget(self->m_controller->sendMessage(prompt), "ai chat suggestion");
     }, m_controller->profileName(), m_contentHost);
     m_empty->setObjectName(QStringLiteral("ai-empty"));
+    // The empty chat lies on the page's backdrop like the list does.
+    m_empty->scrollArea()->viewport()->setAutoFillBackground(false);
+    if (QWidget *page = m_empty->scrollArea()->widget())
+        page->setAutoFillBackground(false);
     content->addWidget(m_empty);
     column->addWidget(m_contentHost, 1);
 

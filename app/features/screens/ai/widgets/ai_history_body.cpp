@@ -407,7 +407,7 @@ AiHistoryBody::AiHistoryBody(AiHistoryBodyActions actions, AiSearchRequests *sea
     m_avatarSlot->setFixedSize(kFooterAvatar, kFooterAvatar);
     footerRow->addWidget(m_avatarSlot);
     m_footerName = new ui::TextBlockView(QStringLiteral("Você"), kFooterNameStyle, ui::color::TextPrimary.color(), 1, m_footer);
-    footerRow->addWidget(m_footerName, 1);
+    footerRow->addWidget(m_footerName, 1, Qt::AlignVCenter);
     m_settings = new AiPanelIconButton(ai_icon::Settings, QStringLiteral("Configurações"), kHistoryHeaderIcon, [self] {
         if (!self)
             return;
@@ -572,6 +572,7 @@ void AiHistoryBody::rebuildList()
     list->addStretch(1);
     const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
     m_scroll->setWidget(page); // deletes the previous page
+    page->setAutoFillBackground(false);
     m_listPage = page;
     m_list = list;
     if (m_scroll->verticalScrollBar())

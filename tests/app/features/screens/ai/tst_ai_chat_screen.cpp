@@ -41,6 +41,9 @@
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
+#include "core/app/app_paths.h"
+#include "platform/ui/fonts.h"
 #include "support/toast_log.h"
 
 #include <QScrollArea>
@@ -649,6 +652,8 @@ void TestAiChatScreen::snapshots()
 {
     if (!snapshotsWanted())
         QSKIP("pictures only with KELVRA_SNAPSHOT_DIR");
+    AppPaths::setDataFolder(buildDataPath());
+    ui::loadKitFonts(buildDataPath(u"fonts"));
     const QList<QSize> sizes{QSize(390, 844), QSize(1024, 768), QSize(1440, 900)};
     const QDateTime now = Clock::now();
     AiConversationService store;
