@@ -363,7 +363,7 @@ AiKeyboardShortcuts::AiKeyboardShortcuts(QWidget *page, AiShortcutActions action
 {
     const auto bind = [this, page](QKeyCombination keys, std::function<void()> action) {
         auto *shortcut = new QShortcut(QKeySequence(keys), page);
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut); // only while the chat holds the focus
         shortcut->setAutoRepeat(true);
         shortcut->setEnabled(false);
         connect(shortcut, &QShortcut::activated, this, [action] {

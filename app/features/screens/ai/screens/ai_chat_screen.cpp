@@ -61,6 +61,21 @@ int newestIndex(const QList<ChatMessage> &messages, Keep keep)
     return -1;
 }
 
+// What a bubble shows: the message in full (its stored form, its state and pictures) and
+// which of the inputs it was given.
+QByteArray bubbleKey(const ChatMessage &m, const ChatBubbleInputs &inputs)
+{
+    QByteArray key = QByteArray::fromStdString(m.toStorageJson().dump());
+    key += m.isProcessing ? "|p" : "|-";
+    for (const QByteArray &image : m.images)
+        key += '|' + QByteArray::number(qHash(image));
+    key += '|';
+    for (const bool flag : {inputs.showArtifacts, inputs.showSimulationDraft, inputs.isCreatingSimulation, inputs.showCyclePlan,
+                            bool(inputs.onCreateSimulation), bool(inputs.onReviewCyclePlan), bool(inputs.onReport)})
+        key += flag ? '1' : '0';
+    return key;
+}
+
 } // namespace
 
 AiChatScreenHooks &AiChatScreenHooks::current()
@@ -562,8 +577,10 @@ void AiChatScreen::syncMessages()
     const int plan = lastCyclePlanIndex();
     const QPointer<AiChatScreen> self(this);
     // Rows: the stretch first, then one bubble per message, oldest at the top.
-    while (m_bubbles.size() > messages.size())
+    while (m_bubbles.size() > messages.size()) {
         delete m_bubbles.takeLast();
+        m_bubbleKeys.removeLast();
+    }
     for (int i = 0; i < messages.size(); ++i) {
         const ChatMessage &m = messages[i];
         ChatBubbleInputs inputs;
@@ -585,11 +602,18 @@ void AiChatScreen::syncMessages()
                 fireAndForget(self->m_controller->resolvePermission(i, choice), "ai chat permission");
         };
         const int gap = (i + 1 < messages.size()) ? (messages[i + 1].role == m.role ? kSameRoleGap : kOtherRoleGap) : 0;
+        // A bubble whose message and cards did not change is left as it is, so a streamed
+        // piece of text lays out only the reply it belongs to.
+        const QByteArray key = bubbleKey(m, inputs);
         if (i < m_bubbles.size()) {
-            m_bubbles[i]->setMessage(m, inputs);
+            if (m_bubbleKeys[i] != key) {
+                m_bubbles[i]->setMessage(m, inputs);
+                m_bubbleKeys[i] = key;
+            }
         } else {
             auto *bubble = new ChatBubble(m, inputs, m_listPage);
             m_bubbles << bubble;
+            m_bubbleKeys << key;
             m_listColumn->addWidget(bubble);
         }
         m_bubbles[i]->setContentsMargins(0, 0, 0, gap);

@@ -154,6 +154,7 @@ private:
     QWidget *m_listPage;
     QVBoxLayout *m_listColumn;
     QList<ChatBubble *> m_bubbles;
+    QList<QByteArray> m_bubbleKeys; // what each bubble was last given
     ChatEmptyState *m_empty;
     QGraphicsOpacityEffect *m_fade = nullptr;
     ui::ValueAnimation m_fadeIn{1};
