@@ -94,6 +94,7 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
     : QWidget(parent), m_initialMessage(std::move(initialMessage))
 {
     setObjectName(QStringLiteral("AiChatScreen"));
+    setAccessibleName(QStringLiteral("Kelvra AI"));
     setFocusPolicy(Qt::ClickFocus);
     m_layout = layoutNow();
     m_scope = new AiLayoutScope(this, m_layout);
@@ -231,9 +232,10 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
     // Back with the panel open closes the panel; the chat stays. The close waits for the
     // back request to finish, so the route's guard still sees this page refusing.
     m_popScope = new PopScope(this);
-    m_popScope->setCanPop([self] { return !self || !self->historyOpen(); });
+    // The locked page shows no panel: there back always leaves.
+    m_popScope->setCanPop([self] { return !self || !self->panelHoldsBack(); });
     connect(m_popScope, &PopScope::popInvoked, this, [self](bool didPop) {
-        if (didPop || !self || !self->historyOpen())
+        if (didPop || !self || !self->panelHoldsBack())
             return;
         QTimer::singleShot(0, self, [self] {
             if (self)
@@ -271,6 +273,11 @@ QString AiChatScreen::historyPrefKey()
 bool AiChatScreen::historyOpen() const
 {
     return m_historyPrefLoaded ? m_historyOpen : isWide(m_layout);
+}
+
+bool AiChatScreen::panelHoldsBack() const
+{
+    return historyOpen() && m_controller->hasRequiredLevel();
 }
 
 QCoro::Task<> AiChatScreen::loadInitialConversation(std::optional<QString> conversationId, std::optional<AiQuestionAttachment> attachment)

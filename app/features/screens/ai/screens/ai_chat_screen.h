@@ -129,6 +129,8 @@ private:
     void showContent(bool messages);
     void scrollToBottom();
     [[nodiscard]] AiLayout layoutNow() const;
+    // Back closes the panel instead of leaving: the chat is shown with its panel open.
+    [[nodiscard]] bool panelHoldsBack() const;
 
     AiChatController *m_controller;
     AiSearchRequests *m_searchRequests;
