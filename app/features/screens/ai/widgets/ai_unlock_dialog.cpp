@@ -132,7 +132,7 @@ public:
         setAccessibleName(QStringLiteral("Depois"));
         ui::setAccessibleRole(this, QAccessible::Button);
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(40);
+        setFixedHeight(36);
     }
 
 protected:
@@ -240,16 +240,17 @@ AiUnlockBody::AiUnlockBody(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(AiUnlockDialog::title());
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(ui::space::Px24, ui::space::Px8, ui::space::Px24, ui::space::Px12);
+    // Tight enough that a phone's card (at most 70 % of its height) needs no scrolling.
+    column->setContentsMargins(ui::space::Px24, 0, ui::space::Px24, ui::space::Px8);
     column->setSpacing(0);
     column->addWidget(new AiUnlockPulsingIcon(this), 0, Qt::AlignHCenter);
-    column->addSpacing(ui::space::Px12);
+    column->addSpacing(ui::space::Px8);
     auto *title = new AiUnlockTitle(this);
     column->addWidget(title);
     column->addSpacing(ui::space::Px10);
     auto *badge = new AiUnlockBadge(this);
     column->addWidget(badge, 0, Qt::AlignHCenter);
-    column->addSpacing(ui::space::Px20);
+    column->addSpacing(ui::space::Px16);
     QList<QWidget *> perks;
     for (const AiUnlockPerk &perk : aiUnlockPerks()) {
         if (!perks.isEmpty())
@@ -258,7 +259,7 @@ AiUnlockBody::AiUnlockBody(QWidget *parent) : QWidget(parent)
         column->addWidget(row);
         perks << row;
     }
-    column->addSpacing(ui::space::GapSection);
+    column->addSpacing(ui::space::Px16);
     auto *actions = new QWidget(this);
     auto *actionColumn = new QVBoxLayout(actions);
     actionColumn->setContentsMargins(0, 0, 0, 0);
