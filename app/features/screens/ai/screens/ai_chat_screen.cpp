@@ -10,6 +10,7 @@
 #include "features/screens/ai/screens/ai_chat_frame.h"
 #include "features/screens/ai/widgets/ai_history_panel.h"
 #include "features/screens/ai/widgets/ai_quality_selector.h"
+#include "features/screens/ai/widgets/ai_scroll_bar.h"
 #include "features/screens/ai/widgets/chat_bubble.h"
 #include "features/screens/ai/widgets/chat_empty_state.h"
 #include "features/screens/ai/widgets/chat_input_bar.h"
@@ -165,7 +166,7 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    styleAiScrollBar(m_list);
     m_listPage = new QWidget;
     m_listPage->setAutoFillBackground(false);
     m_listColumn = new QVBoxLayout(m_listPage);
@@ -609,8 +610,8 @@ void AiChatScreen::syncMessages()
                 fireAndForget(self->m_controller->resolvePermission(i, choice), "ai chat permission");
         };
         const int gap = (i + 1 < messages.size()) ? (messages[i + 1].role == m.role ? kSameRoleGap : kOtherRoleGap) : 0;
-        // A bubble whose message and cards did not change is left as it is, so a streamed
-        // piece of text lays out only the reply it belongs to.
+        // A bubble whose message and cards did not change is left as it is, so each streamed
+        // chunk of text lays out only the reply it belongs to.
         const QByteArray key = bubbleKey(m, inputs);
         if (i < m_bubbles.size()) {
             if (m_bubbleKeys[i] != key) {

@@ -9,6 +9,7 @@
 #include "features/screens/ai/widgets/ai_filled_field.h"
 #include "features/screens/ai/widgets/ai_history_panel.h"
 #include "features/screens/ai/widgets/ai_history_rules.h"
+#include "features/screens/ai/widgets/ai_scroll_bar.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"
@@ -393,6 +394,7 @@ AiHistoryBody::AiHistoryBody(AiHistoryBodyActions actions, AiSearchRequests *sea
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    styleAiScrollBar(m_scroll);
     column->addWidget(m_scroll, 1);
 
     m_footer = new QWidget(this);
