@@ -9,6 +9,8 @@
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/calendar/screens/calendar_screen.h"
 #include "features/screens/account_suspended/account_suspended_screen.h"
+#include "features/screens/ai/screens/ai_chat_route_args.h"
+#include "features/screens/ai/screens/ai_chat_screen.h"
 #include "features/screens/announcements/screens/announcements_screen.h"
 #include "features/screens/maintenance/maintenance_screen.h"
 #include "features/screens/olympiads/screens/olympiad_detail_screen.h"
@@ -110,11 +112,6 @@ std::optional<QString> queryValue(const RouteState &s, const char *key)
 {
     const QString name = QString::fromLatin1(key);
     return s.hasQueryParameter(name) ? std::optional<QString>(s.queryParameter(name)) : std::nullopt;
-}
-
-QString extraText(const RouteState &s, const char *key)
-{
-    return s.extra.toMap().value(QString::fromLatin1(key)).toString();
 }
 
 // The editor always works on the signed-in student's own avatar, whatever username the
@@ -332,9 +329,11 @@ std::vector<Route> appRoutes()
          .routes = {{.path = ":slug", .builder = [](const RouteState &s) -> QWidget * {
                          return guarded(new OlympiadDetailScreen(s.pathParameter(QStringLiteral("slug"))));
                      }}}},
-        {.path = "/ai-chat", .builder = screen("AiChatScreen", "Kelvra AI", [](const RouteState &s) {
-             return QStringList{QStringLiteral("mensagem: ") + extraText(s, "initialMessage")};
-         })},
+        {.path = "/ai-chat", .builder = [](const RouteState &s) -> QWidget * {
+             AiChatRouteArgs args = AiChatRouteArgs::fromExtra(s.extra);
+             return guarded(new AiChatScreen(std::move(args.initialMessage), std::move(args.conversationId),
+                                             std::move(args.questionAttachment)));
+         }},
         {.path = "/achievements", .builder = ownAchievements},
         {.path = "/noticias-e-avisos", .builder = [](const RouteState &) -> QWidget * { return guarded(new AnnouncementsScreen); }},
         {.path = "/config", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigScreen); },

@@ -84,7 +84,12 @@ QSize CelebrationDialogCard::sizeHint() const
 
 void CelebrationDialogCard::resizeEvent(QResizeEvent *)
 {
-    m_scroll->setGeometry(cardRect().adjusted(0, kCardContentGap, 0, 0));
+    const QRect area = cardRect().adjusted(0, kCardContentGap, 0, 0);
+    // The bar only when the content does not fit at the full width: a bar shown while the
+    // card grew in would otherwise narrow the content, lengthen it and so keep itself.
+    const int needed = m_content->hasHeightForWidth() ? m_content->heightForWidth(area.width()) : m_content->sizeHint().height();
+    m_scroll->setVerticalScrollBarPolicy(needed <= area.height() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_scroll->setGeometry(area);
 }
 
 void CelebrationDialogCard::paintEvent(QPaintEvent *)

@@ -4,6 +4,8 @@
 // entries whose pages are pushed over the shell and left again.
 
 #include "core/router/placeholder_screen.h"
+#include "features/screens/ai/screens/ai_chat_frame.h"
+#include "features/screens/ai/screens/ai_chat_screen.h"
 #include "features/user/config/screens/config_screen.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/widgets/custom_app_bar.h"
@@ -256,8 +258,10 @@ void TestSignedInShell::entriesOpenTheirRoutes()
     QVERIFY(appRouter().canPop());
 
     QWidget *top = appRouter().currentPage();
-    // The settings are built; the other entries still lead to their placeholders.
+    // The settings and the AI chat are built; the other entries still lead to their placeholders.
     QWidget *page = top->findChild<ConfigScreen *>();
+    if (!page)
+        page = top->findChild<AiChatScreen *>();
     if (!page) {
         auto *placeholder = qobject_cast<PlaceholderScreen *>(top) ? qobject_cast<PlaceholderScreen *>(top)
                                                                    : top->findChild<PlaceholderScreen *>();
@@ -268,7 +272,16 @@ void TestSignedInShell::entriesOpenTheirRoutes()
     QTRY_VERIFY(page->isVisible());
     QCOMPARE(page->accessibleName(), title);
     test::saveSnapshot(m_nav.get(), QStringLiteral("placeholder-%1").arg(width));
-    if (back == QLatin1String("button")) {
+    if (back == QLatin1String("button") && qobject_cast<AiChatScreen *>(page)) {
+        const auto visibleBack = [page]() -> AiAppBarButton * {
+            for (AiAppBarButton *b : page->findChildren<AiAppBarButton *>())
+                if (b->isVisible() && b->accessibleName() == QStringLiteral("Voltar"))
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(visibleBack());
+        test::clickWidget(visibleBack());
+    } else if (back == QLatin1String("button")) {
         CustomAppBar *bar = nullptr;
         QTRY_VERIFY((bar = page->findChild<CustomAppBar *>()) && bar->isVisible());
         test::clickWidget(bar->backButton());
