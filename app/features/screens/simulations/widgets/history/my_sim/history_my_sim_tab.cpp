@@ -80,7 +80,7 @@ HistoryMySimTab::HistoryMySimTab(SimulationHistoryController *controller, QStrin
     if (m_ctrl)
         connect(m_ctrl, &SimulationHistoryController::changed, this, &HistoryMySimTab::onChanged);
     setAccessibleName(QStringLiteral("Meu desempenho"));
-    onChanged();
+    rebuild(Shows::loading);
 }
 
 HistoryMySimTab::~HistoryMySimTab() = default;
@@ -119,6 +119,10 @@ HistoryMySimTab::Shows HistoryMySimTab::wanted() const
 
 void HistoryMySimTab::onChanged()
 {
+    // The layout and the sizes follow the window: a tab not shown yet (the solo page is
+    // made before it is placed) keeps the loading page until its first show.
+    if (!m_asked)
+        return;
     const Shows next = wanted();
     // A state already on show is kept with its scroll position and finished entrances;
     // new statistics always pass through the loading state, which rebuilds.
@@ -133,6 +137,7 @@ void HistoryMySimTab::showEvent(QShowEvent *event)
     if (m_asked)
         return;
     m_asked = true;
+    onChanged();
     // After the first frame.
     QTimer::singleShot(0, this, [this] {
         if (m_ctrl)

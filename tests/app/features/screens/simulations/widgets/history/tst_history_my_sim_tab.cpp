@@ -35,6 +35,8 @@
 #include "support/snapshot.h"
 #include "support/test_paths.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kelvra;
@@ -110,6 +112,22 @@ QStringList kindsIn(const QList<QPointer<QWidget>> &blocks, const QWidget *colum
         if (column && column->isAncestorOf(b))
             in << b;
     return mySimKinds(in);
+}
+
+// The page scrolled a screen at a time, one picture each (only when pictures are asked for).
+void mySimScrolledSnapshots(HistoryMySimTab *tab, QWidget *window, const QString &name)
+{
+    if (!test::snapshotsWanted() || !tab->scroll())
+        return;
+    QScrollBar *bar = tab->scroll()->verticalScrollBar();
+    const int step = tab->scroll()->viewport()->height();
+    for (int i = 1; (i - 1) * step < bar->maximum(); ++i) {
+        bar->setValue(i * step);
+        QCoreApplication::processEvents();
+        test::saveSnapshot(window, name + QStringLiteral("-page%1").arg(i + 1));
+    }
+    bar->setValue(0);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -197,6 +215,7 @@ private Q_SLOTS:
         }
         QCoreApplication::processEvents();
         test::saveSnapshot(o.window.get(), QStringLiteral("history-my-sim-%1x%2").arg(width).arg(height));
+        mySimScrolledSnapshots(tab, o.window.get(), QStringLiteral("history-my-sim-%1x%2").arg(width).arg(height));
         QCOMPARE(m_log->count(QStringLiteral("get_room_simulation_stats")), 1);
         QCOMPARE(m_log->count(QStringLiteral("get_simulation_insights")), 1);
         const int builds = tab->builds();
@@ -235,6 +254,12 @@ private Q_SLOTS:
         }
         QCoreApplication::processEvents();
         test::saveSnapshot(o.window.get(), QStringLiteral("history-my-sim-solo-%1").arg(width));
+        // Every block at least as tall as its content asks for the width it has.
+        for (const QPointer<QWidget> &b : tab->blocks())
+            if (b->hasHeightForWidth())
+                QVERIFY2(b->height() >= b->heightForWidth(b->width()),
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(b->accessibleName()).arg(b->height()).arg(b->heightForWidth(b->width()))));
+        mySimScrolledSnapshots(tab, o.window.get(), QStringLiteral("history-my-sim-solo-%1").arg(width));
     }
 
     // Answers without times: no pace block in either layout, nor a pace tile.

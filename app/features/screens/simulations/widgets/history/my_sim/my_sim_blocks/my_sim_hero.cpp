@@ -2,6 +2,7 @@
 
 #include "features/screens/simulations/widgets/history/ui/stats_palette.h"
 
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -69,11 +70,31 @@ QList<StatsMetric> MySimMetrics::metricsFor(const MySimView &view)
 
 MySimMetrics::MySimMetrics(const MySimView &view, QWidget *parent) : QWidget(parent)
 {
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    m_strip = new StatsMetricStrip(metricsFor(view), kMinTileWidth);
-    box->addWidget(m_strip);
+    m_strip = new StatsMetricStrip(metricsFor(view), kMinTileWidth, this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAccessibleName(QStringLiteral("Métricas"));
+}
+
+int MySimMetrics::heightForWidth(int width) const
+{
+    return m_strip ? m_strip->heightForWidth(width) : 0;
+}
+
+QSize MySimMetrics::sizeHint() const
+{
+    return {0, heightForWidth(std::max(width(), int(kMinTileWidth)))};
+}
+
+void MySimMetrics::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int h = heightForWidth(width());
+    if (m_strip)
+        m_strip->setGeometry(0, 0, width(), h);
+    if (minimumHeight() != h)
+        setMinimumHeight(h);
 }
 
 } // namespace kelvra

@@ -39,6 +39,14 @@ public:
     // Acertos, Erros, then each of the others under its condition.
     [[nodiscard]] static QList<StatsMetric> metricsFor(const MySimView &view);
     [[nodiscard]] StatsMetricStrip *strip() const { return m_strip; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    // The strip's rows depend on the width: it fills the block, whose height follows
+    // every new width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPointer<StatsMetricStrip> m_strip;
