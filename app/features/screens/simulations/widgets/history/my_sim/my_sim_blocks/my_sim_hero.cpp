@@ -84,7 +84,7 @@ int MySimMetrics::heightForWidth(int width) const
 
 QSize MySimMetrics::sizeHint() const
 {
-    return {0, heightForWidth(std::max(width(), int(kMinTileWidth)))};
+    return {0, m_height > 0 ? m_height : heightForWidth(std::max(width(), int(kMinTileWidth)))};
 }
 
 void MySimMetrics::resizeEvent(QResizeEvent *event)
@@ -93,8 +93,10 @@ void MySimMetrics::resizeEvent(QResizeEvent *event)
     const int h = heightForWidth(width());
     if (m_strip)
         m_strip->setGeometry(0, 0, width(), h);
-    if (minimumHeight() != h)
-        setMinimumHeight(h);
+    if (h != m_height) {
+        m_height = h;
+        setFixedHeight(h);
+    }
 }
 
 } // namespace kelvra

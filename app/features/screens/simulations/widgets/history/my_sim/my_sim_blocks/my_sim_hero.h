@@ -50,6 +50,7 @@ protected:
 
 private:
     QPointer<StatsMetricStrip> m_strip;
+    int m_height = 0;
 };
 
 } // namespace kelvra
