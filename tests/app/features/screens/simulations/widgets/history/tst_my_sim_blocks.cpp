@@ -18,6 +18,7 @@
 #include "platform/ui/fonts.h"
 #include "support/event_wait.h"
 #include "support/multi_test.h"
+#include "support/snapshot.h"
 #include "support/test_paths.h"
 
 #include <QTest>
@@ -304,7 +305,7 @@ private Q_SLOTS:
         QFETCH(bool, dialog);
         QWidget window;
         window.resize(width, 800);
-        const MySimView view = mySimFixture({"r10 w20 -"});
+        const MySimView view = mySimFixture({"r10 w42/mA/kC/s60/#geometria/d7/g55 -"});
         auto *map = new MySimQuestionMap(view, &window);
         map->setGeometry(0, 0, width, 400);
         window.show();
@@ -316,8 +317,11 @@ private Q_SLOTS:
         }));
         QCOMPARE(window.findChild<QWidget *>(QStringLiteral("QuestionDetailDialog")) != nullptr, dialog);
         if (auto *sheet = window.findChild<QuestionDetailSheet *>()) {
-            QCOMPARE(factsText(sheet->facts()), QStringLiteral("Resultado: Você errou | Seu tempo: 20s"));
+            QCOMPARE(sheet->facts().size(), 9);
+            QCOMPARE(sheet->facts().first().value, QStringLiteral("Você errou"));
         }
+        QCoreApplication::processEvents();
+        test::saveSnapshot(&window, QStringLiteral("my-sim-detail-%1").arg(width));
         QCOMPARE(mySimQuestionFor(view.questions(), 99)->number, 1);
         QVERIFY(!mySimQuestionFor({}, 1));
     }

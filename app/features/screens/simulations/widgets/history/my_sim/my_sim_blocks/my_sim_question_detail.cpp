@@ -133,10 +133,15 @@ QuestionDetailSheet::QuestionDetailSheet(const MySimQuestion &q, QWidget *parent
     outer->setSpacing(int(rs.space(ui::space::Gap)));
     auto *top = new QHBoxLayout;
     top->setSpacing(int(rs.space(ui::space::Gap)));
-    auto *number = new ui::TextBlockView(QString::number(q.number), {rs.text(15), ui::FontWeight::ExtraBold}, m_color, 1);
-    number->setAlignment(Qt::AlignCenter);
+    // The number centred on its square (painted in paintEvent).
+    auto *number = new QWidget;
     number->setObjectName(QStringLiteral("number"));
     number->setFixedSize(int(rs.space(kDetailNumberSide)), int(rs.space(kDetailNumberSide)));
+    auto *numberBox = new QVBoxLayout(number);
+    numberBox->setContentsMargins(0, 0, 0, 0);
+    auto *numberText = new ui::TextBlockView(QString::number(q.number), {rs.text(15), ui::FontWeight::ExtraBold}, m_color, 1);
+    numberText->setAlignment(Qt::AlignCenter);
+    numberBox->addWidget(numberText, 0, Qt::AlignCenter);
     top->addWidget(number, 0, Qt::AlignVCenter);
     top->addWidget(new ui::TextBlockView(mySimQuestionTitle(q), {rs.text(16), ui::FontWeight::Bold}, ui::color::TextPrimary.color(), 2), 1);
     auto *close = new ui::Pressable;

@@ -66,10 +66,15 @@ MySimReviewTile::MySimReviewTile(const MySimQuestion &q, QWidget *parent) : QWid
     const int pad = int(rs.space(ui::space::Gap));
     row->setContentsMargins(pad, pad, pad, pad);
     row->setSpacing(int(rs.space(ui::space::Gap)));
-    auto *number = new ui::TextBlockView(QString::number(q.number), {rs.text(14), ui::FontWeight::ExtraBold}, m_color, 1);
-    number->setAlignment(Qt::AlignCenter);
+    // The number centred on its square (painted in paintEvent).
+    auto *number = new QWidget;
     number->setObjectName(QStringLiteral("number"));
     number->setFixedSize(int(rs.space(kReviewNumberSide)), int(rs.space(kReviewNumberSide)));
+    auto *numberBox = new QVBoxLayout(number);
+    numberBox->setContentsMargins(0, 0, 0, 0);
+    auto *numberText = new ui::TextBlockView(QString::number(q.number), {rs.text(14), ui::FontWeight::ExtraBold}, m_color, 1);
+    numberText->setAlignment(Qt::AlignCenter);
+    numberBox->addWidget(numberText, 0, Qt::AlignCenter);
     row->addWidget(number, 0, Qt::AlignVCenter);
     auto *middle = new QVBoxLayout;
     middle->setSpacing(int(rs.space(ui::space::Px4)));
