@@ -1,8 +1,9 @@
 // The "Meu desempenho" tab against the local backend in process: a five-member room on
 // both sides of a window of 1024 (the blocks in order, the 6 : 5 row), a solo run with
 // the room's blocks after its own, an attempt without times (no pace block), loaded
-// statistics without the student's result ("Sem resultado"), and no request nor
-// rebuild when the tabs switch (request log).
+// statistics without the student's result ("Sem resultado"), a room never joined (error
+// page, forced retry), pull-to-refresh, and no request nor rebuild when the tabs switch
+// (request log).
 
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
@@ -22,6 +23,7 @@
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_question_rundown.h"
 #include "platform/router/route_table.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tab_selection.h"
 #include "platform/ui/tab_switch_view.h"
 #include "platform/ui/text_block_view.h"
@@ -169,7 +171,8 @@ private Q_SLOTS:
         Json untimed = test::runAttempt(m_ana, "rwrr-");
         untimed["seconds"] = Json::array({0, 0, 0, 0, 0});
         m_untimed = test::playRun(m_session, Json::array({untimed, test::runAttempt(others[0], "rrrrr")}), 1);
-        QVERIFY(!m_room.isEmpty() && !m_solo.isEmpty() && !m_untimed.isEmpty());
+        m_foreign = test::playRun(m_session, Json::array({test::runAttempt(others[0], "rrrrr"), test::runAttempt(others[1], "wwwww")}), 1);
+        QVERIFY(!m_room.isEmpty() && !m_solo.isEmpty() && !m_untimed.isEmpty() && !m_foreign.isEmpty());
         m_log = std::make_unique<test::RequestLog>(m_session.backend());
     }
     void cleanup()
@@ -311,6 +314,54 @@ private Q_SLOTS:
                  qPrintable(texts.join('|')));
     }
 
+    // A room the student never joined: the error page with the controller's text and a
+    // retry that asks again, forced.
+    void neverJoined()
+    {
+        QWidget window;
+        window.resize(390, 844);
+        SimulationHistoryController ctrl;
+        auto *tab = new HistoryMySimTab(&ctrl, m_foreign, false, &window);
+        tab->setGeometry(window.rect());
+        window.show();
+        QVERIFY(test::waitUntil([&] { return tab->shows() == HistoryMySimTab::Shows::error; }));
+        auto *error = qobject_cast<HistoryErrorView *>(tab->body());
+        QVERIFY(error);
+        QStringList texts;
+        for (const ui::TextBlockView *t : error->findChildren<ui::TextBlockView *>())
+            texts << t->text();
+        QVERIFY2(texts.contains(SimulationHistoryController::kRoomError), qPrintable(texts.join('|')));
+        QWidget *retry = nullptr;
+        for (QWidget *w : error->findChildren<QWidget *>())
+            if (w->accessibleName() == HistoryErrorView::kRetry)
+                retry = w;
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+        QVERIFY(test::waitUntil([&] { return m_log->count(QStringLiteral("get_room_simulation_stats")) == 2; }));
+        QVERIFY(test::waitUntil([&] { return tab->shows() == HistoryMySimTab::Shows::error; }));
+    }
+
+    // Pull-to-refresh: a forced load, the loading page while it runs, then the attempt again.
+    void pullToRefresh()
+    {
+        QWidget window;
+        window.resize(390, 844);
+        SimulationHistoryController ctrl;
+        auto *tab = new HistoryMySimTab(&ctrl, m_room, false, &window);
+        tab->setGeometry(window.rect());
+        window.show();
+        QVERIFY(test::waitUntil([&] { return mySimLoaded(tab); }));
+        m_log->clear();
+        QPointer<ui::PullToRefresh> pull = tab->pull();
+        QVERIFY(pull);
+        pull->refresh();
+        QVERIFY(pull->isRefreshing());
+        QCOMPARE(tab->shows(), HistoryMySimTab::Shows::loading);
+        QVERIFY(test::waitUntil([&] { return mySimLoaded(tab); }));
+        QCOMPARE(m_log->count(QStringLiteral("get_room_simulation_stats")), 1);
+        QCOMPARE(m_log->count(QStringLiteral("get_simulation_insights")), 1);
+    }
+
 private:
     test::LocalSession m_session;
     std::unique_ptr<test::RequestLog> m_log;
@@ -318,6 +369,7 @@ private:
     QString m_room;
     QString m_solo;
     QString m_untimed;
+    QString m_foreign;
 };
 
 KELVRA_TEST_CLASS(TestHistoryMySimTab)
