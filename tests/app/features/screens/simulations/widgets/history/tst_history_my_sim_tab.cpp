@@ -32,6 +32,7 @@
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
+#include "support/rpc_calls.h"
 #include "support/simulation_history_fixture.h"
 #include "support/simulation_runs.h"
 #include "support/snapshot.h"
@@ -312,6 +313,55 @@ private Q_SLOTS:
             texts << t->text();
         QVERIFY2(texts.contains(HistoryMySimTab::kNoResultTitle) && texts.contains(HistoryMySimTab::kNoResultMessage),
                  qPrintable(texts.join('|')));
+    }
+
+    // Insights that fail: the blocks from the statistics alone stay (hero, metrics, review,
+    // pace, map); skills, expectation and trend go.
+    void withoutInsights_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("390") << 390;
+        QTest::newRow("1440") << 1440;
+    }
+    void withoutInsights()
+    {
+        QFETCH(int, width);
+        QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/rpc/get_simulation_insights"), 500, Json{{"message", "fora do ar"}}));
+        QWidget window;
+        window.resize(width, 900);
+        SimulationHistoryController ctrl;
+        auto *tab = new HistoryMySimTab(&ctrl, m_solo, false, &window);
+        tab->setGeometry(window.rect());
+        window.show();
+        QVERIFY(test::waitUntil([&] { return mySimLoaded(tab); }));
+        QVERIFY(!ctrl.soloInsights());
+        if (width < HistoryMySimTab::kDesktopFrom) {
+            QCOMPARE(mySimKinds(tab->blocks()), (QStringList{"hero", "metrics", "review", "pace", "map"}));
+        } else {
+            QCOMPARE(kindsIn(tab->blocks(), tab->leftColumn()), (QStringList{"pace", "map"}));
+            QCOMPARE(kindsIn(tab->blocks(), tab->rightColumn()), (QStringList{"review"}));
+        }
+    }
+
+    // No skills, no review list and no trend: the right column stays empty and the left
+    // one keeps 6 of the 11 parts.
+    void emptyRightColumn()
+    {
+        const QString perfect = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrr")}), 0);
+        QVERIFY(!perfect.isEmpty());
+        QVERIFY(test::failNext(m_session, QStringLiteral("/rest/v1/rpc/get_simulation_insights"), 500, Json{{"message", "fora do ar"}}));
+        QWidget window;
+        window.resize(1440, 900);
+        SimulationHistoryController ctrl;
+        auto *tab = new HistoryMySimTab(&ctrl, perfect, false, &window);
+        tab->setGeometry(window.rect());
+        window.show();
+        QVERIFY(test::waitUntil([&] { return mySimLoaded(tab); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(kindsIn(tab->blocks(), tab->rightColumn()), QStringList());
+        QCOMPARE(kindsIn(tab->blocks(), tab->leftColumn()), (QStringList{"pace", "map"}));
+        const double share = double(tab->leftColumn()->width()) / double(tab->rightColumn()->width());
+        QVERIFY2(share > 1.1 && share < 1.3, qPrintable(QString::number(share)));
     }
 
     // A room the student never joined: the error page with the controller's text and a
