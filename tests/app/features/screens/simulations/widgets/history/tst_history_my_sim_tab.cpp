@@ -238,12 +238,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("width");
         QTest::newRow("390") << 390;
+        QTest::newRow("1024") << 1024;
         QTest::newRow("1440") << 1440;
     }
     void solo()
     {
         QFETCH(int, width);
-        MySimOpened o = openMySimHistory(m_solo, QSize(width, 900));
+        MySimOpened o = openMySimHistory(m_solo, QSize(width, width == 1024 ? 768 : width < 600 ? 844 : 900));
         QVERIFY(o.screen);
         QVERIFY(test::waitUntil([&] { return o.screen->isSolo() && qobject_cast<HistoryMySimTab *>(o.screen->currentPage()); }));
         auto *tab = qobject_cast<HistoryMySimTab *>(o.screen->currentPage());
