@@ -17,7 +17,7 @@ namespace kelvra::test {
 
 struct MySimFixture {
     QString questions;                  // words separated by spaces
-    QStringList board{};                // leaderboard specs, see boardEntry
+    QStringList board{};                // leaderboard entries, as boardEntry reads them
     std::optional<QString> insights = QString();   // extra keys of the insights; none: no insights
     QString result{};                   // extra keys of my_result
 };

@@ -21,17 +21,17 @@
 namespace kelvra {
 
 namespace {
-constexpr char32_t kDetailAnswerGlyph = 0xE120;
-constexpr char32_t kDetailKeyGlyph = 0xE07C;
-constexpr char32_t kDetailTimeGlyph = 0xE1E0;
-constexpr char32_t kDetailRoomTimeGlyph = 0xE1A4;
-constexpr char32_t kDetailRoomPctGlyph = 0xE132;
-constexpr char32_t kDetailDifficultyGlyph = 0xE1BF;
-constexpr char32_t kDetailGlobalGlyph = 0xE0E8;
-constexpr double kDetailTint = 0.18;
-constexpr double kDetailBorder = 0.55;
-constexpr int kDetailInset = 12;
-constexpr int kDetailNumberSide = 36;
+constexpr char32_t kMySimDetailAnswerGlyph = 0xE120;
+constexpr char32_t kMySimDetailKeyGlyph = 0xE07C;
+constexpr char32_t kMySimDetailTimeGlyph = 0xE1E0;
+constexpr char32_t kMySimDetailRoomTimeGlyph = 0xE1A4;
+constexpr char32_t kMySimDetailRoomPctGlyph = 0xE132;
+constexpr char32_t kMySimDetailDifficultyGlyph = 0xE1BF;
+constexpr char32_t kMySimDetailGlobalGlyph = 0xE0E8;
+constexpr double kMySimDetailTint = 0.18;
+constexpr double kMySimDetailBorder = 0.55;
+constexpr int kMySimDetailInset = 12;
+constexpr int kMySimDetailNumberSide = 36;
 
 QString detailGlobalLabel(const MySimQuestion &q)
 {
@@ -53,22 +53,22 @@ QList<MySimFact> detailCommonFacts(const MySimQuestion &q, bool withGroup, const
 {
     QList<MySimFact> out;
     if (q.selectedLabel)
-        out << MySimFact{kDetailAnswerGlyph, QStringLiteral("Sua resposta"), *q.selectedLabel};
+        out << MySimFact{kMySimDetailAnswerGlyph, QStringLiteral("Sua resposta"), *q.selectedLabel};
     if (q.correctLabel)
-        out << MySimFact{kDetailKeyGlyph, QStringLiteral("Gabarito"), *q.correctLabel};
+        out << MySimFact{kMySimDetailKeyGlyph, QStringLiteral("Gabarito"), *q.correctLabel};
     if (q.seconds > 0)
-        out << MySimFact{kDetailTimeGlyph, QStringLiteral("Seu tempo"), QStringLiteral("%1s").arg(q.seconds)};
+        out << MySimFact{kMySimDetailTimeGlyph, QStringLiteral("Seu tempo"), QStringLiteral("%1s").arg(q.seconds)};
     if (q.roomSeconds && *q.roomSeconds > 0)
-        out << MySimFact{kDetailRoomTimeGlyph, QStringLiteral("Tempo médio da sala"), QStringLiteral("%1s").arg(*q.roomSeconds)};
+        out << MySimFact{kMySimDetailRoomTimeGlyph, QStringLiteral("Tempo médio da sala"), QStringLiteral("%1s").arg(*q.roomSeconds)};
     if (q.roomPct)
-        out << MySimFact{kDetailRoomPctGlyph, QStringLiteral("Acerto na sala"), QStringLiteral("%1%").arg(*q.roomPct)};
+        out << MySimFact{kMySimDetailRoomPctGlyph, QStringLiteral("Acerto na sala"), QStringLiteral("%1%").arg(*q.roomPct)};
     if (withGroup && q.group)
         out << MySimFact{0, QStringLiteral("Assunto"), tagLabel(*q.group)};
     if (q.difficulty)
-        out << MySimFact{kDetailDifficultyGlyph, QStringLiteral("Dificuldade"),
+        out << MySimFact{kMySimDetailDifficultyGlyph, QStringLiteral("Dificuldade"),
                          QStringLiteral("%1 (%2%3)").arg(detailDifficultyWord(*q.difficulty)).arg(*q.difficulty).arg(outOfTen)};
     if (q.globalPct)
-        out << MySimFact{kDetailGlobalGlyph, detailGlobalLabel(q), detailGlobalValue(q)};
+        out << MySimFact{kMySimDetailGlobalGlyph, detailGlobalLabel(q), detailGlobalValue(q)};
     return out;
 }
 
@@ -126,7 +126,7 @@ QuestionDetailSheet::QuestionDetailSheet(const MySimQuestion &q, QWidget *parent
     setObjectName(QStringLiteral("QuestionDetailSheet"));
     setAttribute(Qt::WA_TranslucentBackground);
     const Responsive rs = stats::rs(this);
-    const int inset = int(rs.space(kDetailInset));
+    const int inset = int(rs.space(kMySimDetailInset));
     const int pad = int(rs.space(ui::space::GapLarge));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(inset + pad, inset + pad, inset + pad, inset + pad);
@@ -136,7 +136,7 @@ QuestionDetailSheet::QuestionDetailSheet(const MySimQuestion &q, QWidget *parent
     // The number centred on its square (painted in paintEvent).
     auto *number = new QWidget;
     number->setObjectName(QStringLiteral("number"));
-    number->setFixedSize(int(rs.space(kDetailNumberSide)), int(rs.space(kDetailNumberSide)));
+    number->setFixedSize(int(rs.space(kMySimDetailNumberSide)), int(rs.space(kMySimDetailNumberSide)));
     auto *numberBox = new QVBoxLayout(number);
     numberBox->setContentsMargins(0, 0, 0, 0);
     auto *numberText = new ui::TextBlockView(QString::number(q.number), {rs.text(15), ui::FontWeight::ExtraBold}, m_color, 1);
@@ -174,17 +174,17 @@ void QuestionDetailSheet::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Responsive rs = stats::rs(this);
-    const double inset = rs.space(kDetailInset);
+    const double inset = rs.space(kMySimDetailInset);
     const QRectF card = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QPainterPath path;
     path.addRoundedRect(card, ui::radius::Card, ui::radius::Card);
     p.fillPath(path, stats::Surface.color());
-    p.setPen(QPen(ui::withAlpha(m_color, kDetailBorder), ui::space::Hairline * 1.5));
+    p.setPen(QPen(ui::withAlpha(m_color, kMySimDetailBorder), ui::space::Hairline * 1.5));
     p.drawPath(path);
     if (auto *number = findChild<QWidget *>(QStringLiteral("number"))) {
         QPainterPath box;
         box.addRoundedRect(QRectF(number->geometry()), ui::radius::Control, ui::radius::Control);
-        p.fillPath(box, stats::statsTint(m_color, kDetailTint));
+        p.fillPath(box, stats::statsTint(m_color, kMySimDetailTint));
     }
 }
 
