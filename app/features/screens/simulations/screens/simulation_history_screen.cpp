@@ -6,6 +6,7 @@
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/widgets/history/history_tab_bar.h"
 #include "features/screens/simulations/widgets/history/history_tab_placeholder.h"
+#include "features/screens/simulations/widgets/history/my_sim/history_my_sim_tab.h"
 #include "features/screens/simulations/widgets/history/room/history_room_tab.h"
 #include "platform/async/async.h"
 #include "platform/ui/tab_selection.h"
@@ -150,12 +151,9 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
         tab->setObjectName(QStringLiteral("tab1"));
         return tab;
     } else {
-        const QString room = *m_roomId;
-        src.notifier = ctrl;
-        src.load = [ctrl, room] { if (ctrl) fireAndForget(ctrl->loadRoom(room), "history room tab"); };
-        src.retry = [ctrl, room] { if (ctrl) fireAndForget(ctrl->retryRoom(room), "history room retry"); };
-        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->roomState()) : HistTabState::idle; };
-        src.error = [ctrl] { return ctrl ? ctrl->roomError() : std::nullopt; };
+        auto *tab = new HistoryMySimTab(m_ctrl, *m_roomId, solo);
+        tab->setObjectName(solo ? QStringLiteral("solo") : QStringLiteral("tab0"));
+        return tab;
     }
     auto *page = new HistoryTabPlaceholder(defs.at(solo ? 0 : index).label, std::move(src));
     page->setObjectName(solo ? QStringLiteral("solo") : QStringLiteral("tab%1").arg(index));
