@@ -21,6 +21,7 @@
 #include "platform/ui/text_block.h"
 #include "platform/ui/text_block_view.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -195,8 +196,7 @@ private:
     void rebuild()
     {
         while (QLayoutItem *item = m_column->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
+            delete item->widget(); // none of them is on the call stack: the button stays
             delete item;
         }
         m_routineRow = nullptr;
@@ -204,9 +204,22 @@ private:
             buildPreview();
         else
             buildPicker();
+        // The frames around measure their content by height for width: each is told that
+        // the body changed, up to the route, which sizes the card anew.
+        // Shown now rather than when the layout gets round to it, so the height measured
+        // below already counts them.
+        for (int i = 0; i < m_column->count(); ++i)
+            if (QWidget *w = m_column->itemAt(i)->widget())
+                w->show();
+        m_column->invalidate();
+        m_column->activate();
         updateGeometry();
-        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
             w->updateGeometry();
+            QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+            if (w->isWindow())
+                break;
+        }
     }
 
     void buildPicker()

@@ -321,6 +321,8 @@ void TestCycleFileSheets::importPreview()
     snapshotWindow(host, QStringLiteral("import-picker"));
     pressWidget(part(sheet, "ImportButton"));
     QVERIFY(waitUntil([&] { return part(sheet, "ImportSummary") != nullptr; }));
+    // The card grows to the preview once the route has measured it again.
+    QVERIFY(waitUntil([&] { return sheet->height() >= std::min(sheet->heightForWidth(sheet->width()), host->height()); }));
     snapshotWindow(host, QStringLiteral("import-preview"));
     QCOMPARE(textOf(part(sheet, "ImportSummary")), summary);
     QCOMPARE(part(sheet, "ImportSameName") != nullptr, sameName);
