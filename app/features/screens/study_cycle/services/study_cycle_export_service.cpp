@@ -169,7 +169,7 @@ StudyCycleExportFile StudyCycleExportService::parseImportFile(const QByteArray &
     Json value;
     bool lenient = false;
     try {
-        if (text.contains(QChar(0xFEFF)))
+        if (text.startsWith(QChar(0xFEFF)))
             throw JsonSyntaxError("byte-order mark", 0);
         value = parseJsonStrict(bytes);
     } catch (const JsonSyntaxError &) {

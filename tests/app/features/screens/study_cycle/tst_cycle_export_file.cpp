@@ -342,6 +342,8 @@ void TestCycleExportService::lenient_data()
     const QByteArray doc = bytesOf(baseDocument());
     QTest::newRow("strict") << doc << QStringLiteral("strict");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + doc << QStringLiteral("lenient");
+    QTest::newRow("mark inside a string") << QByteArray(R"({"format": "kvx", "version": 3, "group": {"label": "aï»¿", "subjects": [{}]}})")
+                                          << QStringLiteral("strict");
     QTest::newRow("prose around") << QByteArray("Aqui está o seu ciclo:\n\n") + doc + QByteArray("\nBons estudos!") << QStringLiteral("lenient");
     QTest::newRow("comments") << QByteArray(R"({"format": "kvx", // marca
   /* a versão
