@@ -186,6 +186,7 @@ void TestCycleFileSheets::exportNames()
     pressWidget(part(sheet, "ExportButton"));
     QVERIFY(m_world.waitForToast());
     QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: Ciclo exportado: ") + file);
+    QVERIFY(waitUntil([&] { return !m_world.host()->window()->findChild<QWidget *>(QStringLiteral("ExportGroupSheet")); }));
     QVERIFY(filesIn(m_folder->path()).contains(file));
     if (taken) {
         QFile earlier(m_folder->filePath(QStringLiteral("ENEM.kvx")));
