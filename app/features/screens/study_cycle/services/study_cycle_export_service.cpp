@@ -177,12 +177,13 @@ StudyCycleExportFile StudyCycleExportService::parseImportFile(const QByteArray &
         try {
             value = parseJsonStrict(relaxed.text.toUtf8());
         } catch (const JsonSyntaxError &again) {
-            // Offsets are in UTF-8 bytes; only line feeds count, so lines come out the same.
-            const QByteArray cleaned = relaxed.text.toUtf8();
+            // The parser counts UTF-8 bytes; the text before the fault, decoded, gives the
+            // offset in characters.
             std::optional<int> line;
             if (again.offset()) {
+                const QByteArray cleaned = relaxed.text.toUtf8();
                 const qint64 at = std::clamp<qint64>(*again.offset(), 0, cleaned.size());
-                line = 1 + int(cleaned.left(at).count('\n')) + relaxed.droppedLines;
+                line = *exchangeLineOf(relaxed.text, QString::fromUtf8(cleaned.left(at)).size()) + relaxed.droppedLines;
             }
             if (line)
                 throw StudyCycleImportException(
