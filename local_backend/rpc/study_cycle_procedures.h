@@ -19,5 +19,6 @@ void registerCycleBlocks(ApiCatalogue &catalogue);     // study_cycle_blocks.cpp
 void registerCycleCredits(ApiCatalogue &catalogue);    // study_cycle_credits.cpp
 void registerCycleFixtures(ApiCatalogue &catalogue);   // study_cycle_seed.cpp
 void registerCycleDashboard(ApiCatalogue &catalogue);  // study_cycle_dashboard_rpc.cpp
+void registerCycleExchange(ApiCatalogue &catalogue);   // study_cycle_exchange_rpc.cpp
 
 } // namespace kelvra::backend::cycle

@@ -45,6 +45,7 @@ void registerStudyCycleRpc(ApiCatalogue &catalogue)
     cycle::registerCycleCredits(catalogue);
     cycle::registerCycleFixtures(catalogue);
     cycle::registerCycleDashboard(catalogue);
+    cycle::registerCycleExchange(catalogue);
 }
 
 } // namespace kelvra::backend

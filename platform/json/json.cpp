@@ -1,4 +1,5 @@
 #include "platform/json/json.h"
+#include "platform/json/json_depth.h"
 
 #include <cmath>
 
@@ -15,6 +16,18 @@ std::optional<Json> parseJson(const QByteArray &bytes)
 std::optional<Json> parseJson(const QString &text)
 {
     return parseJson(text.toUtf8());
+}
+
+Json parseJsonStrict(const QByteArray &bytes, int maxDepth)
+{
+    if (jsonNestedDeeperThan(QByteArrayView(bytes), maxDepth))
+        throw std::length_error("JSON nested too deeply");
+    try {
+        return Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::parse_error &e) {
+        // byte is the 1-based position of the last character read; 0 when unknown.
+        throw JsonSyntaxError(e.what(), e.byte > 0 ? std::optional<qint64>(qint64(e.byte) - 1) : std::nullopt);
+    }
 }
 
 QByteArray toJsonBytes(const Json &value)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 
 namespace kelvra {
 
@@ -15,6 +16,22 @@ using Json = nlohmann::ordered_json;
 // Parses UTF-8 bytes; nullopt for malformed input (never throws).
 [[nodiscard]] std::optional<Json> parseJson(const QByteArray &bytes);
 [[nodiscard]] std::optional<Json> parseJson(const QString &text);
+
+// A syntax error of parseJsonStrict, with the byte offset of the fault when the parser
+// knows it.
+class JsonSyntaxError : public std::runtime_error {
+public:
+    JsonSyntaxError(const std::string &what, std::optional<qint64> offset) : std::runtime_error(what), m_offset(offset) {}
+    [[nodiscard]] std::optional<qint64> offset() const { return m_offset; }
+
+private:
+    std::optional<qint64> m_offset;
+};
+
+// Parses UTF-8 bytes; a syntax error raises JsonSyntaxError, any other failure (a number
+// beyond a double's range, nesting deeper than maxDepth) another std::exception. Any top
+// level value is accepted. A leading byte-order mark is skipped.
+[[nodiscard]] Json parseJsonStrict(const QByteArray &bytes, int maxDepth = 128);
 
 // Compact UTF-8 serialisation; invalid UTF-8 inside strings is replaced, never thrown.
 [[nodiscard]] QByteArray toJsonBytes(const Json &value);

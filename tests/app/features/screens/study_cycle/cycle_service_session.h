@@ -2,7 +2,7 @@
 // The cycle service tests' world: the application's session over an in-process local
 // backend (tests/support/local_session.h) on a fixed clock, one signed-up student with the
 // engine's small fixture (one group of 3 subjects × 4 topics, weekday evening windows),
-// and the log of every request the backend answered. The library's install, import,
+// and the log of every request the backend answered. The library's install,
 // publish, search and item procedures are not in the engine yet; stand-ins with fixed
 // replies are declared on the backend so that those writes run end to end.
 
@@ -123,8 +123,6 @@ private:
         catalogue.addProcedure(QStringLiteral("install_study_cycle_library_item"),
                                optional({"p_id", "p_label", "p_difficulties", "p_known", "p_apply_routine"}),
                                reply(Json{{"group_id", "grupo-da-biblioteca"}}));
-        catalogue.addProcedure(QStringLiteral("import_study_group"), optional({"p_file", "p_apply_routine"}),
-                               reply(Json{{"group_id", "grupo-importado"}}));
         catalogue.addProcedure(QStringLiteral("submit_study_cycle_library_item"),
                                optional({"p_file", "p_title", "p_description", "p_category", "p_tags", "p_include_routine",
                                          "p_item_id", "p_source_group_id"}),

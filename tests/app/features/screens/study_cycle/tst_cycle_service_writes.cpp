@@ -50,7 +50,8 @@ Json cycleIdList(const QStringList &ids)
 
 StudyCycleExportFile cycleFile()
 {
-    return StudyCycleExportFile::fromJson(Json{{"format", "kelvra-cycle"}, {"version", 3}, {"group", Json{{"label", "Física"}}}});
+    return StudyCycleExportFile::fromJson(
+        Json{{"format", "kvx"}, {"version", 3}, {"group", Json{{"label", "Física"}, {"subjects", Json::array({Json{{"name", "Mecânica"}}})}}}});
 }
 
 const std::vector<WriteCase> &writeCases()

@@ -16,6 +16,7 @@
 #include "core/widgets/planning/planning_tile.h"
 #include "features/screens/study_cycle/widgets/group_form_sheet.h"
 #include "features/screens/study_cycle/widgets/weight_selector.h"
+#include "core/widgets/planning/planning_chip.h"
 #include "sheet_harness.h"
 #include "support/multi_test.h"
 #include "support/rpc_calls.h"
