@@ -34,7 +34,7 @@ Json importDocument()
                                  {"preferences", Json{{"blockMinutes", 45}, {"breakMinutes", 15}}}}}};
 }
 
-using Patch = std::function<void(Json &)>;
+using ImportPatch = std::function<void(Json &)>;
 
 Json subjectsOf(int n, int topicsEach)
 {
@@ -81,33 +81,33 @@ private:
 
 void TestCycleImportProcedure::refusals_data()
 {
-    QTest::addColumn<Patch>("patch");
+    QTest::addColumn<ImportPatch>("patch");
     QTest::addColumn<bool>("applyRoutine");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("format") << Patch([](Json &d) { d["format"] = "kelvra"; }) << false << QStringLiteral("invalid_file");
-    QTest::newRow("version") << Patch([](Json &d) { d["version"] = 4; }) << false << QStringLiteral("invalid_file");
-    QTest::newRow("not an object") << Patch([](Json &d) { d = Json::array({1}); }) << false << QStringLiteral("invalid_file");
-    QTest::newRow("no subject") << Patch([](Json &d) { d["group"]["subjects"] = Json::array(); }) << false << QStringLiteral("invalid_file");
-    QTest::newRow("weight a text") << Patch([](Json &d) { d["group"]["subjects"][0]["weight"] = "9"; }) << false << QStringLiteral("invalid_file");
-    QTest::newRow("label too long") << Patch([](Json &d) { d["group"]["label"] = std::string(41, 'x'); }) << false << QStringLiteral("invalid_file");
-    QTest::newRow("http link") << Patch([](Json &d) { d["group"]["subjects"][0]["topics"][0]["link"] = "http://exemplo.com"; }) << false
+    QTest::newRow("format") << ImportPatch([](Json &d) { d["format"] = "kelvra"; }) << false << QStringLiteral("invalid_file");
+    QTest::newRow("version") << ImportPatch([](Json &d) { d["version"] = 4; }) << false << QStringLiteral("invalid_file");
+    QTest::newRow("not an object") << ImportPatch([](Json &d) { d = Json::array({1}); }) << false << QStringLiteral("invalid_file");
+    QTest::newRow("no subject") << ImportPatch([](Json &d) { d["group"]["subjects"] = Json::array(); }) << false << QStringLiteral("invalid_file");
+    QTest::newRow("weight a text") << ImportPatch([](Json &d) { d["group"]["subjects"][0]["weight"] = "9"; }) << false << QStringLiteral("invalid_file");
+    QTest::newRow("label too long") << ImportPatch([](Json &d) { d["group"]["label"] = std::string(41, 'x'); }) << false << QStringLiteral("invalid_file");
+    QTest::newRow("http link") << ImportPatch([](Json &d) { d["group"]["subjects"][0]["topics"][0]["link"] = "http://exemplo.com"; }) << false
                                << QStringLiteral("invalid_file");
-    QTest::newRow("script link") << Patch([](Json &d) { d["group"]["subjects"][0]["topics"][0]["link"] = "javascript:alert(1)"; }) << false
+    QTest::newRow("script link") << ImportPatch([](Json &d) { d["group"]["subjects"][0]["topics"][0]["link"] = "javascript:alert(1)"; }) << false
                                  << QStringLiteral("invalid_file");
-    QTest::newRow("slug too long") << Patch([](Json &d) { d["group"]["templateSlug"] = std::string(81, 'a'); }) << false
+    QTest::newRow("slug too long") << ImportPatch([](Json &d) { d["group"]["templateSlug"] = std::string(81, 'a'); }) << false
                                    << QStringLiteral("invalid_file");
-    QTest::newRow("note too long") << Patch([](Json &d) { d["group"]["subjects"][0]["topics"][1]["note"] = std::string(281, 'n'); }) << false
+    QTest::newRow("note too long") << ImportPatch([](Json &d) { d["group"]["subjects"][0]["topics"][1]["note"] = std::string(281, 'n'); }) << false
                                    << QStringLiteral("invalid_file");
-    QTest::newRow("31 subjects") << Patch([](Json &d) { d["group"]["subjects"] = subjectsOf(31, 0); }) << false
+    QTest::newRow("31 subjects") << ImportPatch([](Json &d) { d["group"]["subjects"] = subjectsOf(31, 0); }) << false
                                  << QStringLiteral("subject_limit_reached");
-    QTest::newRow("151 topics") << Patch([](Json &d) { d["group"]["subjects"] = subjectsOf(1, 151); }) << false
+    QTest::newRow("151 topics") << ImportPatch([](Json &d) { d["group"]["subjects"] = subjectsOf(1, 151); }) << false
                                 << QStringLiteral("topic_limit_reached");
-    QTest::newRow("801 topics") << Patch([](Json &d) {
+    QTest::newRow("801 topics") << ImportPatch([](Json &d) {
         d["group"]["subjects"] = subjectsOf(6, 150);
         d["group"]["subjects"].push_back(subjectsOf(1, 1)[0]);
     }) << false << QStringLiteral("topic_limit_reached");
-    QTest::newRow("15 commitments") << Patch([](Json &d) {
+    QTest::newRow("15 commitments") << ImportPatch([](Json &d) {
         Json subjects = subjectsOf(3, 0);
         for (Json &s : subjects) {
             s["commitments"] = Json::array();
@@ -116,7 +116,7 @@ void TestCycleImportProcedure::refusals_data()
         }
         d["group"]["subjects"] = subjects;
     }) << false << QStringLiteral("commitment_limit_reached");
-    const Patch fourWindows = [](Json &d) {
+    const ImportPatch fourWindows = [](Json &d) {
         Json w = Json::array();
         for (int i = 0; i < 4; ++i)
             w.push_back(Json{{"weekday", 2}, {"start_minute", 60 * (i + 6)}, {"end_minute", 60 * (i + 6) + 30}});
@@ -124,7 +124,7 @@ void TestCycleImportProcedure::refusals_data()
     };
     QTest::newRow("four windows a day") << fourWindows << true << QStringLiteral("too_many_windows");
     QTest::newRow("four windows, routine not applied") << fourWindows << false << QString();
-    QTest::newRow("overlapping windows") << Patch([](Json &d) {
+    QTest::newRow("overlapping windows") << ImportPatch([](Json &d) {
         d["routine"]["windows"] = Json::array({Json{{"weekday", 2}, {"start_minute", 600}, {"end_minute", 700}},
                                                Json{{"weekday", 2}, {"start_minute", 650}, {"end_minute", 720}}});
     }) << true << QStringLiteral("overlapping_windows");
@@ -133,7 +133,7 @@ void TestCycleImportProcedure::refusals_data()
 // A refused import writes nothing: the cycle's fingerprint stays.
 void TestCycleImportProcedure::refusals()
 {
-    QFETCH(Patch, patch);
+    QFETCH(ImportPatch, patch);
     QFETCH(bool, applyRoutine);
     QFETCH(QString, code);
     CycleEngineSession &s = *m_session;
