@@ -115,6 +115,9 @@ DesktopDialog::DesktopDialog(DesktopDialogOptions options, QWidget *parent) : QW
     } else {
         m_bodyHolder->setParent(this);
     }
+    // A body whose size hints change (a chosen tile showing its hint, a row shown) asks its
+    // holder to lay out again; the holder has no layout, so the dialog does it.
+    m_bodyHolder->installEventFilter(this);
     if (!m_options.actions.isEmpty() || m_options.footerLeading) {
         m_footer = new QWidget(this);
         m_footer->setAttribute(Qt::WA_NoSystemBackground);
@@ -233,6 +236,13 @@ void DesktopDialog::layoutParts()
 void DesktopDialog::resizeEvent(QResizeEvent *)
 {
     layoutParts();
+}
+
+bool DesktopDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bodyHolder && event->type() == QEvent::LayoutRequest)
+        layoutParts();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesktopDialog::paintEvent(QPaintEvent *event)

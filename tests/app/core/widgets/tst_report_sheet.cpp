@@ -186,6 +186,16 @@ void TestReportSheet::frameByWidth()
     QTRY_COMPARE(view->phase(), QStringLiteral("form"));
     if (dialog)
         QVERIFY(view->footer()->isVisibleTo(m_window->findChild<DesktopDialog *>()));
+    // A chosen reason grows by its hint: the frame lays the form out again and gives the
+    // tile all of it (the dialog kept the form's first height and squeezed the tiles).
+    const QList<ReportSubkind> reasons = view->kind()->subkinds;
+    const auto withHint = std::find_if(reasons.cbegin(), reasons.cend(), [](const ReportSubkind &r) { return !r.hint.isEmpty(); });
+    QVERIFY(withHint != reasons.cend());
+    ReportOptionTile *tile = view->tiles().at(int(withHint - reasons.cbegin()));
+    const int before = tile->height();
+    press(tile);
+    QTRY_COMPARE(tile->height(), tile->heightForWidth(tile->width()));
+    QVERIFY(tile->height() > before);
     Q_EMIT view->closeRequested();
     QTRY_VERIFY(shown.finished());
 }
