@@ -50,8 +50,9 @@ QString ReportService::appVersion()
 
 QCoro::Task<ReportCatalog> ReportService::catalog()
 {
+    // A copy: QCoro's co_return moves from a non-const lvalue, which would empty the held one.
     if (m_catalog && Clock::nowMs() - m_fetchedAtMs < kCatalogMaxAge.count())
-        co_return *m_catalog;
+        co_return ReportCatalog(*m_catalog);
     std::exception_ptr failure;
     ReportCatalog fresh;
     try {

@@ -58,13 +58,14 @@ bool renderReport(QSize size, const QString &out)
 {
     bool ok = true;
     auto window = darkWindow(size);
-    const ReportTarget target = ReportTarget::aiMessage(QStringLiteral("Para resolver, some 2 + 2 e divida por zero."),
+    // One message per size: the backend refuses a second open report of the same one.
+    const ReportTarget target = ReportTarget::aiMessage(QStringLiteral("Para resolver, some 2 + 2 e divida por zero (%1).").arg(tagOf(size)),
                                                         QStringLiteral("Como resolvo esta conta?"));
     auto shown = test::startTask(showReport(window.get(), target));
     ReportView *view = nullptr;
     ok &= test::waitUntil([&] { return (view = window->findChild<ReportView *>()) && view->phase() == QLatin1String("form"); }, 15000);
     if (!ok || !view || !view->kind()) {
-        qWarning("render_announcements: the report form did not load at %dx%d", size.width(), size.height());
+        qWarning("render_announcements: the report form did not load at %dx%d (%s)", size.width(), size.height(), view ? qPrintable(view->phase() + QLatin1Char(' ') + view->loadError()) : "no view");
         return false;
     }
     const QList<ReportSubkind> reasons = view->kind()->subkinds;

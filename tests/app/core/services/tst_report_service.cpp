@@ -151,8 +151,13 @@ void TestReportService::catalogHeldSixHours()
     QVERIFY(question && !question->subkinds.isEmpty() && !question->tags.isEmpty());
     QVERIFY(first.value().catalog->kind(QStringLiteral("ai")) && first.value().catalog->kind(QStringLiteral("profile")));
     QVERIFY(!first.value().catalog->kind(QStringLiteral("video")));
+    // The held copy serves every read whole, not only the first one after the fetch.
     clock.advance(std::chrono::hours(5));
-    (void)test::runTask(catalogOutcome());
+    for (int read = 0; read < 3; ++read) {
+        auto held = test::runTask(catalogOutcome());
+        QVERIFY(held.value().catalog);
+        QCOMPARE(held.value().catalog->kinds.size(), first.value().catalog->kinds.size());
+    }
     QCOMPARE(m_log->count(QStringLiteral("get_report_catalog")), 1);
     // Past six hours: fetched again; a failure then has no older copy to fall back to.
     clock.advance(std::chrono::hours(1));
