@@ -106,15 +106,6 @@ struct AnalyticsExam {
     bool multiplayer = false;
 };
 
-QString analyticsEnemArea(const QString &key)
-{
-    static const QHash<QString, QString> names{{QStringLiteral("linguagens"), QStringLiteral("Linguagens")},
-                                               {QStringLiteral("ciencias-humanas"), QStringLiteral("Ciências Humanas")},
-                                               {QStringLiteral("ciencias-natureza"), QStringLiteral("Ciências da Natureza")},
-                                               {QStringLiteral("matematica"), QStringLiteral("Matemática")}};
-    return names.value(key, key);
-}
-
 // The tags of every bank question the caller met, per source and question id.
 QHash<QString, QStringList> analyticsTags(Database &db, const QString &uid)
 {
@@ -205,7 +196,9 @@ Json analyticsMyAnalytics(RpcCall &call)
         q.seconds = readInt(r, "secs");
         q.difficulty = readInt(r, "d", 5);
         q.year = optInt(r, "y");
-        q.discipline = q.source == QLatin1String("enem") ? analyticsEnemArea(readString(r, "area")) : readString(r, "area");
+        // An ENEM area goes by its slug ("ciencias-natureza"), which the dashboard colours and
+        // labels; an olympiad question by its subject's name.
+        q.discipline = readString(r, "area");
         q.olympiad = readString(r, "o");
         q.tags = tagsOf.value(q.source + QLatin1Char('/') + q.questionId);
         exams[q.exam].answered += q.answered ? 1 : 0;

@@ -61,7 +61,7 @@ QWidget *ctSummary(const AnalyticsSummary &s)
     if (s.timedOutCount > 0)
         m << StatsMetric{kCtHourglass, QStringLiteral("Tempo esgotado"), QString::number(s.timedOutCount),
                          QStringLiteral("provas encerradas assim"), stats::Bad.color()};
-    return new StatsMetricStrip(std::move(m), 148);
+    return dash::metricStrip(std::move(m), 148);
 }
 
 QWidget *ctHighlightColumn(const QString &title, const QString &subtitle, char32_t icon, QColor color, const QList<TagHighlight> &entries,

@@ -92,7 +92,7 @@ QWidget *ovMetrics(const IndividualSummary &s)
                      stats::Gold.color()};
     m << StatsMetric{kOvTimer, QStringLiteral("Tempo total"), formatDuration(s.totalTimeSeconds), QStringLiteral("em simulados"),
                      kOvBlue.color()};
-    return new StatsMetricStrip(std::move(m));
+    return dash::metricStrip(std::move(m));
 }
 
 QWidget *ovEvolution(const IndividualStats &stats, const Responsive &rs)

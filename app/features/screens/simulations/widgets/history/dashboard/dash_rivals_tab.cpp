@@ -67,17 +67,13 @@ QWidget *rvSummary(const QList<SimRival> &rivals)
     m << StatsMetric{kRvFall, QStringLiteral("Derrotas"), QString::number(l), dash::rivalsLossCaption(t), stats::Bad.color()};
     m << StatsMetric{stats::glyph::Target, QStringLiteral("Aproveitamento"), QStringLiteral("%1%").arg(rate), QStringLiteral("nos confrontos"),
                      stats::accuracyColor(double(rate))};
-    return new StatsMetricStrip(std::move(m));
+    return dash::metricStrip(std::move(m));
 }
 
 QWidget *rvRecord(const SimRival &r, const QColor &k, const Responsive &rs)
 {
-    auto *box = new QWidget;
+    auto *box = new dash::RecordBox(k);
     box->setObjectName(QStringLiteral("record"));
-    box->setAutoFillBackground(true);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, stats::statsTint(k, 0.14));
-    box->setPalette(pal);
     auto *col = new QVBoxLayout(box);
     const int pad = int(rs.space(ui::space::GapSmall));
     col->setContentsMargins(pad + 2, pad, pad + 2, pad);
@@ -224,6 +220,20 @@ QString matchTooltip(const HeadToHeadMatch &m)
 int rivalColumnsFor(int width)
 {
     return width >= kRivalGridTwoFrom ? 2 : 1;
+}
+
+RecordBox::RecordBox(QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color)) {}
+
+void RecordBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal rad = stats::rs(this).space(12);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rad, rad);
+    p.fillPath(path, stats::statsTint(m_color, 0.14));
+    p.setPen(QPen(ui::withAlpha(m_color, 0.5), ui::space::Hairline));
+    p.drawPath(path);
 }
 
 MatchChip::MatchChip(const HeadToHeadMatch &m, QWidget *parent)

@@ -39,6 +39,19 @@ inline constexpr int kRivalGridGap = 16;
 // Columns of the card grid for its width.
 [[nodiscard]] int rivalColumnsFor(int width);
 
+// The record's box, tinted and bordered in the card's colour.
+class RecordBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordBox(QColor color, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
 class MatchChip : public QWidget {
     Q_OBJECT
 public:

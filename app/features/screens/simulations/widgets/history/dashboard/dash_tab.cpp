@@ -97,6 +97,13 @@ void OutlineButton::paintEvent(QPaintEvent *)
     p.drawText(QRectF(icon.right() + kDashButtonGap, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
+QWidget *metricStrip(QList<StatsMetric> metrics, double minTileWidth)
+{
+    auto *strip = new StatsMetricStrip(std::move(metrics), minTileWidth);
+    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return strip;
+}
+
 QScrollArea *scrollOver(QWidget *content)
 {
     auto *scroll = new QScrollArea;
@@ -150,6 +157,10 @@ DashTab::Shows DashTab::formFor(bool loaded) const
 
 void DashTab::onChanged()
 {
+    // Nothing is built before the tab first shows: only then is its window's width known,
+    // and a tab never shown never pays for its layout.
+    if (!m_everShown)
+        return;
     const Shows next = wanted();
     // The same state stands as built: its scroll and finished entrances survive
     // notifications that change nothing here (new data always comes through loading).
@@ -161,6 +172,10 @@ void DashTab::onChanged()
 void DashTab::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_everShown) {
+        m_everShown = true;
+        onChanged();
+    }
     if (m_asked)
         return;
     m_asked = true;

@@ -5,6 +5,7 @@
 // for the data once after the first frame, and lays the loaded page in a scroll that is
 // always pullable; the outlined button of the tabs; and a takeaway as plain values.
 
+#include "features/screens/simulations/widgets/history/ui/stats_metric_strip.h"
 #include "features/screens/simulations/widgets/history/ui/stats_takeaway.h"
 #include "platform/ui/pull_to_refresh.h"
 
@@ -12,10 +13,11 @@
 #include <QCoroTask>
 #include <QColor>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 #include <optional>
 
-class QScrollArea;
+
 class QVBoxLayout;
 
 namespace kelvra {
@@ -62,6 +64,9 @@ private:
     QPointer<ui::BusyRing> m_ring;
 };
 
+// A metric strip that takes the height of its rows at the width it is given (the strip
+// alone keeps the height of the width it was first measured at).
+[[nodiscard]] QWidget *metricStrip(QList<StatsMetric> metrics, double minTileWidth = StatsMetricStrip::kMinTileWidth);
 // A vertical scroll over content that always bounces and can be pulled.
 [[nodiscard]] QScrollArea *scrollOver(QWidget *content);
 // The inner column centred in a row, at most kContentMax wide, with pad around.
@@ -113,6 +118,7 @@ private:
     Shows m_shows = Shows::loading;
     std::optional<Shows> m_built;
     bool m_asked = false;
+    bool m_everShown = false;
     int m_builds = 0;
     QPointer<QWidget> m_body;
     QPointer<QScrollArea> m_scroll;

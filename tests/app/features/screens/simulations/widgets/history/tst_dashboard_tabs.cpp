@@ -163,6 +163,9 @@ private Q_SLOTS:
         QVERIFY(hero);
         QCOMPARE(hero->headline(), u"12 simulados na bagagem");
         QVERIFY(qobject_cast<StatsMetricStrip *>(tab->blocks().at(1)));
+        // The strip takes the height of its rows at its width (four metrics, two rows on a phone).
+        auto *strip = qobject_cast<StatsMetricStrip *>(tab->blocks().at(1));
+        QCOMPARE(strip->height(), strip->heightForWidth(strip->width()));
         QVERIFY(qobject_cast<dash::HabitPanel *>(tab->blocks().at(2)));
         QCOMPARE(bool(tab->wideRow()), width >= 1024);
         if (tab->wideRow()) {
