@@ -106,6 +106,23 @@ struct AnalyticsExam {
     bool multiplayer = false;
 };
 
+// A name as a slug: lower case, without accents, words joined by "-".
+QString analyticsAreaSlug(const QString &name)
+{
+    QString out;
+    for (const QChar c : name.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c.isLetterOrNumber())
+            out += c.toLower();
+        else if (!out.isEmpty() && !out.endsWith(QLatin1Char('-')))
+            out += QLatin1Char('-');
+    }
+    while (out.endsWith(QLatin1Char('-')))
+        out.chop(1);
+    return out;
+}
+
 // The tags of every bank question the caller met, per source and question id.
 QHash<QString, QStringList> analyticsTags(Database &db, const QString &uid)
 {
@@ -196,9 +213,10 @@ Json analyticsMyAnalytics(RpcCall &call)
         q.seconds = readInt(r, "secs");
         q.difficulty = readInt(r, "d", 5);
         q.year = optInt(r, "y");
-        // An ENEM area goes by its slug ("ciencias-natureza"), which the dashboard colours and
-        // labels; an olympiad question by its subject's name.
-        q.discipline = readString(r, "area");
+        // Areas go by slug ("ciencias-natureza"), which the dashboard colours and labels; an
+        // olympiad subject's name is made one ("Matemática" → "matematica"), so the same
+        // area of both sources is one entry.
+        q.discipline = analyticsAreaSlug(readString(r, "area"));
         q.olympiad = readString(r, "o");
         q.tags = tagsOf.value(q.source + QLatin1Char('/') + q.questionId);
         exams[q.exam].answered += q.answered ? 1 : 0;

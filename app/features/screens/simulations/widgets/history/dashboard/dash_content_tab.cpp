@@ -201,7 +201,9 @@ FilterBar::FilterBar(SimulationAnalyticsController *controller, QWidget *parent)
     box->setContentsMargins(0, int(rs.space(ui::space::GapSmall)), 0, int(rs.space(ui::space::GapSmall)));
     auto *row = new ui::HorizontalScrollRow;
     const int gap = int(rs.space(ui::space::GapSmall));
-    row->addItem(new QWidget, pad - gap);
+    auto *lead = new QWidget;
+    lead->setFixedWidth(0);
+    row->addItem(lead, pad);
     const QPointer<SimulationAnalyticsController> ctrl = m_ctrl;
     for (AnalyticsWindow w : AnalyticsWindowExt::members) {
         auto *chip = new FilterChip(AnalyticsWindowExt::label(w), [ctrl, w] {
