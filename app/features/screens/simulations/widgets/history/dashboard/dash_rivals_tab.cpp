@@ -395,9 +395,11 @@ int RivalGrid::place(int width, bool apply) const
     int y = 0;
     for (int i = 0; i < m_cards.size(); i += cols) {
         int rowH = 0;
-        for (int j = i; j < i + cols && j < m_cards.size(); ++j)
-            rowH = std::max(rowH, m_cards.at(j)->heightForWidth(cardW) > 0 ? m_cards.at(j)->heightForWidth(cardW)
-                                                                             : m_cards.at(j)->sizeHint().height());
+        for (int j = i; j < i + cols && j < m_cards.size(); ++j) {
+            const QWidget *card = m_cards.at(j);
+            const int h = card->hasHeightForWidth() ? card->heightForWidth(cardW) : card->sizeHint().height();
+            rowH = std::max({rowH, h, card->minimumHeight(), card->minimumSizeHint().height()});
+        }
         if (apply)
             for (int j = i; j < i + cols && j < m_cards.size(); ++j)
                 m_cards.at(j)->setGeometry((j - i) * (cardW + gap), y, cardW, rowH);

@@ -25,6 +25,7 @@
 #include "platform/router/router.h"
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tab_selection.h"
 #include "support/backend_controls.h"
 #include "support/event_wait.h"
@@ -523,6 +524,42 @@ private Q_SLOTS:
         QCOMPARE(overview->builds(), builds[0]);
         QCOMPARE(content->builds(), builds[1]);
         QCOMPARE(rivals->builds(), builds[2]);
+        // A pull forces each tab's own load, past the cache.
+        for (DashTab *tab : std::initializer_list<DashTab *>{overview, content, rivals}) {
+            QVERIFY(tab->pull());
+            tab->pull()->refresh();
+        }
+        QVERIFY(test::waitUntil([&] {
+            return m_log->count(QStringLiteral("get_individual_simulation_stats")) == 1
+                && m_log->count(QStringLiteral("get_my_simulation_analytics")) == 1
+                && m_log->count(QStringLiteral("get_my_simulation_rivals")) == 1;
+        }));
+        QVERIFY(test::waitUntil([&] { return dashLoaded(overview) && dashLoaded(content) && dashLoaded(rivals); }));
+    }
+
+    // The card grid: two per row from exactly 900 of its own width.
+    void rivalGrid_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("899") << 899 << false;
+        QTest::newRow("900") << 900 << true;
+    }
+    void rivalGrid()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        QWidget host;
+        auto *a = new QWidget;
+        auto *b = new QWidget;
+        a->setMinimumHeight(100);
+        b->setMinimumHeight(100);
+        auto *grid = new dash::RivalGrid({a, b}, &host);
+        grid->resize(width, grid->heightForWidth(width));
+        host.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(a->y() == b->y(), sideBySide);
+        QCOMPARE(grid->heightForWidth(width) > 200, !sideBySide);
     }
 
 private:
