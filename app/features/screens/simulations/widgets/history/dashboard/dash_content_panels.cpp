@@ -26,7 +26,7 @@ constexpr char32_t kCpLayers = 0xE529;        // layers
 constexpr char32_t kCpGauge = 0xE1BF;         // gauge
 constexpr char32_t kCpTimer = 0xE1E0;         // timer
 constexpr char32_t kCpCalendarRange = 0xE2BD; // calendar-range
-constexpr ui::Rgba kCpBlue{0xFF29B6F6};
+constexpr ui::Rgba kCpBlue = stats::Neutral; // light blue
 constexpr double kCpChartTall = 220;
 constexpr double kCpChartShort = 170;
 constexpr double kCpRatioFrom = 1.3;

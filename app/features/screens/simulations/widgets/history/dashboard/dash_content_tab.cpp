@@ -31,7 +31,7 @@ constexpr char32_t kCtBlank = 0xE077;   // alert-circle
 constexpr char32_t kCtHourglass = 0xE296;
 constexpr char32_t kCtTarget = 0xE180;  // target
 constexpr char32_t kCtFlame = 0xE0D2;   // flame
-constexpr ui::Rgba kCtBlue{0xFF29B6F6};
+constexpr ui::Rgba kCtBlue = stats::Neutral; // light blue
 constexpr int kCtTagTiles = 12;
 constexpr int kCtHighlights = 4;
 constexpr int kCtColumnsGap = 20;

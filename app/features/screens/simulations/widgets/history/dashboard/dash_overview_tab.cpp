@@ -39,9 +39,8 @@ constexpr char32_t kOvDownload = 0xE0B2;   // download
 constexpr char32_t kOvClock = 0xE087;      // clock
 constexpr char32_t kOvTrophy = 0xE373;     // trophy
 constexpr char32_t kOvChevron = 0xE06F;    // chevron-right
-constexpr char32_t kOvLayers = 0xE529;     // layers
 constexpr char32_t kOvTimer = 0xE1E0;      // timer
-constexpr ui::Rgba kOvBlue{0xFF29B6F6};
+constexpr ui::Rgba kOvBlue = stats::Neutral; // light blue
 constexpr int kOvRowLeft = 4;
 constexpr int kOvRowRight = 5;
 constexpr int kOvMedal = 22;
