@@ -23,19 +23,19 @@ Q_DECLARE_METATYPE(kelvra::SimRival)
 
 namespace {
 
-QList<qint64> dashScores(const QString &spec)
+QList<qint64> dashScores(const QString &text)
 {
     QList<qint64> out;
-    for (const QString &s : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString &s : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out << s.toLongLong();
     return out;
 }
 
 // "difficulty:total:delta" per level, delta "-" for none.
-QList<DifficultyPerformance> dashLevels(const QString &spec)
+QList<DifficultyPerformance> dashLevels(const QString &text)
 {
     QList<DifficultyPerformance> out;
-    for (const QString &s : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &s : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = s.split(QLatin1Char(':'));
         DifficultyPerformance l;
         l.difficulty = f.value(0).toLongLong();
