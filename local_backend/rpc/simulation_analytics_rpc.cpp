@@ -106,13 +106,21 @@ struct AnalyticsExam {
     bool multiplayer = false;
 };
 
-QString analyticsEnemArea(const QString &key)
+// A name as a slug: lower case, without accents, words joined by "-".
+QString analyticsAreaSlug(const QString &name)
 {
-    static const QHash<QString, QString> names{{QStringLiteral("linguagens"), QStringLiteral("Linguagens")},
-                                               {QStringLiteral("ciencias-humanas"), QStringLiteral("Ciências Humanas")},
-                                               {QStringLiteral("ciencias-natureza"), QStringLiteral("Ciências da Natureza")},
-                                               {QStringLiteral("matematica"), QStringLiteral("Matemática")}};
-    return names.value(key, key);
+    QString out;
+    for (const QChar c : name.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c.isLetterOrNumber())
+            out += c.toLower();
+        else if (!out.isEmpty() && !out.endsWith(QLatin1Char('-')))
+            out += QLatin1Char('-');
+    }
+    while (out.endsWith(QLatin1Char('-')))
+        out.chop(1);
+    return out;
 }
 
 // The tags of every bank question the caller met, per source and question id.
@@ -205,7 +213,10 @@ Json analyticsMyAnalytics(RpcCall &call)
         q.seconds = readInt(r, "secs");
         q.difficulty = readInt(r, "d", 5);
         q.year = optInt(r, "y");
-        q.discipline = q.source == QLatin1String("enem") ? analyticsEnemArea(readString(r, "area")) : readString(r, "area");
+        // Areas go by slug ("ciencias-natureza"), which the dashboard colours and labels; an
+        // olympiad subject's name is made one ("Matemática" → "matematica"), so the same
+        // area of both sources is one entry.
+        q.discipline = analyticsAreaSlug(readString(r, "area"));
         q.olympiad = readString(r, "o");
         q.tags = tagsOf.value(q.source + QLatin1Char('/') + q.questionId);
         exams[q.exam].answered += q.answered ? 1 : 0;

@@ -956,18 +956,37 @@ Json simAnswerKey(RpcCall &call)
 
 // The caller's answered questions of handed-in simulations, one row each, oldest first;
 // a room's rows once its results are out.
+// A tag list stored as JSON text: its texts, in order.
+Json simRawTags(const QString &text)
+{
+    Json out = Json::array();
+    for (const Json &t : parseJson(text).value_or(Json::array()))
+        if (t.is_string())
+            out.push_back(t);
+    return out;
+}
+
 Json simRawRows(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const qint64 limit = std::clamp<qint64>(readInt(call.params, "p_limit", 2000), 1, 2000);
     const qint64 offset = std::max<qint64>(0, readInt(call.params, "p_offset", 0));
     Json rows = Json::array();
+    // Answered questions only (a blank is no answer); the exam, subject and tags come from
+    // the bank, as the analytics read them.
     for (const Json &r : call.db.rows(QStringLiteral("SELECT rec.completed_at, rm.title, rm.max_members, q.source, q.question_order, "
-                                                     "q.payload, a.choice = q.correct_id AS ok, coalesce(a.seconds, 0) AS seconds "
+                                                     "q.payload, a.choice = q.correct_id AS ok, coalesce(a.seconds, 0) AS seconds, "
+                                                     "o.short_name AS exam, sb.name AS subarea, "
+                                                     "CASE WHEN q.source = 'enem' THEN e.tags ELSE (SELECT json_group_array(t.name) FROM "
+                                                     "(SELECT name FROM question_tags WHERE question_id = q.question_id ORDER BY position) t) "
+                                                     "END AS tags "
                                                      "FROM simulation_records rec JOIN simulation_rooms rm ON rm.id = rec.room_id "
                                                      "JOIN simulation_room_questions q ON q.room_id = rec.room_id "
-                                                     "LEFT JOIN simulation_answers a ON a.room_id = q.room_id AND "
-                                                     "a.question_order = q.question_order AND a.user_id = rec.user_id "
+                                                     "JOIN simulation_answers a ON a.room_id = q.room_id AND "
+                                                     "a.question_order = q.question_order AND a.user_id = rec.user_id AND a.choice IS NOT NULL "
+                                                     "LEFT JOIN questions bq ON q.source = 'olympiad' AND bq.id = q.question_id "
+                                                     "LEFT JOIN olympiads o ON o.id = bq.olympiad_id LEFT JOIN subjects sb ON sb.id = bq.subject_id "
+                                                     "LEFT JOIN enem_questions e ON q.source = 'enem' AND e.id = CAST(q.question_id AS INTEGER) "
                                                      "WHERE rec.user_id = ? AND rm.status = 'finished' "
                                                      "ORDER BY rec.completed_at, rec.id, q.question_order "
                                                      "LIMIT ? OFFSET ?"),
@@ -982,6 +1001,9 @@ Json simRawRows(RpcCall &call)
                             {"level", payload.value("level", Json())},
                             {"stage", payload.value("stage", Json())},
                             {"discipline", payload.value("discipline", Json())},
+                            {"olympiad", readString(r, "exam").isEmpty() ? Json() : Json(readString(r, "exam"))},
+                            {"subarea", readString(r, "subarea").isEmpty() ? Json() : Json(readString(r, "subarea"))},
+                            {"tags", simRawTags(readString(r, "tags"))},
                             {"difficulty", payload.value("difficulty", Json())},
                             {"is_correct", readInt(r, "ok") == 1},
                             {"seconds", readInt(r, "seconds")}});

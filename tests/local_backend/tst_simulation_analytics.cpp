@@ -266,7 +266,7 @@ private Q_SLOTS:
                         .arg(readInt(a, "correct"))
                         .arg(readInt(a, "accuracy_pct"))
                         .arg(readInt(a, "avg_seconds"));
-        QCOMPARE(axes.join(u", "), u"discipline/Matemática 8/5/63 39s, olympiad/OBMEP 6/4/67 36s");
+        QCOMPARE(axes.join(u", "), u"discipline/matematica 8/5/63 39s, olympiad/OBMEP 6/4/67 36s");
         QCOMPARE(tallies(r["by_year"], "year"), u"1901 8/5/63");
         const Json time = r["time"];
         QCOMPARE(readInt(time, "avg_seconds_correct"), 23);

@@ -194,7 +194,8 @@ private Q_SLOTS:
             QCOMPARE(sealed.roomStats, u"results_not_ready");
             QVERIFY(sealed.waiting);
             QCOMPARE(sealed.outcomeKeys, QStringList());
-            QCOMPARE(sealed.rawRows, 3 * soloRuns);
+            // One answered question in each exam: the export lists answered questions only.
+            QCOMPARE(sealed.rawRows, soloRuns);
             QCOMPARE(sealed.dashboardExams, soloRuns);
             const Json pending = f.rpc(QStringLiteral("ana"), QStringLiteral("get_simulation_results"), Json{{"p_room_id", room}});
             QCOMPARE(readString(pending, "room_status"), u"started");
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(open.roomStats, u"-");
         QVERIFY(!open.waiting);
         QCOMPARE(open.outcomeKeys, kAllOutcomes);
-        QCOMPARE(open.rawRows, 3 * (1 + soloRuns));
+        QCOMPARE(open.rawRows, 1 + soloRuns);
         QCOMPARE(open.dashboardExams, 1 + soloRuns);
         if (!solo.isEmpty())
             QCOMPARE(earlierRuns(), 1);

@@ -4,6 +4,9 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/simulations/controllers/simulation_analytics_controller.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
+#include "features/screens/simulations/widgets/history/dashboard/dash_content_tab.h"
+#include "features/screens/simulations/widgets/history/dashboard/dash_overview_tab.h"
+#include "features/screens/simulations/widgets/history/dashboard/dash_rivals_tab.h"
 #include "features/screens/simulations/widgets/history/history_tab_bar.h"
 #include "features/screens/simulations/widgets/history/history_tab_placeholder.h"
 #include "features/screens/simulations/widgets/history/my_sim/history_my_sim_tab.h"
@@ -32,16 +35,6 @@ HistTabState histScreenFromHistory(HistoryLoadState s)
     return HistTabState::idle;
 }
 
-HistTabState histScreenFromAnalytics(AnalyticsLoadState s)
-{
-    switch (s) {
-    case AnalyticsLoadState::idle: return HistTabState::idle;
-    case AnalyticsLoadState::loading: return HistTabState::loading;
-    case AnalyticsLoadState::loaded: return HistTabState::loaded;
-    case AnalyticsLoadState::error: return HistTabState::error;
-    }
-    return HistTabState::idle;
-}
 } // namespace
 
 QList<TabBarItem> SimulationHistoryScreen::tabsFor(bool dashboard)
@@ -122,30 +115,16 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
     const QList<TabBarItem> defs = tabsFor(isDashboard());
     HistoryTabPlaceholder::Source src;
     QPointer<SimulationHistoryController> ctrl = m_ctrl;
-    QPointer<SimulationAnalyticsController> analytics = m_analytics;
-    if (isDashboard() && index == 0) {
-        src.notifier = ctrl;
-        src.load = [ctrl] { if (ctrl) fireAndForget(ctrl->loadIndividual(), "history overview"); };
-        src.retry = [ctrl] { if (ctrl) fireAndForget(ctrl->retryIndividual(), "history overview retry"); };
-        src.state = [ctrl] { return ctrl ? histScreenFromHistory(ctrl->individualState()) : HistTabState::idle; };
-        src.error = [ctrl] { return ctrl ? ctrl->individualError() : std::nullopt; };
-    } else if (isDashboard()) {
-        const bool rivals = index == 2;
-        src.notifier = analytics;
-        src.load = [analytics, rivals] {
-            if (analytics)
-                fireAndForget(rivals ? analytics->loadRivals() : analytics->loadAnalytics(), "history dashboard tab");
-        };
-        src.retry = [analytics, rivals] {
-            if (analytics)
-                fireAndForget(rivals ? analytics->loadRivals(true) : analytics->loadAnalytics(true), "history dashboard retry");
-        };
-        src.state = [analytics, rivals] {
-            return analytics ? histScreenFromAnalytics(rivals ? analytics->rivalsState() : analytics->analyticsState()) : HistTabState::idle;
-        };
-        src.error = [analytics, rivals] {
-            return analytics ? (rivals ? analytics->rivalsError() : analytics->analyticsError()) : std::nullopt;
-        };
+    if (isDashboard()) {
+        QWidget *tab = nullptr;
+        if (index == 0)
+            tab = new DashOverviewTab(m_ctrl);
+        else if (index == 1)
+            tab = new DashContentTab(m_analytics);
+        else
+            tab = new DashRivalsTab(m_analytics);
+        tab->setObjectName(QStringLiteral("tab%1").arg(index));
+        return tab;
     } else if (index == 1 && !solo) {
         auto *tab = new HistoryRoomTab(m_ctrl, *m_roomId);
         tab->setObjectName(QStringLiteral("tab1"));

@@ -12,6 +12,7 @@
 #include "features/screens/simulations/controllers/simulation_analytics_controller.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
+#include "features/screens/simulations/widgets/history/dashboard/dash_overview_tab.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 #include "features/screens/simulations/widgets/history/history_state_views.h"
 #include "features/screens/simulations/widgets/history/history_tab_bar.h"
@@ -139,9 +140,7 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return s->controller()->individualState() == HistoryLoadState::loaded; }));
         QCOMPARE(m_log->count(QStringLiteral("get_individual_simulation_stats")), 1);
         QCOMPARE(m_log->count(QStringLiteral("get_my_simulation_analytics")), 0);
-        auto *overview = qobject_cast<HistoryTabPlaceholder *>(s->currentPage());
-        QVERIFY(overview);
-        QVERIFY(namedVisible(overview, QStringLiteral("Visão geral: ") + HistoryTabPlaceholder::kBuilding));
+        QVERIFY(qobject_cast<DashOverviewTab *>(s->currentPage()));
         // A tap on "Rivais" selects it, and it loads.
         TabStrip *strip = s->tabBar()->strip();
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(2).center());

@@ -259,7 +259,14 @@ private Q_SLOTS:
         QVERIFY(!room.isEmpty());
         KELVRA_AWAIT(started, s.startRoom(room));
         QVERIFY(advanceServer(5000));
-        KELVRA_AWAIT(finished, s.finishSimulation({}, room, false));
+        // Nine of the ten answered: the blank one is no row.
+        KELVRA_AWAIT(questions, s.getRoomQuestions(room));
+        QVERIFY(questions.value().isSuccess());
+        QList<ExamAnswerChange> answers;
+        for (qint64 i = 1; i <= 10; ++i)
+            if (i != 4)
+                answers << change(i, questions.value().data->questions.at(i - 1).alternatives.at(0).id, i, 3);
+        KELVRA_AWAIT(finished, s.finishSimulation(answers, room, false));
         QVERIFY(finished.value().isSuccess());
         // Three full pages served by the test controls; the fourth, past the real rows, is empty.
         QVERIFY(test::clearReceivedRequests(m_session.backend().baseUrl()));
@@ -275,9 +282,9 @@ private Q_SLOTS:
         QVERIFY(rows.value().isSuccess());
         QCOMPARE(rows.value().data->size(), 6000);
         QCOMPARE(test::receivedRequests(m_session.backend().baseUrl(), QStringLiteral("/rest/v1/rpc/get_my_simulation_raw")).size(), 4);
-        // The real rows: ten answered questions of the exam just handed in.
+        // The real rows: the nine answered questions of the exam just handed in.
         KELVRA_AWAIT(real, s.getRawRows());
-        QCOMPARE(real.value().data->size(), 10);
+        QCOMPARE(real.value().data->size(), 9);
         QCOMPARE(readInt(real.value().data->last(), "question_order"), 10);
     }
 
