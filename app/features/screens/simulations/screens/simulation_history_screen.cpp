@@ -8,7 +8,6 @@
 #include "features/screens/simulations/widgets/history/dashboard/dash_overview_tab.h"
 #include "features/screens/simulations/widgets/history/dashboard/dash_rivals_tab.h"
 #include "features/screens/simulations/widgets/history/history_tab_bar.h"
-#include "features/screens/simulations/widgets/history/history_tab_placeholder.h"
 #include "features/screens/simulations/widgets/history/my_sim/history_my_sim_tab.h"
 #include "features/screens/simulations/widgets/history/room/history_room_tab.h"
 #include "platform/async/async.h"
@@ -20,22 +19,6 @@
 #include <QVBoxLayout>
 
 namespace kelvra {
-
-namespace {
-using HistTabState = HistoryTabPlaceholder::State;
-
-HistTabState histScreenFromHistory(HistoryLoadState s)
-{
-    switch (s) {
-    case HistoryLoadState::idle: return HistTabState::idle;
-    case HistoryLoadState::loading: return HistTabState::loading;
-    case HistoryLoadState::loaded: return HistTabState::loaded;
-    case HistoryLoadState::error: return HistTabState::error;
-    }
-    return HistTabState::idle;
-}
-
-} // namespace
 
 QList<TabBarItem> SimulationHistoryScreen::tabsFor(bool dashboard)
 {
@@ -112,9 +95,6 @@ QWidget *SimulationHistoryScreen::makeAppBar(bool withTabs)
 
 QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
 {
-    const QList<TabBarItem> defs = tabsFor(isDashboard());
-    HistoryTabPlaceholder::Source src;
-    QPointer<SimulationHistoryController> ctrl = m_ctrl;
     if (isDashboard()) {
         QWidget *tab = nullptr;
         if (index == 0)
@@ -125,18 +105,15 @@ QWidget *SimulationHistoryScreen::makePage(int index, bool solo)
             tab = new DashRivalsTab(m_analytics);
         tab->setObjectName(QStringLiteral("tab%1").arg(index));
         return tab;
-    } else if (index == 1 && !solo) {
+    }
+    if (index == 1 && !solo) {
         auto *tab = new HistoryRoomTab(m_ctrl, *m_roomId);
         tab->setObjectName(QStringLiteral("tab1"));
         return tab;
-    } else {
-        auto *tab = new HistoryMySimTab(m_ctrl, *m_roomId, solo);
-        tab->setObjectName(solo ? QStringLiteral("solo") : QStringLiteral("tab0"));
-        return tab;
     }
-    auto *page = new HistoryTabPlaceholder(defs.at(solo ? 0 : index).label, std::move(src));
-    page->setObjectName(solo ? QStringLiteral("solo") : QStringLiteral("tab%1").arg(index));
-    return page;
+    auto *tab = new HistoryMySimTab(m_ctrl, *m_roomId, solo);
+    tab->setObjectName(solo ? QStringLiteral("solo") : QStringLiteral("tab0"));
+    return tab;
 }
 
 void SimulationHistoryScreen::build()

@@ -16,7 +16,6 @@
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 #include "features/screens/simulations/widgets/history/history_state_views.h"
 #include "features/screens/simulations/widgets/history/history_tab_bar.h"
-#include "features/screens/simulations/widgets/history/history_tab_placeholder.h"
 #include "platform/router/route_table.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tab_selection.h"
