@@ -137,6 +137,9 @@ void BM_AnswerKeyDialog90(benchmark::State &state)
             route->close({}, ui::Animated::No);
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
+        // processEvents() leaves deferred deletes to the event loop that posted them: without
+        // this every closed dialog would stay in the window and each open would paint them all.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
