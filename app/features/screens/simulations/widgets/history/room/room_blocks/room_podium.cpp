@@ -10,6 +10,7 @@
 #include "features/screens/simulations/widgets/shared/sim_count_up.h"
 #include "features/screens/simulations/widgets/shared/sim_entrance.h"
 #include "platform/ui/icon_glyph_view.h"
+#include "platform/ui/shadow_painter.h"
 #include "platform/ui/text_block_view.h"
 
 #include <QHBoxLayout>
@@ -30,12 +31,36 @@ constexpr qreal kRoomPodiumEdge = 3;
 constexpr qreal kRoomPodiumRadius = 10;
 constexpr ui::Rgba kRoomSilver{0xFFC0C0C0};
 constexpr ui::Rgba kRoomBronze{0xFFCD7F32};
+constexpr qreal kRoomPodiumGlowOpacity = 0.45;
+constexpr qreal kRoomPodiumGlowBlur = 14;
+
+// A podium step: its avatar sits in a soft glow of the medal colour, painted behind it.
+class PodiumStepView : public QWidget {
+public:
+    explicit PodiumStepView(QColor medal) : m_medal(std::move(medal)) {}
+    void setAvatar(QWidget *avatar) { m_avatar = avatar; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_avatar)
+            return;
+        const QRectF circle = m_avatar->geometry();
+        QPainter p(this);
+        ui::paintShadow(p, circle, circle.width() / 2,
+                        ui::ShadowSpec{ui::Rgba(ui::withAlpha(m_medal, kRoomPodiumGlowOpacity).rgba()), 0, 0, kRoomPodiumGlowBlur});
+    }
+
+private:
+    QColor m_medal;
+    QWidget *m_avatar = nullptr;
+};
 
 QWidget *podiumStep(const LeaderboardEntry &entry, int position, int stepHeight)
 {
-    auto *step = new QWidget;
-    const Responsive rs = stats::rs(step);
     const QColor medal = RoomPodium::medalColor(position);
+    auto *step = new PodiumStepView(medal);
+    const Responsive rs = stats::rs(step);
     auto *col = new QVBoxLayout(step);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(int(rs.space(ui::space::GapTight)));
@@ -51,7 +76,9 @@ QWidget *podiumStep(const LeaderboardEntry &entry, int position, int stepHeight)
     avatar.showRing = true;
     avatar.ringColor = entry.isMe ? stats::Purple.color() : medal;
     avatar.ringWidth = 2.5;
-    col->addWidget(new UserAvatarWidget(std::move(avatar)), 0, Qt::AlignHCenter);
+    auto *face = new UserAvatarWidget(std::move(avatar));
+    step->setAvatar(face);
+    col->addWidget(face, 0, Qt::AlignHCenter);
     auto *name = new ui::TextBlockView(RoomPodium::shortName(entry), {rs.text(13), ui::FontWeight::Bold},
                                        entry.isMe ? stats::Purple.color() : ui::color::TextPrimary.color(), 1);
     name->setAlignment(Qt::AlignHCenter);
