@@ -33,7 +33,7 @@ void libPaintPill(QPainter &p, const QRectF &r, QColor fill, QColor border, qrea
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(fill);
-    p.setPen(border.libAlpha() ? QPen(border, width) : Qt::NoPen);
+    p.setPen(border.alpha() ? QPen(border, width) : Qt::NoPen);
     const QRectF box = r.adjusted(width / 2, width / 2, -width / 2, -width / 2);
     const qreal rad = radius < 0 ? box.height() / 2 : radius;
     p.drawRoundedRect(box, rad, rad);
