@@ -3,6 +3,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/planning/planning_main_button.h"
 #include "core/widgets/planning/planning_switch_row.h"
+#include "features/screens/study_cycle/widgets/cycle_sheet_scroll.h"
 #include "features/screens/study_cycle/widgets/library/library_kit.h"
 #include "platform/async/async.h"
 #include "platform/system/haptics.h"
@@ -301,8 +302,11 @@ void LibraryInstallFlow::rebuild()
 {
     const Responsive &r = m_r;
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) { // may be the control being pressed: out of the tree now, deleted later
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     m_primary = nullptr;
@@ -344,13 +348,7 @@ void LibraryInstallFlow::rebuild()
     hl->setContentsMargins(int(r.space(16)), int(r.space(8)), int(r.space(16)), int(r.space(16)));
     hl->addWidget(page, 0, Qt::AlignTop | Qt::AlignLeft);
     hl->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(holder);
-    scroll->viewport()->setAutoFillBackground(false);
-    holder->setAutoFillBackground(false);
-    m_column->addWidget(scroll, 1);
+    m_column->addWidget(cycleSheetScrollArea(holder), 1);
     // Footer.
     auto *divider = new QWidget;
     divider->setFixedHeight(1);

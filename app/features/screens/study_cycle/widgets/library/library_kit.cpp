@@ -2,6 +2,7 @@
 
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
@@ -252,12 +253,12 @@ LibraryItemCard::LibraryItemCard(const Responsive &r, const LibraryItem &item, b
     if (grid)
         col->addStretch(1);
     col->addSpacing(int(r.space(12)));
-    auto *metas = new QHBoxLayout;
-    metas->setSpacing(int(r.space(12)));
-    metas->addWidget(libraryMeta(r, kLibGlyphSize, item.sizeLabel(), ui::color::TextMuted));
-    metas->addWidget(libraryMeta(r, kLibGlyphDownloads, item.downloadsLabel(), ui::color::TextMuted));
-    metas->addStretch(1);
-    col->addLayout(metas);
+    auto *metas = new QWidget;
+    auto *flow = new ui::FlowLayout(int(r.space(12)), metas);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(libraryMeta(r, kLibGlyphSize, item.sizeLabel(), ui::color::TextMuted));
+    flow->addWidget(libraryMeta(r, kLibGlyphDownloads, item.downloadsLabel(), ui::color::TextMuted));
+    col->addWidget(metas);
 }
 
 void LibraryItemCard::hoveredChanged()

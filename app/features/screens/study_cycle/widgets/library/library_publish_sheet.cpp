@@ -9,6 +9,7 @@
 #include "features/screens/study_cycle/services/study_cycle_exception.h"
 #include "features/screens/study_cycle/services/study_cycle_export_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/screens/study_cycle/widgets/cycle_sheet_scroll.h"
 #include "features/screens/study_cycle/widgets/library/library_kit.h"
 #include "platform/async/async.h"
 #include "platform/system/haptics.h"
@@ -169,8 +170,11 @@ void LibraryPublishSheet::refresh()
     const Responsive &r = m_r;
     QLayout *chips = m_categories->layout();
     while (QLayoutItem *item = chips->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) { // may be the control being pressed: out of the tree now, deleted later
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     for (LibraryCategory c : kLibraryCategoryOrder)
@@ -178,8 +182,11 @@ void LibraryPublishSheet::refresh()
                                                [this, c] { setCategory(c); }));
     QLayout *preview = m_tagPreview->layout();
     while (QLayoutItem *item = preview->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) { // may be the control being pressed: out of the tree now, deleted later
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     const QStringList tags = tagList(m_tags->text());
@@ -275,20 +282,14 @@ QWidget *LibraryPublishSheet::build(const Responsive &r, LibraryAccess access, S
     panel->setObjectName(QStringLiteral("LibraryPublishSheet"));
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
-    body->setAutoFillBackground(false);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(int(r.space(20)), int(r.space(20)), int(r.space(20)), int(r.space(20)));
     col->setSpacing(int(r.space(14)));
     col->addWidget(libLabel(r, form->titleText(), 20, ui::color::TextPrimary, ui::FontWeight::Bold, 1));
     col->addWidget(form);
     col->addWidget(form->button());
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
+    outer->addWidget(cycleSheetScrollArea(body));
     return panel;
 }
 

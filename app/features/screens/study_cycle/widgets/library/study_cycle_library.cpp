@@ -13,6 +13,8 @@
 #include "platform/ui/busy_ring.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/entrance_effect.h"
+#include "features/screens/study_cycle/widgets/cycle_sheet_scroll.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/virtual_list.h"
@@ -59,8 +61,11 @@ QWidget *libraryHairline(bool vertical)
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) { // may be the control being pressed: out of the tree now, deleted later
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         else if (QLayout *l = item->layout())
             clearLayout(l);
         delete item;
@@ -225,17 +230,13 @@ StudyCycleLibrary::StudyCycleLibrary(const Responsive &r, bool wide, LibraryInst
         col->addWidget(libraryHairline(false));
         auto *row = new QHBoxLayout;
         row->setSpacing(0);
-        auto *sideScroll = new QScrollArea;
-        sideScroll->setFrameShape(QFrame::NoFrame);
-        sideScroll->setWidgetResizable(true);
-        sideScroll->setFixedWidth(kSidebarWidth);
-        sideScroll->viewport()->setAutoFillBackground(false);
         auto *side = new QWidget;
         side->setObjectName(QStringLiteral("LibrarySidebar"));
         m_sidebar = new QVBoxLayout(side);
         m_sidebar->setContentsMargins(int(r.space(12)), int(r.space(14)), int(r.space(12)), int(r.space(14)));
         m_sidebar->setSpacing(0);
-        sideScroll->setWidget(side);
+        QScrollArea *sideScroll = cycleSheetScrollArea(side);
+        sideScroll->setFixedWidth(kSidebarWidth);
         row->addWidget(sideScroll);
         row->addWidget(libraryHairline(true));
         row->addWidget(m_pageHost, 1);
@@ -388,7 +389,8 @@ void StudyCycleLibrary::requestPop()
 void StudyCycleLibrary::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int cols = columnsFor(m_pageHost->width(), m_r.space(1), m_wide);
+    const int pageWidth = m_wide ? width() - kSidebarWidth - 1 : width();
+    const int cols = columnsFor(pageWidth, m_r.space(1), m_wide);
     if (cols != m_columns) {
         m_columns = cols;
         m_list->rowsReset();
@@ -541,32 +543,21 @@ QWidget *StudyCycleLibrary::phoneFilters()
 {
     const Responsive &r = m_r;
     StudyCycleLibraryController *lib = m_lib;
-    auto *row = new QWidget;
+    auto *row = new ui::HorizontalScrollRow;
     row->setObjectName(QStringLiteral("LibraryPhoneFilters"));
-    auto *hl = new QHBoxLayout(row);
-    hl->setContentsMargins(0, 0, 0, 0);
-    hl->setSpacing(8);
-    hl->addWidget(new LibraryFilterChip(r, librarySortLabel(lib->sort()), kBrowserGlyphSort, false, std::nullopt, [lib] {
+    row->setFixedHeight(44);
+    row->addItem(new LibraryFilterChip(r, librarySortLabel(lib->sort()), kBrowserGlyphSort, false, std::nullopt, [lib] {
         lib->setSort(lib->sort() == LibrarySort::popular ? LibrarySort::recent : LibrarySort::popular);
-    }));
-    hl->addWidget(new LibraryFilterChip(r, QStringLiteral("Verificados"), kBrowserGlyphVerified, lib->verifiedOnly(), std::nullopt,
-                                        [lib] { lib->setVerifiedOnly(!lib->verifiedOnly()); }));
-    hl->addWidget(new LibraryFilterChip(r, QStringLiteral("Todos"), std::nullopt, !lib->category(), std::nullopt,
-                                        [lib] { lib->setCategory(std::nullopt); }));
+    }), 8);
+    row->addItem(new LibraryFilterChip(r, QStringLiteral("Verificados"), kBrowserGlyphVerified, lib->verifiedOnly(), std::nullopt,
+                                       [lib] { lib->setVerifiedOnly(!lib->verifiedOnly()); }), 8);
+    row->addItem(new LibraryFilterChip(r, QStringLiteral("Todos"), std::nullopt, !lib->category(), std::nullopt,
+                                       [lib] { lib->setCategory(std::nullopt); }), 8);
     for (LibraryCategory c : kLibraryCategoryOrder)
-        hl->addWidget(new LibraryFilterChip(r, libraryCategoryLabel(c), libraryCategoryIcon(c), lib->category() == c, lib->counts().value(c, 0),
-                                            [lib, c] { lib->setCategory(lib->category() == c ? std::nullopt : std::optional(c)); }));
-    hl->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(44);
-    scroll->viewport()->setAutoFillBackground(false);
-    row->setAutoFillBackground(false);
-    scroll->setWidget(row);
-    return scroll;
+        row->addItem(new LibraryFilterChip(r, libraryCategoryLabel(c), libraryCategoryIcon(c), lib->category() == c, lib->counts().value(c, 0),
+                                           [lib, c] { lib->setCategory(lib->category() == c ? std::nullopt : std::optional(c)); }),
+                     8);
+    return row;
 }
 
 void StudyCycleLibrary::rebuildBrowse()
@@ -690,13 +681,7 @@ void StudyCycleLibrary::rebuildDetail()
         auto *hl = new QVBoxLayout(holder);
         hl->setContentsMargins(int(r.space(16)), int(r.space(8)), int(r.space(16)), int(r.space(16)));
         hl->addWidget(view, 0, Qt::AlignTop | Qt::AlignLeft);
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->viewport()->setAutoFillBackground(false);
-        holder->setAutoFillBackground(false);
-        scroll->setWidget(holder);
-        col->addWidget(scroll, 1);
+        col->addWidget(cycleSheetScrollArea(holder), 1);
         col->addWidget(libraryHairline(false));
         auto *bottom = new QHBoxLayout;
         bottom->setContentsMargins(int(r.space(16)), int(r.space(12)), int(r.space(16)), int(r.space(12)));
