@@ -21,7 +21,7 @@ namespace kelvra {
 namespace {
 
 constexpr char32_t kInstallGlyphBack = 0xE048;
-constexpr char32_t kInstallGlyphForward = 0xE04A;
+constexpr char32_t kInstallGlyphForward = 0xE049; // arrow-right
 constexpr char32_t kInstallGlyphCheck = 0xE06C;
 constexpr char32_t kInstallGlyphChevron = 0xE06D;
 constexpr char32_t kInstallGlyphSize = 0xE529;

@@ -234,7 +234,8 @@ LibraryItemCard::LibraryItemCard(const Responsive &r, const LibraryItem &item, b
     top->addWidget(libraryItemIcon(r, item, 42), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(int(r.space(3)));
-    titles->addWidget(libLabel(r, item.title, 15, ui::color::TextPrimary, ui::FontWeight::Bold, 2, 1.25));
+    m_title = libLabel(r, item.title, 15, ui::color::TextPrimary, ui::FontWeight::Bold, 2, 1.25);
+    titles->addWidget(m_title);
     titles->addWidget(libraryAuthorLine(r, item, 12));
     top->addLayout(titles, 1);
     if (item.installed) {
@@ -254,11 +255,23 @@ LibraryItemCard::LibraryItemCard(const Responsive &r, const LibraryItem &item, b
         col->addStretch(1);
     col->addSpacing(int(r.space(12)));
     auto *metas = new QWidget;
-    auto *flow = new ui::FlowLayout(int(r.space(12)), metas);
+    QLayout *flow = grid ? static_cast<QLayout *>(new QHBoxLayout(metas)) : new ui::FlowLayout(int(r.space(12)), metas);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(int(r.space(12)));
     flow->addWidget(libraryMeta(r, kLibGlyphSize, item.sizeLabel(), ui::color::TextMuted));
     flow->addWidget(libraryMeta(r, kLibGlyphDownloads, item.downloadsLabel(), ui::color::TextMuted));
+    if (grid)
+        static_cast<QHBoxLayout *>(flow)->addStretch(1);
     col->addWidget(metas);
+}
+
+void LibraryItemCard::resizeEvent(QResizeEvent *event)
+{
+    ui::Pressable::resizeEvent(event);
+    // A row of icon and titles takes its height from size hints: the title's wrapped
+    // height is made its minimum once its width is known.
+    if (m_title && m_title->width() > 0)
+        m_title->setMinimumHeight(m_title->heightForWidth(m_title->width()));
 }
 
 void LibraryItemCard::hoveredChanged()

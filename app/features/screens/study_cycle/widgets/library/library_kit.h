@@ -88,10 +88,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void hoveredChanged() override;
 
 private:
     LibraryItem m_item;
+    ui::TextBlockView *m_title = nullptr;
     ui::ValueAnimation m_hover;
 };
 

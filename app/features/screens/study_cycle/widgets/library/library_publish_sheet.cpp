@@ -27,7 +27,7 @@ namespace kelvra {
 
 namespace {
 
-constexpr char32_t kPublishGlyphUpload = 0xE4A0;
+constexpr char32_t kPublishGlyphUpload = 0xE19E; // upload
 const char kPublishFailed[] = "Não deu para enviar. Confira sua conexão.";
 const char kPublishFieldStyle[] = "background: #1A1A1A; color: white; border: 1px solid #3D3D3D; border-radius: 10px; padding: 8px 10px;";
 
@@ -114,8 +114,10 @@ LibraryPublishSheet::LibraryPublishSheet(const Responsive &r, LibraryAccess acce
     col->addWidget(m_description);
     col->addWidget(counter, 0, Qt::AlignRight);
     col->addWidget(fieldLabel(r, QStringLiteral("Categoria")));
-    m_categories = new QWidget;
-    new ui::FlowLayout(int(r.space(8)), m_categories);
+    m_categories = new QWidget; // two rows of three chips
+    auto *chipRows = new QVBoxLayout(m_categories);
+    chipRows->setContentsMargins(0, 0, 0, 0);
+    chipRows->setSpacing(int(r.space(8)));
     col->addWidget(m_categories);
     col->addSpacing(int(r.space(6)));
     col->addWidget(fieldLabel(r, QStringLiteral("Tags (separe por vírgula, até 6)")));
@@ -168,18 +170,27 @@ void LibraryPublishSheet::setCategory(LibraryCategory category)
 void LibraryPublishSheet::refresh()
 {
     const Responsive &r = m_r;
-    QLayout *chips = m_categories->layout();
-    while (QLayoutItem *item = chips->takeAt(0)) {
-        if (QWidget *w = item->widget()) { // may be the control being pressed: out of the tree now, deleted later
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
+    for (LibraryFilterChip *chip : m_categories->findChildren<LibraryFilterChip *>()) {
+        chip->hide(); // may be the chip being pressed: out of the tree now, deleted later
+        chip->setParent(nullptr);
+        chip->deleteLater();
     }
-    for (LibraryCategory c : kLibraryCategoryOrder)
-        chips->addWidget(new LibraryFilterChip(r, libraryCategoryLabel(c), libraryCategoryIcon(c), m_category == c, std::nullopt,
-                                               [this, c] { setCategory(c); }));
+    auto *chipRows = static_cast<QVBoxLayout *>(m_categories->layout());
+    while (QLayoutItem *item = chipRows->takeAt(0))
+        delete item;
+    QHBoxLayout *line = nullptr;
+    int n = 0;
+    for (LibraryCategory c : kLibraryCategoryOrder) {
+        if (n++ % 3 == 0) {
+            line = new QHBoxLayout;
+            line->setSpacing(int(r.space(8)));
+            chipRows->addLayout(line);
+        }
+        line->addWidget(new LibraryFilterChip(r, libraryCategoryLabel(c), libraryCategoryIcon(c), m_category == c, std::nullopt,
+                                              [this, c] { setCategory(c); }));
+        if (n % 3 == 0)
+            line->addStretch(1);
+    }
     QLayout *preview = m_tagPreview->layout();
     while (QLayoutItem *item = preview->takeAt(0)) {
         if (QWidget *w = item->widget()) { // may be the control being pressed: out of the tree now, deleted later
@@ -195,6 +206,9 @@ void LibraryPublishSheet::refresh()
     m_tagPreview->setVisible(!tags.isEmpty());
     m_button->setEnabled(!m_sending && valid());
     m_button->setBusy(m_sending);
+    // The dialog's body scrolls: the form keeps its whole height instead of being squeezed.
+    layout()->activate();
+    setMinimumHeight(layout()->sizeHint().height());
 }
 
 QCoro::Task<> LibraryPublishSheet::send()

@@ -405,10 +405,12 @@ void StudyCycleLibrary::setPage(Page page)
         m_phoneHeader->setVisible(page == Page::browse);
     m_browse->setVisible(page == Page::browse);
     if (m_detailPage && page != Page::detail) {
+        m_detailPage->hide();
         m_detailPage->deleteLater();
         m_detailPage = nullptr;
     }
     if (m_install && page != Page::install) {
+        m_install->hide();
         m_install->deleteLater();
         m_install = nullptr;
     }
@@ -635,6 +637,7 @@ void StudyCycleLibrary::rebuildDetail()
     const Responsive &r = m_r;
     if (m_detailPage) {
         m_pageLayout->removeWidget(m_detailPage);
+        m_detailPage->hide();
         m_detailPage->deleteLater();
     }
     m_detailPage = new QWidget;
