@@ -71,7 +71,7 @@ ui::Rgba LibraryItem::color() const
 {
     if (!colorHex || colorHex->size() != 7)
         return kLibraryDefaultColor;
-    if (colorHex->contains(QLatin1Char('x'), Qt::CaseInsensitive))
+    if (colorHex->mid(1).contains(QLatin1Char('x'), Qt::CaseInsensitive))
         return kLibraryDefaultColor; // digits only, no "0x" prefix
     bool ok = false;
     const qlonglong value = colorHex->mid(1).toLongLong(&ok, 16);
