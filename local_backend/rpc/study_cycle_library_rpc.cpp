@@ -471,6 +471,31 @@ UPDATE library_items SET author_id = (SELECT id FROM auth_users WHERE lower(auth
 )SQL"));
 }
 
+// Test control: copies of the seeded cycles, published, varied in title, category and
+// downloads, for the search's benchmark ({"count"} copies).
+Json bulkLibrary(Database &db, const Json &body, const QDateTime &now)
+{
+    const qint64 count = std::clamp<qint64>(readInt(body, "count", 1000), 1, 20000);
+    const Json seeds = db.rows(QStringLiteral("SELECT * FROM library_items WHERE status = 'published' ORDER BY id"));
+    if (seeds.empty())
+        return Json{{"inserted", 0}};
+    db.transaction([&] {
+        for (qint64 i = 0; i < count; ++i) {
+            const Json &src = seeds[std::size_t(i) % seeds.size()];
+            const QString title = readString(src, "title") + QStringLiteral(" %1").arg(i);
+            const QStringList tags = readStringList(Json{{"t", tagsOf(src)}}, "t");
+            db.exec(QStringLiteral("INSERT INTO library_items(id, slug, author_kind, author_name, title, description, category, tags, is_verified, "
+                                   "mode, icon_name, color_hex, file, has_routine, subjects_count, topics_count, downloads_count, status, "
+                                   "search_text, created_at) SELECT ?, ?, author_kind, author_name, ?, description, category, tags, is_verified, "
+                                   "mode, icon_name, color_hex, file, has_routine, subjects_count, topics_count, ?, 'published', ?, ? "
+                                   "FROM library_items WHERE id = ?"),
+                    {QStringLiteral("bulk-%1").arg(i), QStringLiteral("bulk-%1").arg(i), title, (i * 7919) % 50000,
+                     searchText(title, readString(src, "description"), tags), stamp(now.addSecs(-i * 60)), readString(src, "id")});
+        }
+    });
+    return Json{{"inserted", count}};
+}
+
 TableSpec closedLibraryTable(const char *name, std::vector<ColumnSpec> columns, QStringList key)
 {
     TableSpec t;
@@ -504,6 +529,11 @@ void registerCycleLibrary(ApiCatalogue &catalogue)
         {QStringLiteral("item_id"), QStringLiteral("user_id"), QStringLiteral("group_id")}));
     catalogue.addTable(closedLibraryTable("library_makers", {col::text(QStringLiteral("email")).notNull()}, {QStringLiteral("email")}));
     catalogue.addSeed({QStringLiteral("study_cycle_library"), 1, seedLibrary});
+    catalogue.addTestControl(QStringLiteral("study_cycle_library_bulk"), bulkLibrary);
+    catalogue.addStartStep([](Database &db, const QUrl &) {
+        db.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS library_items_listing ON library_items(status, downloads_count DESC, created_at DESC);"
+                                     "CREATE INDEX IF NOT EXISTS library_installs_user ON library_installs(user_id, item_id);"));
+    });
 
     catalogue.addProcedure(QStringLiteral("search_study_cycle_library"),
                            {{QStringLiteral("p_query"), false}, {QStringLiteral("p_category"), false}, {QStringLiteral("p_tag"), false},
