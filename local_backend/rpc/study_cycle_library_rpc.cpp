@@ -36,8 +36,12 @@ const QStringList &libraryCategories()
 
 [[noreturn]] void notFound() { throw RpcError(QStringLiteral("library_item_not_found")); }
 
+// The maker role: a seeded e-mail, or every account while the test control's
+// "can_publish" setting is on.
 bool isMaker(Database &db, const Caller &caller)
 {
+    if (db.setting(QLatin1String(kPublishSetting)).value_or(QString()) == QLatin1String("1"))
+        return true;
     return !caller.email.isEmpty()
         && db.one(QStringLiteral("SELECT 1 FROM library_makers WHERE email = lower(?)"), {caller.email}).has_value();
 }
@@ -201,8 +205,7 @@ Json itemProc(RpcCall &call, const QString &uid)
 Json accessProc(RpcCall &call, const QString &)
 {
     const bool uploads = uploadsOpen(call.db);
-    const bool everyone = call.db.setting(QLatin1String(kPublishSetting)).value_or(QString()) == QLatin1String("1");
-    return Json{{"uploads_enabled", uploads}, {"can_publish", uploads && (everyone || isMaker(call.db, call.caller))}};
+    return Json{{"uploads_enabled", uploads}, {"can_publish", uploads && isMaker(call.db, call.caller)}};
 }
 
 Json statusProc(RpcCall &call, const QString &uid)

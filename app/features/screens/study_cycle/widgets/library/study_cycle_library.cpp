@@ -308,7 +308,8 @@ StudyCycleLibrary::StudyCycleLibrary(const Responsive &r, bool wide, LibraryInst
     m_resultLayout->setContentsMargins(0, 0, 0, 0);
     bc->addWidget(m_resultArea, 1);
 
-    m_list = new ui::VirtualList;
+    m_list = new ui::VirtualList(m_resultArea);
+    m_list->hide();
     m_list->setObjectName(QStringLiteral("LibraryResults"));
     m_list->setRowSpacing(int(r.space(10)));
     m_list->setContentMargins(QMargins(0, 0, 0, int(r.space(16))));
@@ -587,8 +588,9 @@ void StudyCycleLibrary::rebuildBrowse()
         bar->setFixedHeight(2);
         m_browseExtras->addWidget(bar);
     }
-    // The result area: spinner, error, empty state or the list.
-    m_list->setParent(nullptr);
+    // The result area: spinner, error, empty state or the list (kept, only taken out).
+    m_list->hide();
+    m_resultLayout->removeWidget(m_list);
     clearLayout(m_resultLayout);
     if (lib->loading() && lib->items().isEmpty()) {
         auto *ring = new ui::BusyRing(28, ui::BusyRingStyle{});

@@ -4,6 +4,8 @@
 // with the choices sent, a tag filter, the empty state's "Limpar filtros", a second page;
 // the publish form's tags and validity and a student's cycle waiting for review.
 
+#include "core/widgets/custom_dialog.h"
+#include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/planning/planning_main_button.h"
 #include "features/screens/study_cycle/widgets/library/library_install_flow.h"
 #include "features/screens/study_cycle/widgets/library/library_kit.h"
@@ -241,6 +243,32 @@ private Q_SLOTS:
         browser->results()->jumpTo(browser->results()->maxExtent());
         QVERIFY(waitUntil([&] { return browser->library()->items().size() == 26; }));
         QVERIFY(!browser->library()->hasMore());
+    }
+
+    // A maker takes a cycle off: asked first, then the item leaves the list with a toast.
+    void makerRemovesAnItem()
+    {
+        QVERIFY(m_world.cycle().control(QStringLiteral("study_cycle_library"), Json{{"uploads_enabled", true}, {"can_publish", true}}) < 300);
+        QWidget *host = m_world.window(1440);
+        (void)startSheet(StudyCycleLibrary::show(host, &m_world.controller()));
+        StudyCycleLibrary *browser = browserIn(host);
+        QVERIFY(waitUntil([&] { return !browser->library()->items().isEmpty(); }));
+        const LibraryItem item = browser->library()->items().first();
+        browser->open(item);
+        QVERIFY(waitUntil([&] { return browser->loadedDetail().has_value(); }));
+        QVERIFY(browser->loadedDetail()->canManage);
+        pressWidget(named(browser, "LibraryRemove"));
+        CustomDialog *dialog = nullptr;
+        QVERIFY(waitUntil([&] { return (dialog = host->window()->findChild<CustomDialog *>()) != nullptr && dialog->isVisible(); }));
+        snapshotWindow(m_world.host(), QStringLiteral("library-remove"));
+        pressWidget(dialog->primaryButton());
+        QVERIFY(m_world.waitForToast());
+        QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: Ciclo tirado da biblioteca."));
+        QCOMPARE(browser->page(), StudyCycleLibrary::Page::browse);
+        QVERIFY(std::none_of(browser->library()->items().begin(), browser->library()->items().end(),
+                             [&](const LibraryItem &i) { return i.id == item.id; }));
+        QCOMPARE(m_world.sent(QStringLiteral("set_study_cycle_library_status")).back(),
+                 (Json{{"p_id", item.id}, {"p_status", "removed"}, {"p_note", nullptr}}));
     }
 
     void publishForm_data()
