@@ -267,7 +267,7 @@ QCoro::Task<> LibraryPublishSheet::send()
 }
 
 QWidget *LibraryPublishSheet::build(const Responsive &r, LibraryAccess access, StudyCycleController *controller, StudyCycleGroup group,
-                                    bool desktop)
+                                    bool desktop, int maxHeight)
 {
     auto *form = new LibraryPublishSheet(r, access, controller, std::move(group));
     if (desktop) {
@@ -303,7 +303,10 @@ QWidget *LibraryPublishSheet::build(const Responsive &r, LibraryAccess access, S
     col->addWidget(libLabel(r, form->titleText(), 20, ui::color::TextPrimary, ui::FontWeight::Bold, 1));
     col->addWidget(form);
     col->addWidget(form->button());
-    outer->addWidget(cycleSheetScrollArea(body));
+    QScrollArea *scroll = cycleSheetScrollArea(body);
+    // The sheet is as tall as the form, up to the share of the window it may take.
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), maxHeight));
+    outer->addWidget(scroll);
     return panel;
 }
 
@@ -319,8 +322,9 @@ QCoro::Task<> LibraryPublishSheet::show(QWidget *contextWidget, LibraryAccess ac
     presentation.label = access.canPublish ? QStringLiteral("Publicar na biblioteca") : QStringLiteral("Enviar para a biblioteca");
     presentation.framedDialog = true;
     presentation.sheetMaxHeight = 0.92;
-    std::function<QWidget *(bool)> builder = [r, access, controller, group](bool asDialog) {
-        return build(r, access, controller, group, asDialog);
+    const int maxHeight = int((context->window() ? context->window()->height() : 800) * presentation.sheetMaxHeight);
+    std::function<QWidget *(bool)> builder = [r, access, controller, group, maxHeight](bool asDialog) {
+        return build(r, access, controller, group, asDialog, maxHeight);
     };
     (void)co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
 }

@@ -37,7 +37,7 @@ public:
     static QCoro::Task<> show(QWidget *context, LibraryAccess access, StudyCycleController *controller, StudyCycleGroup group);
     // The view of the sheet (a DesktopDialog around the form, or the phone panel).
     [[nodiscard]] static QWidget *build(const Responsive &r, LibraryAccess access, StudyCycleController *controller,
-                                        StudyCycleGroup group, bool desktop);
+                                        StudyCycleGroup group, bool desktop, int maxHeight = 800);
     // Split at "," and "#", trimmed, lower case, 2 characters at least, first occurrence
     // kept, at most six.
     [[nodiscard]] static QStringList tagList(const QString &text);

@@ -7,6 +7,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/planning/planning_main_button.h"
+#include "core/widgets/planning/planning_switch_row.h"
 #include "features/screens/study_cycle/widgets/library/library_install_flow.h"
 #include "features/screens/study_cycle/widgets/library/library_kit.h"
 #include "features/screens/study_cycle/widgets/library/library_publish_sheet.h"
@@ -314,6 +315,33 @@ private Q_SLOTS:
         QVERIFY(!sent[0]["p_file"]["group"].contains("targetDate"));
         QVERIFY(!sent[0]["p_file"].contains("windows"));
         QCOMPARE(sent[0]["p_include_routine"], Json(false));
+    }
+
+    // A maker on a phone: the sheet's own title and button, and the published toast; the
+    // routine switch takes the schedule along.
+    void publishAsMakerOnPhone()
+    {
+        QVERIFY(m_world.cycle().control(QStringLiteral("study_cycle_library"), Json{{"uploads_enabled", true}, {"can_publish", true}}) < 300);
+        QWidget *host = m_world.window(390);
+        StudyCycleGroup group = m_world.controller().groups().first();
+        group.focusKind = QStringLiteral("enem");
+        fireAndForget(LibraryPublishSheet::show(host, LibraryAccess{true, true}, &m_world.controller(), group), "publish");
+        auto *form = m_world.waitForSheet<LibraryPublishSheet>();
+        QVERIFY(form);
+        QCOMPARE(form->titleText(), QStringLiteral("Publicar na biblioteca"));
+        QCOMPARE(form->actionLabel(), QStringLiteral("Publicar"));
+        QCOMPARE(form->category(), std::optional<LibraryCategory>(LibraryCategory::enem));
+        QVERIFY(form->button()->isEnabled());
+        snapshotWindow(m_world.host(), QStringLiteral("library-publish-maker"));
+        named<PlanningSwitchRow>(form, "LibraryPublishRoutine")->setChecked(true);
+        pressWidget(form->button());
+        pressWidget(form->button()); // a second press while sending starts nothing
+        QVERIFY(m_world.waitForToast());
+        QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: Publicado na biblioteca."));
+        const std::vector<Json> sent = m_world.sent(QStringLiteral("submit_study_cycle_library_item"));
+        QCOMPARE(sent.size(), std::size_t(1));
+        QCOMPARE(sent[0]["p_include_routine"], Json(true));
+        QCOMPARE(sent[0]["p_category"], Json("enem"));
     }
 
 private:
