@@ -205,7 +205,7 @@ public:
     }
 };
 
-QStringList idsOf(const QList<LibraryItem> &items)
+QStringList libraryIdsOf(const QList<LibraryItem> &items)
 {
     QStringList out;
     for (const LibraryItem &i : items)
@@ -251,7 +251,7 @@ private Q_SLOTS:
         lib.setSort(LibrarySort::recent);
         rec.answer(1, RecordingBackend::page({"b"}, true, QMap<LibraryCategory, int>{{LibraryCategory::enem, 3}, {LibraryCategory::escola, 2}}));
         rec.answer(0, RecordingBackend::page({"a"}, false)); // older: dropped
-        QCOMPARE(idsOf(lib.items()), QStringList{"b"});
+        QCOMPARE(libraryIdsOf(lib.items()), QStringList{"b"});
         QVERIFY(lib.hasMore() && !lib.loading());
         QCOMPARE(lib.totalCount(), 5);
         lib.refresh();
@@ -259,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(lib.totalCount(), 5);
         lib.refresh();
         rec.failCall(3);
-        QCOMPARE(idsOf(lib.items()), QStringList{"c"});
+        QCOMPARE(libraryIdsOf(lib.items()), QStringList{"c"});
         QCOMPARE(lib.error(), std::optional<QString>(QStringLiteral("Você não tem permissão para isso.")));
         lib.refresh();
         QVERIFY(!lib.error());
@@ -281,14 +281,14 @@ private Q_SLOTS:
         QCOMPARE(rec.calls.size(), std::size_t(2));
         QCOMPARE(rec.calls[1].search.offset, 2);
         rec.answer(1, RecordingBackend::page({"c"}, true));
-        QCOMPARE(idsOf(lib.items()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(libraryIdsOf(lib.items()), (QStringList{"a", "b", "c"}));
         lib.loadMore();
         lib.setVerifiedOnly(true); // a new first page: the next page's reply is dropped
         rec.answer(2, RecordingBackend::page({"z"}, false));
-        QCOMPARE(idsOf(lib.items()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(libraryIdsOf(lib.items()), (QStringList{"a", "b", "c"}));
         QVERIFY(!lib.loadingMore());
         lib.dropItem(QStringLiteral("b"));
-        QCOMPARE(idsOf(lib.items()), (QStringList{"a", "c"}));
+        QCOMPARE(libraryIdsOf(lib.items()), (QStringList{"a", "c"}));
         rec.answer(3, RecordingBackend::page({}, false));
     }
 
