@@ -5,7 +5,7 @@
 // engine's builders, in one transaction; the routine replaces the caller's own only when
 // asked.
 
-#include "local_backend/rpc/study_cycle_build.h"
+#include "local_backend/rpc/study_cycle_exchange.h"
 #include "local_backend/rpc/study_cycle_plan.h"
 #include "local_backend/rpc/study_cycle_procedures.h"
 #include "local_backend/services/seed_files.h"
@@ -77,13 +77,6 @@ QString fileChoice(const Json &object, const char *key, std::initializer_list<co
     invalidFile();
 }
 
-struct ImportCommitment {
-    int weekday = 1;
-    int minutes = 60;
-    QString intent;
-    QString frequency;
-};
-
 ImportCommitment fileCommitment(const Json &c, const char *defaultFrequency)
 {
     if (!c.is_object())
@@ -95,30 +88,6 @@ ImportCommitment fileCommitment(const Json &c, const char *defaultFrequency)
     out.frequency = fileChoice(c, "frequency", {"weekly", "biweekly", "monthly", "auto"}, defaultFrequency);
     return out;
 }
-
-struct ImportTopic {
-    TopicDraft draft;
-    bool archived = false;
-};
-
-struct ImportSubject {
-    SubjectDraft draft;
-    std::optional<int> lockedMinutesWeek;
-    std::vector<ImportTopic> topics;
-    std::vector<ImportCommitment> commitments;
-};
-
-struct ImportDocument {
-    GroupDraft group;
-    QString phaseMode = QStringLiteral("auto");
-    std::optional<int> examMinutes;
-    std::optional<ImportCommitment> examEvent;
-    std::vector<ImportSubject> subjects;
-    std::optional<std::vector<Window>> windows;
-    std::optional<std::array<int, 7>> dailyMinutes;
-    Json preferences; // null, or the checked object
-    int commitments = 0;
-};
 
 ImportTopic fileTopic(const Json &t)
 {
@@ -213,7 +182,9 @@ Json filePreferences(const Json &p)
     return out;
 }
 
-ImportDocument readDocument(const Json &file)
+} // namespace
+
+ImportDocument readCycleDocument(const Json &file)
 {
     if (!file.is_object() || qint64(toJsonBytes(file).size()) > kImportMaxBytes)
         invalidFile();
@@ -281,6 +252,8 @@ ImportDocument readDocument(const Json &file)
     return doc;
 }
 
+namespace {
+
 // The next exam of an olympiad in the seeded calendar, on or after today.
 QString nextOlympiadExam(Database &db, const QString &olympiadId, const QDate &today)
 {
@@ -324,10 +297,11 @@ void applyImportedPreferences(Database &db, const QString &uid, const Json &pref
                     {prefs[key].get<int>(), uid});
 }
 
-Json importStudyGroup(RpcCall &call, const QString &uid)
+} // namespace
+
+CreatedGroup createFromDocument(RpcCall &call, const QString &uid, ImportDocument doc, bool withRoutine,
+                                const std::function<void(Database &, const CreatedGroup &)> &inside)
 {
-    ImportDocument doc = readDocument(call.params["p_file"]);
-    const bool withRoutine = call.params.value("p_apply_routine", Json(false)) == Json(true);
     Database &db = call.db;
 
     const int existing = int(db.scalar(QStringLiteral("SELECT count(*) FROM study_commitments WHERE user_id = ? AND is_exam = 0"), {uid})
@@ -338,32 +312,33 @@ Json importStudyGroup(RpcCall &call, const QString &uid)
     if (withRoutine && doc.windows)
         windows = checkedWindows(*doc.windows); // too_many_windows, overlapping_windows
 
-    bool olympiadMissing = false;
+    CreatedGroup out;
     if (!doc.group.focusOlympiadId.isEmpty()) {
         const bool known = db.tableExists(QStringLiteral("olympiads"))
             && db.one(QStringLiteral("SELECT id FROM olympiads WHERE id = ?"), {doc.group.focusOlympiadId}).has_value();
         if (!known) {
             doc.group.focusOlympiadId.clear();
-            olympiadMissing = true;
+            out.olympiadMissing = true;
         } else if (doc.group.targetDate.isEmpty()) {
             doc.group.targetDate = nextOlympiadExam(db, doc.group.focusOlympiadId, StudyClock::at(call.now).today);
         }
     }
 
-    QString groupId;
-    int subjects = 0, topics = 0;
     db.transaction([&] {
-        groupId = createGroup(db, uid, doc.group);
+        const QString groupId = createGroup(db, uid, doc.group);
+        out.groupId = groupId;
         db.exec(QStringLiteral("UPDATE study_groups SET phase_mode = ?, exam_minutes = ? WHERE id = ?"),
                 {doc.phaseMode, doc.examMinutes ? QVariant(*doc.examMinutes) : QVariant(), groupId});
         for (const ImportSubject &s : doc.subjects) {
             const QString subjectId = createSubject(db, uid, groupId, s.draft);
-            ++subjects;
+            ++out.subjects;
+            out.topicIds.emplace_back();
             if (s.lockedMinutesWeek)
                 db.exec(QStringLiteral("UPDATE study_subjects SET locked_minutes_week = ? WHERE id = ?"), {*s.lockedMinutesWeek, subjectId});
             for (const ImportTopic &t : s.topics) {
                 const QString topicId = createTopic(db, uid, subjectId, t.draft);
-                ++topics;
+                out.topicIds.back().push_back(topicId);
+                ++out.topics;
                 if (t.archived)
                     db.exec(QStringLiteral("UPDATE study_topics SET is_archived = 1 WHERE id = ?"), {topicId});
             }
@@ -392,9 +367,22 @@ Json importStudyGroup(RpcCall &call, const QString &uid)
                 (void)saveAvailability(db, uid, minutes, loadPrefs(db, uid).syncTimerGoal);
             }
         }
+        if (inside)
+            inside(db, out);
         rebuildRound(db, uid, call.now);
     });
-    return Json{{"group_id", groupId}, {"subjects", subjects}, {"topics", topics}, {"olympiad_missing", olympiadMissing}};
+    return out;
+}
+
+namespace {
+
+Json importStudyGroup(RpcCall &call, const QString &uid)
+{
+    ImportDocument doc = readCycleDocument(call.params["p_file"]);
+    const bool withRoutine = call.params.value("p_apply_routine", Json(false)) == Json(true);
+    const CreatedGroup made = createFromDocument(call, uid, std::move(doc), withRoutine);
+    return Json{{"group_id", made.groupId}, {"subjects", made.subjects}, {"topics", made.topics},
+                {"olympiad_missing", made.olympiadMissing}};
 }
 
 } // namespace

@@ -20,5 +20,6 @@ void registerCycleCredits(ApiCatalogue &catalogue);    // study_cycle_credits.cp
 void registerCycleFixtures(ApiCatalogue &catalogue);   // study_cycle_seed.cpp
 void registerCycleDashboard(ApiCatalogue &catalogue);  // study_cycle_dashboard_rpc.cpp
 void registerCycleExchange(ApiCatalogue &catalogue);   // study_cycle_exchange_rpc.cpp
+void registerCycleLibrary(ApiCatalogue &catalogue);    // study_cycle_library_rpc.cpp
 
 } // namespace kelvra::backend::cycle

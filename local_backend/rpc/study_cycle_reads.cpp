@@ -45,15 +45,6 @@ Json topPriorityProc(RpcCall &call, const QString &uid)
     return topPriorityJson(readyCycle(call.db, uid, call.now));
 }
 
-// The library's flags are the backend's own settings (test controls set them): publishing
-// needs uploads open.
-Json libraryAccessProc(RpcCall &call, const QString &)
-{
-    const bool uploads = call.db.setting(QStringLiteral("study_cycle_library_uploads_enabled")).value_or(QString()) == QLatin1String("1");
-    const bool publish = call.db.setting(QStringLiteral("study_cycle_library_can_publish")).value_or(QString()) == QLatin1String("1");
-    return Json{{"uploads_enabled", uploads}, {"can_publish", uploads && publish}};
-}
-
 } // namespace
 
 void registerCycleReads(ApiCatalogue &catalogue)
@@ -62,7 +53,6 @@ void registerCycleReads(ApiCatalogue &catalogue)
     catalogue.addProcedure(QStringLiteral("get_study_cycle_round_blocks"), {}, cycleRead(roundBlocksProc));
     catalogue.addProcedure(QStringLiteral("get_study_cycle_today"), {}, cycleRead(todayProc));
     catalogue.addProcedure(QStringLiteral("get_study_cycle_top_priority"), {}, cycleRead(topPriorityProc));
-    catalogue.addProcedure(QStringLiteral("get_study_cycle_library_access"), {}, cycleRead(libraryAccessProc));
 }
 
 } // namespace kelvra::backend::cycle

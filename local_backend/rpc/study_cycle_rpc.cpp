@@ -46,6 +46,7 @@ void registerStudyCycleRpc(ApiCatalogue &catalogue)
     cycle::registerCycleFixtures(catalogue);
     cycle::registerCycleDashboard(catalogue);
     cycle::registerCycleExchange(catalogue);
+    cycle::registerCycleLibrary(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -1,15 +1,6 @@
 #include "features/screens/study_cycle/models/library_category.h"
 
-#include <array>
-
 namespace kelvra {
-
-namespace {
-
-constexpr std::array kLibraryCategories{LibraryCategory::enem,    LibraryCategory::vestibular, LibraryCategory::olimpiada,
-                                 LibraryCategory::concurso, LibraryCategory::escola,     LibraryCategory::outros};
-
-} // namespace
 
 QString libraryCategoryWire(LibraryCategory category)
 {
@@ -24,11 +15,37 @@ QString libraryCategoryWire(LibraryCategory category)
     return QStringLiteral("outros");
 }
 
+QString libraryCategoryLabel(LibraryCategory category)
+{
+    switch (category) {
+    case LibraryCategory::enem: return QStringLiteral("ENEM");
+    case LibraryCategory::vestibular: return QStringLiteral("Vestibular");
+    case LibraryCategory::olimpiada: return QStringLiteral("Olimpíada");
+    case LibraryCategory::concurso: return QStringLiteral("Concurso");
+    case LibraryCategory::escola: return QStringLiteral("Escola");
+    case LibraryCategory::outros: break;
+    }
+    return QStringLiteral("Outros");
+}
+
+char32_t libraryCategoryIcon(LibraryCategory category)
+{
+    switch (category) {
+    case LibraryCategory::enem: return 0xE234;
+    case LibraryCategory::vestibular: return 0xE3E3;
+    case LibraryCategory::olimpiada: return 0xE373;
+    case LibraryCategory::concurso: return 0xE062;
+    case LibraryCategory::escola: return 0xE05F;
+    case LibraryCategory::outros: break;
+    }
+    return 0xE4B3;
+}
+
 LibraryCategory libraryCategoryFromWire(const std::optional<QString> &wire)
 {
     if (!wire)
         return LibraryCategory::outros;
-    for (LibraryCategory c : kLibraryCategories)
+    for (LibraryCategory c : kLibraryCategoryOrder)
         if (libraryCategoryWire(c) == *wire)
             return c;
     return LibraryCategory::outros;

@@ -1,23 +1,25 @@
 #pragma once
 // One shared cycle opened for reading and installing ("get_study_cycle_library_item"):
-// its id and title, its subjects as the engine sent them, and whether the student may
-// take it off the library.
+// the listed item, its subjects with their topics in the order the engine indexes them
+// for an install, and whether the student may take it off the library.
 
-#include "platform/json/json.h"
+#include "features/screens/study_cycle/models/library_item.h"
+#include "features/screens/study_cycle/models/library_subject.h"
 
 #include <QList>
-#include <QString>
 
 namespace kelvra {
 
 struct LibraryItemDetail {
-    QString id;
-    QString title;
-    QList<Json> subjects; // the object entries of "subjects"
+    LibraryItem item;
+    QList<LibrarySubject> subjects;
     bool canManage = false;
 
-    // Raises StudyCycleParseError when "id" is not text.
+    // Raises StudyCycleParseError as LibraryItem::fromJson does, and for a mistyped
+    // "subjects", "topics" or "exam_minutes".
     [[nodiscard]] static LibraryItemDetail fromJson(const Json &object);
+
+    friend bool operator==(const LibraryItemDetail &, const LibraryItemDetail &) = default;
 };
 
 } // namespace kelvra

@@ -1,10 +1,9 @@
 #pragma once
 // One page of the cycle library's search ("search_study_cycle_library"): the items in
 // reply order, whether more follow, and the per-category counts when the reply carries
-// them. Items stay as the engine sent them until the library screens read them further.
+// them (absent is not the same as an empty map).
 
-#include "features/screens/study_cycle/models/library_category.h"
-#include "platform/json/json.h"
+#include "features/screens/study_cycle/models/library_item.h"
 
 #include <QList>
 #include <QMap>
@@ -13,11 +12,12 @@
 namespace kelvra {
 
 struct LibraryPage {
-    QList<Json> items; // the object entries of "items"
+    QList<LibraryItem> items;
     bool hasMore = false;
     std::optional<QMap<LibraryCategory, int>> counts;
 
-    // Never fails: entries that are not objects are skipped, a non-object reply is empty.
+    // Raises StudyCycleParseError for a mistyped key; entries that are not objects are
+    // skipped, and a reply that is not an object reads as an empty page.
     [[nodiscard]] static LibraryPage fromJson(const Json &object);
 };
 

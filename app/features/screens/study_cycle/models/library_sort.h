@@ -12,4 +12,9 @@ enum class LibrarySort { popular, recent };
     return sort == LibrarySort::recent ? QStringLiteral("recent") : QStringLiteral("popular");
 }
 
+[[nodiscard]] inline QString librarySortLabel(LibrarySort sort)
+{
+    return sort == LibrarySort::recent ? QStringLiteral("Mais recentes") : QStringLiteral("Mais baixados");
+}
+
 } // namespace kelvra

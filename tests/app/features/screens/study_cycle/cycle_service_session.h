@@ -46,10 +46,12 @@ public:
     // Tuesday 2 June 2026, 23:30 in Brasília: half an hour before the study day turns.
     static QDateTime startTime() { return QDateTime(QDate(2026, 6, 3), QTime(2, 30), Qt::UTC); }
 
-    bool start(bool withFixture = true)
+    // libraryStandIns: the library's procedures answer fixed replies instead of the engine's.
+    bool start(bool withFixture = true, bool libraryStandIns = true)
     {
         Clock::setFixed(startTime());
-        m_session.beforeStart([](backend::LocalBackend &backend) { declareLibraryStandIns(backend.catalogue()); });
+        if (libraryStandIns)
+            m_session.beforeStart([](backend::LocalBackend &backend) { declareLibraryStandIns(backend.catalogue()); });
         if (!m_session.start())
             return false;
         m_log = std::make_unique<RequestLog>(m_session.backend());

@@ -505,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(*page.value().counts, (QMap<LibraryCategory, int>{{LibraryCategory::enem, 3}, {LibraryCategory::outros, 2}}));
         KELVRA_AWAIT(item, m_world.service().getLibraryItem(QStringLiteral("ciclo-1")));
         QCOMPARE(m_world.log().bodies(QStringLiteral("get_study_cycle_library_item")), (std::vector<Json>{Json{{"p_id", "ciclo-1"}}}));
-        QVERIFY(item.value().canManage && item.value().id == QLatin1String("ciclo-1"));
+        QVERIFY(item.value().canManage && item.value().item.id == QLatin1String("ciclo-1"));
     }
 
     void invalidateReloadsStateThenBlocksAndToday()

@@ -15,7 +15,6 @@
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "features/screens/study_cycle/widgets/library/cycle_file_sheet_parts.h"
-#include "features/screens/study_cycle/widgets/library/study_cycle_library.h"
 #include "platform/async/async.h"
 #include "platform/system/downloads_saver.h"
 #include "platform/system/haptics.h"
@@ -350,11 +349,5 @@ QCoro::Task<> ExportGroupSheet::show(QWidget *contextWidget, StudyCycleControlle
     (void)co_await presentPlanningSheet(context, std::move(builder), std::move(presentation));
 }
 
-QCoro::Task<> LibraryPublishSheet::show(QWidget *context, LibraryAccess, StudyCycleController *, StudyCycleGroup)
-{
-    if (context)
-        AppMessage::info(context, QString::fromUtf8(kCycleLibraryPending));
-    co_return;
-}
 
 } // namespace kelvra

@@ -1,6 +1,6 @@
 #pragma once
-// The export of a group as a cycle file (".kvx"), and the form that sends a group to the
-// cycle library, as the group screen opens them.
+// The export of a group as a cycle file (".kvx"), as the group screen opens it (the
+// library's publish form comes along from library_publish_sheet.h).
 //
 // ExportGroupSheet shows what the file holds (subjects and topics always; the study
 // windows and the preferences with the fixed commitments when switched on), takes an
@@ -20,6 +20,7 @@
 
 #include "features/screens/study_cycle/models/library_access.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
+#include "features/screens/study_cycle/widgets/library/library_publish_sheet.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,9 +44,5 @@ public:
     [[nodiscard]] static QString baseName(const QString &label);
 };
 
-class LibraryPublishSheet {
-public:
-    static QCoro::Task<> show(QWidget *context, LibraryAccess access, StudyCycleController *controller, StudyCycleGroup group);
-};
 
 } // namespace kelvra

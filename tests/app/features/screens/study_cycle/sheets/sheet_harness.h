@@ -99,11 +99,11 @@ inline void pressWidget(QWidget *widget)
 
 class SheetWorld {
 public:
-    bool start(bool withFixture = true)
+    bool start(bool withFixture = true, bool libraryStandIns = true)
     {
         if (!ui::loadKitFonts(buildDataPath(u"fonts")))
             return false;
-        if (!m_cycle.start(withFixture))
+        if (!m_cycle.start(withFixture, libraryStandIns))
             return false;
         CloudflareService::instance().configure({.baseUrl = m_cycle.session().backend().edgeUrl(),
                                                  .webOrigin = QStringLiteral("https://app.kelvra.test")});
