@@ -44,6 +44,7 @@
 #include "features/user/config/screens/config_screen.h"
 #include "features/user/config/screens/profile_update_screen.h"
 #include "features/user/profile/screens/follow_list_screen.h"
+#include "features/user/profile/screens/profile_edit_screen.h"
 #include "features/user/profile/screens/profile_view_screen.h"
 #include "features/user/config/screens/teen_guardian_screen.h"
 #include "features/user/guardian/screens/guardian_home_screen.h"
@@ -153,6 +154,12 @@ QWidget *studyCycleHome(const RouteState &)
 QWidget *profileView(const RouteState &s)
 {
     return guarded(new ProfileViewScreen(s.pathParameter(QStringLiteral("username"))));
+}
+
+// The edit page always works on the signed-in student's own profile.
+QWidget *profileEdit(const RouteState &s)
+{
+    return guarded(new ProfileEditScreen(s.pathParameter(QStringLiteral("username"))));
 }
 
 QWidget *followList(const RouteState &s, const char *mode)
@@ -345,7 +352,7 @@ std::vector<Route> appRoutes()
                     {.path = "licencas", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigLicensesScreen); }}}},
         {.path = "/profile/_", .redirect = profileSelf},
         {.path = "/profile/:username", .builder = profileView,
-         .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", "Editar perfil", user)},
+         .routes = {{.path = "edit", .builder = profileEdit},
                     {.path = "seguidores", .builder = [](const RouteState &s) { return followList(s, "seguidores"); }},
                     {.path = "seguindo", .builder = [](const RouteState &s) { return followList(s, "seguindo"); }},
                     {.path = "avatar", .builder = avatarEditor},

@@ -155,7 +155,17 @@ void ProfileLayout::rebuild()
     const int inset = m_wide ? kDesktopInset : kPhoneInset;
     m_rows->setContentsMargins(m_wide ? inset : 0, m_wide ? ProfileSections::kGap : 0, m_wide ? inset : 0, kBottomGap);
     m_hero = a.hero;
-    m_rows->addWidget(a.hero);
+    if (!m_wide) {
+        // The hero's phone form lays its lines out from its own left edge: it sits in the
+        // same 16 px inset as the sections.
+        auto *heroInset = new QWidget;
+        auto *box = new QVBoxLayout(heroInset);
+        box->setContentsMargins(kPhoneInset, kPhoneInset, kPhoneInset, 0);
+        box->addWidget(a.hero);
+        m_rows->addWidget(heroInset);
+    } else {
+        m_rows->addWidget(a.hero);
+    }
     m_rows->addSpacing(ProfileSections::kGap);
     int index = 0;
     for (QWidget *entry : a.entries) {

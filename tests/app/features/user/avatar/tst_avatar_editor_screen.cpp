@@ -5,6 +5,7 @@
 // every style at three window sizes with the portraits drawn by the local service.
 
 #include "features/user/profile/widgets/header/showcase_hero.h"
+#include "features/user/profile/widgets/header/avatar_frame_ring.h"
 #include "app/features/shell_test_support.h"
 #include "avatar_editor_test_support.h"
 #include "core/user/avatar/avatar_svg_service.h"

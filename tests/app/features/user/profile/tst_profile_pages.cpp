@@ -3,12 +3,15 @@
 // showcase fixtures on each side of 700 px, with the desktop pairs; the claim celebration
 // with and without reduced motion; and the follow lists by whose list and which mode.
 
+#include "core/app/app_fonts.h"
 #include "core/motion/app_motion.h"
 #include "features/user/profile/controllers/profile_controller.h"
 #include "features/user/profile/layout/profile_layout.h"
 #include "features/user/profile/layout/profile_sections.h"
 #include "features/user/profile/screens/follow_list_screen.h"
 #include "features/user/profile/screens/profile_body.h"
+#include "features/user/profile/screens/profile_edit_screen.h"
+#include "core/widgets/app_message.h"
 #include "features/user/profile/screens/profile_screen.h"
 #include "features/user/profile/screens/profile_view_screen.h"
 #include "features/user/profile/services/profile_page_service.h"
@@ -20,7 +23,9 @@
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTest>
 
 using namespace kelvra;
@@ -92,6 +97,21 @@ QStringList entryNames(const ProfileLayout &layout)
     for (QWidget *w : layout.entries())
         out << entryName(w);
     return out;
+}
+
+// eu_mesmo follows outro1; outro2 follows eu_mesmo and outro1.
+bool follows(ProfileWorld &w)
+{
+    const auto as = [&](const char *name, const QStringList &targets) {
+        if (!w.session.signIn(LocalSession::email(name)))
+            return false;
+        for (const QString &t : targets)
+            if (callRpc(QStringLiteral("follow_user"), Json{{"p_target_user_id", w.ids.value(t)}}).is_null())
+                return false;
+        return true;
+    };
+    return as("outro2", {QStringLiteral("eu_mesmo"), QStringLiteral("outro1")}) && as("eu", {QStringLiteral("outro1")}) &&
+           w.holdProfile();
 }
 
 } // namespace
@@ -526,20 +546,6 @@ private Q_SLOTS:
 class TestFollowListScreen : public QObject {
     Q_OBJECT
 private:
-    // eu_mesmo follows outro1; outro2 follows eu_mesmo and outro1.
-    static bool follows(ProfileWorld &w)
-    {
-        const auto as = [&](const char *name, const QStringList &targets) {
-            if (!w.session.signIn(LocalSession::email(name)))
-                return false;
-            for (const QString &t : targets)
-                if (callRpc(QStringLiteral("follow_user"), Json{{"p_target_user_id", w.ids.value(t)}}).is_null())
-                    return false;
-            return true;
-        };
-        return as("outro2", {QStringLiteral("eu_mesmo"), QStringLiteral("outro1")}) && as("eu", {QStringLiteral("outro1")}) &&
-               w.holdProfile();
-    }
     static QStringList actions(const FollowListScreen &s)
     {
         QStringList out;
@@ -610,8 +616,80 @@ private Q_SLOTS:
     }
 };
 
+// With KELVRA_SNAPSHOT_DIR set: the pages as PNGs at the three window sizes.
+class TestProfilePictures : public QObject {
+    Q_OBJECT
+private:
+    static void shoot(QWidget *page, const QSize &size, const QString &name)
+    {
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        QPalette palette = frame.palette();
+        palette.setColor(QPalette::Window, QColor(0xFF1A1A1A));
+        frame.setPalette(palette);
+        auto *column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(page);
+        frame.resize(size);
+        showAndSettle(&frame);
+        QTest::qWait(700); // the entrances finish
+        const QString dir = qEnvironmentVariable("KELVRA_SNAPSHOT_DIR");
+        frame.grab().save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+    }
+
+private Q_SLOTS:
+    void pictures()
+    {
+        if (qEnvironmentVariable("KELVRA_SNAPSHOT_DIR").isEmpty())
+            QSKIP("pictures only on request (KELVRA_SNAPSHOT_DIR)");
+        (void)registerPackedFonts(buildDataPath());
+        const QList<QSize> sizes{{390, 844}, {1024, 768}, {1440, 900}};
+        for (const QSize size : sizes) {
+            resetProfileCaches();
+            ProfileWorld w;
+            QVERIFY(w.start(2));
+            QVERIFY(follows(w));
+            {
+                auto *tab = new ProfileScreen;
+                QTRY_COMPARE(tab->body()->shown(), ProfileBody::Shown::layout);
+                shoot(tab, size, QStringLiteral("own_new"));
+            }
+            Json rich = ownerFixture();
+            rich["identity"]["username"] = "eu_mesmo";
+            rich["identity"]["user_id"] = w.uid.toStdString();
+            heldShowcase(rich);
+            {
+                auto *tab = new ProfileScreen;
+                QTRY_COMPARE(tab->body()->shown(), ProfileBody::Shown::layout);
+                shoot(tab, size, QStringLiteral("own_rich"));
+            }
+            Json visitor = profileFixture("showcase_visitor");
+            visitor["identity"]["username"] = "outro1";
+            visitor["identity"]["user_id"] = w.ids.value(QStringLiteral("outro1")).toStdString();
+            heldShowcase(visitor);
+            {
+                auto *view = new ProfileViewScreen(QStringLiteral("outro1"));
+                QTRY_COMPARE(view->body()->shown(), ProfileBody::Shown::layout);
+                shoot(view, size, QStringLiteral("visitor"));
+            }
+            {
+                auto *edit = new ProfileEditScreen(QStringLiteral("eu_mesmo"));
+                QTRY_VERIFY(!edit->controller()->loading());
+                shoot(edit, size, QStringLiteral("edit"));
+                AppMessage::dismissAll();
+            }
+            for (const char *mode : {"seguidores", "seguindo"}) {
+                auto *list = new FollowListScreen(QStringLiteral("outro1"), QString::fromLatin1(mode));
+                QTRY_VERIFY(!list->loading());
+                shoot(list, size, QStringLiteral("follow_") + QString::fromLatin1(mode));
+            }
+        }
+    }
+};
+
 KELVRA_TEST_CLASS(TestProfileController)
 KELVRA_TEST_CLASS(TestProfileLayout)
 KELVRA_TEST_CLASS(TestProfileScreens)
 KELVRA_TEST_CLASS(TestFollowListScreen)
+KELVRA_TEST_CLASS(TestProfilePictures)
 #include "tst_profile_pages.moc"
