@@ -139,6 +139,14 @@ ProfileEditScreen::ProfileEditScreen(QString, QWidget *parent) : QWidget(parent)
     m_bio->setAccessibleName(QStringLiteral("Bio"));
     m_bio->setPlaceholderText(QStringLiteral("Conte um pouco sobre você..."));
     m_bio->setFixedHeight(QFontMetrics(m_bio->font()).lineSpacing() * kBioLines + 16);
+    for (QWidget *field : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_bio)}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, ui::color::Hairline.color());
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::PlaceholderText, ui::color::TextMuted.color());
+        field->setPalette(palette);
+        field->setFont(ui::font(ui::TextStyle{14}));
+    }
     m_bioCounter = editScreenLabel(QString(), ProfileType::caption());
     m_bioCounter->setAlignment(Qt::AlignRight);
     connect(m_name, &QLineEdit::textChanged, this, &ProfileEditScreen::onTyped);
