@@ -127,6 +127,7 @@ private:
 ProfileEditScreen::ProfileEditScreen(QString, QWidget *parent) : QWidget(parent), m_ctrl(new ProfileEditController(this))
 {
     setObjectName(QStringLiteral("ProfileEditScreen"));
+    setAccessibleName(QStringLiteral("Editar perfil"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
