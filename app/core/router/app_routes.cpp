@@ -45,6 +45,9 @@
 #include "features/user/config/screens/config_licenses_screen.h"
 #include "features/user/config/screens/config_screen.h"
 #include "features/user/config/screens/profile_update_screen.h"
+#include "features/user/profile/screens/follow_list_screen.h"
+#include "features/user/profile/screens/profile_edit_screen.h"
+#include "features/user/profile/screens/profile_view_screen.h"
 #include "features/user/config/screens/teen_guardian_screen.h"
 #include "features/user/guardian/screens/guardian_home_screen.h"
 #include "features/user/guardian/screens/guardian_invite_screen.h"
@@ -145,16 +148,20 @@ QWidget *studyCycleHome(const RouteState &)
     return new SafeBackGuard(new StudyCycleScreen, QStringLiteral("/hoje"));
 }
 
-// The profile page has not landed; its placeholder leads on to that user's achievements.
-QWidget *profilePlaceholder(const RouteState &s)
+QWidget *profileView(const RouteState &s)
 {
-    const QString username = s.pathParameter(QStringLiteral("username"));
-    auto *page = new PlaceholderScreen(QStringLiteral("ProfileViewScreen"), QStringLiteral("Perfil"), PlaceholderScreen::Frame::page,
-                                       {QStringLiteral("usuário: ") + username});
-    page->addLink(QStringLiteral("Conquistas"), [page, username] {
-        pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/conquistas"));
-    });
-    return guarded(page);
+    return guarded(new ProfileViewScreen(s.pathParameter(QStringLiteral("username"))));
+}
+
+// The edit page always works on the signed-in student's own profile.
+QWidget *profileEdit(const RouteState &s)
+{
+    return guarded(new ProfileEditScreen(s.pathParameter(QStringLiteral("username"))));
+}
+
+QWidget *followList(const RouteState &s, const char *mode)
+{
+    return guarded(new FollowListScreen(s.pathParameter(QStringLiteral("username")), QString::fromLatin1(mode)));
 }
 
 QWidget *simulationsHub(const RouteState &)
@@ -343,10 +350,10 @@ std::vector<Route> appRoutes()
                      }},
                     {.path = "licencas", .builder = [](const RouteState &) -> QWidget * { return guarded(new ConfigLicensesScreen); }}}},
         {.path = "/profile/_", .redirect = profileSelf},
-        {.path = "/profile/:username", .builder = profilePlaceholder,
-         .routes = {{.path = "edit", .builder = screen("ProfileEditScreen", "Editar perfil", user)},
-                    {.path = "seguidores", .builder = screen("FollowListScreen", "Seguidores", user)},
-                    {.path = "seguindo", .builder = screen("FollowListScreen", "Seguindo", user)},
+        {.path = "/profile/:username", .builder = profileView,
+         .routes = {{.path = "edit", .builder = profileEdit},
+                    {.path = "seguidores", .builder = [](const RouteState &s) { return followList(s, "seguidores"); }},
+                    {.path = "seguindo", .builder = [](const RouteState &s) { return followList(s, "seguindo"); }},
                     {.path = "avatar", .builder = avatarEditor},
                     {.path = "conquistas", .builder = publicAchievements}}},
     };

@@ -11,6 +11,7 @@
 #include "features/pages/home/entry_dialog_chain.h"
 #include "features/pages/home/widgets/bottom_nav_slot.h"
 #include "features/pages/home/widgets/rail_tile.h"
+#include "features/user/profile/screens/profile_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/motion.h"
@@ -230,10 +231,10 @@ void TestMainNavigation::debugTabIsClampedWhileLocked()
         QVERIFY(debug->isVisible());
         return;
     }
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(shell->tabPage(tab));
-    QVERIFY(placeholder);
-    QCOMPARE(placeholder->screen(), page);
-    QVERIFY(placeholder->isVisible());
+    QWidget *profile = shell->tabPage(tab);
+    QVERIFY(qobject_cast<ProfileScreen *>(profile));
+    QCOMPARE(profile->objectName(), page);
+    QVERIFY(profile->isVisible());
 }
 
 void TestMainNavigation::tabChangesFadeUnlessMotionIsReduced_data()

@@ -3,6 +3,7 @@
 // time-up page, "Conferir de novo" leaving once the limit no longer blocks, and the
 // entries whose pages are pushed over the shell and left again.
 
+#include "features/user/profile/screens/profile_edit_screen.h"
 #include "core/router/placeholder_screen.h"
 #include "features/screens/ai/screens/ai_chat_frame.h"
 #include "features/screens/ai/screens/ai_chat_screen.h"
@@ -258,10 +259,13 @@ void TestSignedInShell::entriesOpenTheirRoutes()
     QVERIFY(appRouter().canPop());
 
     QWidget *top = appRouter().currentPage();
-    // The settings and the AI chat are built; the other entries still lead to their placeholders.
+    // The settings, the AI chat and the profile edit page are built; the other entries still
+    // lead to their placeholders.
     QWidget *page = top->findChild<ConfigScreen *>();
     if (!page)
         page = top->findChild<AiChatScreen *>();
+    if (!page)
+        page = top->findChild<ProfileEditScreen *>();
     if (!page) {
         auto *placeholder = qobject_cast<PlaceholderScreen *>(top) ? qobject_cast<PlaceholderScreen *>(top)
                                                                    : top->findChild<PlaceholderScreen *>();

@@ -14,7 +14,7 @@
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/liga/screens/liga_screen.h"
 #include "features/pages/practice/screens/practice_screen.h"
-#include "features/user/profile/player_card/player_card_entry_banner.h"
+#include "features/user/profile/screens/profile_screen.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 
@@ -47,21 +47,10 @@ QWidget *placeholderTab(int index)
         return new PracticeScreen();
     if (index == 2)
         return new LigaScreen();
+    if (index == MainNavigationScreen::kProfileTab)
+        return new ProfileScreen();
     const Tab &tab = tabs.at(std::size_t(index));
-    auto *page = new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
-    if (index == MainNavigationScreen::kProfileTab) {
-        // The avatar editor has landed before the profile page that will lead to it.
-        page->addLink(QStringLiteral("Editar avatar"), [page] {
-            const auto &profile = UserProfileService::instance().cachedProfile();
-            const QString username = profile && !profile->username.isEmpty() ? profile->username : QStringLiteral("eu");
-            pushFrom(page, QStringLiteral("/profile/") + username + QStringLiteral("/avatar"));
-        });
-        page->addLink(QStringLiteral("Conquistas"), [page] { pushFrom(page, QStringLiteral("/achievements")); });
-        // The player card has landed before the profile page that shows its banner.
-        const auto &held = UserProfileService::instance().cachedProfile();
-        page->addView(new PlayerCardEntryBanner(held ? held->level : 1, false));
-    }
-    return page;
+    return new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
 }
 
 // The tab area: every mounted page fills it; only the current one is visible, the others

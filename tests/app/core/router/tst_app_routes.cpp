@@ -19,6 +19,8 @@
 #include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 #include "features/screens/study_cycle/dashboard/screens/study_cycle_dashboard_screen.h"
+#include "features/user/profile/screens/follow_list_screen.h"
+#include "features/user/profile/screens/profile_view_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/route_table.h"
 #include "platform/router/router.h"
@@ -90,6 +92,12 @@ Built build(const QString &location, const QVariant &extra = {})
         b.screen = QStringLiteral("StudyCycleDashboardScreen");
         b.args = {QStringLiteral("semanas: %1").arg(dashboardRangeWeeks(cycle->controller()->range())),
                   QStringLiteral("grupo: ") + cycle->controller()->groupId().value_or(QStringLiteral("todos"))};
+    } else if (auto *follows = qobject_cast<FollowListScreen *>(inner)) {
+        b.screen = QStringLiteral("FollowListScreen");
+        b.args = {QStringLiteral("usuário: ") + follows->username(), follows->followersMode() ? QStringLiteral("seguidores") : QStringLiteral("seguindo")};
+    } else if (auto *profile = qobject_cast<ProfileViewScreen *>(inner)) {
+        b.screen = QStringLiteral("ProfileViewScreen");
+        b.args = {QStringLiteral("usuário: ") + profile->username()};
     } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
         b.screen = placeholder->screen();
         b.args = placeholder->arguments();
@@ -164,6 +172,8 @@ void TestAppRoutes::everyRouteResolves_data()
     QTest::newRow("profile self without username") << "/profile/_" << "/eu" << "MainNavigationScreen" << "aba: 3" << false;
     QTest::newRow("public achievements") << "/profile/ana/conquistas" << "/profile/ana/conquistas" << "PublicAchievementsScreen" << "" << true;
     QTest::newRow("profile followers") << "/profile/ana/seguidores" << "/profile/ana/seguidores" << "FollowListScreen" << "usuário: ana" << true;
+    QTest::newRow("profile following") << "/profile/ana/seguindo" << "/profile/ana/seguindo" << "FollowListScreen" << "usuário: ana" << true;
+    QTest::newRow("profile view") << "/profile/ana" << "/profile/ana" << "ProfileViewScreen" << "usuário: ana" << true;
     QTest::newRow("update profile unguarded") << "/config/update-profile" << "/config/update-profile" << "ProfileUpdateScreen" << "" << false;
 }
 

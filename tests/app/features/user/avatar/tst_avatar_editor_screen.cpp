@@ -4,6 +4,8 @@
 // app bar's states; and, with KELVRA_SNAPSHOT_DIR set, a contact sheet of every tab of
 // every style at three window sizes with the portraits drawn by the local service.
 
+#include "features/user/profile/widgets/header/showcase_hero.h"
+#include "features/user/profile/widgets/header/avatar_frame_ring.h"
 #include "app/features/shell_test_support.h"
 #include "avatar_editor_test_support.h"
 #include "core/user/avatar/avatar_svg_service.h"
@@ -307,12 +309,12 @@ void TestAvatarEditorScreen::theProfileTabLeadsToTheEditorAndBack()
     test::showAndWait(m_nav.get());
     appRouter().go(QStringLiteral("/eu"));
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/eu"));
+    // The own profile's framed avatar leads to the editor.
     QWidget *link = nullptr;
     QTRY_VERIFY((link = [&]() -> QWidget * {
-        for (QWidget *w : m_nav->findChildren<QWidget *>()) {
-            if (w->accessibleName() == QLatin1String("Editar avatar") && w->isVisible())
-                return w;
-        }
+        for (auto *hero : m_nav->findChildren<ShowcaseHero *>())
+            if (hero->isVisible() && hero->avatar())
+                return hero->avatar();
         return nullptr;
     }()));
     test::clickWidget(link);

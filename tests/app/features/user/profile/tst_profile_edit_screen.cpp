@@ -1,0 +1,239 @@
+// The profile edit page over its real controller and the local backend: what makes the
+// form savable (the typed name never does, nor spaces around the bio), the save control
+// and the arrangement by width, the lock rules of the visibility switches by age bracket,
+// the discard question on the way back, and a refused save that keeps every edit.
+
+#include "core/user/age/age_notifier.h"
+#include "core/user/guardian/guardian_status_service.h"
+#include "core/widgets/app_message.h"
+#include "core/widgets/custom_app_bar.h"
+#include "core/widgets/custom_dialog.h"
+#include "core/widgets/custom_dialog_button.h"
+#include "features/user/profile/edit/visibility_section.h"
+#include "platform/router/pop_scope.h"
+#include "features/user/profile/screens/profile_edit_screen.h"
+#include "features/user/profile/services/profile_page_service.h"
+#include "features/user/profile/services/profile_showcase_service.h"
+#include "profile_view_support.h"
+#include "profile_world.h"
+#include "support/coro_test.h"
+#include "support/multi_test.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+// The page inside a window of its own, as the navigator holds it: the toasts and the
+// dialog lie over that window.
+struct EditorWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    ProfileEditScreen *screen = nullptr;
+};
+
+std::unique_ptr<EditorWindow> openEditor(int width)
+{
+    auto w = std::make_unique<EditorWindow>();
+    auto *column = new QVBoxLayout(w->window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    w->screen = new ProfileEditScreen(QStringLiteral("qualquer"), w->window.get());
+    column->addWidget(w->screen);
+    w->window->resize(width, 844);
+    showAndSettle(w->window.get());
+    return w;
+}
+
+VisibilitySection *shownSection(QWidget *root)
+{
+    for (auto *s : root->findChildren<VisibilitySection *>())
+        if (s->isVisible())
+            return s;
+    return nullptr;
+}
+
+VisibilityToggle *toggleNamed(QWidget *root, const QString &label)
+{
+    for (auto *t : root->findChildren<VisibilityToggle *>())
+        if (t->accessibleName() == label && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+
+} // namespace
+
+class TestProfileEditScreen : public QObject {
+    Q_OBJECT
+private:
+    AgeBracket m_bracket = AgeBracket::adult;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_bracket = AgeNotifier::instance().value();
+        ProfileShowcaseService::instance().clear();
+        ProfilePageService::instance().clearCache();
+    }
+    void cleanup()
+    {
+        AppMessage::dismissAll();
+        AgeNotifier::instance().update(m_bracket);
+    }
+
+    // The arrangement from 700 and the feature bar from 1024; a typed name or spaces
+    // around the bio never make the form savable, a changed bio does.
+    void savableAndWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("phone") << 390 << false;
+        QTest::newRow("699") << 699 << false;
+        QTest::newRow("tablet with the check mark") << 800 << true;
+        QTest::newRow("desktop") << 1440 << true;
+    }
+    void savableAndWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, desktop);
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(width);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        QCOMPARE(screen->isDesktopArrangement(), desktop);
+        QCOMPARE(screen->cardTitles(),
+                 (QStringList{"Avatar", "Identidade", "Capa", "Vitrine e título", "Moldura do avatar", "Olimpíadas",
+                              "Estilo do Nome", "Cor de destaque", "Visibilidade"}));
+        QCOMPARE(screen->nameField()->text(), QStringLiteral("Aluno eu_mesmo"));
+        QVERIFY(!screen->savable());
+        screen->nameField()->setText(QStringLiteral("Outro Nome"));
+        QVERIFY(!screen->savable());
+        screen->bioField()->setPlainText(QStringLiteral("  Estudando.  "));
+        QVERIFY(!screen->savable());
+        screen->bioField()->setPlainText(QStringLiteral("Rumo à OBMEP."));
+        QVERIFY(screen->savable());
+        QTRY_COMPARE(screen->appBar()->isFeatureBar(), width >= 1024);
+    }
+
+    // Locked switches show off with their note and do not react; the stored value stays.
+    void locksByAge_data()
+    {
+        QTest::addColumn<int>("bracket");
+        QTest::addColumn<bool>("bioLocked");
+        QTest::newRow("under 14") << int(AgeBracket::under14) << true;
+        QTest::newRow("14 to 15") << int(AgeBracket::age14to15) << true;
+        QTest::newRow("16 to 17") << int(AgeBracket::age16to17) << false;
+        QTest::newRow("adult") << int(AgeBracket::adult) << false;
+    }
+    void locksByAge()
+    {
+        QFETCH(int, bracket);
+        QFETCH(bool, bioLocked);
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(390);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        // The bracket as the card reads it when it is next built.
+        AgeNotifier::instance().update(AgeBracket(bracket));
+        screen->controller()->toggleVisibility(QStringLiteral("nenhuma"));
+        VisibilityToggle *bio = nullptr;
+        QTRY_VERIFY((bio = toggleNamed(screen, QStringLiteral("Bio"))));
+        QCOMPARE(bio->isLocked(), bioLocked);
+        QCOMPARE(bio->shownOn(), !bioLocked);
+        QTRY_VERIFY(bio->height() > 0);
+        tapCentre(bio);
+        QCOMPARE(screen->controller()->showBio(), bioLocked); // a locked row does not react
+        QCOMPARE(screen->controller()->isDirty(), !bioLocked);
+        // The bio itself stays editable.
+        QVERIFY(screen->bioField()->isEnabled());
+    }
+
+    // The lock table, whatever the guardian's answer is.
+    void lockTable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("bracket");
+        QTest::addColumn<bool>("guardian");
+        QTest::addColumn<QString>("note");
+        const QString guardian = guardianLockNote();
+        QTest::newRow("state under 14") << "state" << int(AgeBracket::under14) << true << "Seu estado não aparece no seu perfil público.";
+        QTest::newRow("state 16-17 without permission") << "state" << int(AgeBracket::age16to17) << false << guardian;
+        QTest::newRow("state 16-17 with permission") << "state" << int(AgeBracket::age16to17) << true << "";
+        QTest::newRow("heatmap without permission") << "heatmap" << int(AgeBracket::adult) << false << guardian;
+        QTest::newRow("bio 14-15") << "bio" << int(AgeBracket::age14to15) << true << "Sua bio é só para você e não aparece no seu perfil público.";
+        QTest::newRow("stats never") << "stats" << int(AgeBracket::under14) << false << "";
+    }
+    void lockTable()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, bracket);
+        QFETCH(bool, guardian);
+        QFETCH(QString, note);
+        QCOMPARE(visibilityLockNote(key, AgeBracket(bracket), guardian).value_or(QString()), note);
+    }
+
+    void visibilityColumnsFrom520()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto phone = openEditor(390);
+        QTRY_VERIFY(!phone->screen->controller()->loading());
+        QTRY_VERIFY(shownSection(phone->screen) && !shownSection(phone->screen)->twoColumns());
+        auto desktop = openEditor(1440);
+        QTRY_VERIFY(!desktop->screen->controller()->loading());
+        QTRY_VERIFY(shownSection(desktop->screen) && shownSection(desktop->screen)->twoColumns());
+    }
+
+    // Clean: back leaves at once. Dirty: every back request is refused so that the
+    // discard question runs; the router's guard then keeps its fallback to itself.
+    void backIsRefusedWhileDirty()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(390);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        auto *scope = screen->findChild<PopScope *>();
+        QVERIFY(scope);
+        QVERIFY(scope->canPop());
+        auto clean = runTask(screen->confirmDiscard());
+        QVERIFY(clean.finished() && clean.value());
+        screen->controller()->toggleVisibility(QStringLiteral("heatmap"));
+        QVERIFY(!scope->canPop());
+        screen->controller()->toggleVisibility(QStringLiteral("heatmap"));
+        QVERIFY(scope->canPop());
+    }
+
+    // A refused save keeps the page and its edits, and saving is possible again.
+    void refusedSaveKeepsTheEdits()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(1440);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        screen->bioField()->setPlainText(QStringLiteral("Nova bio"));
+        QVERIFY(failNext(w.session, QStringLiteral("/rest/v1/rpc/save_profile_edits"), 400,
+                         Json{{"code", "P0001"}, {"message", "rate_limited"}}));
+        QVERIFY(runTask(screen->save()).finished());
+        QVERIFY(!screen->isLeaving());
+        QCOMPARE(screen->bioField()->toPlainText(), QStringLiteral("Nova bio"));
+        QVERIFY(screen->savable());
+        const int revision = ProfilePageService::instance().revision();
+        QVERIFY(runTask(screen->save()).finished());
+        QVERIFY(screen->isLeaving());
+        QCOMPARE(ProfilePageService::instance().revision(), revision + 1);
+        // The toasts queued on this window go before it does.
+        AppMessage::dismissAll();
+        QCoreApplication::processEvents();
+    }
+};
+
+KELVRA_TEST_CLASS(TestProfileEditScreen)
+#include "tst_profile_edit_screen.moc"
