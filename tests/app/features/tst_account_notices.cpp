@@ -86,8 +86,11 @@ void TestAccountNotices::cleanup()
 
 bool TestAccountNotices::refreshed()
 {
+    // A forced refresh joins a read already in flight (the app's own, asked before the test
+    // changed the case): that one ends first, then a read of the server as it is now.
+    auto settled = test::runTask(AccountStatusService::instance().refresh());
     auto read = test::runTask(AccountStatusService::instance().refresh(true));
-    return read.finished() && AccountStatusService::instance().status().has_value();
+    return settled.finished() && read.finished() && AccountStatusService::instance().status().has_value();
 }
 
 bool TestAccountNotices::endedCase(bool usernameReset)
