@@ -361,6 +361,35 @@ private Q_SLOTS:
         report(Qt::ApplicationActive);
     }
 
+    // A hand-in the server refuses without taking it (its clock before the start): the
+    // exam stays open with the error, nothing is lost, and the retry hands it in whole.
+    void refusedHandInThenRetryCompletes()
+    {
+        QVERIFY(openExam(600));
+        auto &f = *m_fixture;
+        SimulationExamController &c = *m_controller;
+        c.tapAlternative(f.questionId(1), f.alternative(1, u'B'));
+        c.tapAlternative(f.questionId(2), f.alternative(2, u'C'));
+        // The fixture sets the server's clock from the app's before each request.
+        const QDateTime now = Clock::now();
+        Clock::setFixed(f.exam.startedAt.value().addSecs(-120).toUTC());
+        KELVRA_AWAIT(refused, c.submit());
+        QVERIFY(!refused.value().has_value());
+        QCOMPARE(c.phase(), SimulationExamPhase::error);
+        QCOMPARE(c.answered(), 2);
+        QVERIFY(std::any_of(f.log.begin(), f.log.end(), [](const QString &l) { return l.contains(QStringLiteral(" finish ")); }));
+
+        Clock::setFixed(now);
+        KELVRA_AWAIT(retried, c.submit());
+        QVERIFY(retried.value().has_value());
+        QCOMPARE(c.phase(), SimulationExamPhase::completed);
+        // The server holds both answers of the one hand-in that counted.
+        KELVRA_AWAIT(key, SimulationService::instance().getSimulationAnswerKey(f.roomId));
+        QVERIFY(key.value().isSuccess());
+        QCOMPARE(key.value().data->questions.at(0).selectedAnswer.value_or("-"), f.alternative(1, u'B'));
+        QCOMPARE(key.value().data->questions.at(1).selectedAnswer.value_or("-"), f.alternative(2, u'C'));
+    }
+
     void startInTheFutureShowsTheWholeDuration()
     {
         QVERIFY(openExam(600));
