@@ -30,6 +30,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -50,6 +51,9 @@ std::optional<QString> below(const QString &path, QLatin1String prefix)
 // JSON nested deeper than anything real: refused before it is parsed, since writing it
 // back out (a json column, user metadata) recurses once per level.
 constexpr int kMaxJsonDepth = 512;
+
+// How often the backend looks for work that fell due with time.
+constexpr int kSweepEveryMs = 1000;
 
 
 // A secret nobody knows, for a backend not given the application's.
@@ -90,6 +94,8 @@ struct LocalBackend::Impl {
                                    [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; },
                                    [this](std::optional<Json> years) { edge.setCalendarOverride(std::move(years)); }})
     {
+        sweepTimer.setInterval(kSweepEveryMs);
+        QObject::connect(&sweepTimer, &QTimer::timeout, [this] { runSweeps(); });
         registerAllModules(catalogue);
         // {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}: how installer
         // files are served; an empty object restores the plain answer.
@@ -138,6 +144,7 @@ struct LocalBackend::Impl {
     std::unique_ptr<RestService> rest;
     std::unique_ptr<RealtimeServer> realtime;
     bool answerHeartbeats = true;
+    QTimer sweepTimer;
     HttpServer server;
     QUrl base;
     QString error;
@@ -178,7 +185,24 @@ struct LocalBackend::Impl {
         auth->setBaseUrl(base);
         rest->setBaseUrl(base);
         started = Started::ready;
+        sweepTimer.start();
         return true;
+    }
+
+    // Runs the sweeps at the server clock's now; what they commit is published at once.
+    void runSweeps()
+    {
+        if (started != Started::ready)
+            return;
+        for (const ApiCatalogue::Sweep &sweep : catalogue.sweeps()) {
+            try {
+                db.transaction([&] { sweep(db, clock.now()); });
+            } catch (const DatabaseError &e) {
+                qWarning().noquote() << "local backend sweep failed:" << e.message();
+            }
+        }
+        if (realtime)
+            realtime->publishPending();
     }
 
     HttpResponse notStarted() const
@@ -196,7 +220,11 @@ struct LocalBackend::Impl {
                 return signedEcho(request);
             if (const TestControlHandler *own = catalogue.testControl(*sub))
                 return runTestControl(*own, request);
-            return controls.handle(request, *sub);
+            HttpResponse handled = controls.handle(request, *sub);
+            // A clock moved forward makes due what the timer would have swept by then.
+            if (*sub == QLatin1String("clock"))
+                runSweeps();
+            return handled;
         }
         if (options.testControls)
             controls.record(request);
@@ -412,6 +440,7 @@ bool LocalBackend::finishStart()
 
 void LocalBackend::stop()
 {
+    d->sweepTimer.stop();
     d->started = Impl::Started::no;
     d->server.close();
     d->db.setAfterCommit({});

@@ -10,6 +10,7 @@
 // them, and only a complete one makes a room.
 
 #include "local_backend/rpc/rpc_modules.h"
+#include "local_backend/rpc/simulation_official_seed.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 
@@ -146,24 +147,32 @@ Json catalogueOfficialExams(RpcCall &call)
     return Json{{"success", true}, {"exams", exams}};
 }
 
-void seedOfficialExams(Database &db, const QDateTime &)
+void insertOfficialExam(Database &db, const QString &id, const QString &type, const QVariant &olympiadId, qint64 year,
+                        qint64 level, qint64 stage, const QVariant &day, qint64 first, qint64 last, qint64 seconds)
 {
-    const auto obmep = db.one(QStringLiteral("SELECT id FROM olympiads WHERE slug = 'obmep'"));
-    if (obmep) {
-        // The bank's OBMEP 2017 level 3 third phase: three objective questions.
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO simulation_official_exams(id, simulation_type, olympiad_id, year, level, stage, "
-                               "day, question_numbers, duration_seconds, official_time) VALUES "
-                               "('obmep-2017-n3-f3', 'olympiad', ?, 2017, 3, 3, NULL, ?, 1800, 0)"),
-                {readString(*obmep, "id"), toJsonText(Json::array({3, 14, 18}))});
-    }
-    // The first day of ENEM 2023, of which the bank holds only some questions.
     Json numbers = Json::array();
-    for (qint64 n = 1; n <= kOfficialEnemDayQuestions; ++n)
+    for (qint64 n = first; n <= last; ++n)
         numbers.push_back(n);
-    db.exec(QStringLiteral("INSERT OR REPLACE INTO simulation_official_exams(id, simulation_type, olympiad_id, year, level, stage, day, "
-                           "question_numbers, duration_seconds, official_time) VALUES "
-                           "('enem-2023-d1', 'enem', NULL, 2023, 0, 0, 1, ?, 19800, 1)"),
-            {toJsonText(numbers)});
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO simulation_official_exams(id, simulation_type, olympiad_id, year, level, stage, "
+                           "day, question_numbers, duration_seconds, official_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+            {id, type, olympiadId, year, level, stage, day, toJsonText(numbers), seconds});
+}
+
+void seedOfficialExams(Database &db, const QDateTime &now)
+{
+    seedOfficialExamQuestions(db, now);
+    // An earlier seed's partial exam, not a real one.
+    db.exec(QStringLiteral("DELETE FROM simulation_official_exams WHERE id = 'obmep-2017-n3-f3'"));
+    if (const auto obmep = db.one(QStringLiteral("SELECT id FROM olympiads WHERE slug = 'obmep'")))
+        insertOfficialExam(db, QStringLiteral("obmep-2019-n3-f1"), QStringLiteral("olympiad"), readString(*obmep, "id"),
+                           kObmepOfficialYear, kObmepOfficialLevel, kObmepOfficialStage, QVariant(), 1, kObmepOfficialQuestions,
+                           kObmepOfficialSeconds);
+    // ENEM 2023: the first day whole; the second (91 to 180) is listed though the bank
+    // holds few of its questions, so a room asked for it is refused as incomplete.
+    insertOfficialExam(db, QStringLiteral("enem-2023-d1"), QStringLiteral("enem"), QVariant(), kEnemOfficialYear, 0, 0, qint64(1), 1,
+                       kOfficialEnemDayQuestions, kEnemDayOneSeconds);
+    insertOfficialExam(db, QStringLiteral("enem-2023-d2"), QStringLiteral("enem"), QVariant(), kEnemOfficialYear, 0, 0, qint64(2),
+                       kOfficialEnemDayQuestions + 1, 2 * kOfficialEnemDayQuestions, kEnemDayTwoSeconds);
 }
 
 } // namespace
@@ -190,11 +199,11 @@ std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config)
         const qint64 n = number.is_number_integer() ? number.get<qint64>() : 0;
         std::optional<Json> question;
         if (enem) {
-            // A foreign-language question in the chosen language; the others have none.
+            // A foreign-language question in the chosen language; the others in none.
             const bool languageQuestion = readInt(*row, "day") == 1 && n <= kOfficialEnemLanguageQuestions;
             question = db.one(QStringLiteral("SELECT id, year, discipline, language, context, files, alternatives_introduction, alternatives, "
                                              "correct_letter, difficulty FROM enem_questions WHERE year = ? AND exam_index = ? AND "
-                                             "(? = 0 OR language = ?) ORDER BY id LIMIT 1"),
+                                             "(CASE WHEN ? = 0 THEN language IS NULL ELSE language = ? END) ORDER BY id LIMIT 1"),
                               {readInt(*row, "year"), n, languageQuestion ? 1 : 0, language});
         } else {
             question = db.one(QStringLiteral("SELECT id, year, level, stage, question_type, statement, difficulty, olympiad_id, "
@@ -236,7 +245,7 @@ void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
     exams.primaryKey = {QStringLiteral("id")};
     exams.policy = TablePolicy::closed();
     catalogue.addTable(exams);
-    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 1, seedOfficialExams});
+    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 2, seedOfficialExams});
     catalogue.addProcedure(QStringLiteral("get_official_exams"),
                            {{QStringLiteral("p_type")}, {QStringLiteral("p_olympiad_id"), false}}, catalogueOfficialExams);
 }

@@ -1039,6 +1039,9 @@ void registerSimulationsRpc(ApiCatalogue &catalogue)
     });
     const QString room = QStringLiteral("p_room_id");
     catalogue.addProcedure(QStringLiteral("create_room"), {{QStringLiteral("p_config")}}, simProcedure(simCreateRoom));
+    // Lobbies whose wait ran out expire, and finished exams hand in, when it happens: the
+    // members' channels hear it without anyone calling.
+    catalogue.addSweep(simSweep);
     catalogue.addProcedure(QStringLiteral("join_room"), {{QStringLiteral("p_code")}}, simProcedure(simJoinRoom));
     catalogue.addProcedure(QStringLiteral("start_room"), {{room}}, simProcedure(simStartRoom));
     catalogue.addProcedure(QStringLiteral("get_room_questions"), {{room}}, simProcedure(simRoomQuestions));

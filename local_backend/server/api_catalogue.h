@@ -189,6 +189,12 @@ public:
     // name the backend's own files or pages follow a new port.
     using StartStep = std::function<void(Database &, const QUrl &baseUrl)>;
     void addStartStep(StartStep step);
+    // Work that falls due with time (rooms whose wait ran out, say): the backend runs every
+    // sweep on a timer and whenever a test moves its clock, each in a transaction of its
+    // own, so what a sweep writes reaches realtime listeners when it happens.
+    using Sweep = std::function<void(Database &, const QDateTime &now)>;
+    void addSweep(Sweep sweep) { m_sweeps.push_back(std::move(sweep)); }
+    [[nodiscard]] const std::vector<Sweep> &sweeps() const { return m_sweeps; }
 
     // The edge data service's "/simulations/preview": the room for an invitation code,
     // or nothing (404). Set by the subsystem that owns rooms.
@@ -215,6 +221,7 @@ private:
     QHash<QString, size_t> m_procedureIndex;
     std::vector<SeedStep> m_seeds;
     std::vector<StartStep> m_startSteps;
+    std::vector<Sweep> m_sweeps;
     QHash<QString, TestControlHandler> m_testControls;
     RoomPreview m_roomPreview;
 };

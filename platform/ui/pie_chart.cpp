@@ -1,5 +1,7 @@
 #include "platform/ui/pie_chart.h"
 
+#include <algorithm>
+
 namespace kelvra::ui {
 
 PieChart::PieChart(QWidget *parent) : ChartView(parent)
@@ -8,9 +10,39 @@ PieChart::PieChart(QWidget *parent) : ChartView(parent)
 
 void PieChart::setSections(QList<PieSection> sections, PieChartStyle style)
 {
+    // Angles turn between two pies; to or from an empty one (all 0) they jump.
+    const auto total = [](const QList<PieSection> &all) {
+        double sum = 0;
+        for (const PieSection &s : all)
+            sum += std::max(0.0, s.value);
+        return sum;
+    };
+    const bool moved = !m_sections.isEmpty() && sections.size() == m_sections.size() && total(sections) > 0 &&
+                       total(m_sections) > 0;
+    bool same = moved;
+    QList<double> from;
+    for (qsizetype i = 0; moved && i < sections.size(); ++i) {
+        // From what shows now, mid-transition included.
+        const double before = m_sections.at(i).value;
+        from.append(i < m_from.size() ? m_from.at(i) + (before - m_from.at(i)) * progress() : before);
+        same = same && sections.at(i).value == before;
+    }
+    m_from = same ? QList<double>{} : from;
     m_sections = std::move(sections);
     m_style = style;
-    inputsChanged(false);
+    inputsChanged(moved && !same);
+}
+
+QList<double> PieChart::shownValues() const
+{
+    QList<double> values;
+    values.reserve(m_sections.size());
+    const double t = progress();
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        const double to = m_sections.at(i).value;
+        values.append(i < m_from.size() ? m_from.at(i) + (to - m_from.at(i)) * t : to);
+    }
+    return values;
 }
 
 QList<std::pair<qreal, qreal>> PieChart::angles(const QList<double> &values)
@@ -28,11 +60,7 @@ chart::Ring PieChart::ring() const
 
 QList<chart::PieSpan> PieChart::spans() const
 {
-    QList<double> values;
-    values.reserve(m_sections.size());
-    for (const PieSection &s : m_sections)
-        values.append(s.value);
-    return chart::pieSpans(values);
+    return chart::pieSpans(shownValues());
 }
 
 int PieChart::hitTest(QPointF point) const

@@ -3,6 +3,7 @@
 // o'clock, each with its value's share of the circle and a title drawn on it. The
 // angles and the section under a point come from chart_geometry; the drawing is cached
 // by ChartView against the sections. A section with a tooltip shows it when pointed at.
+// New values of as many sections turn the angles to them over the layer's transition.
 
 #include "platform/ui/chart_view.h"
 #include "platform/ui/tokens.h"
@@ -29,8 +30,12 @@ class PieChart : public ChartView {
 public:
     explicit PieChart(QWidget *parent = nullptr);
 
+    // New sections; when only the values of as many sections changed, the angles move to
+    // them over the transition, otherwise they jump.
     void setSections(QList<PieSection> sections, PieChartStyle style = {});
     [[nodiscard]] const QList<PieSection> &sections() const { return m_sections; }
+    // The values the angles show now (mid-transition, between the old and new ones).
+    [[nodiscard]] QList<double> shownValues() const;
 
     // Start and span of each section in degrees, Qt's way (0 at three o'clock,
     // counter-clockwise positive): the first starts at 90 and they run clockwise
@@ -50,6 +55,7 @@ private:
     [[nodiscard]] QList<chart::PieSpan> spans() const;
 
     QList<PieSection> m_sections;
+    QList<double> m_from; // the values drawn before the last change
     PieChartStyle m_style;
 };
 

@@ -23,6 +23,12 @@ constexpr int kMaxLayoutPasses = 4;
 constexpr int kWheelStep = 40;
 // A programmatic move that ends this close to its target is left there.
 constexpr double kLandingTolerance = 0.5;
+constexpr qint64 kFlingWindowMs = 80;     // the end of a drag that sets the throw
+constexpr size_t kFlingSamples = 12;
+constexpr double kMinFlingSpeed = 200;    // px/s; slower releases just stop
+constexpr double kMaxFlingSpeed = 6000;
+constexpr double kShortestFlingMs = 300;
+constexpr double kLongestFlingMs = 1400;
 } // namespace
 
 VirtualList::VirtualList(QWidget *parent) : QAbstractScrollArea(parent)
@@ -660,11 +666,40 @@ void VirtualList::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    // A press on a list still gliding from a fling stops it where it is.
+    if (m_flinging && m_target != Target::None) {
+        m_scroll.stop();
+        m_target = Target::None;
+    }
+    m_flinging = false;
     m_pressed = true;
     m_dragging = false;
     m_pressPos = event->position();
     m_pressOffset = m_offset;
+    m_dragSamples.clear();
+    m_dragSamples.push_back({qint64(event->timestamp()), m_pressPos.y()});
     event->accept();
+}
+
+double VirtualList::releaseVelocity(qint64 releaseMs) const
+{
+    // Over the samples of the last moments of the drag (the events' own times), in pixels of
+    // the pointer per second.
+    if (m_dragSamples.size() < 2)
+        return 0;
+    const DragSample &last = m_dragSamples.back();
+    const DragSample *first = &m_dragSamples.front();
+    for (const DragSample &s : m_dragSamples) {
+        if (last.ms - s.ms <= kFlingWindowMs) {
+            first = &s;
+            break;
+        }
+    }
+    const qint64 span = last.ms - first->ms;
+    // A pointer held still before the release throws nothing.
+    if (span <= 0 || releaseMs - last.ms > kFlingWindowMs)
+        return 0;
+    return (last.y - first->y) * 1000.0 / double(span);
 }
 
 void VirtualList::mouseMoveEvent(QMouseEvent *event)
@@ -681,6 +716,9 @@ void VirtualList::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_dragging)
         setOffset(m_pressOffset - dy);
+    m_dragSamples.push_back({qint64(event->timestamp()), event->position().y()});
+    while (m_dragSamples.size() > kFlingSamples)
+        m_dragSamples.pop_front();
     event->accept();
 }
 
@@ -690,9 +728,22 @@ void VirtualList::mouseReleaseEvent(QMouseEvent *event)
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
     }
+    const bool dragged = m_dragging;
     m_pressed = false;
     m_dragging = false;
     event->accept();
+    if (!dragged)
+        return;
+    // Released while moving, the list glides on and slows to a stop, as under a finger:
+    // an ease-out whose starting speed is the pointer's, capped.
+    const double speed = std::clamp(releaseVelocity(qint64(event->timestamp())), -kMaxFlingSpeed, kMaxFlingSpeed);
+    if (std::abs(speed) < kMinFlingSpeed)
+        return;
+    const int duration = int(std::clamp(std::abs(speed) / kMaxFlingSpeed * kLongestFlingMs, kShortestFlingMs, kLongestFlingMs));
+    // An out-cubic curve starts at three times its average speed.
+    const double distance = speed * duration / 1000.0 / 3.0;
+    m_flinging = true;
+    animateTo(m_offset - distance, duration, QEasingCurve::OutCubic);
 }
 
 void VirtualList::wheelEvent(QWheelEvent *event)

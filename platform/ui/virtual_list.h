@@ -13,7 +13,7 @@
 //   └─────────────────────────┘
 //
 // Wheel, scroll bar, touch (the kit's bouncing scroll) and mouse drags on what does not
-// take the press scroll it; a drag drops the keyboard focus, and Tab into a row cut by an
+// take the press scroll it (a drag released while moving glides on); a drag drops the keyboard focus, and Tab into a row cut by an
 // edge brings that row into view. It is a scroll area, so a PullToRefresh attaches to it
 // as to any other.
 
@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QMargins>
 #include <QPointer>
+#include <deque>
 #include <vector>
 
 namespace kelvra::ui {
@@ -117,6 +118,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The pointer's speed at the end of a drag released at that time, px/s (down positive).
+    [[nodiscard]] double releaseVelocity(qint64 releaseMs) const;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -201,8 +204,14 @@ private:
 
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_flinging = false;
     QPointF m_pressPos;
     double m_pressOffset = 0;
+    struct DragSample {
+        qint64 ms;
+        double y;
+    };
+    std::deque<DragSample> m_dragSamples; // the pointer's last positions, at their events' times
 };
 
 } // namespace kelvra::ui

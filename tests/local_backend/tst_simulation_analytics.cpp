@@ -376,8 +376,10 @@ private Q_SLOTS:
         QCOMPARE(readInt(ana, "rooms_together"), 1);
     }
 
-    // The seeded exams: the olympiad one is whole in the bank and makes a room of its
-    // questions in exam order; the ENEM day is not, and an exam nobody listed is unknown.
+    // The seeded exams are real ones, whole: OBMEP 2019 level 3 first phase (20 questions,
+    // 2 h 30) and the first day of ENEM 2023 (90 questions, 5 h 30, the first five in the
+    // chosen foreign language); the second ENEM day is listed but not whole, and an exam
+    // nobody listed is unknown.
     void officialExams()
     {
         AnalyticsFixture f;
@@ -387,33 +389,52 @@ private Q_SLOTS:
         QVERIFY(readBool(olympiad, "success"));
         QCOMPARE(readArray(olympiad, "exams").size(), 1u);
         const Json exam = readArray(olympiad, "exams").at(0);
-        QCOMPARE(toJsonText(exam), QStringLiteral(R"({"year":2017,"level":3,"stage":3,"day":null,"question_count":3,"duration_seconds":1800,"official_time":false})"));
+        QCOMPARE(toJsonText(exam), QStringLiteral(R"({"year":2019,"level":3,"stage":1,"day":null,"question_count":20,"duration_seconds":9000,"official_time":true})"));
         const Json enem = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"), Json{{"p_type", "enem"}, {"p_olympiad_id", Json()}});
         QCOMPARE(toJsonText(readArray(enem, "exams")),
-                 QStringLiteral(R"([{"year":2023,"level":0,"stage":0,"day":1,"question_count":90,"duration_seconds":19800,"official_time":true}])"));
+                 QStringLiteral(R"([{"year":2023,"level":0,"stage":0,"day":1,"question_count":90,"duration_seconds":19800,"official_time":true},)"
+                                R"({"year":2023,"level":0,"stage":0,"day":2,"question_count":90,"duration_seconds":18000,"official_time":true}])"));
         const Json other = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"),
                                  Json{{"p_type", "olympiad"}, {"p_olympiad_id", "no-such-olympiad"}});
         QCOMPARE(readArray(other, "exams").size(), 0u);
 
         Json config{{"simulation_type", "olympiad"}, {"title", "Prova oficial"}, {"question_count", 10}, {"duration_seconds", 1800},
                     {"max_members", 1}, {"mode", "official"}, {"olympiad_id", f.obmepId}, {"level", 0}, {"stage", 0},
-                    {"exam", Json{{"year", 2017}, {"level", 3}, {"stage", 3}}}};
+                    {"exam", Json{{"year", 2019}, {"level", 3}, {"stage", 1}}}};
         const Json created = f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", config}});
         QVERIFY2(readBool(created, "success"), toJsonBytes(created).constData());
         const QString room = readString(created, "room_id");
         QVERIFY(readBool(f.rpc(QStringLiteral("ana"), QStringLiteral("start_room"), Json{{"p_room_id", room}}), "success"));
         const Json questions = f.rpc(QStringLiteral("ana"), QStringLiteral("get_room_questions"), Json{{"p_room_id", room}});
-        QStringList years;
+        QCOMPARE(readArray(questions, "questions").size(), 20u);
         for (const Json &q : readArray(questions, "questions"))
-            years << QStringLiteral("%1/%2/%3").arg(readInt(q, "year")).arg(readInt(q, "level")).arg(readInt(q, "stage"));
-        QCOMPARE(years, QStringList({QStringLiteral("2017/3/3"), QStringLiteral("2017/3/3"), QStringLiteral("2017/3/3")}));
+            QCOMPARE(QStringLiteral("%1/%2/%3").arg(readInt(q, "year")).arg(readInt(q, "level")).arg(readInt(q, "stage")), u"2019/3/1");
 
-        config["exam"] = Json{{"year", 2017}, {"level", 3}, {"stage", 2}};
+        config["exam"] = Json{{"year", 2019}, {"level", 3}, {"stage", 2}};
         QCOMPARE(readString(f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", config}}), "error"), u"exam_not_found");
-        const Json enemConfig{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 19800},
-                              {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()},
-                              {"exam", Json{{"year", 2023}, {"day", 1}, {"language", "ingles"}}}};
-        QCOMPARE(readString(f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", enemConfig}}), "error"),
+
+        // One student per room: a student sits one exam at a time.
+        for (const auto &[who, language] : {std::pair{"bia", "ingles"}, std::pair{"caio", "espanhol"}}) {
+            const Json enemConfig{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 19800},
+                                  {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()},
+                                  {"exam", Json{{"year", 2023}, {"day", 1}, {"language", language}}}};
+            const QString student = QString::fromLatin1(who);
+            const Json made = f.rpc(student, QStringLiteral("create_room"), Json{{"p_config", enemConfig}});
+            QVERIFY2(readBool(made, "success"), toJsonBytes(made).constData());
+            const QString enemRoom = readString(made, "room_id");
+            QVERIFY(readBool(f.rpc(student, QStringLiteral("start_room"), Json{{"p_room_id", enemRoom}}), "success"));
+            const Json got = f.rpc(student, QStringLiteral("get_room_questions"), Json{{"p_room_id", enemRoom}});
+            const auto &list = readArray(got, "questions");
+            QCOMPARE(list.size(), 90u);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const QString shown = readString(list.at(i), "language");
+                QCOMPARE(shown, i < 5 ? QString::fromLatin1(language) : QString());
+            }
+        }
+        const Json dayTwo{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
+                          {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()},
+                          {"exam", Json{{"year", 2023}, {"day", 2}}}};
+        QCOMPARE(readString(f.rpc(QStringLiteral("davi"), QStringLiteral("create_room"), Json{{"p_config", dayTwo}}), "error"),
                  u"exam_incomplete");
     }
 };

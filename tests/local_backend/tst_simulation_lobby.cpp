@@ -197,10 +197,14 @@ private Q_SLOTS:
         RealtimeWire inWaiting, inRunning;
         QCOMPARE(f.subscribe(inWaiting, QStringLiteral("bia"), waiting), u"ok");
         QCOMPARE(f.subscribe(inRunning, QStringLiteral("bia"), running), u"ok");
-        // Past the waiting time and the exam's deadline with its grace: the next call of
-        // anyone sweeps both rooms, and the members hear it as from any procedure.
-        QVERIFY(f.advance((1800 + 10 + 31) * 1000));
-        QCOMPARE(f.outcome(QStringLiteral("davi"), QStringLiteral("get_room_progress"), Json{{"p_room_id", waiting}}), u"not_member");
+        // Short of the waiting time nothing is due, and nothing is heard.
+        QVERIFY(f.advance(60 * 1000));
+        QCOMPARE(f.sent(inWaiting), QStringList());
+        QCOMPARE(f.sent(inRunning), QStringList());
+        // Past the waiting time and the exam's deadline with its grace: the backend's sweep
+        // expires and hands in both rooms when the time comes, with no call from anyone, and
+        // the members hear it as from any procedure.
+        QVERIFY(f.advance((1800 + 10 + 31 - 60) * 1000));
         QCOMPARE(f.sent(inWaiting), QStringList{QStringLiteral("room expired 2")});
         const QStringList handedIn{QStringLiteral("member UPDATE host waiting"), QStringLiteral("member UPDATE bia waiting"),
                                    QStringLiteral("room finished 2")};
@@ -209,6 +213,10 @@ private Q_SLOTS:
         QStringList expected = handedIn;
         std::sort(expected.begin(), expected.end() - 1);
         QCOMPARE(heard, expected);
+        // Swept once: a later call finds the rooms settled and repeats nothing.
+        QCOMPARE(f.outcome(QStringLiteral("davi"), QStringLiteral("get_room_progress"), Json{{"p_room_id", waiting}}), u"not_member");
+        QCOMPARE(f.sent(inWaiting), QStringList());
+        QCOMPARE(f.sent(inRunning), QStringList());
     }
 
     void actionsRefusedAndNothingKept_data()

@@ -1,11 +1,14 @@
 #include "core/widgets/celebration_dialog_card.h"
 
 #include "platform/ui/dialog_route.h"
+#include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <cmath>
 
 namespace kelvra {
 
@@ -19,6 +22,8 @@ constexpr double kCardBorderOpacity = 0.45;
 constexpr double kCardBarrierOpacity = 0.54;
 constexpr double kCardScaleFrom = 0.7;
 constexpr auto kCardEntrance = ui::duration::DialogCard;
+// Half of the lowest elevation step: a hairline of shadow under the card.
+constexpr ui::ShadowSpec kCardElevation{ui::color::Shadow.withAlpha(0.30), 0, 0.5, 1.5, 0};
 
 QEasingCurve cardEase()
 {
@@ -34,12 +39,20 @@ int CelebrationDialogCard::boxWidth(int windowWidth)
     return windowWidth >= kWideWindow ? kWideBox : windowWidth;
 }
 
+QMargins CelebrationDialogCard::shadowRoom()
+{
+    const QMarginsF m = ui::shadowMargins(kCardElevation);
+    return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())), int(std::ceil(m.bottom()))};
+}
+
 QCoro::Task<> CelebrationDialogCard::show(QWidget *context, QWidget *content)
 {
     auto *card = new CelebrationDialogCard(content);
     ui::DialogOptions options;
     options.barrierColor = ui::color::Shadow.withAlpha(kCardBarrierOpacity);
-    options.insets = QMargins(kSideInset, kCardTopInset, kSideInset, kCardBottomInset);
+    const QMargins room = shadowRoom();
+    options.insets = QMargins(kSideInset - room.left(), kCardTopInset - room.top(), kSideInset - room.right(),
+                              kCardBottomInset - room.bottom());
     options.transition = ui::EntranceSpec{.duration = kCardEntrance,
                                           .curve = cardEase(),
                                           .fadeCurve = QEasingCurve(QEasingCurve::Linear),
@@ -66,20 +79,33 @@ CelebrationDialogCard::CelebrationDialogCard(QWidget *content, QWidget *parent) 
 
 QRect CelebrationDialogCard::cardRect() const
 {
-    return rect();
+    return rect().marginsRemoved(shadowRoom());
 }
 
 int CelebrationDialogCard::heightForWidth(int width) const
 {
-    const int inner = std::max(1, width);
+    const QMargins room = shadowRoom();
+    const int inner = std::max(1, width - room.left() - room.right());
     const int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(inner) : m_content->sizeHint().height();
-    return kCardContentGap + h;
+    return kCardContentGap + h + room.top() + room.bottom();
 }
 
 QSize CelebrationDialogCard::sizeHint() const
 {
-    const int w = boxWidth(window() && window() != this ? window()->width() : kWideBox);
+    const QMargins room = shadowRoom();
+    const int w = boxWidth(window() && window() != this ? window()->width() : kWideBox) + room.left() + room.right();
     return {w, heightForWidth(w)};
+}
+
+void CelebrationDialogCard::mousePressEvent(QMouseEvent *event)
+{
+    // The shadow room belongs to the barrier.
+    if (!cardRect().contains(event->position().toPoint())) {
+        if (auto *route = ui::ModalRoute::of(this); route && route->dismissible())
+            route->close();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void CelebrationDialogCard::resizeEvent(QResizeEvent *)
@@ -96,6 +122,7 @@ void CelebrationDialogCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    ui::paintShadow(p, QRectF(cardRect()), kCardRadius, kCardElevation);
     const QRectF card = QRectF(cardRect()).adjusted(kCardBorderWidth / 2, kCardBorderWidth / 2, -kCardBorderWidth / 2,
                                                     -kCardBorderWidth / 2);
     p.setPen(QPen(ui::color::Accent.withAlpha(kCardBorderOpacity).color(), kCardBorderWidth));

@@ -36,6 +36,7 @@ StreakCelebration StreakCelebration::of(const StreakResult &result, std::optiona
     c.celebrates = result.status == StreakUpdateStatus::updated;
     // A forced look at a streak that is alive today must not read as a lost streak.
     c.orangeLook = c.celebrates || (forced && result.status == StreakUpdateStatus::alreadyUpdated && result.newStreak > 0);
+    c.shines = c.orangeLook;
     c.counterBegin = c.celebrates && result.newStreak > 1 ? result.newStreak - 1 : 0;
     c.accent = QColor::fromRgba(c.orangeLook ? kOrange : kGrey);
     c.label = c.orangeLook ? QStringLiteral("dias de ofensiva") : QStringLiteral("ofensiva perdida");

@@ -28,6 +28,7 @@ struct StreakCelebration {
     StreakUpdateStatus status = StreakUpdateStatus::alreadyUpdated;
     bool celebrates = false;   // a day just counted: trophy, turning rays, confetti
     bool orangeLook = false;   // the orange accent, texts and button
+    bool shines = false;       // the trophy over the turning rays: a day just counted, or a live streak looked at
     int streak = 0;
     int counterBegin = 0;
     QColor accent;

@@ -9,6 +9,7 @@
 #include "core/widgets/flexible_lottie.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/confetti_emitter.h"
+#include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace kelvra {
 
@@ -51,6 +53,10 @@ constexpr int kDayCircle = 38;
 constexpr int kDayLabelGap = 5;
 constexpr int kDayCheck = 18;
 constexpr double kDayRingOpacity = 0.55;
+constexpr double kDayGlowOpacity = 0.45;
+constexpr qreal kDayGlowBlur = 10;
+constexpr qreal kDayGlowSpread = 1;
+constexpr auto kDayChange = std::chrono::milliseconds(400);
 constexpr qreal kDayRingWidth = 2;
 constexpr double kWeekFillOpacity = 0.5;
 constexpr qreal kWeekRadius = ui::radius::Px16;
@@ -76,16 +82,16 @@ QString streakIconPath(bool active)
 
 } // namespace
 
-// The flame, or for a day just counted the trophy, over its glow and the turning rays.
+// The flame, or for a live streak the trophy, over its glow and the turning rays.
 class StreakFlameIcon : public QWidget {
 public:
     StreakFlameIcon(const StreakCelebration &c, const ui::ValueAnimation &rays, QWidget *parent)
-        : QWidget(parent), m_celebrates(c.celebrates), m_accent(c.accent), m_rays(rays)
+        : QWidget(parent), m_shines(c.shines), m_accent(c.accent), m_rays(rays)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setFixedSize(kFlameBox, kFlameBox);
         auto *icon = new ui::TintedSvgView(streakIconPath(c.orangeLook), QSize(kSvgIconSize, kSvgIconSize), c.accent);
-        if (c.celebrates) {
+        if (c.shines) {
             m_picture = FlexibleLottie::asset(QStringLiteral("assets/lottie/trophy.lottie"), icon, kTrophySize, false,
                                               kTrophySize, this);
         } else {
@@ -108,7 +114,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c(width() / 2.0, height() / 2.0);
-        if (m_celebrates) {
+        if (m_shines) {
             p.save();
             p.translate(c);
             p.rotate(m_rays.value() * 360.0);
@@ -127,7 +133,7 @@ protected:
     }
 
 private:
-    bool m_celebrates;
+    bool m_shines;
     QColor m_accent;
     const ui::ValueAnimation &m_rays;
     QWidget *m_picture = nullptr;
@@ -179,13 +185,12 @@ private:
     QFont m_font;
 };
 
-namespace {
-
-// One weekday of the strip: its label over a circle, checked when the day is done.
+// One weekday: its label over a circle, filled with a check when done. A change of the
+// done flag blends the fill, ring, glow and check over 400 ms.
 class StreakDayCircle : public QWidget {
 public:
     StreakDayCircle(const QString &label, bool done, bool today, const QColor &accent, QWidget *parent)
-        : QWidget(parent), m_label(label), m_done(done), m_today(today), m_accent(accent)
+        : QWidget(parent), m_label(label), m_done(done), m_today(today), m_accent(accent), m_level(done ? 1 : 0)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         const int labelHeight = QFontMetrics(ui::font(kDayLabelToday)).height();
@@ -195,29 +200,58 @@ public:
         ui::setAccessibleChecked(this, done);
     }
 
+    void setDone(bool done)
+    {
+        if (done == m_done)
+            return;
+        m_done = done;
+        ui::setAccessibleChecked(this, done);
+        m_level.animateTo(
+            [this] {
+                update();
+                // The panel behind draws today's glow.
+                parentWidget()->update();
+            },
+            done ? 1 : 0, kDayChange, {.easing = QEasingCurve::OutCubic});
+    }
+    [[nodiscard]] double doneLevel() const { return m_level.value(); }
+    [[nodiscard]] QRectF circleRect() const
+    {
+        const int labelHeight = QFontMetrics(ui::font(kDayLabelToday)).height();
+        return {(width() - kDayCircle) / 2.0, qreal(labelHeight + kDayLabelGap), qreal(kDayCircle), qreal(kDayCircle)};
+    }
+    // Today's glow when done, which reaches past this box: the panel behind paints it.
+    [[nodiscard]] std::optional<ui::ShadowSpec> glow() const
+    {
+        if (!m_today || m_level.value() <= 0)
+            return std::nullopt;
+        const ui::EntranceEffect *entrance = ui::EntranceEffect::of(const_cast<StreakDayCircle *>(this));
+        const double shown = entrance ? entrance->progress() : 1.0;
+        return ui::ShadowSpec{ui::Rgba{ui::withAlpha(m_accent, kDayGlowOpacity * m_level.value() * shown).rgba()}, 0, 0,
+                              kDayGlowBlur, kDayGlowSpread};
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double level = m_level.value();
         const int labelHeight = QFontMetrics(ui::font(kDayLabelToday)).height();
         p.setFont(ui::font(m_today ? kDayLabelToday : kDayLabelOther));
         p.setPen(m_today ? m_accent : ui::color::TextMuted.color());
         p.drawText(QRect(0, 0, width(), labelHeight), Qt::AlignCenter, m_label);
-        const QRectF circle((width() - kDayCircle) / 2.0, labelHeight + kDayLabelGap, kDayCircle, kDayCircle);
-        if (m_today && m_done)
-            ui::paintShadow(p, circle, kDayCircle / 2.0,
-                            ui::ShadowSpec{ui::Rgba{ui::withAlpha(m_accent, 0.45).rgba()}, 0, 0, 10, 1});
+        const QRectF circle = circleRect();
         p.setPen(Qt::NoPen);
-        p.setBrush(m_done ? m_accent : ui::color::Hairline.color());
+        p.setBrush(ui::blend(ui::color::Hairline.color(), m_accent, level));
         p.drawEllipse(circle);
-        if (m_today && !m_done) {
-            p.setPen(QPen(ui::withAlpha(m_accent, kDayRingOpacity), kDayRingWidth));
+        if (m_today && level < 1) {
+            p.setPen(QPen(ui::withAlpha(m_accent, kDayRingOpacity * (1 - level)), kDayRingWidth));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(circle.adjusted(kDayRingWidth / 2, kDayRingWidth / 2, -kDayRingWidth / 2, -kDayRingWidth / 2));
         }
-        if (m_done)
-            ui::IconGlyph{kDayCheckIcon, kDayCheck, Qt::white}.paint(p, circle);
+        if (level > 0)
+            ui::IconGlyph{kDayCheckIcon, kDayCheck, ui::withAlpha(Qt::white, level)}.paint(p, circle);
     }
 
 private:
@@ -225,7 +259,10 @@ private:
     bool m_done;
     bool m_today;
     QColor m_accent;
+    ui::ValueAnimation m_level;
 };
+
+namespace {
 
 // The rounded panel behind the seven days.
 class StreakWeekPanel : public QWidget {
@@ -240,6 +277,10 @@ protected:
         p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
         p.setBrush(ui::color::Hairline.withAlpha(kWeekFillOpacity).color());
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kWeekRadius, kWeekRadius);
+        for (const StreakDayCircle *day : findChildren<StreakDayCircle *>(Qt::FindDirectChildrenOnly)) {
+            if (const auto glow = day->glow())
+                ui::paintShadow(p, day->circleRect().translated(day->pos()), kDayCircle / 2.0, *glow);
+        }
     }
 };
 
@@ -341,6 +382,7 @@ StreakCelebrationBody::StreakCelebrationBody(StreakCelebration celebration, QMar
         auto *day = new StreakDayCircle(QString::fromUtf8(kDayNames[i]), c.week[size_t(i)], i == c.today, c.accent, week);
         days->addWidget(day);
         circles.push_back(day);
+        m_days[size_t(i)] = day;
     }
     days->addStretch(1);
     v->addWidget(week);
@@ -434,8 +476,12 @@ StreakCelebrationBody::StreakCelebrationBody(StreakCelebration celebration, QMar
     ui::EntranceEffect::play(label, celebrationEntrance(250ms, 300ms));
     ui::EntranceEffect::play(m_counter, celebrationEntrance(350ms, 300ms, 450ms, QEasingCurve::OutCubic, 0, 0.8));
     ui::EntranceEffect::play(week, celebrationEntrance(450ms, 350ms, 350ms, outQuad, 0.08));
-    for (int i = 0; i < 7; ++i)
-        ui::EntranceEffect::play(circles[size_t(i)], dayEntrance(i));
+    for (int i = 0; i < 7; ++i) {
+        ui::EntranceEffect *entrance = ui::EntranceEffect::play(circles[size_t(i)], dayEntrance(i));
+        // Today's glow, drawn by the panel, grows in with its circle.
+        if (entrance && i == c.today)
+            connect(entrance, &ui::EntranceEffect::progressChanged, week, qOverload<>(&QWidget::update));
+    }
     ui::EntranceEffect::play(m_badges, celebrationEntrance(600ms, 350ms, 300ms, QEasingCurve::OutCubic, 0.1));
     ui::EntranceEffect::play(message, celebrationEntrance(680ms, 350ms));
     ui::EntranceEffect::play(m_button, celebrationEntrance(780ms, 350ms, 350ms, outQuad, 0.15));
@@ -483,6 +529,18 @@ void StreakCelebrationBody::showEvent(QShowEvent *)
     startLiveAnimations();
 }
 
+void StreakCelebrationBody::setWeek(const std::array<bool, 7> &week)
+{
+    m_celebration.week = week;
+    for (size_t i = 0; i < week.size(); ++i)
+        m_days[i]->setDone(week[i]);
+}
+
+double StreakCelebrationBody::dayDoneLevel(int index) const
+{
+    return m_days[size_t(std::clamp(index, 0, 6))]->doneLevel();
+}
+
 void StreakCelebrationBody::startLiveAnimations()
 {
     const auto redrawCounter = [this] {
@@ -499,7 +557,7 @@ void StreakCelebrationBody::startLiveAnimations()
         m_counter->update();
         return;
     }
-    if (m_celebration.celebrates)
+    if (m_celebration.shines)
         m_raysCtrl.start([this] { m_flame->update(); }, 0, 1, kRaysTurn, {.easing = QEasingCurve::Linear, .loop = true});
     m_counterCtrl.start(redrawCounter, 0, 1, kCounterDuration, {.easing = QEasingCurve::Linear, .delay = kCounterDelay});
 }

@@ -9,6 +9,7 @@
 
 #include <QMargins>
 #include <QWidget>
+#include <array>
 
 class QScrollArea;
 
@@ -17,6 +18,7 @@ namespace kelvra {
 class CelebrationButton;
 class CenteredText;
 class StreakCounter;
+class StreakDayCircle;
 class StreakFlameIcon;
 
 namespace ui {
@@ -45,6 +47,10 @@ public:
     // The badge texts in row order ("+15 XP", "+5 Bônus").
     [[nodiscard]] QStringList badgeTexts() const;
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    // New done days for the strip; each circle that changes blends to its new look.
+    void setWeek(const std::array<bool, 7> &week);
+    // How far a day's circle is into its done look, 0 to 1.
+    [[nodiscard]] double dayDoneLevel(int index) const;
 
     // The counter's integer at a controller value (the tween's, exact past 0.94).
     [[nodiscard]] static int countAt(int begin, int end, double controllerValue);
@@ -69,6 +75,7 @@ private:
     QWidget *m_badges = nullptr;
     CelebrationButton *m_button = nullptr;
     ui::ConfettiEmitter *m_confetti = nullptr;
+    std::array<StreakDayCircle *, 7> m_days{};
     ui::ValueAnimation m_counterCtrl{0};
     ui::ValueAnimation m_raysCtrl{0};
     bool m_started = false;

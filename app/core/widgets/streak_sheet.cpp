@@ -84,8 +84,11 @@ QCoro::Task<> StreakSheet::showDialog(QWidget *context, StreakResult result, std
     ui::DialogOptions options;
     options.barrierColor = ui::color::Shadow.withAlpha(kStreakBarrierOpacity);
     options.barrierLabel = QStringLiteral("Fechar");
+    // The card keeps its insets; the glow and shadow room around it may reach past them.
     const int vertical = kStreakDialogHeightMargin / 2;
-    options.insets = QMargins(kStreakDialogInset, vertical, kStreakDialogInset, vertical);
+    const QMargins room = StreakDialog::shadowRoom();
+    options.insets = QMargins(kStreakDialogInset - room.left(), vertical - room.top(), kStreakDialogInset - room.right(),
+                              vertical - room.bottom());
     options.transition = ui::EntranceSpec{.duration = kStreakDialogEntrance,
                                           .curve = QEasingCurve::OutBack,
                                           .fadeCurve = QEasingCurve(QEasingCurve::Linear),

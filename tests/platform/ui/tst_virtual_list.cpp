@@ -8,6 +8,7 @@
 #include "platform/ui/list_scroll_handle.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/virtual_list.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 #include "ui_test_support.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void handleNotifiesAndRemembersItsOffset();
     void dragDropsTheFocusAndScrolls_data();
     void dragDropsTheFocusAndScrolls();
+    void releasedDragsGlideOn_data();
+    void releasedDragsGlideOn();
     void pullToRefreshWorksAtTheTop();
     void scrolledPixelsMatchAFreshPicture_data();
     void scrolledPixelsMatchAFreshPicture();
@@ -517,6 +520,64 @@ void TestVirtualList::dragDropsTheFocusAndScrolls()
     QCOMPARE(search->hasFocus(), focusKept);
     QCOMPARE(started.count(), focusKept ? 0 : 1); // once per drag, however many moves
     QCOMPARE(list->offset(), double(std::max(0, -dy)));
+}
+
+void TestVirtualList::releasedDragsGlideOn_data()
+{
+    QTest::addColumn<int>("dy");        // the pointer's move
+    QTest::addColumn<int>("stepMs");    // between the drag's events
+    QTest::addColumn<int>("holdMs");    // still before the release
+    QTest::addColumn<int>("glide");     // -1: farther up the list, 1: farther down, 0: stops
+    QTest::newRow("a quick throw upwards glides down the list") << -240 << 16 << 16 << 1;
+    QTest::newRow("a quick throw downwards glides back up") << 240 << 16 << 16 << -1;
+    QTest::newRow("a slow drag stops where it is let go") << -60 << 100 << 16 << 0;
+    QTest::newRow("held still before the release: no throw") << -240 << 16 << 200 << 0;
+}
+
+// A drag released while the pointer moves throws the list on, slowing to a stop; a press
+// catches it.
+void TestVirtualList::releasedDragsGlideOn()
+{
+    QFETCH(int, dy);
+    QFETCH(int, stepMs);
+    QFETCH(int, holdMs);
+    QFETCH(int, glide);
+    kelvra::test::ManualAnimationClock clock;
+    TestListSource source(mixedHeights(200), 1.0, false);
+    ListWindow w(&source);
+    w.list->jumpTo(2000);
+    QWindow *handle = w.window->windowHandle();
+    const QPoint from(200, 300);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(handle, from + QPoint(0, dy * i / 6), stepMs);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy), holdMs);
+    const double released = w.list->offset();
+    QCOMPARE(released, 2000.0 - dy);
+    clock.advance(100);
+    const double early = w.list->offset();
+    clock.advance(2000);
+    const double rest = w.list->offset();
+    if (glide == 0) {
+        QCOMPARE(rest, released);
+        return;
+    }
+    QVERIFY2((rest - released) * glide > 100, qPrintable(QStringLiteral("%1 → %2").arg(released).arg(rest)));
+    // Slowing down: the first tenth of a second covers a good part of the way.
+    QVERIFY((early - released) * glide > 0.2 * (rest - released) * glide);
+
+    // Thrown again, a press catches it at once.
+    w.list->jumpTo(2000);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from, 500);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(handle, from + QPoint(0, dy * i / 6), stepMs);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy), holdMs);
+    clock.advance(100);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from, 16);
+    const double caught = w.list->offset();
+    clock.advance(1000);
+    QCOMPARE(w.list->offset(), caught);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from, 16);
 }
 
 void TestVirtualList::pullToRefreshWorksAtTheTop()

@@ -127,6 +127,9 @@ private Q_SLOTS:
     void streakCardByWindowWidth_data();
     void streakCardByWindowWidth();
     void streakUnderReducedMotion();
+    void forcedLiveStreakTurnsItsRays();
+    void dayCircleChangeBlendsOver400ms();
+    void streakDialogGlowFadesInsideItsFrame();
     void levelUpTexts_data();
     void levelUpTexts();
     void levelUpCardWidth_data();
@@ -270,40 +273,41 @@ void TestCelebrations::streakScenarios_data()
     QTest::addColumn<QStringList>("badges");
     QTest::addColumn<QString>("sound");
     QTest::addColumn<QString>("cta");
+    QTest::addColumn<bool>("shines"); // trophy and turning rays
 
     using S = StreakUpdateStatus;
     const QString on = QStringLiteral("dias de ofensiva");
     const QString lost = QStringLiteral("ofensiva perdida");
     QTest::newRow("first day") << S::updated << 1 << 3 << 15 << -1 << 0 << false << true << 0 << on
-                               << "O primeiro passo" << "0001000" << QStringList{"+15 XP"} << "xp" << "CONTINUAR";
+                               << "O primeiro passo" << "0001000" << QStringList{"+15 XP"} << "xp" << "CONTINUAR" << true;
     QTest::newRow("five days on a Tuesday stop at Sunday")
         << S::updated << 5 << 2 << 10 << -1 << 0 << false << true << 4 << on << "Você está criando" << "1110000"
-        << QStringList{"+10 XP"} << "xp" << "CONTINUAR";
+        << QStringList{"+10 XP"} << "xp" << "CONTINUAR" << true;
     QTest::newRow("a week on Saturday with a bonus")
         << S::updated << 7 << 6 << 10 << -1 << 5 << false << true << 6 << on << "Sua consistência" << "1111111"
-        << QStringList{"+10 XP", "+5 Bônus"} << "xp" << "CONTINUAR";
+        << QStringList{"+10 XP", "+5 Bônus"} << "xp" << "CONTINUAR" << true;
     QTest::newRow("29 days") << S::updated << 29 << 4 << 0 << -1 << 0 << false << true << 28 << on
-                             << "Sua consistência" << "1111100" << QStringList{} << "xp" << "CONTINUAR";
+                             << "Sua consistência" << "1111100" << QStringList{} << "xp" << "CONTINUAR" << true;
     QTest::newRow("30 days") << S::updated << 30 << 0 << 0 << -1 << 0 << false << true << 29 << on << "Nível lendário"
-                             << "1000000" << QStringList{} << "xp" << "CONTINUAR";
+                             << "1000000" << QStringList{} << "xp" << "CONTINUAR" << true;
     QTest::newRow("the override replaces the result's XP")
         << S::updated << 2 << 1 << 10 << 25 << 0 << false << true << 1 << on << "Você está criando" << "1100000"
-        << QStringList{"+25 XP"} << "xp" << "CONTINUAR";
+        << QStringList{"+25 XP"} << "xp" << "CONTINUAR" << true;
     QTest::newRow("a bonus without XP stands alone")
         << S::updated << 3 << 5 << 0 << -1 << 7 << false << true << 2 << on << "Você está criando" << "0001110"
-        << QStringList{"+7 Bônus"} << "xp" << "CONTINUAR";
+        << QStringList{"+7 Bônus"} << "xp" << "CONTINUAR" << true;
     QTest::newRow("reset after a long streak: only today")
         << S::reset << 1 << 4 << 5 << -1 << 0 << false << true << 0 << lost << "Não desanime" << "0000100"
-        << QStringList{"+5 XP"} << "error" << "RECOMEÇAR";
+        << QStringList{"+5 XP"} << "error" << "RECOMEÇAR" << false;
     QTest::newRow("already counted, not forced: nothing")
         << S::alreadyUpdated << 4 << 3 << 0 << -1 << 0 << false << false << 0 << lost << "Não desanime" << "1111000"
-        << QStringList{} << "" << "RECOMEÇAR";
+        << QStringList{} << "" << "RECOMEÇAR" << false;
     QTest::newRow("forced look at a live streak: orange, silent")
         << S::alreadyUpdated << 12 << 3 << 0 << -1 << 0 << true << true << 0 << on << "Sua consistência" << "1111000"
-        << QStringList{} << "" << "CONTINUAR";
+        << QStringList{} << "" << "CONTINUAR" << true;
     QTest::newRow("forced look at no streak: grey")
         << S::alreadyUpdated << 0 << 3 << 0 << -1 << 0 << true << true << 0 << lost << "Não desanime" << "0000000"
-        << QStringList{} << "" << "RECOMEÇAR";
+        << QStringList{} << "" << "RECOMEÇAR" << false;
 }
 
 void TestCelebrations::streakScenarios()
@@ -323,6 +327,7 @@ void TestCelebrations::streakScenarios()
     QFETCH(QStringList, badges);
     QFETCH(QString, sound);
     QFETCH(QString, cta);
+    QFETCH(bool, shines);
 
     const StreakResult result = streakResult(status, streak, xp, bonus);
     QCOMPARE(StreakCelebration::shouldShow(result, forced), opens);
@@ -334,6 +339,9 @@ void TestCelebrations::streakScenarios()
     QCOMPARE(weekFlags(c.week), week);
     QCOMPARE(c.sound, sound);
     QCOMPARE(c.cta, cta);
+    QCOMPARE(c.shines, shines);
+    // Confetti and sound only for a day just counted, never for a look.
+    QCOMPARE(c.celebrates, status == StreakUpdateStatus::updated);
 
     // The content shows the same: badges in order, the counter's end, the sound played.
     test::MotionOff still;
@@ -407,9 +415,15 @@ void TestCelebrations::streakCardByWindowWidth()
     auto *route = findIn<ui::ModalRoute>(window.get());
     QCOMPARE(qobject_cast<ui::DialogRoute *>(route) != nullptr, dialog);
     QCOMPARE(qobject_cast<ui::SheetRoute *>(route) != nullptr, !dialog);
-    QTRY_COMPARE(route->content()->width(), cardWidth);
-    if (dialog)
-        QCOMPARE(route->content()->x(), (windowWidth - cardWidth) / 2);
+    if (dialog) {
+        // The card, not the shadow room around it, is 440 wide and centred.
+        auto *frame = qobject_cast<StreakDialog *>(route->content());
+        QTRY_COMPARE(frame->cardRect().width(), cardWidth);
+        QCOMPARE(frame->x() + frame->cardRect().x(), (windowWidth - cardWidth) / 2);
+        QCOMPARE(frame->body()->geometry(), frame->cardRect());
+    } else {
+        QTRY_COMPARE(route->content()->width(), cardWidth);
+    }
     route->close();
     QTRY_VERIFY(shown.finished());
 }
@@ -455,6 +469,82 @@ void TestCelebrations::streakUnderReducedMotion()
     AppMotion::setReduced(true);
     body->button()->click();
     QTRY_VERIFY(again.finished());
+}
+
+void TestCelebrations::forcedLiveStreakTurnsItsRays()
+{
+    test::ManualAnimationClock clock;
+    auto window = test::shownWindow({1024, 768});
+    auto shown = test::startTask(StreakSheet::show(window.get(), streakResult(StreakUpdateStatus::alreadyUpdated, 12, 0),
+                                                   /*forceShow=*/true));
+    QTRY_VERIFY(findIn<StreakDialog>(window.get()));
+    StreakCelebrationBody *body = findIn<StreakDialog>(window.get())->body();
+    QVERIFY(body->celebration().shines);
+    QTRY_VERIFY(body->raysTurning());
+    const double before = body->raysTurn();
+    clock.advance(1400);
+    QVERIFY(body->raysTurn() > before);
+    // A look is not a celebration: no confetti once the count has run.
+    clock.advance(1000);
+    QVERIFY(!body->confetti()->isPlaying());
+    QCOMPARE(body->confetti()->particleCount(), 0);
+    QCOMPARE(body->shownCount(), 12);
+    body->button()->click();
+    QTRY_VERIFY(shown.finished());
+}
+
+void TestCelebrations::dayCircleChangeBlendsOver400ms()
+{
+    test::ManualAnimationClock clock;
+    auto window = test::shownWindow({600, 900});
+    const StreakCelebration c = StreakCelebration::of(streakResult(StreakUpdateStatus::updated, 1, 5), {}, false, 3);
+    auto *body = new StreakCelebrationBody(c, {}, nullptr, false, window.get());
+    body->resize(440, body->heightForWidth(440));
+    body->show();
+    QCOMPARE(body->dayDoneLevel(3), 1.0);
+    QCOMPARE(body->dayDoneLevel(2), 0.0);
+    std::array<bool, 7> week{};
+    week[2] = true; // Tuesday gains its check, Wednesday loses it
+    body->setWeek(week);
+    clock.advance(200);
+    const double rising = body->dayDoneLevel(2);
+    const double falling = body->dayDoneLevel(3);
+    // easeOutCubic: well past half way at half time, not yet there.
+    QVERIFY2(rising > 0.75 && rising < 1, qPrintable(QString::number(rising)));
+    QVERIFY2(falling > 0 && falling < 0.25, qPrintable(QString::number(falling)));
+    clock.advance(210);
+    QCOMPARE(body->dayDoneLevel(2), 1.0);
+    QCOMPARE(body->dayDoneLevel(3), 0.0);
+    // The same week again changes nothing.
+    body->setWeek(week);
+    clock.advance(16);
+    QCOMPARE(body->dayDoneLevel(2), 1.0);
+}
+
+void TestCelebrations::streakDialogGlowFadesInsideItsFrame()
+{
+    test::MotionOff still;
+    auto window = test::shownWindow({1440, 900});
+    auto shown = test::startTask(StreakSheet::show(window.get(), streakResult(StreakUpdateStatus::updated, 3, 10)));
+    QTRY_VERIFY(findIn<StreakDialog>(window.get()));
+    auto *dialog = findIn<StreakDialog>(window.get());
+    QTRY_VERIFY(dialog->cardRect().width() == StreakDialog::kMaxWidth);
+    QImage picture(dialog->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    dialog->render(&picture, {}, {}, QWidget::DrawWindowBackground);
+    const QRect card = dialog->cardRect();
+    // The frame's own corners stay clear: the blur fades out inside the room.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1),
+                                QPoint(picture.width() - 1, picture.height() - 1)})
+        QCOMPARE(qAlpha(picture.pixel(corner)), 0);
+    // Beside the card the glow shows, and below it the drop shadow is darker still.
+    const int side = qAlpha(picture.pixel(card.left() - 6, card.center().y()));
+    const int below = qAlpha(picture.pixel(card.center().x(), card.bottom() + 12));
+    QVERIFY2(side > 0, qPrintable(QString::number(side)));
+    QVERIFY2(below > side, qPrintable(QStringLiteral("%1 %2").arg(below).arg(side)));
+    // A press in the room closes like the barrier.
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(card.left() - 4, card.center().y()));
+    QTRY_VERIFY(shown.finished());
 }
 
 void TestCelebrations::levelUpTexts_data()
@@ -519,8 +609,8 @@ void TestCelebrations::levelUpCardWidth()
     auto shown = test::startTask(LevelUpDialog::show(window.get(), {.oldLevel = 2, .newLevel = 3, .newXp = 150}));
     QTRY_VERIFY(findIn<CelebrationDialogCard>(window.get()));
     auto *card = findIn<CelebrationDialogCard>(window.get());
-    QTRY_COMPARE(card->width(), box);
-    QCOMPARE(card->x(), (windowWidth - box) / 2);
+    QTRY_COMPARE(card->cardRect().width(), box);
+    QCOMPARE(card->x() + card->cardRect().x(), (windowWidth - box) / 2);
     QTRY_COMPARE(m_players.played, QStringList{"level_up"});
     findIn<LevelUpBody>(window.get())->button()->click();
     QTRY_VERIFY(shown.finished());
@@ -781,6 +871,9 @@ void TestCelebrations::screens()
         const std::vector<Case> cases{
             {"streak_updated", [](QWidget *w) { return StreakSheet::show(w, streakResult(StreakUpdateStatus::updated, 5, 15, 5)); }},
             {"streak_reset", [](QWidget *w) { return StreakSheet::show(w, streakResult(StreakUpdateStatus::reset, 1, 5)); }},
+            {"streak_forced_live", [](QWidget *w) {
+                 return StreakSheet::show(w, streakResult(StreakUpdateStatus::alreadyUpdated, 12, 0), true);
+             }},
             {"levelup_ai", [](QWidget *w) { return LevelUpDialog::show(w, {.oldLevel = 4, .newLevel = 5, .newXp = 400}); }},
             {"levelup_plain", [](QWidget *w) { return LevelUpDialog::show(w, {.oldLevel = 7, .newLevel = 8, .newXp = 1234}); }},
             {"ai_unlock", [](QWidget *w) { return AiUnlockDialog::show(w); }},

@@ -15,6 +15,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <cmath>
 
 using namespace kelvra;
 
@@ -122,6 +123,49 @@ private Q_SLOTS:
         card->setGeometry(0, 0, 300, 400);
         card->show();
         QCOMPARE(body->height(), 400 - card->headerHeight() - 16);
+    }
+
+    void bodyStaysInsideTheRoundedCorners_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("fillHeight");
+        QTest::newRow("small phone") << 360 << false;
+        QTest::newRow("phone, filling") << 390 << true;
+        QTest::newRow("tablet") << 800 << false;
+        QTest::newRow("desktop, filling") << 1440 << true;
+    }
+    // A body that paints its whole box never shows past the card's rounded corners, at any
+    // window class (the body's inset is scaled, the corner is not).
+    void bodyStaysInsideTheRoundedCorners()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, fillHeight);
+        test::MotionOff motion;
+        auto window = test::shownWindow({windowWidth, 700});
+        auto *body = bodyOf(120);
+        body->setAutoFillBackground(true);
+        QPalette red = body->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        body->setPalette(red);
+        auto *card = new DashCard(0xE1E0, QStringLiteral("Resumo"), ui::color::Accent, body, {.fillHeight = fillHeight},
+                                  window.get());
+        card->setGeometry(0, 0, 320, fillHeight ? 400 : card->heightForWidth(320));
+        card->show();
+        QImage picture(card->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        card->render(&picture, {}, {}, QWidget::DrawChildren);
+        // Where the corner arcs cut the box, and along them, nothing of the body shows.
+        const qreal radius = ui::radius::Px16;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const qreal cx = x < radius ? radius : (x >= picture.width() - radius ? picture.width() - radius : x + 0.5);
+                const qreal cy = y < radius ? radius : (y >= picture.height() - radius ? picture.height() - radius : y + 0.5);
+                const qreal outside = std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius;
+                if (outside > -1.5 && QColor(picture.pixel(x, y)) == QColor(Qt::red))
+                    QFAIL(qPrintable(QStringLiteral("the body shows at the frame's edge, at %1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(QColor(picture.pixel(body->geometry().center())) == QColor(Qt::red));
     }
 
     void skeletonBlocks_data()

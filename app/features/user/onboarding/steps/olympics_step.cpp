@@ -4,6 +4,7 @@
 #include "features/user/onboarding/onboarding_controller.h"
 #include "platform/ui/flow_layout.h"
 #include "features/user/onboarding/steps/olympiad_card.h"
+#include "features/user/onboarding/steps/olympiad_counter_pill.h"
 #include "features/user/onboarding/steps/olympiad_ui.h"
 #include "features/user/onboarding/steps/tile_grid_layout.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
@@ -26,9 +27,6 @@ constexpr int kOlympiadGap = ui::space::Px10;
 constexpr int kChipGap = ui::space::Px8;
 constexpr int kOlympicsBlockGap = ui::space::Px16;
 constexpr qreal kChipRadius = ui::radius::Pill;
-constexpr double kCounterFill = 0.12;
-constexpr double kCounterOutline = 0.35;
-constexpr ui::TextStyle kCounterStyle{11, ui::FontWeight::Bold};
 constexpr ui::TextStyle kAreaChipStyle{12, ui::FontWeight::SemiBold};
 constexpr auto kCapWarningFor = std::chrono::milliseconds(3000);
 // Lucide code points.
@@ -47,12 +45,10 @@ void setChipTextColour(QLabel *label, const QColor &color)
 } // namespace
 
 OlympicsStep::OlympicsStep(OnboardingController *controller, QWidget *parent)
-    : StepPage(controller, parent), m_counter(new QLabel), m_search(new OnboardingSearchBox(QStringLiteral("Buscar por nome ou área"))),
+    : StepPage(controller, parent), m_counter(new OlympiadCounterPill), m_search(new OnboardingSearchBox(QStringLiteral("Buscar por nome ou área"))),
       m_chips(new QWidget), m_chipFlow(new ui::FlowLayout(kChipGap, m_chips)), m_grid(new QWidget),
       m_gridLayout(new TileGridLayout(kOlympiadCardMaxWidth, kOlympiadCardHeight, kOlympiadGap, m_grid)), m_body(new QWidget), m_status(m_body)
 {
-    m_counter->setFont(ui::font(kCounterStyle));
-    m_counter->setContentsMargins(ui::space::Px8, ui::space::Px2, ui::space::Px8, ui::space::Px2);
     column()->addWidget(new StepHeader(QStringLiteral("Suas competições"), QStringLiteral("Em quais você vai brilhar?"),
                                        QStringLiteral("Marque as que quer treinar. O app monta questões e simulados em cima delas, "
                                                       "e dá para mudar depois."),
@@ -80,11 +76,7 @@ OlympicsStep::OlympicsStep(OnboardingController *controller, QWidget *parent)
 void OlympicsStep::refresh()
 {
     const int marked = int(controller()->data().selectedOlympics.size());
-    const QColor tone = olympiadCounterColor(marked);
-    m_counter->setText(olympiadCounterText(marked));
-    m_counter->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 9px;")
-                                 .arg(tone.name(), ui::withAlpha(tone, kCounterFill).name(QColor::HexArgb),
-                                      ui::withAlpha(tone, kCounterOutline).name(QColor::HexArgb)));
+    m_counter->setCount(olympiadCounterText(marked), olympiadCounterColor(marked));
     QStringList ids;
     for (const Olympiad &o : controller()->olympiads())
         ids.append(o.id);

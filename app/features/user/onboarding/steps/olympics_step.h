@@ -14,6 +14,7 @@ namespace kelvra {
 
 class ChoiceSurface;
 class OlympiadCard;
+class OlympiadCounterPill;
 class OnboardingSearchBox;
 class TileGridLayout;
 namespace ui {
@@ -28,7 +29,7 @@ public:
     explicit OlympicsStep(OnboardingController *controller, QWidget *parent = nullptr);
 
     [[nodiscard]] OnboardingSearchBox *searchBox() const { return m_search; }
-    [[nodiscard]] QLabel *counter() const { return m_counter; }
+    [[nodiscard]] OlympiadCounterPill *counter() const { return m_counter; }
     // The chips' labels in order ("Todas" first), the marked one, and a chip by label.
     [[nodiscard]] QStringList chipLabels() const;
     [[nodiscard]] QString markedChip() const;
@@ -50,7 +51,7 @@ private:
     void chooseArea(const QString &label);
     void toggle(const QString &id);
 
-    QLabel *m_counter;
+    OlympiadCounterPill *m_counter;
     OnboardingSearchBox *m_search;
     QWidget *m_chips;
     ui::FlowLayout *m_chipFlow;

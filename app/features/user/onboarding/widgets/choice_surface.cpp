@@ -2,10 +2,13 @@
 
 #include "features/user/onboarding/widgets/onboarding_palette.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/card_lift_effect.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
 
 #include <QEnterEvent>
+#include <QMouseEvent>
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -24,6 +27,9 @@ constexpr qreal kChoiceSurfaceShadowBlur = 18;
 constexpr double kChoiceSurfacePressedScale = 0.98;
 constexpr auto kLookChange = ui::duration::Ms200;
 constexpr auto kPressChange = std::chrono::milliseconds(110);
+constexpr double kInkAlpha = 0.12;
+constexpr auto kInkSpread = std::chrono::milliseconds(300);
+constexpr auto kInkFade = std::chrono::milliseconds(200);
 
 } // namespace
 
@@ -77,14 +83,49 @@ void ChoiceSurface::changeLook()
     m_from = {ui::blend(m_from.outline, m_to.outline, t), ui::lerp(m_from.outlineWidth, m_to.outlineWidth, t),
               ui::blend(m_from.fill, m_to.fill, t), ui::blend(m_from.shadow, m_to.shadow, t)};
     m_to = targetLook();
-    m_look.start([this] { update(); }, 0, 1, kLookChange);
+    m_look.start([this] { applyEffect(); }, 0, 1, kLookChange);
+}
+
+void ChoiceSurface::applyEffect()
+{
+    const QColor shadow = ui::blend(m_from.shadow, m_to.shadow, m_look.value());
+    const double scale = m_press.value();
+    if (shadow.alpha() == 0 && scale >= 1) {
+        // At rest and flat the surface paints directly, without the effect's extra pass.
+        if (m_effect) {
+            setGraphicsEffect(nullptr); // deletes it
+            m_effect = nullptr;
+        }
+        update();
+        return;
+    }
+    if (!m_effect) {
+        m_effect = new ui::CardLiftEffect(this);
+        setGraphicsEffect(m_effect);
+    }
+    m_effect->setState(ui::ShadowSpec{ui::Rgba{shadow.rgba()}, 0, kChoiceSurfaceShadowDy, kChoiceSurfaceShadowBlur}, m_radius,
+                       {}, scale);
+    update();
+}
+
+void ChoiceSurface::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_inkOrigin = event->position();
+        m_inkFade.jumpTo(1);
+        m_inkSpread.start([this] { update(); }, 0, 1, kInkSpread, {.easing = QEasingCurve::OutCubic});
+    }
+    QAbstractButton::mousePressEvent(event);
 }
 
 void ChoiceSurface::onPressedChanged(bool pressed)
 {
     ui::AnimationOptions linear;
     linear.easing = QEasingCurve::Linear;
-    m_press.animateTo([this] { update(); }, pressed ? kChoiceSurfacePressedScale : 1.0, kPressChange, linear);
+    m_press.animateTo([this] { applyEffect(); }, pressed ? kChoiceSurfacePressedScale : 1.0, kPressChange, linear);
+    // Released, the ink finishes spreading while it fades.
+    if (!pressed && m_inkFade.value() > 0)
+        m_inkFade.animateTo([this] { update(); }, 0, kInkFade, {.easing = QEasingCurve::Linear});
 }
 
 void ChoiceSurface::enterEvent(QEnterEvent *event)
@@ -121,27 +162,30 @@ void ChoiceSurface::paintEvent(QPaintEvent *)
     const QColor outline = ui::blend(m_from.outline, m_to.outline, t);
     const qreal outlineWidth = ui::lerp(m_from.outlineWidth, m_to.outlineWidth, t);
     const QColor fill = ui::blend(m_from.fill, m_to.fill, t);
-    const QColor shadow = ui::blend(m_from.shadow, m_to.shadow, t);
 
-    const QPointF centre = QRectF(rect()).center();
-    p.translate(centre);
-    p.scale(m_press.value(), m_press.value());
-    p.translate(-centre);
+    // The shadow and the press scale are the lift effect's, around everything drawn here.
     const QRectF frame = QRectF(rect()).adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
-    if (shadow.alpha() > 0)
-        ui::paintShadow(p, frame, m_radius, ui::ShadowSpec{ui::Rgba{shadow.rgba()}, 0, kChoiceSurfaceShadowDy, kChoiceSurfaceShadowBlur});
+    QPainterPath shape;
+    shape.addRoundedRect(frame, m_radius, m_radius);
     // The tint lies on the idle surface, so the shadow never shows through it.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(onboarding_palette::Idle));
-    p.drawRoundedRect(frame, m_radius, m_radius);
-    p.setPen(QPen(outline, outlineWidth));
-    p.setBrush(fill);
-    p.drawRoundedRect(frame, m_radius, m_radius);
-    if (hasFocus()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::withAlpha(m_accent, kFocusTint));
-        p.drawRoundedRect(frame, m_radius, m_radius);
+    p.fillPath(shape, QColor(onboarding_palette::Idle));
+    p.fillPath(shape, fill);
+    if (m_inkFade.value() > 0 && m_inkSpread.value() > 0) {
+        const QRectF r(rect());
+        const qreal reach = std::max({std::hypot(m_inkOrigin.x() - r.left(), m_inkOrigin.y() - r.top()),
+                                      std::hypot(m_inkOrigin.x() - r.right(), m_inkOrigin.y() - r.top()),
+                                      std::hypot(m_inkOrigin.x() - r.left(), m_inkOrigin.y() - r.bottom()),
+                                      std::hypot(m_inkOrigin.x() - r.right(), m_inkOrigin.y() - r.bottom())});
+        const qreal radius = reach * m_inkSpread.value();
+        QPainterPath ink;
+        ink.addEllipse(m_inkOrigin, radius, radius);
+        p.fillPath(shape.intersected(ink), ui::withAlpha(m_accent, kInkAlpha * m_inkFade.value()));
     }
+    if (hasFocus())
+        p.fillPath(shape, ui::withAlpha(m_accent, kFocusTint));
+    p.setPen(QPen(outline, outlineWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
 }
 
 } // namespace kelvra

@@ -1,10 +1,10 @@
 #include "features/user/onboarding/widgets/onboarding_note.h"
 
 #include "platform/ui/icon_glyph_view.h"
+#include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -31,13 +31,7 @@ OnboardingNote::OnboardingNote(char32_t icon, const QString &text, const QColor 
     iconColumn->setContentsMargins(0, kIconNudge, 0, 0);
     iconColumn->addWidget(glyph);
     iconColumn->addStretch();
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(ui::font(kOnboardingNoteText));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    auto *label = new ui::TextBlockView(text, kOnboardingNoteText, color);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kInsetX, kInsetY, kInsetX, kInsetY);
     row->setSpacing(kOnboardingNoteIconGap);

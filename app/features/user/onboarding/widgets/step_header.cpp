@@ -1,10 +1,10 @@
 #include "features/user/onboarding/widgets/step_header.h"
 
 #include "features/user/onboarding/widgets/step_padding.h"
+#include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -17,21 +17,16 @@ constexpr ui::TextStyle kStepHeaderBody{14, ui::FontWeight::Regular, 0, 1.45};
 constexpr int kStepHeaderTitleGap = ui::space::Px10;
 constexpr int kBodyGap = ui::space::Px8;
 
-QLabel *textLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
+// Wrapped plain text at the style's line height.
+ui::TextBlockView *textLabel(const QString &text, const ui::TextStyle &style, const QColor &color)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(ui::font(style));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
+    return new ui::TextBlockView(text, style, color);
 }
 } // namespace
 
 StepHeader::StepHeader(const QString &eyebrow, const QString &title, const QString &body, QWidget *trailing, QWidget *parent)
-    : QWidget(parent), m_title(textLabel(title, kTitleNarrow, ui::color::TextPrimary)), m_trailing(trailing)
+    : QWidget(parent), m_title(textLabel(title, kTitleNarrow, ui::color::TextPrimary)), m_trailing(trailing),
+      m_titlePx(kTitleNarrow.px)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -47,19 +42,22 @@ StepHeader::StepHeader(const QString &eyebrow, const QString &title, const QStri
     m_title->setAccessibleName(title);
     column->addWidget(m_title);
     column->addSpacing(kBodyGap);
-    column->addWidget(textLabel(body, kStepHeaderBody, ui::color::TextBody));
+    m_body = textLabel(body, kStepHeaderBody, ui::color::TextBody);
+    column->addWidget(m_body);
 }
 
 qreal StepHeader::titlePixelSize() const
 {
-    return m_title->font().pixelSize() > 0 ? m_title->font().pixelSize() : m_title->font().pointSizeF();
+    return m_titlePx;
 }
 
 void StepHeader::fitTitle()
 {
     const ui::TextStyle &style = onboardingWindowIsWide(this) ? kTitleWide : kTitleNarrow;
-    if (titlePixelSize() != style.px)
-        m_title->setFont(ui::font(style));
+    if (m_titlePx != style.px) {
+        m_titlePx = style.px;
+        m_title->setStyle(style);
+    }
 }
 
 void StepHeader::resizeEvent(QResizeEvent *event)

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
-class QLabel;
 
 namespace kelvra {
+
+namespace ui {
+class TextBlockView;
+}
 
 class StepHeader : public QWidget {
     Q_OBJECT
@@ -17,6 +20,8 @@ public:
 
     [[nodiscard]] qreal titlePixelSize() const;
     [[nodiscard]] QWidget *trailing() const { return m_trailing; }
+    [[nodiscard]] ui::TextBlockView *title() const { return m_title; }
+    [[nodiscard]] ui::TextBlockView *body() const { return m_body; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -25,8 +30,10 @@ protected:
 private:
     void fitTitle();
 
-    QLabel *m_title;
+    ui::TextBlockView *m_title;
+    ui::TextBlockView *m_body = nullptr;
     QWidget *m_trailing;
+    qreal m_titlePx;
 };
 
 } // namespace kelvra

@@ -9,6 +9,8 @@
 #include "core/export/capture_boundary.h"
 #include "core/export/image_export_screen.h"
 #include "core/router/app_router.h"
+#include "core/services/notification_service.h"
+#include "core/supabase/auth_guard_provider.h"
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
@@ -17,6 +19,8 @@
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "platform/system/notification_presenter.h"
+#include "platform/system/local_notifications.h"
 #include "features/pages/debug/debug_action_tile.h"
 #include "features/pages/debug/debug_screen.h"
 #include "features/pages/debug/debug_settings_sheet.h"
@@ -57,6 +61,8 @@ private Q_SLOTS:
     void mockExportsOpenTheImageExport_data();
     void mockExportsOpenTheImageExport();
     void withoutASession();
+    void notificationTilesFireAtOnce_data();
+    void notificationTilesFireAtOnce();
     void framesTileOpensTheFramesAndHeroes();
     void snapshots_data();
     void snapshots();
@@ -237,6 +243,63 @@ void TestDebugScreen::withoutASession()
     const QStringList values = screen()->infoValues();
     QCOMPARE(values.mid(0, 4), (QStringList{"—", "—", "—", "—"}));
     QCOMPARE(values.at(4), QStringLiteral("false"));
+}
+
+void TestDebugScreen::notificationTilesFireAtOnce_data()
+{
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<int>("streak"); // -1: no session
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("bodyStart");
+    QTest::addColumn<QString>("status");
+
+    const QString streak = QStringLiteral("Disparar — Ofensiva");
+    const QString streakDone = QStringLiteral("Notificação de ofensiva disparada.");
+    QTest::newRow("streak without a profile counts 0")
+        << streak << -1 << 1200 << "Ofensiva em risco! [DEBUG]" << "Bora começar uma nova ofensiva" << streakDone;
+    QTest::newRow("streak of the signed-in profile")
+        << streak << 6 << 1200 << "Ofensiva em risco! [DEBUG]" << "Sua ofensiva de 6 dias está em risco!" << streakDone;
+    QTest::newRow("study goal") << "Disparar — Meta de Estudo" << -1 << 1201 << "Você bateu sua meta hoje? [DEBUG]"
+                                << "Sua meta é alguns minutos por dia." << "Notificação de meta de estudo disparada.";
+    QTest::newRow("motivation") << "Disparar — Motivação Diária" << -1 << 1220 << "[DEBUG]" << ""
+                                << "Notificação de motivação disparada.";
+    QTest::newRow("weekly recap") << "Disparar — Recap Semanal" << -1 << 1202 << "Semana encerrada! Como foi? 📊 [DEBUG]"
+                                  << "Veja seu progresso semanal" << "Notificação de recap semanal disparada.";
+}
+
+void TestDebugScreen::notificationTilesFireAtOnce()
+{
+    QFETCH(QString, tile);
+    QFETCH(int, streak);
+    QFETCH(int, id);
+    QFETCH(QString, title);
+    QFETCH(QString, bodyStart);
+    QFETCH(QString, status);
+    system::RecordingNotificationPresenter presenter;
+    system::ScopedSeam<system::NotificationPresenter> seam(presenter);
+    KELVRA_AWAIT(started, NotificationService::init(navigatorKey()));
+    if (streak >= 0) {
+        QVERIFY(!m_session.signUp(test::LocalSession::email("disparo")).isEmpty());
+        QCOMPARE(m_session.control(QStringLiteral("user_streak"),
+                                   Json{{"user_id", SupabaseBackend::currentUserId()}, {"current_streak", streak}}),
+                 204);
+        KELVRA_AWAIT(refreshed, authGuardProvider().refresh());
+        QCOMPARE(authGuardProvider().profile()->currentStreak, streak);
+    }
+
+    press(tile);
+    QTRY_COMPARE(screen()->status(), status);
+    // Shown at once, never left on a schedule.
+    QCOMPARE(presenter.shown.size(), 1);
+    const system::NotificationContent &shown = presenter.shown.first();
+    QCOMPARE(shown.id, id);
+    QVERIFY2(shown.title.endsWith(title), qPrintable(shown.title));
+    QVERIFY2(shown.body.startsWith(bodyStart), qPrintable(shown.body));
+    QVERIFY(NotificationService::instance().notifications()->scheduledIds().isEmpty());
+
+    press(QStringLiteral("Cancelar todas as smart notifications"));
+    QTRY_COMPARE(screen()->status(), QStringLiteral("Todas as smart notifications canceladas."));
 }
 
 void TestDebugScreen::mockExportsOpenTheImageExport_data()

@@ -244,6 +244,8 @@ private Q_SLOTS:
     void enemNextOnEveryCardButTheLast();
     void focusedNotice();
     void pageModeInitialIndex();
+    void pageModeAnswersCountForTheVisit_data();
+    void pageModeAnswersCountForTheVisit();
     void olympiadFilterRemoval_data();
     void olympiadFilterRemoval();
     void enemFilterRemoval_data();
@@ -639,6 +641,64 @@ void TestBankTabs::pageModeInitialIndex()
     QVERIFY(e.startEnem(390, QuestionsViewMode::page));
     QTRY_VERIFY(qobject_cast<EnemPageViewMode *>(e.tab->pageView()));
     QCOMPARE(qobject_cast<EnemPageViewMode *>(e.tab->pageView())->currentPage(), 0);
+}
+
+void TestBankTabs::pageModeAnswersCountForTheVisit_data()
+{
+    QTest::addColumn<bool>("enem");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("submitFails");
+    QTest::addColumn<QStringList>("hook");
+    QTest::addColumn<QString>("session");  // one mark per entry: r right, w wrong
+    for (bool enem : {false, true}) {
+        const char *tab = enem ? "ENEM" : "olympiad";
+        QTest::addRow("%s right answer", tab) << enem << true << false << QStringList{"adopt", "activate", "checks"} << "r";
+        QTest::addRow("%s wrong answer", tab) << enem << false << false << QStringList{"adopt", "activate", "checks"} << "w";
+        QTest::addRow("%s submit fails", tab) << enem << true << true << QStringList{} << "";
+    }
+}
+
+// Answered one at a time, a question counts for the visit's run as in the lists, after the
+// common after-answer work; a refused submission counts nothing.
+void TestBankTabs::pageModeAnswersCountForTheVisit()
+{
+    QFETCH(bool, enem);
+    QFETCH(bool, right);
+    QFETCH(bool, submitFails);
+    QFETCH(QStringList, hook);
+    QFETCH(QString, session);
+    TabWorld w;
+    QVERIFY(enem ? w.startEnem(390, QuestionsViewMode::page) : w.startOlympiad(390, QuestionsViewMode::page));
+    if (submitFails)
+        QVERIFY(failNext(m_session, enem ? QStringLiteral("/rest/v1/rpc/submit_enem_answer") : QStringLiteral("/rest/v1/rpc/submit_question_answer"),
+                         500, pgError("XX000", "boom")));
+    if (enem) {
+        QTRY_VERIFY(qobject_cast<EnemPageViewMode *>(w.tab->pageView()));
+        auto *page = qobject_cast<EnemPageViewMode *>(w.tab->pageView());
+        const EnemQuestionModel q = w.enem->questions().at(page->currentPage());
+        const QString rightLetter = seededRightLetter(q.id);
+        const QString letter = right ? rightLetter : (rightLetter == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A"));
+        w.enem->selectLetter(letter, q.id);
+        KELVRA_AWAIT(done, page->confirmAnswer());
+    } else {
+        QTRY_VERIFY(qobject_cast<QuestionPageViewMode *>(w.tab->pageView()));
+        auto *page = qobject_cast<QuestionPageViewMode *>(w.tab->pageView());
+        const QuestionModel q = w.olympiad->questions().at(page->currentPage());
+        const QString rightId = seededRightAlternative(q.id);
+        QString choice = rightId;
+        if (!right) {
+            for (const AlternativeModel &a : q.alternatives)
+                if (a.id != rightId)
+                    choice = a.id;
+        }
+        w.olympiad->selectAlternative(choice, q.id);
+        KELVRA_AWAIT(done, page->confirmAnswer());
+    }
+    QCOMPARE(w.steps.log, hook);
+    QString marks;
+    for (const BankSessionEntry &e : w.session.entries())
+        marks += e.isCorrect ? QLatin1Char('r') : QLatin1Char('w');
+    QCOMPARE(marks, session);
 }
 
 void TestBankTabs::olympiadFilterRemoval_data()

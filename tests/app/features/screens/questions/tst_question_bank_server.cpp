@@ -168,7 +168,7 @@ void TestQuestionBankServer::searchFoldsCaseAndAccentsAndTakesPatternsLiterally(
 void TestQuestionBankServer::feedNeverRepeatsAnExcludedQuestion()
 {
     Json excluded = Json::array();
-    for (size_t i = 0; i < 290 && i < m_all.size() - 5; ++i)
+    for (size_t i = 0; i + 5 < m_all.size(); ++i) // all but five: fewer than a page is left
         excluded.push_back(m_all.at(i).at("id"));
     const Json page = callRpc(kFeedProcedure, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", excluded}});
     QCOMPARE(page.size(), m_all.size() - excluded.size());

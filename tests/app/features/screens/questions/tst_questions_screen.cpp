@@ -6,6 +6,7 @@
 // by scroll offsets, the first-use tour at both widths, the tabs the settings show, and
 // the page closed with both tabs' cards alive in each of the six layouts.
 
+#include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
 #include "core/router/app_router.h"
 #include "core/services/app_tour_service.h"
@@ -13,6 +14,9 @@
 #include "core/user/age/age_notifier.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_app_bar.h"
+#include "core/widgets/desktop_feature_button.h"
+#include "core/services/pdf/services/pdf_print_facility.h"
+#include "core/services/pdf/widgets/pdf_count_dialog.h"
 #include "features/screens/questions/controllers/enem_controller.h"
 #include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/screens/questions_app_bar.h"
@@ -130,6 +134,8 @@ private Q_SLOTS:
     void closesAtEveryLayout();
     void pictures_data();
     void pictures();
+    void pdfExportTakesTheOpenTab_data();
+    void pdfExportTakesTheOpenTab();
     void tabSwitchShowsTheOtherTab_data();
     void tabSwitchShowsTheOtherTab();
 
@@ -173,6 +179,47 @@ private:
     QStringList m_locations;
     QMetaObject::Connection m_locationWatch;
 };
+
+void TestQuestionsScreen::pdfExportTakesTheOpenTab_data()
+{
+    QTest::addColumn<bool>("enem");
+    QTest::newRow("olympiad tab") << false;
+    QTest::newRow("ENEM tab") << true;
+}
+
+// "Gerar PDF" prints the questions of the tab it is pressed on, from that tab's controller.
+void TestQuestionsScreen::pdfExportTakesTheOpenTab()
+{
+    QFETCH(bool, enem);
+    // The export reads its fonts and brand from the data folder the build lays out.
+    AppPaths::setDataFolder(test::buildPath(u"bin/data"));
+    CapturingPdfPrintFacility facility;
+    system::ScopedSeam<PdfPrintFacility> seam(facility);
+    QuestionsScreen *s = open(QStringLiteral("/questions"), {1440, 900});
+    QVERIFY(s);
+    QTRY_VERIFY(loaded(s));
+    if (enem) {
+        switchTo(s, BankTab::enem);
+        QTRY_VERIFY(enemLoaded(s));
+    }
+    DesktopFeatureButton *button = nullptr;
+    for (DesktopFeatureButton *b : m_nav->findChildren<DesktopFeatureButton *>())
+        if (b->action().label == QStringLiteral("Gerar PDF") && b->isVisible())
+            button = b;
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    PdfCountDialog *dialog = nullptr;
+    QVERIFY(kelvra::test::waitUntil([&] { return (dialog = m_nav->findChild<PdfCountDialog *>()) && dialog->isVisible(); }, 5000));
+    const int loadedCount = enem ? int(s->enemController().questions().size()) : int(s->olympController().questions().size());
+    QCOMPARE(dialog->options().last().count, loadedCount);
+    dialog->pick(0);
+    dialog->confirm();
+    QTRY_COMPARE_WITH_TIMEOUT(facility.handed.size(), 1, 8000);
+    // The document is named after the tab's export.
+    const QString name = facility.handed.first().documentName;
+    QVERIFY2(name.startsWith(QStringLiteral("kelvra_Banco_de_Quest")), qPrintable(name));
+    QCOMPARE(name.contains(QStringLiteral("ENEM")), enem);
+}
 
 void TestQuestionsScreen::linkedQuestion_data()
 {

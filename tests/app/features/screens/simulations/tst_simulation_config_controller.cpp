@@ -223,12 +223,12 @@ private Q_SLOTS:
         exam.questionCount = 90;
         exam.durationSeconds = 19800;
         exam.officialTime = true;
-        // The seeded ENEM day.
+        // The seeded ENEM days, the first one first.
         c.setMode(Mode::official);
         QVERIFY(c.loadingExams());
         QVERIFY(!c.canCreate());
         QTRY_VERIFY(!c.loadingExams());
-        QCOMPARE(c.exams().value_or(QList<OfficialExam>{}).size(), 1);
+        QCOMPARE(c.exams().value_or(QList<OfficialExam>{}).size(), 2);
         QCOMPARE(c.exams()->first(), exam);
         c.selectExam(c.exams()->first());
         QCOMPARE(c.config().questionCount(), 90);
@@ -400,20 +400,29 @@ private Q_SLOTS:
         QTEST(m_log->count(QStringLiteral("invite_to_room")), "invitations");
     }
 
-    // The seeded official exams end to end: the olympiad one is whole in the bank and
-    // makes a room of its size; the ENEM day is listed but refused, as the bank lacks
-    // most of its questions.
+    // The seeded official exams end to end: the OBMEP phase and the first ENEM day are whole
+    // and make a room of their size and official time; the second ENEM day is listed but
+    // refused, as the bank lacks most of its questions.
     void officialExamCreation_data()
     {
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("exam");       // its place in the list
+        QTest::addColumn<int>("exams");      // how many the list holds
         QTest::addColumn<qint64>("questions");
+        QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("error");
-        QTest::newRow("olympiad exam whole in the bank") << int(SimulationType::olympiad) << qint64(3) << QString();
-        QTest::newRow("ENEM day the bank lacks") << int(SimulationType::enem) << qint64(90) << QStringLiteral("exam_incomplete");
+        QTest::newRow("OBMEP 2019, level 3, first phase") << int(SimulationType::olympiad) << 0 << 1 << qint64(20) << 9000 << QString();
+        QTest::newRow("ENEM 2023, first day") << int(SimulationType::enem) << 0 << 2 << qint64(90) << 19800 << QString();
+        QTest::newRow("ENEM 2023, second day the bank lacks") << int(SimulationType::enem) << 1 << 2 << qint64(90) << 18000
+                                                              << QStringLiteral("exam_incomplete");
     }
     void officialExamCreation()
     {
         QFETCH(int, type);
+        QFETCH(int, exam);
+        QFETCH(int, exams);
+        QFETCH(qint64, questions);
+        QFETCH(int, seconds);
         QFETCH(QString, error);
         test::ManualTimers timers;
         SimulationConfigController c(Mode::official, SimulationType(type), std::nullopt, true, &timers);
@@ -425,9 +434,10 @@ private Q_SLOTS:
             QVERIFY(select.finished() && !select.failed());
         }
         QTRY_VERIFY(c.exams() && !c.loadingExams());
-        QCOMPARE(c.exams()->size(), 1);
-        c.selectExam(c.exams()->first());
-        QTEST(c.config().questionCount(), "questions");
+        QCOMPARE(c.exams()->size(), exams);
+        c.selectExam(c.exams()->at(exam));
+        QCOMPARE(c.config().questionCount(), questions);
+        QCOMPARE(c.config().durationSeconds(), seconds);
         QVERIFY(c.canCreate());
         auto create = test::runTask(c.createRoom());
         QVERIFY(create.finished() && !create.failed());
@@ -438,9 +448,9 @@ private Q_SLOTS:
         auto &service = SimulationService::instance();
         auto started = test::runTask(service.startRoom(c.created()->roomId));
         QVERIFY(started.finished() && started.value().isSuccess());
-        auto questions = test::runTask(service.getRoomQuestions(c.created()->roomId));
-        QVERIFY(questions.finished() && questions.value().data);
-        QCOMPARE(questions.value().data->questions.size(), 3);
+        auto got = test::runTask(service.getRoomQuestions(c.created()->roomId));
+        QVERIFY(got.finished() && got.value().data);
+        QCOMPARE(qint64(got.value().data->questions.size()), questions);
     }
 
     // A refusal keeps the form as it was; the error is cleared once and only once.

@@ -342,8 +342,9 @@ private Q_SLOTS:
         QTRY_VERIFY(c->exams() && !c->loadingExams());
         ConfigOfficialExamPicker *picker = screen->form()->examPicker();
         QCOMPARE(picker->groupHeaders(), QStringList{QStringLiteral("2023")});
-        QCOMPARE(picker->chips().size(), 1);
+        QCOMPARE(picker->chips().size(), 2);
         QCOMPARE(picker->chips().at(0)->label(), QStringLiteral("Dia 1 · 90q"));
+        QCOMPARE(picker->chips().at(1)->label(), QStringLiteral("Dia 2 · 90q"));
         QVERIFY(!picker->summary());
         QVERIFY(!screen->form()->shownPanels().contains(QStringLiteral("LÍNGUA ESTRANGEIRA")));
         cfgTap(picker->chips().at(0));

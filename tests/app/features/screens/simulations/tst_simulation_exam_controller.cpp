@@ -14,6 +14,7 @@
 #include "platform/storage/settings_store.h"
 #include "support/multi_test.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace kelvra;
@@ -308,6 +309,85 @@ private Q_SLOTS:
         f.timers.advance(60 * 1000);
         QCOMPARE(c.timerLabel(), u"00:00");
         QCOMPARE(c.phase(), SimulationExamPhase::timeUp);
+    }
+
+    // The application's states as the application reports them: hidden or suspended
+    // pause the question clock (and save at once), active again resumes it; inactive (a
+    // dialog of the system over the window) keeps it running.
+    void applicationStatesPauseAndResume_data()
+    {
+        QTest::addColumn<QList<int>>("states");  // Qt::ApplicationState, each followed by 5 s
+        QTest::addColumn<qint64>("counted");     // seconds the current question got
+        QTest::addColumn<bool>("savedAtOnce");   // a save request left at the first state
+        QTest::newRow("hidden, then active again")
+            << QList<int>{Qt::ApplicationHidden, Qt::ApplicationActive} << qint64(5) << true;
+        QTest::newRow("suspended") << QList<int>{Qt::ApplicationSuspended} << qint64(0) << true;
+        QTest::newRow("inactive keeps counting") << QList<int>{Qt::ApplicationInactive} << qint64(5) << false;
+        QTest::newRow("hidden twice pauses once")
+            << QList<int>{Qt::ApplicationHidden, Qt::ApplicationSuspended, Qt::ApplicationActive} << qint64(5) << true;
+    }
+    void applicationStatesPauseAndResume()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(qint64, counted);
+        QFETCH(bool, savedAtOnce);
+        QVERIFY(openExam(3600));
+        auto &f = *m_fixture;
+        // A controller that follows the application, as the exam screen's does.
+        SimulationExamParts parts = f.parts();
+        parts.followAppState = true;
+        m_controller = std::make_unique<SimulationExamController>(f.setup(std::make_shared<ExamAnswerBook>()), parts);
+        SimulationExamController &c = *m_controller;
+        // What the window system's report comes to: the application's own signal.
+        const auto report = [](Qt::ApplicationState state) { Q_EMIT qGuiApp->applicationStateChanged(state); };
+        report(Qt::ApplicationActive);
+        const QString id = c.current().id;
+        c.tapAlternative(id, f.alternative(1, u'A'));
+        const qint64 before = c.tracker().snapshotSeconds().value(id, 0);
+        f.log.clear();
+        bool first = true;
+        for (int state : states) {
+            report(Qt::ApplicationState(state));
+            if (first) {
+                // The pause sends the tap at once; otherwise it waits for its debounce.
+                waitForRequests();
+                const bool saved = std::any_of(f.log.begin(), f.log.end(), [](const QString &l) { return l.contains(QStringLiteral(" save ")); });
+                QCOMPARE(saved, savedAtOnce);
+            }
+            first = false;
+            f.timers.advance(5000);
+        }
+        QCOMPARE(c.tracker().snapshotSeconds().value(id, 0) - before, counted);
+        report(Qt::ApplicationActive);
+    }
+
+    // A hand-in the server refuses without taking it (its clock before the start): the
+    // exam stays open with the error, nothing is lost, and the retry hands it in whole.
+    void refusedHandInThenRetryCompletes()
+    {
+        QVERIFY(openExam(600));
+        auto &f = *m_fixture;
+        SimulationExamController &c = *m_controller;
+        c.tapAlternative(f.questionId(1), f.alternative(1, u'B'));
+        c.tapAlternative(f.questionId(2), f.alternative(2, u'C'));
+        // The fixture sets the server's clock from the app's before each request.
+        const QDateTime now = Clock::now();
+        Clock::setFixed(f.exam.startedAt.value().addSecs(-120).toUTC());
+        KELVRA_AWAIT(refused, c.submit());
+        QVERIFY(!refused.value().has_value());
+        QCOMPARE(c.phase(), SimulationExamPhase::error);
+        QCOMPARE(c.answered(), 2);
+        QVERIFY(std::any_of(f.log.begin(), f.log.end(), [](const QString &l) { return l.contains(QStringLiteral(" finish ")); }));
+
+        Clock::setFixed(now);
+        KELVRA_AWAIT(retried, c.submit());
+        QVERIFY(retried.value().has_value());
+        QCOMPARE(c.phase(), SimulationExamPhase::completed);
+        // The server holds both answers of the one hand-in that counted.
+        KELVRA_AWAIT(key, SimulationService::instance().getSimulationAnswerKey(f.roomId));
+        QVERIFY(key.value().isSuccess());
+        QCOMPARE(key.value().data->questions.at(0).selectedAnswer.value_or("-"), f.alternative(1, u'B'));
+        QCOMPARE(key.value().data->questions.at(1).selectedAnswer.value_or("-"), f.alternative(2, u'C'));
     }
 
     void startInTheFutureShowsTheWholeDuration()

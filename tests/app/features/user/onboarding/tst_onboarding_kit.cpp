@@ -15,14 +15,18 @@
 #include "features/user/onboarding/widgets/step_header.h"
 #include "features/user/onboarding/widgets/step_padding.h"
 #include "features/user/onboarding/widgets/step_status.h"
+#include "platform/ui/text_block_view.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/card_lift_effect.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 #include "support/test_paths.h"
 
 #include <QAccessible>
+#include <cmath>
 #include <QAction>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -82,6 +86,7 @@ private Q_SLOTS:
     void headerAndPaddingSwitchAtEightTwenty_data();
     void headerAndPaddingSwitchAtEightTwenty();
     void choiceSurfaceLooksAndAccessibleState();
+    void choiceSurfaceInkAndPressScaleTheWholeSurface();
     void searchBoxClearsWhateverEmptiesIt();
     void trackNodesAndTaps();
     void barAnnouncesAndLightsTheTrophyLast();
@@ -137,6 +142,14 @@ void TestOnboardingKit::headerAndPaddingSwitchAtEightTwenty()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(header->titlePixelSize(), title);
     QCOMPARE(stepPadding(header), padding);
+    // The title's lines are 1.12 of its size apart and the body's 1.45 of 14.
+    const int titleOne = header->title()->heightForWidth(2000);
+    QVERIFY2(std::abs(titleOne - title * 1.12) <= 1.5, qPrintable(QString::number(titleOne)));
+    QVERIFY2(std::abs(header->body()->heightForWidth(2000) - 14 * 1.45) <= 1.5,
+             qPrintable(QString::number(header->body()->heightForWidth(2000))));
+    header->title()->setText(QStringLiteral("Quem é você na fila do pão e da olimpíada?"));
+    const int titleTwo = header->title()->heightForWidth(int(title * 6));
+    QVERIFY2(titleTwo >= 2 * titleOne - 2, qPrintable(QString::number(titleTwo)));
     QVERIFY(!header->trailing());
 }
 
@@ -178,6 +191,52 @@ void TestOnboardingKit::choiceSurfaceLooksAndAccessibleState()
     QCOMPARE(taps.count(), 1);
     QVERIFY(surface.isSelected());
     QTRY_COMPARE(surface.pressScale(), 1.0);
+}
+
+void TestOnboardingKit::choiceSurfaceInkAndPressScaleTheWholeSurface()
+{
+    test::ManualAnimationClock clock;
+    QWidget host;
+    host.resize(260, 100);
+    auto *surface = new ChoiceSurface(new QLabel(QStringLiteral("Treino")), QMargins(12, 12, 12, 12), 12, ui::color::Gold, &host);
+    surface->setGeometry(20, 20, 200, 60);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(!surface->liftEffect()); // flat and at rest: painted directly
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(surface->inkOrigin(), QPointF(30, 30));
+    clock.advance(60);
+    const double early = surface->inkSpread();
+    QVERIFY(early > 0 && early < 1);
+    // Near the press the ink shows; the far corner is not reached yet, and no ink leaves
+    // the rounded shape.
+    const QImage picture = host.grab().toImage();
+    // Both in the inset, clear of the label; the press gave both the focus tint.
+    const QColor idle = QColor(picture.pixel(20 + 180, 20 + 6));
+    const QColor inked = QColor(picture.pixel(20 + 30, 20 + 52));
+    QVERIFY2(inked.red() > idle.red() + 4, qPrintable(inked.name() + QLatin1Char(' ') + idle.name()));
+    // The corner outside the rounded shape keeps the host's background.
+    QCOMPARE(QColor(picture.pixel(20, 20)), QColor(picture.pixel(5, 5)));
+    // The press shrinks frame and content alike: the whole surface goes through the effect.
+    clock.advance(120);
+    QVERIFY(surface->liftEffect());
+    QCOMPARE(surface->liftEffect()->scale(), 0.98);
+    QCOMPARE(surface->inkOpacity(), 1.0);
+
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(30, 30));
+    clock.advance(100);
+    QVERIFY(surface->inkOpacity() > 0 && surface->inkOpacity() < 1);
+    clock.advance(200);
+    QCOMPARE(surface->inkOpacity(), 0.0);
+    QVERIFY(!surface->liftEffect()); // back at full size, no shadow: flat again
+
+    // Selected, the shadow is drawn by the effect, beyond the surface's own box.
+    surface->setSelected(true);
+    clock.advance(250);
+    QVERIFY(surface->liftEffect());
+    QVERIFY(surface->liftEffect()->shadow().color.argb >> 24);
+    QCOMPARE(surface->liftEffect()->scale(), 1.0);
 }
 
 void TestOnboardingKit::searchBoxClearsWhateverEmptiesIt()

@@ -6,6 +6,7 @@
 #include "features/user/onboarding/steps/olympiad_card.h"
 #include "features/user/onboarding/steps/olympiad_ui.h"
 #include "features/user/onboarding/steps/olympics_step.h"
+#include "features/user/onboarding/steps/olympiad_counter_pill.h"
 #include "features/user/onboarding/widgets/onboarding_search_box.h"
 #include "features/user/onboarding/widgets/step_status.h"
 #include "platform/ui/animation.h"
@@ -234,7 +235,11 @@ void TestOnboardingOlympicsStep::capWarnsOnceAndUnmarkingFrees()
     QTest::mouseClick(marked, Qt::LeftButton);
     QCOMPARE(m_controller->data().selectedOlympics.size(), 19);
     QCOMPARE(m_page->counter()->text(), QStringLiteral("19 de 20"));
-    QVERIFY(m_page->counter()->styleSheet().contains(QColor(0xFFECC855).name()));
+    // The tone leaves orange for gold over 200 ms.
+    QCOMPARE(m_page->counter()->targetTone(), QColor(0xFFECC855));
+    QVERIFY(m_page->counter()->shownTone() != QColor(0xFFECC855));
+    ui::AnimationDriver::instance().finishAll();
+    QCOMPARE(m_page->counter()->shownTone(), QColor(0xFFECC855));
     QCOMPARE(m_page->capWarnings(), 1);
 }
 

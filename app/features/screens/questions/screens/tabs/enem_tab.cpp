@@ -168,6 +168,12 @@ QWidget *EnemTab::createPageView(std::optional<int> keepPage)
         };
     }
     in.completionSteps = m_in.completionSteps;
+    // Answers read one at a time count for the visit, as in the lists.
+    const QPointer<BankSession> session = m_in.session;
+    in.onAnswered = [session](bool correct) {
+        if (session)
+            session->record(BankSessionEntry{correct});
+    };
     return new EnemPageViewMode(std::move(in));
 }
 

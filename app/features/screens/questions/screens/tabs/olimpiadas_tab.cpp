@@ -199,6 +199,12 @@ QWidget *OlimpiadasTab::createPageView(std::optional<int> keepPage)
         };
     }
     in.completionSteps = m_in.completionSteps;
+    // Answers read one at a time count for the visit, as in the lists.
+    const QPointer<BankSession> session = m_in.session;
+    in.onAnswered = [session](bool correct) {
+        if (session)
+            session->record(BankSessionEntry{correct});
+    };
     return new QuestionPageViewMode(std::move(in));
 }
 

@@ -142,8 +142,13 @@ QCoro::Task<> EnemPageViewMode::confirmAnswer()
     const EnemAnswerState after = ctrl->getAnswerState(id);
     if (after.isConfirmed && after.result && after.result->success) {
         const std::optional<Json> streak = after.result->streak;
+        const bool correct = after.result->isCorrect;
+        // Taken before the suspension: the page view may be gone when the hook returns.
+        const std::function<void(bool)> answered = m_in.onAnswered;
         co_await QuestionCompletionService::handleAnswerCompleted(QPointer<QWidget>(self.data()), streak,
                                                                   m_in.completionSteps);
+        if (answered)
+            answered(correct);
     }
 }
 

@@ -26,6 +26,9 @@ public:
         std::function<QCoro::Task<>()> onRefresh;
         PageAttachWrap attach;
         AnswerCompletionSteps *completionSteps = nullptr;  // null: the application's
+        // After the common after-answer work of a confirmed successful answer, with whether
+        // it was right (the bank's visit records it); none: nothing.
+        std::function<void(bool correct)> onAnswered;
     };
 
     explicit EnemPageViewMode(Inputs inputs, QWidget *parent = nullptr);

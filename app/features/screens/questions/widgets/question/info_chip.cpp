@@ -19,7 +19,51 @@ constexpr qreal kInfoChipIconGap = ui::space::Px5;
 constexpr qreal kInfoChipLabel = 12;
 constexpr qreal kInfoChipTint = 0.12;
 constexpr qreal kInfoChipBorder = 0.35;
+constexpr double kReadableContrast = 4.5;
+
+double relativeLuminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
 } // namespace
+
+double InfoChip::contrast(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor InfoChip::tintOn(const QColor &color, const QColor &background)
+{
+    return ui::blend(background, QColor(color.red(), color.green(), color.blue()), kInfoChipTint);
+}
+
+QColor InfoChip::readableOn(const QColor &color, const QColor &background)
+{
+    if (contrast(color, background) >= kReadableContrast)
+        return color;
+    // Darken along the colour's own hue and saturation: lower the lightness in steps.
+    float h = 0, sat = 0, l = 0, a = 0;
+    color.getHslF(&h, &sat, &l, &a);
+    h = std::max(h, 0.0f); // achromatic greys report no hue
+    for (int step = 1; step <= 100; ++step) {
+        const float lighter = l * float(100 - step) / 100.0f;
+        const QColor shade = QColor::fromHslF(h, sat, lighter, a);
+        if (contrast(shade, background) >= kReadableContrast)
+            return shade;
+    }
+    return QColor::fromHslF(h, sat, 0, a);
+}
+
+QColor InfoChip::inkColor() const
+{
+    const QuestionsDisplayNotifier &theme = notifier();
+    if (theme.isDark())
+        return m_color;
+    return readableOn(m_color, tintOn(m_color, theme.cardBackground()));
+}
 
 InfoChip::InfoChip(QString label, char32_t icon, QColor color, bool bold, QWidget *parent)
     : QuestionsThemedView(parent), m_label(std::move(label)), m_icon(icon), m_color(std::move(color)), m_bold(bold)
@@ -59,12 +103,13 @@ void InfoChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(ui::withAlpha(m_color, kInfoChipBorder), ui::space::Hairline));
     p.drawRoundedRect(box, r, r);
     qreal x = kInfoChipPadH;
+    const QColor ink = inkColor();
     if (m_icon) {
-        ui::IconGlyph{m_icon, kInfoChipIcon, m_color}.paint(p, QRectF(x, (height() - kInfoChipIcon) / 2, kInfoChipIcon, kInfoChipIcon));
+        ui::IconGlyph{m_icon, kInfoChipIcon, ink}.paint(p, QRectF(x, (height() - kInfoChipIcon) / 2, kInfoChipIcon, kInfoChipIcon));
         x += kInfoChipIcon + kInfoChipIconGap;
     }
     p.setFont(labelFont());
-    p.setPen(m_color);
+    p.setPen(ink);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }
 

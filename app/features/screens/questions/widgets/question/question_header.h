@@ -19,6 +19,7 @@ public:
 
     // The chips in order (badge first), then the subject pill when there is one.
     [[nodiscard]] QStringList labels() const;
+    [[nodiscard]] const QList<InfoChip *> &chips() const { return m_chips; }
 
 protected:
     void themeChanged() override;

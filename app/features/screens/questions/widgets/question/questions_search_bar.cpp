@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/question/search_field_caret.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
@@ -107,6 +108,7 @@ void QuestionsSearchBar::detachField()
     m_fieldConnections.clear();
     QLineEdit *f = field();
     m_field = nullptr;
+    m_caret.reset();
     if (!f)
         return;
     f->removeEventFilter(this);
@@ -127,6 +129,7 @@ void QuestionsSearchBar::setField(QLineEdit *f)
     if (!f)
         return;
     m_reported = {f->text(), f->cursorPosition(), f->selectionStart(), f->selectionLength()};
+    m_caret = std::make_unique<SearchFieldCaret>(f);
     f->setPlaceholderText(QString::fromUtf8(kHint));
     f->setFrame(false);
     f->setTextMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "platform/ui/watched_object.h"
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QLineEdit;
@@ -23,6 +24,7 @@ class QLineEdit;
 namespace kelvra {
 
 class AppBarIconButton;
+class SearchFieldCaret;
 
 class QuestionsSearchBar : public QuestionsThemedView {
     Q_OBJECT
@@ -58,6 +60,7 @@ private:
 
     ui::WatchedObject m_field;
     QList<QMetaObject::Connection> m_fieldConnections;
+    std::unique_ptr<SearchFieldCaret> m_caret; // the purple cursor on the field while attached
     // The field's last reported state: its signals come in pairs for one edit (text and
     // cursor), and one change of state is one report.
     struct FieldState {

@@ -108,19 +108,48 @@ CommunityStatsChart::CommunityStatsChart(CommunityChartInputs inputs, QWidget *p
         setFixedSize(0, 0);
         return;
     }
+    makeParts();
+    applyPalette();
+}
+
+void CommunityStatsChart::makeParts()
+{
     setAccessibleName(QStringLiteral("Estatísticas da Comunidade"));
-    setAccessibleDescription(communityCaption(m_inputs.stats.totalAttempts));
     m_bars = new ui::BarChart(this);
     m_bars->setAccessibleName(QStringLiteral("Marcações por alternativa"));
     m_pie = new ui::PieChart(this);
     m_pie->setAccessibleName(QStringLiteral("Acertos vs Erros"));
+}
+
+void CommunityStatsChart::setInputs(CommunityChartInputs inputs)
+{
+    m_inputs = std::move(inputs);
+    if (isEmpty()) {
+        if (m_bars) {
+            m_bars->hide();
+            m_pie->hide();
+        }
+        setFixedSize(0, 0);
+        update();
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!m_bars)
+        makeParts();
+    m_bars->show();
+    m_pie->show();
+    // The same bars and sections with new values move to them; the rest is drawn anew.
     applyPalette();
+    placeParts(width());
+    updateGeometry();
 }
 
 void CommunityStatsChart::applyPalette()
 {
     if (isEmpty())
         return;
+    setAccessibleDescription(communityCaption(m_inputs.stats.totalAttempts));
     const QuestionsDisplayNotifier &n = notifier();
     ui::BarChartStyle style;
     style.top = communityChartTop(m_inputs.stats, m_inputs.keys);
@@ -178,6 +207,7 @@ void CommunityStatsChart::paintEvent(QPaintEvent *)
 {
     if (isEmpty())
         return;
+    setAccessibleDescription(communityCaption(m_inputs.stats.totalAttempts));
     const QuestionsDisplayNotifier &n = notifier();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -38,6 +38,9 @@ public:
     static constexpr int kPieHeight = 120;
 
     explicit CommunityStatsChart(CommunityChartInputs inputs, QWidget *parent = nullptr);
+    // New statistics for the same question: bar heights and pie angles move to them.
+    void setInputs(CommunityChartInputs inputs);
+    [[nodiscard]] const CommunityChartInputs &inputs() const { return m_inputs; }
 
     [[nodiscard]] bool isEmpty() const { return m_inputs.stats.totalAttempts < 1; }
     [[nodiscard]] bool sideBySide() const { return m_sideBySide; }
@@ -60,6 +63,7 @@ protected:
     void themeChanged() override;
 
 private:
+    void makeParts();
     void applyPalette();
     void placeParts(int width);
 

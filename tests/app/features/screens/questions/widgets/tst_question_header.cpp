@@ -4,6 +4,7 @@
 
 #include "features/screens/questions/models/question_model.h"
 #include "features/screens/questions/widgets/question/ask_ai_button.h"
+#include "features/screens/questions/widgets/question/info_chip.h"
 #include "features/screens/questions/widgets/question/question_header.h"
 #include "features/screens/questions/widgets/question/question_header_labels.h"
 #include "features/screens/questions/widgets/question/question_images_grid.h"
@@ -50,6 +51,8 @@ private Q_SLOTS:
 
     void headerAndSimpleLine_data();
     void headerAndSimpleLine();
+    void chipsReadOnEitherTheme_data();
+    void chipsReadOnEitherTheme();
     void figureColumns_data();
     void figureColumns();
     void figuresShowInOrderWithTheirTitle();
@@ -130,6 +133,49 @@ void TestQuestionHeader::headerAndSimpleLine()
     auto *line = host.place(new SimpleMetaLine(q));
     QTEST(line->text(), "simpleLine");
     QTEST(line->accessibleName(), "simpleLine");
+}
+
+void TestQuestionHeader::chipsReadOnEitherTheme_data()
+{
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<bool>("lastCorrect");
+    QTest::newRow("dark, right") << false << true;
+    QTest::newRow("dark, wrong") << false << false;
+    QTest::newRow("light, right") << true << true;
+    QTest::newRow("light, wrong") << true << false;
+}
+
+// Every chip (olympiad badge, level, exam, year, last answer, subject) keeps its colour's
+// tint and border; on the light theme its ink is a shade of that colour that reads at
+// 4.5:1 on the tint, while on the dark theme it is the colour itself.
+void TestQuestionHeader::chipsReadOnEitherTheme()
+{
+    QFETCH(bool, light);
+    QFETCH(bool, lastCorrect);
+    QuestionModel q = question();
+    q.olympiadShortName = QStringLiteral("OBMEP");
+    q.level = QStringLiteral("2");
+    q.examName = QStringLiteral("Primeira fase");
+    q.subjectName = QStringLiteral("Geometria");
+    q.myLastIsCorrect = lastCorrect;
+    test::BankHost host(600);
+    host.notifier->setThemeMode(light ? QuestionsThemeMode::light : QuestionsThemeMode::dark);
+    auto *header = host.place(new QuestionHeader(q));
+    QCOMPARE(header->chips().size(), 6);
+    for (const InfoChip *chip : header->chips()) {
+        const QColor ink = chip->inkColor();
+        const QColor tint = InfoChip::tintOn(chip->color(), host.notifier->cardBackground());
+        if (!light) {
+            QCOMPARE(ink, chip->color());
+            continue;
+        }
+        QVERIFY2(InfoChip::contrast(ink, tint) >= 4.5,
+                 qPrintable(QStringLiteral("%1: %2 on %3").arg(chip->label(), ink.name(), tint.name())));
+        // Still the chip's colour: the same hue, only darker.
+        if (chip->color().hslSaturationF() > 0.1)
+            QVERIFY2(std::abs(ink.hslHueF() - chip->color().hslHueF()) < 0.02, qPrintable(chip->label()));
+        QVERIFY(ink.lightnessF() <= chip->color().lightnessF());
+    }
 }
 
 void TestQuestionHeader::figureColumns_data()

@@ -26,6 +26,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/sheet_route.h"
 #include "question_views_support.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 
 #include <QTest>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void chartLayoutAndEmptiness();
     void barTooltipFollowsThePointer();
     void pieAngles();
+    void newStatisticsMoveTheChart();
     void aboutGrid_data();
     void aboutGrid();
     void openedByWindowWidth_data();
@@ -196,6 +198,43 @@ void TestQuestionStatsViews::pieAngles()
     QCOMPARE(sections.at(0).title, QStringLiteral("13%"));
     QCOMPARE(sections.at(1).title, QStringLiteral("88%"));
     QCOMPARE(sections.at(1).value, 7.0);
+}
+
+// New statistics for the chart: bar heights and pie angles move from what shows to the
+// new values over the transition; from nothing the parts appear, to nothing they go.
+void TestQuestionStatsViews::newStatisticsMoveTheChart()
+{
+    test::ManualAnimationClock clock;
+    test::BankHost host(900);
+    auto *chart = host.place(new CommunityStatsChart(chartInputs(QStringLiteral("a1"), std::nullopt, 0)));
+    QVERIFY(chart->isEmpty());
+    chart->setInputs(chartInputs(QStringLiteral("a1"), std::nullopt));
+    QVERIFY(!chart->isEmpty() && chart->barChart() && chart->barChart()->isVisible());
+    QTRY_VERIFY(chart->height() > 0);
+    QCOMPARE(test::spokenDescription(chart), QStringLiteral("10 respostas da comunidade"));
+    clock.advance(1000);
+    const QList<double> before = chart->pieChart()->shownValues();
+    const double firstBar = chart->barChart()->bars().first().value;
+
+    CommunityChartInputs more = chartInputs(QStringLiteral("a1"), std::nullopt, 20);
+    more.stats.correctAttempts = 15;
+    more.stats.alternativeCounts[QStringLiteral("a1")] += 10;
+    chart->setInputs(more);
+    QCOMPARE(test::spokenDescription(chart), QStringLiteral("20 respostas da comunidade"));
+    QCOMPARE(chart->barChart()->bars().first().value, firstBar + 10);
+    // Half way the pie is between its old and new right-answer counts.
+    clock.advance(150);
+    const QList<double> midway = chart->pieChart()->shownValues();
+    QVERIFY2(midway.at(0) > before.at(0) && midway.at(0) < 15, qPrintable(QString::number(midway.at(0))));
+    QVERIFY(chart->barChart()->progress() > 0 && chart->barChart()->progress() < 1);
+    clock.advance(1000);
+    QCOMPARE(chart->pieChart()->shownValues(), (QList<double>{15, 5}));
+    QCOMPARE(chart->barChart()->progress(), 1.0);
+
+    chart->setInputs(chartInputs(QStringLiteral("a1"), std::nullopt, 0));
+    QVERIFY(chart->isEmpty());
+    QTRY_COMPARE(chart->height(), 0);
+    QVERIFY(!chart->barChart()->isVisible());
 }
 
 void TestQuestionStatsViews::aboutGrid_data()

@@ -4,12 +4,14 @@
 #include "core/widgets/app_bar_icon_button.h"
 #include "features/screens/questions/widgets/question/animated_questions_search_bar.h"
 #include "features/screens/questions/widgets/question/questions_search_bar.h"
+#include "features/screens/questions/widgets/question/search_field_caret.h"
 #include "platform/ui/motion.h"
 #include "question_views_support.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,6 +76,44 @@ private Q_SLOTS:
         press(buttonNamed(bar, QuestionsSearchBar::kFilterTooltip));
         QCOMPARE(filters, 1);
         QCOMPARE(log.size(), 2);
+    }
+
+    // The text cursor is the brand purple, 2 px wide, and only while the field has the
+    // focus; handed back, the field draws its own again.
+    void purpleTwoPixelCursor()
+    {
+        test::BankHost host(1024, 200);
+        auto field = std::make_unique<QLineEdit>();
+        auto *bar = host.place(new QuestionsSearchBar(field.get(), [](const QString &) {}, {}));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field.get(), QStringLiteral("mat"));
+        QTest::keyClick(field.get(), Qt::Key_Left);
+        const auto purpleColumns = [&] {
+            const QImage picture = field->grab().toImage();
+            QList<int> columns;
+            for (int x = 0; x < picture.width(); ++x) {
+                for (int y = 0; y < picture.height(); ++y) {
+                    if (QColor(picture.pixel(x, y)) == QColor(0xFF8B45A3)) {
+                        columns << x;
+                        break;
+                    }
+                }
+            }
+            return columns;
+        };
+        const QList<int> columns = purpleColumns();
+        QCOMPARE(columns.size(), SearchFieldCaret::kWidth);
+        QCOMPARE(columns.at(1), columns.at(0) + 1);
+        const QRect at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(columns.at(0), at.left());
+
+        field->clearFocus();
+        QTRY_VERIFY(!field->hasFocus());
+        QVERIFY(purpleColumns().isEmpty());
+
+        delete bar;
+        QCOMPARE(field->style(), QApplication::style());
     }
 
     void followsAReplacedFieldAndHandsTheOldOneBack()
