@@ -3,10 +3,7 @@
 #include "core/services/pdf/widgets/pdf_count_button.h"
 #include "core/services/pdf/widgets/pdf_count_glyphs.h"
 #include "core/widgets/desktop_dialog.h"
-#include "core/widgets/desktop_dialog_option.h"
 #include "platform/ui/tokens.h"
-
-#include <QVBoxLayout>
 
 namespace kelvra {
 
@@ -35,66 +32,31 @@ DesktopDialog *PdfCountDialog::build(int loaded)
     return new DesktopDialog(options);
 }
 
-//  ┌───────────────────────────────┐
-//  │ [doc]  10 primeiras questões  │  one DesktopDialogOption per option,
-//  │ [all]  Todas as questões    ✓ │  the picked one checked
-//  └───────────────────────────────┘
 PdfCountDialog::PdfCountDialog(int loaded, QWidget *parent)
-    : QWidget(parent), m_options(PdfCountOptions::build(loaded)), m_picked(int(m_options.size()) - 1),
-      m_column(new QVBoxLayout(this))
+    : PdfChoiceDialog(parent), m_options(PdfCountOptions::build(loaded))
 {
     setObjectName(QStringLiteral("PdfCountDialog"));
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(ui::space::GapSmall);
-    // In the dialog the buttons live in the footer, which then owns them.
-    m_cancel = new PdfCountButton(PdfCountButton::Look::Text, QStringLiteral("Cancelar"));
-    m_confirm = new PdfCountButton(PdfCountButton::Look::Filled, confirmLabel(m_options[m_picked].count),
-                                   pdf_glyph::Generate);
-    m_cancel->onPressed = [this] { cancel(); };
-    m_confirm->onPressed = [this] { confirm(); };
+    // "All" is picked at first.
+    setFirstPick(int(m_options.size()) - 1);
+    makeButtons(confirmLabel(m_options[picked()].count), pdf_glyph::Generate);
     rebuildOptions();
 }
 
-void PdfCountDialog::rebuildOptions()
+DesktopDialogOptionConfig PdfCountDialog::optionLook(int index) const
 {
-    for (DesktopDialogOption *view : std::as_const(m_views)) {
-        view->hide();
-        view->deleteLater();
-    }
-    m_views.clear();
-    for (int i = 0; i < m_options.size(); ++i) {
-        const PdfCountOption &option = m_options[i];
-        DesktopDialogOptionConfig config;
-        config.icon = option.all ? pdf_glyph::AllQuestions : pdf_glyph::Document;
-        config.accent = QColor::fromRgba(kCountAccent);
-        config.title = option.title;
-        config.subtitle = option.subtitle;
-        config.selected = i == m_picked;
-        config.onTap = [this, i] { pick(i); };
-        auto *view = new DesktopDialogOption(config, this);
-        m_column->addWidget(view);
-        m_views.append(view);
-    }
+    const PdfCountOption &option = m_options[index];
+    DesktopDialogOptionConfig config;
+    config.icon = option.all ? pdf_glyph::AllQuestions : pdf_glyph::Document;
+    config.accent = QColor::fromRgba(kCountAccent);
+    config.title = option.title;
+    config.subtitle = option.subtitle;
+    return config;
 }
 
-void PdfCountDialog::pick(int index)
+void PdfCountDialog::picking()
 {
-    if (index < 0 || index >= m_options.size() || index == m_picked)
-        return;
-    m_picked = index;
-    if (m_confirm)
-        m_confirm->setLabel(confirmLabel(m_options[m_picked].count));
-    rebuildOptions();
-}
-
-void PdfCountDialog::confirm()
-{
-    DesktopDialog::close(this, m_options[m_picked].count);
-}
-
-void PdfCountDialog::cancel()
-{
-    DesktopDialog::close(this);
+    if (confirmButton())
+        confirmButton()->setLabel(confirmLabel(m_options[picked()].count));
 }
 
 } // namespace kelvra

@@ -3,22 +3,16 @@
 // the options, the "all" one picked at first; a tap picks, "Gerar com N" confirms with
 // the picked count and "Cancelar" closes with nothing.
 
-#include "core/services/pdf/widgets/pdf_count_button.h"
+#include "core/services/pdf/widgets/pdf_choice_dialog.h"
 #include "core/services/pdf/widgets/pdf_count_options.h"
 
 #include <QList>
-#include <QPointer>
-#include <QWidget>
-
-class QVBoxLayout;
 
 namespace kelvra {
 
 class DesktopDialog;
-class DesktopDialogOption;
 
-
-class PdfCountDialog : public QWidget {
+class PdfCountDialog : public PdfChoiceDialog {
     Q_OBJECT
 public:
     // The dialog frame with this body; it closes with the chosen count (an int) or nothing.
@@ -27,24 +21,15 @@ public:
     explicit PdfCountDialog(int loaded, QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<PdfCountOption> &options() const { return m_options; }
-    [[nodiscard]] int picked() const { return m_picked; }
-    [[nodiscard]] const QList<DesktopDialogOption *> &optionViews() const { return m_views; }
-    [[nodiscard]] PdfCountButton *confirmButton() const { return m_confirm; }
-    [[nodiscard]] PdfCountButton *cancelButton() const { return m_cancel; }
 
-    void pick(int index);
-    void confirm();
-    void cancel();
+protected:
+    [[nodiscard]] int optionCount() const override { return int(m_options.size()); }
+    [[nodiscard]] DesktopDialogOptionConfig optionLook(int index) const override;
+    [[nodiscard]] int answer() const override { return m_options[picked()].count; }
+    void picking() override;
 
 private:
-    void rebuildOptions();
-
     QList<PdfCountOption> m_options;
-    int m_picked;
-    QVBoxLayout *m_column;
-    QList<DesktopDialogOption *> m_views;
-    QPointer<PdfCountButton> m_confirm;
-    QPointer<PdfCountButton> m_cancel;
 };
 
 } // namespace kelvra

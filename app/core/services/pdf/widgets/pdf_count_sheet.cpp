@@ -1,5 +1,6 @@
 #include "core/services/pdf/widgets/pdf_count_sheet.h"
 
+#include "core/services/pdf/widgets/pdf_choice_route.h"
 #include "core/services/pdf/widgets/pdf_count_button.h"
 #include "core/services/pdf/widgets/pdf_count_dialog.h"
 #include "core/services/pdf/widgets/pdf_count_glyphs.h"
@@ -7,7 +8,6 @@
 #include "core/widgets/desktop_dialog.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/modal_route.h"
-#include "platform/ui/sheet_route.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
@@ -23,34 +23,13 @@ constexpr qreal kSheetHeaderIcon = 22;
 constexpr qreal kCountSheetTitlePx = 18;
 constexpr qreal kSheetSubtitlePx = 13;
 constexpr int kSheetCancelHeight = 44;
-
-std::optional<int> countFrom(const QVariant &result)
-{
-    bool ok = false;
-    const int value = result.toInt(&ok);
-    if (!result.isValid() || !ok)
-        return std::nullopt;
-    return value;
-}
 } // namespace
 
 QCoro::Task<std::optional<int>> showPdfCountSheet(QWidget *context, int loaded)
 {
-    if (!context)
-        co_return std::nullopt;
-    if (DesktopDialog::applies(context)) {
-        std::function<QWidget *()> builder = [loaded]() -> QWidget * { return PdfCountDialog::build(loaded); };
-        const QVariant chosen = co_await DesktopDialog::show(context, std::move(builder), true);
-        co_return countFrom(chosen);
-    }
-    ui::SheetOptions options;
-    options.dismissible = true;
-    options.draggable = true;
-    ui::SheetRoute *route = ui::SheetRoute::show(context, new PdfCountSheet(loaded), options);
-    // Taken before the first suspension: the route deletes itself once it has closed.
-    QCoro::Task<QVariant> result = route->result();
-    const QVariant chosen = co_await std::move(result);
-    co_return countFrom(chosen);
+    return showPdfChoice(
+        context, [loaded]() -> QWidget * { return PdfCountDialog::build(loaded); },
+        [loaded]() -> QWidget * { return new PdfCountSheet(loaded); });
 }
 
 //  ┌──────────── ▬▬▬ ─────────────┐  grab handle

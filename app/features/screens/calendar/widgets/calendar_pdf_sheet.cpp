@@ -1,15 +1,13 @@
 #include "features/screens/calendar/widgets/calendar_pdf_sheet.h"
 
+#include "core/services/pdf/widgets/pdf_choice_route.h"
 #include "core/widgets/desktop_dialog.h"
-#include "core/widgets/desktop_dialog_option.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/modal_route.h"
-#include "platform/ui/sheet_route.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace kelvra {
@@ -17,30 +15,21 @@ namespace kelvra {
 namespace {
 constexpr char32_t kUpcomingGlyph = 0xE304;  // calendar-clock
 constexpr char32_t kWholeGlyph = 0xE2BD;     // calendar-range
-constexpr char32_t kPdfTileChevronGlyph = 0xE06F;
 constexpr QSize kPdfSheetHandle{36, 4};
 constexpr qreal kPdfSheetGlyph = 20;
 constexpr qreal kPdfSheetGlyphBox = 40;
-constexpr qreal kPdfTileGlyph = 18;
-constexpr qreal kPdfTileChevron = 14;
 constexpr qreal kPdfDisabledOpacity = 0.45;
 constexpr qreal kPdfBadgeAlpha = 0.12;
 constexpr int kPdfTileGap = ui::space::Px10;
 constexpr int kPdfDialogMaxWidth = 520;
 constexpr ui::TextStyle kPdfSheetTitle{17, ui::FontWeight::Bold};
 constexpr ui::TextStyle kPdfSheetSubtitle{13, ui::FontWeight::Regular};
-constexpr ui::TextStyle kPdfTileTitle{14, ui::FontWeight::SemiBold};
-constexpr ui::TextStyle kPdfTileSubtitle{11, ui::FontWeight::Regular};
+constexpr PdfChoiceTileMetrics kPdfTileMetrics{.icon = 18,
+                                               .chevron = 14,
+                                               .title = {14, ui::FontWeight::SemiBold},
+                                               .subtitle = {11, ui::FontWeight::Regular},
+                                               .textGap = ui::space::Px2};
 constexpr qreal kPdfSheetRadius = 20;
-
-std::optional<CalendarPdfScope> scopeFrom(const QVariant &result)
-{
-    bool ok = false;
-    const int value = result.toInt(&ok);
-    if (!result.isValid() || !ok)
-        return std::nullopt;
-    return value == int(CalendarPdfScope::upcoming) ? CalendarPdfScope::upcoming : CalendarPdfScope::all;
-}
 
 void closeRoute(QWidget *from, const QVariant &result)
 {
@@ -64,88 +53,37 @@ QList<CalendarPdfScopeOption> calendarPdfScopeOptions(int allCount, int upcoming
 
 QCoro::Task<std::optional<CalendarPdfScope>> showCalendarPdfSheet(QWidget *context, int allCount, int upcomingCount)
 {
-    if (!context)
-        co_return std::nullopt;
     const QList<CalendarPdfScopeOption> options = calendarPdfScopeOptions(allCount, upcomingCount);
-    if (DesktopDialog::applies(context)) {
-        std::function<QWidget *()> builder = [options]() -> QWidget * { return CalendarPdfDialog::build(options); };
-        const QVariant chosen = co_await DesktopDialog::show(context, std::move(builder), true);
-        co_return scopeFrom(chosen);
-    }
-    ui::SheetOptions sheet;
-    sheet.dismissible = true;
-    sheet.draggable = true;
-    ui::SheetRoute *route = ui::SheetRoute::show(context, new CalendarPdfSheet(options), sheet);
-    // Taken before the first suspension: the route deletes itself once it has closed.
-    QCoro::Task<QVariant> result = route->result();
-    const QVariant chosen = co_await std::move(result);
-    co_return scopeFrom(chosen);
+    std::function<QWidget *()> dialog = [options]() -> QWidget * { return CalendarPdfDialog::build(options); };
+    std::function<QWidget *()> sheet = [options]() -> QWidget * { return new CalendarPdfSheet(options); };
+    QCoro::Task<std::optional<int>> choice = showPdfChoice(context, std::move(dialog), std::move(sheet));
+    const std::optional<int> chosen = co_await std::move(choice);
+    if (!chosen)
+        co_return std::nullopt;
+    co_return *chosen == int(CalendarPdfScope::upcoming) ? CalendarPdfScope::upcoming : CalendarPdfScope::all;
 }
 
 // ---- tile ---------------------------------------------------------------------------
 
 CalendarPdfScopeTile::CalendarPdfScopeTile(CalendarPdfScopeOption option, QWidget *parent)
-    : ui::Pressable(parent), m_option(std::move(option))
+    : PdfChoiceTile(option.title, option.subtitle, option.enabled, kPdfTileMetrics, parent), m_option(std::move(option))
 {
-    m_title.setText(m_option.title);
-    m_title.setStyle(kPdfTileTitle);
-    m_subtitle.setText(m_option.subtitle);
-    m_subtitle.setStyle(kPdfTileSubtitle);
-    setEnabled(m_option.enabled);
-    if (m_option.enabled) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    setAccessibleName(m_option.title);
-    setAccessibleDescription(m_option.subtitle);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 }
 
-qreal CalendarPdfScopeTile::textWidth(int width) const
-{
-    return std::max<qreal>(1, width - 2 * ui::space::PaddingCard - kPdfTileGlyph - kPdfTileChevron - 2 * ui::space::Gap);
-}
-
-int CalendarPdfScopeTile::heightForWidth(int width) const
-{
-    const qreal w = textWidth(width);
-    const qreal text = m_title.layout(w) + ui::space::Px2 + m_subtitle.layout(w);
-    return int(std::ceil(std::max(text, kPdfTileGlyph) + 2 * ui::space::PaddingCard));
-}
-
-QSize CalendarPdfScopeTile::sizeHint() const
-{
-    const int w = ui::space::Px48 * 7;
-    return {w, heightForWidth(w)};
-}
-
-//  ┌──────────────────────────────────────┐
-//  │ [glyph]  Title                     › │
-//  │          n eventos, …                │
-//  └──────────────────────────────────────┘
 void CalendarPdfScopeTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!m_option.enabled)
         p.setOpacity(kPdfDisabledOpacity);
-    const QRectF r(rect());
     QPainterPath box;
-    box.addRoundedRect(r, ui::radius::Card, ui::radius::Card);
+    box.addRoundedRect(QRectF(rect()), ui::radius::Card, ui::radius::Card);
     p.fillPath(box, isPressed() ? ui::blend(ui::color::Hairline, ui::color::Accent, 0.12) : QColor(ui::color::Hairline));
-    const qreal pad = ui::space::PaddingCard;
-    const qreal w = textWidth(width());
-    const qreal textHeight = m_title.layout(w) + ui::space::Px2 + m_subtitle.layout(w);
-    ui::IconGlyph{m_option.glyph, kPdfTileGlyph, ui::color::Accent}.paint(
-        p, QRectF(pad, (r.height() - kPdfTileGlyph) / 2, kPdfTileGlyph, kPdfTileGlyph));
-    const qreal x = pad + kPdfTileGlyph + ui::space::Gap;
-    const qreal top = (r.height() - textHeight) / 2;
-    m_title.paint(p, QPointF(x, top), ui::color::TextPrimary);
-    m_subtitle.paint(p, QPointF(x, top + m_title.height() + ui::space::Px2), ui::color::TextBody);
-    ui::IconGlyph{kPdfTileChevronGlyph, kPdfTileChevron, ui::color::TextBody}.paint(
-        p, QRectF(r.width() - pad - kPdfTileChevron, (r.height() - kPdfTileChevron) / 2, kPdfTileChevron, kPdfTileChevron));
+    paintContent(p, {.icon = m_option.glyph,
+                     .iconColor = ui::color::Accent,
+                     .title = ui::color::TextPrimary,
+                     .subtitle = ui::color::TextBody,
+                     .chevron = ui::color::TextBody});
 }
 
 // ---- sheet --------------------------------------------------------------------------
@@ -259,74 +197,41 @@ DesktopDialog *CalendarPdfDialog::build(QList<CalendarPdfScopeOption> options)
 }
 
 //  ┌───────────────────────────────────────────┐
-//  │ [clock]  Só o que ainda vai acontecer   ✓ │  one DesktopDialogOption per option,
+//  │ [clock]  Só o que ainda vai acontecer   ✓ │  one option view per option,
 //  │ [range]  Calendário completo              │  the picked one checked
 //  └───────────────────────────────────────────┘
 CalendarPdfDialog::CalendarPdfDialog(QList<CalendarPdfScopeOption> options, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options)), m_column(new QVBoxLayout(this))
+    : PdfChoiceDialog(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("CalendarPdfDialog"));
     // The first enabled option, else the last one.
-    m_picked = int(m_options.size()) - 1;
+    int first = int(m_options.size()) - 1;
     for (int i = 0; i < m_options.size(); ++i) {
         if (m_options[i].enabled) {
-            m_picked = i;
+            first = i;
             break;
         }
     }
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(ui::space::Px8);
-    // In the dialog the buttons live in the footer, which then owns them.
-    m_cancel = new PdfCountButton(PdfCountButton::Look::Text, QStringLiteral("Cancelar"));
-    m_confirm = new PdfCountButton(PdfCountButton::Look::Filled, QStringLiteral("Gerar PDF"), kCalendarPdfGlyph);
-    m_cancel->onPressed = [this] { cancel(); };
-    m_confirm->onPressed = [this] { confirm(); };
+    setFirstPick(first);
+    makeButtons(QStringLiteral("Gerar PDF"), kCalendarPdfGlyph);
     rebuildOptions();
 }
 
-void CalendarPdfDialog::rebuildOptions()
+DesktopDialogOptionConfig CalendarPdfDialog::optionLook(int index) const
 {
-    for (DesktopDialogOption *view : std::as_const(m_views)) {
-        view->hide();
-        view->deleteLater();
-    }
-    m_views.clear();
-    for (int i = 0; i < m_options.size(); ++i) {
-        const CalendarPdfScopeOption &option = m_options[i];
-        DesktopDialogOptionConfig config;
-        config.icon = option.glyph;
-        config.accent = ui::color::Accent.color();
-        config.title = option.title;
-        config.subtitle = option.subtitle;
-        config.selected = i == m_picked;
-        config.enabled = option.enabled;
-        config.onTap = [this, i] { pick(i); };
-        auto *view = new DesktopDialogOption(config, this);
-        m_column->addWidget(view);
-        m_views.append(view);
-    }
-    if (m_confirm)
-        m_confirm->setEnabled(!m_options.isEmpty() && m_options[m_picked].enabled);
+    const CalendarPdfScopeOption &option = m_options[index];
+    DesktopDialogOptionConfig config;
+    config.icon = option.glyph;
+    config.accent = ui::color::Accent.color();
+    config.title = option.title;
+    config.subtitle = option.subtitle;
+    config.enabled = option.enabled;
+    return config;
 }
 
-void CalendarPdfDialog::pick(int index)
+bool CalendarPdfDialog::confirmable() const
 {
-    if (index < 0 || index >= m_options.size() || index == m_picked)
-        return;
-    m_picked = index;
-    rebuildOptions();
-}
-
-void CalendarPdfDialog::confirm()
-{
-    if (m_options.isEmpty() || !m_options[m_picked].enabled)
-        return;
-    DesktopDialog::close(this, int(m_options[m_picked].scope));
-}
-
-void CalendarPdfDialog::cancel()
-{
-    DesktopDialog::close(this);
+    return !m_options.isEmpty() && m_options[picked()].enabled;
 }
 
 } // namespace kelvra

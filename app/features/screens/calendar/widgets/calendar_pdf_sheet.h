@@ -4,23 +4,20 @@
 // student picks and presses "Gerar PDF"; narrower ones a dark bottom sheet, where a tap
 // on an enabled option answers at once. Both answer nothing when closed without a choice.
 
-#include "core/services/pdf/widgets/pdf_count_button.h"
+#include "core/services/pdf/widgets/pdf_choice_dialog.h"
+#include "core/services/pdf/widgets/pdf_choice_tile.h"
+#include "core/services/pdf/widgets/pdf_count_glyphs.h"
 #include "features/screens/calendar/models/calendar_pdf_data.h"
-#include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace kelvra {
 
 class DesktopDialog;
-class DesktopDialogOption;
 
 struct CalendarPdfScopeOption {
     CalendarPdfScope scope = CalendarPdfScope::all;
@@ -30,7 +27,7 @@ struct CalendarPdfScopeOption {
     bool enabled = false;
 };
 
-inline constexpr char32_t kCalendarPdfGlyph = 0xE318;  // file-down
+inline constexpr char32_t kCalendarPdfGlyph = pdf_glyph::Generate;
 
 // "1 evento, " or "n eventos, " followed by the tail.
 [[nodiscard]] QString calendarPdfCount(int n, const QString &tail);
@@ -41,25 +38,18 @@ inline constexpr char32_t kCalendarPdfGlyph = 0xE318;  // file-down
                                                                               int upcomingCount);
 
 // One option of the sheet: glyph, title over subtitle, chevron; faded and deaf when disabled.
-class CalendarPdfScopeTile : public ui::Pressable {
+class CalendarPdfScopeTile : public PdfChoiceTile {
     Q_OBJECT
 public:
     explicit CalendarPdfScopeTile(CalendarPdfScopeOption option, QWidget *parent = nullptr);
 
     [[nodiscard]] const CalendarPdfScopeOption &option() const { return m_option; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] qreal textWidth(int width) const;
-
     CalendarPdfScopeOption m_option;
-    mutable ui::TextBlock m_title;
-    mutable ui::TextBlock m_subtitle;
 };
 
 class CalendarPdfSheet : public QWidget {
@@ -85,7 +75,7 @@ private:
 };
 
 // The desktop form's body; the dialog closes with the scope (an int) or nothing.
-class CalendarPdfDialog : public QWidget {
+class CalendarPdfDialog : public PdfChoiceDialog {
     Q_OBJECT
 public:
     [[nodiscard]] static DesktopDialog *build(QList<CalendarPdfScopeOption> options);
@@ -93,24 +83,15 @@ public:
     explicit CalendarPdfDialog(QList<CalendarPdfScopeOption> options, QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<CalendarPdfScopeOption> &options() const { return m_options; }
-    [[nodiscard]] int picked() const { return m_picked; }
-    [[nodiscard]] const QList<DesktopDialogOption *> &optionViews() const { return m_views; }
-    [[nodiscard]] PdfCountButton *confirmButton() const { return m_confirm; }
-    [[nodiscard]] PdfCountButton *cancelButton() const { return m_cancel; }
 
-    void pick(int index);
-    void confirm();
-    void cancel();
+protected:
+    [[nodiscard]] int optionCount() const override { return int(m_options.size()); }
+    [[nodiscard]] DesktopDialogOptionConfig optionLook(int index) const override;
+    [[nodiscard]] bool confirmable() const override;
+    [[nodiscard]] int answer() const override { return int(m_options[picked()].scope); }
 
 private:
-    void rebuildOptions();
-
     QList<CalendarPdfScopeOption> m_options;
-    int m_picked = 0;
-    QVBoxLayout *m_column;
-    QList<DesktopDialogOption *> m_views;
-    QPointer<PdfCountButton> m_confirm;
-    QPointer<PdfCountButton> m_cancel;
 };
 
 } // namespace kelvra

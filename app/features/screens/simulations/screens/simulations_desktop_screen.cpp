@@ -17,14 +17,11 @@
 #include "features/screens/simulations/widgets/home/sim_section_header.h"
 #include "features/screens/simulations/widgets/shared/sim_entrance.h"
 #include "platform/async/async.h"
-#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/busy_ring.h"
-#include "platform/ui/pull_to_refresh.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QScroller>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -40,12 +37,6 @@ constexpr int kHubDeskSpinner = 20;
 int hubDeskPx(qreal v)
 {
     return int(std::lround(v));
-}
-
-QCoro::Task<> deskForcedLoad(QPointer<SimulationsHomeController> ctrl)
-{
-    if (ctrl)
-        co_await ctrl->load(true);
 }
 
 QVBoxLayout *deskSection()
@@ -72,22 +63,9 @@ QWidget *deskMessage(const Responsive &r, bool error, const QString &text, const
 } // namespace
 
 SimulationsDesktopScreen::SimulationsDesktopScreen(SimulationsHomeController *controller, QWidget *parent)
-    : QWidget(parent), m_ctrl(controller), m_scroll(new QScrollArea(this))
+    : SimulationsHubBody(controller, parent)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette page = m_scroll->viewport()->palette();
-    page.setColor(QPalette::Window, ui::color::PageBackground.color());
-    m_scroll->viewport()->setPalette(page);
-    m_scroll->viewport()->setAutoFillBackground(true);
-    m_scroll->setAccessibleName(QStringLiteral("Simulados"));
-
-    m_column = new QWidget;
-    auto *col = new QVBoxLayout(m_column);
+    auto *col = static_cast<QVBoxLayout *>(m_column->layout());
     m_hero = deskSection();
     m_invites = deskSection();
     m_modes = deskSection();
@@ -113,24 +91,8 @@ SimulationsDesktopScreen::SimulationsDesktopScreen(SimulationsHomeController *co
     m_sideColumn = side;
     col->addWidget(deskEntering(columns, 2));
     col->addStretch(1);
-    m_box = new CenteredBox(m_column, [] { return double(kMaxWidth); });
-    m_box->setAutoFillBackground(false);
-    m_scroll->setWidget(m_box);
-    m_column->installEventFilter(this);
-
-    ui::useKitScrollBars(m_scroll);
-    ui::enableBouncingScroll(m_scroll);
-    // Always draggable: the page bounces even when it is shorter than the window.
-    QScroller *scroller = QScroller::scroller(m_scroll->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    scroller->setScrollerProperties(props);
-
-    const QPointer<SimulationsHomeController> ctrl(controller);
-    m_pull = ui::PullToRefresh::attach(m_scroll, [ctrl] { return deskForcedLoad(ctrl); });
-    if (controller)
-        connect(controller, &SimulationsHomeController::changed, this, &SimulationsDesktopScreen::rebuild);
-    rebuild();
+    placeColumn(new CenteredBox(m_column, [] { return double(kMaxWidth); }));
+    follow();
 }
 
 SimulationsDesktopScreen::~SimulationsDesktopScreen() = default;
@@ -138,13 +100,6 @@ SimulationsDesktopScreen::~SimulationsDesktopScreen() = default;
 SimEvolutionPanel *SimulationsDesktopScreen::evolutionPanel() const
 {
     return m_evolution;
-}
-
-bool SimulationsDesktopScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::LayoutRequest && watched == static_cast<QObject *>(m_column))
-        fitBox();
-    return QWidget::eventFilter(watched, event);
 }
 
 void SimulationsDesktopScreen::fitBox()
@@ -156,26 +111,10 @@ void SimulationsDesktopScreen::fitBox()
     m_box->resize(width, std::max(m_scroll->viewport()->height(), height));
 }
 
-int SimulationsDesktopScreen::scaleBucket() const
-{
-    const Responsive r(this);
-    return r.isDesktop() ? 3 : r.isTablet() ? 2 : r.isSmallPhone() ? 0 : 1;
-}
-
 void SimulationsDesktopScreen::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
     m_sideColumn->setFixedWidth(width() >= kFullSideFrom ? kSideWidth : kNarrowSideWidth);
-    fitBox();
-    if (scaleBucket() != m_builtBucket)
-        rebuild();
-}
-
-void SimulationsDesktopScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_stale || scaleBucket() != m_builtBucket)
-        rebuild();
+    SimulationsHubBody::resizeEvent(event);
 }
 
 QList<SimHistoryRowDesktop *> SimulationsDesktopScreen::rows() const
@@ -188,41 +127,12 @@ QList<SimHistoryRowDesktop *> SimulationsDesktopScreen::rows() const
     return out;
 }
 
-void SimulationsDesktopScreen::clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep)
+void SimulationsDesktopScreen::build()
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget(); w && !keep.contains(w)) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            while (QLayoutItem *sub = inner->takeAt(0)) {
-                if (QWidget *sw = sub->widget(); sw && !keep.contains(sw)) {
-                    sw->hide();
-                    sw->deleteLater();
-                }
-                delete sub;
-            }
-        }
-        delete item;
-    }
-}
-
-void SimulationsDesktopScreen::rebuild()
-{
-    if (!m_ctrl)
-        return;
-    // A body not on screen (not shown yet, or the other body stands in for it) is built
-    // when it shows.
-    if (!isVisible()) {
-        m_stale = true;
-        return;
-    }
-    m_stale = false;
     const int bucket = scaleBucket();
-    const bool rescaled = bucket != m_builtBucket;
-    if (rescaled) {
+    if (bucket != builtBucket()) {
         // Sizes follow the window's scale: nothing built for another one is kept.
-        m_builtBucket = bucket;
+        setBuiltBucket(bucket);
         for (const auto &row : std::as_const(m_rows))
             if (row)
                 row->deleteLater();
@@ -230,7 +140,7 @@ void SimulationsDesktopScreen::rebuild()
         if (m_evolution)
             m_evolution->deleteLater();
         m_evolution = nullptr;
-        m_heroBuilt = false;
+        forgetHero();
         m_ongoingSignature = QStringLiteral("-");
         rebuildModes();
     }
@@ -252,12 +162,10 @@ void SimulationsDesktopScreen::rebuild()
 
 void SimulationsDesktopScreen::rebuildHero()
 {
-    if (m_heroBuilt && m_heroStats == m_ctrl->stats())
+    if (!takeHeroStats())
         return;
-    m_heroBuilt = true;
-    m_heroStats = m_ctrl->stats();
     clearLayout(m_hero, {});
-    m_hero->addWidget(new SimHubHeroDesktop(Responsive(this), m_heroStats));
+    m_hero->addWidget(new SimHubHeroDesktop(Responsive(this), heroStats()));
 }
 
 void SimulationsDesktopScreen::rebuildInvites()
@@ -359,7 +267,7 @@ void SimulationsDesktopScreen::rebuildHistory()
             body->addWidget(new SkeletonBox(std::nullopt, hubDeskPx(r.space(kRowHeight)), ui::radius::Card));
     } else if (const auto &error = m_ctrl->error()) {
         body->addWidget(deskMessage(r, true, *error, QStringLiteral("Tentar de novo"),
-                                    [ctrl] { fireAndForget(deskForcedLoad(ctrl), "hub retry"); }));
+                                    [ctrl] { fireAndForget(forcedLoad(ctrl), "hub retry"); }));
     } else if (finished.isEmpty()) {
         body->addWidget(deskMessage(r, false,
                                     QStringLiteral("Nenhum simulado finalizado ainda. Os que você terminar aparecem aqui com a nota e a medalha."),

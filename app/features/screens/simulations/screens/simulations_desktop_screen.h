@@ -6,28 +6,17 @@
 // from the controller at every notification; the blocks enter once (hero, modes, then
 // the columns), and the finished rows and the evolution bars are kept across rebuilds.
 
-#include <QHash>
-#include <QPointer>
-#include <QWidget>
-#include <memory>
+#include "features/screens/simulations/screens/simulations_hub_body.h"
 
-class QScrollArea;
-class QVBoxLayout;
+#include <QHash>
 
 namespace kelvra {
 
-class CenteredBox;
 class SimEvolutionPanel;
 class SimHistoryRowDesktop;
 class SimLinkButton;
-class SimulationsHomeController;
-struct IndividualStats;
 
-namespace ui {
-class PullToRefresh;
-}
-
-class SimulationsDesktopScreen : public QWidget {
+class SimulationsDesktopScreen : public SimulationsHubBody {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 1240;
@@ -41,8 +30,6 @@ public:
     explicit SimulationsDesktopScreen(SimulationsHomeController *controller, QWidget *parent = nullptr);
     ~SimulationsDesktopScreen() override;
 
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
-    [[nodiscard]] ui::PullToRefresh *pullToRefresh() const { return m_pull; }
     [[nodiscard]] QList<SimHistoryRowDesktop *> rows() const;
     // The "Mostrar mais (n)" link while one is offered.
     [[nodiscard]] SimLinkButton *moreLink() const { return m_more; }
@@ -50,26 +37,18 @@ public:
     [[nodiscard]] SimEvolutionPanel *evolutionPanel() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void build() override;
+    void fitBox() override;
 
 private:
-    void rebuild();
-    void fitBox();
     void rebuildHero();
     void rebuildInvites();
     void rebuildModes();
     void rebuildOngoing();
     void rebuildHistory();
     void rebuildSide();
-    void clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep);
-    [[nodiscard]] int scaleBucket() const;
 
-    QPointer<SimulationsHomeController> m_ctrl;
-    QScrollArea *m_scroll;
-    CenteredBox *m_box;
-    QWidget *m_column;
     QVBoxLayout *m_hero;
     QVBoxLayout *m_invites;
     QVBoxLayout *m_modes;
@@ -82,12 +61,7 @@ private:
     QPointer<SimEvolutionPanel> m_evolution;
     SimLinkButton *m_more = nullptr;
     bool m_moreSpinner = false;
-    ui::PullToRefresh *m_pull = nullptr;
-    std::shared_ptr<const IndividualStats> m_heroStats;
-    bool m_heroBuilt = false;
     QString m_ongoingSignature;
-    int m_builtBucket = -1;
-    bool m_stale = false;
 };
 
 } // namespace kelvra

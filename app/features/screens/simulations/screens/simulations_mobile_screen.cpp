@@ -14,8 +14,6 @@
 #include "features/screens/simulations/widgets/home/sim_panel.h"
 #include "features/screens/simulations/widgets/home/sim_section_header.h"
 #include "platform/async/async.h"
-#include "platform/ui/bouncing_scroll.h"
-#include "platform/ui/pull_to_refresh.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -39,12 +37,6 @@ int hubPx(qreal v)
     return int(std::lround(v));
 }
 
-QCoro::Task<> hubForcedLoad(QPointer<SimulationsHomeController> ctrl)
-{
-    if (ctrl)
-        co_await ctrl->load(true);
-}
-
 // What makes a tile look different: a tile is kept while this stays the same.
 QString tileSignature(const SimulationListItem &item)
 {
@@ -61,24 +53,9 @@ QString tileSignature(const SimulationListItem &item)
 } // namespace
 
 SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *controller, QWidget *parent)
-    : QWidget(parent), m_ctrl(controller), m_scroll(new QScrollArea(this))
+    : SimulationsHubBody(controller, parent)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // The box is sized by fitBox: it has no layout to hand the column's height on.
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette page = m_scroll->viewport()->palette();
-    page.setColor(QPalette::Window, ui::color::PageBackground.color());
-    m_scroll->viewport()->setPalette(page);
-    m_scroll->viewport()->setAutoFillBackground(true);
-    m_scroll->setAccessibleName(QStringLiteral("Simulados"));
-
-    m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
-    auto *col = new QVBoxLayout(m_column);
+    auto *col = static_cast<QVBoxLayout *>(m_column->layout());
     m_hero = new QVBoxLayout;
     m_invites = new QVBoxLayout;
     m_ongoing = new QVBoxLayout;
@@ -91,20 +68,8 @@ SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *cont
         col->addLayout(section);
     }
     col->addStretch(1);
-    m_box = new CenteredBox(m_column, [this]() -> double { return m_cap ? double(*m_cap) : 1e9; });
-    m_box->setAutoFillBackground(false);
-    m_scroll->setWidget(m_box);
-    // The box has no layout of its own: a change of the column's size reaches the scroll
-    // area only through it.
-    m_column->installEventFilter(this);
-
-    ui::useKitScrollBars(m_scroll);
-    ui::enableBouncingScroll(m_scroll);
-    // Always draggable: the column bounces even when it is shorter than the screen.
+    placeColumn(new CenteredBox(m_column, [this]() -> double { return m_cap ? double(*m_cap) : 1e9; }));
     QScroller *scroller = QScroller::scroller(m_scroll->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    scroller->setScrollerProperties(props);
     connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
         if (state == QScroller::Inactive)
             scrollCameToRest();
@@ -117,22 +82,10 @@ SimulationsMobileScreen::SimulationsMobileScreen(SimulationsHomeController *cont
         if (!dragging)
             scrollCameToRest();
     });
-
-    const QPointer<SimulationsHomeController> ctrl(controller);
-    m_pull = ui::PullToRefresh::attach(m_scroll, [ctrl] { return hubForcedLoad(ctrl); });
-    if (controller)
-        connect(controller, &SimulationsHomeController::changed, this, &SimulationsMobileScreen::rebuild);
-    rebuild();
+    follow();
 }
 
 SimulationsMobileScreen::~SimulationsMobileScreen() = default;
-
-bool SimulationsMobileScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::LayoutRequest && watched == static_cast<QObject *>(m_column))
-        fitBox();
-    return QWidget::eventFilter(watched, event);
-}
 
 void SimulationsMobileScreen::fitBox()
 {
@@ -149,27 +102,6 @@ void SimulationsMobileScreen::setColumnCap(std::optional<int> cap)
     // The box places its child on a resize; its own size may not change with the cap.
     QResizeEvent again(m_box->size(), m_box->size());
     QCoreApplication::sendEvent(m_box, &again);
-}
-
-int SimulationsMobileScreen::scaleBucket() const
-{
-    const Responsive r(this);
-    return r.isDesktop() ? 3 : r.isTablet() ? 2 : r.isSmallPhone() ? 0 : 1;
-}
-
-void SimulationsMobileScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitBox();
-    if (scaleBucket() != m_builtBucket)
-        rebuild();
-}
-
-void SimulationsMobileScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_stale || scaleBucket() != m_builtBucket)
-        rebuild();
 }
 
 QList<SimOngoingTile *> SimulationsMobileScreen::tiles() const
@@ -200,32 +132,12 @@ void SimulationsMobileScreen::scrollCameToRest()
     fireAndForget(m_ctrl->loadMoreFinished(), "hub paging");
 }
 
-void SimulationsMobileScreen::clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep)
+void SimulationsMobileScreen::build()
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget(); w && !keep.contains(w)) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-void SimulationsMobileScreen::rebuild()
-{
-    if (!m_ctrl)
-        return;
-    // A body not on screen (not shown yet, or the other body stands in for it) is built
-    // when it shows.
-    if (!isVisible()) {
-        m_stale = true;
-        return;
-    }
-    m_stale = false;
     const int bucket = scaleBucket();
-    if (bucket != m_builtBucket) {
+    if (bucket != builtBucket()) {
         // Sizes follow the window's scale: nothing built for another one is kept.
-        m_builtBucket = bucket;
+        setBuiltBucket(bucket);
         for (const auto &tile : std::as_const(m_tiles))
             if (tile)
                 tile->deleteLater();
@@ -235,7 +147,7 @@ void SimulationsMobileScreen::rebuild()
         m_tiles.clear();
         m_tileSignatures.clear();
         m_rows.clear();
-        m_heroBuilt = false;
+        forgetHero();
         clearLayout(m_modes, {});
         m_modes->setSpacing(hubPx(Responsive(this).space(ui::space::Gap)));
         m_modes->addWidget(new SimSectionHeader(Responsive(this), {.title = QStringLiteral("Comece por um modo"),
@@ -257,11 +169,9 @@ void SimulationsMobileScreen::rebuild()
 void SimulationsMobileScreen::rebuildTop()
 {
     const Responsive r(this);
-    if (!m_heroBuilt || m_heroStats != m_ctrl->stats()) {
-        m_heroBuilt = true;
-        m_heroStats = m_ctrl->stats();
+    if (takeHeroStats()) {
         clearLayout(m_hero, {});
-        m_hero->addWidget(new SimHubHeroMobile(r, m_heroStats));
+        m_hero->addWidget(new SimHubHeroMobile(r, heroStats()));
     }
     clearLayout(m_invites, {});
     m_invites->setSpacing(hubPx(r.space(ui::space::Px10)));
@@ -348,7 +258,7 @@ void SimulationsMobileScreen::rebuildHistory()
         QWidget *message = nullptr;
         if (const auto &error = m_ctrl->error())
             message = new SimHistoryMessage(r, true, *error, QStringLiteral("Tentar de novo"),
-                                            [ctrl] { fireAndForget(hubForcedLoad(ctrl), "hub retry"); });
+                                            [ctrl] { fireAndForget(forcedLoad(ctrl), "hub retry"); });
         else
             message = new SimHistoryMessage(r, false,
                                             QStringLiteral("Nenhum simulado finalizado ainda. Os que você terminar aparecem aqui com a nota."),

@@ -7,28 +7,19 @@
 // the tiles and rows whose items are unchanged (keyed by id), so a swipe or an open in
 // progress survives an unrelated reload. Wide windows get it centred, at most 880 wide.
 
+#include "features/screens/simulations/screens/simulations_hub_body.h"
+
 #include <QHash>
-#include <QPointer>
-#include <QWidget>
-#include <memory>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvra {
 
-class CenteredBox;
 class SimHistoryRowMobile;
 class SimOngoingTile;
-class SimulationsHomeController;
-struct IndividualStats;
 
-namespace ui {
-class PullToRefresh;
-}
-
-class SimulationsMobileScreen : public QWidget {
+class SimulationsMobileScreen : public SimulationsHubBody {
     Q_OBJECT
 public:
     static constexpr int kPagingSlack = 240;
@@ -43,8 +34,6 @@ public:
     void setColumnCap(std::optional<int> cap);
     [[nodiscard]] std::optional<int> columnCap() const { return m_cap; }
 
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
-    [[nodiscard]] ui::PullToRefresh *pullToRefresh() const { return m_pull; }
     [[nodiscard]] QWidget *column() const { return m_column; }
     [[nodiscard]] QList<SimOngoingTile *> tiles() const;
     [[nodiscard]] QList<SimHistoryRowMobile *> rows() const;
@@ -52,24 +41,15 @@ public:
     void scrollCameToRest();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void build() override;
+    // The scroll area sizes its widget from hints the box has no layout to pass on.
+    void fitBox() override;
 
 private:
-    void rebuild();
-    // The scroll area sizes its widget from hints the box has no layout to pass on.
-    void fitBox();
     void rebuildOngoing();
     void rebuildTop();
     void rebuildHistory();
-    void clearLayout(QVBoxLayout *layout, const QList<QWidget *> &keep);
-    [[nodiscard]] int scaleBucket() const;
 
-    QPointer<SimulationsHomeController> m_ctrl;
-    QScrollArea *m_scroll;
-    CenteredBox *m_box;
-    QWidget *m_column;
     QVBoxLayout *m_hero;
     QVBoxLayout *m_invites;
     QVBoxLayout *m_ongoing;
@@ -82,12 +62,7 @@ private:
     QHash<QString, QPointer<SimOngoingTile>> m_tiles;
     QHash<QString, QString> m_tileSignatures;
     QHash<QString, QPointer<SimHistoryRowMobile>> m_rows;
-    ui::PullToRefresh *m_pull = nullptr;
     std::optional<int> m_cap;
-    int m_builtBucket = -1;
-    bool m_stale = false;
-    std::shared_ptr<const IndividualStats> m_heroStats;
-    bool m_heroBuilt = false;
 };
 
 } // namespace kelvra

@@ -14,8 +14,11 @@ const QString kLenientWarning = QStringLiteral("o texto do arquivo (comentário 
 
 bool isRelaxSpace(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }
 
-// Comments out, line feeds kept; strings copied untouched (escapes included).
-QString withoutComments(const QString &text)
+// The text with each string copied as it stands (escapes included); every character
+// outside a string goes to `outside`, which appends what stays of it and answers the
+// index it ended on (the text's size to stop).
+template <typename Outside>
+QString rewriteOutsideStrings(const QString &text, Outside outside)
 {
     QString out;
     out.reserve(text.size());
@@ -29,61 +32,58 @@ QString withoutComments(const QString &text)
                 out += text.at(++i);
             else if (c == QLatin1Char('"'))
                 inString = false;
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
+        } else if (c == QLatin1Char('"')) {
             inString = true;
             out += c;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
-            const qsizetype lf = text.indexOf(QLatin1Char('\n'), i + 2);
-            if (lf < 0)
-                break;
-            out += QLatin1Char('\n');
-            i = lf;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end;
-            for (qsizetype k = i + 2; k < stop; ++k)
-                if (text.at(k) == QLatin1Char('\n'))
-                    out += QLatin1Char('\n');
-            if (end < 0)
-                break;
-            i = end + 1;
         } else {
-            out += c;
+            i = outside(i, out);
         }
     }
     return out;
 }
 
+// Comments out, line feeds kept.
+QString withoutComments(const QString &text)
+{
+    const qsizetype n = text.size();
+    return rewriteOutsideStrings(text, [&text, n](qsizetype i, QString &out) -> qsizetype {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
+            const qsizetype lf = text.indexOf(QLatin1Char('\n'), i + 2);
+            if (lf < 0)
+                return n;
+            out += QLatin1Char('\n');
+            return lf;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end;
+            for (qsizetype k = i + 2; k < stop; ++k)
+                if (text.at(k) == QLatin1Char('\n'))
+                    out += QLatin1Char('\n');
+            return end < 0 ? n : end + 1;
+        }
+        out += c;
+        return i;
+    });
+}
+
+// A comma before a closing brace or bracket out.
 QString withoutTrailingCommas(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    bool inString = false;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    return rewriteOutsideStrings(text, [&text, n](qsizetype i, QString &out) -> qsizetype {
         const QChar c = text.at(i);
-        if (inString) {
-            out += c;
-            if (c == QLatin1Char('\\') && i + 1 < n)
-                out += text.at(++i);
-            else if (c == QLatin1Char('"'))
-                inString = false;
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            inString = true;
-        } else if (c == QLatin1Char(',')) {
+        if (c == QLatin1Char(',')) {
             qsizetype k = i + 1;
             while (k < n && isRelaxSpace(text.at(k)))
                 ++k;
             if (k < n && (text.at(k) == QLatin1Char('}') || text.at(k) == QLatin1Char(']')))
-                continue;
+                return i;
         }
         out += c;
-    }
-    return out;
+        return i;
+    });
 }
 
 } // namespace

@@ -51,19 +51,19 @@ Json RankingEntry::toJson() const
            {"user_id", userId},
            {"name", name},
            {"username", username},
-           {"avatar_url", avatarUrl ? Json(*avatarUrl) : Json(nullptr)},
+           {"avatar_url", rj::textOrNull(avatarUrl)},
            {"avatar_config", avatarConfig},
            {"xp_total", xpTotal},
            {"account_xp", accountXp},
            {"tier", tier},
            {"current_streak", currentStreak},
            {"is_current_user", isCurrentUser},
-           {"state_code", stateCode ? Json(*stateCode) : Json(nullptr)}};
+           {"state_code", rj::textOrNull(stateCode)}};
     j.update(nameStyle.toJson());
     return j;
 }
 
-QString RankingEntry::displayName() const
+QString rankingDisplayName(const QString &name, const QString &username)
 {
     const QString trimmed = name.trimmed();
     if (!trimmed.isEmpty())
@@ -71,6 +71,11 @@ QString RankingEntry::displayName() const
     if (!username.isEmpty())
         return QLatin1Char('@') + username;
     return QStringLiteral("Usuário");
+}
+
+QString RankingEntry::displayName() const
+{
+    return rankingDisplayName(name, username);
 }
 
 QString RankingEntry::xpLabel() const

@@ -15,6 +15,8 @@ namespace kelvra {
 // The digits of the absolute value grouped by "." from the right, "-" before a negative
 // value: 1234567 gives 1.234.567.
 [[nodiscard]] QString formatXpExact(qint64 value);
+// How a board shows a student: the trimmed name, else "@" + username, else "Usuário".
+[[nodiscard]] QString rankingDisplayName(const QString &name, const QString &username);
 
 struct RankingEntry {
     int position = 0;

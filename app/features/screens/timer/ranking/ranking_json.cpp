@@ -94,4 +94,9 @@ void requireObject(const Json &value, const char *what)
         throw RankingParseError(std::string(what) + " is not an object");
 }
 
+Json textOrNull(const std::optional<QString> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
 } // namespace kelvra::ranking_json

@@ -33,6 +33,8 @@ namespace ranking_json {
 [[nodiscard]] const Json *optObject(const Json &object, std::string_view key);
 // The object the reply must be.
 void requireObject(const Json &value, const char *what);
+// The text, or null when there is none (for writing a reply back).
+[[nodiscard]] Json textOrNull(const std::optional<QString> &value);
 
 } // namespace ranking_json
 

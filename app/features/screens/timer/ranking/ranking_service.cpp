@@ -5,6 +5,7 @@
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
+#include "features/screens/timer/ranking/ranking_json.h"
 #include "features/user/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
@@ -41,11 +42,6 @@ QString rankingRememberedKey(const QString &scope, const std::optional<QString> 
     if (scope == QLatin1String("nacional"))
         return QStringLiteral("ranking_prev_pos_nacional_%1_v1").arg(rankingSessionUser());
     return QStringLiteral("ranking_prev_pos_estadual_%1_%2_v1").arg(stateCode.value_or(QString()), rankingSessionUser());
-}
-
-Json rankingOrNull(const std::optional<QString> &v)
-{
-    return v ? Json(*v) : Json(nullptr);
 }
 
 } // namespace
@@ -121,7 +117,7 @@ QCoro::Task<std::optional<RankingData>> RankingService::getRanking(QString scope
     try {
         const Json params{{"p_period", request.period},
                           {"p_scope", scope},
-                          {"p_state_code", rankingOrNull(stateCode)},
+                          {"p_state_code", ranking_json::textOrNull(stateCode)},
                           {"p_tier", request.tier ? Json(*request.tier) : Json(nullptr)},
                           {"p_limit", kPageSize},
                           {"p_offset", firstPage ? 0 : request.offset}};

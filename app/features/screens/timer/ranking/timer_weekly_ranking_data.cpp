@@ -1,6 +1,7 @@
 #include "features/screens/timer/ranking/timer_weekly_ranking_data.h"
 
 #include "core/utils/iso_date_time.h"
+#include "features/screens/timer/ranking/ranking_entry.h"
 #include "features/screens/timer/ranking/ranking_json.h"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 namespace kelvra {
 
 namespace rj = ranking_json;
-
-namespace {
-Json weeklyOptText(const std::optional<QString> &v)
-{
-    return v ? Json(*v) : Json(nullptr);
-}
-} // namespace
 
 TimerWeeklyRankingEntry TimerWeeklyRankingEntry::fromJson(const Json &json)
 {
@@ -42,23 +36,18 @@ Json TimerWeeklyRankingEntry::toJson() const
            {"user_id", userId},
            {"name", name},
            {"username", username},
-           {"avatar_url", weeklyOptText(avatarUrl)},
+           {"avatar_url", rj::textOrNull(avatarUrl)},
            {"total_seconds", totalSeconds},
            {"current_streak", currentStreak},
            {"is_current_user", isCurrentUser},
-           {"state_code", weeklyOptText(stateCode)}};
+           {"state_code", rj::textOrNull(stateCode)}};
     j.update(nameStyle.toJson());
     return j;
 }
 
 QString TimerWeeklyRankingEntry::displayName() const
 {
-    const QString trimmed = name.trimmed();
-    if (!trimmed.isEmpty())
-        return trimmed;
-    if (!username.isEmpty())
-        return QLatin1Char('@') + username;
-    return QStringLiteral("Usuário");
+    return rankingDisplayName(name, username);
 }
 
 QString TimerWeeklyRankingEntry::timeLabelOf(qint64 seconds)
@@ -105,7 +94,7 @@ Json TimerWeeklyRankingData::toJson() const
         rows.push_back(e.toJson());
     return Json{{"entries", rows},
                 {"scope", scope},
-                {"state_code", weeklyOptText(stateCode)},
+                {"state_code", rj::textOrNull(stateCode)},
                 {"week_start", weekStart ? Json(isoUtcText(*weekStart)) : Json(nullptr)},
                 {"current_user", currentUser ? currentUser->toJson() : Json(nullptr)}};
 }

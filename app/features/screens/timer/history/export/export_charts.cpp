@@ -151,7 +151,15 @@ QString exportAxisMinutes(double value)
     return n == 0 ? QString() : QString::number(n) + QLatin1Char('m');
 }
 
-ExportHourlyBarChart::ExportHourlyBarChart(const QMap<int, int> &minutesByHour)
+void ExportGridBarChart::paint(QPainter &p, const QRectF &box) const
+{
+    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
+    const QRectF plot = plotArea(box, true);
+    paintGrid(p, plot, m_maxY, gridInterval(), true);
+    paintBarSeries(p, plot, m_bars, m_maxY, m_barWidth, false, false);
+}
+
+ExportHourlyBarChart::ExportHourlyBarChart(const QMap<int, int> &minutesByHour) : ExportGridBarChart(12)
 {
     for (int h = 6; h <= 23; ++h)
         m_bars << ExportBar{minutesByHour.value(h, 0), (h - 6) % 3 == 0 && h <= 21 ? QString::number(h) + QLatin1Char('h') : QString(),
@@ -160,28 +168,12 @@ ExportHourlyBarChart::ExportHourlyBarChart(const QMap<int, int> &minutesByHour)
     m_maxY = most < 30 ? 30 : ceilStep(most, 15);
 }
 
-void ExportHourlyBarChart::paint(QPainter &p, const QRectF &box) const
-{
-    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
-    const QRectF plot = plotArea(box, true);
-    paintGrid(p, plot, m_maxY, gridInterval(), true);
-    paintBarSeries(p, plot, m_bars, m_maxY, 12, false, false);
-}
-
-ExportDailyBarChart::ExportDailyBarChart(const QMap<QDate, int> &dailyMinutes, const QDate &today)
+ExportDailyBarChart::ExportDailyBarChart(const QMap<QDate, int> &dailyMinutes, const QDate &today) : ExportGridBarChart(18)
 {
     for (auto it = dailyMinutes.cbegin(); it != dailyMinutes.cend(); ++it)
         m_bars << ExportBar{it.value(), exportWeekdayShort(it.key()), it.key() == today};
     const int most = tallest(m_bars);
     m_maxY = most < 30 ? 30 : 15 * std::ceil((most + 15) / 15.0);
-}
-
-void ExportDailyBarChart::paint(QPainter &p, const QRectF &box) const
-{
-    chartBoxDecoration(QColor(kExportChartPurple)).paint(p, box);
-    const QRectF plot = plotArea(box, true);
-    paintGrid(p, plot, m_maxY, gridInterval(), true);
-    paintBarSeries(p, plot, m_bars, m_maxY, 18, false, false);
 }
 
 ExportLineTrendChart::ExportLineTrendChart(const QMap<QDate, int> &dailyMinutes, const QDate &today)

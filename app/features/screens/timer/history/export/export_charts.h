@@ -41,32 +41,40 @@ struct ExportBar {
     bool current = false;
 };
 
-class ExportHourlyBarChart {
+// What the bar charts share: the bars and the top of their scale.
+class ExportBarChart {
 public:
-    explicit ExportHourlyBarChart(const QMap<int, int> &minutesByHour);
-    // Hours 6 to 23.
     [[nodiscard]] const QList<ExportBar> &bars() const { return m_bars; }
     [[nodiscard]] double maxY() const { return m_maxY; }
-    [[nodiscard]] double gridInterval() const { return m_maxY / 3; }
-    void paint(QPainter &p, const QRectF &box) const;
 
-private:
+protected:
     QList<ExportBar> m_bars;
     double m_maxY = 30;
 };
 
-class ExportDailyBarChart {
+// Bars of one width over a dashed grid in thirds, minutes labelled at the left.
+class ExportGridBarChart : public ExportBarChart {
 public:
-    ExportDailyBarChart(const QMap<QDate, int> &dailyMinutes, const QDate &today);
-    // Oldest first; «dom» … «sáb».
-    [[nodiscard]] const QList<ExportBar> &bars() const { return m_bars; }
-    [[nodiscard]] double maxY() const { return m_maxY; }
     [[nodiscard]] double gridInterval() const { return m_maxY / 3; }
     void paint(QPainter &p, const QRectF &box) const;
 
+protected:
+    explicit ExportGridBarChart(qreal barWidth) : m_barWidth(barWidth) {}
+
 private:
-    QList<ExportBar> m_bars;
-    double m_maxY = 30;
+    qreal m_barWidth;
+};
+
+class ExportHourlyBarChart : public ExportGridBarChart {
+public:
+    // Hours 6 to 23.
+    explicit ExportHourlyBarChart(const QMap<int, int> &minutesByHour);
+};
+
+class ExportDailyBarChart : public ExportGridBarChart {
+public:
+    // Oldest first; «dom» … «sáb».
+    ExportDailyBarChart(const QMap<QDate, int> &dailyMinutes, const QDate &today);
 };
 
 class ExportLineTrendChart {
@@ -82,18 +90,12 @@ private:
     double m_maxY = 60;
 };
 
-class ExportMonthlyBarChart {
+class ExportMonthlyBarChart : public ExportBarChart {
 public:
-    ExportMonthlyBarChart(const QMap<QDate, int> &monthlyMinutes, const QDate &today);
     // The last 12 months at most, oldest first.
-    [[nodiscard]] const QList<ExportBar> &bars() const { return m_bars; }
-    [[nodiscard]] double maxY() const { return m_maxY; }
+    ExportMonthlyBarChart(const QMap<QDate, int> &monthlyMinutes, const QDate &today);
     [[nodiscard]] qreal barWidth() const { return m_bars.size() <= 8 ? 16 : 10; }
     void paint(QPainter &p, const QRectF &box) const;
-
-private:
-    QList<ExportBar> m_bars;
-    double m_maxY = 60;
 };
 
 class ExportPieChart {

@@ -287,7 +287,7 @@ DashTab::Shows DashContentTab::wanted() const
 QWidget *DashContentTab::buildError()
 {
     const QPointer<SimulationAnalyticsController> ctrl = m_ctrl;
-    return new HistoryErrorView(m_ctrl ? m_ctrl->analyticsError().value_or(dash::kUnknownError) : dash::kUnknownError, [ctrl] {
+    return new HistoryErrorView(m_ctrl ? m_ctrl->analyticsError().value_or(kUnknownError) : kUnknownError, [ctrl] {
         if (ctrl)
             fireAndForget(ctrl->loadAnalytics(true), "content retry");
     });
@@ -392,7 +392,7 @@ QWidget *DashContentTab::buildLoaded(bool desktop)
     }
     col->addStretch(1);
     const int pad = int(rs.space(desktop ? ui::space::GapSection : ui::space::GapLarge));
-    return scrolled(dash::centred(inner, pad));
+    return scrolled(centred(inner, pad));
 }
 
 } // namespace kelvra

@@ -424,7 +424,7 @@ DashTab::Shows DashOverviewTab::wanted() const
 QWidget *DashOverviewTab::buildError()
 {
     const QPointer<SimulationHistoryController> ctrl = m_ctrl;
-    return new HistoryErrorView(m_ctrl ? m_ctrl->individualError().value_or(dash::kUnknownError) : dash::kUnknownError, [ctrl] {
+    return new HistoryErrorView(m_ctrl ? m_ctrl->individualError().value_or(kUnknownError) : kUnknownError, [ctrl] {
         if (ctrl)
             fireAndForget(ctrl->retryIndividual(), "overview retry");
     });
@@ -502,7 +502,7 @@ QWidget *DashOverviewTab::buildLoaded(bool desktop)
     }
     col->addStretch(1);
     const int pad = int(rs.space(desktop ? ui::space::GapSection : ui::space::GapLarge));
-    return scrolled(dash::centred(inner, pad));
+    return scrolled(centred(inner, pad));
 }
 
 } // namespace kelvra

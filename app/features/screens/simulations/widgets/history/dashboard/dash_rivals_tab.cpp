@@ -451,7 +451,7 @@ DashTab::Shows DashRivalsTab::wanted() const
 QWidget *DashRivalsTab::buildError()
 {
     const QPointer<SimulationAnalyticsController> ctrl = m_ctrl;
-    return new HistoryErrorView(m_ctrl ? m_ctrl->rivalsError().value_or(dash::kUnknownError) : dash::kUnknownError, [ctrl] {
+    return new HistoryErrorView(m_ctrl ? m_ctrl->rivalsError().value_or(kUnknownError) : kUnknownError, [ctrl] {
         if (ctrl)
             fireAndForget(ctrl->loadRivals(true), "rivals retry");
     });
@@ -506,7 +506,7 @@ QWidget *DashRivalsTab::buildLoaded(bool desktop)
     }
     col->addStretch(1);
     const int pad = int(rs.space(desktop ? ui::space::GapSection : ui::space::GapLarge));
-    return scrolled(dash::centred(inner, pad));
+    return scrolled(centred(inner, pad));
 }
 
 } // namespace kelvra

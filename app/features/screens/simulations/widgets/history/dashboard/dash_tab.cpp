@@ -1,20 +1,11 @@
 #include "features/screens/simulations/widgets/history/dashboard/dash_tab.h"
 
-#include "features/screens/simulations/widgets/history/history_state_views.h"
-#include "features/screens/simulations/widgets/history/ui/stats_scale.h"
-#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/busy_ring.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
-#include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tokens.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScroller>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace kelvra {
@@ -104,128 +95,9 @@ QWidget *metricStrip(QList<StatsMetric> metrics, double minTileWidth)
     return strip;
 }
 
-QScrollArea *scrollOver(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
-    ui::enableBouncingScroll(scroll);
-    QScroller *scroller = QScroller::scroller(scroll->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    scroller->setScrollerProperties(props);
-    return scroll;
-}
-
-QWidget *centred(QWidget *inner, int pad)
-{
-    auto *outer = new QWidget;
-    auto *row = new QHBoxLayout(outer);
-    row->setContentsMargins(pad, pad, pad, pad);
-    row->setSpacing(0);
-    inner->setMaximumWidth(kContentMax);
-    row->addStretch(0);
-    row->addWidget(inner, 1);
-    row->addStretch(0);
-    return outer;
-}
-
 } // namespace dash
 
-DashTab::DashTab(QWidget *parent) : QWidget(parent), m_column(new QVBoxLayout(this))
-{
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-}
-
-double DashTab::windowWidth() const
-{
-    return window() ? window()->width() : width();
-}
-
-DashTab::Shows DashTab::formFor(bool loaded) const
-{
-    if (!loaded)
-        return Shows::empty;
-    return windowWidth() >= dash::kDesktopFrom ? Shows::desktop : Shows::mobile;
-}
-
-void DashTab::onChanged()
-{
-    // Nothing is built before the tab first shows: only then is its window's width known,
-    // and a tab never shown never pays for its layout.
-    if (!m_everShown)
-        return;
-    const Shows next = wanted();
-    // The same state stands as built: its scroll and finished entrances survive
-    // notifications that change nothing here (new data always comes through loading).
-    if (m_built == next)
-        return;
-    rebuild(next);
-}
-
-void DashTab::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_everShown) {
-        m_everShown = true;
-        onChanged();
-    }
-    if (m_asked)
-        return;
-    m_asked = true;
-    // After the first frame, and only while the tab still exists.
-    QTimer::singleShot(0, this, [this] { firstLoad(); });
-}
-
-void DashTab::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_built == Shows::mobile || m_built == Shows::desktop)
-        onChanged();
-}
-
-QWidget *DashTab::scrolled(QWidget *content)
-{
-    QScrollArea *scroll = dash::scrollOver(content);
-    m_scroll = scroll;
-    const QPointer<DashTab> self(this);
-    m_pull = ui::PullToRefresh::attach(scroll, [self]() -> QCoro::Task<> {
-        if (self) {
-            QCoro::Task<> load = self->forcedLoad();
-            co_await load;
-        }
-    });
-    return scroll;
-}
-
-void DashTab::rebuild(Shows shows)
-{
-    m_shows = shows;
-    m_built = shows;
-    ++m_builds;
-    if (m_body)
-        m_body->deleteLater();
-    m_scroll = nullptr;
-    m_pull = nullptr;
-    stats::ScaleScope scope(windowWidth());
-    switch (shows) {
-    case Shows::loading: m_body = new HistoryLoadingView; break;
-    case Shows::error: m_body = buildError(); break;
-    case Shows::empty: m_body = buildEmpty(); break;
-    case Shows::mobile:
-    case Shows::desktop: m_body = buildLoaded(shows == Shows::desktop); break;
-    }
-    m_column->addWidget(m_body, 1);
-    // A widget added to a visible parent shows only on a later turn of the event loop;
-    // the new state shows with the change that made it.
-    m_body->show();
-}
+DashTab::DashTab(QWidget *parent) : HistoryStateTab(Rules{.beforeShow = BeforeShow::nothing, .bodyStretch = 1}, parent) {}
 
 } // namespace kelvra
 

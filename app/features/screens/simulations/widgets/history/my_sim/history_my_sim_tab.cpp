@@ -10,46 +10,15 @@
 #include "features/screens/simulations/widgets/history/ui/stats_legend.h"
 #include "features/screens/simulations/widgets/history/ui/stats_scale.h"
 #include "features/screens/simulations/widgets/shared/sim_entrance.h"
-#include "platform/async/async.h"
-#include "platform/ui/bouncing_scroll.h"
-#include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScroller>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvra {
 
 namespace {
 constexpr int kMySimSlide = 24;
-
-QCoro::Task<> mySimForcedLoad(QPointer<SimulationHistoryController> ctrl, QString roomId)
-{
-    if (ctrl)
-        co_await ctrl->loadRoom(std::move(roomId), true);
-}
-
-QScrollArea *mySimScroll(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
-    ui::enableBouncingScroll(scroll);
-    // Always draggable: the list bounces and refreshes even when shorter than the page.
-    QScroller *scroller = QScroller::scroller(scroll->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    scroller->setScrollerProperties(props);
-    return scroll;
-}
 
 // One column of blocks, a gap before all but the first, entering from firstIndex on.
 QWidget *mySimColumn(const QList<QWidget *> &blocks, int firstIndex)
@@ -72,129 +41,43 @@ QWidget *mySimColumn(const QList<QWidget *> &blocks, int firstIndex)
 } // namespace
 
 HistoryMySimTab::HistoryMySimTab(SimulationHistoryController *controller, QString roomId, bool isSolo, QWidget *parent)
-    : QWidget(parent), m_ctrl(controller), m_roomId(std::move(roomId)), m_isSolo(isSolo)
+    : HistoryRoomStatsTab(controller, std::move(roomId), Rules{.beforeShow = BeforeShow::loading, .bodyStretch = 0},
+                          LoadNames{.load = "my simulation tab", .retry = "my simulation retry"}, parent),
+      m_isSolo(isSolo)
 {
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    if (m_ctrl)
-        connect(m_ctrl, &SimulationHistoryController::changed, this, &HistoryMySimTab::onChanged);
     setAccessibleName(QStringLiteral("Meu desempenho"));
-    rebuild(Shows::loading);
+    // The layout and the sizes follow the window: a tab not shown yet (the solo page is
+    // made before it is placed) keeps the loading page until its first show.
+    onChanged();
 }
 
 HistoryMySimTab::~HistoryMySimTab() = default;
 
-QScrollArea *HistoryMySimTab::scroll() const
+HistoryStateTab::Shows HistoryMySimTab::loadedForm(const RoomStats &stats) const
 {
-    return m_scroll;
+    return formFor(static_cast<bool>(stats.myResult));
 }
 
-ui::PullToRefresh *HistoryMySimTab::pull() const
+QWidget *HistoryMySimTab::buildEmpty()
 {
-    return m_pull;
+    return new HistoryEmptyView(kNoResultTitle, kNoResultMessage);
 }
 
-double HistoryMySimTab::windowWidth() const
+void HistoryMySimTab::clearLoaded()
 {
-    return window() ? window()->width() : width();
-}
-
-HistoryMySimTab::Shows HistoryMySimTab::wanted() const
-{
-    if (!m_ctrl)
-        return Shows::loading;
-    switch (m_ctrl->roomState()) {
-    case HistoryLoadState::idle:
-    case HistoryLoadState::loading: return Shows::loading;
-    case HistoryLoadState::error: return Shows::error;
-    case HistoryLoadState::loaded: break;
-    }
-    if (!m_ctrl->roomStats())
-        return Shows::loading;
-    if (!m_ctrl->roomStats()->myResult)
-        return Shows::empty;
-    return windowWidth() >= kDesktopFrom ? Shows::desktop : Shows::mobile;
-}
-
-void HistoryMySimTab::onChanged()
-{
-    // The layout and the sizes follow the window: a tab not shown yet (the solo page is
-    // made before it is placed) keeps the loading page until its first show.
-    if (!m_asked)
-        return;
-    const Shows next = wanted();
-    // A state already on show is kept with its scroll position and finished entrances;
-    // new statistics always pass through the loading state, which rebuilds.
-    if (m_built == next)
-        return;
-    rebuild(next);
-}
-
-void HistoryMySimTab::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_asked)
-        return;
-    m_asked = true;
-    onChanged();
-    // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (m_ctrl)
-            fireAndForget(m_ctrl->loadRoom(m_roomId), "my simulation tab");
-    });
-}
-
-void HistoryMySimTab::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_built == Shows::mobile || m_built == Shows::desktop)
-        onChanged();
-}
-
-void HistoryMySimTab::rebuild(Shows shows)
-{
-    m_shows = shows;
-    m_built = shows;
-    ++m_builds;
-    if (m_body)
-        m_body->deleteLater();
-    m_scroll = nullptr;
-    m_pull = nullptr;
     m_left = nullptr;
     m_right = nullptr;
     m_blocks.clear();
-    stats::ScaleScope scope(windowWidth());
-    switch (shows) {
-    case Shows::loading: m_body = new HistoryLoadingView; break;
-    case Shows::error: {
-        const std::optional<QString> error = m_ctrl ? m_ctrl->roomError() : std::nullopt;
-        const QPointer<SimulationHistoryController> ctrl = m_ctrl;
-        const QString room = m_roomId;
-        m_body = new HistoryErrorView(error.value_or(kUnknownError), [ctrl, room] {
-            if (ctrl)
-                fireAndForget(ctrl->retryRoom(room), "my simulation retry");
-        });
-        break;
-    }
-    case Shows::empty: m_body = new HistoryEmptyView(kNoResultTitle, kNoResultMessage); break;
-    case Shows::mobile:
-    case Shows::desktop: m_body = buildLoaded(shows == Shows::desktop); break;
-    }
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_body);
-    // A widget added to a visible parent shows only on a later turn of the event loop;
-    // the new state shows with the change that made it.
-    m_body->show();
 }
 
 QWidget *HistoryMySimTab::buildLoaded(bool desktop)
 {
-    const RoomStats &stats = *m_ctrl->roomStats();
-    const MySimView view(stats, m_ctrl->soloInsights());
+    const RoomStats &stats = *controller()->roomStats();
+    const MySimView view(stats, controller()->soloInsights());
     const QList<QWidget *> extra = m_isSolo ? soloRoomBlocks(stats) : QList<QWidget *>{};
     const Responsive rs = stats::rs(this);
     const int pad = int(rs.space(desktop ? ui::space::GapSection : ui::space::GapLarge));
-    auto *content = new QWidget;
+    QWidget *content = nullptr;
     const auto keep = [this](const QList<QWidget *> &blocks) {
         for (QWidget *w : blocks)
             m_blocks << w;
@@ -213,6 +96,7 @@ QWidget *HistoryMySimTab::buildLoaded(bool desktop)
         if (view.hasTrend())
             all << new MySimTrend(view);
         all << extra;
+        content = new QWidget;
         auto *col = new QVBoxLayout(content);
         col->setContentsMargins(pad, pad, pad, pad);
         col->setSpacing(0);
@@ -224,11 +108,7 @@ QWidget *HistoryMySimTab::buildLoaded(bool desktop)
         col->addStretch(1);
         keep(all);
     } else {
-        auto *outer = new QHBoxLayout(content);
-        outer->setContentsMargins(pad, pad, pad, pad);
-        outer->setSpacing(0);
         auto *inner = new QWidget;
-        inner->setMaximumWidth(kContentMax);
         auto *page = new QVBoxLayout(inner);
         page->setContentsMargins(0, 0, 0, 0);
         page->setSpacing(0);
@@ -261,19 +141,12 @@ QWidget *HistoryMySimTab::buildLoaded(bool desktop)
         row->addWidget(m_right, kRightShare, Qt::AlignTop);
         page->addLayout(row);
         page->addStretch(1);
-        outer->addStretch(0);
-        outer->addWidget(inner, 1);
-        outer->addStretch(0);
+        content = centred(inner, pad);
         keep({hero, metrics});
         keep(left);
         keep(right);
     }
-    QScrollArea *scroll = mySimScroll(content);
-    m_scroll = scroll;
-    const QPointer<SimulationHistoryController> ctrl = m_ctrl;
-    const QString room = m_roomId;
-    m_pull = ui::PullToRefresh::attach(scroll, [ctrl, room] { return mySimForcedLoad(ctrl, room); });
-    return scroll;
+    return scrolled(content);
 }
 
 } // namespace kelvra

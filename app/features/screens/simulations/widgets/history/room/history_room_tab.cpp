@@ -1,6 +1,5 @@
 #include "features/screens/simulations/widgets/history/room/history_room_tab.h"
 
-#include "features/screens/simulations/widgets/history/history_state_views.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_answer_key.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_header_card.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_podium.h"
@@ -9,15 +8,9 @@
 #include "features/screens/simulations/widgets/history/ui/stats_legend.h"
 #include "features/screens/simulations/widgets/history/ui/stats_scale.h"
 #include "features/screens/simulations/widgets/shared/sim_entrance.h"
-#include "platform/async/async.h"
-#include "platform/ui/bouncing_scroll.h"
-#include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScroller>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -26,31 +19,6 @@ namespace {
 constexpr int kRoomTabSlide = 24;
 constexpr int kRoomTabMainShare = 7;
 constexpr int kRoomTabSideShare = 4;
-
-QCoro::Task<> roomTabForcedLoad(QPointer<SimulationHistoryController> ctrl, QString roomId)
-{
-    if (ctrl)
-        co_await ctrl->loadRoom(std::move(roomId), true);
-}
-
-QScrollArea *roomTabScroll(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
-    ui::enableBouncingScroll(scroll);
-    // Always draggable: the list bounces and refreshes even when shorter than the page.
-    QScroller *scroller = QScroller::scroller(scroll->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    scroller->setScrollerProperties(props);
-    return scroll;
-}
 
 } // namespace
 
@@ -75,121 +43,36 @@ QList<QWidget *> soloRoomBlocks(const RoomStats &stats)
 }
 
 HistoryRoomTab::HistoryRoomTab(SimulationHistoryController *controller, QString roomId, QWidget *parent)
-    : QWidget(parent), m_ctrl(controller), m_roomId(std::move(roomId))
+    : HistoryRoomStatsTab(controller, std::move(roomId), Rules{.beforeShow = BeforeShow::follows, .bodyStretch = 0},
+                          LoadNames{.load = "room tab", .retry = "room tab retry"}, parent)
 {
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    if (m_ctrl)
-        connect(m_ctrl, &SimulationHistoryController::changed, this, &HistoryRoomTab::onChanged);
     setAccessibleName(QStringLiteral("Sala"));
     onChanged();
 }
 
 HistoryRoomTab::~HistoryRoomTab() = default;
 
-ui::PullToRefresh *HistoryRoomTab::pull() const
+HistoryStateTab::Shows HistoryRoomTab::loadedForm(const RoomStats &) const
 {
-    return m_pull;
+    return formFor(true);
 }
 
-QScrollArea *HistoryRoomTab::scroll() const
+void HistoryRoomTab::clearLoaded()
 {
-    return m_scroll;
-}
-
-double HistoryRoomTab::windowWidth() const
-{
-    return window() ? window()->width() : width();
-}
-
-HistoryRoomTab::Shows HistoryRoomTab::wanted() const
-{
-    if (!m_ctrl)
-        return Shows::loading;
-    switch (m_ctrl->roomState()) {
-    case HistoryLoadState::idle:
-    case HistoryLoadState::loading: return Shows::loading;
-    case HistoryLoadState::error: return Shows::error;
-    case HistoryLoadState::loaded: break;
-    }
-    if (!m_ctrl->roomStats())
-        return Shows::loading;
-    return windowWidth() >= kDesktopFrom ? Shows::desktop : Shows::mobile;
-}
-
-void HistoryRoomTab::onChanged()
-{
-    const Shows next = wanted();
-    // The same state is kept as it stands: its scroll position and finished entrances
-    // survive notifications that change nothing here. New statistics always come
-    // through the loading state, which rebuilds.
-    if (m_built == next)
-        return;
-    rebuild(next);
-}
-
-void HistoryRoomTab::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_asked)
-        return;
-    m_asked = true;
-    // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (m_ctrl)
-            fireAndForget(m_ctrl->loadRoom(m_roomId), "room tab");
-    });
-}
-
-void HistoryRoomTab::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_built == Shows::mobile || m_built == Shows::desktop)
-        onChanged();
-}
-
-void HistoryRoomTab::rebuild(Shows shows)
-{
-    m_shows = shows;
-    m_built = shows;
-    ++m_builds;
-    if (m_body)
-        m_body->deleteLater();
-    m_scroll = nullptr;
-    m_pull = nullptr;
     m_main = nullptr;
     m_side = nullptr;
     m_blocks.clear();
-    stats::ScaleScope scope(windowWidth());
-    switch (shows) {
-    case Shows::loading: m_body = new HistoryLoadingView; break;
-    case Shows::error: {
-        const std::optional<QString> error = m_ctrl ? m_ctrl->roomError() : std::nullopt;
-        const QPointer<SimulationHistoryController> ctrl = m_ctrl;
-        const QString room = m_roomId;
-        m_body = new HistoryErrorView(error.value_or(kUnknownError), [ctrl, room] {
-            if (ctrl)
-                fireAndForget(ctrl->retryRoom(room), "room tab retry");
-        });
-        break;
-    }
-    case Shows::mobile:
-    case Shows::desktop: m_body = buildLoaded(*m_ctrl->roomStats(), shows == Shows::desktop); break;
-    }
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_body);
-    // A widget added to a visible parent shows only on a later turn of the event loop;
-    // the new state shows with the change that made it.
-    m_body->show();
 }
 
-QWidget *HistoryRoomTab::buildLoaded(const RoomStats &stats, bool desktop)
+QWidget *HistoryRoomTab::buildLoaded(bool desktop)
 {
+    const RoomStats &stats = *controller()->roomStats();
     const Responsive rs = stats::rs(this);
-    auto *content = new QWidget;
+    QWidget *content = nullptr;
     const int pad = int(rs.space(desktop ? ui::space::GapSection : ui::space::GapLarge));
     const QList<QWidget *> blocks = roomBlocks(stats, true);
     if (!desktop) {
+        content = new QWidget;
         auto *col = new QVBoxLayout(content);
         col->setContentsMargins(pad, pad, pad, pad);
         col->setSpacing(0);
@@ -205,11 +88,7 @@ QWidget *HistoryRoomTab::buildLoaded(const RoomStats &stats, bool desktop)
         col->addStretch(1);
         m_main = content;
     } else {
-        auto *outer = new QHBoxLayout(content);
-        outer->setContentsMargins(pad, pad, pad, pad);
-        outer->setSpacing(0);
         auto *inner = new QWidget;
-        inner->setMaximumWidth(kContentMax);
         auto *row = new QHBoxLayout(inner);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(int(rs.space(ui::space::GapSection)));
@@ -239,16 +118,9 @@ QWidget *HistoryRoomTab::buildLoaded(const RoomStats &stats, bool desktop)
             m_side = side;
             m_blocks << standings;
         }
-        outer->addStretch(0);
-        outer->addWidget(inner, 1);
-        outer->addStretch(0);
+        content = centred(inner, pad);
     }
-    QScrollArea *scroll = roomTabScroll(content);
-    m_scroll = scroll;
-    const QPointer<SimulationHistoryController> ctrl = m_ctrl;
-    const QString room = m_roomId;
-    m_pull = ui::PullToRefresh::attach(scroll, [ctrl, room] { return roomTabForcedLoad(ctrl, room); });
-    return scroll;
+    return scrolled(content);
 }
 
 } // namespace kelvra
