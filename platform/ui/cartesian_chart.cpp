@@ -225,13 +225,14 @@ void CartesianChart::paintChart(QPainter &p, double progress) const
     const QList<bool> shown = visibleLabels();
     p.setFont(ui::font(m_spec.labelStyle));
     p.setPen(m_spec.labelColor);
-    const double slot = plot.width() / n;
+    const QFontMetricsF metrics(p.font());
     for (int i = 0; i < n; ++i) {
         if (!shown.value(i))
             continue;
-        const double cx = chart::slotCentre(i, n, plot);
-        const QRectF box(cx - slot * 4, plot.bottom(), slot * 8, m_spec.labelBand);
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, dateLabel(i));
+        const QString text = dateLabel(i);
+        const double w = metrics.horizontalAdvance(text);
+        const QRectF box(chart::dateLabelLeft(i, n, w, plot), plot.bottom(), w + 1, m_spec.labelBand);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignBottom, text);
     }
 }
 

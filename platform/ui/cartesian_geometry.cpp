@@ -12,6 +12,12 @@ int dateLabelInterval(int days, int labels)
     return std::max(1, int(std::ceil(double(days) / double(labels))));
 }
 
+double dateLabelLeft(int index, int count, double width, const QRectF &plot)
+{
+    const double left = slotCentre(index, count, plot) - width / 2;
+    return std::max(plot.left(), std::min(left, plot.right() - width));
+}
+
 QList<bool> visibleDateLabels(int count, int interval, const QList<double> &widths, const QRectF &plot, double gap)
 {
     QList<bool> shown(std::max(0, count), false);
@@ -19,10 +25,9 @@ QList<bool> visibleDateLabels(int count, int interval, const QList<double> &widt
     double lastRight = -1e300;
     for (int i = 0; i < count; i += step) {
         const double w = i < widths.size() ? widths[i] : 0;
-        const double centre = slotCentre(i, count, plot);
-        const double left = centre - w / 2;
-        const double right = centre + w / 2;
-        if (left < lastRight + gap || left < plot.left() - 0.5 || right > plot.right() + 0.5)
+        const double left = dateLabelLeft(i, count, w, plot);
+        const double right = left + w;
+        if (left < lastRight + gap)
             continue;
         shown[i] = true;
         lastRight = right;

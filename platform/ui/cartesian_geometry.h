@@ -18,9 +18,12 @@ namespace kelvra::ui::chart {
 // The label step of a date axis of `days` days that shows about `labels` labels:
 // ceil(days / labels), at least 1.
 [[nodiscard]] int dateLabelInterval(int days, int labels);
+// The left edge of a label widths wide under slot index: centred on the slot, moved
+// inside the plot at its two ends.
+[[nodiscard]] double dateLabelLeft(int index, int count, double width, const QRectF &plot);
 // Which of count slots carry a label: slots 0, interval, 2 × interval …, and of those only
-// the ones whose label (centred on its slot, widths[i] wide) keeps gap from the last
-// label shown and stays inside the plot's width.
+// the ones whose label (at dateLabelLeft, widths[i] wide) keeps gap from the last label
+// shown.
 [[nodiscard]] QList<bool> visibleDateLabels(int count, int interval, const QList<double> &widths, const QRectF &plot,
                                             double gap);
 

@@ -16,6 +16,8 @@
 
 #include "features/user/profile/widgets/activity/heatmap_grid_painter.h"
 
+#include "platform/ui/tooltip.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -24,9 +26,7 @@
 
 namespace kelvra {
 
-namespace ui {
-class Tooltip;
-}
+
 
 class HeatmapDayGrid : public QWidget {
     Q_OBJECT

@@ -182,6 +182,26 @@ ProfileActivityHeatmap::ProfileActivityHeatmap(const QList<XpDayPoint> &points, 
     setObjectName(QStringLiteral("ProfileActivityHeatmap"));
 }
 
+void ProfileActivityHeatmap::resizeEvent(QResizeEvent *event)
+{
+    ProfileSurface::resizeEvent(event);
+    fillHeight();
+}
+
+bool ProfileActivityHeatmap::event(QEvent *event)
+{
+    const bool handled = ProfileSurface::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fillHeight();
+    return handled;
+}
+
+void ProfileActivityHeatmap::fillHeight()
+{
+    if (child() && child()->height() < height())
+        child()->setGeometry(rect());
+}
+
 const HeatmapCalendar &ProfileActivityHeatmap::calendar() const
 {
     return activityBody(this)->calendar();

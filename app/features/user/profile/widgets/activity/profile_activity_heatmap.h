@@ -40,6 +40,15 @@ public:
     [[nodiscard]] HeatmapDayGrid *grid() const;
     [[nodiscard]] HeatmapMonthRow *monthRow() const;
     [[nodiscard]] ui::HorizontalScrollRow *scroller() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // A box taller than the heat map needs (a matched row) gives the body its whole height,
+    // so the legend sits at the bottom edge.
+    void fillHeight();
 };
 
 } // namespace kelvra

@@ -154,8 +154,12 @@ QSize NextStepCard::minimumSizeHint() const
 void NextStepCard::followWindow()
 {
     const NextStepCtaKind kind = ctaKindFor(m_busy, Responsive(this).width());
-    if (kind != m_cta->kind())
-        m_cta->setKind(kind);
+    if (kind == m_cta->kind())
+        return;
+    m_cta->setKind(kind);
+    // The text column's width changed with the call to action: so may the card's height.
+    m_face->layout()->activate();
+    updateGeometry();
 }
 
 void NextStepCard::resizeEvent(QResizeEvent *event)
