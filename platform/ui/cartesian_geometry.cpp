@@ -40,16 +40,10 @@ ValueAxis valueAxisFor(double top, int divisions)
     const int n = std::max(1, divisions);
     if (!(top > 0))
         return ValueAxis{0, double(n), 1};
-    // A step of 1, 2, 2.5 or 5 times a power of ten whose n steps reach above top.
-    const double raw = top * 1.05 / n;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude * 10;
-    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (f * magnitude >= raw) {
-            step = f * magnitude;
-            break;
-        }
-    return ValueAxis{0, step * n, step};
+    // The grid carries no figures, so the steps need not be round: a tenth of room above
+    // the highest value, split evenly.
+    const double max = top * 1.1;
+    return ValueAxis{0, max, max / n};
 }
 
 QRectF dayBarRect(int index, int count, const QRectF &plot, const ValueAxis &axis, double value, double share)

@@ -27,8 +27,8 @@ namespace kelvra::ui::chart {
 [[nodiscard]] QList<bool> visibleDateLabels(int count, int interval, const QList<double> &widths, const QRectF &plot,
                                             double gap);
 
-// The value axis of a chart whose largest value is top: from 0, four equal steps up to
-// a round number above top (1 when there is nothing above 0).
+// The value axis of a chart whose largest value is top: from 0 to a tenth above top in
+// equal steps (0 … divisions when there is nothing above 0).
 [[nodiscard]] ValueAxis valueAxisFor(double top, int divisions = 4);
 
 // A bar of slot index (of count) across plot: share of the slot wide, centred, from the

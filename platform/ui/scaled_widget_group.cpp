@@ -114,11 +114,12 @@ void ScaledWidgetGroup::resizeEvent(QResizeEvent *event)
 
 QSize ScaledWidgetGroup::designSize() const
 {
-    const int w = m_designWidth + m_overflow.left() + m_overflow.right();
+    const int designWidth = m_followsBox ? width() : m_designWidth;
+    const int w = designWidth + m_overflow.left() + m_overflow.right();
     const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : m_content->sizeHint().height();
     // Within the content's own limits: a fixed-size content gives no size hint.
     const int h = std::clamp(wanted, m_content->minimumHeight(), m_content->maximumHeight());
-    return {m_designWidth, std::max(0, h - m_overflow.top() - m_overflow.bottom())};
+    return {designWidth, std::max(0, h - m_overflow.top() - m_overflow.bottom())};
 }
 
 ScaledFit ScaledWidgetGroup::fit() const
