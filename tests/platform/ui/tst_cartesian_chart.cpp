@@ -94,6 +94,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(bubble.center().x() - (50 + anchor.center().x())) <= 1);
         QTest::mousePress(target, Qt::LeftButton);
         QVERIFY(tip->isShown());
+        QTest::mouseRelease(target, Qt::LeftButton);
         tip->hide(Animated::No);
         QVERIFY(!tip->isShown());
         QVERIFY(!tip->hidesLater());
