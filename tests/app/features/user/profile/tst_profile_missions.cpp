@@ -19,7 +19,9 @@
 #include "profile_world.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/snapshot.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 using namespace kelvra;
@@ -307,6 +309,7 @@ private Q_SLOTS:
         const QString code = claimable->mission().code;
         const qint64 reward = claimable->mission().xpReward;
         QVERIFY(claimable->accessibleName().endsWith(QStringLiteral("Pronta para resgatar")));
+        saveSnapshot(layout.scrollArea()->widget(), QStringLiteral("profile_demo_own_390_before_claim"));
         RequestLog log(w.session.backend());
         tapCentre(claimable->claimButton());
         QCOMPARE(c.claimingCode(), std::optional<QString>(code));
@@ -335,6 +338,13 @@ private Q_SLOTS:
                 QCOMPARE(t->accessibleName(), code.isEmpty() ? QString() : t->mission().title + QStringLiteral(", Recompensa resgatada"));
             }
         QVERIFY(seen);
+        saveSnapshot(layout.scrollArea()->widget(), QStringLiteral("profile_demo_own_390_after_claim"));
+        if (snapshotsWanted()) {
+            layout.resize(1440, 900);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            saveSnapshot(layout.scrollArea()->widget(), QStringLiteral("profile_demo_own_1440"));
+        }
         // A second claim of the same mission is refused and pays nothing.
         auto again = runTask(ProfilePageService::instance().claimMission(code));
         QVERIFY(again.finished() && !again.failed());

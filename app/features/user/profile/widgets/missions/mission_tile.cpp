@@ -18,31 +18,31 @@
 namespace kelvra {
 
 namespace {
-constexpr int kTilePad = 16;
-constexpr qreal kTileRadius = 16;
-constexpr double kTileClaimedFill = 0.5;
-constexpr qreal kTileClaimableBorder = 1.5;
-constexpr int kTileIconPad = 7;
-constexpr qreal kTileIconRadius = 8;
-constexpr qreal kTileIcon = 15;
-constexpr double kTileIconFill = 0.16;
-constexpr double kTileIconFillClaimed = 0.08;
-constexpr char32_t kTileCheck = 0xE06C;
-constexpr int kTileSlot = 32;
-constexpr int kTileBar = 10;
-constexpr double kTileTagFill = 0.12;
-constexpr qreal kTileTagRadius = 8;
+constexpr int kMissionTilePad = 16;
+constexpr qreal kMissionTileRadius = 16;
+constexpr double kMissionTileClaimedFill = 0.5;
+constexpr qreal kMissionTileClaimableBorder = 1.5;
+constexpr int kMissionTileIconPad = 7;
+constexpr qreal kMissionTileIconRadius = 8;
+constexpr qreal kMissionTileIcon = 15;
+constexpr double kMissionTileIconFill = 0.16;
+constexpr double kMissionTileIconFillClaimed = 0.08;
+constexpr char32_t kMissionTileCheck = 0xE06C;
+constexpr int kMissionTileSlot = 32;
+constexpr int kMissionTileBar = 10;
+constexpr double kMissionTileTagFill = 0.12;
+constexpr qreal kMissionTileTagRadius = 8;
 constexpr int kClaimSpinner = 14;
 constexpr ui::Rgba kClaimInk{0xFF1A1A1A};
 constexpr ui::Rgba kClaimGoldDeep{0xFFB8860B};
 constexpr qreal kClaimRadius = 8;
 
-ProfileTextStyle tileText(qreal size, ui::FontWeight weight, const QColor &color, qreal lineHeight = 1)
+ProfileTextStyle missionText(qreal size, ui::FontWeight weight, const QColor &color, qreal lineHeight = 1)
 {
     return {size, int(weight), color, 0, lineHeight};
 }
 
-QLabel *tileLabel(const QString &text, const ProfileTextStyle &style)
+QLabel *missionLabel(const QString &text, const ProfileTextStyle &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -57,11 +57,11 @@ QLabel *tileLabel(const QString &text, const ProfileTextStyle &style)
 class MissionIconTile : public QWidget {
 public:
     MissionIconTile(const WeeklyMission &m)
-        : m_icon(m.isClaimed ? ui::IconGlyph{kTileCheck, kTileIcon, ui::color::TextMuted.color()}
-                             : ui::IconGlyph::of(m.iconData(), kTileIcon, m.iconColor)),
-          m_fill(ui::withAlpha(m.iconColor, m.isClaimed ? kTileIconFillClaimed : kTileIconFill))
+        : m_icon(m.isClaimed ? ui::IconGlyph{kMissionTileCheck, kMissionTileIcon, ui::color::TextMuted.color()}
+                             : ui::IconGlyph::of(m.iconData(), kMissionTileIcon, m.iconColor)),
+          m_fill(ui::withAlpha(m.iconColor, m.isClaimed ? kMissionTileIconFillClaimed : kMissionTileIconFill))
     {
-        const int side = int(kTileIcon) + 2 * kTileIconPad;
+        const int side = int(kMissionTileIcon) + 2 * kMissionTileIconPad;
         setFixedSize(side, side);
     }
 
@@ -72,8 +72,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()), kTileIconRadius, kTileIconRadius);
-        m_icon.paint(p, QRectF(kTileIconPad, kTileIconPad, kTileIcon, kTileIcon));
+        p.drawRoundedRect(QRectF(rect()), kMissionTileIconRadius, kMissionTileIconRadius);
+        m_icon.paint(p, QRectF(kMissionTileIconPad, kMissionTileIconPad, kMissionTileIcon, kMissionTileIcon));
     }
 
 private:
@@ -89,7 +89,7 @@ public:
         setObjectName(QStringLiteral("MissionXpTag"));
         setTextFormat(Qt::PlainText);
         m_color = claimed ? ui::color::TextMuted.color() : ui::color::Gold.color();
-        setFont(tileText(10, ui::FontWeight::Bold, m_color).font());
+        setFont(missionText(10, ui::FontWeight::Bold, m_color).font());
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, m_color);
         setPalette(palette);
@@ -104,8 +104,8 @@ protected:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(ui::withAlpha(m_color, kTileTagFill));
-            p.drawRoundedRect(QRectF(rect()), kTileTagRadius, kTileTagRadius);
+            p.setBrush(ui::withAlpha(m_color, kMissionTileTagFill));
+            p.drawRoundedRect(QRectF(rect()), kMissionTileTagRadius, kMissionTileTagRadius);
         }
         QLabel::paintEvent(event);
     }
@@ -122,13 +122,13 @@ QWidget *missionProgress(const WeeklyMission &m, const QColor &blockColor)
     v->setSpacing(ui::space::Px8);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(tileLabel(m.progressLabel(), tileText(10, ui::FontWeight::SemiBold, ui::color::TextBody.color())), 1);
-    auto *percent = tileLabel(MissionTile::percentText(m),
-                              tileText(10, ui::FontWeight::SemiBold, m.progress > 0 ? blockColor : ui::color::TextMuted.color()));
+    row->addWidget(missionLabel(m.progressLabel(), missionText(10, ui::FontWeight::SemiBold, ui::color::TextBody.color())), 1);
+    auto *percent = missionLabel(MissionTile::percentText(m),
+                              missionText(10, ui::FontWeight::SemiBold, m.progress > 0 ? blockColor : ui::color::TextMuted.color()));
     percent->setObjectName(QStringLiteral("MissionPercent"));
     row->addWidget(percent);
     v->addLayout(row);
-    auto *bar = new AppProgressBar(m.progressPercent(), blockColor, kTileBar);
+    auto *bar = new AppProgressBar(m.progressPercent(), blockColor, kMissionTileBar);
     bar->setObjectName(QStringLiteral("MissionBar"));
     v->addWidget(bar);
     return box;
@@ -142,7 +142,7 @@ MissionClaimButton::MissionClaimButton(bool claiming, std::function<void()> onCl
     setAccessibleName(claiming ? QStringLiteral("Resgatando") : QStringLiteral("Resgatar"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(kTileSlot);
+    setFixedHeight(kMissionTileSlot);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     onPressed = [this, onClaim = std::move(onClaim)] {
         if (!m_claiming && onClaim)
@@ -171,7 +171,7 @@ void MissionClaimButton::paintEvent(QPaintEvent *)
         m_spinner->move((width() - kClaimSpinner) / 2, (height() - kClaimSpinner) / 2);
         return;
     }
-    p.setFont(tileText(14, ui::FontWeight::Bold, kClaimInk.color()).font());
+    p.setFont(missionText(14, ui::FontWeight::Bold, kClaimInk.color()).font());
     p.setPen(kClaimInk.color());
     p.drawText(QRectF(rect()), Qt::AlignCenter, QStringLiteral("Resgatar"));
 }
@@ -200,7 +200,7 @@ MissionTile::MissionTile(const WeeklyMission &mission, const QColor &accent, boo
     const bool claimed = mission.isClaimed;
     const QColor muted = ui::color::TextMuted.color();
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(kTilePad, kTilePad, kTilePad, kTilePad);
+    v->setContentsMargins(kMissionTilePad, kMissionTilePad, kMissionTilePad, kMissionTilePad);
     v->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
@@ -208,14 +208,14 @@ MissionTile::MissionTile(const WeeklyMission &mission, const QColor &accent, boo
     head->addWidget(new MissionIconTile(mission), 0, Qt::AlignVCenter);
     head->addSpacing(ui::space::Px8);
     auto *title = profileTextView(mission.title,
-                                  tileText(14, ui::FontWeight::SemiBold, claimed ? muted : ui::color::TextPrimary.color()), 1);
+                                  missionText(14, ui::FontWeight::SemiBold, claimed ? muted : ui::color::TextPrimary.color()), 1);
     title->setObjectName(QStringLiteral("MissionTitle"));
     head->addWidget(title, 1, Qt::AlignVCenter);
     head->addSpacing(ui::space::Px8);
     head->addWidget(new MissionXpTag(mission.xpReward, claimed), 0, Qt::AlignVCenter);
     v->addLayout(head);
     v->addSpacing(ui::space::Px8);
-    v->addWidget(profileTextView(mission.description, tileText(12, ui::FontWeight::Regular, ui::color::TextBody.color(), 1.35), 2));
+    v->addWidget(profileTextView(mission.description, missionText(12, ui::FontWeight::Regular, ui::color::TextBody.color(), 1.35), 2));
     v->addStretch(1);
     v->addSpacing(ui::space::Px12);
     v->addWidget(missionProgress(mission, claimed ? muted : accent));
@@ -224,10 +224,10 @@ MissionTile::MissionTile(const WeeklyMission &mission, const QColor &accent, boo
         m_button = new MissionClaimButton(claiming, std::move(onClaim));
         v->addWidget(m_button);
     } else {
-        auto *line = tileLabel(claimed ? QStringLiteral("Recompensa resgatada") : mission.remainingLabel(),
-                               tileText(12, ui::FontWeight::Medium, claimed ? ui::color::Success.color() : muted));
+        auto *line = missionLabel(claimed ? QStringLiteral("Recompensa resgatada") : mission.remainingLabel(),
+                               missionText(12, ui::FontWeight::Medium, claimed ? ui::color::Success.color() : muted));
         line->setObjectName(QStringLiteral("MissionSlot"));
-        line->setFixedHeight(kTileSlot);
+        line->setFixedHeight(kMissionTileSlot);
         line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         v->addWidget(line);
     }
@@ -239,11 +239,11 @@ void MissionTile::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool claimable = isClaimable(m_mission);
-    const qreal border = claimable ? kTileClaimableBorder : ui::space::Hairline;
+    const qreal border = claimable ? kMissionTileClaimableBorder : ui::space::Hairline;
     const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    p.setBrush(m_mission.isClaimed ? ui::withAlpha(ui::color::Surface.color(), kTileClaimedFill) : ui::color::Surface.color());
+    p.setBrush(m_mission.isClaimed ? ui::withAlpha(ui::color::Surface.color(), kMissionTileClaimedFill) : ui::color::Surface.color());
     p.setPen(QPen(claimable ? ui::color::Gold.color() : ui::color::Hairline.color(), border));
-    p.drawRoundedRect(box, kTileRadius, kTileRadius);
+    p.drawRoundedRect(box, kMissionTileRadius, kMissionTileRadius);
 }
 
 } // namespace kelvra

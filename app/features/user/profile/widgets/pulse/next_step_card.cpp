@@ -25,8 +25,8 @@ constexpr qreal kStepGlyphRadius = 14;
 constexpr qreal kStepGlyphIcon = 22;
 constexpr double kStepGlyphFill = 0.16;
 constexpr double kStepGlyphBorder = 0.3;
-constexpr double kStepBorderRest = 0.34;
-constexpr double kStepBorderHover = 0.55;
+constexpr double kStepCardBorderRest = 0.34;
+constexpr double kStepCardBorderHover = 0.55;
 constexpr double kStepMixRest = 0.14;
 constexpr double kStepMixHover = 0.2;
 constexpr auto kStepDecoration = std::chrono::milliseconds(180);
@@ -126,7 +126,7 @@ NextStepCtaKind NextStepCard::ctaKind() const
 
 QColor NextStepCard::borderColor() const
 {
-    return ui::withAlpha(m_step.color, kStepBorderRest + (kStepBorderHover - kStepBorderRest) * m_hover.value());
+    return ui::withAlpha(m_step.color, kStepCardBorderRest + (kStepCardBorderHover - kStepCardBorderRest) * m_hover.value());
 }
 
 QColor NextStepCard::fillStart() const
@@ -137,7 +137,8 @@ QColor NextStepCard::fillStart() const
 
 int NextStepCard::heightForWidth(int width) const
 {
-    return m_face->layout()->hasHeightForWidth() ? m_face->layout()->totalHeightForWidth(width) : m_face->sizeHint().height();
+    // The group's own rule, so the face is laid out exactly as tall as the card.
+    return m_group->heightForWidth(width);
 }
 
 QSize NextStepCard::sizeHint() const
@@ -167,6 +168,8 @@ void NextStepCard::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     followWindow();
     m_group->setGeometry(rect());
+    if (heightForWidth(width()) != height())
+        updateGeometry();
 }
 
 void NextStepCard::showEvent(QShowEvent *event)

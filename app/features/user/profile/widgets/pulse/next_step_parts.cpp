@@ -12,7 +12,7 @@
 namespace kelvra {
 
 namespace {
-constexpr qreal kCardRadius = 20;
+constexpr qreal kStepCardRadius = 20;
 constexpr int kCtaSpinner = 22;
 constexpr qreal kCtaPadH = 16;
 constexpr qreal kCtaPadV = 11;
@@ -22,7 +22,7 @@ constexpr qreal kCtaChevron = 22;
 constexpr char32_t kCtaArrowGlyph = 0xE049;
 constexpr char32_t kCtaChevronGlyph = 0xE06F;
 constexpr double kCtaRestAlpha = 0.92;
-constexpr ui::TextStyle kCtaText{13.5, ui::FontWeight::Bold};
+constexpr ui::TextStyle kStepCtaText{13.5, ui::FontWeight::Bold};
 } // namespace
 
 NextStepFace::NextStepFace(std::function<QColor()> border, std::function<QColor()> fill, QWidget *parent)
@@ -41,7 +41,7 @@ void NextStepFace::paintEvent(QPaintEvent *)
     g.setColorAt(1, ui::color::Surface.color());
     p.setBrush(g);
     p.setPen(QPen(m_border(), ui::space::Hairline));
-    p.drawRoundedRect(box, kCardRadius, kCardRadius);
+    p.drawRoundedRect(box, kStepCardRadius, kStepCardRadius);
 }
 
 NextStepCta::NextStepCta(const ProfileNextStep &step, QWidget *parent) : QWidget(parent), m_step(step)
@@ -88,7 +88,7 @@ QSize NextStepCta::sizeHint() const
     case NextStepCtaKind::pill:
         break;
     }
-    const QFontMetricsF m(ui::font(kCtaText));
+    const QFontMetricsF m(ui::font(kStepCtaText));
     const qreal w = kCtaPadH * 2 + m.horizontalAdvance(m_step.action) + kCtaArrowGap + kCtaArrow;
     const qreal h = kCtaPadV * 2 + std::max(m.height(), kCtaArrow);
     return {int(std::ceil(w)), int(std::ceil(h))};
@@ -110,9 +110,9 @@ void NextStepCta::paintEvent(QPaintEvent *)
     p.setBrush(ui::withAlpha(m_step.color, kCtaRestAlpha + (1 - kCtaRestAlpha) * m_hover));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const QColor ink = NextStepCard::ctaInk(m_step.color);
-    const QFontMetricsF m(ui::font(kCtaText));
+    const QFontMetricsF m(ui::font(kStepCtaText));
     const qreal textW = m.horizontalAdvance(m_step.action);
-    p.setFont(ui::font(kCtaText));
+    p.setFont(ui::font(kStepCtaText));
     p.setPen(ink);
     p.drawText(QRectF(kCtaPadH, 0, textW + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, m_step.action);
     ui::IconGlyph{kCtaArrowGlyph, kCtaArrow, ink}.paint(
