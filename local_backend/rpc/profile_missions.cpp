@@ -119,18 +119,93 @@ Json claimWeeklyMission(RpcCall &call)
             mission = t;
     if (!mission)
         return Json{{"claimed", false}, {"error", "unknown_mission"}};
+    consumeMissionsDemo(call.db, uid, call.now);
     if (call.db.one(QStringLiteral("SELECT 1 FROM profile_mission_claims WHERE user_id = ? AND week_start = ? AND code = ?"),
                     {uid, week.monday.toString(Qt::ISODate), code}))
         return Json{{"claimed", false}, {"error", "already_claimed"}};
     if (missionProgress(call.db, uid, QString::fromLatin1(mission->trigger), week) < mission->target)
         return Json{{"claimed", false}, {"error", "not_completed"}};
-    call.db.exec(QStringLiteral("INSERT INTO profile_mission_claims(user_id, week_start, code, xp, claimed_at) VALUES(?, ?, ?, ?, ?)"),
-                 {uid, week.monday.toString(Qt::ISODate), code, QVariant(mission->xp), timestampText(call.now)});
+    // The claim row is the guard: of two requests at the same moment only the one whose
+    // row went in is paid.
+    if (call.db.exec(QStringLiteral("INSERT INTO profile_mission_claims(user_id, week_start, code, xp, claimed_at) "
+                                    "VALUES(?, ?, ?, ?, ?) ON CONFLICT(user_id, week_start, code) DO NOTHING"),
+                     {uid, week.monday.toString(Qt::ISODate), code, QVariant(mission->xp), timestampText(call.now)})
+        != 1)
+        return Json{{"claimed", false}, {"error", "already_claimed"}};
     creditXp(call.db, uid, mission->xp, QStringLiteral("weekly_mission"), call.now);
     return Json{{"claimed", true}, {"xp_gained", mission->xp}};
 }
 
+
+// The demo account (the first Google test account) waits in profile_demo_pending from its
+// sign-up; its first own showcase read or claim gives it XP on each day of the week so far
+// and the answers (or focus sessions) that complete one of its missions, so its week pulse
+// shows and a claim can be tried at once.
+constexpr char kMissionsDemoTrigger[] = R"SQL(
+CREATE TRIGGER IF NOT EXISTS profile_missions_demo_on_signup AFTER INSERT ON auth_users
+WHEN lower(NEW.email) IN (SELECT email FROM study_cycle_demo_accounts)
+BEGIN
+  INSERT OR IGNORE INTO profile_demo_pending(user_id) VALUES (NEW.id);
+END;
+)SQL";
+
+constexpr qint64 kDemoDayXp[] = {60, 85, 40, 120, 75, 95, 50};
+constexpr qint64 kDemoFocusSeconds = 1500;
+
+void completeDemoMission(Database &db, const QString &uid, const MissionWeek &week, const QDateTime &now)
+{
+    const std::vector<const MissionTemplate *> set = missionSetOf(uid, week.monday);
+    const auto pick = [&](std::initializer_list<const char *> triggers) -> const MissionTemplate * {
+        for (const MissionTemplate *t : set)
+            for (const char *trigger : triggers)
+                if (qstrcmp(t->trigger, trigger) == 0)
+                    return t;
+        return nullptr;
+    };
+    if (const MissionTemplate *t = pick({"questions_answered", "correct_answers"})) {
+        const Json questions = db.rows(QStringLiteral("SELECT id, correct_alternative_id FROM questions WHERE correct_alternative_id "
+                                                      "IS NOT NULL ORDER BY id LIMIT ?"),
+                                       {QVariant(t->target)});
+        if (questions.empty())
+            return;
+        for (qint64 i = 0; i < t->target; ++i) {
+            const Json &q = questions[size_t(i) % questions.size()];
+            db.exec(QStringLiteral("INSERT INTO question_attempts(id, user_id, question_id, alternative_id, is_correct, time_spent, "
+                                   "xp_earned, reply, answered_at, attempt_id) VALUES(lower(hex(randomblob(16))), ?, ?, ?, 1, 40, 0, "
+                                   "'{}', ?, NULL)"),
+                    {uid, readString(q, "id"), readString(q, "correct_alternative_id"), timestampText(now.addSecs(-60 * (i + 1)))});
+        }
+        return;
+    }
+    if (const MissionTemplate *t = pick({"focus_seconds", "pomodoro_cycles"})) {
+        const bool pomodoro = qstrcmp(t->trigger, "pomodoro_cycles") == 0;
+        const qint64 sessions = pomodoro ? t->target : (t->target + kDemoFocusSeconds - 1) / kDemoFocusSeconds;
+        for (qint64 i = 0; i < sessions; ++i) {
+            const QDateTime start = now.addSecs(-(kDemoFocusSeconds + 60) * (i + 1));
+            db.exec(QStringLiteral("INSERT INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds, activity_type, mode, "
+                                   "tags, notes, pomodoro_session_number, source) VALUES(lower(hex(randomblob(16))), ?, ?, ?, ?, "
+                                   "'estudo', 'pomodoro', '[]', NULL, ?, 'timer')"),
+                    {uid, timestampText(start), timestampText(start.addSecs(kDemoFocusSeconds)), QVariant(kDemoFocusSeconds),
+                     QVariant(i + 1)});
+        }
+    }
+}
+
 } // namespace
+
+void consumeMissionsDemo(Database &db, const QString &uid, const QDateTime &now)
+{
+    if (db.exec(QStringLiteral("DELETE FROM profile_demo_pending WHERE user_id = ?"), {uid}) < 1)
+        return;
+    const MissionWeek week = missionWeekOf(now);
+    const QDate today = brasiliaDate(now);
+    for (QDate day = week.monday; day <= today; day = day.addDays(1)) {
+        // Midday in Brasília, or now on a morning of today.
+        const QDateTime at = std::min(QDateTime(day, QTime(15, 0), Qt::UTC), now);
+        creditXp(db, uid, kDemoDayXp[week.monday.daysTo(day) % 7], QStringLiteral("demo_week"), at);
+    }
+    completeDemoMission(db, uid, week, now);
+}
 
 Json missionsBlock(Database &db, const QString &uid, const QDateTime &now)
 {
@@ -169,6 +244,14 @@ void registerProfileMissions(ApiCatalogue &catalogue)
     claims.primaryKey = {QStringLiteral("user_id"), QStringLiteral("week_start"), QStringLiteral("code")};
     claims.policy = TablePolicy::closed();
     catalogue.addTable(claims);
+    TableSpec pending;
+    pending.name = QStringLiteral("profile_demo_pending");
+    pending.columns = {col::text(QStringLiteral("user_id")).notNull()};
+    pending.primaryKey = {QStringLiteral("user_id")};
+    pending.policy = TablePolicy::closed();
+    catalogue.addTable(pending);
+    catalogue.addSeed({QStringLiteral("profile_missions_demo"), 1,
+                       [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kMissionsDemoTrigger)); }});
     catalogue.addProcedure(QStringLiteral("claim_weekly_mission"), {{QStringLiteral("p_template_code")}}, claimWeeklyMission);
 }
 

@@ -36,5 +36,7 @@ struct Exposure {
 // The student's missions of the week that holds now: {"week_start", "week_end", "missions"}.
 [[nodiscard]] Json missionsBlock(Database &db, const QString &uid, const QDateTime &now);
 void registerProfileMissions(ApiCatalogue &catalogue);
+// The demo account's week, once, on its first own read or claim (nothing for anyone else).
+void consumeMissionsDemo(Database &db, const QString &uid, const QDateTime &now);
 
 } // namespace kelvra::backend::profile

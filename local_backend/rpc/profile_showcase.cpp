@@ -389,6 +389,7 @@ Json showcaseOlympics(Database &db, const QString &uid, const Json &settings, co
 Json showcaseReply(RpcCall &call)
 {
     const QString viewer = call.requireUser();
+    consumeMissionsDemo(call.db, viewer, call.now);
     const auto ownerRow = profileByUsername(call.db, readString(call.params, "p_username"));
     if (!ownerRow)
         return Json{{"found", false}};
@@ -554,8 +555,14 @@ Json xpComparisonReply(RpcCall &call)
     const QString target = readString(call.params, "p_target_user_id");
     if (!call.db.one(QStringLiteral("SELECT 1 FROM user_profiles WHERE user_id = ?"), {target}))
         return Json{{"available", false}};
-    if (target != viewer && !readBool(settingsOf(call.db, target), "show_stats", true))
-        return Json{{"available", false}};
+    if (target != viewer) {
+        // Another student's days only as far as their own switches and the minor rules
+        // show their heat map and their statistics.
+        const Json settings = settingsOf(call.db, target);
+        if (!readBool(settings, "show_stats", true) || !readBool(settings, "show_heatmap", true)
+            || !exposureOf(call.db, target, call.now).heatmap)
+            return Json{{"available", false}};
+    }
     const QDate today = brasiliaDate(call.now);
     return Json{{"available", true}, {"mine", comparisonSeries(call.db, viewer, today)},
                 {"theirs", target == viewer ? Json::array() : comparisonSeries(call.db, target, today)}};

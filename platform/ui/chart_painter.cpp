@@ -248,7 +248,7 @@ QRectF paintTooltip(QPainter &p, const Tooltip &tooltip, QPointF anchor, const Q
     p.save();
     p.setPen(QPen(style.border, space::Hairline));
     p.setBrush(style.background);
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius::Control, radius::Control);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), style.radius, style.radius);
     qreal y = box.top() + style.padV();
     for (const TooltipLine &l : tooltip.lines) {
         TextStyle s = style.text;

@@ -108,6 +108,7 @@ struct TooltipStyle {
     qreal padding = 8;
     qreal verticalPadding = -1;  // 0 or more: above and below the lines instead of padding
     qreal gap = 8;
+    qreal radius = radius::Control;
     [[nodiscard]] qreal padV() const { return verticalPadding >= 0 ? verticalPadding : padding; }
 };
 [[nodiscard]] QSizeF tooltipSize(const Tooltip &tooltip, const TooltipStyle &style);

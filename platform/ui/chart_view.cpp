@@ -24,7 +24,8 @@ void ChartView::inputsChanged(bool animate)
 {
     ++m_revision;
     if (animate)
-        m_progress.start([this] { update(); }, 0, 1, m_duration, {QEasingCurve::OutCubic});
+        m_progress.start([this] { update(); }, 0, 1, m_duration,
+                         {.easing = m_easing, .keepsDurationWhenReduced = m_keepsWhenReduced});
     else
         m_progress.jumpTo(1);
     if (m_active >= 0 && tooltipFor(m_active).isEmpty())

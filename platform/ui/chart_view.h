@@ -35,6 +35,10 @@ public:
     [[nodiscard]] int renderCount() const { return m_renders; }
     // How long inputsChanged(true) moves the values (kTransition unless set).
     void setTransitionDuration(std::chrono::milliseconds duration) { m_duration = duration; }
+    // The transition's curve (ease-out cubic unless set), and whether it keeps its duration
+    // when motion is reduced (for charts whose grow-in is part of reading them).
+    void setTransitionEasing(const QEasingCurve &easing) { m_easing = easing; }
+    void setTransitionKeepsDurationWhenReduced(bool keeps) { m_keepsWhenReduced = keeps; }
     // Tooltips only on a press (the chart's tap activation): hovering picks nothing.
     void setTooltipOnPressOnly(bool pressOnly) { m_pressOnly = pressOnly; }
     // The tooltip of an item (empty for none).
@@ -71,6 +75,8 @@ private:
     int m_active = -1;
     std::chrono::milliseconds m_duration = kTransition;
     bool m_pressOnly = false;
+    QEasingCurve m_easing{QEasingCurve::OutCubic};
+    bool m_keepsWhenReduced = false;
 };
 
 } // namespace kelvra::ui

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -86,18 +87,51 @@ void ScaledWidgetGroup::hideEvent(QHideEvent *event)
 
 ScaledWidgetGroup::~ScaledWidgetGroup() = default;
 
+void ScaledWidgetGroup::setDesignWidthFollowsBox(bool follows)
+{
+    m_followsBox = follows;
+    if (follows)
+        m_designWidth = width();
+    relayout();
+}
+
+void ScaledWidgetGroup::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    update();
+}
+
+void ScaledWidgetGroup::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_followsBox && m_designWidth != width()) {
+        m_designWidth = width();
+        relayout();
+    }
+}
+
 QSize ScaledWidgetGroup::designSize() const
 {
-    const int w = m_designWidth + m_overflow.left() + m_overflow.right();
+    const int designWidth = m_followsBox ? width() : m_designWidth;
+    const int w = designWidth + m_overflow.left() + m_overflow.right();
     const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : m_content->sizeHint().height();
     // Within the content's own limits: a fixed-size content gives no size hint.
     const int h = std::clamp(wanted, m_content->minimumHeight(), m_content->maximumHeight());
-    return {m_designWidth, std::max(0, h - m_overflow.top() - m_overflow.bottom())};
+    return {designWidth, std::max(0, h - m_overflow.top() - m_overflow.bottom())};
 }
 
 ScaledFit ScaledWidgetGroup::fit() const
 {
-    return ScaledFit::of(QSizeF(size()), QSizeF(designSize()));
+    const QSizeF box(size());
+    const QSizeF design(designSize());
+    ScaledFit f = ScaledFit::of(box, design);
+    if (m_zoom != 1) {
+        f.scale *= m_zoom;
+        f.offset = QPointF((box.width() - design.width() * f.scale) / 2, (box.height() - design.height() * f.scale) / 2);
+    }
+    return f;
 }
 
 QPointF ScaledWidgetGroup::mapToContent(const QPointF &point) const
@@ -126,6 +160,12 @@ QSize ScaledWidgetGroup::minimumSizeHint() const
 
 int ScaledWidgetGroup::heightForWidth(int width) const
 {
+    if (m_followsBox) {
+        const int w = width + m_overflow.left() + m_overflow.right();
+        const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : m_content->sizeHint().height();
+        return std::max(0, std::clamp(wanted, m_content->minimumHeight(), m_content->maximumHeight()) - m_overflow.top()
+                               - m_overflow.bottom());
+    }
     const QSize design = designSize();
     const qreal s = design.width() > 0 ? std::min<qreal>(1, qreal(width) / design.width()) : 1;
     return int(std::ceil(design.height() * s));

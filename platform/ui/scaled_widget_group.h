@@ -42,6 +42,12 @@ public:
     ~ScaledWidgetGroup() override;
 
     [[nodiscard]] QWidget *content() const { return m_content; }
+    // The design width follows the group's own width (the content is laid out as wide as
+    // the box and only the zoom shrinks it), for a card that presses in as a whole.
+    void setDesignWidthFollowsBox(bool follows);
+    // An extra factor on the fitted scale, about the box's centre (1 unless set).
+    void setZoom(qreal zoom);
+    [[nodiscard]] qreal zoom() const { return m_zoom; }
     // The design rect's size: designWidth by the content's height for it.
     [[nodiscard]] QSize designSize() const;
     [[nodiscard]] ScaledFit fit() const;
@@ -57,6 +63,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -78,6 +85,8 @@ private:
     QMargins m_overflow;
     QPointer<QWidget> m_grabbed; // the widget a press went to, until the release
     QPointF m_pressAt;           // where that press was, in our coordinates
+    qreal m_zoom = 1;
+    bool m_followsBox = false;
 };
 
 } // namespace kelvra::ui

@@ -61,6 +61,8 @@ Tooltip::Tooltip(QWidget *target, const QString &text, TooltipPlacement placemen
     m_delay.setSingleShot(true);
     m_delay.setInterval(delay);
     connect(&m_delay, &QTimer::timeout, this, [this] { showNow(Animated::Yes); });
+    m_expiry.setSingleShot(true);
+    connect(&m_expiry, &QTimer::timeout, this, [this] { hide(Animated::Yes); });
     target->installEventFilter(this);
     target->setToolTip(text);
 }
@@ -104,17 +106,32 @@ QWidget *Tooltip::bubble() const
 
 void Tooltip::showNow(Animated animated)
 {
+    if (m_target)
+        place(m_target->rect(), animated);
+}
+
+void Tooltip::showAt(const QRect &anchor, Animated animated)
+{
+    place(anchor, animated);
+    if (m_bubble && m_showFor.count() > 0)
+        m_expiry.start(m_showFor);
+}
+
+void Tooltip::place(const QRect &anchor, Animated animated)
+{
     m_delay.stop();
+    m_expiry.stop();
     if (!m_target || m_text.isEmpty() || !m_target->isVisible())
         return;
+    m_anchor = anchor;
     OverlayLayer *layer = OverlayLayer::of(m_target);
     delete m_bubble;
     auto *bubble = new TooltipBubble(m_text, m_style, layer);
     m_bubble = bubble;
 
-    // Below the target (or above), centred on it, inside the window's margins; the other
+    // Below the anchor (or above), centred on it, inside the window's margins; the other
     // side when the preferred one has no room.
-    const QRect target(m_target->mapTo(m_target->window(), QPoint(0, 0)), m_target->size());
+    const QRect target(m_target->mapTo(m_target->window(), anchor.topLeft()), anchor.size());
     const QRect area = layer->rect().marginsRemoved(QMargins(m_style.windowMargin, m_style.windowMargin,
                                                              m_style.windowMargin, m_style.windowMargin));
     const QSize size = bubble->size();
@@ -137,6 +154,7 @@ void Tooltip::showNow(Animated animated)
 void Tooltip::hide(Animated animated)
 {
     m_delay.stop();
+    m_expiry.stop();
     if (!m_bubble || m_bubble->fadingOut())
         return;
     const QPointer<TooltipBubble> bubble = m_bubble;
@@ -156,11 +174,14 @@ bool Tooltip::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ToolTip:
         return true; // ours replaces Qt's
     case QEvent::Enter:
-        if (!isShown())
+        if (!isShown() && !m_onDemand)
             m_delay.start();
         break;
     case QEvent::Leave:
     case QEvent::MouseButtonPress:
+        if (!m_onDemand)
+            hide(Animated::Yes);
+        break;
     case QEvent::Hide:
     case QEvent::Wheel:
     case QEvent::WindowDeactivate:

@@ -15,6 +15,7 @@
 
 #include "local_backend/server/server_clock.h"
 
+#include <QNetworkReply>
 #include <QSet>
 #include <QTest>
 
@@ -479,6 +480,82 @@ private Q_SLOTS:
             seen.insert(slug);
         }
         QVERIFY(seen.contains(QStringLiteral("obmep")) && seen.contains(QStringLiteral("obg")));
+    }
+
+    // The demo account's first own read gives it XP this week and a completed mission;
+    // two claims of it sent at the same moment pay once.
+    void simultaneousClaimsPayOnce()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json session = w.f.signUp(QStringLiteral("ana.lima@kelvra.test"));
+        const QString token = BackendFixture::accessToken(session);
+        const QString uid = BackendFixture::userId(session);
+        QVERIFY(w.control(QStringLiteral("user_profile"), Json{{"user_id", uid}, {"name", "Ana Beatriz Lima"}, {"username", "ana.lima"},
+                                                               {"birth_month", 1}, {"birth_year", 2000}}));
+        w.tokens[QStringLiteral("demo")] = token;
+        const Json own = w.showcase(QStringLiteral("demo"), QStringLiteral("ana.lima"));
+        QVERIFY(readInt(own["week"], "xp") > 0);
+        QString code;
+        qint64 reward = 0;
+        for (const Json &m : readArray(own["missions"], "missions"))
+            if (readBool(m, "is_completed") && !readBool(m, "is_claimed") && code.isEmpty()) {
+                code = readString(m, "code");
+                reward = readInt(m, "xp_reward");
+            }
+        QVERIFY2(!code.isEmpty(), own["missions"].dump().c_str());
+        const qint64 before = readInt(own["identity"], "xp");
+
+        QNetworkAccessManager nam;
+        QList<QNetworkReply *> replies;
+        for (int i = 0; i < 2; ++i) {
+            QNetworkRequest request(QUrl(w.f.client->base().toString() + QStringLiteral("/rest/v1/rpc/claim_weekly_mission")));
+            request.setRawHeader("apikey", w.f.client->key().toLatin1());
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+            replies << nam.post(request, toJsonBytes(Json{{"p_template_code", code}}));
+        }
+        QTRY_VERIFY(replies[0]->isFinished() && replies[1]->isFinished());
+        int paid = 0;
+        for (QNetworkReply *r : replies) {
+            const Json j = parseJson(r->readAll()).value_or(Json());
+            paid += readBool(j, "claimed") ? 1 : 0;
+            r->deleteLater();
+        }
+        QCOMPARE(paid, 1);
+        QCOMPARE(readInt(w.showcase(QStringLiteral("demo"), QStringLiteral("ana.lima"))["identity"], "xp"), before + reward);
+        // The demo's week is given once: later reads add only the reward.
+        QCOMPARE(readInt(w.showcase(QStringLiteral("demo"), QStringLiteral("ana.lima"))["week"], "xp"), readInt(own["week"], "xp") + reward);
+    }
+
+    // Another student's days are refused under each of the rules that hide the heat map or
+    // the statistics; the student's own comparison is not.
+    void comparisonRefusedWhenHidden_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("switchOff");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("all shown") << "ana" << "" << true;
+        QTest::newRow("stats switched off") << "ana" << "show_stats" << false;
+        QTest::newRow("heat map switched off") << "ana" << "show_heatmap" << false;
+        QTest::newRow("guardian forbids details") << "iris" << "" << false;
+        QTest::newRow("guardian allows details") << "gabi" << "" << true;
+    }
+    void comparisonRefusedWhenHidden()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, switchOff);
+        QFETCH(bool, available);
+        ProfileWorld w;
+        QVERIFY(w.build());
+        if (!switchOff.isEmpty())
+            QCOMPARE(w.outcome(target, QStringLiteral("save_profile_edits"), Json{{"p_settings", Json{{switchOff, false}}}}),
+                     QStringLiteral("ok"));
+        const Json cmp = w.rpc(QStringLiteral("bia"), QStringLiteral("get_xp_comparison"), Json{{"p_target_user_id", w.ids[target]}});
+        QCOMPARE(readBool(cmp, "available"), available);
+        QCOMPARE(cmp.contains("theirs"), available);
+        // The owner's own series stays available whatever the switches.
+        QVERIFY(readBool(w.rpc(target, QStringLiteral("get_xp_comparison"), Json{{"p_target_user_id", w.ids[target]}}), "available"));
     }
 
     void breakdownAndComparisonFollowTheSwitches()

@@ -17,6 +17,7 @@
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "features/user/profile/widgets/boards/showcase_boards.h"
+#include "features/user/profile/widgets/pulse/next_step_card.h"
 #include "platform/ui/confetti_emitter.h"
 #include "profile_view_support.h"
 #include "profile_world.h"

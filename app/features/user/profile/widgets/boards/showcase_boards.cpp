@@ -53,24 +53,6 @@ OnlyYouBadge::OnlyYouBadge(QWidget *parent) : QLabel(QStringLiteral("Só você")
     setPalette(palette);
 }
 
-QString MissionsSummary::textFor(const WeeklyMissionsData &missions)
-{
-    const qint64 days = missions.daysRemaining();
-    const QString left = days > 1 ? QStringLiteral("Faltam %1 dias").arg(days)
-                                  : (days == 1 ? QStringLiteral("Falta 1 dia") : QStringLiteral("Último dia"));
-    return QStringLiteral("%1/%2 · ").arg(missions.completedCount()).arg(missions.missions.size()) + left;
-}
-
-MissionsSummary::MissionsSummary(const WeeklyMissionsData &missions, QWidget *parent) : QLabel(textFor(missions), parent)
-{
-    setObjectName(QStringLiteral("MissionsSummary"));
-    setAccessibleName(text());
-    setFont(ProfileType::caption().font());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, ui::color::TextBody.color());
-    setPalette(palette);
-}
-
 ShowcaseBoardBase::ShowcaseBoardBase(const QString &boardName, const QString &heading, const QColor &accent,
                                      bool onlyYou, std::function<void()> onTap, QWidget *parent)
     : ProfileSurface(new QWidget, QMargins(kBoardPadding, kBoardPadding, kBoardPadding, kBoardPadding), accent,
@@ -123,36 +105,6 @@ EmblemShelf::EmblemShelf(const ShowcaseAchievements &block, bool owner, bool onl
     addAction(QStringLiteral("%1 de %2").arg(block.unlocked).arg(block.total), std::move(onSeeAll));
     if (owner && onPick)
         addAction(QStringLiteral("Escolher emblemas"), std::move(onPick));
-}
-
-WeekPulseBoard::WeekPulseBoard(const ProfilePulse &pulse, const QColor &accent, bool, QWidget *parent)
-    : ShowcaseBoardBase(QStringLiteral("WeekPulseBoard"), QStringLiteral("Esta semana"), accent, false, {}, parent)
-{
-    addLine(pulse.headline(), true);
-    addLine(pulse.support());
-    addLine(pulse.daysLine());
-}
-
-WeeklyMissionsBoard::WeeklyMissionsBoard(const WeeklyMissionsData &missions, const std::optional<QString> &claimingCode,
-                                         const QColor &accent, bool, std::function<void(const QString &)> onClaim,
-                                         QWidget *parent)
-    : ShowcaseBoardBase(QStringLiteral("WeeklyMissionsBoard"), QStringLiteral("Missões da semana"), accent, false, {}, parent)
-{
-    for (const WeeklyMission &m : missions.missions) {
-        addLine(m.title + QStringLiteral(" · ") + m.progressLabel() + QStringLiteral(" · +%1 XP").arg(m.xpReward), true);
-        if (m.isClaimed) {
-            addLine(QStringLiteral("Resgatada"));
-        } else if (m.isCompleted) {
-            const bool busy = claimingCode && *claimingCode == m.code;
-            const QString code = m.code;
-            std::function<void()> claim;
-            if (!busy && !claimingCode && onClaim)
-                claim = [onClaim, code] { onClaim(code); };
-            addAction(busy ? QStringLiteral("Resgatando…") : QStringLiteral("Resgatar +%1 XP").arg(m.xpReward), std::move(claim));
-        } else {
-            addLine(m.remainingLabel());
-        }
-    }
 }
 
 bool GloryBoard::hasContent(const std::optional<ShowcaseRank> &rank, const std::optional<ShowcaseFocus> &focus)
@@ -255,44 +207,6 @@ AchievementsBoard::AchievementsBoard(const ShowcaseAchievements &block, bool, bo
     addLine(QStringLiteral("%1 de %2 desbloqueadas").arg(block.unlocked).arg(block.total), true);
     for (const Achievement &a : block.near)
         addLine(QStringLiteral("Perto: ") + a.name);
-}
-
-NextStepCard::NextStepCard(const ProfileNextStep &step, bool, std::function<void()> onAction, bool busy, QWidget *parent)
-    : ShowcaseBoardBase(QStringLiteral("NextStepCard"), step.label, step.color, false, busy ? std::function<void()>{} : onAction,
-                        parent),
-      m_busy(busy)
-{
-    addLine(step.title, true);
-    addLine(step.body);
-    addLine(busy ? QStringLiteral("Resgatando…") : step.action);
-}
-
-ProfileActivityHeatmap::ProfileActivityHeatmap(const QList<XpDayPoint> &points, QWidget *parent)
-    : ShowcaseBoardBase(QStringLiteral("ProfileActivityHeatmap"), QStringLiteral("Mapa de atividade"),
-                        QColor(ui::color::Accent.color()), false, {}, parent)
-{
-    qint64 days = 0;
-    qint64 xp = 0;
-    for (const XpDayPoint &p : points) {
-        days += p.xp > 0 ? 1 : 0;
-        xp += p.xp;
-    }
-    addLine(days == 1 ? QStringLiteral("1 dia com XP") : QStringLiteral("%1 dias com XP").arg(days), true);
-    addLine(compactXp(xp) + QStringLiteral(" XP no período"));
-}
-
-ProfileXpChart::ProfileXpChart(const XpComparisonData &data, const QString &name, bool, const QColor &accent, QWidget *parent)
-    : ShowcaseBoardBase(QStringLiteral("ProfileXpChart"), QStringLiteral("XP por dia"), accent, false, {}, parent)
-{
-    const auto total = [](const QList<XpDayPoint> &points) {
-        qint64 sum = 0;
-        for (const XpDayPoint &p : points)
-            sum += p.xp;
-        return sum;
-    };
-    addLine(QStringLiteral("Você: ") + compactXp(total(data.mine)) + QStringLiteral(" XP"), true);
-    if (!data.isSolo && !name.isEmpty())
-        addLine(QStringLiteral("@") + name + QStringLiteral(": ") + compactXp(total(data.theirs)) + QStringLiteral(" XP"));
 }
 
 } // namespace kelvra

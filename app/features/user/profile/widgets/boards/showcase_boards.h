@@ -35,14 +35,6 @@ public:
     explicit OnlyYouBadge(QWidget *parent = nullptr);
 };
 
-// Completed / total · the days left of the week.
-class MissionsSummary : public QLabel {
-    Q_OBJECT
-public:
-    explicit MissionsSummary(const WeeklyMissionsData &missions, QWidget *parent = nullptr);
-    [[nodiscard]] static QString textFor(const WeeklyMissionsData &missions);
-};
-
 // A heading over plain lines, with an optional action button and the only-you badge.
 class ShowcaseBoardBase : public ProfileSurface {
     Q_OBJECT
@@ -69,20 +61,6 @@ class EmblemShelf : public ShowcaseBoardBase {
 public:
     EmblemShelf(const ShowcaseAchievements &block, bool owner, bool onlyYou, const QColor &accent,
                 std::function<void()> onPick, std::function<void()> onSeeAll, QWidget *parent = nullptr);
-};
-
-class WeekPulseBoard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    WeekPulseBoard(const ProfilePulse &pulse, const QColor &accent, bool wide, QWidget *parent = nullptr);
-};
-
-class WeeklyMissionsBoard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    WeeklyMissionsBoard(const WeeklyMissionsData &missions, const std::optional<QString> &claimingCode,
-                        const QColor &accent, bool wide, std::function<void(const QString &)> onClaim,
-                        QWidget *parent = nullptr);
 };
 
 class GloryBoard : public ShowcaseBoardBase {
@@ -130,29 +108,6 @@ class AchievementsBoard : public ShowcaseBoardBase {
 public:
     AchievementsBoard(const ShowcaseAchievements &block, bool owner, bool onlyYou, const QColor &accent,
                       std::function<void()> onSeeAll, QWidget *parent = nullptr);
-};
-
-class NextStepCard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    NextStepCard(const ProfileNextStep &step, bool wide, std::function<void()> onAction, bool busy, QWidget *parent = nullptr);
-    [[nodiscard]] bool isBusy() const { return m_busy; }
-
-private:
-    bool m_busy;
-};
-
-class ProfileActivityHeatmap : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    explicit ProfileActivityHeatmap(const QList<XpDayPoint> &points, QWidget *parent = nullptr);
-};
-
-class ProfileXpChart : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    ProfileXpChart(const XpComparisonData &data, const QString &name, bool wide, const QColor &accent,
-                   QWidget *parent = nullptr);
 };
 
 } // namespace kelvra
