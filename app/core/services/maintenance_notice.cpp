@@ -83,9 +83,11 @@ QCoro::Task<bool> MaintenanceNotice::maybeShow(QWidget *context)
         options.content = new MaintenanceNoticeBody(content);
         options.iconColor = ui::color::Gold.color();
         options.dismissible = true;
-        (void)co_await CustomDialog::show(ctx, MaintenanceNoticeBody::kMaintenanceGlyph,
-                                          DialogAction{.label = QStringLiteral("Entendi")}, content.headline,
-                                          std::move(options));
+        // Named before the co_await: GCC 12 destroys a temporary of the awaited call twice.
+        DialogAction understood{.label = QStringLiteral("Entendi")};
+        QCoro::Task<QVariant> shown =
+            CustomDialog::show(ctx, MaintenanceNoticeBody::kMaintenanceGlyph, std::move(understood), content.headline, std::move(options));
+        (void)co_await std::move(shown);
         co_return true;
     }
     auto *sheet = new MaintenanceNoticeSheet(content, {});

@@ -127,9 +127,11 @@ QCoro::Task<> StudyCycleScreen::promptTargetDateIfNeeded(QString groupId)
                                       "está dando conta. Totalmente opcional.");
     options.iconColor = QColor(0xFF8B45A3);
     options.secondaryAction = DialogAction{QStringLiteral("Agora não"), 0, DialogAction::returning(false)};
-    const std::optional<bool> wants = co_await CustomDialog::show<bool>(
-        this, kFlowCalendarGlyph, DialogAction{QStringLiteral("Definir data"), 0, DialogAction::returning(true)},
-        QStringLiteral("Quando é sua prova?"), std::move(options));
+    // Named before the co_await: GCC 12 destroys a temporary of the awaited call twice.
+    DialogAction setDate{QStringLiteral("Definir data"), 0, DialogAction::returning(true)};
+    QCoro::Task<std::optional<bool>> asked =
+        CustomDialog::show<bool>(this, kFlowCalendarGlyph, std::move(setDate), QStringLiteral("Quando é sua prova?"), std::move(options));
+    const std::optional<bool> wants = co_await std::move(asked);
     if (!self || !self->shown() || wants != true)
         co_return;
     const QDate today = StudyDay::today();

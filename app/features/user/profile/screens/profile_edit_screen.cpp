@@ -543,10 +543,11 @@ QCoro::Task<bool> ProfileEditScreen::confirmDiscard()
     o.iconColor = QColor(0xFFFFA726);
     o.secondaryAction = DialogAction{.label = QStringLiteral("Descartar"), .callback = DialogAction::returning(true),
                                      .destructive = true};
-    const std::optional<bool> answer = co_await CustomDialog::show<bool>(
-        this, kDiscardGlyph,
-        DialogAction{.label = QStringLiteral("Continuar editando"), .callback = DialogAction::returning(false)},
-        QStringLiteral("Descartar alterações?"), std::move(o));
+    // Named before the co_await: GCC 12 destroys a temporary of the awaited call twice.
+    DialogAction keepEditing{.label = QStringLiteral("Continuar editando"), .callback = DialogAction::returning(false)};
+    QCoro::Task<std::optional<bool>> shown =
+        CustomDialog::show<bool>(this, kDiscardGlyph, std::move(keepEditing), QStringLiteral("Descartar alterações?"), std::move(o));
+    const std::optional<bool> answer = co_await std::move(shown);
     co_return answer.value_or(false);
 }
 

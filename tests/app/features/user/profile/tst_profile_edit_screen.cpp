@@ -210,6 +210,38 @@ private Q_SLOTS:
         QVERIFY(scope->canPop());
     }
 
+    // The discard question: "Continuar editando" keeps the page and its edits, "Descartar"
+    // lets the page go; a clean form asks nothing.
+    void discardQuestionAnswers_data()
+    {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("continuar editando") << false;
+        QTest::newRow("descartar") << true;
+    }
+    void discardQuestionAnswers()
+    {
+        QFETCH(bool, discard);
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(390);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        screen->controller()->toggleVisibility(QStringLiteral("heatmap"));
+        QVERIFY(screen->controller()->isDirty());
+        auto asked = startTask(screen->confirmDiscard());
+        CustomDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = holder->window->findChild<CustomDialog *>()) != nullptr);
+        QCOMPARE(dialog->accessibleName(), QStringLiteral("Descartar alterações?"));
+        QCOMPARE(dialog->primaryButton()->accessibleName(), QStringLiteral("Continuar editando"));
+        QVERIFY(dialog->secondaryButton());
+        QCOMPARE(dialog->secondaryButton()->accessibleName(), QStringLiteral("Descartar"));
+        tapCentre(discard ? static_cast<QWidget *>(dialog->secondaryButton()) : static_cast<QWidget *>(dialog->primaryButton()));
+        QTRY_VERIFY(asked.finished());
+        QCOMPARE(asked.value(), discard);
+        QVERIFY(screen->controller()->isDirty()); // the answer alone changes nothing on the form
+        QTRY_VERIFY(!holder->window->findChild<CustomDialog *>());
+    }
+
     // A refused save keeps the page and its edits, and saving is possible again.
     void refusedSaveKeepsTheEdits()
     {
