@@ -520,7 +520,10 @@ private Q_SLOTS:
             s->tabs()->setIndex(i);
             QCoreApplication::processEvents();
         }
-        QCOMPARE(int(m_log->entries().size()), 0);
+        // The tabs' own loads only: a slow run may still see an avatar lookup of the rivals
+        // arrive here.
+        for (const char *procedure : {"get_individual_simulation_stats", "get_my_simulation_analytics", "get_my_simulation_rivals"})
+            QCOMPARE(m_log->count(QLatin1String(procedure)), 0);
         QCOMPARE(overview->builds(), builds[0]);
         QCOMPARE(content->builds(), builds[1]);
         QCOMPARE(rivals->builds(), builds[2]);
