@@ -1,6 +1,8 @@
 #include "platform/ui/sheet_route.h"
 
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace kelvra::ui {
@@ -62,12 +64,30 @@ bool SheetRoute::contentPress(QMouseEvent *event)
     if (!m_options.draggable || event->button() != Qt::LeftButton)
         return false;
     m_drag.stop();
-    m_pressY = m_lastY = event->globalPosition().y();
+    m_lastY = event->globalPosition().y();
     m_lastTime = event->timestamp();
-    m_dragAtPress = m_drag.value();
     m_snap.stop();
-    m_extentAtPress = m_extent;
     m_velocity = 0;
+    m_scrollUnder = nullptr;
+    if (QWidget *sheet = content()) {
+        QWidget *hit = sheet->childAt(sheet->mapFrom(this, event->position().toPoint()));
+        for (QWidget *w = hit; w && w != sheet; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+                m_scrollUnder = area;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool SheetRoute::scrollContent(qreal dy)
+{
+    QScrollBar *bar = m_scrollUnder ? m_scrollUnder->verticalScrollBar() : nullptr;
+    const int step = qRound(dy);
+    if (!bar || step == 0 || (step < 0 && bar->value() >= bar->maximum()) || (step > 0 && bar->value() <= bar->minimum()))
+        return false;
+    bar->setValue(bar->value() - step);
     return true;
 }
 
@@ -75,12 +95,20 @@ void SheetRoute::contentMove(QMouseEvent *event)
 {
     const qreal y = event->globalPosition().y();
     const quint64 t = event->timestamp();
+    const qreal dy = y - m_lastY;
     if (t > m_lastTime)
-        m_velocity = (y - m_lastY) * 1000.0 / double(t - m_lastTime);
+        m_velocity = dy * 1000.0 / double(t - m_lastTime);
     m_lastY = y;
     m_lastTime = t;
     if (m_options.extent) {
-        const qreal share = m_extentAtPress - (y - m_pressY) / std::max(1, this->height());
+        // Up: the sheet grows to its largest share first. Down: the content goes back to
+        // its top first.
+        const bool tallest = m_extent >= m_options.extent->max;
+        if ((dy < 0 && tallest) || dy > 0) {
+            if (scrollContent(dy))
+                return;
+        }
+        const qreal share = m_extent - dy / std::max(1, this->height());
         if (share <= m_options.extent->min) {
             m_extent = m_options.extent->min;
             close({}, Animated::Yes);
@@ -90,7 +118,11 @@ void SheetRoute::contentMove(QMouseEvent *event)
         layoutContent();
         return;
     }
-    m_drag.jumpTo(std::max<qreal>(0, m_dragAtPress + y - m_pressY));
+    // A sheet in place scrolls its content either way; pulled down, it follows the pointer
+    // until it is back in place.
+    if (m_drag.value() <= 0 && scrollContent(dy))
+        return;
+    m_drag.jumpTo(std::max<qreal>(0, m_drag.value() + dy));
     layoutContent();
 }
 
@@ -107,7 +139,8 @@ void SheetRoute::contentRelease(QMouseEvent *)
         return;
     }
     const qreal height = content() ? content()->height() : 0;
-    if (m_velocity >= m_options.flingVelocity || (height > 0 && m_drag.value() >= height * m_options.dragDismissFraction)) {
+    const bool pulled = m_drag.value() > 0; // not when the drag only scrolled the content
+    if ((pulled && m_velocity >= m_options.flingVelocity) || (height > 0 && m_drag.value() >= height * m_options.dragDismissFraction)) {
         close({}, Animated::Yes);
         return;
     }

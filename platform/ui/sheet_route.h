@@ -4,14 +4,19 @@
 // pointer down and closes when let go far enough or flung. A sheet with an extent is as
 // tall as a share of the window instead: a drag resizes it between the extent's bounds
 // (settling at the nearest snap share when it has some), and dragging it down to the
-// smallest share closes it.
+// smallest share closes it. A drag that starts over a scroll area inside the content
+// scrolls it wherever the sheet itself cannot move that way: up once the sheet is as tall
+// as it gets, down until the area is back at its top.
 
 #include "platform/ui/modal_route.h"
 #include "platform/ui/tokens.h"
 
 #include <QEasingCurve>
 #include <QList>
+#include <QPointer>
 #include <optional>
+
+class QAbstractScrollArea;
 
 namespace kelvra::ui {
 
@@ -61,17 +66,18 @@ protected:
 private:
     SheetRoute(QWidget *anchor, QWidget *content, const SheetOptions &options);
     void changed();
+    // Moves the scroll area under the press by dy pixels of pointer travel; false when it
+    // cannot move that way (or there is none).
+    bool scrollContent(qreal dy);
 
     SheetOptions m_options;
     ValueAnimation m_progress{0}; // linear; the curve shapes it in rise()
     ValueAnimation m_drag{0};     // pixels pulled down
-    qreal m_pressY = 0;
-    qreal m_dragAtPress = 0;
+    QPointer<QAbstractScrollArea> m_scrollUnder; // under the press, inside the content
     qreal m_lastY = 0;
     quint64 m_lastTime = 0;
     qreal m_velocity = 0;
     qreal m_extent = 0;
-    qreal m_extentAtPress = 0;
     ValueAnimation m_snap{0};
 };
 

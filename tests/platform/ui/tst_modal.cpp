@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void resultArrives_data();
     void resultArrives();
     void tabStaysInsideTheDialog();
+    void dragOverContentScrollsIt_data();
+    void dragOverContentScrollsIt();
 };
 
 void TestModal::resultArrives_data()
@@ -188,6 +192,72 @@ void TestModal::tabStaysInsideTheDialog()
     QCOMPARE(visited, (QList<QWidget *>{first, second, first}));
     QTest::keyClick(window->windowHandle(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), second);
+}
+
+// A drag over a scroll area inside a sheet: a sheet with an extent grows to its largest
+// share before the content scrolls, and a drag down brings the content back to its top
+// before the sheet shrinks; a plain sheet scrolls its content and moves only from the top.
+void TestModal::dragOverContentScrollsIt_data()
+{
+    QTest::addColumn<bool>("withExtent");
+    QTest::addColumn<int>("scrolledBefore"); // the content's offset when the drag starts
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<int>("scrolledAfter");
+    QTest::addColumn<qreal>("extentAfter");  // with an extent
+    QTest::addColumn<bool>("sheetMoved");    // without one: the sheet was pulled down and closed
+    QTest::newRow("extent: up grows the sheet first") << true << 0 << -60 << 0 << 0.6 << false;
+    QTest::newRow("extent: up past the top share scrolls") << true << 0 << -360 << 120 << 0.9 << false;
+    QTest::newRow("extent: down scrolls back first") << true << 200 << 120 << 80 << 0.5 << false;
+    QTest::newRow("extent: down from the top shrinks") << true << 0 << 60 << 0 << 0.4 << false;
+    QTest::newRow("plain: up scrolls") << false << 0 << -120 << 120 << 0.0 << false;
+    QTest::newRow("plain: down scrolls back, sheet stays") << false << 200 << 120 << 80 << 0.0 << false;
+    QTest::newRow("plain: down from the top pulls the sheet away") << false << 0 << 240 << 0 << 0.0 << true;
+}
+
+void TestModal::dragOverContentScrollsIt()
+{
+    QFETCH(bool, withExtent);
+    QFETCH(int, scrolledBefore);
+    QFETCH(int, dy);
+    QFETCH(int, scrolledAfter);
+    QFETCH(qreal, extentAfter);
+    QFETCH(bool, sheetMoved);
+
+    Page page = makePage();
+    QWidget *window = page.window.get();
+    auto *card = new QWidget();
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea(card);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *tall = new QWidget;
+    tall->setFixedSize(380, 2000);
+    area->setWidget(tall);
+    column->addWidget(area);
+    SheetOptions options;
+    if (withExtent)
+        options.extent = SheetExtent{.initial = 0.5, .min = 0.25, .max = 0.9};
+    else
+        card->setFixedHeight(300);
+    auto *route = SheetRoute::show(window, card, options);
+    QTRY_VERIFY(route->rise() >= 1);
+    area->verticalScrollBar()->setValue(scrolledBefore);
+    const QRect before = card->geometry();
+    // Twelve equal steps; on the 600 px window a share changes by a tenth for each 60 px.
+    const QPoint from = card->mapTo(window, QPoint(card->width() / 2, std::min(card->height() / 2, 120)));
+    const QPointer<SheetRoute> guard(route);
+    test::drag(window, from, from + QPoint(0, dy), 12);
+    if (sheetMoved) { // closed under reduced motion at once
+        QVERIFY(!guard || guard->isClosing());
+        return;
+    }
+    QVERIFY(guard && !guard->isClosing());
+    QCOMPARE(area->verticalScrollBar()->value(), scrolledAfter);
+    if (withExtent)
+        QVERIFY2(std::abs(route->extent() - extentAfter) < 0.02, qPrintable(QString::number(route->extent())));
+    else
+        QCOMPARE(card->geometry(), before);
+    route->close({}, Animated::No);
 }
 
 KELVRA_TEST_CLASS(TestModal)
