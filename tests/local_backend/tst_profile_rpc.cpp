@@ -430,7 +430,7 @@ private Q_SLOTS:
                            Json{{"p_olympiad_id", olympiad}, {"p_year", 2025}, {"p_result", "platina"}}),
                  QStringLiteral("reply:invalid_result"));
         QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
-                           Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 1000}}}}),
+                           Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 5000}}}}),
                  QStringLiteral("ok"));
         QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
                            Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "senha"}, {"target_value", 1}}}}),
