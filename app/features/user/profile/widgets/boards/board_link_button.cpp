@@ -14,6 +14,7 @@ constexpr int kLinkPadX = ui::space::Px6;
 constexpr int kLinkPadY = ui::space::Px4;
 constexpr int kLinkGlyphGap = ui::space::GapTight;
 constexpr double kLinkHoverLighten = 0.2;
+constexpr double kLinkDisabledAlpha = 0.4;
 } // namespace
 
 BoardLinkButton::BoardLinkButton(QString label, ProfileTextStyle style, std::optional<char32_t> glyph, qreal glyphSize,
@@ -39,7 +40,9 @@ void BoardLinkButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = isHovered() ? ui::blend(m_style.color, Qt::white, kLinkHoverLighten) : m_style.color;
+    QColor colour = isHovered() ? ui::blend(m_style.color, Qt::white, kLinkHoverLighten) : m_style.color;
+    if (!isEnabled())
+        colour = ui::withAlpha(m_style.color, kLinkDisabledAlpha);
     qreal x = kLinkPadX;
     if (m_glyph) {
         ui::IconGlyph{*m_glyph, m_glyphSize, colour}.paint(p, QRectF(x, (height() - m_glyphSize) / 2, m_glyphSize, m_glyphSize));

@@ -53,7 +53,7 @@ constexpr int kShelfSlotGap = ui::space::GapSmall;
 
 constexpr char32_t kShelfEditGlyph = 0xE1F9;
 constexpr qreal kShelfEditGlyphSize = 14;
-constexpr int kShelfFooterGap = ui::space::GapTight;
+constexpr int kShelfFooterRowGap = ui::space::GapTight;
 constexpr int kShelfPillPadX = ui::space::Px12;
 constexpr int kShelfPillPadY = ui::space::Px6;
 constexpr double kShelfPillBorderAlpha = 0.45;
@@ -122,7 +122,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         const ProfileTextStyle s = labelStyle();
-        return {int(std::ceil(2 * kShelfPillPadX + kShelfEditGlyphSize + kShelfFooterGap + 2 + s.advance(m_label))),
+        return {int(std::ceil(2 * kShelfPillPadX + kShelfEditGlyphSize + kShelfFooterRowGap + 2 + s.advance(m_label))),
                 int(std::ceil(s.lineHeightPixels() + 2 * kShelfPillPadY))};
     }
 
@@ -140,7 +140,7 @@ protected:
         const ProfileTextStyle s = labelStyle();
         p.setFont(s.font());
         p.setPen(s.color);
-        p.drawText(QRectF(kShelfPillPadX + kShelfEditGlyphSize + kShelfFooterGap + 2, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_label);
+        p.drawText(QRectF(kShelfPillPadX + kShelfEditGlyphSize + kShelfFooterRowGap + 2, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_label);
     }
 
 private:
@@ -186,7 +186,7 @@ QWidget *shelfFooter(bool pinned, const QColor &accent, std::function<void()> on
     box->setObjectName(QStringLiteral("ShelfOwnerFooter"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kShelfFooterGap);
+    row->setSpacing(kShelfFooterRowGap);
     row->addWidget(new BoardText(pinned ? QStringLiteral("Você escolhe o que fica na frente.")
                                         : QStringLiteral("Mostrando os seus mais raros. Fixe os que você quer mostrar."),
                                  ProfileType::caption(), 0),

@@ -20,7 +20,7 @@ constexpr qreal kHeaderBadgeText = 10;
 constexpr int kHeaderBadgeWeight = 600;
 constexpr int kHeaderBadgePadX = ui::space::Px8;
 constexpr int kHeaderBadgePadY = ui::space::Px3;
-constexpr int kHeaderBadgeGap = ui::space::GapTight;
+constexpr int kHeaderBadgeIconGap = ui::space::GapTight;
 constexpr qreal kHeaderTitleSize = 19;
 constexpr int kHeaderBadgeGap = ui::space::GapSmall;
 constexpr int kHeaderTitleGap = ui::space::GapTight;
@@ -48,7 +48,7 @@ QSize OnlyYouBadge::sizeHint() const
 {
     const qreal text = headerBadgeStyle().advance(kText);
     const qreal h = std::max(kHeaderBadgeIcon, QFontMetricsF(headerBadgeStyle().font()).height());
-    return {int(std::ceil(kHeaderBadgePadX * 2 + kHeaderBadgeIcon + kHeaderBadgeGap + text)), int(std::ceil(h + 2 * kHeaderBadgePadY))};
+    return {int(std::ceil(kHeaderBadgePadX * 2 + kHeaderBadgeIcon + kHeaderBadgeIconGap + text)), int(std::ceil(h + 2 * kHeaderBadgePadY))};
 }
 
 void OnlyYouBadge::paintEvent(QPaintEvent *)
@@ -63,7 +63,7 @@ void OnlyYouBadge::paintEvent(QPaintEvent *)
         p, QRectF(kHeaderBadgePadX, (box.height() - kHeaderBadgeIcon) / 2, kHeaderBadgeIcon, kHeaderBadgeIcon));
     p.setFont(headerBadgeStyle().font());
     p.setPen(ui::color::TextMuted.color());
-    p.drawText(QRectF(kHeaderBadgePadX + kHeaderBadgeIcon + kHeaderBadgeGap, 0, box.width(), box.height()), Qt::AlignVCenter | Qt::AlignLeft, kText);
+    p.drawText(QRectF(kHeaderBadgePadX + kHeaderBadgeIcon + kHeaderBadgeIconGap, 0, box.width(), box.height()), Qt::AlignVCenter | Qt::AlignLeft, kText);
 }
 
 ShowcaseHeader::ShowcaseHeader(const QString &eyebrow, const QString &title, const QColor &color, bool onlyYou,
