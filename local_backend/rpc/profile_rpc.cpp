@@ -558,7 +558,7 @@ Json saveProfileGoal(RpcCall &call)
     // The goal this one would repeat: same olympiad, target and year, or the same number
     // goal of the year (any year for streak and level).
     QString sameAs;
-    QVariantList sameArgs{uid, id.value_or(QString())};
+    SqlArgs sameArgs{uid, id.value_or(QString())};
     if (kind == QLatin1String("olympiad")) {
         if (year < thisYear || year > thisYear + kProfileOlympiadGoalYearsAhead)
             return profileRefusal("invalid_year");
@@ -570,7 +570,7 @@ Json saveProfileGoal(RpcCall &call)
         olympiad = olympiadId;
         target = readString(goal, "target_result");
         sameAs = QStringLiteral("kind = 'olympiad' AND olympiad_id = ? AND target_result = ? AND year = ?");
-        sameArgs << olympiad << target << QVariant(year);
+        sameArgs.insert(sameArgs.end(), {olympiad, target, QVariant(year)});
     } else if (kind == QLatin1String("metric")) {
         const QString metricKey = readString(goal, "metric");
         if (!profileGoalMetrics().contains(metricKey))
@@ -584,10 +584,10 @@ Json saveProfileGoal(RpcCall &call)
         value = QVariant(targetValue.get<qint64>());
         if (profileYearlyMetric(metricKey)) {
             sameAs = QStringLiteral("kind = 'metric' AND metric = ? AND year = ?");
-            sameArgs << metric << QVariant(year);
+            sameArgs.insert(sameArgs.end(), {metric, QVariant(year)});
         } else {
             sameAs = QStringLiteral("kind = 'metric' AND metric = ?");
-            sameArgs << metric;
+            sameArgs.push_back(metric);
         }
     } else {
         return profileRefusal("invalid_goal");
