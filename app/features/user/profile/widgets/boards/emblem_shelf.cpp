@@ -277,7 +277,7 @@ ShelfEmblem::ShelfEmblem(Achievement achievement, QWidget *parent) : QWidget(par
 
 int ShelfEmblem::heightForWidth(int width) const
 {
-    const qreal name = 2 * shelfNameStyle().lineHeightPixels();
+    const qreal name = 2 * QFontMetricsF(shelfNameStyle().font()).lineSpacing();
     return int(std::ceil(EmblemShelf::medallionFor(width) + kShelfItemNameGap + name + kShelfItemPillGap
                          + EmblemTierPill::pillSize(m_achievement.tier, true).height()));
 }
@@ -305,7 +305,7 @@ void ShelfEmblem::paintEvent(QPaintEvent *)
     const ProfileTextStyle name = shelfNameStyle();
     p.setFont(name.font());
     p.setPen(name.color);
-    const QRectF nameBox(0, size + kShelfItemNameGap, width(), 2 * name.lineHeightPixels());
+    const QRectF nameBox(0, size + kShelfItemNameGap, width(), 2 * QFontMetricsF(name.font()).lineSpacing());
     const QFontMetricsF metrics(name.font());
     QString text = m_achievement.name;
     if (metrics.horizontalAdvance(text) > 2 * width() - 8)

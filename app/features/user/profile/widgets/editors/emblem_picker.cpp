@@ -93,7 +93,7 @@ void EmblemPickTile::setState(int position, bool limitReached)
 
 QSize EmblemPickTile::sizeHint() const
 {
-    const qreal h = kPickBadgeOverlap + kPickMedallion + kPickNameGap + 2 * pickNameStyle(false).lineHeightPixels()
+    const qreal h = kPickBadgeOverlap + kPickMedallion + kPickNameGap + 2 * QFontMetricsF(pickNameStyle(false).font()).lineSpacing()
                     + ProfileType::caption().lineHeightPixels();
     return {kEmblemPickerCell, int(std::ceil(h))};
 }
@@ -128,7 +128,7 @@ void EmblemPickTile::paintEvent(QPaintEvent *)
         p.drawText(badge, Qt::AlignCenter, QString::number(m_position + 1));
     }
     const ProfileTextStyle name = pickNameStyle(m_position >= 0);
-    const QRectF nameBox(0, medal.bottom() + kPickNameGap, width(), 2 * name.lineHeightPixels());
+    const QRectF nameBox(0, medal.bottom() + kPickNameGap, width(), 2 * QFontMetricsF(name.font()).lineSpacing());
     p.setFont(name.font());
     p.setPen(name.color);
     const QFontMetricsF metrics(name.font());
@@ -188,9 +188,9 @@ EmblemPicker::EmblemPicker(bool desktop, QStringList pinned, int slots, QWidget 
 
 EmblemPicker::~EmblemPicker()
 {
-    if (!m_counter->parent())
+    if (m_counter && !m_counter->parent())
         delete m_counter;
-    if (!m_confirm->parent())
+    if (m_confirm && !m_confirm->parent())
         delete m_confirm;
 }
 
@@ -212,7 +212,7 @@ QWidget *EmblemPicker::build(bool desktop, QStringList pinned, int slots)
     options.subtitle = QStringLiteral("Toque na ordem em que quer mostrar");
     options.body = picker;
     options.actions = {picker->confirmButton()};
-    options.footerLeading = picker->counter();
+    options.footerLeading = EditorShell::footerLeading(picker->counter());
     options.maxWidth = kEmblemPickerMaxWidth;
     options.scrollable = true;
     auto *dialog = new DesktopDialog(options);
