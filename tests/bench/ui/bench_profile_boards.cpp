@@ -1,12 +1,14 @@
 // The showcase boards and their editors: the olympics, records, glory and shelf boards of a
 // rich showcase (40 medals, 3 goals, every record, 6 shelf emblems) built, laid out and
-// painted in one 1440×900 column; the emblem picker opened as the desktop dialog over
-// 200 achievements until its tiles are painted; one keystroke in the olympiad search
+// painted in one 1440×900 column (and each board alone); the emblem picker opened as the
+// desktop dialog over 200 achievements, from the call to its first painted frame, with the
+// emblem pictures drawn afresh (first) and kept from an earlier open (again); one keystroke in the olympiad search
 // (the filter, the list reset and the repaint of the visible rows) over 120 olympiads.
 // Catalogues come from memory, so no request is timed.
 
 #include "core/app/app_fonts.h"
 #include "core/motion/app_motion.h"
+#include "features/user/profile/widgets/boards/emblem_picture_cache.h"
 #include "features/user/profile/widgets/boards/emblem_shelf.h"
 #include "features/user/profile/widgets/boards/glory_board.h"
 #include "features/user/profile/widgets/boards/olympics_board.h"
@@ -82,7 +84,7 @@ void boards(benchmark::State &state, Boards which, bool paint)
     state.counters["height"] = image.height();
 }
 
-void pickerOpened(benchmark::State &state)
+void pickerOpened(benchmark::State &state, bool firstDrawing)
 {
     EmblemPicker::setLoader([]() -> QCoro::Task<QList<Achievement>> { co_return sampleCatalogue(200); });
     QWidget window;
@@ -90,9 +92,13 @@ void pickerOpened(benchmark::State &state)
     window.resize(1440, 900);
     window.show();
     settle();
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
     int tiles = 0;
     for (auto _ : state) {
+        if (firstDrawing) {
+            state.PauseTiming();
+            clearEmblemPictures();
+            state.ResumeTiming();
+        }
         fireAndForget(
             [](QWidget *w) -> QCoro::Task<> {
                 QStringList pinned{QStringLiteral("a0"), QStringLiteral("a5")};
@@ -104,8 +110,9 @@ void pickerOpened(benchmark::State &state)
             QCoreApplication::processEvents();
             picker = window.findChild<EmblemPicker *>();
         }
-        window.render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        // Laid out and painted once, as the first frame after the catalogue arrives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
         tiles = int(picker->tiles().size());
         state.PauseTiming();
         if (auto *route = window.findChild<ui::ModalRoute *>())
@@ -180,7 +187,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("boards/") + name + "/1440x900").c_str(),
                                      [board](benchmark::State &s) { boards(s, board, true); })
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("picker/open/200", pickerOpened)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("picker/open/200/first", [](benchmark::State &s) { pickerOpened(s, true); })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("picker/open/200/again", [](benchmark::State &s) { pickerOpened(s, false); })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("search/keystroke/120", searchKeystroke)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -89,7 +89,8 @@ inline Achievement sampleEmblem(int i, EmblemTier tier, bool unlocked = true)
     a.rarity = 1 + (i * 37) % 90;
     a.isUnlocked = unlocked;
     a.icon = {icons[i % 8]};
-    a.iconColor = QColor::fromRgba(std::array<QRgb, 5>{0xFFECC855, 0xFF29B6F6, 0xFFD66BFF, 0xFF4CAF50, 0xFFFF9600}[std::size_t(i % 5)]);
+    // A colour of its own per achievement, as a real catalogue's looks rarely repeat.
+    a.iconColor = QColor::fromHsv((i * 47) % 360, 150 + (i * 13) % 80, 230);
     a.requirementValue = 10;
     a.progressValue = unlocked ? 10 : 6 + i % 4;
     return a;

@@ -2,7 +2,7 @@
 
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/profile_type.h"
-#include "features/user/achievements/emblem_medallion.h"
+#include "features/user/profile/widgets/boards/emblem_picture_cache.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/boards/showcase_grid.h"
 #include "features/user/profile/widgets/editors/showcase_editor_calls.h"
@@ -104,17 +104,8 @@ void EmblemPickTile::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     if (isDimmed())
         p.setOpacity(kPickDimmed);
-    const qreal dpr = devicePixelRatioF();
-    if (m_medallion.isNull()) {
-        m_medallion = QPixmap(QSize(qRound(kPickMedallion * dpr), qRound(kPickMedallion * dpr)));
-        m_medallion.setDevicePixelRatio(dpr);
-        m_medallion.fill(Qt::transparent);
-        QPainter cache(&m_medallion);
-        cache.setRenderHint(QPainter::Antialiasing);
-        paintEmblemMedallion(cache, QRectF(0, 0, kPickMedallion, kPickMedallion), m_achievement, false);
-    }
-    const QRectF medal((width() - kPickMedallion) / 2, kPickBadgeOverlap, kPickMedallion, kPickMedallion);
-    p.drawPixmap(medal.topLeft(), m_medallion);
+    const QRectF medal(std::round((width() - kPickMedallion) / 2), kPickBadgeOverlap, kPickMedallion, kPickMedallion);
+    p.drawImage(medal.topLeft(), emblemPicture(m_achievement, int(kPickMedallion), devicePixelRatioF()));
     if (m_position >= 0) {
         const QRectF badge(medal.right() - kPickBadge + kPickBadgeOverlap, medal.top() - kPickBadgeOverlap, kPickBadge, kPickBadge);
         p.setPen(QPen(ui::color::Surface.color(), kPickBadgeBorder));

@@ -14,7 +14,6 @@
 #include "platform/ui/pressable.h"
 
 #include <QCoroTask>
-#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -62,7 +61,6 @@ private:
     Achievement m_achievement;
     int m_position = -1;
     bool m_limitReached = false;
-    QPixmap m_medallion;
 };
 
 class EmblemPicker : public QWidget {
