@@ -84,9 +84,9 @@ void boards(benchmark::State &state, Boards which, bool paint)
     state.counters["height"] = image.height();
 }
 
-void pickerOpened(benchmark::State &state, bool firstDrawing)
+void pickerOpened(benchmark::State &state, bool firstDrawing, int achievements)
 {
-    EmblemPicker::setLoader([]() -> QCoro::Task<QList<Achievement>> { co_return sampleCatalogue(200); });
+    EmblemPicker::setLoader([achievements]() -> QCoro::Task<QList<Achievement>> { co_return sampleCatalogue(achievements); });
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
@@ -187,8 +187,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("boards/") + name + "/1440x900").c_str(),
                                      [board](benchmark::State &s) { boards(s, board, true); })
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("picker/open/200/first", [](benchmark::State &s) { pickerOpened(s, true); })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("picker/open/200/again", [](benchmark::State &s) { pickerOpened(s, false); })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("picker/open/200/first", [](benchmark::State &s) { pickerOpened(s, true, 200); })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("picker/open/200/again", [](benchmark::State &s) { pickerOpened(s, false, 200); })->Unit(benchmark::kMillisecond);
+    // The same dialog over an empty catalogue: what the dialog frame and the page cost alone.
+    benchmark::RegisterBenchmark("picker/open/0", [](benchmark::State &s) { pickerOpened(s, false, 0); })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("search/keystroke/120", searchKeystroke)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
