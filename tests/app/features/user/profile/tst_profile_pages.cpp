@@ -16,7 +16,7 @@
 #include "features/user/profile/screens/profile_view_screen.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
-#include "features/user/profile/widgets/boards/showcase_boards.h"
+#include "features/user/profile/widgets/boards/showcase_header.h"
 #include "features/user/profile/widgets/pulse/next_step_card.h"
 #include "platform/ui/confetti_emitter.h"
 #include "profile_view_support.h"
@@ -469,7 +469,7 @@ private Q_SLOTS:
         const int revision = ProfilePageService::instance().revision();
         QWidget *pick = nullptr;
         for (auto *b : layout.findChildren<QWidget *>())
-            if (b->accessibleName() == QLatin1String("Escolher emblemas"))
+            if (b->accessibleName() == QLatin1String("Escolher"))
                 pick = b;
         QVERIFY(pick);
         tapCentre(pick);
