@@ -38,6 +38,9 @@ void settle()
 {
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
+    // processEvents() leaves deferred deletes to the event loop that posted them: without
+    // this every closed picker would stay in the window and each open would paint them all.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 enum class Boards { all, olympics, records, glory, shelf };
