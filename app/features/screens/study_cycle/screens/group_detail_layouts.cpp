@@ -7,6 +7,7 @@
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/tab_selection.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -149,6 +150,9 @@ void GroupDetailDesktop::takeColumns()
 GroupDetailTabs::GroupDetailTabs(const Responsive &r, QColor indicator, QWidget *parent) : QWidget(parent), m_indicator(indicator)
 {
     ui::setAccessibleRole(this, QAccessible::PageTabList);
+    m_selection = new ui::TabSelection(2, 0, this);
+    connect(m_selection, &ui::TabSelection::changed, this, &GroupDetailTabs::follow);
+    connect(m_selection, &ui::TabSelection::animationTicked, this, qOverload<>(&QWidget::update));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 1);
     row->setSpacing(0);
@@ -157,7 +161,7 @@ GroupDetailTabs::GroupDetailTabs(const Responsive &r, QColor indicator, QWidget 
         const QPointer<GroupDetailTabs> self(this);
         tab->onPressed = [self, i] {
             if (self)
-                self->setCurrent(i);
+                self->m_selection->animateTo(i);
         };
         m_tabs.append(tab);
         row->addWidget(tab, 1);
@@ -173,14 +177,21 @@ void GroupDetailTabs::setLabels(const QString &first, const QString &second)
 
 void GroupDetailTabs::setCurrent(int index)
 {
-    index = std::clamp(index, 0, 1);
-    if (index == m_current)
-        return;
-    m_current = index;
-    for (int i = 0; i < m_tabs.size(); ++i)
-        static_cast<DetailTab *>(m_tabs.at(i))->setSelected(i == index);
+    m_selection->setIndex(std::clamp(index, 0, 1));
+}
+
+// The selection's index is the current tab from the start of a move; the indicator
+// follows the move on each tick.
+void GroupDetailTabs::follow()
+{
+    const int index = m_selection->index();
+    if (index != m_current) {
+        m_current = index;
+        for (int i = 0; i < m_tabs.size(); ++i)
+            static_cast<DetailTab *>(m_tabs.at(i))->setSelected(i == index);
+        Q_EMIT currentChanged(index);
+    }
     update();
-    Q_EMIT currentChanged(index);
 }
 
 QString GroupDetailTabs::label(int index) const
@@ -193,19 +204,38 @@ QWidget *GroupDetailTabs::tab(int index) const
     return m_tabs.value(index);
 }
 
+QRectF GroupDetailTabs::indicatorUnder(int index) const
+{
+    auto *tab = static_cast<DetailTab *>(m_tabs.value(std::clamp(index, 0, int(m_tabs.size()) - 1)));
+    const QRect g = tab->geometry();
+    QFontMetrics fm(cyclehome::font(Responsive(this), 14, ui::FontWeight::SemiBold));
+    const int w = std::min(g.width(), fm.horizontalAdvance(tab->label()) + 16);
+    return QRectF(g.center().x() - w / 2.0, height() - 1 - kIndicator, w, kIndicator);
+}
+
+QRectF GroupDetailTabs::indicator() const
+{
+    if (m_tabs.isEmpty())
+        return {};
+    // Between the two tabs' indicators while a move runs.
+    const double at = std::clamp(m_selection->animationValue(), 0.0, double(m_tabs.size() - 1));
+    const int from = int(std::floor(at));
+    const double t = at - from;
+    const QRectF a = indicatorUnder(from);
+    const QRectF b = indicatorUnder(std::min(from + 1, int(m_tabs.size()) - 1));
+    return {a.left() + (b.left() - a.left()) * t, a.top(), a.width() + (b.width() - a.width()) * t, a.height()};
+}
+
 void GroupDetailTabs::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(QRect(0, height() - 1, width(), 1), kTabDivider.color());
-    if (QWidget *tab = m_tabs.value(m_current)) {
-        const QRect g = tab->geometry();
-        QFontMetrics fm(cyclehome::font(Responsive(this), 14, ui::FontWeight::SemiBold));
-        const int w = std::min(g.width(), fm.horizontalAdvance(static_cast<DetailTab *>(tab)->label()) + 16);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_indicator);
-        p.drawRoundedRect(QRectF(g.center().x() - w / 2.0, height() - 1 - kIndicator, w, kIndicator), 1.5, 1.5);
-    }
+    if (m_tabs.isEmpty())
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_indicator);
+    p.drawRoundedRect(indicator(), 1.5, 1.5);
 }
 
 // ---- phone ----

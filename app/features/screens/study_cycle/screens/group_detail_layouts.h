@@ -16,6 +16,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace kelvra::ui {
+class TabSelection;
+}
+
 class QScrollArea;
 class QStackedWidget;
 
@@ -55,6 +59,8 @@ public:
     [[nodiscard]] int current() const { return m_current; }
     [[nodiscard]] QString label(int index) const;
     [[nodiscard]] QWidget *tab(int index) const;
+    // Where the indicator is drawn now: under the current tab, or on its way there.
+    [[nodiscard]] QRectF indicator() const;
 
 Q_SIGNALS:
     void currentChanged(int index);
@@ -63,8 +69,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QRectF indicatorUnder(int index) const;
+    void follow();
+
     QList<QWidget *> m_tabs;
     QColor m_indicator;
+    ui::TabSelection *m_selection = nullptr; // a press slides the indicator to its tab
     int m_current = 0;
 };
 

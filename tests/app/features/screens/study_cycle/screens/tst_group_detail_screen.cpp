@@ -14,11 +14,14 @@
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
 #include "features/screens/study_cycle/widgets/group/group_panels.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
+#include "platform/ui/motion.h"
 #include "support/coro_test.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 
 #include <QLayout>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvra;
@@ -417,5 +420,44 @@ private:
     GroupDetailWorld m_world;
 };
 
+// The phone layout's two tabs: a press makes its tab current at once and slides the
+// indicator there on the animation clock; a tab set from outside moves it at once.
+class TestGroupDetailTabs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pressSlidesTheIndicator()
+    {
+        const bool reduced = ui::Motion::reduced();
+        ui::Motion::setReduced(false);
+        {
+            test::ManualAnimationClock clock;
+            QWidget host;
+            host.resize(390, 60);
+            auto *tabs = new GroupDetailTabs(Responsive(&host), QColor(Qt::white), &host);
+            tabs->setGeometry(0, 0, 390, 48);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            QSignalSpy changed(tabs, &GroupDetailTabs::currentChanged);
+            const QRectF under0 = tabs->indicator();
+            QTest::mouseClick(tabs->tab(1), Qt::LeftButton);
+            QCOMPARE(tabs->current(), 1);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(tabs->indicator(), under0); // the move has not started ticking yet
+            clock.advance(150);
+            const QRectF halfway = tabs->indicator();
+            clock.advance(1000);
+            const QRectF under1 = tabs->indicator();
+            QVERIFY(under1.center().x() > tabs->tab(0)->geometry().right());
+            QVERIFY(halfway.left() > under0.left() && halfway.left() < under1.left());
+            QCOMPARE(changed.count(), 1);
+            tabs->setCurrent(0);
+            QCOMPARE(tabs->indicator(), under0);
+            QCOMPARE(changed.count(), 2);
+        }
+        ui::Motion::setReduced(reduced);
+    }
+};
+
 KELVRA_TEST_CLASS(TestGroupDetailScreen)
+KELVRA_TEST_CLASS(TestGroupDetailTabs)
 #include "tst_group_detail_screen.moc"
