@@ -473,7 +473,38 @@ Json followList(RpcCall &call)
     return Json{{"success", true}, {"items", items}};
 }
 
-// Medals and goals, on the caller's own rows only.
+// Medals and goals, on the caller's own rows only. Years are counted in study-day years
+// (Brasília): results from this year back 12, olympiad goals this year and the next 3,
+// yearly number goals this year and the next; streak and level goals have no year of
+// their own, so theirs is stored as sent. A result is keyed by (student, olympiad, year)
+// and saving it again changes its result; a student keeps at most 40 results and 3 goals.
+
+constexpr int kProfileResultMax = 40;
+constexpr int kProfileGoalMax = 3;
+constexpr int kProfileResultYearsBack = 12;
+constexpr int kProfileOlympiadGoalYearsAhead = 3;
+constexpr int kProfileMetricGoalYearsAhead = 1;
+
+// The preset targets of the number goals; any other value is refused.
+const QHash<QString, QList<qint64>> &profileGoalPresets()
+{
+    static const QHash<QString, QList<qint64>> presets{{"focus_hours", {50, 100, 200, 500}},
+                                                       {"xp", {5000, 20000, 50000, 100000}},
+                                                       {"questions", {300, 1000, 2500, 5000}},
+                                                       {"streak", {7, 30, 100, 365}},
+                                                       {"level", {10, 20, 35, 50}}};
+    return presets;
+}
+
+bool profileYearlyMetric(const QString &metric)
+{
+    return metric != QLatin1String("streak") && metric != QLatin1String("level");
+}
+
+bool profileActiveOlympiad(Database &db, const QString &id)
+{
+    return bool(db.one(QStringLiteral("SELECT 1 FROM olympiads WHERE id = ? AND active <> 0"), {id}));
+}
 
 Json saveOlympicResult(RpcCall &call)
 {
@@ -481,17 +512,24 @@ Json saveOlympicResult(RpcCall &call)
     const QString olympiad = readString(call.params, "p_olympiad_id");
     const QString result = readString(call.params, "p_result");
     const Json &year = call.params.value("p_year", Json());
-    const int thisYear = call.now.date().year();
-    if (!year.is_number_integer() || year.get<qint64>() < 1990 || year.get<qint64>() > thisYear)
+    const int thisYear = brasiliaDate(call.now).year();
+    if (!year.is_number_integer() || year.get<qint64>() < thisYear - kProfileResultYearsBack || year.get<qint64>() > thisYear)
         return profileRefusal("invalid_year");
     if (!profileMedalResults().contains(result))
         return profileRefusal("invalid_result");
-    if (!call.db.one(QStringLiteral("SELECT 1 FROM olympiads WHERE id = ?"), {olympiad}))
+    if (!profileActiveOlympiad(call.db, olympiad))
         return profileRefusal("invalid_olympiad");
+    const QVariant y(year.get<qint64>());
+    const bool known = bool(call.db.one(
+        QStringLiteral("SELECT 1 FROM profile_olympic_results WHERE user_id = ? AND olympiad_id = ? AND year = ?"), {uid, olympiad, y}));
+    if (!known
+        && call.db.scalar(QStringLiteral("SELECT count(*) FROM profile_olympic_results WHERE user_id = ?"), {uid}).toLongLong()
+               >= kProfileResultMax)
+        return profileRefusal("result_limit");
     call.db.exec(QStringLiteral("INSERT INTO profile_olympic_results(id, user_id, olympiad_id, year, result, created_at) "
                                 "VALUES(lower(hex(randomblob(16))), ?, ?, ?, ?, ?) "
                                 "ON CONFLICT(user_id, olympiad_id, year) DO UPDATE SET result = excluded.result"),
-                 {uid, olympiad, QVariant(year.get<qint64>()), result, timestampText(call.now)});
+                 {uid, olympiad, y, result, timestampText(call.now)});
     return Json{{"success", true}};
 }
 
@@ -510,43 +548,66 @@ Json saveProfileGoal(RpcCall &call)
     if (!goal.is_object())
         return profileRefusal("invalid_goal");
     const QString kind = readString(goal, "kind");
-    const Json &year = goal.value("year", Json());
-    const int thisYear = call.now.date().year();
-    if (!year.is_number_integer() || year.get<qint64>() < thisYear - 1 || year.get<qint64>() > thisYear + 5)
+    const Json &yearValue = goal.value("year", Json());
+    if (!yearValue.is_number_integer())
         return profileRefusal("invalid_year");
+    const qint64 year = yearValue.get<qint64>();
+    const int thisYear = brasiliaDate(call.now).year();
+    const auto id = optString(goal, "id");
     QVariant olympiad, target, metric, value;
+    // The goal this one would repeat: same olympiad, target and year, or the same number
+    // goal of the year (any year for streak and level).
+    QString sameAs;
+    SqlArgs sameArgs{uid, id.value_or(QString())};
     if (kind == QLatin1String("olympiad")) {
-        const QString id = readString(goal, "olympiad_id");
-        if (!call.db.one(QStringLiteral("SELECT 1 FROM olympiads WHERE id = ? AND active <> 0"), {id}))
+        if (year < thisYear || year > thisYear + kProfileOlympiadGoalYearsAhead)
+            return profileRefusal("invalid_year");
+        const QString olympiadId = readString(goal, "olympiad_id");
+        if (!profileActiveOlympiad(call.db, olympiadId))
             return profileRefusal("invalid_olympiad");
         if (!profileGoalTargets().contains(readString(goal, "target_result")))
             return profileRefusal("invalid_target");
-        olympiad = id;
+        olympiad = olympiadId;
         target = readString(goal, "target_result");
+        sameAs = QStringLiteral("kind = 'olympiad' AND olympiad_id = ? AND target_result = ? AND year = ?");
+        sameArgs.insert(sameArgs.end(), {olympiad, target, QVariant(year)});
     } else if (kind == QLatin1String("metric")) {
-        const Json &targetValue = goal.value("target_value", Json());
-        if (!profileGoalMetrics().contains(readString(goal, "metric")))
+        const QString metricKey = readString(goal, "metric");
+        if (!profileGoalMetrics().contains(metricKey))
             return profileRefusal("invalid_metric");
-        if (!targetValue.is_number_integer() || targetValue.get<qint64>() <= 0 || targetValue.get<qint64>() > 10'000'000)
+        if (profileYearlyMetric(metricKey) && (year < thisYear || year > thisYear + kProfileMetricGoalYearsAhead))
+            return profileRefusal("invalid_year");
+        const Json &targetValue = goal.value("target_value", Json());
+        if (!targetValue.is_number_integer() || !profileGoalPresets().value(metricKey).contains(targetValue.get<qint64>()))
             return profileRefusal("invalid_target");
-        metric = readString(goal, "metric");
+        metric = metricKey;
         value = QVariant(targetValue.get<qint64>());
+        if (profileYearlyMetric(metricKey)) {
+            sameAs = QStringLiteral("kind = 'metric' AND metric = ? AND year = ?");
+            sameArgs.insert(sameArgs.end(), {metric, QVariant(year)});
+        } else {
+            sameAs = QStringLiteral("kind = 'metric' AND metric = ?");
+            sameArgs.push_back(metric);
+        }
     } else {
         return profileRefusal("invalid_goal");
     }
-    const auto id = optString(goal, "id");
+    if (id && !call.db.one(QStringLiteral("SELECT 1 FROM profile_goals WHERE id = ? AND user_id = ?"), {*id, uid}))
+        return profileRefusal("not_found");
+    if (call.db.one(QStringLiteral("SELECT 1 FROM profile_goals WHERE user_id = ? AND id <> ? AND ") + sameAs, sameArgs))
+        return profileRefusal("goal_duplicate");
     if (id) {
-        const qint64 changed = call.db.exec(
+        call.db.exec(
             QStringLiteral("UPDATE profile_goals SET kind = ?, year = ?, olympiad_id = ?, target_result = ?, metric = ?, target_value = ? "
                            "WHERE id = ? AND user_id = ?"),
-            {kind, QVariant(year.get<qint64>()), olympiad, target, metric, value, *id, uid});
-        return changed > 0 ? Json{{"success", true}} : profileRefusal("not_found");
+            {kind, QVariant(year), olympiad, target, metric, value, *id, uid});
+        return Json{{"success", true}};
     }
-    if (call.db.scalar(QStringLiteral("SELECT count(*) FROM profile_goals WHERE user_id = ?"), {uid}).toLongLong() >= 10)
-        return profileRefusal("too_many_goals");
+    if (call.db.scalar(QStringLiteral("SELECT count(*) FROM profile_goals WHERE user_id = ?"), {uid}).toLongLong() >= kProfileGoalMax)
+        return profileRefusal("goal_limit");
     call.db.exec(QStringLiteral("INSERT INTO profile_goals(id, user_id, kind, year, olympiad_id, target_result, metric, target_value, "
                                 "created_at) VALUES(lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {uid, kind, QVariant(year.get<qint64>()), olympiad, target, metric, value, timestampText(call.now)});
+                 {uid, kind, QVariant(year), olympiad, target, metric, value, timestampText(call.now)});
     return Json{{"success", true}};
 }
 

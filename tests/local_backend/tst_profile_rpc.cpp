@@ -416,6 +416,102 @@ private Q_SLOTS:
         QCOMPARE(w.outcome(who, QStringLiteral("claim_weekly_mission"), claim), QStringLiteral("reply:already_claimed"));
     }
 
+    // The write rules of medals and goals as one table run in order on one world (study
+    // day 2026-03-11): year windows, active olympiads, preset targets, duplicates, the
+    // limits of 3 goals and 40 results, and another student's ids.
+    void medalAndGoalRefusals()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json olympiads = w.f.client->get(QStringLiteral("/rest/v1/olympiads?select=id&active=eq.true&order=id")).json();
+        QVERIFY(olympiads.size() >= 4);
+        const QString a = readString(olympiads[0], "id");
+        const QString b = readString(olympiads[1], "id");
+        const auto medal = [](const QString &olympiad, int year, const char *result) {
+            return Json{{"p_olympiad_id", olympiad}, {"p_year", year}, {"p_result", result}};
+        };
+        const auto olympiadGoal = [](const QString &olympiad, int year, const char *target) {
+            return Json{{"p_goal", Json{{"kind", "olympiad"}, {"year", year}, {"olympiad_id", olympiad}, {"target_result", target}}}};
+        };
+        const auto metricGoal = [](const char *metric, int year, qint64 value) {
+            return Json{{"p_goal", Json{{"kind", "metric"}, {"year", year}, {"metric", metric}, {"target_value", value}}}};
+        };
+        struct Row {
+            const char *what;
+            const char *who;
+            const char *procedure;
+            Json params;
+            const char *outcome;
+        };
+        const std::vector<Row> rows{
+            {"medal of next year", "ana", "save_olympic_result", medal(a, 2027, "ouro"), "reply:invalid_year"},
+            {"medal 13 years back", "ana", "save_olympic_result", medal(a, 2013, "ouro"), "reply:invalid_year"},
+            {"medal year as text", "ana", "save_olympic_result", Json{{"p_olympiad_id", a}, {"p_year", "2025"}, {"p_result", "ouro"}},
+             "reply:invalid_year"},
+            {"medal 12 years back", "ana", "save_olympic_result", medal(a, 2014, "bronze"), "ok"},
+            {"medal of this year", "ana", "save_olympic_result", medal(a, 2026, "prata"), "ok"},
+            {"unknown olympiad", "ana", "save_olympic_result", medal(QStringLiteral("nao-existe"), 2025, "ouro"), "reply:invalid_olympiad"},
+            {"olympiad goal last year", "ana", "save_profile_goal", olympiadGoal(a, 2025, "ouro"), "reply:invalid_year"},
+            {"olympiad goal 4 years ahead", "ana", "save_profile_goal", olympiadGoal(a, 2030, "ouro"), "reply:invalid_year"},
+            {"olympiad goal unknown target", "ana", "save_profile_goal", olympiadGoal(a, 2026, "platina"), "reply:invalid_target"},
+            {"olympiad goal unknown olympiad", "ana", "save_profile_goal", olympiadGoal(QStringLiteral("x"), 2026, "ouro"),
+             "reply:invalid_olympiad"},
+            {"xp goal 2 years ahead", "ana", "save_profile_goal", metricGoal("xp", 2028, 5000), "reply:invalid_year"},
+            {"xp goal off the presets", "ana", "save_profile_goal", metricGoal("xp", 2026, 1000), "reply:invalid_target"},
+            {"streak goal off the presets", "ana", "save_profile_goal", metricGoal("streak", 2026, 8), "reply:invalid_target"},
+            {"olympiad goal 3 years ahead", "ana", "save_profile_goal", olympiadGoal(a, 2029, "ouro"), "ok"},
+            {"the same olympiad goal", "ana", "save_profile_goal", olympiadGoal(a, 2029, "ouro"), "reply:goal_duplicate"},
+            {"xp goal next year", "ana", "save_profile_goal", metricGoal("xp", 2027, 20000), "ok"},
+            {"xp goal of that year again", "ana", "save_profile_goal", metricGoal("xp", 2027, 50000), "reply:goal_duplicate"},
+            {"streak goal with an old year", "ana", "save_profile_goal", metricGoal("streak", 2019, 30), "ok"},
+            {"a fourth goal", "ana", "save_profile_goal", metricGoal("level", 2026, 20), "reply:goal_limit"},
+            {"another student's first goal", "bia", "save_profile_goal", metricGoal("level", 2026, 20), "ok"},
+        };
+        for (const Row &row : rows)
+            QVERIFY2(w.outcome(QString::fromLatin1(row.who), QString::fromLatin1(row.procedure), row.params) == QLatin1String(row.outcome),
+                     row.what);
+        // Edits keep to the caller's goals and refuse making one a copy of another.
+        const Json goals = w.showcase(QStringLiteral("ana"), QStringLiteral("ana"))["olympics"]["goals"];
+        QCOMPARE(goals.size(), size_t(3));
+        QString xpGoal, streakGoal;
+        for (const Json &g : goals) {
+            if (readString(g, "metric") == QLatin1String("xp"))
+                xpGoal = readString(g, "id");
+            if (readString(g, "metric") == QLatin1String("streak"))
+                streakGoal = readString(g, "id");
+        }
+        const QString biaGoal = readString(w.showcase(QStringLiteral("bia"), QStringLiteral("bia"))["olympics"]["goals"][0], "id");
+        const auto edit = [](const QString &id, const char *metric, int year, qint64 value) {
+            return Json{{"p_goal", Json{{"id", id}, {"kind", "metric"}, {"year", year}, {"metric", metric}, {"target_value", value}}}};
+        };
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"), edit(xpGoal, "xp", 2027, 100000)), QStringLiteral("ok"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"), edit(xpGoal, "streak", 2026, 7)),
+                 QStringLiteral("reply:goal_duplicate"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"), edit(biaGoal, "xp", 2026, 5000)),
+                 QStringLiteral("reply:not_found"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("delete_profile_goal"), Json{{"p_id", biaGoal}}), QStringLiteral("reply:not_found"));
+        QCOMPARE(readInt(w.showcase(QStringLiteral("bia"), QStringLiteral("bia"))["olympics"]["goals"][0], "target_value"), 20);
+        QVERIFY(!streakGoal.isEmpty());
+
+        // Results: at most 40; a saved (olympiad, year) changes in place even at the limit.
+        std::vector<std::pair<QString, int>> keys;
+        for (const Json &o : olympiads)
+            for (int year = 2014; year <= 2026; ++year)
+                if (!(readString(o, "id") == a && (year == 2014 || year == 2026)))
+                    keys.emplace_back(readString(o, "id"), year);
+        for (std::size_t i = 0; i < 38; ++i)
+            QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_olympic_result"), medal(keys[i].first, keys[i].second, "participacao")),
+                     QStringLiteral("ok"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_olympic_result"), medal(keys[38].first, keys[38].second, "ouro")),
+                 QStringLiteral("reply:result_limit"));
+        QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_olympic_result"), medal(a, 2026, "ouro")), QStringLiteral("ok"));
+        const Json medals = w.showcase(QStringLiteral("ana"), QStringLiteral("ana"))["olympics"]["medals"];
+        QCOMPARE(medals.size(), size_t(40));
+        QCOMPARE(w.outcome(QStringLiteral("bia"), QStringLiteral("delete_olympic_result"), Json{{"p_id", readString(medals[0], "id")}}),
+                 QStringLiteral("reply:not_found"));
+        Q_UNUSED(b)
+    }
+
     void medalsAndGoalsOnOwnRowsOnly()
     {
         ProfileWorld w;
@@ -430,7 +526,7 @@ private Q_SLOTS:
                            Json{{"p_olympiad_id", olympiad}, {"p_year", 2025}, {"p_result", "platina"}}),
                  QStringLiteral("reply:invalid_result"));
         QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
-                           Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 1000}}}}),
+                           Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 5000}}}}),
                  QStringLiteral("ok"));
         QCOMPARE(w.outcome(QStringLiteral("ana"), QStringLiteral("save_profile_goal"),
                            Json{{"p_goal", Json{{"kind", "metric"}, {"year", 2026}, {"metric", "senha"}, {"target_value", 1}}}}),

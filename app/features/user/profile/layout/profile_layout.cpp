@@ -9,6 +9,9 @@
 #include "features/user/profile/layout/profile_sections.h"
 #include "features/user/profile/models/showcase_achievements.h"
 #include "features/user/profile/services/profile_page_service.h"
+#include "features/user/profile/widgets/editors/emblem_picker.h"
+#include "features/user/profile/widgets/editors/goal_editor.h"
+#include "features/user/profile/widgets/editors/medal_editor.h"
 #include "platform/async/async.h"
 #include "platform/json/json.h"
 #include "platform/ui/confetti_emitter.h"
@@ -145,11 +148,18 @@ void ProfileLayout::rebuild()
         if (self)
             pushFrom(self, location);
     };
-    if (layoutEmblemPicker())
-        actions.pickEmblems = [self](const ShowcaseAchievements &block) {
-            if (self)
-                fireAndForget(self->pickEmblems(block), "profile emblem pick");
-        };
+    actions.pickEmblems = [self](const ShowcaseAchievements &block) {
+        if (self)
+            fireAndForget(self->pickEmblems(block), "profile emblem pick");
+    };
+    actions.editMedal = [self](std::optional<OlympicMedal> medal) {
+        if (self)
+            fireAndForget(self->editMedal(std::move(medal)), "profile medal editor");
+    };
+    actions.editGoal = [self](std::optional<ProfileGoal> goal) {
+        if (self)
+            fireAndForget(self->editGoal(std::move(goal)), "profile goal editor");
+    };
     const ProfileSections sections(m_ctrl, m_wide, std::move(actions));
     const ProfileSections::Arrangement a = m_wide ? sections.desktop() : sections.mobile();
     const int inset = m_wide ? kDesktopInset : kPhoneInset;
@@ -196,9 +206,7 @@ QCoro::Task<> ProfileLayout::pickEmblems(ShowcaseAchievements block)
     if (block.pinned)
         for (const Achievement &a : block.showcase)
             initial << a.id;
-    EmblemPicker picker = layoutEmblemPicker();
-    if (!picker)
-        co_return;
+    EmblemPicker picker = layoutEmblemPicker() ? layoutEmblemPicker() : EmblemPicker(&pickShowcaseEmblems);
     const std::optional<QStringList> chosen = co_await picker(this, initial, int(block.slots));
     if (!self || !chosen)
         co_return;
@@ -213,6 +221,18 @@ QCoro::Task<> ProfileLayout::pickEmblems(ShowcaseAchievements block)
         AppMessage::error(this, kEmblemsFailed);
     else
         AppMessage::success(this, kEmblemsSaved);
+}
+
+QCoro::Task<> ProfileLayout::editMedal(std::optional<OlympicMedal> existing)
+{
+    QCoro::Task<std::optional<bool>> editor = showMedalEditor(this, std::move(existing));
+    (void)co_await std::move(editor);
+}
+
+QCoro::Task<> ProfileLayout::editGoal(std::optional<ProfileGoal> existing)
+{
+    QCoro::Task<std::optional<bool>> editor = showGoalEditor(this, std::move(existing));
+    (void)co_await std::move(editor);
 }
 
 } // namespace kelvra

@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include "features/user/profile/controllers/profile_controller.h"
+#include "features/user/profile/models/showcase_olympics.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -56,7 +57,7 @@ public:
     [[nodiscard]] QWidget *column() const { return m_column; }
     [[nodiscard]] int celebrations() const { return m_celebrations; }
 
-    // Tests and the showcase editor's stand-in: the picker the shelf's pick action opens.
+    // Tests: a stand-in for the picker the shelf's pick action opens (unset: the emblem picker).
     static void setEmblemPicker(EmblemPicker picker);
 
 protected:
@@ -66,6 +67,9 @@ private:
     void rebuild();
     void onControllerUpdate();
     QCoro::Task<> pickEmblems(ShowcaseAchievements block);
+    // The owner's olympic editors; a successful write raises the profile revision, which reloads the page.
+    QCoro::Task<> editMedal(std::optional<OlympicMedal> existing);
+    QCoro::Task<> editGoal(std::optional<ProfileGoal> existing);
 
     QPointer<ProfileController> m_ctrl;
     QScrollArea *m_scroll = nullptr;

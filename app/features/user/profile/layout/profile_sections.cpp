@@ -8,6 +8,11 @@
 #include "features/user/profile/models/profile_next_step.h"
 #include "features/user/profile/player_card/player_card_entry_banner.h"
 #include "features/user/profile/widgets/analysis/performance_section.h"
+#include "features/user/profile/widgets/boards/achievements_board.h"
+#include "features/user/profile/widgets/boards/emblem_shelf.h"
+#include "features/user/profile/widgets/boards/glory_board.h"
+#include "features/user/profile/widgets/boards/olympics_board.h"
+#include "features/user/profile/widgets/boards/records_board.h"
 #include "features/user/profile/widgets/boards/showcase_boards.h"
 #include "features/user/profile/widgets/header/showcase_hero.h"
 #include "features/user/profile/widgets/profile_empty_path.h"
@@ -239,8 +244,16 @@ QWidget *ProfileSections::olympics() const
     const ProfileShowcase &s = showcase();
     if (!OlympicsBoard::hasContent(s.olympics, owner()))
         return nullptr;
-    // The medal and goal editors come with the full board.
-    return new OlympicsBoard(s.olympics, owner(), !vis().medals, !vis().goals, accent(), {});
+    OlympicsBoardActions actions;
+    if (owner() && m_actions.editMedal && m_actions.editGoal) {
+        const auto medal = m_actions.editMedal;
+        const auto goal = m_actions.editGoal;
+        actions.addMedal = [medal] { medal(std::nullopt); };
+        actions.editMedal = [medal](const OlympicMedal &m) { medal(m); };
+        actions.addGoal = [goal] { goal(std::nullopt); };
+        actions.editGoal = [goal](const ProfileGoal &g) { goal(g); };
+    }
+    return new OlympicsBoard(s.olympics, owner(), !vis().medals, !vis().goals, accent(), std::move(actions));
 }
 
 QWidget *ProfileSections::records() const

@@ -14,6 +14,7 @@
 //          activity · member since.
 
 #include "features/user/profile/models/performance_breakdown.h"
+#include "features/user/profile/models/showcase_olympics.h"
 #include "features/user/profile/models/showcase_visibility.h"
 
 #include <QColor>
@@ -34,6 +35,9 @@ struct ShowcaseAchievements;
 struct ProfileSectionActions {
     std::function<void(const QString &)> push{};
     std::function<void(const ShowcaseAchievements &)> pickEmblems{};
+    // The owner's medal and goal editors: none for a new entry, else the one to edit.
+    std::function<void(std::optional<OlympicMedal>)> editMedal{};
+    std::function<void(std::optional<ProfileGoal>)> editGoal{};
 };
 
 class ProfileSections {

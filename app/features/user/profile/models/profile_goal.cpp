@@ -138,6 +138,9 @@ QString ProfileGoal::progressLine() const
 
 bool ProfileGoal::expired() const
 {
+    // Streak and level goals carry the year they were made in, not a year of their own.
+    if (kind == Kind::metric && (metric == GoalMetric::streak || metric == GoalMetric::level))
+        return false;
     return !reached() && year < StudyDay::today().year();
 }
 

@@ -46,7 +46,7 @@ struct ProfileGoal {
     [[nodiscard]] double fraction() const;
     [[nodiscard]] QString headline() const;
     [[nodiscard]] QString progressLine() const;
-    // Unreached and of a year before the study day's.
+    // Unreached and of a year before the study day's; never for streak and level goals.
     [[nodiscard]] bool expired() const;
     [[nodiscard]] QColor color() const;
 };

@@ -243,13 +243,14 @@ private Q_SLOTS:
         c.setFeaturedOlympiads({OlympiadRef{QStringLiteral("escolhida"), QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("x")}});
         QVERIFY(c.olympics().goals && c.olympics().goals->isEmpty());
         QSignalSpy notified(&c, &ProfileEditController::changed);
-        const Json goal{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 1000}};
+        const Json goal{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 5000}};
         QCOMPARE(runTask(ProfileShowcaseService::instance().saveGoal(goal)).value(), std::nullopt);
         QTRY_VERIFY(c.olympics().goals && c.olympics().goals->size() == 1);
         QCOMPARE(c.featuredOlympiads().front().id, QStringLiteral("escolhida"));
         c.dispose();
         const int before = int(notified.size());
-        QCOMPARE(runTask(ProfileShowcaseService::instance().saveGoal(goal)).value(), std::nullopt);
+        const Json another{{"kind", "metric"}, {"year", 2026}, {"metric", "streak"}, {"target_value", 30}};
+        QCOMPARE(runTask(ProfileShowcaseService::instance().saveGoal(another)).value(), std::nullopt);
         QCOMPARE(int(notified.size()), before);
     }
 

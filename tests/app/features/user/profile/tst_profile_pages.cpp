@@ -468,7 +468,7 @@ private Q_SLOTS:
         const int revision = ProfilePageService::instance().revision();
         QWidget *pick = nullptr;
         for (auto *b : layout.findChildren<QWidget *>())
-            if (b->accessibleName() == QLatin1String("Escolher emblemas"))
+            if (b->accessibleName() == QLatin1String("Escolher"))
                 pick = b;
         QVERIFY(pick);
         tapCentre(pick);

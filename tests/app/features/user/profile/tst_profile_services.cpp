@@ -349,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(runTask(showcases.deleteGoal(QStringLiteral("g"))).value(), std::optional<QString>(QStringLiteral("error")));
         QVERIFY(loadShowcase(QStringLiteral("eu_mesmo")));
         const int revision = ProfilePageService::instance().revision();
-        const Json goal{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 1000}};
+        const Json goal{{"kind", "metric"}, {"year", 2026}, {"metric", "xp"}, {"target_value", 5000}};
         QCOMPARE(runTask(showcases.saveGoal(goal)).value(), std::nullopt);
         QCOMPARE(ProfilePageService::instance().revision(), revision + 1);
         QVERIFY(!showcases.peek(QStringLiteral("eu_mesmo")));

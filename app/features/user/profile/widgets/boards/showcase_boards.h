@@ -18,6 +18,7 @@
 #include "features/user/profile/models/showcase_rank.h"
 #include "features/user/profile/models/weekly_missions_data.h"
 #include "features/user/profile/models/xp_comparison_data.h"
+#include "features/user/profile/widgets/boards/showcase_header.h"
 #include "features/user/profile/widgets/profile_surface.h"
 
 #include <QLabel>
@@ -26,14 +27,6 @@
 class QVBoxLayout;
 
 namespace kelvra {
-
-// "Escondido de quem visita o seu perfil" as its tooltip.
-class OnlyYouBadge : public QLabel {
-    Q_OBJECT
-public:
-    static inline const QString kTooltip = QStringLiteral("Escondido de quem visita o seu perfil");
-    explicit OnlyYouBadge(QWidget *parent = nullptr);
-};
 
 // Completed / total · the days left of the week.
 class MissionsSummary : public QLabel {
@@ -64,13 +57,6 @@ private:
     bool m_onlyYou;
 };
 
-class EmblemShelf : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    EmblemShelf(const ShowcaseAchievements &block, bool owner, bool onlyYou, const QColor &accent,
-                std::function<void()> onPick, std::function<void()> onSeeAll, QWidget *parent = nullptr);
-};
-
 class WeekPulseBoard : public ShowcaseBoardBase {
     Q_OBJECT
 public:
@@ -83,53 +69,6 @@ public:
     WeeklyMissionsBoard(const WeeklyMissionsData &missions, const std::optional<QString> &claimingCode,
                         const QColor &accent, bool wide, std::function<void(const QString &)> onClaim,
                         QWidget *parent = nullptr);
-};
-
-class GloryBoard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    GloryBoard(const std::optional<ShowcaseRank> &rank, const std::optional<ShowcaseFocus> &focus, bool owner,
-               bool onlyYou, std::function<void()> onRanking, QWidget *parent = nullptr);
-    [[nodiscard]] static bool hasContent(const std::optional<ShowcaseRank> &rank, const std::optional<ShowcaseFocus> &focus);
-};
-
-struct OlympicsBoardActions {
-    std::function<void()> addMedal{};
-    std::function<void()> addGoal{};
-    std::function<void(const OlympicMedal &)> editMedal{};
-    std::function<void(const ProfileGoal &)> editGoal{};
-};
-
-class OlympicsBoard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    OlympicsBoard(const ShowcaseOlympics &block, bool owner, bool medalsHidden, bool goalsHidden, const QColor &accent,
-                  OlympicsBoardActions actions, QWidget *parent = nullptr);
-    [[nodiscard]] static bool hasContent(const ShowcaseOlympics &block, bool owner);
-};
-
-class RecordsBoard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    RecordsBoard(const std::optional<ShowcaseRecords> &records, const std::optional<ShowcaseFocus> &focus,
-                 const std::optional<ShowcaseStats> &stats, bool owner, bool onlyYou, const QColor &accent,
-                 QWidget *parent = nullptr);
-    // The record lines the board would show; empty: nothing to show.
-    [[nodiscard]] static QStringList recordLines(const std::optional<ShowcaseRecords> &records,
-                                                 const std::optional<ShowcaseFocus> &focus,
-                                                 const std::optional<ShowcaseStats> &stats);
-    [[nodiscard]] static bool hasContent(const std::optional<ShowcaseRecords> &records, const std::optional<ShowcaseFocus> &focus,
-                                         const std::optional<ShowcaseStats> &stats)
-    {
-        return !recordLines(records, focus, stats).isEmpty();
-    }
-};
-
-class AchievementsBoard : public ShowcaseBoardBase {
-    Q_OBJECT
-public:
-    AchievementsBoard(const ShowcaseAchievements &block, bool owner, bool onlyYou, const QColor &accent,
-                      std::function<void()> onSeeAll, QWidget *parent = nullptr);
 };
 
 class NextStepCard : public ShowcaseBoardBase {
