@@ -390,6 +390,9 @@ void EditLivePreview::sync()
     }
     m_details->addSpacing(ui::space::Px10);
     m_details->addWidget(centredWrap(status, kPreviewChipGap));
+    for (int i = 0; i < m_details->count(); ++i)
+        if (QWidget *w = m_details->itemAt(i)->widget())
+            w->show();
 
     const int swatch = accentSwatchIndex(c.accentColor());
     const QString accentName = swatch >= 0 ? accentPalette()[swatch].label : c.accentColor().value_or(QString());

@@ -173,6 +173,8 @@ void EditOlympicsSection::rebuild()
     countFlow->addWidget(m_goals);
     column->addWidget(counts);
     m_column->addWidget(m_content);
+    // Shown now, not when the layout gets round to it, so a caller reads it at once.
+    m_content->show();
 }
 
 QCoro::Task<> EditOlympicsSection::pickFeatured()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvra {
@@ -228,14 +229,21 @@ void EditShowcaseSection::rebuild()
     };
     addChip(QStringLiteral("Nenhum"), QString(), kNoTitleGrey, std::nullopt);
     addChip(skin.title, QStringLiteral("Liga ") + skin.name, skin.primary, QStringLiteral("liga"));
+    // The league title has its own chip (its label follows the level), so an option coded
+    // "liga" among the earned ones is not offered twice.
     for (const TitleOption &t : m_ctrl->titles())
-        addChip(t.label, tierLabel(t.tier), tierColor(t.tier), t.code);
+        if (t.code != QLatin1String("liga"))
+            addChip(t.label, tierLabel(t.tier), tierColor(t.tier), t.code);
     column->addWidget(chips);
-    if (m_ctrl->titles().isEmpty()) {
+    const bool earned = std::any_of(m_ctrl->titles().cbegin(), m_ctrl->titles().cend(),
+                                    [](const TitleOption &t) { return t.code != QLatin1String("liga"); });
+    if (!earned) {
         column->addSpacing(ui::space::Px8);
         column->addWidget(editText(kNoTitles, ProfileType::caption()));
     }
     m_column->addWidget(m_content);
+    // Shown now, not when the layout gets round to it, so a caller reads it at once.
+    m_content->show();
 }
 
 QCoro::Task<> EditShowcaseSection::pickEmblems()

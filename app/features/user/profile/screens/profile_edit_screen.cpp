@@ -125,6 +125,9 @@ public:
         }
         m_child = child;
         layout()->addWidget(child);
+        // Shown at once: a child the layout only shows later is laid out as empty first,
+        // and the card around it kept that height.
+        child->show();
     }
 
 private:
