@@ -11,6 +11,7 @@
 #include "core/widgets/app_message.h"
 #include "features/user/achievements/achievement_service.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
+#include "features/user/profile/cover/profile_cover_view.h"
 #include "features/user/profile/edit/accent_color_picker.h"
 #include "features/user/profile/edit/cover_picker.h"
 #include "features/user/profile/edit/edit_frame_section.h"
@@ -25,6 +26,7 @@
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "features/user/profile/widgets/header/avatar_frame_ring.h"
 #include "platform/system/haptics.h"
+#include "platform/ui/animation.h"
 #include "profile_view_support.h"
 #include "profile_world.h"
 #include "support/coro_test.h"
@@ -659,6 +661,32 @@ private Q_SLOTS:
         QCOMPARE(header.compactBar()->isVisible(), barShown);
         // The preview keeps its full height, anchored at the top, however short the header.
         QCOMPARE(preview->geometry(), QRect(0, 0, 390, 302));
+    }
+
+    // The preview keeps its cover and ring: a new frame spins in, a new cover draws itself
+    // in again; an accent change only repaints them.
+    void previewReplaysOnlyWhatChanged()
+    {
+        const AppMotionScope moving(false);
+        ProfileEditController c;
+        EditLivePreview preview(&c, QStringLiteral("Ana"), QString());
+        preview.resize(358, 302);
+        showAndSettle(&preview);
+        AvatarFrameRing *ring = preview.ring();
+        ProfileCoverView *cover = preview.cover();
+        ui::AnimationDriver::instance().finishAll();
+        QVERIFY(!cover->introRunning());
+        c.setAccentColor(QStringLiteral("#1E88E5"));
+        QCOMPARE(preview.ring(), ring);
+        QVERIFY(!ring->spinning());
+        QVERIFY(!cover->introRunning());
+        c.setFrame(AvatarFrame::orbita);
+        QCOMPARE(preview.ring(), ring);
+        QVERIFY(ring->spinning());
+        c.setCoverTheme(QStringLiteral("primos"));
+        QCOMPARE(preview.cover(), cover);
+        QVERIFY(cover->introRunning());
+        ui::AnimationDriver::instance().finishAll();
     }
 
     // An all-blank name shows "@" + username in the preview and the compact bar.
