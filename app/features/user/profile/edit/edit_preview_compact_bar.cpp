@@ -100,7 +100,7 @@ EditPreviewCompactBar::EditPreviewCompactBar(ProfileEditController *controller, 
     avatar.ringWidth = kCbRing;
     m_avatar = new UserAvatarWidget(avatar, this);
     UserNameParams name;
-    name.textStyle = ui::TextStyle{kBarNameSize, ui::FontWeight::SemiBold};
+    name.textStyle = ui::TextStyle{kBarNameSize, ui::FontWeight::Bold, -0.2}; // the profile title style
     m_name = new UserNameWidget(name, this);
     m_handle = editText(QString(), ProfileType::caption(), false);
     m_handle->setParent(this);

@@ -172,7 +172,7 @@ void EditShowcaseSection::rebuild()
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(ui::space::Gap);
     m_places = editText(pinned.isEmpty() ? kNoChoice : placesLine(int(pinned.size()), m_ctrl->showcaseSlots()),
-                        ProfileType::caption(ui::color::TextBody));
+                        ProfileType::caption());
     head->addWidget(m_places, 1);
     const QColor gold = ui::color::Gold;
     auto *pick = new EditOutlinedButton({kShowcaseRankGlyph, 15, gold, QStringLiteral("Escolher emblemas"), gold,
