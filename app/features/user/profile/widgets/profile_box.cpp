@@ -3,6 +3,7 @@
 #include "core/widgets/preferred_height.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 
 namespace kelvra {
 
@@ -41,9 +42,13 @@ void ProfileBox::placeChild()
     m_child->setGeometry(m_padding.left(), m_padding.top(), inner, preferredHeight(m_child, inner));
 }
 
-void ProfileBox::resizeEvent(QResizeEvent *)
+void ProfileBox::resizeEvent(QResizeEvent *event)
 {
     placeChild();
+    // The minimum height is the height at the current width: a new width asks the parent
+    // layout again, or the box keeps the height it had at its first, narrower width.
+    if (event->oldSize().width() != event->size().width())
+        updateGeometry();
 }
 
 bool ProfileBox::event(QEvent *event)

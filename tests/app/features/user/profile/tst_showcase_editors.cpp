@@ -25,6 +25,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace kelvra;
@@ -52,10 +53,16 @@ QWidget *editorWindow(int width)
 }
 
 template <class T>
-T *waitFor(QWidget *window)
+T *waitFor(QWidget *window, const QPointer<T> &except = {})
 {
     T *found = nullptr;
-    if (!QTest::qWaitFor([&] { return (found = window->findChild<T *>()) != nullptr; }, 2000))
+    const auto look = [&] {
+        for (T *candidate : window->findChildren<T *>())
+            if (candidate != except.data())
+                found = candidate;
+        return found != nullptr;
+    };
+    if (!QTest::qWaitFor(look, 2000))
         return nullptr;
     return found;
 }
@@ -144,7 +151,8 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> window(editorWindow(1024));
         RequestLog log(w.session.backend());
         auto opened = startTask(showMedalEditor(window.get()));
-        auto *editor = waitFor<MedalEditor>(window.get());
+        // Held weakly: a closed editor is deleted while the next steps run.
+        QPointer<MedalEditor> editor = waitFor<MedalEditor>(window.get());
         QVERIFY(editor);
         QCOMPARE(editor->year(), 2026);
         QCOMPARE(MedalEditor::offeredYears().size(), 13);
@@ -165,9 +173,11 @@ private Q_SLOTS:
         QVERIFY(own.value() && own.value()->olympics.medals && own.value()->olympics.medals->size() == 1);
         const OlympicMedal saved = own.value()->olympics.medals->front();
 
+        // The closed editor may still be closing: the lookups below skip it.
+        QPointer<MedalEditor> closed = editor;
         log.clear();
         auto moved = startTask(showMedalEditor(window.get(), saved));
-        editor = waitFor<MedalEditor>(window.get());
+        editor = waitFor<MedalEditor>(window.get(), closed);
         QVERIFY(editor && editor->deleteButton());
         QCOMPARE(editor->result(), std::optional<MedalResult>(MedalResult::ouro));
         QTRY_VERIFY(editor->pickList()->selected().contains(olympiadId));
@@ -184,9 +194,10 @@ private Q_SLOTS:
 
         // Delete from the editor.
         const OlympicMedal left = own.value()->olympics.medals->front();
+        closed = editor;
         log.clear();
         auto deleted = startTask(showMedalEditor(window.get(), left));
-        editor = waitFor<MedalEditor>(window.get());
+        editor = waitFor<MedalEditor>(window.get(), closed);
         editor->deleteButton()->onPressed();
         QTRY_VERIFY(deleted.finished());
         QCOMPARE(log.bodies(QStringLiteral("delete_olympic_result")), (std::vector<Json>{Json{{"p_id", left.id}}}));

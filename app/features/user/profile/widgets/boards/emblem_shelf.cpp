@@ -1,10 +1,10 @@
 #include "features/user/profile/widgets/boards/emblem_shelf.h"
 
 #include "features/user/achievements/emblem_detail.h"
-#include "features/user/achievements/emblem_medallion.h"
 #include "features/user/achievements/emblem_tier_pill.h"
 #include "features/user/profile/widgets/boards/board_link_button.h"
 #include "features/user/profile/widgets/boards/board_text.h"
+#include "features/user/profile/widgets/boards/emblem_picture_cache.h"
 #include "features/user/profile/widgets/boards/showcase_grid.h"
 #include "features/user/profile/widgets/boards/showcase_header.h"
 #include "platform/async/async.h"
@@ -277,7 +277,7 @@ ShelfEmblem::ShelfEmblem(Achievement achievement, QWidget *parent) : QWidget(par
 
 int ShelfEmblem::heightForWidth(int width) const
 {
-    const qreal name = 2 * shelfNameStyle().lineHeightPixels();
+    const qreal name = 2 * QFontMetricsF(shelfNameStyle().font()).lineSpacing();
     return int(std::ceil(EmblemShelf::medallionFor(width) + kShelfItemNameGap + name + kShelfItemPillGap
                          + EmblemTierPill::pillSize(m_achievement.tier, true).height()));
 }
@@ -292,20 +292,11 @@ void ShelfEmblem::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int size = medallionSize();
-    const qreal dpr = devicePixelRatioF();
-    if (m_medallion.isNull() || m_medallion.width() != qRound(size * dpr)) {
-        m_medallion = QPixmap(QSize(qRound(size * dpr), qRound(size * dpr)));
-        m_medallion.setDevicePixelRatio(dpr);
-        m_medallion.fill(Qt::transparent);
-        QPainter cache(&m_medallion);
-        cache.setRenderHint(QPainter::Antialiasing);
-        paintEmblemMedallion(cache, QRectF(0, 0, size, size), m_achievement, false);
-    }
-    p.drawPixmap(QPointF((width() - size) / 2.0, 0), m_medallion);
+    p.drawImage(QPointF(std::round((width() - size) / 2.0), 0), emblemPicture(m_achievement, size, devicePixelRatioF()));
     const ProfileTextStyle name = shelfNameStyle();
     p.setFont(name.font());
     p.setPen(name.color);
-    const QRectF nameBox(0, size + kShelfItemNameGap, width(), 2 * name.lineHeightPixels());
+    const QRectF nameBox(0, size + kShelfItemNameGap, width(), 2 * QFontMetricsF(name.font()).lineSpacing());
     const QFontMetricsF metrics(name.font());
     QString text = m_achievement.name;
     if (metrics.horizontalAdvance(text) > 2 * width() - 8)

@@ -15,7 +15,6 @@
 #include "features/user/profile/models/showcase_achievements.h"
 #include "features/user/profile/widgets/profile_surface.h"
 
-#include <QPixmap>
 #include <functional>
 
 namespace kelvra {
@@ -61,7 +60,6 @@ protected:
 
 private:
     Achievement m_achievement;
-    QPixmap m_medallion; // at the size and pixel ratio it was drawn for
 };
 
 } // namespace kelvra

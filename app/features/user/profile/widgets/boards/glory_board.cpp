@@ -2,6 +2,7 @@
 
 #include "core/widgets/profile_type.h"
 #include "features/user/profile/models/profile_number_format.h"
+#include "features/user/profile/widgets/boards/board_box_painter.h"
 #include "features/user/profile/widgets/boards/showcase_formats.h"
 #include "features/user/profile/widgets/boards/showcase_grid.h"
 #include "features/user/profile/widgets/boards/showcase_header.h"
@@ -229,10 +230,8 @@ void GloryTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::withAlpha(m_data.colour, kGloryTileBorderAlpha), ui::space::Hairline));
-    p.setBrush(ui::color::PageBackground.withAlpha(kGloryTileFillAlpha).color());
-    p.drawRoundedRect(box, kGloryTileRadius, kGloryTileRadius);
+    paintBoardBox(p, rect(), kGloryTileRadius, ui::color::PageBackground.withAlpha(kGloryTileFillAlpha).color(),
+                  ui::withAlpha(m_data.colour, kGloryTileBorderAlpha));
     const QRectF iconBox(kGloryTilePad, (height() - kGloryTileBox) / 2.0, kGloryTileBox, kGloryTileBox);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withAlpha(m_data.colour, kGloryTileBoxAlpha));

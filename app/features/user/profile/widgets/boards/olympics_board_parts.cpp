@@ -2,6 +2,7 @@
 
 #include "core/widgets/app_progress_bar.h"
 #include "features/user/profile/models/profile_number_format.h"
+#include "features/user/profile/widgets/boards/board_box_painter.h"
 #include "features/user/profile/widgets/boards/board_link_button.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/boards/showcase_header.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/tooltip.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
@@ -97,6 +100,35 @@ QString olpSummaryWord(MedalResult result, int count)
     return {};
 }
 
+ui::ShadowSpec olpDiscGlow(const QColor &colour)
+{
+    return ui::ShadowSpec{ui::Rgba{ui::withAlpha(colour, kOlpDiscGlowAlpha).rgba()}, 0, 0, kOlpDiscGlowBlur};
+}
+
+// The chip's pill (fill and hairline border) at its height, kept per colour, height and
+// pixel ratio and stretched across the chip's width by its middle column.
+const QImage &olpChipPill(const QColor &border, int height, qreal dpr)
+{
+    static QHash<QString, QImage> pills;
+    const QString key = QStringLiteral("%1/%2/%3").arg(border.rgba(), 0, 16).arg(height).arg(dpr);
+    auto it = pills.find(key);
+    if (it == pills.end()) {
+        const int width = height + 2;
+        QImage pill(QSize(int(std::ceil(width * dpr)), int(std::ceil(height * dpr))), QImage::Format_ARGB32_Premultiplied);
+        pill.setDevicePixelRatio(dpr);
+        pill.fill(Qt::transparent);
+        QPainter p(&pill);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(0, 0, width, height).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(border, ui::space::Hairline));
+        p.setBrush(ui::color::PageBackground.withAlpha(kOlpChipFillAlpha).color());
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.end();
+        it = pills.insert(key, pill);
+    }
+    return *it;
+}
+
 // Draws text in style with the top of its line box at (x, top).
 void olpDrawLine(QPainter &p, const ProfileTextStyle &style, const QRectF &box, const QString &text, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -117,14 +149,13 @@ bool medalGlows(MedalResult result)
     return medalResultRank(result) >= kOlpGlowFromRank;
 }
 
-void paintMedalDisc(QPainter &painter, const QRectF &box, MedalResult result)
+void drawMedalDisc(QPainter &painter, const QRectF &box, MedalResult result)
 {
     const QColor colour = medalColor(result);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (medalGlows(result))
-        ui::paintShadow(painter, box, box.width() / 2,
-                        ui::ShadowSpec{ui::Rgba{ui::withAlpha(colour, kOlpDiscGlowAlpha).rgba()}, 0, 0, kOlpDiscGlowBlur});
+        ui::paintShadow(painter, box, box.width() / 2, olpDiscGlow(colour));
     // Centre (−0.35, −0.4) in the box's −1..1 coordinates, radius half the box's side.
     const QPointF centre(box.center().x() - 0.35 * box.width() / 2, box.center().y() - 0.4 * box.height() / 2);
     QRadialGradient gradient(centre, 0.5 * box.width());
@@ -138,6 +169,33 @@ void paintMedalDisc(QPainter &painter, const QRectF &box, MedalResult result)
     ui::IconGlyph::of(medalResultIcon(result), glyph, ui::color::PageBackground.withAlpha(kOlpDiscGlyphAlpha))
         .paint(painter, QRectF(box.center().x() - glyph / 2, box.center().y() - glyph / 2, glyph, glyph));
     painter.restore();
+}
+
+void paintMedalDisc(QPainter &painter, const QRectF &box, MedalResult result)
+{
+    // Drawn once per result, side and pixel ratio, then copied: a board holds up to 40 of
+    // them and each fresh antialiased fill costs far more than a copy.
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (painter.transform().type() > QTransform::TxTranslate || box.width() != box.height()) {
+        drawMedalDisc(painter, box, result);
+        return;
+    }
+    const QMarginsF reach = medalGlows(result) ? ui::shadowMargins(olpDiscGlow(medalColor(result))) : QMarginsF();
+    const int pad = int(std::ceil(std::max({reach.left(), reach.top(), reach.right(), reach.bottom()})));
+    static QHash<quint64, QImage> discs;
+    const quint64 key = (quint64(result) << 48) | (quint64(qRound(box.width() * 64)) << 16) | quint64(qRound(dpr * 64));
+    auto it = discs.find(key);
+    if (it == discs.end()) {
+        const qreal side = box.width() + 2 * pad;
+        QImage picture(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter draw(&picture);
+        drawMedalDisc(draw, QRectF(pad, pad, box.width(), box.height()), result);
+        draw.end();
+        it = discs.insert(key, picture);
+    }
+    painter.drawImage(QPointF(box.x() - pad, box.y() - pad), *it);
 }
 
 OlympicsSubHeader::OlympicsSubHeader(const QString &label, bool onlyYou, const QString &actionLabel, std::function<void()> action,
@@ -295,10 +353,8 @@ void GoalCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::withAlpha(m_colour, m_reached ? kOlpGoalBorderReached : kOlpGoalBorder), ui::space::Hairline));
-    p.setBrush(ui::color::PageBackground.withAlpha(kOlpGoalFillAlpha).color());
-    p.drawRoundedRect(box, kOlpGoalRadius, kOlpGoalRadius);
+    paintBoardBox(p, rect(), kOlpGoalRadius, ui::color::PageBackground.withAlpha(kOlpGoalFillAlpha).color(),
+                  ui::withAlpha(m_colour, m_reached ? kOlpGoalBorderReached : kOlpGoalBorder));
     const QRectF tile(kOlpGoalPad, (height() - kOlpGoalTile) / 2.0, kOlpGoalTile, kOlpGoalTile);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withAlpha(m_colour, kOlpGoalTileAlpha));
@@ -402,10 +458,16 @@ void MedalChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor colour = medalColor(m_result);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::withAlpha(colour, isHovered() && onPressed ? 0.6 : kOlpChipBorderAlpha), ui::space::Hairline));
-    p.setBrush(ui::color::PageBackground.withAlpha(kOlpChipFillAlpha).color());
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    const QColor border = ui::withAlpha(colour, isHovered() && onPressed ? 0.6 : kOlpChipBorderAlpha);
+    const qreal dpr = devicePixelRatioF();
+    const QImage &pill = olpChipPill(border, height(), dpr);
+    // Left cap, the middle column stretched, right cap (source rectangles in the image's pixels).
+    const qreal cap = height() / 2.0;
+    const qreal capPixels = cap * dpr;
+    const qreal sourceHeight = pill.height();
+    p.drawImage(QRectF(0, 0, cap, height()), pill, QRectF(0, 0, capPixels, sourceHeight));
+    p.drawImage(QRectF(cap, 0, width() - 2 * cap, height()), pill, QRectF(capPixels, 0, pill.width() - 2 * capPixels, sourceHeight));
+    p.drawImage(QRectF(width() - cap, 0, cap, height()), pill, QRectF(pill.width() - capPixels, 0, capPixels, sourceHeight));
     paintMedalDisc(p, QRectF(kOlpChipPadLeft, kOlpChipPadY, kOlpChipDisc, kOlpChipDisc), m_result);
     const qreal x = kOlpChipPadLeft + kOlpChipDisc + kOlpChipDiscGap;
     const ProfileTextStyle title = ProfileType::title(kOlpChipTitle);

@@ -1,6 +1,7 @@
 #include "features/user/profile/widgets/boards/records_board.h"
 
 #include "features/user/profile/models/profile_number_format.h"
+#include "features/user/profile/widgets/boards/board_box_painter.h"
 #include "features/user/profile/widgets/boards/showcase_formats.h"
 #include "features/user/profile/widgets/boards/showcase_grid.h"
 #include "features/user/profile/widgets/boards/showcase_header.h"
@@ -155,10 +156,7 @@ void RecordTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(ui::color::Hairline.color(), ui::space::Hairline));
-    p.setBrush(ui::color::PageBackground.withAlpha(kRecordsTileFillAlpha).color());
-    p.drawRoundedRect(box, kRecordsTileRadius, kRecordsTileRadius);
+    paintBoardBox(p, rect(), kRecordsTileRadius, ui::color::PageBackground.withAlpha(kRecordsTileFillAlpha).color(), ui::color::Hairline.color());
     qreal y = kRecordsTilePad;
     ui::IconGlyph{m_item.icon, kRecordsTileIcon, m_item.colour}.paint(p, QRectF(kRecordsTilePad, y, kRecordsTileIcon, kRecordsTileIcon));
     y += kRecordsTileIcon + kRecordsTileIconGap;

@@ -7,6 +7,8 @@
 namespace kelvra {
 
 namespace {
+constexpr int kGridUnplacedWidth = 1200;
+
 int cellHeight(const QWidget *cell, int width)
 {
     return cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
@@ -70,7 +72,9 @@ int ShowcaseGrid::heightForWidth(int width) const
 
 QSize ShowcaseGrid::sizeHint() const
 {
-    const int w = std::max(width(), 320);
+    // Unplaced, the grid reports a wide row: a box that asks its height at this width
+    // before it has one gets the least height, and the width it is given decides the rest.
+    const int w = width() > 0 ? width() : kGridUnplacedWidth;
     return {w, heightForWidth(w)};
 }
 

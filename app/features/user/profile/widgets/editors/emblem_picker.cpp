@@ -2,7 +2,7 @@
 
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/profile_type.h"
-#include "features/user/achievements/emblem_medallion.h"
+#include "features/user/profile/widgets/boards/emblem_picture_cache.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/boards/showcase_grid.h"
 #include "features/user/profile/widgets/editors/showcase_editor_calls.h"
@@ -93,7 +93,7 @@ void EmblemPickTile::setState(int position, bool limitReached)
 
 QSize EmblemPickTile::sizeHint() const
 {
-    const qreal h = kPickBadgeOverlap + kPickMedallion + kPickNameGap + 2 * pickNameStyle(false).lineHeightPixels()
+    const qreal h = kPickBadgeOverlap + kPickMedallion + kPickNameGap + 2 * QFontMetricsF(pickNameStyle(false).font()).lineSpacing()
                     + ProfileType::caption().lineHeightPixels();
     return {kEmblemPickerCell, int(std::ceil(h))};
 }
@@ -104,17 +104,8 @@ void EmblemPickTile::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     if (isDimmed())
         p.setOpacity(kPickDimmed);
-    const qreal dpr = devicePixelRatioF();
-    if (m_medallion.isNull()) {
-        m_medallion = QPixmap(QSize(qRound(kPickMedallion * dpr), qRound(kPickMedallion * dpr)));
-        m_medallion.setDevicePixelRatio(dpr);
-        m_medallion.fill(Qt::transparent);
-        QPainter cache(&m_medallion);
-        cache.setRenderHint(QPainter::Antialiasing);
-        paintEmblemMedallion(cache, QRectF(0, 0, kPickMedallion, kPickMedallion), m_achievement, false);
-    }
-    const QRectF medal((width() - kPickMedallion) / 2, kPickBadgeOverlap, kPickMedallion, kPickMedallion);
-    p.drawPixmap(medal.topLeft(), m_medallion);
+    const QRectF medal(std::round((width() - kPickMedallion) / 2), kPickBadgeOverlap, kPickMedallion, kPickMedallion);
+    p.drawImage(medal.topLeft(), emblemPicture(m_achievement, int(kPickMedallion), devicePixelRatioF()));
     if (m_position >= 0) {
         const QRectF badge(medal.right() - kPickBadge + kPickBadgeOverlap, medal.top() - kPickBadgeOverlap, kPickBadge, kPickBadge);
         p.setPen(QPen(ui::color::Surface.color(), kPickBadgeBorder));
@@ -128,7 +119,7 @@ void EmblemPickTile::paintEvent(QPaintEvent *)
         p.drawText(badge, Qt::AlignCenter, QString::number(m_position + 1));
     }
     const ProfileTextStyle name = pickNameStyle(m_position >= 0);
-    const QRectF nameBox(0, medal.bottom() + kPickNameGap, width(), 2 * name.lineHeightPixels());
+    const QRectF nameBox(0, medal.bottom() + kPickNameGap, width(), 2 * QFontMetricsF(name.font()).lineSpacing());
     p.setFont(name.font());
     p.setPen(name.color);
     const QFontMetricsF metrics(name.font());
@@ -188,9 +179,9 @@ EmblemPicker::EmblemPicker(bool desktop, QStringList pinned, int slots, QWidget 
 
 EmblemPicker::~EmblemPicker()
 {
-    if (!m_counter->parent())
+    if (m_counter && !m_counter->parent())
         delete m_counter;
-    if (!m_confirm->parent())
+    if (m_confirm && !m_confirm->parent())
         delete m_confirm;
 }
 
@@ -212,7 +203,7 @@ QWidget *EmblemPicker::build(bool desktop, QStringList pinned, int slots)
     options.subtitle = QStringLiteral("Toque na ordem em que quer mostrar");
     options.body = picker;
     options.actions = {picker->confirmButton()};
-    options.footerLeading = picker->counter();
+    options.footerLeading = EditorShell::footerLeading(picker->counter());
     options.maxWidth = kEmblemPickerMaxWidth;
     options.scrollable = true;
     auto *dialog = new DesktopDialog(options);

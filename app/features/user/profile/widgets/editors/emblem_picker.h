@@ -9,10 +9,12 @@
 //   2 de 3                         [Fixar na vitrine]
 
 #include "features/user/achievements/achievement.h"
+#include "features/user/profile/widgets/boards/board_text.h"
+#include "features/user/profile/widgets/editors/showcase_editor_kit.h"
 #include "platform/ui/pressable.h"
 
 #include <QCoroTask>
-#include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -22,8 +24,6 @@ class QStackedLayout;
 
 namespace kelvra {
 
-class BoardText;
-class FilledActionButton;
 class ShowcaseGrid;
 
 // The picked ids in tap order, or none when closed without confirming.
@@ -61,7 +61,6 @@ private:
     Achievement m_achievement;
     int m_position = -1;
     bool m_limitReached = false;
-    QPixmap m_medallion;
 };
 
 class EmblemPicker : public QWidget {
@@ -95,8 +94,8 @@ private:
     QStackedLayout *m_stack = nullptr;
     ShowcaseGrid *m_grid = nullptr;
     QList<EmblemPickTile *> m_tiles;
-    BoardText *m_counter = nullptr;
-    FilledActionButton *m_confirm = nullptr;
+    QPointer<BoardText> m_counter;
+    QPointer<FilledActionButton> m_confirm;
 };
 
 } // namespace kelvra

@@ -44,9 +44,9 @@ FeaturedPicker::FeaturedPicker(QList<OlympiadRef> current, QWidget *parent) : QW
 
 FeaturedPicker::~FeaturedPicker()
 {
-    if (!m_counter->parent())
+    if (m_counter && !m_counter->parent())
         delete m_counter;
-    if (!m_confirm->parent())
+    if (m_confirm && !m_confirm->parent())
         delete m_confirm;
 }
 

@@ -4,16 +4,17 @@
 // disabled. «Usar estas» hands the list back; it writes nothing itself.
 
 #include "features/user/profile/models/olympiad_ref.h"
+#include "features/user/profile/widgets/boards/board_text.h"
+#include "features/user/profile/widgets/editors/showcase_editor_kit.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
 namespace kelvra {
 
-class BoardText;
-class FilledActionButton;
 class OlympiadPickList;
 
 // The new list (possibly empty) when confirmed, nothing when dismissed.
@@ -40,8 +41,8 @@ private:
 
     QList<OlympiadRef> m_picked;
     OlympiadPickList *m_pick = nullptr;
-    BoardText *m_counter = nullptr;
-    FilledActionButton *m_confirm = nullptr;
+    QPointer<BoardText> m_counter;
+    QPointer<FilledActionButton> m_confirm;
 };
 
 } // namespace kelvra

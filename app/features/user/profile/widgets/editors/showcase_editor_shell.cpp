@@ -55,12 +55,24 @@ QWidget *EditorShell::build(bool desktop, EditorShellSpec spec)
     options.title = spec.title;
     options.body = spec.body;
     options.actions = spec.actions;
-    options.footerLeading = spec.leading;
+    options.footerLeading = footerLeading(spec.leading);
     options.maxWidth = kDialogMaxWidth;
     options.scrollable = true;
     auto *dialog = new DesktopDialog(options);
     dialog->setObjectName(QStringLiteral("EditorDialog"));
     return dialog;
+}
+
+QWidget *EditorShell::footerLeading(QWidget *leading)
+{
+    if (!leading)
+        return nullptr;
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(leading, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return holder;
 }
 
 QCoro::Task<QVariant> EditorShell::open(QWidget *context, std::function<QWidget *(bool desktop)> builder)
@@ -110,8 +122,9 @@ EditorSheet::EditorSheet(EditorShellSpec spec, QWidget *parent) : QWidget(parent
                        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
                        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
             .arg(ui::color::Outline.color().name()));
-    m_body->setAutoFillBackground(false);
     m_scroll->setWidget(m_body);
+    // setWidget turns the body's background fill on; the sheet paints the surface itself.
+    m_body->setAutoFillBackground(false);
     m_column->addWidget(m_scroll, 1);
     m_column->addSpacing(kShellFooterGap);
     m_footer = shellFooter(spec.actions, spec.leading);

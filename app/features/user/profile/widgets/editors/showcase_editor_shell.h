@@ -34,6 +34,8 @@ public:
     [[nodiscard]] static QWidget *build(bool desktop, EditorShellSpec spec);
     // Shows what builder makes for the window of context and waits for its result.
     static QCoro::Task<QVariant> open(QWidget *context, std::function<QWidget *(bool desktop)> builder);
+    // The leading view held at the left of a dialog footer's free space (null stays null).
+    [[nodiscard]] static QWidget *footerLeading(QWidget *leading);
     // Closes the route that holds widget with result.
     static void close(QWidget *widget, const QVariant &result = {});
 };
