@@ -244,8 +244,35 @@ Json achievementRowsOf(Database &db, const QString &uid)
     return achievementReplies(db, uid, QString(), {}, &counts);
 }
 
+namespace {
+
+// Test control: the achievements of the given codes unlocked for user_id now, without XP.
+Json unlockForTests(Database &db, const Json &body, const QDateTime &now)
+{
+    const QString uid = readString(body, "user_id");
+    if (uid.isEmpty() || !body.contains("codes") || !body["codes"].is_array())
+        return Json{{"error", "user_id and codes"}};
+    qint64 unlocked = 0;
+    for (const Json &code : body["codes"]) {
+        if (!code.is_string())
+            continue;
+        const auto row = db.one(QStringLiteral("SELECT id, threshold FROM achievements WHERE code = ?"), {code.get<QString>()});
+        if (!row)
+            continue;
+        db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, xp_granted, "
+                               "notification_shown) VALUES (?, ?, ?, ?, 0, 1) ON CONFLICT (user_id, achievement_id) "
+                               "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at"),
+                {uid, readString(*row, "id"), readInt(*row, "threshold", 1), timestampText(now)});
+        ++unlocked;
+    }
+    return Json{{"unlocked", unlocked}};
+}
+
+} // namespace
+
 void registerAchievementsRpc(ApiCatalogue &catalogue)
 {
+    catalogue.addTestControl(QStringLiteral("user_achievements"), unlockForTests);
     TableSpec achievements;
     achievements.name = QStringLiteral("achievements");
     achievements.columns = {

@@ -1,10 +1,13 @@
 #include "platform/ui/flow_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvra::ui {
 
-FlowLayout::FlowLayout(int gap, QWidget *parent) : QLayout(parent), m_gap(gap)
+FlowLayout::FlowLayout(int gap, QWidget *parent) : FlowLayout(gap, gap, parent) {}
+
+FlowLayout::FlowLayout(int spacing, int runSpacing, QWidget *parent) : QLayout(parent), m_gap(spacing), m_runGap(runSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -56,20 +59,35 @@ int FlowLayout::place(const QRect &rect, bool apply) const
     int x = rect.x();
     int y = rect.y();
     int lineHeight = 0;
+    QList<std::pair<QLayoutItem *, QRect>> line; // the current line, placed when it ends
+    const auto flush = [&] {
+        const int shift = m_centredAlong && !line.isEmpty() ? (rect.right() + 1 - line.last().second.right() - 1) / 2 : 0;
+        for (auto &[item, box] : line) {
+            box.moveLeft(box.left() + shift);
+            if (m_centredAcross)
+                box.moveTop(box.top() + (lineHeight - box.height()) / 2);
+            item->setGeometry(box);
+        }
+        line.clear();
+    };
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
         if (x > rect.x() && x + hint.width() > rect.right() + 1) {
+            if (apply)
+                flush();
             x = rect.x();
-            y += lineHeight + m_gap;
+            y += lineHeight + m_runGap;
             lineHeight = 0;
         }
         if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            line.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + m_gap;
         lineHeight = std::max(lineHeight, hint.height());
     }
+    if (apply)
+        flush();
     return y + lineHeight - rect.y();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Items of their own widths in a row, wrapping onto further lines, a fixed gap apart,
-// inside the layout's contents margins.
+// Items of their own widths in a row, wrapping onto further lines, a fixed gap apart
+// (or one gap along a line and another between lines), inside the layout's contents
+// margins. Items of a line sit at its top, or centred on it when asked; lines start at the
+// left, or are centred when asked.
 
 #include <QLayout>
 #include <QList>
@@ -10,6 +12,11 @@ namespace kelvra::ui {
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(int gap, QWidget *parent = nullptr);
+    FlowLayout(int spacing, int runSpacing, QWidget *parent = nullptr);
+    // Items shorter than their line are centred on it instead of sitting at its top.
+    void setCentredAcross(bool centred) { m_centredAcross = centred; }
+    // Each line is centred in the width instead of starting at the left.
+    void setCentredAlong(bool centred) { m_centredAlong = centred; }
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
@@ -28,6 +35,9 @@ private:
 
     QList<QLayoutItem *> m_items;
     int m_gap;
+    int m_runGap;
+    bool m_centredAcross = false;
+    bool m_centredAlong = false;
 };
 
 } // namespace kelvra::ui

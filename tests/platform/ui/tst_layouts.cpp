@@ -83,6 +83,38 @@ private Q_SLOTS:
         QCOMPARE(items[1]->pos(), QPoint(0, 0));
     }
 
+    // Two gaps (10 along a line, 4 between lines), lines centred in the width and items
+    // centred on their line's height.
+    void flowCentresItsLines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<QPoint>>("positions");
+        QTest::addColumn<int>("height");
+        // three 50 × 20 items and a 100 × 30 one
+        QTest::newRow("one line, 32 left over") << 312 << QList<QPoint>{{16, 5}, {76, 5}, {136, 5}, {196, 0}} << 30;
+        QTest::newRow("two lines") << 200 << QList<QPoint>{{15, 0}, {75, 0}, {135, 0}, {50, 24}} << 54;
+    }
+    void flowCentresItsLines()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<QPoint>, positions);
+        QWidget box;
+        auto *flow = new FlowLayout(10, 4, &box);
+        flow->setCentredAlong(true);
+        flow->setCentredAcross(true);
+        QList<QWidget *> items;
+        for (const QSize size : {QSize(50, 20), QSize(50, 20), QSize(50, 20), QSize(100, 30)}) {
+            auto *w = new QWidget(&box);
+            w->setFixedSize(size);
+            flow->addWidget(w);
+            items << w;
+        }
+        QTEST(flow->heightForWidth(width), "height");
+        flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(items[i]->pos(), positions[i]);
+    }
+
     void quarterTurnReadsFromTheBottomUp()
     {
         QuarterTurnLabel label(QStringLiteral("—          "));

@@ -2,7 +2,7 @@
 
 #include "core/user/widgets/user_name_widget.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
-#include "features/user/profile/edit/edit_least_sections.h"
+#include "features/user/profile/edit/edit_option_chip.h"
 #include "features/user/profile/widgets/profile_card.h"
 #include "platform/ui/tokens.h"
 

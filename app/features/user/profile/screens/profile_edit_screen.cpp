@@ -9,7 +9,13 @@
 #include "core/widgets/profile_type.h"
 #include "features/pages/home/home_routes.h"
 #include "features/screens/timer/ranking/ranking_service.h"
-#include "features/user/profile/edit/edit_least_sections.h"
+#include "features/user/profile/edit/accent_color_picker.h"
+#include "features/user/profile/edit/cover_picker.h"
+#include "features/user/profile/edit/edit_frame_section.h"
+#include "features/user/profile/edit/edit_live_preview.h"
+#include "features/user/profile/edit/edit_olympics_section.h"
+#include "features/user/profile/edit/edit_preview_header.h"
+#include "features/user/profile/edit/edit_showcase_section.h"
 #include "features/user/profile/edit/name_style_section.h"
 #include "features/user/profile/edit/visibility_section.h"
 #include "features/user/profile/widgets/header/avatar_frame_ring.h"
@@ -28,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,7 +44,7 @@ namespace {
 constexpr char32_t kEditLockClockGlyph = 0xE10B;
 constexpr char32_t kEditUndoGlyph = 0xE1A9;
 constexpr char32_t kEditPencilGlyph = 0xE2E7;
-constexpr char32_t kDiscardGlyph = 0xE193;
+constexpr char32_t kEditDiscardGlyph = 0xE193;
 constexpr int kNameMaxLength = 50;
 constexpr int kBioMaxLength = 150;
 constexpr int kBioLines = 3;
@@ -61,7 +68,7 @@ QLabel *editScreenLabel(const QString &text, const ProfileTextStyle &style)
     return label;
 }
 
-QLabel *sectionLabel(const QString &text)
+QLabel *editSectionLabel(const QString &text)
 {
     auto *label = editScreenLabel(text, ProfileType::caption(ui::color::TextBody));
     label->setObjectName(QStringLiteral("SectionLabel"));
@@ -118,6 +125,9 @@ public:
         }
         m_child = child;
         layout()->addWidget(child);
+        // Shown at once: a child the layout only shows later is laid out as empty first,
+        // and the card around it kept that height.
+        child->show();
     }
 
 private:
@@ -200,7 +210,12 @@ bool ProfileEditScreen::savable() const
 
 bool ProfileEditScreen::showsBio() const
 {
-    return m_ctrl->showBio() && !m_bio->toPlainText().trimmed().isEmpty();
+    return EditLivePreview::showsBio(m_ctrl, m_bio->toPlainText());
+}
+
+int ProfileEditScreen::previewHeight() const
+{
+    return m_ctrl ? EditLivePreview::heightFor(m_ctrl, showsBio()) : EditLivePreview::kBase;
 }
 
 QCoro::Task<> ProfileEditScreen::load()
@@ -398,14 +413,14 @@ QWidget *ProfileEditScreen::identityCard()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::GapSmall);
-    column->addWidget(sectionLabel(QStringLiteral("Nome")));
+    column->addWidget(editSectionLabel(QStringLiteral("Nome")));
     column->addWidget(m_name);
     m_identityExtras = new EditSlot;
     m_identityExtras->setObjectName(QStringLiteral("IdentityExtras"));
     m_dynamic << std::pair{m_identityExtras, std::function<QWidget *()>([this] { return identityExtras(); })};
     column->addWidget(m_identityExtras);
     column->addSpacing(20 - ui::space::GapSmall);
-    column->addWidget(sectionLabel(QStringLiteral("Bio")));
+    column->addWidget(editSectionLabel(QStringLiteral("Bio")));
     column->addWidget(m_bio);
     column->addWidget(m_bioCounter);
     return box;
@@ -415,11 +430,16 @@ void ProfileEditScreen::arrange()
 {
     m_built = true;
     m_loadingView->hide();
-    const Responsive r(this);
-    m_preview = new EditSlot;
-    m_preview->setObjectName(QStringLiteral("PreviewHost"));
+    ProfileEditController *c = m_ctrl;
+    m_preview = new EditLivePreview(c, m_name->text(), m_bio->toPlainText());
+
+    // Desktop: the preview in its own scrolling column.
     m_previewScroll = editScroll();
-    m_previewScroll->setWidget(m_preview);
+    auto *previewBox = new QWidget;
+    m_previewColumn = new QVBoxLayout(previewBox);
+    m_previewColumn->addStretch(1);
+    m_previewScroll->setWidget(previewBox);
+
     m_cardsScroll = editScroll();
     auto *holder = new QWidget;
     auto *align = new QHBoxLayout(holder);
@@ -431,8 +451,15 @@ void ProfileEditScreen::arrange()
     align->addWidget(cardsBox, 100);
     align->addStretch(1);
     m_cardsScroll->setWidget(holder);
+    // Phone: the pinned header over the top of the cards, which start below its expanded height.
+    m_headerGap = new QWidget;
+    m_headerGap->setObjectName(QStringLiteral("PreviewHeaderGap"));
+    m_cards->addWidget(m_headerGap);
+    m_header = new EditPreviewHeaderDelegate(c, m_name->text(), m_bio->toPlainText(), nullptr, previewHeight(),
+                                             m_cardsScroll->viewport());
+    m_cardsScroll->viewport()->installEventFilter(this);
+    connect(m_cardsScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProfileEditScreen::followScroll);
 
-    QPointer<ProfileEditScreen> self(this);
     const auto dynamic = [this](const QString &title, const QString &subtitle, const char *name,
                                 std::function<QWidget *()> build) {
         auto *host = new EditSlot;
@@ -440,25 +467,32 @@ void ProfileEditScreen::arrange()
         m_dynamic << std::pair{host, std::move(build)};
         return card(title, subtitle, host);
     };
-    ProfileEditController *c = m_ctrl;
+    // A card whose content follows the controller by itself.
+    const auto lasting = [this](const QString &title, const QString &subtitle, QWidget *content) {
+        return card(title, subtitle, content);
+    };
     m_cards->addWidget(dynamic(QStringLiteral("Avatar"), QStringLiteral("O rosto que aparece no seu perfil e no ranking"),
                                "AvatarCard", [this] { return avatarEntry(); }));
     m_cards->addWidget(card(QStringLiteral("Identidade"), QString(), identityCard()));
-    m_cards->addWidget(dynamic(QStringLiteral("Capa"), QStringLiteral("O fundo pintado no topo do seu perfil"), "CoverCard", [c] {
-        return new CoverPicker(c->coverTheme(), AppTheme::resolveAccent(c->accentColor().value_or(QString())),
-                               [c](const QString &key) { c->setCoverTheme(key); });
-    }));
-    m_cards->addWidget(dynamic(QStringLiteral("Vitrine e título"),
-                               QStringLiteral("Os emblemas que ficam na frente e o apelido embaixo do nome"), "ShowcaseCard",
-                               [c] { return new EditShowcaseSection(c); }));
-    m_cards->addWidget(dynamic(QStringLiteral("Moldura do avatar"), QString(), "FrameCard", [c] { return new EditFrameSection(c); }));
-    m_cards->addWidget(dynamic(QStringLiteral("Olimpíadas"),
-                               QStringLiteral("O que você carrega no peito, o que ganhou e o que quer ganhar"), "OlympicsCard",
-                               [c] { return new EditOlympicsSection(c); }));
+    QPointer<ProfileEditController> ctrl = c;
+    m_coverPicker = new CoverPicker(c->coverTheme(), AppTheme::resolveAccent(c->accentColor().value_or(QString())),
+                                    [ctrl](const QString &key) {
+                                        if (ctrl)
+                                            ctrl->setCoverTheme(key);
+                                    });
+    m_cards->addWidget(lasting(QStringLiteral("Capa"), QStringLiteral("O fundo pintado no topo do seu perfil"),
+                               m_coverPicker));
+    m_cards->addWidget(lasting(QStringLiteral("Vitrine e título"),
+                               QStringLiteral("Os emblemas que ficam na frente e o apelido embaixo do nome"),
+                               new EditShowcaseSection(c)));
+    m_cards->addWidget(lasting(QStringLiteral("Moldura do avatar"), QString(), new EditFrameSection(c)));
+    m_cards->addWidget(lasting(QStringLiteral("Olimpíadas"),
+                               QStringLiteral("O que você carrega no peito, o que ganhou e o que quer ganhar"),
+                               new EditOlympicsSection(c)));
     m_cards->addWidget(dynamic(QStringLiteral("Estilo do Nome"), QStringLiteral("Como seu nome aparece em rankings e no perfil"),
                                "NameStyleCard", [c] { return new NameStyleSection(c); }));
-    m_cards->addWidget(dynamic(QStringLiteral("Cor de destaque"), QStringLiteral("Define o gradiente e os realces do seu perfil"),
-                               "AccentCard", [c] { return new AccentColorPicker(c); }));
+    m_cards->addWidget(lasting(QStringLiteral("Cor de destaque"), QStringLiteral("Define o gradiente e os realces do seu perfil"),
+                               new AccentColorPicker(c)));
     m_cards->addWidget(dynamic(QStringLiteral("Visibilidade"), QStringLiteral("O que quem visita o seu perfil pode ver"),
                                "VisibilityCard", [c] { return new VisibilitySection(c); }));
     m_cards->addStretch(1);
@@ -466,7 +500,20 @@ void ProfileEditScreen::arrange()
     m_arrangement->addWidget(m_cardsScroll, 1);
     m_desktop = !(width() >= kDesktopFrom); // forces the first placement below
     resizeEvent(nullptr);
-    (void)r;
+}
+
+bool ProfileEditScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_cardsScroll && watched == m_cardsScroll->viewport() && event->type() == QEvent::Resize && m_header)
+        m_header->setGeometry(0, 0, m_cardsScroll->viewport()->width(), m_header->currentHeight());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProfileEditScreen::followScroll()
+{
+    if (!m_header || m_desktop)
+        return;
+    m_header->setShrink(m_cardsScroll->verticalScrollBar()->value());
 }
 
 void ProfileEditScreen::resizeEvent(QResizeEvent *event)
@@ -481,18 +528,31 @@ void ProfileEditScreen::resizeEvent(QResizeEvent *event)
     m_cards->setSpacing(gap);
     if (desktop) {
         m_cards->setContentsMargins(gap, gap, gap, int(r.space(kBottomInset)));
+        m_previewColumn->setContentsMargins(gap, gap, 0, gap);
         m_previewScroll->setFixedWidth(kPreviewColumn);
-        m_previewScroll->setMinimumHeight(0);
-        m_previewScroll->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
         const int inset = int(r.space(kPhoneCardGap));
-        m_cards->setContentsMargins(inset, inset, inset, int(r.space(kBottomInset)));
-        m_previewScroll->setMinimumWidth(0);
-        m_previewScroll->setMaximumWidth(QWIDGETSIZE_MAX);
+        // The gap above the first card is the header's expanded height, then the inset.
+        m_cards->setContentsMargins(inset, 0, inset, int(r.space(kBottomInset)));
     }
     if (desktop != m_desktop) {
         m_desktop = desktop;
         m_arrangement->setDirection(desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        if (desktop) {
+            m_header->takePreview();
+            m_previewColumn->insertWidget(0, m_preview);
+            m_preview->show();
+            m_header->hide();
+            m_headerGap->hide();
+            m_previewScroll->show();
+        } else {
+            m_previewColumn->removeWidget(m_preview);
+            m_header->setPreview(m_preview);
+            m_header->show();
+            m_header->raise();
+            m_headerGap->show();
+            m_previewScroll->hide();
+        }
         refreshPreview();
     }
 }
@@ -501,6 +561,8 @@ void ProfileEditScreen::refreshCards()
 {
     for (auto &[host, build] : m_dynamic)
         host->setChild(build());
+    if (m_coverPicker)
+        m_coverPicker->setCurrent(m_ctrl->coverTheme(), AppTheme::resolveAccent(m_ctrl->accentColor().value_or(QString())));
     m_bioCounter->setText(QStringLiteral("%1/%2").arg(m_bio->toPlainText().size()).arg(kBioMaxLength));
 }
 
@@ -508,18 +570,20 @@ void ProfileEditScreen::refreshPreview()
 {
     if (!m_preview || !m_ctrl)
         return;
-    auto *preview = new EditLivePreview(m_ctrl, m_name->text(), m_bio->toPlainText());
-    const int height = EditLivePreview::heightFor(m_ctrl, showsBio());
-    m_preview->setChild(preview);
+    const int height = previewHeight();
     if (m_desktop) {
+        m_preview->setTexts(m_name->text(), m_bio->toPlainText());
         m_preview->setMinimumHeight(height);
-    } else {
-        // The phone's preview stays pinned above the cards at its height.
-        const int pad = int(Responsive(this).space(kPhoneCardGap));
-        m_preview->setMinimumHeight(0);
-        m_previewScroll->setFixedHeight(std::min(height, 220) + pad);
-        preview->setContentsMargins(0, 0, 0, 0);
+        return;
     }
+    m_preview->setMinimumHeight(0);
+    m_header->setTexts(m_name->text(), m_bio->toPlainText());
+    m_header->setExpandedHeight(height);
+    const int inset = int(Responsive(this).space(kPhoneCardGap));
+    // The cards' spacing follows the gap, so the gap widget takes the inset off its height.
+    m_headerGap->setFixedHeight(std::max(0, height + inset - m_cards->spacing()));
+    m_header->setGeometry(0, 0, m_cardsScroll->viewport()->width(), m_header->currentHeight());
+    followScroll();
 }
 
 void ProfileEditScreen::leave()
@@ -546,7 +610,7 @@ QCoro::Task<bool> ProfileEditScreen::confirmDiscard()
     // Named before the co_await: GCC 12 destroys a temporary of the awaited call twice.
     DialogAction keepEditing{.label = QStringLiteral("Continuar editando"), .callback = DialogAction::returning(false)};
     QCoro::Task<std::optional<bool>> shown =
-        CustomDialog::show<bool>(this, kDiscardGlyph, std::move(keepEditing), QStringLiteral("Descartar alterações?"), std::move(o));
+        CustomDialog::show<bool>(this, kEditDiscardGlyph, std::move(keepEditing), QStringLiteral("Descartar alterações?"), std::move(o));
     const std::optional<bool> answer = co_await std::move(shown);
     co_return answer.value_or(false);
 }

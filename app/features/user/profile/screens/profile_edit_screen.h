@@ -8,8 +8,12 @@
 //
 // Phone (< 700):                       Desktop (≥ 700):
 //   [ app bar · ✓ ]                      [ app bar · ✓ (feature bar "Salvar" from 1024) ]
-//   [ preview, pinned ]                  [ preview 340 ][ cards ≤ 760, 20 apart ]
-//   [ cards, 16 apart, scrolling ]
+//   [ pinned preview header ]            [ preview 340 ][ cards ≤ 760, 20 apart ]
+//   [ cards, 16 apart, scrolling under ]
+//
+// On phones the preview header lies over the top of the cards' scroll area; the cards start
+// below its expanded height, and it shrinks with the scroll offset down to its compact bar.
+// The expanded height follows the preview's content (EditLivePreview::heightFor).
 
 #include "features/user/profile/controllers/profile_edit_controller.h"
 
@@ -28,7 +32,10 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CoverPicker;
 class CustomAppBar;
+class EditLivePreview;
+class EditPreviewHeaderDelegate;
 class PopScope;
 class EditSlot;
 
@@ -55,6 +62,12 @@ public:
     [[nodiscard]] bool savable() const;
     // The card titles in order.
     [[nodiscard]] QStringList cardTitles() const { return m_cardTitles; }
+    [[nodiscard]] EditLivePreview *preview() const { return m_preview; }
+    [[nodiscard]] EditPreviewHeaderDelegate *previewHeader() const { return m_header; }
+    [[nodiscard]] QScrollArea *cardsScroll() const { return m_cardsScroll; }
+    [[nodiscard]] CoverPicker *coverPicker() const { return m_coverPicker; }
+    // The preview's expanded height for the edited values and the bio field's text.
+    [[nodiscard]] int previewHeight() const;
 
     QCoro::Task<> save();
     // The discard question: yes without a dialog when loading or clean.
@@ -63,6 +76,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<> load();
@@ -72,6 +86,7 @@ private:
     void rebuildBar();
     void refreshCards();
     void refreshPreview();
+    void followScroll();
     void arrange();
     void leave();
     [[nodiscard]] QWidget *card(const QString &title, const QString &subtitle, QWidget *content);
@@ -91,7 +106,11 @@ private:
     QBoxLayout *m_arrangement = nullptr;
     QWidget *m_loadingView = nullptr;
     QScrollArea *m_previewScroll = nullptr;
-    EditSlot *m_preview = nullptr;
+    QVBoxLayout *m_previewColumn = nullptr;
+    EditLivePreview *m_preview = nullptr;
+    EditPreviewHeaderDelegate *m_header = nullptr;
+    QWidget *m_headerGap = nullptr;
+    CoverPicker *m_coverPicker = nullptr;
     QScrollArea *m_cardsScroll = nullptr;
     QVBoxLayout *m_cards = nullptr;
     // The cards whose content follows the controller, with their builders.
