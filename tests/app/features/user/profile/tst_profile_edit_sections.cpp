@@ -33,6 +33,7 @@
 #include "support/multi_test.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
