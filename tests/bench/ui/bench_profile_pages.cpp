@@ -1,7 +1,8 @@
 // Figures of the profile pages over the local backend on loopback: another student's
 // profile answered from memory, from the tap (the page made) to its painted 1440×900 frame;
 // and the own rich profile scrolled at 390×844 in 40 px steps, the app's work per frame
-// (this thread's processor time from the move to the painted frame). Printed percentiles.
+// (this thread's processor time from the move to the painted frame); and a keystroke in the
+// edit page's bio with its live preview at 390×844, to the painted frame. Printed percentiles.
 //   bench_profile_pages [folder for the first opened and the last scrolled frame]
 
 #include "app/features/user/profile/profile_world.h"
@@ -9,6 +10,7 @@
 #include "core/app/app_paths.h"
 #include "features/user/profile/layout/profile_layout.h"
 #include "features/user/profile/screens/profile_body.h"
+#include "features/user/profile/screens/profile_edit_screen.h"
 #include "features/user/profile/screens/profile_screen.h"
 #include "features/user/profile/screens/profile_view_screen.h"
 #include "features/user/profile/services/profile_showcase_service.h"
@@ -17,6 +19,8 @@
 #include "support/event_wait.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cstdio>
@@ -30,6 +34,7 @@ namespace {
 
 constexpr int kProfileOpens = 15;
 constexpr int kProfileStepPx = 40;
+constexpr int kProfileKeystrokes = 40;
 
 void settle()
 {
@@ -136,6 +141,33 @@ int main(int argc, char **argv)
                 kProfileStepPx, frames.cpu.size(), bar->maximum(), percentile(frames.cpu, 0.5), percentile(frames.cpu, 0.95),
                 percentile(frames.wall, 0.95));
     delete tab;
+    settle();
+
+    // Typing in the bio: the counter, the bar and the live preview follow each key.
+    auto *edit = new ProfileEditScreen(QStringLiteral("eu_mesmo"), host.get());
+    edit->setGeometry(host->rect());
+    edit->show();
+    if (!waitUntil([&] { return !edit->controller()->loading(); }, 10000)) {
+        std::printf("the edit page did not load\n");
+        return 1;
+    }
+    settle();
+    edit->bioField()->setFocus();
+    edit->bioField()->moveCursor(QTextCursor::End);
+    settle();
+    FrameSamples keys;
+    for (int i = 0; i < kProfileKeystrokes; ++i) {
+        keys.start();
+        QTest::keyClick(edit->bioField(), char('a' + i % 26));
+        QCoreApplication::sendPostedEvents();
+        keys.stop();
+    }
+    if (argc > 1)
+        host->grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/profile-edit-typed.png"));
+    std::printf("a bio keystroke with the live preview at 390x844 (%d keys): wall p50 %.2f ms, p95 %.2f ms; cpu p50 %.2f ms "
+                "(target 16 ms)\n",
+                kProfileKeystrokes, percentile(keys.wall, 0.5), percentile(keys.wall, 0.95), percentile(keys.cpu, 0.5));
+    delete edit;
     settle();
     return 0;
 }
