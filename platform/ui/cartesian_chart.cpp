@@ -108,7 +108,8 @@ QString CartesianChart::trackballText(int index) const
 {
     if (index < 0 || index >= dayCount())
         return {};
-    const auto value = [&](double v) { return QString::number(qint64(std::llround(v))) + m_spec.valueSuffix; };
+    // A QString, not the concatenation: that would point into the lambda's own temporary.
+    const auto value = [&](double v) -> QString { return QString::number(qint64(std::llround(v))) + m_spec.valueSuffix; };
     QStringList parts;
     if (m_spec.bars && m_spec.bars->inTrackball && index < m_spec.bars->values.size())
         parts << (m_spec.groupedTooltip ? m_spec.bars->name + QStringLiteral(": ") : QString()) + value(m_spec.bars->values[index]);
