@@ -461,8 +461,10 @@ void StudyGroupDetailScreen::placeColumns(bool desktop)
         m_content->deleteLater();
     }
     m_content = section;
+    // Shown by rebuildBody once the columns are filled: each view shown into a shown column
+    // would lay the whole column out again.
+    section->hide();
     m_body->layout()->addWidget(section);
-    section->show();
     m_frame = frame;
     m_frameDesktop = desktop;
 }
@@ -497,12 +499,15 @@ void StudyGroupDetailScreen::rebuildBody()
         return;
     }
     const bool desktop = availableWidth() >= kTwoColumnsFrom;
-    if (!m_frame || desktop != m_frameDesktop)
+    const bool place = !m_frame || desktop != m_frameDesktop;
+    if (place)
         placeColumns(desktop);
     if (auto *phone = qobject_cast<GroupDetailPhone *>(m_frame.data()))
         phone->setContentsCount(g->topicsCount());
     buildSummary(*g);
     buildStructure(*g);
+    if (place)
+        m_content->show();
 }
 
 // ---- summary ----
