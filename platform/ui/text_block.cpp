@@ -38,9 +38,51 @@ void TextBlock::setAlignment(Qt::Alignment alignment)
     invalidate();
 }
 
+namespace {
+constexpr std::size_t kKeptWidths = 3;
+} // namespace
+
+void TextBlock::invalidate()
+{
+    m_width = -1;
+    m_kept.clear();
+}
+
+TextBlock::Laid TextBlock::takeCurrent()
+{
+    return Laid{m_width, m_height, m_naturalWidth, m_lineBox, m_lines, m_elided, std::move(m_layout)};
+}
+
+void TextBlock::makeCurrent(Laid laid)
+{
+    m_width = laid.width;
+    m_height = laid.height;
+    m_naturalWidth = laid.naturalWidth;
+    m_lineBox = laid.lineBox;
+    m_lines = laid.lines;
+    m_elided = laid.elided;
+    m_layout = std::move(laid.layout);
+}
+
 qreal TextBlock::layout(qreal width)
 {
     if (m_layout && qFuzzyCompare(width + 1, m_width + 1))
+        return m_height;
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                   [width](const Laid &laid) { return qFuzzyCompare(width + 1, laid.width + 1); });
+    Laid previous = m_layout && m_width >= 0 ? takeCurrent() : Laid{};
+    const bool found = kept != m_kept.end();
+    if (found) {
+        Laid laid = std::move(*kept);
+        m_kept.erase(kept);
+        makeCurrent(std::move(laid));
+    }
+    if (previous.layout) {
+        m_kept.insert(m_kept.begin(), std::move(previous));
+        if (m_kept.size() > kKeptWidths)
+            m_kept.pop_back();
+    }
+    if (found)
         return m_height;
     m_width = width;
     m_elided = false;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -38,8 +39,21 @@ public:
     void paint(QPainter &painter, QPointF topLeft, const QColor &color) const;
 
 private:
-    void invalidate() { m_width = -1; }
+    // One layout of the text at one width.
+    struct Laid {
+        qreal width = -1;
+        qreal height = 0;
+        qreal naturalWidth = 0;
+        qreal lineBox = 0;
+        int lines = 0;
+        bool elided = false;
+        std::unique_ptr<QTextLayout> layout;
+    };
+
+    void invalidate();
     void build(const QString &text);
+    [[nodiscard]] Laid takeCurrent();
+    void makeCurrent(Laid laid);
 
     QString m_text;
     TextStyle m_style;
@@ -53,6 +67,9 @@ private:
     int m_lines = 0;
     bool m_elided = false;
     std::unique_ptr<QTextLayout> m_layout;
+    // The last few other widths laid out, newest first: a layout pass asks a paragraph's
+    // height at several widths in turn, and each new width shapes the text again.
+    std::vector<Laid> m_kept;
 };
 
 } // namespace kelvra::ui

@@ -54,6 +54,9 @@ void settle()
     QCoreApplication::processEvents();
     ui::AnimationDriver::instance().finishAll();
     QCoreApplication::processEvents();
+    // processEvents() leaves deferred deletes to the event loop that posted them: without this
+    // every replaced view would stay alive (hidden) in the window across the changes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 template <class Screen>

@@ -246,6 +246,11 @@ void BM_TapAlternative(benchmark::State &state)
         c->tapAlternative(q.id, q.alternatives.at(i++ % 5).id);
         exam.paint();
         ms.push_back(t.nsecsElapsed() / 1e6);
+        // processEvents() leaves deferred deletes to the event loop that posted them: without
+        // this every replaced set of tiles would stay (hidden) in the card across the taps.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
     reportP95(state, ms);
 }

@@ -58,24 +58,29 @@ void BM_RevealFrame(benchmark::State &state)
     QImage frame(QSize(390, 844), QImage::Format_ARGB32_Premultiplied);
     qint64 now = 0;
     ui::AnimationDriver::instance().setTimeSource([&now] { return now; });
+    std::unique_ptr<SimulationResultMobileScreen> body;
+    std::unique_ptr<SimRevealController> reveal;
     for (auto _ : state) {
         state.PauseTiming();
+        // The last round's screen goes here, untimed: its teardown is no part of a frame.
+        body.reset();
         // The hero shown, the other blocks hidden; then every step at once, so three blocks
         // start sliding in, and the first frame after that.
-        SimRevealController reveal;
-        const ResultBlocks blocks = benchBlocks(&reveal);
-        auto body = std::make_unique<SimulationResultMobileScreen>(blocks);
+        reveal = std::make_unique<SimRevealController>();
+        const ResultBlocks blocks = benchBlocks(reveal.get());
+        body = std::make_unique<SimulationResultMobileScreen>(blocks);
         body->setAttribute(Qt::WA_DontShowOnScreen);
         body->resize(390, 844);
         body->show();
         body->render(&frame);
         state.ResumeTiming();
-        reveal.revealAll();
+        reveal->revealAll();
         now += 16;
         ui::AnimationDriver::instance().tick();
         body->render(&frame);
         benchmark::DoNotOptimize(frame.bits());
     }
+    body.reset();
     ui::AnimationDriver::instance().setTimeSource({});
 }
 BENCHMARK(BM_RevealFrame)->Unit(benchmark::kMillisecond);

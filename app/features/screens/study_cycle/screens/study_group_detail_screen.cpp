@@ -461,8 +461,10 @@ void StudyGroupDetailScreen::placeColumns(bool desktop)
         m_content->deleteLater();
     }
     m_content = section;
+    // Shown by rebuildBody once the columns are filled: each view shown into a shown column
+    // would lay the whole column out again.
+    section->hide();
     m_body->layout()->addWidget(section);
-    section->show();
     m_frame = frame;
     m_frameDesktop = desktop;
 }
@@ -497,12 +499,15 @@ void StudyGroupDetailScreen::rebuildBody()
         return;
     }
     const bool desktop = availableWidth() >= kTwoColumnsFrom;
-    if (!m_frame || desktop != m_frameDesktop)
+    const bool place = !m_frame || desktop != m_frameDesktop;
+    if (place)
         placeColumns(desktop);
     if (auto *phone = qobject_cast<GroupDetailPhone *>(m_frame.data()))
         phone->setContentsCount(g->topicsCount());
     buildSummary(*g);
     buildStructure(*g);
+    if (place)
+        m_content->show();
 }
 
 // ---- summary ----
@@ -685,10 +690,22 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
                 current.append(w);
         if (current == desired)
             return;
-        while (m_structureBox->count() > 0)
-            delete m_structureBox->takeAt(0);
-        for (QWidget *w : std::as_const(desired)) {
-            m_structureBox->addWidget(w);
+        // Only what left or moved is taken out and what came or moved put in: a widget added
+        // again to a shown layout is shown again later, and each such show lays the whole
+        // column out again (the sections stay put when only the head above them changes).
+        for (int i = m_structureBox->count() - 1; i >= 0; --i) {
+            QWidget *w = m_structureBox->itemAt(i)->widget();
+            if (!w || !desired.contains(w))
+                delete m_structureBox->takeAt(i);
+        }
+        for (int i = 0; i < desired.size(); ++i) {
+            QWidget *w = desired.at(i);
+            QLayoutItem *at = i < m_structureBox->count() ? m_structureBox->itemAt(i) : nullptr;
+            if (at && at->widget() == w)
+                continue;
+            if (const int from = m_structureBox->indexOf(w); from >= 0)
+                delete m_structureBox->takeAt(from);
+            m_structureBox->insertWidget(i, w);
             w->show();
         }
     };

@@ -46,6 +46,13 @@ QString todayTitle(const StudyBlock &b)
 class TodayStrip : public QWidget {
 public:
     explicit TodayStrip(QColor color) : m_color(color) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setColor(QColor color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -58,7 +65,7 @@ private:
     QColor m_color;
 };
 
-QWidget *todayBar(qreal width, qreal height, QColor color)
+TodayStrip *todayBar(qreal width, qreal height, QColor color)
 {
     auto *bar = new TodayStrip(color);
     bar->setFixedSize(int(width), int(height));
@@ -98,13 +105,18 @@ public:
         : m_icon(icon), m_size(r.icon(18))
     {
         ui::setAccessibleRole(this, QAccessible::Button);
-        onPressed = std::move(onTap);
-        setEnabled(bool(onPressed));
-        setCursor(onPressed ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setAction(std::move(onTap));
         setAccessibleName(name);
         ui::Tooltip::attach(this, name);
         const int side = int(std::ceil(m_size)) + ui::space::Px12;
         setFixedSize(side, side);
+    }
+    // A null action disables the button.
+    void setAction(std::function<void()> onTap)
+    {
+        onPressed = std::move(onTap);
+        setEnabled(bool(onPressed));
+        setCursor(onPressed ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
 protected:
@@ -180,9 +192,9 @@ private:
     QColor m_fill;
 };
 
-QWidget *timeColumn(const Responsive &r, const QString &text, QColor color)
+ui::TextBlockView *timeColumn(const Responsive &r, const QString &text, QColor color)
 {
-    QWidget *t = cycleText(r, text, 12, ui::FontWeight::SemiBold, color, 1);
+    auto *t = new ui::TextBlockView(text, cyclehome::textStyle(r, 12, ui::FontWeight::SemiBold), color, 1);
     t->setFixedWidth(int(std::round(r.space(kTimeColumn))));
     return t;
 }
@@ -190,29 +202,41 @@ QWidget *timeColumn(const Responsive &r, const QString &text, QColor color)
 } // namespace
 
 // One scheduled or overflow block: tap to study, "Já fiz" to complete. Kept across
-// rebuilds with its hover flag; its background follows the hover over 120 ms.
+// rebuilds with its hover flag and its parts, which take each new block's texts in place
+// (a row made again would lay its texts out again); its background follows the hover
+// over 120 ms.
 class TodayAgendaRow : public ui::Pressable {
 public:
-    explicit TodayAgendaRow(const Responsive &r) : m_r(r)
+    explicit TodayAgendaRow(const Responsive &r)
     {
-        m_layout = new QHBoxLayout(this);
-        m_layout->setContentsMargins(ui::space::Px12, ui::space::Px6, ui::space::Px8, ui::space::Px6);
-        m_layout->setSpacing(ui::space::Px10);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(ui::space::Px12, ui::space::Px6, ui::space::Px8, ui::space::Px6);
+        layout->setSpacing(ui::space::Px10);
         ui::setAccessibleRole(this, QAccessible::Button);
+        m_time = timeColumn(r, QStringLiteral("—"), cyclehome::GreyDim);
+        layout->addWidget(m_time, 0, Qt::AlignVCenter);
+        m_bar = todayBar(ui::space::Px3, kAgendaBarHeight, cyclehome::GreyDim);
+        layout->addWidget(m_bar, 0, Qt::AlignVCenter);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        m_title = new ui::TextBlockView({}, cyclehome::textStyle(r, 14, ui::FontWeight::SemiBold), cyclehome::White, 1);
+        texts->addWidget(m_title);
+        m_detail = new ui::TextBlockView({}, cyclehome::textStyle(r, 12), cyclehome::GreyDim, 1);
+        texts->addWidget(m_detail);
+        auto *holder = new QWidget;
+        holder->setLayout(texts);
+        holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(holder, 1);
+        m_done = new TodayIconButton(r, cyclehome::glyph::CircleCheck, QStringLiteral("Já fiz"), {});
+        layout->addWidget(m_done);
     }
 
     void set(const StudyBlock &b, const std::optional<QString> &time, bool busy, const CycleHomeActions &actions)
     {
-        while (QLayoutItem *item = m_layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        m_layout->addWidget(timeColumn(m_r, time.value_or(QStringLiteral("—")), time ? QColor(cyclehome::Grey) : QColor(cyclehome::GreyDim)),
-                            0, Qt::AlignVCenter);
-        m_layout->addWidget(todayBar(ui::space::Px3, kAgendaBarHeight, parseHexColor(b.groupColor).color()), 0, Qt::AlignVCenter);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        texts->addWidget(cycleText(m_r, todayTitle(b), 14, ui::FontWeight::SemiBold, cyclehome::White, 1));
+        m_time->setText(time.value_or(QStringLiteral("—")));
+        m_time->setColor(time ? QColor(cyclehome::Grey) : QColor(cyclehome::GreyDim));
+        m_bar->setColor(parseHexColor(b.groupColor).color());
+        m_title->setText(todayTitle(b));
         QStringList parts;
         if (!b.topicImplicit)
             parts << b.subjectName;
@@ -221,11 +245,7 @@ public:
             parts << QString::number(b.actualMinutes()) + QStringLiteral(" de ") + QString::number(b.plannedMinutes()) + QStringLiteral(" min");
         else
             parts << QString::number(b.plannedMinutes()) + QStringLiteral(" min");
-        texts->addWidget(cycleText(m_r, parts.join(QStringLiteral(" · ")), 12, ui::FontWeight::Regular, cyclehome::GreyDim, 1));
-        auto *holder = new QWidget;
-        holder->setLayout(texts);
-        holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_layout->addWidget(holder, 1);
+        m_detail->setText(parts.join(QStringLiteral(" · ")));
         std::function<void()> done;
         if (!busy) {
             onPressed = [run = actions.onStudy, b] { runCycleAction(run, b); };
@@ -233,9 +253,7 @@ public:
         } else {
             onPressed = {};
         }
-        m_layout->addWidget(new TodayIconButton(m_r, cyclehome::glyph::CircleCheck, QStringLiteral("Já fiz"), done));
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            child->show();
+        m_done->setAction(std::move(done));
         setEnabled(!busy);
         setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
         setAccessibleName(todayTitle(b));
@@ -259,8 +277,11 @@ protected:
     }
 
 private:
-    Responsive m_r;
-    QHBoxLayout *m_layout;
+    ui::TextBlockView *m_time;
+    TodayStrip *m_bar;
+    ui::TextBlockView *m_title;
+    ui::TextBlockView *m_detail;
+    TodayIconButton *m_done;
     ui::ValueAnimation m_hover{0};
 };
 

@@ -399,15 +399,20 @@ void SubjectSection::rebuildBody()
         w->deleteLater();
     }
     m_extras.clear();
-    while (m_bodyColumn->count() > 0)
-        delete m_bodyColumn->takeAt(0);
+    // The tiles already laid out in this order keep their places: a widget added again to a
+    // shown layout is shown again later, and each such show lays the whole column out again.
+    int laidOut = 0;
+    while (laidOut < order.size() && laidOut < m_bodyColumn->count() && m_bodyColumn->itemAt(laidOut)->widget() == order.at(laidOut))
+        ++laidOut;
+    while (m_bodyColumn->count() > laidOut)
+        delete m_bodyColumn->takeAt(laidOut);
     if (m_input.folded)
         return;
     const Responsive r(this);
     const QColor color = groupui::groupColor(m_input.group.colorHex);
-    for (QWidget *tile : std::as_const(order)) {
-        m_bodyColumn->addWidget(tile);
-        tile->show();
+    for (qsizetype i = laidOut; i < order.size(); ++i) {
+        m_bodyColumn->addWidget(order.at(i));
+        order.at(i)->show();
     }
     if (!hasTopics) {
         QWidget *empty = cycleText(r,

@@ -28,14 +28,17 @@ public:
 
     void set(QColor color, double fill, bool now, const QString &text)
     {
-        m_color = color;
-        m_fill = fill;
-        m_now = now;
         setAccessibleName(text);
         if (ui::Tooltip *tip = ui::Tooltip::of(this))
             tip->setText(text);
         else
             ui::Tooltip::attach(this, text, ui::TooltipPlacement::Above, cyclehome::TrackTooltipDelay);
+        // A round's update changes a segment or two: the others keep their pixels.
+        if (color == m_color && fill == m_fill && now == m_now)
+            return;
+        m_color = color;
+        m_fill = fill;
+        m_now = now;
         update();
     }
 
