@@ -6,6 +6,8 @@
 // publish, search and item procedures are not in the engine yet; stand-ins with fixed
 // replies are declared on the backend so that those writes run end to end.
 
+#include "core/services/notification_bootstrap_service.h"
+#include "core/supabase/auth_guard_provider.h"
 #include "features/screens/study_cycle/services/study_cycle_exception.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "local_backend/server/api_catalogue.h"
@@ -57,8 +59,19 @@ public:
         m_log = std::make_unique<RequestLog>(m_session.backend());
         // The reminders' sync on sign-in would read the cycle in the background.
         AppStorage::settings().setBool(QStringLiteral("config_notifications_enabled"), false);
+        // The guard prepares the new session in the background (profile, age, guardian
+        // status, then the reminders' sync): it runs to its end here, so that none of it
+        // lands in the middle of a test, or after it on the next test's backend.
+        bool prepared = false;
+        const QMetaObject::Connection seen = QObject::connect(&authGuardProvider(), &AuthGuardProvider::changed, [&] {
+            prepared = prepared || authGuardProvider().isLoggedIn();
+        });
         m_uid = m_session.signUp(LocalSession::email("ciclista"));
-        if (m_uid.isEmpty())
+        const bool settled = !m_uid.isEmpty() && waitUntil([&] {
+            return prepared && NotificationBootstrapService::savedState().has_value();
+        }, 30000);
+        QObject::disconnect(seen);
+        if (!settled)
             return false;
         if (withFixture && !buildFixture(QStringLiteral("small")))
             return false;

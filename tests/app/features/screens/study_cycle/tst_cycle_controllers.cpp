@@ -482,6 +482,8 @@ private:
         QVERIFY(m_world.session().setProfileColumns(Json{{"birth_month", 1}, {"birth_year", 2000}}));
         KELVRA_AWAIT(bracket, AgeService::instance().syncOnStartup());
         QCOMPARE(bracket.value(), AgeBracket::adult);
+        // The status read at sign-in still says a guardian is required: read it again.
+        KELVRA_AWAIT(status, GuardianStatusService::instance().refresh(true));
         QVERIFY(GuardianStatusService::instance().remindersAllowed());
     }
     static QList<int> remindersArmed()
