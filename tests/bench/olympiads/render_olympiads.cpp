@@ -4,7 +4,7 @@
 // page of OBMEP (olympiad-detail-<w>x<h>.png, the mobile one also scrolled), the sign-in
 // promotion as a sheet at 390 and as a dialog at 1440, and the practice hub
 // (practice-<w>x<h>.png) at 390×844, 1024×768 (the tab 932 wide beside the shell's rail)
-// and 1440×900. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// and 1440×900, for a visitor and for a signed-in student (practice-student-…). Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
@@ -31,6 +31,7 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -150,7 +151,7 @@ void renderPromo(ManualTimers &timers)
     }
 }
 
-void renderPractice(bool sealed)
+void renderPractice(bool sealed, bool student = false)
 {
     if (sealed) {
         const QDateTime start = Clock::now().addSecs(-60);
@@ -160,13 +161,20 @@ void renderPractice(bool sealed)
                                                                     {"ends_at", start.addSecs(1800).toString(Qt::ISODate)}}}}}});
         (void)runTask(MaintenanceService::instance().refresh());
     }
-    const QString prefix = sealed ? QStringLiteral("practice-sealed-") : QStringLiteral("practice-");
+    const QString prefix = student ? QStringLiteral("practice-student-")
+                           : sealed ? QStringLiteral("practice-sealed-")
+                                    : QStringLiteral("practice-");
     for (QSize size : sizes()) {
         const QSize tab = size.width() == 1024 ? QSize(932, 768) : size;
         Page<PracticeScreen> page(tab);
         waitUntil([&] { return !page.screen->controller()->upcoming().isEmpty(); }, 10000);
+        if (student)
+            waitUntil([&] {
+                const auto tools = page.screen->controller()->snapshot().tools;
+                return std::count_if(tools.begin(), tools.end(), [](const PracticeTool &t) { return t.statLine.has_value(); }) >= 3;
+            }, 5000);
         save(&page.window, prefix + sizeName(size));
-        if (size.width() == 390 && !sealed) {
+        if (size.width() == 390 && !sealed && !student) {
             page.window.resize(390, 2000);
             page.screen->resize(390, 2000);
             save(&page.window, QStringLiteral("practice-390-full"));
@@ -202,6 +210,9 @@ int main(int argc, char **argv)
     renderDetail();
     renderPromo(timers);
     renderPractice(false);
+    // A signed-in student: the tools carry their statistic lines.
+    session().signUp(LocalSession::email("pratica"));
+    renderPractice(false, true);
     renderPractice(true);
 
     AuthPromoController::setDefaultTimersForTests(nullptr);

@@ -92,14 +92,17 @@ PracticeToolCard::PracticeToolCard(PracticeTool tool, std::function<void(const Q
     col->addSpacing(ui::space::GapTight);
     col->addWidget(new ui::TextBlockView(m_tool.title, {compact ? kToolTitleCompact : kToolTitleRegular, ui::FontWeight::Bold},
                                          ui::color::TextPrimary.color(), 1));
-    col->addWidget(new ui::TextBlockView(m_tool.description, {kToolDescText, ui::FontWeight::Regular},
-                                         ui::color::TextBody.color(), compact ? 6 : 4));
+    m_lineCap = compact ? 6 : 4;
+    m_description = new ui::TextBlockView(m_tool.description, {kToolDescText, ui::FontWeight::Regular},
+                                          ui::color::TextBody.color(), m_lineCap);
+    col->addWidget(m_description);
     col->addStretch(1);
     if (m_tool.statLine) {
         auto *stat = new PracticePill(*m_tool.statLine, kToolStatText, AppTheme::readableOnDark(accent), AppTheme::toolWash(accent));
         stat->setObjectName(QStringLiteral("practice-stat"));
         col->addWidget(stat, 0, Qt::AlignLeft);
     }
+    m_content = content;
     auto *panel = new TodayPanel(content, QMargins(kToolPad, kToolPad, kToolPad, kToolPad));
     std::function<void()> tap;
     if (onTap)
@@ -116,6 +119,24 @@ PracticeToolCard::PracticeToolCard(PracticeTool tool, std::function<void(const Q
         fade->setOpacity(kSealedOpacity);
         setGraphicsEffect(fade);
     }
+}
+
+void PracticeToolCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitDescription();
+}
+
+void PracticeToolCard::fitDescription()
+{
+    const int innerWidth = width() - 2 * kToolPad;
+    const int room = height() - 2 * kToolPad;
+    if (innerWidth <= 0 || room <= 0 || !m_content->layout())
+        return;
+    int lines = m_lineCap;
+    m_description->setMaxLines(lines);
+    while (lines > 1 && m_content->layout()->totalHeightForWidth(innerWidth) > room)
+        m_description->setMaxLines(--lines);
 }
 
 PracticeToolGrid::PracticeToolGrid(const QList<PracticeTool> &tools, int columns, std::function<void(const QString &)> onTap,

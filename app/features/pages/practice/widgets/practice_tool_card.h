@@ -13,6 +13,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace kelvra::ui {
+class TextBlockView;
+}
+
 namespace kelvra {
 
 class PracticePill : public QWidget {
@@ -47,9 +51,19 @@ public:
     // The pressable surface (tests tap it).
     [[nodiscard]] QWidget *surface() const { return m_surface; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The description keeps at most its line cap, and fewer where the card's fixed height
+    // leaves no room for them above the statistic pill (it ends in an ellipsis then).
+    void fitDescription();
+
     PracticeTool m_tool;
     QWidget *m_surface;
+    QWidget *m_content = nullptr;
+    ui::TextBlockView *m_description = nullptr;
+    int m_lineCap = 0;
 };
 
 class PracticeToolGrid : public QWidget {

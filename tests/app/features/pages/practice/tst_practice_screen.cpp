@@ -22,6 +22,7 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/text_block_view.h"
 #include "practice_fixture.h"
 #include "support/coro_test.h"
 #include "support/event_wait.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void layoutSwitchesAt980();
     void toolGridKeepsEmptyCells_data();
     void toolGridKeepsEmptyCells();
+    void cardTextStaysAbovePill_data();
+    void cardTextStaysAbovePill();
     void eventsStripAndCard();
     void shellReturnsAndRevalidation();
     void sealedToolStillNavigates();
@@ -162,6 +165,50 @@ void TestPracticeScreen::toolGridKeepsEmptyCells()
     for (PracticeToolCard *c : cards)
         QVERIFY2(qAbs(c->width() - cards.first()->width()) <= 1, qPrintable(QString::number(c->width())));
     page.gate.answer({});
+}
+
+void TestPracticeScreen::cardTextStaysAbovePill_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("phone cell: the description gives up lines") << 173 << true << true;
+    QTest::newRow("wide cell: the whole description") << 360 << false << false;
+}
+
+// The card's height is fixed, so a long description above a statistic pill must end in an
+// ellipsis instead of running under the pill.
+void TestPracticeScreen::cardTextStaysAbovePill()
+{
+    QFETCH(int, width);
+    QFETCH(bool, compact);
+    QFETCH(bool, cut);
+    PracticeTool tool{.id = QStringLiteral("simulations"),
+                      .title = QStringLiteral("Simulados"),
+                      .description = QStringLiteral("Cronometrado, sozinho ou com a turma. Nota na hora."),
+                      .icon = 0xE001,
+                      .accent = 0xFFFFB74D,
+                      .route = QStringLiteral("/simulations"),
+                      .statLine = QStringLiteral("Nenhum simulado esta semana"),
+                      .seal = std::nullopt};
+    QWidget window;
+    auto *card = new PracticeToolCard(tool, {}, compact, &window);
+    card->setGeometry(0, 0, width, card->height());
+    window.resize(width, card->height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    ui::TextBlockView *description = nullptr;
+    for (auto *view : card->findChildren<ui::TextBlockView *>())
+        if (view->text() == tool.description)
+            description = view;
+    auto *pill = card->findChild<QWidget *>(QStringLiteral("practice-stat"));
+    QVERIFY(description && pill);
+    const QRect text(description->mapTo(card, QPoint(0, 0)), description->size());
+    const QRect stat(pill->mapTo(card, QPoint(0, 0)), pill->size());
+    QVERIFY2(text.bottom() < stat.top(), qPrintable(QStringLiteral("%1 / %2").arg(text.bottom()).arg(stat.top())));
+    QVERIFY(description->height() >= description->heightForWidth(description->width()));
+    QCOMPARE(description->elided(), cut);
 }
 
 void TestPracticeScreen::eventsStripAndCard()
