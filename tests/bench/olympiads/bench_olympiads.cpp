@@ -4,7 +4,8 @@
 //   1440×900 and 390×844;
 // - the practice hub drawn from a snapshot (six events, every tool with its line): the
 //   layout built, laid out and painted, median and p95 over 40 builds, desktop at 1440×900
-//   and mobile at 390×844.
+//   and mobile at 390×844; and one statistic line changed, as a notification brings it (the
+//   card made again in its cell and the frame painted).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "core/app/app_paths.h"
@@ -12,6 +13,7 @@
 #include "core/services/cloudflare_service.h"
 #include "features/pages/practice/practice_actions.h"
 #include "features/pages/practice/screens/practice_layouts.h"
+#include "features/pages/practice/widgets/practice_tool_card.h"
 #include "features/screens/olympiads/controllers/olympiad_list_controller.h"
 #include "features/screens/olympiads/screens/olympiads_screen.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
@@ -142,6 +144,20 @@ void hub(QSize size, const char *label)
         settle();
     }
     report(label, builds);
+
+    // The common notification: one statistic line changes, and only its card is made again.
+    FrameSamples lines;
+    for (int i = 0; i < 40; ++i) {
+        PracticeSnapshot next = snapshot;
+        next.tools[3].statLine = QStringLiteral("%1 min de foco hoje").arg(i + 1);
+        lines.start();
+        view->toolGrid()->setTools(next.tools);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+        lines.stop();
+        settle();
+    }
+    report(QByteArray(QByteArray(label).replace("built", "line changed")).constData(), lines);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/practice/practice_controller.h"
 #include "features/pages/practice/screens/practice_layouts.h"
+#include "features/pages/practice/widgets/practice_tool_card.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
 #include "platform/ui/tokens.h"
@@ -100,8 +101,17 @@ void PracticeScreen::rebuild(bool force)
         return;
     const bool desktop = width() >= kDesktopWidth;
     PracticeSnapshot snapshot = m_ctrl->snapshot();
-    if (!force && m_view && desktop == m_desktop && m_shown && *m_shown == snapshot)
-        return;
+    if (!force && m_view && desktop == m_desktop && m_shown) {
+        if (*m_shown == snapshot)
+            return;
+        // A new statistic line or seal (the common notification) changes only its card.
+        const bool onlyTools = m_shown->quickStarts == snapshot.quickStarts && m_shown->events == snapshot.events
+                               && m_shown->aiAllowed == snapshot.aiAllowed;
+        if (onlyTools && m_view->toolGrid() && m_view->toolGrid()->setTools(snapshot.tools)) {
+            m_shown = std::move(snapshot);
+            return;
+        }
+    }
     const int scrolled = m_view ? m_view->verticalScrollBar()->value() : 0;
     const bool entrance = m_builds == 0;
     PracticeLayout *next = desktop ? static_cast<PracticeLayout *>(new PracticeDesktopScreen(snapshot, m_actions, entrance, this))

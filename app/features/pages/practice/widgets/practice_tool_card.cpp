@@ -141,7 +141,7 @@ void PracticeToolCard::fitDescription()
 
 PracticeToolGrid::PracticeToolGrid(const QList<PracticeTool> &tools, int columns, std::function<void(const QString &)> onTap,
                                    bool compact, QWidget *parent)
-    : QWidget(parent), m_columns(std::max(1, columns))
+    : QWidget(parent), m_columns(std::max(1, columns)), m_compact(compact), m_onTap(std::move(onTap))
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +151,9 @@ PracticeToolGrid::PracticeToolGrid(const QList<PracticeTool> &tools, int columns
     for (int i = 0; i < rows * m_columns; ++i) {
         QWidget *cell = nullptr;
         if (i < tools.size()) {
-            cell = new PracticeToolCard(tools.at(i), onTap, compact);
+            auto *card = new PracticeToolCard(tools.at(i), m_onTap, compact);
+            m_cards << card;
+            cell = card;
         } else {
             cell = new QWidget;
             cell->setObjectName(QStringLiteral("practice-empty-cell"));
@@ -166,7 +168,24 @@ PracticeToolGrid::PracticeToolGrid(const QList<PracticeTool> &tools, int columns
 
 QList<PracticeToolCard *> PracticeToolGrid::cards() const
 {
-    return findChildren<PracticeToolCard *>(Qt::FindDirectChildrenOnly);
+    return m_cards;
+}
+
+bool PracticeToolGrid::setTools(const QList<PracticeTool> &tools)
+{
+    if (tools.size() != m_cards.size())
+        return false;
+    auto *grid = static_cast<QGridLayout *>(layout());
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        if (m_cards.at(i)->tool() == tools.at(i))
+            continue;
+        auto *card = new PracticeToolCard(tools.at(i), m_onTap, m_compact);
+        delete grid->replaceWidget(m_cards.at(i), card);
+        delete m_cards.at(i);
+        m_cards[i] = card;
+        card->show();
+    }
+    return true;
 }
 
 } // namespace kelvra

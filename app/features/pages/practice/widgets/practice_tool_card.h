@@ -73,12 +73,19 @@ public:
     PracticeToolGrid(const QList<PracticeTool> &tools, int columns, std::function<void(const QString &route)> onTap,
                      bool compact, QWidget *parent = nullptr);
     [[nodiscard]] int columns() const { return m_columns; }
+    // Takes the same tools with new lines or seals: only the cards whose tool changed are
+    // made again, in their cells. False, with nothing changed, when the number of tools
+    // differs (the caller builds a new grid then).
+    bool setTools(const QList<PracticeTool> &tools);
     [[nodiscard]] int emptyCells() const { return m_empty; }
     [[nodiscard]] QList<PracticeToolCard *> cards() const;
 
 private:
     int m_columns;
     int m_empty = 0;
+    bool m_compact;
+    std::function<void(const QString &route)> m_onTap;
+    QList<PracticeToolCard *> m_cards;
 };
 
 } // namespace kelvra

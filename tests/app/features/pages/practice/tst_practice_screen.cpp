@@ -86,6 +86,7 @@ private Q_SLOTS:
     void toolGridKeepsEmptyCells();
     void cardTextStaysAbovePill_data();
     void cardTextStaysAbovePill();
+    void gridTakesNewLinesInPlace();
     void eventsStripAndCard();
     void shellReturnsAndRevalidation();
     void sealedToolStillNavigates();
@@ -209,6 +210,42 @@ void TestPracticeScreen::cardTextStaysAbovePill()
     QVERIFY2(text.bottom() < stat.top(), qPrintable(QStringLiteral("%1 / %2").arg(text.bottom()).arg(stat.top())));
     QVERIFY(description->height() >= description->heightForWidth(description->width()));
     QCOMPARE(description->elided(), cut);
+}
+
+// A notification that changes one statistic line or seal makes only that card again.
+void TestPracticeScreen::gridTakesNewLinesInPlace()
+{
+    const auto noneDown = [](MaintenanceFeature) { return false; };
+    const QList<PracticeTool> before = practiceTools({}, noneDown, false);
+    QWidget window;
+    auto *grid = new PracticeToolGrid(before, 2, {}, true, &window);
+    grid->resize(360, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<PracticeToolCard *> old = grid->cards();
+    const QRect cell = old.last()->geometry();
+
+    PracticeStatLines lines;
+    lines.focus = QStringLiteral("25min de foco hoje");
+    const QList<PracticeTool> after = practiceTools(lines, noneDown, false);
+    QVERIFY(grid->setTools(after));
+    const QList<PracticeToolCard *> now = grid->cards();
+    QCOMPARE(now.size(), old.size());
+    int remade = 0;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        QCOMPARE(now.at(i)->tool(), after.at(i));
+        remade += now.at(i) != old.at(i);
+    }
+    QCOMPARE(remade, 1);
+    auto *focus = grid->findChild<PracticeToolCard *>(QStringLiteral("practice-tool-") + after.last().id);
+    QVERIFY(focus && focus->isVisible());
+    QCOMPARE(focus->findChild<PracticePill *>(QStringLiteral("practice-stat"))->text(), QStringLiteral("25min de foco hoje"));
+    // The same cell: the new card sits where the old one was.
+    QTRY_COMPARE(focus->geometry(), cell);
+
+    // Another number of tools (the AI tutor allowed) is a new grid, not this one.
+    QVERIFY(!grid->setTools(practiceTools({}, noneDown, true)));
+    QCOMPARE(grid->cards(), now);
 }
 
 void TestPracticeScreen::eventsStripAndCard()
