@@ -326,6 +326,8 @@ OlympiadDetailMobile::OlympiadDetailMobile(const Olympiad &o, const OlympiadDeta
         col->addWidget(olympiadNoDescription());
     }
     col->addSpacing(kDetailBottom);
+    // The room the always-scrollable column has beyond its blocks stays below them.
+    col->addStretch(1);
     // Always scrollable: the column is at least a header's span taller than the window.
     content->setMinimumHeight(OlympiadDetailScreen::kHeaderMax * 2);
     m_scroll = olympiadDetailScroll(content);

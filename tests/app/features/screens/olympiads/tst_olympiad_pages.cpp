@@ -290,6 +290,9 @@ void TestOlympiadPages::detailLayoutsAndVariants()
         auto *description = page.screen->content()->findChild<OlympiadDescription *>();
         QVERIFY(description->view()->isSelectable());
         QVERIFY(description->view()->markdownStyle().tableEqualColumns);
+        // The notice keeps its text's height; the column's spare room stays below the blocks.
+        auto *notice = page.screen->content()->findChild<OlympiadNotice *>();
+        QCOMPARE(notice->height(), notice->heightForWidth(notice->width()));
         // The header collapses from 210 to 56 as the column scrolls.
         auto *mobile = qobject_cast<OlympiadDetailMobile *>(page.screen->content());
         QCOMPARE(mobile->headerHeight(), OlympiadDetailScreen::kHeaderMax);
