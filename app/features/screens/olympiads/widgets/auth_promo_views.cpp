@@ -1,6 +1,7 @@
 #include "features/screens/olympiads/widgets/auth_promo_views.h"
 
 #include "core/widgets/desktop_dialog.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/modal_route.h"
@@ -276,9 +277,12 @@ AuthPromoSheet::AuthPromoSheet(std::function<void()> onPrimary, std::function<vo
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     scroll->setWidget(content);
+    // The sheet paints its own surface: neither the area nor its content fills over it
+    // (a style sheet here would also give the scroll bar the style sheet's look).
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scroll);
