@@ -138,6 +138,8 @@ void renderDetail()
 void renderPromo(ManualTimers &timers)
 {
     for (QSize size : {QSize(390, 844), QSize(1440, 900)}) {
+        // The promotion opens by itself once per two hours: each size starts past the last.
+        Clock::advance(std::chrono::hours(2) + std::chrono::minutes(1));
         Page<OlympiadsScreen> page(size, false);
         waitUntil([&] { return page.screen->bodyState() == QStringLiteral("list"); }, 10000);
         timers.advance(800);
