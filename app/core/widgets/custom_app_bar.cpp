@@ -456,6 +456,20 @@ void CustomAppBar::resizeEvent(QResizeEvent *)
     rebuild();
 }
 
+bool CustomAppBar::event(QEvent *event)
+{
+    // A child asks for new room through a layout request (a title view that gains a count
+    // pill, an action whose label changes): the parts are placed again, nothing rebuilt.
+    if (event->type() == QEvent::LayoutRequest && m_built) {
+        if (m_featureBar)
+            layoutFeature();
+        else
+            layoutCompact();
+        update();
+    }
+    return QWidget::event(event);
+}
+
 void CustomAppBar::moveEvent(QMoveEvent *)
 {
     followShadow();

@@ -80,6 +80,7 @@ public:
     [[nodiscard]] QList<QWidget *> desktopActionButtons() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

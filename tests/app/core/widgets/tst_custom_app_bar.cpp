@@ -94,6 +94,8 @@ private Q_SLOTS:
     void compactOrFeatureBar_data();
     void compactOrFeatureBar();
     void followsTheWindowWidth();
+    void titleViewThatGrowsGetsItsRoom_data();
+    void titleViewThatGrowsGetsItsRoom();
     void backButtons_data();
     void backButtons();
     void aiButtonOpensTheChat();
@@ -170,6 +172,34 @@ void TestCustomAppBar::followsTheWindowWidth()
     QVERIFY(!bar->desktopActionButtons().first()->isVisible());
     window->resize(1100, 500);
     QTRY_VERIFY(bar->isFeatureBar());
+}
+
+void TestCustomAppBar::titleViewThatGrowsGetsItsRoom_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("compact") << 800;
+    QTest::newRow("feature bar") << 1280;
+}
+
+// A title view that asks for more width after the bar placed it (a count pill arriving
+// with the data) gets that width without the bar being resized.
+void TestCustomAppBar::titleViewThatGrowsGetsItsRoom()
+{
+    QFETCH(int, width);
+    class GrowingTitle : public QWidget {
+    public:
+        int wanted = 60;
+        [[nodiscard]] QSize sizeHint() const override { return {wanted, 28}; }
+    };
+    auto *title = new GrowingTitle;
+    auto window = test::shownWindow({width, 500});
+    auto *bar = new CustomAppBar({.titleView = title, .featureIcon = kTimer}, window.get());
+    bar->setGeometry(0, 0, width, bar->preferredHeight());
+    bar->show();
+    QTRY_COMPARE(title->width(), 60);
+    title->wanted = 160;
+    title->updateGeometry();
+    QTRY_COMPARE(title->width(), 160);
 }
 
 void TestCustomAppBar::backButtons_data()
