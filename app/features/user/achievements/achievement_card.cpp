@@ -81,6 +81,7 @@ void AchievementCard::setAchievement(const Achievement &a)
     const bool changedLock = m_bound && wasLocked != !a.isUnlocked;
     m_a = a;
     m_medallion = QPixmap();
+    m_picture = QPixmap();
     const qreal target = a.isUnlocked ? 1.0 : kAchCardLockedOpacity;
     if (changedLock)
         m_opacity.animateTo([this] { update(); }, target, kAchCardFade);
@@ -134,9 +135,29 @@ void AchievementCard::placeBar()
 
 void AchievementCard::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
+    // The card is drawn once into a picture at the device's density and then only copied:
+    // a scrolled grid repaints every card in view on each step, and the glow, shapes and
+    // texts cost far more than the copy. The picture follows the achievement and the size.
+    // The opacity is drawn into the picture too (a copy at partial opacity takes Qt's slow
+    // blend), so only a fade between locked and unlocked draws the card anew each frame.
+    const qreal dpr = devicePixelRatioF();
+    const qreal opacity = m_opacity.value();
+    if (m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size()) || !qFuzzyCompare(m_picture.devicePixelRatio(), dpr)
+        || m_pictureOpacity != opacity) {
+        m_picture = QPixmap(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter cp(&m_picture);
+        cp.setOpacity(opacity);
+        paintCard(cp);
+        m_pictureOpacity = opacity;
+    }
+    QPainter(this).drawPixmap(QPointF(0, 0), m_picture);
+}
+
+void AchievementCard::paintCard(QPainter &p)
+{
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(m_opacity.value());
     const bool isLocked = !m_a.isUnlocked;
     const QColor tier = tierColor(m_a.tier);
     const QColor accent = m_a.iconColor;

@@ -18,6 +18,8 @@
 
 #include <QPixmap>
 
+class QPainter;
+
 namespace kelvra {
 
 class AppProgressBar;
@@ -50,6 +52,7 @@ protected:
 
 private:
     void placeBar();
+    void paintCard(QPainter &p);
 
     Achievement m_a;
     bool m_bound = false;
@@ -57,6 +60,8 @@ private:
     AppProgressBar *m_bar = nullptr;
     QColor m_barColor;
     QPixmap m_medallion;
+    QPixmap m_picture; // the whole card, drawn on first need
+    qreal m_pictureOpacity = -1;
 };
 
 } // namespace kelvra
