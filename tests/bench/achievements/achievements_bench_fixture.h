@@ -2,6 +2,7 @@
 // A student on an in-process local backend with the packed fonts, and a catalogue of any
 // size stored fresh for that student, so the screens open on it without a request.
 
+#include "core/app/app_paths.h"
 #include "core/app/app_fonts.h"
 #include "features/user/achievements/achievement_service.h"
 #include "platform/ui/motion.h"
@@ -59,6 +60,7 @@ inline std::vector<Achievement> syntheticCatalogue(int n)
 inline bool startAchievementsWorld(test::LocalSession &session, QString *uid)
 {
     (void)registerPackedFonts(test::buildDataPath());
+    AppPaths::setDataFolder(test::buildDataPath());
     ui::Motion::setReduced(true);
     if (!session.start()) {
         std::fprintf(stderr, "backend: %s\n", qPrintable(session.error()));
