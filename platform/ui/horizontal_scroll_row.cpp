@@ -34,6 +34,28 @@ void HorizontalScrollRow::addItem(QWidget *item, int gapAfter)
     fitContent();
 }
 
+QList<QWidget *> HorizontalScrollRow::items() const
+{
+    QList<QWidget *> out;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (QWidget *w = m_layout->itemAt(i)->widget())
+            out << w;
+    }
+    return out;
+}
+
+bool HorizontalScrollRow::replaceItem(QWidget *item, QWidget *next)
+{
+    QLayoutItem *old = item ? m_layout->replaceWidget(item, next) : nullptr;
+    if (!old)
+        return false;
+    delete old;
+    delete item;
+    next->show();
+    fitContent();
+    return true;
+}
+
 void HorizontalScrollRow::clearItems()
 {
     while (QLayoutItem *item = m_layout->takeAt(0)) {

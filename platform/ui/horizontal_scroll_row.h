@@ -16,9 +16,14 @@ public:
 
     // Appends an item (the row takes it) followed by gapAfter pixels.
     void addItem(QWidget *item, int gapAfter);
+    // Puts next in place of an item of the row (deleting it) with the same gap after it;
+    // false, with nothing changed, when item is not in the row.
+    bool replaceItem(QWidget *item, QWidget *next);
     // Deletes every item; the scroll position is kept as far as the new row allows.
     void clearItems();
     [[nodiscard]] int itemCount() const;
+    // The items in their order along the row.
+    [[nodiscard]] QList<QWidget *> items() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

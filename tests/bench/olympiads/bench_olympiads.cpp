@@ -4,8 +4,8 @@
 //   1440×900 and 390×844;
 // - the practice hub drawn from a snapshot (six events, every tool with its line): the
 //   layout built, laid out and painted, median and p95 over 40 builds, desktop at 1440×900
-//   and mobile at 390×844; and one statistic line changed, as a notification brings it (the
-//   card made again in its cell and the frame painted).
+//   and mobile at 390×844; one statistic line changed, as a notification brings it (the
+//   card made again in its cell and the frame painted); and the events changed.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "core/app/app_paths.h"
@@ -158,6 +158,20 @@ void hub(QSize size, const char *label)
         settle();
     }
     report(QByteArray(QByteArray(label).replace("built", "line changed")).constData(), lines);
+
+    // A calendar load that brings other dates: the events block is made again in its place.
+    FrameSamples events;
+    for (int i = 0; i < 40; ++i) {
+        QList<TodayEvent> next = snapshot.events;
+        next.first().whenLabel = QStringLiteral("começa em %1 dias").arg(i + 2);
+        events.start();
+        view->setEvents(next, PracticeActions{});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+        events.stop();
+        settle();
+    }
+    report(QByteArray(QByteArray(label).replace("built", "events changed")).constData(), events);
 }
 
 } // namespace

@@ -60,6 +60,24 @@ QWidget *PracticeLayout::staged(QWidget *block, int index, bool entrance) const
     return entrance ? new LigaEntrance(block, index) : block;
 }
 
+bool PracticeLayout::setEvents(const QList<TodayEvent> &events, const PracticeActions &actions)
+{
+    QWidget *holder = m_events ? m_events->parentWidget() : nullptr;
+    if (events.isEmpty() || !holder || !holder->layout())
+        return false;
+    QWidget *next = makeEvents(events, actions);
+    QLayoutItem *old = holder->layout()->replaceWidget(m_events, next);
+    if (!old) {
+        delete next;
+        return false;
+    }
+    delete old;
+    delete m_events;
+    m_events = next;
+    next->show();
+    return true;
+}
+
 PracticeMobileScreen::PracticeMobileScreen(const PracticeSnapshot &snapshot, const PracticeActions &actions, bool entrance,
                                            QWidget *parent)
     : PracticeLayout(parent)
@@ -96,20 +114,53 @@ PracticeMobileScreen::PracticeMobileScreen(const PracticeSnapshot &snapshot, con
                                                                       QStringLiteral("Ver todas"), actions.openOlympiads),
                                              kPad),
                               index++, entrance));
-        auto *strip = new ui::HorizontalScrollRow;
-        strip->setObjectName(QStringLiteral("practice-event-strip"));
-        strip->addItem(practiceStripEnd(kPad), 0);
-        for (const TodayEvent &e : snapshot.events) {
-            auto *chip = new PracticeEventChip(e, actions.openEvent);
-            chip->setFixedHeight(kEventStripHeight);
-            strip->addItem(chip, kStripGap);
-        }
-        strip->addItem(practiceStripEnd(kPad - kStripGap), 0);
-        strip->setFixedHeight(kEventStripHeight);
-        col->addWidget(staged(strip, index++, entrance));
+        m_events = makeEvents(snapshot.events, actions);
+        col->addWidget(staged(m_events, index++, entrance));
     }
     col->addStretch(1);
     setWidget(column);
+}
+
+bool PracticeMobileScreen::setEvents(const QList<TodayEvent> &events, const PracticeActions &actions)
+{
+    auto *strip = qobject_cast<ui::HorizontalScrollRow *>(m_events);
+    QList<PracticeEventChip *> chips;
+    for (QWidget *item : strip ? strip->items() : QList<QWidget *>()) {
+        if (auto *chip = qobject_cast<PracticeEventChip *>(item))
+            chips << chip;
+    }
+    if (chips.size() != events.size())
+        return PracticeLayout::setEvents(events, actions);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (chips.at(i)->event() == events.at(i))
+            continue;
+        auto *chip = new PracticeEventChip(events.at(i), actions.openEvent);
+        chip->setFixedHeight(kEventStripHeight);
+        strip->replaceItem(chips.at(i), chip);
+    }
+    return true;
+}
+
+QWidget *PracticeMobileScreen::makeEvents(const QList<TodayEvent> &events, const PracticeActions &actions) const
+{
+    auto *strip = new ui::HorizontalScrollRow;
+    strip->setObjectName(QStringLiteral("practice-event-strip"));
+    strip->addItem(practiceStripEnd(kPad), 0);
+    for (const TodayEvent &e : events) {
+        auto *chip = new PracticeEventChip(e, actions.openEvent);
+        chip->setFixedHeight(kEventStripHeight);
+        strip->addItem(chip, kStripGap);
+    }
+    strip->addItem(practiceStripEnd(kPad - kStripGap), 0);
+    strip->setFixedHeight(kEventStripHeight);
+    return strip;
+}
+
+QWidget *PracticeDesktopScreen::makeEvents(const QList<TodayEvent> &events, const PracticeActions &actions) const
+{
+    auto *card = new TodayEventsCard(events.mid(0, kDesktopEvents), actions.openEvent, actions.openCalendar);
+    card->setFixedWidth(kEventsWidth);
+    return card;
 }
 
 PracticeDesktopScreen::PracticeDesktopScreen(const PracticeSnapshot &snapshot, const PracticeActions &actions, bool entrance,
@@ -148,9 +199,8 @@ PracticeDesktopScreen::PracticeDesktopScreen(const PracticeSnapshot &snapshot, c
     row->addLayout(quick, 1);
     if (!snapshot.events.isEmpty()) {
         row->addSpacing(kDesktopSideGap);
-        auto *card = new TodayEventsCard(snapshot.events.mid(0, kDesktopEvents), actions.openEvent, actions.openCalendar);
-        card->setFixedWidth(kEventsWidth);
-        row->addWidget(card, 0, Qt::AlignTop);
+        m_events = makeEvents(snapshot.events, actions);
+        row->addWidget(m_events, 0, Qt::AlignTop);
     }
     col->addWidget(staged(bottom, 2, entrance));
 

@@ -19,12 +19,20 @@ class PracticeLayout : public QScrollArea {
     Q_OBJECT
 public:
     [[nodiscard]] PracticeToolGrid *toolGrid() const { return m_grid; }
+    // The events block (the mobile strip, the desktop card), or null without events.
+    [[nodiscard]] QWidget *eventsView() const { return m_events; }
+    // Takes new events in place of the shown ones. False, with nothing changed, when the
+    // layout shows no events or the new list is empty (the section comes or goes: the
+    // caller builds the layout again).
+    virtual bool setEvents(const QList<TodayEvent> &events, const PracticeActions &actions);
 
 protected:
     PracticeLayout(QWidget *parent);
     // Wraps a block in the staged entrance when the layout plays it.
     QWidget *staged(QWidget *block, int index, bool entrance) const;
+    [[nodiscard]] virtual QWidget *makeEvents(const QList<TodayEvent> &events, const PracticeActions &actions) const = 0;
     PracticeToolGrid *m_grid = nullptr;
+    QWidget *m_events = nullptr;
 };
 
 class PracticeMobileScreen : public PracticeLayout {
@@ -37,6 +45,12 @@ public:
     static constexpr int kStripGap = 10;
     PracticeMobileScreen(const PracticeSnapshot &snapshot, const PracticeActions &actions, bool entrance,
                          QWidget *parent = nullptr);
+
+    // The same number of events: only the chips whose event changed are made again.
+    bool setEvents(const QList<TodayEvent> &events, const PracticeActions &actions) override;
+
+protected:
+    [[nodiscard]] QWidget *makeEvents(const QList<TodayEvent> &events, const PracticeActions &actions) const override;
 };
 
 class PracticeDesktopScreen : public PracticeLayout {
@@ -48,6 +62,9 @@ public:
     static constexpr int kDesktopEvents = 4;
     PracticeDesktopScreen(const PracticeSnapshot &snapshot, const PracticeActions &actions, bool entrance,
                           QWidget *parent = nullptr);
+
+protected:
+    [[nodiscard]] QWidget *makeEvents(const QList<TodayEvent> &events, const PracticeActions &actions) const override;
 };
 
 } // namespace kelvra

@@ -104,10 +104,11 @@ void PracticeScreen::rebuild(bool force)
     if (!force && m_view && desktop == m_desktop && m_shown) {
         if (*m_shown == snapshot)
             return;
-        // A new statistic line or seal (the common notification) changes only its card.
-        const bool onlyTools = m_shown->quickStarts == snapshot.quickStarts && m_shown->events == snapshot.events
-                               && m_shown->aiAllowed == snapshot.aiAllowed;
-        if (onlyTools && m_view->toolGrid() && m_view->toolGrid()->setTools(snapshot.tools)) {
+        // A notification with new statistic lines, seals or events changes those in place;
+        // a tool or a section that comes or goes builds the layout again.
+        if (m_shown->quickStarts == snapshot.quickStarts && m_shown->aiAllowed == snapshot.aiAllowed && m_view->toolGrid()
+            && (m_shown->tools == snapshot.tools || m_view->toolGrid()->setTools(snapshot.tools))
+            && (m_shown->events == snapshot.events || m_view->setEvents(snapshot.events, m_actions))) {
             m_shown = std::move(snapshot);
             return;
         }

@@ -22,6 +22,7 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/text_block_view.h"
 #include "practice_fixture.h"
 #include "support/coro_test.h"
@@ -259,11 +260,38 @@ void TestPracticeScreen::eventsStripAndCard()
     QCOMPARE(first->event().whenLabel, QStringLiteral("começa amanhã"));
     QVERIFY(first->event().urgent);
 
+    // One changed event makes only its chip again, in its place along the strip.
+    {
+        auto *strip = page.screen->layoutView()->findChild<ui::HorizontalScrollRow *>(QStringLiteral("practice-event-strip"));
+        const QList<QWidget *> before = strip->items();
+        QList<CalendarEvent> changed = sixEvents();
+        const QDate t = practiceToday();
+        changed[2] = practiceEvent(QStringLiteral("e2"), t.addDays(3), t.addDays(5), QStringLiteral("Prova remarcada"));
+        auto again = page.screen->controller()->revalidate();
+        page.gate.answer(changed);
+        QTRY_COMPARE(qobject_cast<PracticeEventChip *>(strip->items().at(3))->event().title, QStringLiteral("Prova remarcada"));
+        QCOMPARE(page.screen->layoutView()->findChild<ui::HorizontalScrollRow *>(QStringLiteral("practice-event-strip")), strip);
+        const QList<QWidget *> after = strip->items();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            QCOMPARE(after.at(i) == before.at(i), i != 3); // the strip's first item is its inset
+    }
+
     page.resize(QSize(1280, 800));
     auto *card = page.screen->layoutView()->findChild<TodayEventsCard *>();
     QVERIFY(card);
     QCOMPARE(card->events().size(), 4);
     QCOMPARE(TodayEventsCard::subtitleOf(card->events().first()), QStringLiteral("OBMEP · começa amanhã"));
+
+    // Other events take the card's place in the same layout, which is not built again.
+    const QWidget *layout = page.screen->layoutView();
+    {
+        auto again = page.screen->controller()->revalidate();
+        page.gate.answer(sixEvents().mid(3));
+        QTRY_COMPARE(page.screen->layoutView()->findChild<TodayEventsCard *>()->events().size(), 3);
+        QCOMPARE(page.screen->layoutView(), layout);
+        QCOMPARE(page.screen->layoutView()->findChildren<TodayEventsCard *>().size(), 1);
+    }
 
     // Without events the desktop row has only the quick starts.
     auto revalidate = page.screen->controller()->revalidate();
