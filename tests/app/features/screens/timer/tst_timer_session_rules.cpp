@@ -111,6 +111,13 @@ void TestTimerSessionRules::rules_data()
     QTest::newRow("overlaps an earlier session") << Json{{"started_at", "2026-03-20T10:20:00Z"}}
                                                  << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
     QTest::newRow("starts where the earlier one ended") << Json{{"started_at", "2026-03-20T10:25:00Z"}} << QString();
+    QTest::newRow("runs into a later session") << Json{{"started_at", "2026-03-20T09:40:00Z"}}
+                                               << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
+    QTest::newRow("ends where the later one starts") << Json{{"started_at", "2026-03-20T09:35:00Z"}} << QString();
+    QTest::newRow("holds another session inside") << Json{{"started_at", "2026-03-20T09:00:00Z"}, {"duration_seconds", 7200}}
+                                                  << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
+    QTest::newRow("a pause over a session") << Json{{"started_at", "2026-03-20T10:10:00Z"}, {"activity_type", "pausa"}, {"duration_seconds", 600}}
+                                            << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
     QTest::newRow("30 days back on the server clock") << Json{{"started_at", "2026-02-18T17:00:00Z"}}
                                                       << QStringLiteral("Sessão de mais de 30 dias atrás não pode ser registrada.");
     QTest::newRow("29 days back") << Json{{"started_at", "2026-02-19T19:00:00Z"}} << QString();
