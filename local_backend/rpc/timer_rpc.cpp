@@ -63,14 +63,11 @@ TableSpec focusClosedTable(const char *name, std::vector<ColumnSpec> columns, QS
     return t;
 }
 
-// timer_sessions_week covers the weekly focus sums: a board reads the week's rows from the
-// index alone; timer_session_credits_day covers the day's credited seconds each new
-// session is measured against.
+// timer_sessions_week covers the weekly focus sums: a board reads the week's rows from the index alone.
 constexpr char kTimerIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS timer_sessions_user_start ON timer_sessions(user_id, started_at);
 CREATE INDEX IF NOT EXISTS timer_sessions_start ON timer_sessions(started_at);
 CREATE INDEX IF NOT EXISTS timer_sessions_week ON timer_sessions(started_at, user_id, duration_seconds, activity_type, saved_at);
-CREATE INDEX IF NOT EXISTS timer_session_credits_day ON timer_session_credits(user_id, day, credited_seconds);
 )SQL";
 
 // Test control: one session row as an upload would store it. Body: "user_id", "started_at"
@@ -174,7 +171,7 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                                     col::integer(QStringLiteral("start_hour")).notNull(),
                                     col::text(QStringLiteral("activity")).notNull()},
                                    {QStringLiteral("user_id")}));
-    catalogue.addSeed({QStringLiteral("timer_sessions_indexes"), 2,
+    catalogue.addSeed({QStringLiteral("timer_sessions_indexes"), 1,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kTimerIndexes)); }});
     focus::registerFocusSeed(catalogue);
     focus::registerFocusDemoSeed(catalogue);

@@ -137,7 +137,7 @@ void creditFirstWrite(Database &db, const QString &uid, const QString &id, const
     qint64 credited = 0, xp = 0;
     if (!isBreak) {
         const qint64 before =
-            db.scalar(QStringLiteral("SELECT coalesce(sum(credited_seconds), 0) FROM timer_session_credits WHERE user_id = ? AND day = ?"),
+            db.scalar(QStringLiteral("SELECT coalesce(max(credited_seconds), 0) FROM timer_credit_days WHERE user_id = ? AND day = ?"),
                       {uid, day})
                 .toLongLong();
         credited = std::clamp(seconds, qint64(0), std::max(qint64(0), kDayCreditCapSeconds - before));
@@ -150,6 +150,10 @@ void creditFirstWrite(Database &db, const QString &uid, const QString &id, const
     db.exec(QStringLiteral("INSERT INTO timer_session_credits(session_id, user_id, day, credited_seconds, xp, credited_at) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
             {id, uid, day, credited, xp, timestampText(now)});
+    if (credited > 0)
+        db.exec(QStringLiteral("INSERT INTO timer_credit_days(user_id, day, credited_seconds) VALUES (?, ?, ?) "
+                               "ON CONFLICT(user_id, day) DO UPDATE SET credited_seconds = credited_seconds + excluded.credited_seconds"),
+                {uid, day, credited});
 }
 
 } // namespace
@@ -204,6 +208,25 @@ void registerTimerSessionCredits(ApiCatalogue &catalogue)
     t.primaryKey = {QStringLiteral("session_id")};
     t.policy = TablePolicy::closed();
     catalogue.addTable(t);
+
+    // The day's sum of those credits, kept beside them so a new session reads one row
+    // rather than every credit of its day (deleted sessions keep theirs).
+    TableSpec days;
+    days.name = QStringLiteral("timer_credit_days");
+    days.columns = {
+        col::text(QStringLiteral("user_id")).notNull(),
+        col::text(QStringLiteral("day")).notNull(),
+        col::integer(QStringLiteral("credited_seconds")).notNull(),
+    };
+    days.primaryKey = {QStringLiteral("user_id"), QStringLiteral("day")};
+    days.policy = TablePolicy::closed();
+    catalogue.addTable(days);
+    // A file written before the sums were kept gets them from its credits, once.
+    catalogue.addSeed({QStringLiteral("timer_credit_days"), 1, [](Database &db, const QDateTime &) {
+                           db.exec(QStringLiteral("INSERT OR REPLACE INTO timer_credit_days(user_id, day, credited_seconds) "
+                                                  "SELECT user_id, day, sum(credited_seconds) FROM timer_session_credits "
+                                                  "GROUP BY user_id, day"));
+                       }});
 }
 
 } // namespace kelvra::backend::focus

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void rules();
     void xpOnceForARepeatedOrEditedId();
     void theSixteenHourDay();
+    void deletedSessionsKeepTheirDaysCredit();
     void aLinkedSessionCreditsItsTopicOnce();
     void otherStudentsRowsAreOutOfReach();
 
@@ -211,6 +212,21 @@ void TestTimerSessionRules::theSixteenHourDay()
     QVERIFY(!upsertRows(ruleRow(QStringLiteral("outro-dia"), QStringLiteral("2026-03-20T03:00:00Z"), 300)));
     // 3 hours at 1 XP a minute, 13 at 1 XP every two minutes; then 5 minutes of a new day.
     QCOMPARE(readInt(ledger(m_uid), "xp") - before, 180 + 390 + 5);
+}
+
+void TestTimerSessionRules::deletedSessionsKeepTheirDaysCredit()
+{
+    const qint64 before = readInt(ledger(m_uid), "xp");
+    QVERIFY(!upsertRows(Json::array({ruleRow(QStringLiteral("a"), QStringLiteral("2026-03-20T04:00:00Z"), 7200),
+                                     ruleRow(QStringLiteral("b"), QStringLiteral("2026-03-20T06:00:00Z"), 7200)})));
+    QCOMPARE(readInt(ledger(m_uid), "xp") - before, 120 + 60 + 30); // 3 hours at the full rate, then half
+    auto remove = SupabaseBackend::client().from(QStringLiteral("timer_sessions"));
+    remove.remove().in(QStringLiteral("id"), Json::array({"a", "b"}));
+    QVERIFY(!runTask(remove.execute()).failed());
+    QCOMPARE(ownRows().size(), size_t(0));
+    // The same hours again under a new id: the day already had its 4 hours credited.
+    QVERIFY(!upsertRows(ruleRow(QStringLiteral("c"), QStringLiteral("2026-03-20T04:00:00Z"), 3600)));
+    QCOMPARE(readInt(ledger(m_uid), "xp") - before, 210 + 30);
 }
 
 void TestTimerSessionRules::aLinkedSessionCreditsItsTopicOnce()
