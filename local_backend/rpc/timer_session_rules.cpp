@@ -83,31 +83,30 @@ void checkLength(bool isBreak, qint64 seconds)
         throw RpcError(kShortBreakRefusal);
 }
 
-struct StoredSpan {
-    qint64 start = 0;
-    qint64 seconds = 0;
-    bool isBreak = false;
-};
+QString timestampAt(qint64 utcSecs)
+{
+    return timestampText(QDateTime::fromSecsSinceEpoch(utcSecs, Qt::UTC));
+}
 
-// The student's other sessions that may touch [start, end), and the focus of the day.
+// The student's other sessions that touch [start, end), and the focus of the day. Both are
+// answered inside SQLite over the (user_id, started_at) index: stored starts are all in
+// the one fixed-width UTC form, so their texts order as their instants do.
 void checkAgainstOthers(Database &db, const QString &uid, const QString &id, qint64 start, qint64 seconds, bool isBreak)
 {
     const qint64 end = start + seconds;
-    const Json rows = db.rows(QStringLiteral("SELECT started_at, duration_seconds, activity_type FROM timer_sessions "
-                                             "WHERE user_id = ? AND id <> ? AND started_at >= ? AND started_at < ?"),
-                              {uid, id, timestampText(QDateTime::fromSecsSinceEpoch(start - kOverlapLookBackSeconds, Qt::UTC)),
-                               timestampText(QDateTime::fromSecsSinceEpoch(std::max(end, start + 86'400), Qt::UTC))});
-    const QDate day = studyDayOf(start);
-    qint64 dayFocus = isBreak ? 0 : seconds;
-    for (const Json &r : rows) {
-        const StoredSpan other{timestampSecs(readString(r, "started_at")), readInt(r, "duration_seconds"),
-                               isBreakActivity(readString(r, "activity_type"))};
-        if (other.start < end && other.start + other.seconds > start)
-            throw RpcError(kOverlapRefusal);
-        if (!other.isBreak && studyDayOf(other.start) == day)
-            dayFocus += other.seconds;
-    }
-    if (!isBreak && dayFocus > kDayCreditCapSeconds)
+    if (db.one(QStringLiteral("SELECT 1 FROM timer_sessions WHERE user_id = ? AND id <> ? AND started_at >= ? AND started_at < ? "
+                              "AND CAST(strftime('%s', started_at) AS INTEGER) + duration_seconds > ? LIMIT 1"),
+               {uid, id, timestampAt(start - kOverlapLookBackSeconds), timestampAt(end), start}))
+        throw RpcError(kOverlapRefusal);
+    if (isBreak)
+        return;
+    const qint64 dayStart = dayStartSecs(studyDayOf(start));
+    const qint64 othersFocus =
+        db.scalar(QStringLiteral("SELECT coalesce(sum(duration_seconds), 0) FROM timer_sessions WHERE user_id = ? AND id <> ? "
+                                 "AND started_at >= ? AND started_at < ? AND activity_type NOT IN ('pausa', 'descanso')"),
+                  {uid, id, timestampAt(dayStart), timestampAt(dayStart + 86'400)})
+            .toLongLong();
+    if (seconds + othersFocus > kDayCreditCapSeconds)
         throw RpcError(kDayLimitRefusal);
 }
 
@@ -138,7 +137,7 @@ void creditFirstWrite(Database &db, const QString &uid, const QString &id, const
     qint64 credited = 0, xp = 0;
     if (!isBreak) {
         const qint64 before =
-            db.scalar(QStringLiteral("SELECT coalesce(sum(credited_seconds), 0) FROM timer_session_credits WHERE user_id = ? AND day = ?"),
+            db.scalar(QStringLiteral("SELECT coalesce(max(credited_seconds), 0) FROM timer_credit_days WHERE user_id = ? AND day = ?"),
                       {uid, day})
                 .toLongLong();
         credited = std::clamp(seconds, qint64(0), std::max(qint64(0), kDayCreditCapSeconds - before));
@@ -151,6 +150,10 @@ void creditFirstWrite(Database &db, const QString &uid, const QString &id, const
     db.exec(QStringLiteral("INSERT INTO timer_session_credits(session_id, user_id, day, credited_seconds, xp, credited_at) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
             {id, uid, day, credited, xp, timestampText(now)});
+    if (credited > 0)
+        db.exec(QStringLiteral("INSERT INTO timer_credit_days(user_id, day, credited_seconds) VALUES (?, ?, ?) "
+                               "ON CONFLICT(user_id, day) DO UPDATE SET credited_seconds = credited_seconds + excluded.credited_seconds"),
+                {uid, day, credited});
 }
 
 } // namespace
@@ -205,6 +208,25 @@ void registerTimerSessionCredits(ApiCatalogue &catalogue)
     t.primaryKey = {QStringLiteral("session_id")};
     t.policy = TablePolicy::closed();
     catalogue.addTable(t);
+
+    // The day's sum of those credits, kept beside them so a new session reads one row
+    // rather than every credit of its day (deleted sessions keep theirs).
+    TableSpec days;
+    days.name = QStringLiteral("timer_credit_days");
+    days.columns = {
+        col::text(QStringLiteral("user_id")).notNull(),
+        col::text(QStringLiteral("day")).notNull(),
+        col::integer(QStringLiteral("credited_seconds")).notNull(),
+    };
+    days.primaryKey = {QStringLiteral("user_id"), QStringLiteral("day")};
+    days.policy = TablePolicy::closed();
+    catalogue.addTable(days);
+    // A file written before the sums were kept gets them from its credits, once.
+    catalogue.addSeed({QStringLiteral("timer_credit_days"), 1, [](Database &db, const QDateTime &) {
+                           db.exec(QStringLiteral("INSERT OR REPLACE INTO timer_credit_days(user_id, day, credited_seconds) "
+                                                  "SELECT user_id, day, sum(credited_seconds) FROM timer_session_credits "
+                                                  "GROUP BY user_id, day"));
+                       }});
 }
 
 } // namespace kelvra::backend::focus

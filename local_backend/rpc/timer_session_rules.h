@@ -9,7 +9,8 @@
 // session earns XP by the timer's rule (the day's credit stops at 16 hours; the first 3
 // hours 1 XP a minute, the rest 1 XP every two minutes) through creditXp, and a session
 // linked to a cycle topic adds its seconds to that topic's week and its block. The credit
-// is kept per session in the closed table "timer_session_credits".
+// is kept per session in the closed table "timer_session_credits", and its sum per student
+// and day in "timer_credit_days".
 
 #include "platform/json/json.h"
 

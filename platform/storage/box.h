@@ -64,24 +64,27 @@ public:
     template<typename T>
     [[nodiscard]] std::optional<T> getRecord(const QString &key) const
     {
-        const auto value = get(key);
+        auto value = get(key);
         if (!value || value->isNull())
             return std::nullopt;
-        const T *record = value->recordAs<T>();
+        T *record = value->recordAs<T>();
         if (!record)
             throw BoxTypeError("the stored value is not of the requested record type");
-        return *record;
+        return std::move(*record);
     }
 
+    // Every record, in key order; each is moved out of the values read.
     template<typename T>
     [[nodiscard]] std::vector<T> records() const
     {
+        std::vector<BoxValue> stored = values();
         std::vector<T> out;
-        for (const auto &value : values()) {
-            const T *record = value.recordAs<T>();
+        out.reserve(stored.size());
+        for (BoxValue &value : stored) {
+            T *record = value.recordAs<T>();
             if (!record)
                 throw BoxTypeError("the stored value is not of the requested record type");
-            out.push_back(*record);
+            out.push_back(std::move(*record));
         }
         return out;
     }

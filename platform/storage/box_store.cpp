@@ -41,12 +41,14 @@ QString nextConnectionName()
 }
 } // namespace
 
-// Values of at least this many bytes are kept decoded, by their bytes: a list read again
-// after one entry changed decodes only that entry. Keyed by content, the cache never
-// answers for bytes that are no longer stored.
+// Typed records, and other values of at least this many bytes, are kept decoded by their
+// bytes: a box of records read again after one entry changed decodes only that entry.
+// Keyed by content, the cache never answers for bytes that are no longer stored.
 constexpr qsizetype kDecodedFrom = 1024;
-// Budget of the decoded values, counted in their stored bytes.
+// Budget of the decoded values, counted in their stored bytes plus a fixed cost per value
+// for its decoded copy and the cache's own node.
 constexpr qsizetype kDecodedBudget = 16 * 1024 * 1024;
+constexpr qsizetype kDecodedEntryCost = 256;
 
 struct BoxStore::Db {
     QString connection;
@@ -63,15 +65,16 @@ void BoxStore::registerAdapter(std::unique_ptr<BoxAdapter> adapter)
         m_db->decoded.clear();
 }
 
-BoxValue BoxStore::decode(const QByteArray &bytes) const
+BoxValue BoxStore::decode(const QByteArray &bytes, bool isRecord) const
 {
-    if (bytes.size() < kDecodedFrom || bytes.size() > kDecodedBudget)
+    const qsizetype cost = bytes.size() + kDecodedEntryCost;
+    if ((!isRecord && bytes.size() < kDecodedFrom) || cost > kDecodedBudget)
         return decodeBoxValue(bytes, &m_adapters);
     QCache<QByteArray, BoxValue> &decoded = db().decoded;
     if (const BoxValue *known = decoded.object(bytes))
         return *known;
     BoxValue value = decodeBoxValue(bytes, &m_adapters);
-    decoded.insert(bytes, new BoxValue(value), bytes.size());
+    decoded.insert(bytes, new BoxValue(value), cost);
     return value;
 }
 
@@ -415,7 +418,7 @@ std::optional<BoxValue> BoxStore::readEntry(const Box &box, const QString &key) 
     const QByteArray bytes = q.value(1).toByteArray();
     q.finish();
     checkStoredType(box, typeId);
-    return decode(bytes);
+    return decode(bytes, !typeId.isNull());
 }
 
 bool BoxStore::containsEntry(const QString &box, const QString &key) const
@@ -457,7 +460,7 @@ std::vector<BoxValue> BoxStore::entryValues(const Box &box) const
     values.reserve(rows.size());
     for (const auto &[typeId, bytes] : rows) {
         checkStoredType(box, typeId);
-        values.push_back(decode(bytes));
+        values.push_back(decode(bytes, !typeId.isNull()));
     }
     return values;
 }

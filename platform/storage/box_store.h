@@ -73,8 +73,9 @@ private:
     [[nodiscard]] QStringList entryKeys(const QString &box) const;
     [[nodiscard]] std::vector<BoxValue> entryValues(const Box &box) const;
     [[nodiscard]] int entryCount(const QString &box) const;
-    // Stored bytes decoded, the large ones once for as long as they stay the same.
-    [[nodiscard]] BoxValue decode(const QByteArray &bytes) const;
+    // Stored bytes decoded; a typed record or a large value once for as long as its bytes
+    // stay the same.
+    [[nodiscard]] BoxValue decode(const QByteArray &bytes, bool isRecord) const;
 
     QString m_filePath;
     QString m_damagedCopyPath;

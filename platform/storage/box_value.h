@@ -107,6 +107,13 @@ public:
         const auto *r = asRecord();
         return r ? std::any_cast<T>(&r->value) : nullptr;
     }
+    // The same, for moving the record out of a value that is not needed afterwards.
+    template<typename T>
+    [[nodiscard]] T *recordAs()
+    {
+        auto *r = std::get_if<BoxRecord>(&m_value);
+        return r ? std::any_cast<T>(&r->value) : nullptr;
+    }
 
     // JSON values map onto the native kinds. Throws BoxEncodeError for what the
     // encoding cannot hold: unsigned integers above the signed 64-bit range, binary

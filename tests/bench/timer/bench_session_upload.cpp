@@ -22,8 +22,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 using namespace kelvra;
 
@@ -106,6 +108,14 @@ TimerSyncService quietSync()
     return TimerSyncService(TimerSource::system(), TimerSyncFollowUps{});
 }
 
+// The median and the slowest of the timed calls beside Google Benchmark's mean.
+void reportMedian(benchmark::State &state, std::vector<double> &ms)
+{
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
+}
+
 void runRetry(benchmark::State &state, bool failFirstRequest)
 {
     UploadWorld &w = uploadWorld();
@@ -113,6 +123,7 @@ void runRetry(benchmark::State &state, bool failFirstRequest)
         state.SkipWithError("the backend or the session did not start");
         return;
     }
+    std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
         w.emptyServer();
@@ -121,14 +132,19 @@ void runRetry(benchmark::State &state, bool failFirstRequest)
             (void)test::callControl(w.engine->baseUrl(), "POST", QStringLiteral("/__test/failures"),
                                     Json{{"path", "/rest/v1/timer_sessions"}, {"count", 1}, {"status", 503}});
         state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         auto retry = test::runTask(quietSync().retryPendingUploads(), 60000);
+        const double elapsed = double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         if (!retry.finished() || !TimerUploadQueue::read().ids.isEmpty()) {
             state.SkipWithError("the queue was not sent");
             return;
         }
+        ms.push_back(elapsed);
         state.ResumeTiming();
     }
+    reportMedian(state, ms);
 }
 
 void BM_RetryOf200AsOneBatch(benchmark::State &state)
@@ -159,15 +175,19 @@ void BM_SaveWith1000StoredUntilTheRequestLeaves(benchmark::State &state)
         box.putRecord(stored[size_t(i)].id, stored[size_t(i)]);
     int next = 0;
     const TimerSyncService sync = quietSync(); // outlives each save it starts
+    std::vector<double> ms;
     for (auto _ : state) {
         TimerSessionEntry e = stored[size_t(next++ % 200)];
         e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         QElapsedTimer t;
         t.start();
         auto save = test::startTask(sync.saveSession(e));
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const qint64 elapsed = t.nsecsElapsed();
+        state.SetIterationTime(double(elapsed) / 1e9);
+        ms.push_back(double(elapsed) / 1e6);
         (void)test::waitUntil([&] { return save.finished(); }, 30000);
     }
+    reportMedian(state, ms);
 }
 BENCHMARK(BM_SaveWith1000StoredUntilTheRequestLeaves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 

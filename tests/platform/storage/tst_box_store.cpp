@@ -65,6 +65,7 @@ private Q_SLOTS:
     void valuesTheEncodingCannotHoldAreRefused();
     void cutOrDamagedBytesFailToDecode();
     void largeValuesReadWhatIsStoredNow();
+    void recordsReadWhatIsStoredNow();
     void recordTypeIdsSurviveAnotherRegistrationOrder();
     void adaptersAreRegisteredOncePerTypeId();
     void typedBoxesHoldTheirRecordTypeOnly();
@@ -197,6 +198,33 @@ void TestBoxStore::largeValuesReadWhatIsStoredNow()
     runRaw(path(), {QStringLiteral("UPDATE box_entries SET value = substr(value, 1, 100) WHERE key = 'b'")});
     QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)box.get(QStringLiteral("b")));
     QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)box.values());
+}
+
+void TestBoxStore::recordsReadWhatIsStoredNow()
+{
+    // Records are kept decoded between reads whatever their size: every read still answers
+    // with what the file holds at that moment, and each caller gets its own copy.
+    const Point first{1, -2, QStringLiteral("a")};
+    const Point second{3, 4, QStringLiteral("b")};
+    BoxStore store(path());
+    store.registerAdapter(std::make_unique<PointAdapter>());
+    Box &box = store.openBox(QStringLiteral("points"), PointAdapter::kTypeId);
+    box.putAll({{QStringLiteral("a"), BoxValue::record(first)}, {QStringLiteral("b"), BoxValue::record(first)}});
+    for (int round = 0; round < 2; ++round)
+        QCOMPARE(box.records<Point>(), (std::vector<Point>{first, first}));
+    std::vector<Point> read = box.records<Point>();
+    read[0].label = QStringLiteral("mudado");
+    QCOMPARE(box.getRecord<Point>(QStringLiteral("a")), first);
+    QCOMPARE(box.records<Point>(), (std::vector<Point>{first, first}));
+    box.putRecord(QStringLiteral("b"), second);
+    QCOMPARE(box.records<Point>(), (std::vector<Point>{first, second}));
+    QCOMPARE(box.getRecord<Point>(QStringLiteral("b")), second);
+    box.remove(QStringLiteral("a"));
+    QCOMPARE(box.records<Point>(), (std::vector<Point>{second}));
+    // Bytes damaged behind the store's back are damage, not the record read before.
+    runRaw(path(), {QStringLiteral("UPDATE box_entries SET value = substr(value, 1, 3) WHERE key = 'b'")});
+    QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)box.getRecord<Point>(QStringLiteral("b")));
+    QVERIFY_THROWS_EXCEPTION(BoxStoreError, (void)box.records<Point>());
 }
 
 void TestBoxStore::recordTypeIdsSurviveAnotherRegistrationOrder()

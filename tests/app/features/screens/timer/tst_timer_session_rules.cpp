@@ -68,6 +68,7 @@ private Q_SLOTS:
     void rules();
     void xpOnceForARepeatedOrEditedId();
     void theSixteenHourDay();
+    void deletedSessionsKeepTheirDaysCredit();
     void aLinkedSessionCreditsItsTopicOnce();
     void otherStudentsRowsAreOutOfReach();
 
@@ -111,6 +112,13 @@ void TestTimerSessionRules::rules_data()
     QTest::newRow("overlaps an earlier session") << Json{{"started_at", "2026-03-20T10:20:00Z"}}
                                                  << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
     QTest::newRow("starts where the earlier one ended") << Json{{"started_at", "2026-03-20T10:25:00Z"}} << QString();
+    QTest::newRow("runs into a later session") << Json{{"started_at", "2026-03-20T09:40:00Z"}}
+                                               << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
+    QTest::newRow("ends where the later one starts") << Json{{"started_at", "2026-03-20T09:35:00Z"}} << QString();
+    QTest::newRow("holds another session inside") << Json{{"started_at", "2026-03-20T09:00:00Z"}, {"duration_seconds", 7200}}
+                                                  << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
+    QTest::newRow("a pause over a session") << Json{{"started_at", "2026-03-20T10:10:00Z"}, {"activity_type", "pausa"}, {"duration_seconds", 600}}
+                                            << QStringLiteral("Você já tem uma sessão salva nesse horário. Deve ter sido registrada em outro aparelho.");
     QTest::newRow("30 days back on the server clock") << Json{{"started_at", "2026-02-18T17:00:00Z"}}
                                                       << QStringLiteral("Sessão de mais de 30 dias atrás não pode ser registrada.");
     QTest::newRow("29 days back") << Json{{"started_at", "2026-02-19T19:00:00Z"}} << QString();
@@ -204,6 +212,21 @@ void TestTimerSessionRules::theSixteenHourDay()
     QVERIFY(!upsertRows(ruleRow(QStringLiteral("outro-dia"), QStringLiteral("2026-03-20T03:00:00Z"), 300)));
     // 3 hours at 1 XP a minute, 13 at 1 XP every two minutes; then 5 minutes of a new day.
     QCOMPARE(readInt(ledger(m_uid), "xp") - before, 180 + 390 + 5);
+}
+
+void TestTimerSessionRules::deletedSessionsKeepTheirDaysCredit()
+{
+    const qint64 before = readInt(ledger(m_uid), "xp");
+    QVERIFY(!upsertRows(Json::array({ruleRow(QStringLiteral("a"), QStringLiteral("2026-03-20T04:00:00Z"), 7200),
+                                     ruleRow(QStringLiteral("b"), QStringLiteral("2026-03-20T06:00:00Z"), 7200)})));
+    QCOMPARE(readInt(ledger(m_uid), "xp") - before, 120 + 60 + 30); // 3 hours at the full rate, then half
+    auto remove = SupabaseBackend::client().from(QStringLiteral("timer_sessions"));
+    remove.remove().in(QStringLiteral("id"), Json::array({"a", "b"}));
+    QVERIFY(!runTask(remove.execute()).failed());
+    QCOMPARE(ownRows().size(), size_t(0));
+    // The same hours again under a new id: the day already had its 4 hours credited.
+    QVERIFY(!upsertRows(ruleRow(QStringLiteral("c"), QStringLiteral("2026-03-20T04:00:00Z"), 3600)));
+    QCOMPARE(readInt(ledger(m_uid), "xp") - before, 210 + 30);
 }
 
 void TestTimerSessionRules::aLinkedSessionCreditsItsTopicOnce()
