@@ -83,8 +83,9 @@ QWidget *SimulationResultLayout::makeStrip(const ResultBlocks &blocks)
 
 void SimulationResultLayout::setPage(QWidget *page)
 {
-    page->setAutoFillBackground(false);
     m_scroll->setWidget(page);
+    // After setWidget, which turns the fill on: the screen's own page colour shows through.
+    page->setAutoFillBackground(false);
 }
 
 SimulationResultMobileScreen::SimulationResultMobileScreen(const ResultBlocks &blocks, QWidget *parent) : SimulationResultLayout(parent)
