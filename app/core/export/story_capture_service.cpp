@@ -15,9 +15,36 @@
 namespace kelvra {
 
 namespace {
-// PNG "quality" is Qt's inverse of zlib's level: 50 keeps files small at a fraction of
-// the default level's encoding time.
-constexpr int kPngQuality = 50;
+// PNG "quality" is Qt's inverse of zlib's level ((100 − quality) × 9 / 91): 70 is level 2,
+// one of zlib's fast-matching levels (level 4 took a third longer for files 8 % smaller).
+constexpr int kPngQuality = 70;
+
+// A row's words ANDed together keep an alpha of 255 only when every pixel has it (a loop
+// the compiler vectorises).
+bool opaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        QRgb all = ~QRgb(0);
+        for (int x = 0; x < image.width(); ++x)
+            all &= row[x];
+        if (qAlpha(all) != 255)
+            return false;
+    }
+    return true;
+}
+
+// An opaque premultiplied picture holds the same words as its RGB32 form: that form is
+// written as three-channel PNG straight from these bits, where the alpha form would be
+// unpremultiplied into a copy first and written with a fourth channel.
+QImage pngSource(const QImage &image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !opaque(image))
+        return image;
+    QImage view(image.constBits(), image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32);
+    view.setDevicePixelRatio(image.devicePixelRatio());
+    return view;
+}
 
 QByteArray encode(const QImage &image)
 {
@@ -26,7 +53,8 @@ QByteArray encode(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "PNG");
     writer.setQuality(kPngQuality);
-    if (!writer.write(image))
+    // The view borrows image's bits, which outlive the write.
+    if (!writer.write(pngSource(image)))
         return {};
     return out;
 }

@@ -4,7 +4,8 @@
 // painted once, at 390 × 844 and 1440 × 900 (the reply's parsing excluded; the strip's
 // reference comes at once). BM_RevealFrame: one frame of a block sliding in (the
 // animation driver's tick and the repaint it causes). BM_CardCapture: the story card
-// rendered at ratio 3 on the interface thread, and its PNG encoding (a worker's share).
+// rendered at ratio 3 on the interface thread, and its PNG encoding (a worker's share);
+// BM_CardCaptureAwaited: both, as the share sheet awaits them.
 #include "core/app/app_paths.h"
 #include "core/export/story_capture_service.h"
 #include "core/motion/app_motion.h"
@@ -17,6 +18,7 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -102,6 +104,22 @@ void BM_CardCapture(benchmark::State &state)
     state.SetLabel(encode ? "PNG encoding (worker)" : "render at ratio 3 (interface thread)");
 }
 BENCHMARK(BM_CardCapture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole capture as the share sheet awaits it: the render, the hop to the worker, the
+// encoding and the return to the interface thread (wall time is the figure; the CPU
+// column counts the interface thread only).
+void BM_CardCaptureAwaited(benchmark::State &state)
+{
+    CaptureBoundary boundary(new ResultShareCard(bench::resultSamples().at(1).second, QUrl(QStringLiteral("https://kelvra.app"))),
+                             QSizeF(ResultShareCard::kWidth, ResultShareCard::kHeight));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> png = QCoro::waitFor(StoryCaptureService::captureBytes(&boundary, 3));
+        bytes = png ? png->size() : -1;
+    }
+    state.counters["png_kB"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_CardCaptureAwaited)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -4,13 +4,14 @@
 // screen's app bar, every block revealed; the share sheet in both forms and the card at
 // 1080 × 1920. No backend: the question strip gets a fixed reference.
 #include "core/app/app_paths.h"
+#include "core/app/backend_config.h"
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
 #include "core/motion/app_motion.h"
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/simulations/widgets/results/result_share_sheet.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
-#include "platform/ui/sheet_route.h"
+#include "platform/async/async.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
 #include "result_samples.h"
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildDataPath());
     ui::loadKitFonts(test::buildDataPath(u"fonts"));
     AppMotion::setReduced(true);
+    // The address the card and its QR code carry: what a product build is given.
+    app.setProperty(kLocalBackendUrlProperty, QStringLiteral("https://kelvra.app"));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("result_pictures");
     QDir().mkpath(folder);
     const QList<QSize> sizes{{390, 844}, {1024, 768}, {1440, 900}};
@@ -85,23 +88,27 @@ int main(int argc, char **argv)
             window.grab().save(QStringLiteral("%1/results-%2-%3x%4.png").arg(folder, name).arg(size.width()).arg(size.height()));
         }
     }
+    // The share sheet as the next steps open it (a bottom sheet below 700 px, a desktop
+    // dialog from there), first while its actions are still being asked for, then with them.
     const SimulationResultModel podium = bench::resultSamples().at(1).second;
-    for (const QSize &size : {QSize(390, 844), QSize(1024, 768)}) {
+    for (const QSize &size : sizes) {
         PageBackdrop window;
         window.resize(size);
-        auto *sheet = new ResultShareSheet(podium, size.width() >= 700, QUrl(QStringLiteral("https://kelvra.app")), size.height(), &window);
-        if (size.width() >= 700) {
-            sheet->setGeometry(40, 40, 700, size.height() - 80);
-            window.show();
-        } else {
-            // Through the sheet route, which sizes the sheet again when its actions arrive.
-            sheet->setParent(nullptr);
-            window.show();
-            ui::SheetRoute::show(&window, sheet, {}, ui::Animated::No);
+        auto *context = new QWidget(&window);
+        context->setGeometry(window.rect());
+        window.show();
+        settle(&window);
+        fireAndForget(ResultShareSheet::show(context, podium), "render share sheet");
+        auto *sheet = window.findChild<ResultShareSheet *>();
+        if (sheet && !sheet->availableLabels()) {
+            window.repaint();
+            window.grab().save(QStringLiteral("%1/share-sheet-pending-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
         }
+        for (int i = 0; i < 40; ++i)
+            QCoreApplication::processEvents();
         settle(&window);
         window.grab().save(QStringLiteral("%1/share-sheet-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
-        if (size.width() < 700)
+        if (sheet && size.width() < 700)
             StoryCaptureService::renderImage(sheet->boundary(), 3).save(folder + QStringLiteral("/share-card-1080x1920.png"));
     }
     return 0;

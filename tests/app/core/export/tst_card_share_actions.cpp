@@ -222,6 +222,36 @@ private Q_SLOTS:
         KELVRA_AWAIT(nothing, StoryCaptureService::captureBytes(&empty, 3));
         QVERIFY(!nothing.value());
     }
+
+    // The PNG gives back the rendered picture exactly: an opaque one as three channels, one
+    // with a single see-through pixel (in its last row, after opaque rows) with its alpha.
+    void pngKeepsThePicture_data()
+    {
+        QTest::addColumn<int>("clearRow"); // -1: opaque
+        QTest::newRow("opaque") << -1;
+        QTest::newRow("last pixel half clear") << 299;
+        QTest::newRow("first pixel clear") << 0;
+    }
+    void pngKeepsThePicture()
+    {
+        QFETCH(int, clearRow);
+        QImage image(200, 300, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x, y % 256, (x * y) % 256));
+        if (clearRow == 0)
+            image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        else if (clearRow > 0)
+            image.setPixel(199, clearRow, qPremultiply(qRgba(200, 100, 50, 128)));
+        image.setDevicePixelRatio(3);
+        const QByteArray png = StoryCaptureService::encodePng(image);
+        const QImage back = decode(png);
+        QCOMPARE(back.size(), image.size());
+        QCOMPARE(back.hasAlphaChannel(), clearRow >= 0);
+        QImage want = image;
+        want.setDevicePixelRatio(1); // a PNG carries no pixel ratio
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32_Premultiplied), want);
+    }
 };
 
 KELVRA_TEST_CLASS(TestCardShareActions)

@@ -16,6 +16,7 @@
 #include "features/screens/simulations/screens/simulation_config_screen.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
+#include "features/screens/simulations/screens/simulation_results_screen.h"
 #include "features/screens/simulations/screens/simulation_waiting_results_screen.h"
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"
 #include "features/screens/study_cycle/dashboard/screens/study_cycle_dashboard_screen.h"
@@ -69,6 +70,10 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *key = qobject_cast<SimulationAnswerKeyScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationAnswerKeyScreen");
         b.args = {QStringLiteral("sala: ") + key->roomId()};
+    } else if (auto *results = qobject_cast<SimulationResultsScreen *>(inner)) {
+        b.screen = QStringLiteral("SimulationResultsScreen");
+        b.args = {QStringLiteral("sala: ") + results->roomId(),
+                  results->fromWaitingScreen() ? QStringLiteral("da espera") : QStringLiteral("direto")};
     } else if (auto *waiting = qobject_cast<SimulationWaitingResultsScreen *>(inner)) {
         b.screen = QStringLiteral("SimulationWaitingResultsScreen");
         b.args = {QStringLiteral("sala: ") + waiting->roomId()};
@@ -116,6 +121,7 @@ private Q_SLOTS:
     void everyRouteResolves();
     void tabsShareOneShellPage();
     void backWithNothingBelowGoesHome();
+    void resultsReadTheWaitingMarker();
     void unmatchedLocationsFollowTheGuard();
 };
 
@@ -160,6 +166,7 @@ void TestAppRoutes::everyRouteResolves_data()
     QTest::newRow("config weekly enem solo=1") << "/simulations/config?mode=weekly&type=enem&solo=1"
                                                << "/simulations/config?mode=weekly&type=enem&solo=1"
                                                << "SimulationConfigScreen" << "solo: não" << true;
+    QTest::newRow("results") << "/simulations/results/r9" << "/simulations/results/r9" << "SimulationResultsScreen" << "sala: r9" << true;
     QTest::newRow("answer key") << "/simulations/results/r9/gabarito" << "/simulations/results/r9/gabarito"
                                 << "SimulationAnswerKeyScreen" << "sala: r9" << true;
     QTest::newRow("waiting for results unguarded") << "/simulations/waiting-results/r9" << "/simulations/waiting-results/r9"
@@ -232,6 +239,16 @@ void TestAppRoutes::backWithNothingBelowGoesHome()
     QTRY_COMPARE(router.location(), QStringLiteral("/achievements"));
     QVERIFY(router.maybePop());
     QTRY_COMPARE(router.location(), QStringLiteral("/hoje"));
+}
+
+// The waiting screen's hand-over reaches the results screen through the route's extra map.
+void TestAppRoutes::resultsReadTheWaitingMarker()
+{
+    QCOMPARE(build(QStringLiteral("/simulations/results/r9")).args.value(1), QStringLiteral("direto"));
+    const QVariantMap marker{{QString::fromLatin1(SimulationResultsScreen::kFromWaitingKey), true}};
+    const Built b = build(QStringLiteral("/simulations/results/r9"), marker);
+    QCOMPARE(b.screen, QStringLiteral("SimulationResultsScreen"));
+    QCOMPARE(b.args.value(1), QStringLiteral("da espera"));
 }
 
 void TestAppRoutes::unmatchedLocationsFollowTheGuard()

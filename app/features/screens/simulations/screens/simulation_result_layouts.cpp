@@ -4,6 +4,7 @@
 #include "features/screens/simulations/widgets/results/result_enem_breakdown.h"
 #include "features/screens/simulations/widgets/results/result_facts.h"
 #include "features/screens/simulations/widgets/results/result_hero.h"
+#include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_step.h"
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/tokens.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kelvra {
 
@@ -47,6 +49,24 @@ QWidget *SimulationResultLayout::step(const ResultBlocks &blocks, int index, QWi
     return new SimRevealStep(blocks.reveal, index, child);
 }
 
+// The hero is on screen from the start (step 0) and is hidden when the staged reveal
+// begins: when it comes back its ring and percent count up again, as it appears.
+QWidget *SimulationResultLayout::heroStep(const ResultBlocks &blocks, ResultHero *hero)
+{
+    if (SimRevealController *reveal = blocks.reveal) {
+        auto hidden = std::make_shared<bool>(reveal->step() < 0);
+        connect(reveal, &SimRevealController::changed, hero, [hero, reveal, hidden] {
+            if (reveal->step() < 0) {
+                *hidden = true;
+            } else if (*hidden) {
+                *hidden = false;
+                hero->replay();
+            }
+        });
+    }
+    return step(blocks, 0, hero);
+}
+
 QWidget *SimulationResultLayout::makeStrip(const ResultBlocks &blocks)
 {
     std::function<void()> open;
@@ -63,8 +83,9 @@ QWidget *SimulationResultLayout::makeStrip(const ResultBlocks &blocks)
 
 void SimulationResultLayout::setPage(QWidget *page)
 {
-    page->setAutoFillBackground(false);
     m_scroll->setWidget(page);
+    // After setWidget, which turns the fill on: the screen's own page colour shows through.
+    page->setAutoFillBackground(false);
 }
 
 SimulationResultMobileScreen::SimulationResultMobileScreen(const ResultBlocks &blocks, QWidget *parent) : SimulationResultLayout(parent)
@@ -74,7 +95,7 @@ SimulationResultMobileScreen::SimulationResultMobileScreen(const ResultBlocks &b
     auto *col = new QVBoxLayout(page);
     col->setContentsMargins(kResultPagePad, kResultPagePad, kResultPagePad, kResultPagePad * 2);
     col->setSpacing(kResultBlockGap);
-    col->addWidget(step(blocks, 0, new ResultHero(blocks.result, true)));
+    col->addWidget(heroStep(blocks, new ResultHero(blocks.result, true)));
     if (blocks.showsBreakdown())
         col->addWidget(step(blocks, 1, new ResultEnemBreakdown(blocks.result)));
     col->addWidget(step(blocks, 2, makeStrip(blocks)));
@@ -93,7 +114,7 @@ SimulationResultDesktopScreen::SimulationResultDesktopScreen(const ResultBlocks 
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(kResultBlockGap + 4);
-    col->addWidget(step(blocks, 0, new ResultHero(blocks.result, false)));
+    col->addWidget(heroStep(blocks, new ResultHero(blocks.result, false)));
     auto *columns = new QHBoxLayout;
     columns->setSpacing(kResultBlockGap + 4);
     auto *left = new QVBoxLayout;

@@ -17,6 +17,7 @@ class QScrollArea;
 
 namespace kelvra {
 
+class ResultHero;
 class SimRevealController;
 class SimRevealStep;
 
@@ -41,6 +42,7 @@ public:
 protected:
     explicit SimulationResultLayout(QWidget *parent);
     QWidget *step(const ResultBlocks &blocks, int index, QWidget *child);
+    QWidget *heroStep(const ResultBlocks &blocks, ResultHero *hero);
     QWidget *makeStrip(const ResultBlocks &blocks);
     void setPage(QWidget *page);
 

@@ -42,6 +42,8 @@ public:
     explicit SimulationResultsScreen(QString roomId, bool fromWaitingScreen = false, QWidget *parent = nullptr);
     ~SimulationResultsScreen() override;
 
+    [[nodiscard]] const QString &roomId() const { return m_roomId; }
+    [[nodiscard]] bool fromWaitingScreen() const { return m_fromWaiting; }
     [[nodiscard]] SimulationResultsController *controller() const { return m_controller; }
     [[nodiscard]] SimRevealController *reveal() const { return m_reveal; }
     [[nodiscard]] SimulationCelebration *celebration() const { return m_celebration; }

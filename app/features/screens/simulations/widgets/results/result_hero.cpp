@@ -127,6 +127,14 @@ ResultHero::ResultHero(const SimulationResultModel &result, bool compact, QWidge
     }
 }
 
+void ResultHero::replay()
+{
+    if (m_ring)
+        m_ring->restart();
+    if (m_count)
+        m_count->restart();
+}
+
 QWidget *ResultHero::buildRing(const SimulationResultModel &result)
 {
     const qint64 score = result.scorePct.value_or(0);
@@ -134,7 +142,7 @@ QWidget *ResultHero::buildRing(const SimulationResultModel &result)
     auto *col = new QVBoxLayout(centre);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *count = SimCountUp::percent(score, ui::font(ui::TextStyle{m_compact ? 34.0 : 40.0, ui::FontWeight::Black}),
+    auto *count = m_count = SimCountUp::percent(score, ui::font(ui::TextStyle{m_compact ? 34.0 : 40.0, ui::FontWeight::Black}),
                                       ui::color::TextPrimary, sim_motion::kFill);
     col->addWidget(count, 0, Qt::AlignHCenter);
     col->addWidget(heroText(QStringLiteral("%1 de %2").arg(result.correct.value_or(0)).arg(result.total), 12, ui::FontWeight::Medium,

@@ -15,6 +15,7 @@
 namespace kelvra {
 
 class ResultStandingCard;
+class SimCountUp;
 class SimScoreRing;
 
 class ResultHero : public QWidget {
@@ -27,6 +28,10 @@ public:
     [[nodiscard]] bool compact() const { return m_compact; }
     [[nodiscard]] const ResultHeadline &headline() const { return m_headline; }
     [[nodiscard]] SimScoreRing *ring() const { return m_ring; }
+    [[nodiscard]] SimCountUp *count() const { return m_count; }
+    // The ring fills and the percent counts up from zero again (when the hero reappears
+    // in the staged reveal).
+    void replay();
     [[nodiscard]] ResultStandingCard *standing() const { return m_standing; }
     // The chips in their order (XP, medal, time), each only under its condition.
     [[nodiscard]] QList<ResultChip *> chips() const { return m_chips; }
@@ -44,6 +49,7 @@ private:
     bool m_compact;
     ResultHeadline m_headline;
     SimScoreRing *m_ring = nullptr;
+    SimCountUp *m_count = nullptr;
     ResultStandingCard *m_standing = nullptr;
     QList<ResultChip *> m_chips;
 };

@@ -140,9 +140,9 @@ ResultShareSheet::ResultShareSheet(SimulationResultModel result, bool wide, QUrl
 
     m_boundary = new CaptureBoundary(new ResultShareCard(m_result, std::move(webAddress)),
                                      QSizeF(ResultShareCard::kWidth, ResultShareCard::kHeight));
-    const QSize preview = previewSize(wide, windowHeight);
+    m_previewWanted = previewSize(wide, windowHeight);
     m_preview = new CardPreview(m_boundary, true);
-    m_preview->setFixedSize(preview);
+    m_preview->setFixedSize(m_previewWanted);
     m_actionsArea = new QWidget;
     if (wide) {
         auto *row = new QHBoxLayout(this);
@@ -324,10 +324,30 @@ void ResultShareSheet::sizeTiles()
         t->setFixedHeight(h);
 }
 
+void ResultShareSheet::fitPreview()
+{
+    if (!m_wide)
+        return;
+    const int h = std::min(m_previewWanted.height(), height());
+    const QSize fitted = h < m_previewWanted.height() ? QSize(int(std::lround(h * 9.0 / 16.0)), h) : m_previewWanted;
+    if (fitted != m_preview->size())
+        m_preview->setFixedSize(fitted);
+}
+
+QSize ResultShareSheet::sizeHint() const
+{
+    const QSize natural = QWidget::sizeHint();
+    if (!m_wide)
+        return natural;
+    return {natural.width() - m_preview->width() + m_previewWanted.width(),
+            std::max(m_previewWanted.height(), m_actionsArea->sizeHint().height())};
+}
+
 void ResultShareSheet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     sizeTiles();
+    fitPreview();
 }
 
 int ResultShareSheet::heightForWidth(int width) const

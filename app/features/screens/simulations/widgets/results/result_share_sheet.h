@@ -77,6 +77,9 @@ public:
 
     [[nodiscard]] bool hasHeightForWidth() const override { return !m_wide; }
     [[nodiscard]] int heightForWidth(int width) const override;
+    // The wide form asks for its full preview height even while the dialog's height cap
+    // keeps the preview smaller, so the preview grows back when the window does.
+    [[nodiscard]] QSize sizeHint() const override;
 
 Q_SIGNALS:
     void actionsChanged();
@@ -88,6 +91,8 @@ protected:
 private:
     QCoro::Task<> resolveActions();
     void sizeTiles();
+    // Wide: the preview at its wanted size, or smaller to fit the height the dialog gives.
+    void fitPreview();
     void rebuildActions();
     [[nodiscard]] CardShareAction *find(const QString &label) const;
     [[nodiscard]] bool open() const;
@@ -99,6 +104,7 @@ private:
     std::optional<QString> m_running;
     CaptureBoundary *m_boundary = nullptr;
     QWidget *m_preview = nullptr;
+    QSize m_previewWanted;
     QWidget *m_actionsArea = nullptr;
     QList<SimTappable *> m_tiles;
 };

@@ -40,6 +40,14 @@ void SimCountUp::setTarget(qint64 target)
     updateGeometry();
 }
 
+void SimCountUp::restart()
+{
+    m_started = true;
+    m_shown.jumpTo(0);
+    countTo(m_target);
+    update();
+}
+
 void SimCountUp::countTo(qint64 target)
 {
     m_shown.animateTo([this] { update(); }, double(target), AppMotion::duration(m_duration),

@@ -29,6 +29,8 @@ public:
                                              QWidget *parent = nullptr);
 
     void setTarget(qint64 target);
+    // Counts from 0 to the target again, from now.
+    void restart();
     [[nodiscard]] qint64 target() const { return m_target; }
     [[nodiscard]] double shownValue() const { return m_shown.value(); }
     [[nodiscard]] QString shownText() const { return m_formatter(m_shown.value()); }

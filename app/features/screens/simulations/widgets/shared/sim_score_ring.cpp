@@ -40,6 +40,14 @@ void SimScoreRing::setScore(double scorePercent)
         fillTo(targetProgress());
 }
 
+void SimScoreRing::restart()
+{
+    m_started = true;
+    m_progress.jumpTo(0);
+    fillTo(targetProgress());
+    update();
+}
+
 void SimScoreRing::fillTo(double progress)
 {
     m_progress.animateTo([this] { onFrame(); }, progress, AppMotion::duration(sim_motion::kFill),

@@ -16,6 +16,8 @@ public:
                  QWidget *parent = nullptr);
 
     void setScore(double scorePercent);
+    // Fills from empty to the score again, from now.
+    void restart();
     // The drawn progress, 0..1.
     [[nodiscard]] double progress() const { return m_progress.value(); }
     [[nodiscard]] double targetProgress() const;

@@ -118,37 +118,57 @@ private Q_SLOTS:
         QVERIFY(w.sheet->card()->pillBoxes().isEmpty());
     }
 
-    // Below 700 px a bottom sheet with two columns; from 700 a dialog with one.
+    // Below 700 px a bottom sheet with two columns; from 700 a dialog with one. The preview
+    // takes the height its form asks for, 9 : 16, and all of it shows: in the sheet above
+    // the tiles, in the dialog smaller when the dialog's height cap leaves less room (and
+    // back to its full height when the window grows).
     void formByWidth_data()
     {
-        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("wide");
-        QTest::newRow("699 sheet") << 699 << false;
-        QTest::newRow("700 dialog") << 700 << true;
+        QTest::addColumn<int>("previewHeight"); // 0: fitted below what the form asks for
+        QTest::newRow("699 sheet") << QSize(699, 844) << false << 473;
+        QTest::newRow("390 sheet") << QSize(390, 844) << false << 473;
+        QTest::newRow("700 dialog under its cap") << QSize(700, 844) << true << 0;
+        QTest::newRow("1024x768 dialog under its cap") << QSize(1024, 768) << true << 0;
+        QTest::newRow("1440x1100 dialog") << QSize(1440, 1100) << true << 600;
     }
     void formByWidth()
     {
-        QFETCH(int, width);
+        QFETCH(QSize, window);
         QFETCH(bool, wide);
-        QWidget window;
-        window.resize(width, 844);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        fireAndForget(ResultShareSheet::show(&window, test::resultOf(kPodiumResult)), "test share sheet");
+        QFETCH(int, previewHeight);
+        QWidget host;
+        host.resize(window);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        fireAndForget(ResultShareSheet::show(&host, test::resultOf(kPodiumResult)), "test share sheet");
         ResultShareSheet *sheet = nullptr;
-        QVERIFY(test::waitUntil([&] { return (sheet = window.findChild<ResultShareSheet *>()) && sheet->availableLabels(); }));
+        QVERIFY(test::waitUntil([&] { return (sheet = host.findChild<ResultShareSheet *>()) && sheet->availableLabels(); }));
         QCOMPARE(sheet->wide(), wide);
-        QCOMPARE(window.findChild<DesktopDialog *>() != nullptr, wide);
+        QCOMPARE(host.findChild<DesktopDialog *>() != nullptr, wide);
         QVERIFY(sheet->actionTile(QStringLiteral("Salvar PNG")));
-        if (wide) {
-            QCOMPARE(sheet->preview()->height(), 600);
-        } else {
-            QCOMPARE(sheet->preview()->height(), 473);
-            const QList<SimTappable *> tiles = sheet->actionTiles();
-            QVERIFY(tiles.size() >= 2);
+        QWidget *preview = sheet->preview();
+        const int asked = ResultShareSheet::previewSize(wide, window.height()).height();
+        QVERIFY(test::waitUntil([&] { return preview->visibleRegion().boundingRect() == preview->rect(); }));
+        if (previewHeight > 0)
+            QCOMPARE(preview->height(), previewHeight);
+        else
+            QVERIFY2(preview->height() < asked, qPrintable(QString::number(preview->height())));
+        QCOMPARE(preview->width(), int(std::lround(preview->height() * 9.0 / 16.0)));
+        const QRect shown(preview->mapTo(&host, QPoint()), preview->size());
+        QVERIFY(host.rect().contains(shown));
+        const QList<SimTappable *> tiles = sheet->actionTiles();
+        QVERIFY(tiles.size() >= 2);
+        if (!wide) {
             QCOMPARE(tiles.at(0)->geometry().top(), tiles.at(1)->geometry().top());
+            QVERIFY(shown.bottom() < tiles.at(0)->mapTo(&host, QPoint()).y());
         }
-        test::saveSnapshot(&window, QStringLiteral("result-share-%1").arg(width));
+        test::saveSnapshot(&host, QStringLiteral("result-share-%1x%2").arg(window.width()).arg(window.height()));
+        if (wide && previewHeight == 0) {
+            host.resize(window.width(), 1100);
+            QVERIFY(test::waitUntil([&] { return preview->height() == asked; }));
+        }
     }
 
     // Each action through its seam, with the toast it ends in; a cancelled save shows nothing.

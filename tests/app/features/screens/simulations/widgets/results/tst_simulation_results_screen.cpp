@@ -1,7 +1,8 @@
 // The results screen over the local backend: a finished result in its phone or desktop
 // arrangement (979/980 px), the side effects' requests once per screen, the staged
-// reveal and the one celebration in virtual time with reduced motion on and off, the
-// streak sheet, a pending result (one redirect; with the waiting screen's marker, a
+// reveal (the hero counting up again as it comes back) and the one celebration in
+// virtual time with reduced motion on and off, the streak sheet, the card saved from
+// the share sheet the next steps open, a pending result (one redirect; with the waiting screen's marker, a
 // reload in place every 3 s), a hand-in not yet made, and the 15 s time-out whose late
 // reply is kept under the time-out view.
 
@@ -9,23 +10,31 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/streak_sheet.h"
 #include "features/screens/simulations/widgets/results/result_hero.h"
+#include "features/screens/simulations/widgets/results/result_share_card.h"
+#include "features/screens/simulations/widgets/results/result_share_sheet.h"
+#include "features/screens/simulations/widgets/shared/sim_count_up.h"
+#include "features/screens/simulations/widgets/shared/sim_score_ring.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 #include "features/screens/simulations/widgets/shared/simulation_celebration.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/database.h"
 #include "local_backend/server/server_clock.h"
 #include "platform/async/clock.h"
+#include "platform/system/save_file_dialog.h"
 #include "platform/ui/confetti_emitter.h"
 #include "result_router_fixture.h"
 #include "result_test_support.h"
 #include "support/backend_controls.h"
 #include "support/event_wait.h"
+#include "support/manual_animation_clock.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
 #include "support/snapshot.h"
+#include "support/toast_log.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kelvra;
@@ -45,6 +54,12 @@ void addReopenControl(backend::LocalBackend &backend)
         db.exec(QStringLiteral("DELETE FROM simulation_records WHERE room_id = ? AND user_id = ?"), {room, uid});
         return Json::object();
     });
+}
+
+// "rrrrw" → "80%".
+QString answersPercent(const QString &answers)
+{
+    return QStringLiteral("%1%").arg(std::lround(100.0 * answers.count(QLatin1Char('r')) / answers.size()));
 }
 
 CustomDialogButton *button(QWidget *root, const QString &label)
@@ -150,6 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, answers);
         QFETCH(bool, celebrates);
         AppMotion::setReduced(reduced);
+        test::ManualAnimationClock frames;
         const QByteArray pattern = answers.toLatin1();
         const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, pattern.constData())}), 1);
         ScopedFixedClock clock(QDateTime::currentDateTime());
@@ -167,8 +183,21 @@ private Q_SLOTS:
             QVERIFY(!reveal->started());
         } else {
             QVERIFY(test::waitUntil([&] { return reveal->step() == -1; }));
+            // The hero counted while it was first on screen; hidden now, it counts again
+            // from zero as it comes back.
+            auto *hero = screen->findChild<ResultHero *>();
+            QVERIFY(hero && hero->count());
+            frames.advance(1000);
+            QCOMPARE(hero->count()->shownText(), hero->count()->target() == 0 ? QStringLiteral("0%") : answersPercent(answers));
             clock.advance(std::chrono::milliseconds(550));
             QVERIFY(test::waitUntil([&] { return reveal->step() == 0; }));
+            QCOMPARE(hero->count()->shownText(), QStringLiteral("0%"));
+            QCOMPARE(hero->ring()->progress(), 0.0);
+            frames.advance(450);
+            QVERIFY(hero->count()->shownValue() > 0 && hero->count()->shownValue() < hero->count()->target());
+            frames.advance(450);
+            QCOMPARE(hero->count()->shownText(), answersPercent(answers));
+            QCOMPARE(hero->ring()->progress(), hero->ring()->targetProgress());
             for (int step = 1; step <= 3; ++step) {
                 QVERIFY(!screen->celebration()->played());
                 clock.advance(std::chrono::milliseconds(750));
@@ -182,6 +211,35 @@ private Q_SLOTS:
         clock.advance(std::chrono::milliseconds(reduced ? 1 : 3550 - 2800));
         QVERIFY(test::waitUntil([&] { return f.nav->findChild<StreakSheet *>() != nullptr; }));
         QCOMPARE(screen->celebration()->played(), celebrates);
+    }
+
+    // "Compartilhar" in the next steps opens the share sheet over the results, and its
+    // "Salvar PNG" writes the card as a 1080 × 1920 PNG where the save dialog says.
+    void shareSavesTheCard()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrrw")}), 1);
+        QTemporaryDir dir;
+        system::RecordingSaveFileDialog dialog;
+        dialog.answer = dir.filePath(QStringLiteral("carta.png"));
+        system::ScopedSeam<system::SaveFileDialog> saveSeam(dialog);
+        test::ResultRouterFixture f;
+        QVERIFY(f.show({390, 844}));
+        f.router->go(QStringLiteral("/simulations/results/") + room);
+        auto *screen = f.find<SimulationResultsScreen>();
+        QVERIFY(test::waitUntil([&] { return screen->body() == Body::phone && screen->reveal()->step() == 3; }));
+        test::ToastLog toasts(f.nav.get());
+        auto *steps = screen->findChild<ResultNextSteps *>();
+        QVERIFY(steps && steps->tile(QStringLiteral("Compartilhar")));
+        test::tapWidget(steps->tile(QStringLiteral("Compartilhar")));
+        ResultShareSheet *sheet = nullptr;
+        QVERIFY(test::waitUntil([&] { return (sheet = f.nav->findChild<ResultShareSheet *>()) && sheet->actionTile(QStringLiteral("Salvar PNG")); }));
+        QCOMPARE(sheet->card()->headline().title, ResultHeadline::of(*screen->controller()->result()).title);
+        test::tapWidget(sheet->actionTile(QStringLiteral("Salvar PNG")));
+        QVERIFY(test::waitUntil([&] { return !toasts.shown.isEmpty(); }));
+        QVERIFY2(toasts.shown.first().startsWith(QStringLiteral("ok: Salvo em ")), qPrintable(toasts.shown.join('|')));
+        const QImage saved(*dialog.answer);
+        QCOMPARE(saved.size(), QSize(1080, 1920));
+        QCOMPARE(saved.pixelColor(540, 3).alpha(), 255);
     }
 
     // A pending result: one redirect to the waiting screen; opened from there, the
