@@ -134,6 +134,18 @@ int CenteredBox::heightForWidth(int w) const
     return c->hasHeightForWidth() ? c->heightForWidth(childWidth(w)) : c->sizeHint().height();
 }
 
+bool CenteredBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        // The child's contents changed after it was placed: its new height reaches the
+        // layout or scroll area around the box, and the child is placed again.
+        updateGeometry();
+        if (QWidget *c = child())
+            c->setGeometry(childGeometry());
+    }
+    return SingleChildHost::event(event);
+}
+
 QRect CenteredBox::childGeometry() const
 {
     const int cw = childWidth(width());

@@ -1,5 +1,6 @@
 // The guardian panel's screens over a scripted service: the host's layout choice at
-// 979/980 px, no, one and two teens in both layouts, a suspended teen's tile and pill, a
+// 979/980 px, a notification shown in place (the same bars moving from their old
+// heights, a longer history laid out whole), no, one and two teens in both layouts, a suspended teen's tile and pill, a
 // selection clearing the detail to a spinner, a pull-to-refresh spinning until the
 // detail is back, and the dialogs (the birth date's years, the rename sending the text
 // untrimmed, confirmations cancelled and dismissed). Pictures with KELVRA_SNAPSHOT_DIR.
@@ -22,6 +23,7 @@
 #include "platform/ui/pull_to_refresh.h"
 #include "support/coro_test.h"
 #include "support/event_wait.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 
 #include <QLabel>
@@ -107,6 +109,8 @@ private Q_SLOTS:
 
     void hostChoosesTheLayoutAt980_data();
     void hostChoosesTheLayoutAt980();
+    void notificationUpdatesInPlace_data();
+    void notificationUpdatesInPlace();
     void teensInBothLayouts_data();
     void teensInBothLayouts();
     void selectionClearsTheDetail();
@@ -160,6 +164,70 @@ void TestGuardianPanelScreens::hostChoosesTheLayoutAt980()
     m_window->resize(wide ? 979 : 980, 800);
     QTRY_COMPARE(host->showsWide(), !wide);
     QVERIFY(host->panel() != panel.data());
+}
+
+void TestGuardianPanelScreens::notificationUpdatesInPlace_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(390, 844);
+    QTest::newRow("wide") << QSize(1440, 900);
+}
+
+void TestGuardianPanelScreens::notificationUpdatesInPlace()
+{
+    QFETCH(QSize, size);
+    screensSetTeens(*m_service, {QStringLiteral("caio"), QStringLiteral("duda")});
+    GuardianPanelHost *host = showHost(size);
+    QVERIFY(host);
+    QPointer<GuardianUsageBars> bars = host->panel()->findChild<GuardianUsageBars *>();
+    QPointer<GuardianHistoryCard> history = host->panel()->findChild<GuardianHistoryCard *>();
+    QVERIFY(bars && history);
+    const QList<qreal> before = bars->shownHeights();
+
+    // The reload brings more use today, a limit of 30 minutes and ten more events.
+    Json json = screensTeenJson(QStringLiteral("caio"), QStringLiteral("under_14"));
+    json["usage"].back()["seconds"] = 1700;
+    json["controls"]["daily_limit_minutes"] = 30;
+    for (int i = 0; i < 10; ++i)
+        json["events"].push_back(Json{{"kind", "controls_changed"},
+                                      {"details", {{"daily_limit_minutes", 30}}},
+                                      {"at", "2026-12-16T10:00:00Z"}});
+    m_service->details[QStringLiteral("caio")] = GuardianTeenDetail::fromJson(json);
+    test::ManualAnimationClock clock;
+    QVERIFY(test::runTask(host->controller()->load()).finished());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same chart moves from the old heights to the new ones over 300 ms.
+    QVERIFY(bars && history);
+    QCOMPARE(host->panel()->findChild<GuardianUsageBars *>(), bars.data());
+    const QList<qreal> after = bars->geometry().heights;
+    QVERIFY(after != before);
+    clock.advance(0);
+    QCOMPARE(bars->shownHeights(), before);
+    clock.advance(150);
+    QVERIFY(bars->shownHeights().last() != before.last() && bars->shownHeights().last() != after.last());
+    clock.advance(200);
+    QCOMPARE(bars->shownHeights(), after);
+    QCOMPARE(bars->summary().endsWith(QStringLiteral(" A linha laranja é o limite.")), true);
+
+    // The longer history is laid out whole, in its column too.
+    const QList<QLabel *> labels = shownOf<QLabel>(history);
+    QCOMPARE(std::count_if(labels.cbegin(), labels.cend(),
+                           [](QLabel *l) { return l->objectName() == QLatin1String("GuardianHistoryLine"); }),
+             12);
+    const auto fits = [](QWidget *w) {
+        return w->height() >= (w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height());
+    };
+    QTRY_VERIFY(fits(history));
+    QWidget *account = shownOf<GuardianAccountCard>(host->panel()).front();
+    QTRY_VERIFY(account->mapTo(host->panel(), QPoint()).y() >= history->mapTo(host->panel(), QPoint(0, history->height())).y());
+
+    // Another teen: its bars are shown at once, not grown from the first teen's.
+    m_service->held.clear();
+    QVERIFY(test::runTask(host->controller()->select(QStringLiteral("duda"))).finished());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(host->controller()->detail()->teenId, QStringLiteral("duda"));
+    QCOMPARE(bars->shownHeights(), bars->geometry().heights);
 }
 
 void TestGuardianPanelScreens::teensInBothLayouts_data()
