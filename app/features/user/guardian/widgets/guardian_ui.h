@@ -186,6 +186,7 @@ private:
     QString m_explanation;
     QString m_note;
     std::function<void(bool)> m_onChange;
+    QLabel *m_titleLabel = nullptr;
     QLabel *m_explanationLabel = nullptr;
     QLabel *m_noteLabel = nullptr;
     QLabel *m_word = nullptr;

@@ -188,10 +188,10 @@ GuardianToggle::GuardianToggle(GuardianToggleParams params, QWidget *parent) : Q
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::GapText);
-    QLabel *title = guardianLabel(params.title, kToggleTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
+    m_titleLabel = guardianLabel(QString(), kToggleTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
     m_explanationLabel = guardianLabel(QString(), kToggleTextPx, ui::color::TextBody);
     m_noteLabel = guardianLabel(QString(), kToggleNotePx, ui::color::TextMuted);
-    for (QLabel *l : {title, m_explanationLabel, m_noteLabel}) {
+    for (QLabel *l : {m_titleLabel, m_explanationLabel, m_noteLabel}) {
         passMouseThrough(l);
         texts->addWidget(l);
     }
@@ -236,6 +236,7 @@ void GuardianToggle::setParams(GuardianToggleParams params)
     setChecked(m_value);
     setEnabled(m_onChange && !m_busy);
     setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_titleLabel->setText(params.title);
     m_explanationLabel->setText(m_explanation);
     m_noteLabel->setText(m_note);
     m_noteLabel->setVisible(!m_note.isEmpty());

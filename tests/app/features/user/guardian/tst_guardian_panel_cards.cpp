@@ -330,6 +330,16 @@ void TestGuardianPanelCards::controlsToToggles()
         QCOMPARE(toggles[i]->explanation(), texts[i]);
         QCOMPARE(toggles[i]->stateWord(), values[i] == QLatin1Char('1') ? QStringLiteral("Liberado") : QStringLiteral("Protegido"));
         QCOMPARE(!toggles[i]->note().isEmpty(), i == 1 && profileNote);
+        // What the row shows: the title, the explanation, the note when there is one, the state word.
+        QStringList shown;
+        for (QLabel *label : toggles[i]->findChildren<QLabel *>())
+            if (label->isVisibleTo(toggles[i]))
+                shown << label->text();
+        QStringList expected{titles[i], texts[i]};
+        if (!toggles[i]->note().isEmpty())
+            expected << toggles[i]->note();
+        expected << toggles[i]->stateWord();
+        QCOMPARE(shown, expected);
     }
     if (profileNote)
         QCOMPARE(toggles[1]->note(), QStringLiteral("Aos 12 e 13 o estado nunca aparece; vale só o mapa."));

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void teensInBothLayouts();
     void selectionClearsTheDetail();
     void pullToRefreshSpinsUntilTheDetail();
+    void dialogs_data();
     void dialogs();
 
 private:
@@ -360,12 +361,22 @@ void TestGuardianPanelScreens::pullToRefreshSpinsUntilTheDetail()
     QCOMPARE(host->panel(), mobile);
 }
 
+void TestGuardianPanelScreens::dialogs_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("390") << QSize(390, 844);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
 void TestGuardianPanelScreens::dialogs()
 {
+    QFETCH(QSize, size);
     const ui::ScopedReducedMotion motion;
     screensSetTeens(*m_service, {QStringLiteral("caio")});
     m_service->me.name = QStringLiteral("Marta Souza");
-    auto *host = showHost({390, 844});
+    auto *host = showHost(size);
+    const QString px = QString::number(size.width());
     QVERIFY(host);
     auto *birth = host->panel()->findChild<GuardianBirthCard *>();
     QVERIFY(birth);
@@ -383,7 +394,7 @@ void TestGuardianPanelScreens::dialogs()
     const int current = QDate::currentDate().year();
     QCOMPARE(year->count(), 14 + (2011 < current - 25 || 2011 > current - 12 ? 1 : 0));
     QCOMPARE(year->value(), std::optional<int>(2011));
-    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-birth-390"));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-birth-") + px);
     year->setCurrentIndex(1);
     Q_EMIT year->chosen(current - 13);
     test::clickWidget(dialog->primaryButton());
@@ -400,7 +411,7 @@ void TestGuardianPanelScreens::dialogs()
     QCOMPARE(field->edit()->text(), QStringLiteral("Marta Souza"));
     QCOMPARE(field->edit()->maxLength(), 80);
     field->edit()->setText(QStringLiteral("  Marta  "));
-    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-rename-390"));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-rename-") + px);
     test::clickWidget(dialog->primaryButton());
     QTRY_VERIFY(m_service->callNames().contains(QStringLiteral("updateName:  Marta  ")));
     QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
@@ -413,7 +424,7 @@ void TestGuardianPanelScreens::dialogs()
         dialog = openDialog(m_window.get());
         QVERIFY(dialog);
         if (!escape)
-            test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-delete-390"));
+            test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-delete-") + px);
         if (escape)
             QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Escape);
         else
@@ -424,7 +435,7 @@ void TestGuardianPanelScreens::dialogs()
     test::buttonNamed(host->panel()->findChild<GuardianEndLinkCard *>(), QStringLiteral("Encerrar supervisão"))->click();
     dialog = openDialog(m_window.get());
     QVERIFY(dialog);
-    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-endlink-390"));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-endlink-") + px);
     test::clickWidget(dialog->secondaryButton());
     QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
     QVERIFY(!m_service->callNames().contains(QStringLiteral("deleteAccount:")));
