@@ -113,6 +113,11 @@ QWidget *Responsive::gap(double w, double h) const
 CenteredBox::CenteredBox(QWidget *child, std::function<double()> maxWidth, QWidget *parent)
     : SingleChildHost(parent), m_maxWidth(std::move(maxWidth))
 {
+    // Said in the policy too: a scroll area reads it there to give the box its height for
+    // the width (else the box is as tall as the viewport and the rest cannot be reached).
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setChild(child);
 }
 

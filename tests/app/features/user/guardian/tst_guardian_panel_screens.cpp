@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace kelvra;
@@ -184,6 +185,15 @@ void TestGuardianPanelScreens::notificationUpdatesInPlace()
     QPointer<GuardianHistoryCard> history = host->panel()->findChild<GuardianHistoryCard *>();
     QVERIFY(bars && history);
     const QList<qreal> before = bars->shownHeights();
+    // The page scrolls to its end: the account card, last, can be reached.
+    const auto reachable = [host] {
+        QWidget *account = shownOf<GuardianAccountCard>(host->panel()).front();
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = account; w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        return scroll && account->mapTo(scroll->widget(), QPoint(0, account->height())).y() <= scroll->widget()->height();
+    };
+    QVERIFY(reachable());
 
     // The reload brings more use today, a limit of 30 minutes and ten more events.
     Json json = screensTeenJson(QStringLiteral("caio"), QStringLiteral("under_14"));
@@ -222,6 +232,14 @@ void TestGuardianPanelScreens::notificationUpdatesInPlace()
     QTRY_VERIFY(fits(history));
     QWidget *account = shownOf<GuardianAccountCard>(host->panel()).front();
     QTRY_VERIFY(account->mapTo(host->panel(), QPoint()).y() >= history->mapTo(host->panel(), QPoint(0, history->height())).y());
+    // The scrolled page grew with it.
+    QTRY_VERIFY(reachable());
+    if (test::snapshotsWanted()) {
+        for (QScrollArea *scroll : host->panel()->findChildren<QScrollArea *>())
+            if (scroll->isVisibleTo(host->panel()) && scroll->verticalScrollBar())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        test::snapshotAt(m_window.get(), QStringLiteral("guardian-panel-reloaded-end-%1").arg(size.width()));
+    }
 
     // Another teen: its bars are shown at once, not grown from the first teen's.
     m_service->held.clear();
