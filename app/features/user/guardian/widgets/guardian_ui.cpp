@@ -84,7 +84,7 @@ QString formatShortDay(const QDateTime &instant)
 
 QLabel *guardianLabel(const QString &text, qreal px, QColor colour, ui::FontWeight weight)
 {
-    // The panel rebuilds its cards on every change: the same texts measure once.
+    // Many panel labels carry the same texts (and a reload sets them again): they measure once.
     auto *label = new ui::MeasuredLabel(text);
     label->setWordWrap(true);
     label->setFont(guardianFontOf(px, weight));

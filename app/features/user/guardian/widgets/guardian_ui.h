@@ -142,7 +142,7 @@ public:
     explicit GuardianPowersList(QWidget *parent = nullptr);
 };
 
-// ---- The panel's controls and usage views (stateless: rebuilt from the controller)
+// ---- The panel's controls and usage views (no state of their own: given the controller's data)
 
 // One protection: the icon, the title over its explanation (and the note, when given),
 // and at the end a switch with its state word ("Liberado" on, "Protegido" off) or, while
