@@ -58,7 +58,8 @@ void runGuardianDemoSeed(Database &db, const QDateTime &now)
         demoProfile(db, p, today, now);
 
     const Json younger{{"rankings", false}, {"profile_details", false}, {"ai", false}, {"reminders", true}, {"daily_limit_minutes", 120}};
-    const Json older{{"rankings", true}, {"profile_details", false}, {"ai", true}, {"reminders", true}, {"daily_limit_minutes", nullptr}};
+    // The tutor starts closed for the older one too, so a guardian trying the demo can open it.
+    const Json older{{"rankings", true}, {"profile_details", false}, {"ai", false}, {"reminders", true}, {"daily_limit_minutes", nullptr}};
     const Json controls[] = {younger, older};
     for (int i = 0; i < 2; ++i) {
         const QString teen = QString::fromLatin1(kDemoTeens[i].id);

@@ -113,6 +113,11 @@ QWidget *Responsive::gap(double w, double h) const
 CenteredBox::CenteredBox(QWidget *child, std::function<double()> maxWidth, QWidget *parent)
     : SingleChildHost(parent), m_maxWidth(std::move(maxWidth))
 {
+    // Said in the policy too: a scroll area reads it there to give the box its height for
+    // the width (else the box is as tall as the viewport and the rest cannot be reached).
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setChild(child);
 }
 
@@ -132,6 +137,18 @@ int CenteredBox::heightForWidth(int w) const
     if (!c)
         return 0;
     return c->hasHeightForWidth() ? c->heightForWidth(childWidth(w)) : c->sizeHint().height();
+}
+
+bool CenteredBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        // The child's contents changed after it was placed: its new height reaches the
+        // layout or scroll area around the box, and the child is placed again.
+        updateGeometry();
+        if (QWidget *c = child())
+            c->setGeometry(childGeometry());
+    }
+    return SingleChildHost::event(event);
 }
 
 QRect CenteredBox::childGeometry() const

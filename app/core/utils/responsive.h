@@ -69,6 +69,7 @@ public:
 
 protected:
     [[nodiscard]] QRect childGeometry() const override;
+    bool event(QEvent *event) override;
 
 private:
     [[nodiscard]] int childWidth(int boxWidth) const;

@@ -103,62 +103,18 @@ QCoro::Task<> guardianApplyControl(QWidget *context, std::shared_ptr<GuardianPan
 
 // ---- GuardianControlsCard
 
-GuardianControlsCard::GuardianControlsCard(GuardianPanelController &controller, QWidget *parent) : QWidget(parent)
+GuardianControlsCard::GuardianControlsCard(GuardianPanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("GuardianControlsCard"));
-    const GuardianTeenDetail &detail = *controller.detail();
-    const GuardianControls &c = detail.controls;
-    const bool under14 = detail.bracket == AgeBracket::under14;
-    const std::optional<QString> &saving = controller.savingKey();
     std::weak_ptr<GuardianPanelController> weak = controller.weak_from_this();
-
-    auto changeFor = [this, weak](const QString &key) {
-        return [this, weak, key](bool next) {
-            if (auto strong = weak.lock())
-                fireAndForget(guardianApplyControl(this, strong, key, Json(next)), "guardian control change");
-        };
-    };
-    auto busy = [&saving](const char *key) { return saving && *saving == QLatin1String(key); };
-
     auto *body = new QWidget;
     QVBoxLayout *column = cardsColumn(body, ui::space::GapLarge);
-    column->addWidget(new GuardianToggle(
-        {.icon = guardian_glyph::Trophy,
-         .title = QStringLiteral("Aparecer nos rankings"),
-         .explanation = c.allowRankings ? (detail.showInRankings ? QStringLiteral("Liberado, e a conta está aparecendo.")
-                                                                 : QStringLiteral("Liberado. A conta ainda escolhe se quer aparecer."))
-                                        : QStringLiteral("A conta não aparece nos rankings de XP e do Modo Foco."),
-         .value = c.allowRankings,
-         .onChange = changeFor(QStringLiteral("allow_rankings")),
-         .busy = busy("allow_rankings")}));
-    column->addWidget(new GuardianToggle(
-        {.icon = guardian_glyph::Eye,
-         .title = QStringLiteral("Estado e mapa de estudos no perfil"),
-         .explanation = c.allowProfileDetails
-                            ? QStringLiteral("Liberado. A conta escolhe se mostra o estado e os dias estudados no perfil.")
-                            : QStringLiteral("O perfil não mostra o estado nem os dias estudados."),
-         .value = c.allowProfileDetails,
-         .onChange = changeFor(QStringLiteral("allow_profile_details")),
-         .busy = busy("allow_profile_details"),
-         .note = under14 ? QStringLiteral("Aos 12 e 13 o estado nunca aparece; vale só o mapa.") : QString()}));
-    const bool ai = c.allowAi && !under14;
-    column->addWidget(new GuardianToggle(
-        {.icon = guardian_glyph::Sparkles,
-         .title = QStringLiteral("Kelvra AI"),
-         .explanation = under14 ? QStringLiteral("A Kelvra AI só abre aos 14 anos.")
-                                : (ai ? QStringLiteral("A assistente de estudos está liberada.")
-                                      : QStringLiteral("A assistente de estudos fica desligada.")),
-         .value = ai,
-         .onChange = under14 ? std::function<void(bool)>() : changeFor(QStringLiteral("allow_ai")),
-         .busy = busy("allow_ai")}));
-    column->addWidget(new GuardianToggle(
-        {.icon = guardian_glyph::BellRing,
-         .title = QStringLiteral("Lembretes para estudar"),
-         .explanation = c.allowReminders ? QStringLiteral("O celular pode avisar sobre ofensiva, meta e Ciclo.")
-                                         : QStringLiteral("Nenhum lembrete chama a conta de volta ao app."),
-         .value = c.allowReminders,
-         .onChange = changeFor(QStringLiteral("allow_reminders")),
-         .busy = busy("allow_reminders")}));
+    for (char32_t icon : {guardian_glyph::Trophy, guardian_glyph::Eye, guardian_glyph::Sparkles, guardian_glyph::BellRing}) {
+        auto *toggle = new GuardianToggle({.icon = icon, .title = QString(), .explanation = QString()});
+        column->addWidget(toggle);
+        m_toggles << toggle;
+    }
     column->addWidget(cardsDivider());
 
     auto *limit = new QWidget;
@@ -168,21 +124,75 @@ GuardianControlsCard::GuardianControlsCard(GuardianPanelController &controller, 
     limitColumn->addWidget(guardianLabel(QStringLiteral("Quando acaba, o app trava até a meia-noite (horário de Brasília)."),
                                          kCardsTextPx, ui::color::TextBody));
     limitColumn->addSpacing(ui::space::Px8);
-    limitColumn->addWidget(new GuardianLimitPicker(
-        c.dailyLimitMinutes,
+    m_picker = new GuardianLimitPicker(
+        controller.detail()->controls.dailyLimitMinutes,
         [this, weak](std::optional<qint64> minutes) {
             if (auto strong = weak.lock())
                 fireAndForget(guardianApplyControl(this, strong, QStringLiteral("daily_limit_minutes"),
                                                    minutes ? Json(*minutes) : Json(nullptr)),
                               "guardian limit change");
         },
-        busy("daily_limit_minutes")));
+        false);
+    limitColumn->addWidget(m_picker);
     column->addWidget(limit);
 
     cardsColumn(this)->addWidget(new GuardianCard({.icon = guardian_glyph::Shield,
                                                    .title = QStringLiteral("Proteções"),
                                                    .subtitle = QStringLiteral("Tudo começa protegido. Libere só o que achar certo."),
                                                    .body = body}));
+    refresh();
+}
+
+void GuardianControlsCard::refresh()
+{
+    const GuardianTeenDetail &detail = *m_controller.detail();
+    const GuardianControls &c = detail.controls;
+    const bool under14 = detail.bracket == AgeBracket::under14;
+    const std::optional<QString> &saving = m_controller.savingKey();
+    std::weak_ptr<GuardianPanelController> weak = m_controller.weak_from_this();
+
+    auto changeFor = [this, weak](const QString &key) {
+        return [this, weak, key](bool next) {
+            if (auto strong = weak.lock())
+                fireAndForget(guardianApplyControl(this, strong, key, Json(next)), "guardian control change");
+        };
+    };
+    auto busy = [&saving](const char *key) { return saving && *saving == QLatin1String(key); };
+
+    m_toggles[0]->setParams(
+        {.title = QStringLiteral("Aparecer nos rankings"),
+         .explanation = c.allowRankings ? (detail.showInRankings ? QStringLiteral("Liberado, e a conta está aparecendo.")
+                                                                 : QStringLiteral("Liberado. A conta ainda escolhe se quer aparecer."))
+                                        : QStringLiteral("A conta não aparece nos rankings de XP e do Modo Foco."),
+         .value = c.allowRankings,
+         .onChange = changeFor(QStringLiteral("allow_rankings")),
+         .busy = busy("allow_rankings")});
+    m_toggles[1]->setParams(
+        {.title = QStringLiteral("Estado e mapa de estudos no perfil"),
+         .explanation = c.allowProfileDetails
+                            ? QStringLiteral("Liberado. A conta escolhe se mostra o estado e os dias estudados no perfil.")
+                            : QStringLiteral("O perfil não mostra o estado nem os dias estudados."),
+         .value = c.allowProfileDetails,
+         .onChange = changeFor(QStringLiteral("allow_profile_details")),
+         .busy = busy("allow_profile_details"),
+         .note = under14 ? QStringLiteral("Aos 12 e 13 o estado nunca aparece; vale só o mapa.") : QString()});
+    const bool ai = c.allowAi && !under14;
+    m_toggles[2]->setParams(
+        {.title = QStringLiteral("Kelvra AI"),
+         .explanation = under14 ? QStringLiteral("A Kelvra AI só abre aos 14 anos.")
+                                : (ai ? QStringLiteral("A assistente de estudos está liberada.")
+                                      : QStringLiteral("A assistente de estudos fica desligada.")),
+         .value = ai,
+         .onChange = under14 ? std::function<void(bool)>() : changeFor(QStringLiteral("allow_ai")),
+         .busy = busy("allow_ai")});
+    m_toggles[3]->setParams(
+        {.title = QStringLiteral("Lembretes para estudar"),
+         .explanation = c.allowReminders ? QStringLiteral("O celular pode avisar sobre ofensiva, meta e Ciclo.")
+                                         : QStringLiteral("Nenhum lembrete chama a conta de volta ao app."),
+         .value = c.allowReminders,
+         .onChange = changeFor(QStringLiteral("allow_reminders")),
+         .busy = busy("allow_reminders")});
+    m_picker->setState(c.dailyLimitMinutes, busy("daily_limit_minutes"));
 }
 
 // ---- GuardianTransparencyNote
@@ -203,7 +213,13 @@ GuardianTransparencyNote::GuardianTransparencyNote(const QString &username, QWid
     auto *icon = new ui::IconGlyphView({guardian_glyph::Eye, kCardsNoteIconPx, guardian_color::Teal});
     icon->setFixedSize(int(kCardsNoteIconPx), int(kCardsNoteIconPx));
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(guardianLabel(textFor(username), kCardsNotePx, ui::color::TextBody), 1);
+    m_text = guardianLabel(textFor(username), kCardsNotePx, ui::color::TextBody);
+    row->addWidget(m_text, 1);
+}
+
+void GuardianTransparencyNote::setUsername(const QString &username)
+{
+    m_text->setText(textFor(username));
 }
 
 void GuardianTransparencyNote::paintEvent(QPaintEvent *)
@@ -220,20 +236,31 @@ void GuardianTransparencyNote::paintEvent(QPaintEvent *)
 GuardianTodayCard::GuardianTodayCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GuardianTodayCard"));
-    cardsColumn(this)->addWidget(
-        new GuardianCard({.icon = guardian_glyph::Clock,
-                          .title = QStringLiteral("Tempo de uso"),
-                          .subtitle = QStringLiteral("Conta só o app aberto na tela"),
-                          .body = new GuardianTodayUsage(detail.usageTodaySeconds(), detail.controls.dailyLimitMinutes)}));
+    m_usage = new GuardianTodayUsage(detail.usageTodaySeconds(), detail.controls.dailyLimitMinutes);
+    cardsColumn(this)->addWidget(new GuardianCard({.icon = guardian_glyph::Clock,
+                                                   .title = QStringLiteral("Tempo de uso"),
+                                                   .subtitle = QStringLiteral("Conta só o app aberto na tela"),
+                                                   .body = m_usage}));
 }
 
-GuardianUsageCard::GuardianUsageCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
+void GuardianTodayCard::setDetail(const GuardianTeenDetail &detail)
+{
+    m_usage->setUsage(detail.usageTodaySeconds(), detail.controls.dailyLimitMinutes);
+}
+
+GuardianUsageCard::GuardianUsageCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent), m_teenId(detail.teenId)
 {
     setObjectName(QStringLiteral("GuardianUsageCard"));
+    m_bars = new GuardianUsageBars(detail.usage, detail.controls.dailyLimitMinutes, kUsageChartHeight);
     cardsColumn(this)->addWidget(
-        new GuardianCard({.icon = guardian_glyph::ChartBar,
-                          .title = QStringLiteral("Últimos 14 dias"),
-                          .body = new GuardianUsageBars(detail.usage, detail.controls.dailyLimitMinutes, kUsageChartHeight)}));
+        new GuardianCard({.icon = guardian_glyph::ChartBar, .title = QStringLiteral("Últimos 14 dias"), .body = m_bars}));
+}
+
+void GuardianUsageCard::setDetail(const GuardianTeenDetail &detail)
+{
+    const bool sameTeen = detail.teenId == m_teenId;
+    m_teenId = detail.teenId;
+    m_bars->setData(detail.usage, detail.controls.dailyLimitMinutes, sameTeen ? ui::Animated::Yes : ui::Animated::No);
 }
 
 // ---- GuardianBirthCard
@@ -274,10 +301,10 @@ GuardianBirthCard::GuardianBirthCard(GuardianPanelController &controller, QWidge
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel *date = guardianLabel(dateText(detail.birthMonth, detail.birthYear), kCardsDatePx, ui::color::TextPrimary,
-                                 ui::FontWeight::SemiBold);
-    date->setObjectName(QStringLiteral("GuardianBirthDate"));
-    row->addWidget(date, 1);
+    m_date = guardianLabel(dateText(detail.birthMonth, detail.birthYear), kCardsDatePx, ui::color::TextPrimary,
+                           ui::FontWeight::SemiBold);
+    m_date->setObjectName(QStringLiteral("GuardianBirthDate"));
+    row->addWidget(m_date, 1);
     auto *fix = new GuardianButton(GuardianButton::Look::Text, QStringLiteral("Corrigir"));
     connect(fix, &QPushButton::clicked, this, [this] { fireAndForget(editBirth(), "guardian birth date"); });
     row->addWidget(fix);
@@ -285,6 +312,12 @@ GuardianBirthCard::GuardianBirthCard(GuardianPanelController &controller, QWidge
                                                    .title = QStringLiteral("Data de nascimento"),
                                                    .subtitle = QStringLiteral("Com supervisão, só você corrige"),
                                                    .body = body}));
+}
+
+void GuardianBirthCard::refresh()
+{
+    if (auto controller = m_controller.lock(); controller && controller->detail())
+        m_date->setText(dateText(controller->detail()->birthMonth, controller->detail()->birthYear));
 }
 
 QCoro::Task<> GuardianBirthCard::editBirth()
@@ -351,17 +384,29 @@ QCoro::Task<> GuardianBirthCard::editBirth()
 GuardianHistoryCard::GuardianHistoryCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GuardianHistoryCard"));
-    cardsColumn(this)->addWidget(new GuardianCard(
-        {.icon = guardian_glyph::History, .title = QStringLiteral("Histórico"), .body = new GuardianHistory(detail.events)}));
+    m_history = new GuardianHistory(detail.events);
+    cardsColumn(this)->addWidget(
+        new GuardianCard({.icon = guardian_glyph::History, .title = QStringLiteral("Histórico"), .body = m_history}));
+}
+
+void GuardianHistoryCard::setDetail(const GuardianTeenDetail &detail)
+{
+    m_history->setEvents(detail.events);
 }
 
 GuardianAdultsCard::GuardianAdultsCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GuardianAdultsCard"));
+    m_list = new GuardianAdultsList(detail.adults);
     cardsColumn(this)->addWidget(new GuardianCard({.icon = guardian_glyph::Users,
                                                    .title = QStringLiteral("Adultos com quem a conta interage"),
                                                    .subtitle = QStringLiteral("Seguir e salas de simulado. O app não tem mensagem privada."),
-                                                   .body = new GuardianAdultsList(detail.adults)}));
+                                                   .body = m_list}));
+}
+
+void GuardianAdultsCard::setDetail(const GuardianTeenDetail &detail)
+{
+    m_list->setAdults(detail.adults);
 }
 
 // ---- GuardianEndLinkCard
@@ -372,10 +417,8 @@ GuardianEndLinkCard::GuardianEndLinkCard(GuardianPanelController &controller, QW
     setObjectName(QStringLiteral("GuardianEndLinkCard"));
     auto *body = new QWidget;
     auto *column = cardsColumn(body, ui::space::GapLarge);
-    column->addWidget(guardianLabel(QStringLiteral("A conta @") + m_username +
-                                        QStringLiteral(" volta a ter todas as proteções no máximo. A supervisão termina sozinha "
-                                                       "quando a conta faz 16 anos."),
-                                    kCardsTextPx, ui::color::TextBody));
+    m_text = guardianLabel(QString(), kCardsTextPx, ui::color::TextBody);
+    column->addWidget(m_text);
     auto *end = new GuardianButton(GuardianButton::Look::Outlined, QStringLiteral("Encerrar supervisão"));
     connect(end, &QPushButton::clicked, this, [this] { fireAndForget(endLink(), "guardian end link"); });
     column->addWidget(end, 0, Qt::AlignLeft);
@@ -383,6 +426,16 @@ GuardianEndLinkCard::GuardianEndLinkCard(GuardianPanelController &controller, QW
                                                    .title = QStringLiteral("Encerrar a supervisão"),
                                                    .body = body,
                                                    .accent = ui::color::TextBody}));
+    refresh();
+}
+
+void GuardianEndLinkCard::refresh()
+{
+    if (auto controller = m_controller.lock(); controller && controller->detail())
+        m_username = controller->detail()->username;
+    m_text->setText(QStringLiteral("A conta @") + m_username +
+                    QStringLiteral(" volta a ter todas as proteções no máximo. A supervisão termina sozinha quando a conta faz "
+                                   "16 anos."));
 }
 
 QCoro::Task<> GuardianEndLinkCard::endLink()
@@ -408,11 +461,9 @@ QCoro::Task<> GuardianEndLinkCard::endLink()
 // ---- GuardianAccountCard
 
 GuardianAccountCard::GuardianAccountCard(GuardianPanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller.weak_from_this()),
-      m_name(controller.overview() ? controller.overview()->name : QString())
+    : QWidget(parent), m_controller(controller.weak_from_this())
 {
     setObjectName(QStringLiteral("GuardianAccountCard"));
-    const QString email = controller.overview() ? controller.overview()->email : QString();
     auto *body = new QWidget;
     auto *flow = new QHBoxLayout(body);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -430,11 +481,18 @@ GuardianAccountCard::GuardianAccountCard(GuardianPanelController &controller, QW
     flow->addStretch();
     auto *renameButton = new GuardianIconButton(guardian_glyph::Pencil, QStringLiteral("Mudar o nome"));
     connect(renameButton, &QPushButton::clicked, this, [this] { fireAndForget(rename(), "guardian rename"); });
-    cardsColumn(this)->addWidget(new GuardianCard({.icon = guardian_glyph::Shield,
-                                                   .title = m_name.isEmpty() ? QStringLiteral("Responsável") : m_name,
-                                                   .subtitle = email,
-                                                   .body = body,
-                                                   .trailing = renameButton}));
+    m_card = new GuardianCard({.icon = guardian_glyph::Shield, .title = QString(), .body = body, .trailing = renameButton});
+    cardsColumn(this)->addWidget(m_card);
+    refresh();
+}
+
+void GuardianAccountCard::refresh()
+{
+    auto controller = m_controller.lock();
+    const GuardianMe *me = controller && controller->overview() ? &*controller->overview() : nullptr;
+    m_name = me ? me->name : QString();
+    m_card->setTitle(m_name.isEmpty() ? QStringLiteral("Responsável") : m_name);
+    m_card->setSubtitle(me ? me->email : QString());
 }
 
 QCoro::Task<> GuardianAccountCard::rename()
@@ -485,6 +543,36 @@ QCoro::Task<> GuardianAccountCard::deleteAccount()
         AppMessage::error(context, *error);
 }
 
+// ---- GuardianDetailCards
+
+GuardianDetailCards GuardianDetailCards::make(GuardianPanelController &controller)
+{
+    const GuardianTeenDetail &detail = *controller.detail();
+    return {.header = new GuardianTeenHeader(detail),
+            .today = new GuardianTodayCard(detail),
+            .controls = new GuardianControlsCard(controller),
+            .note = new GuardianTransparencyNote(detail.username),
+            .usage = new GuardianUsageCard(detail),
+            .adults = new GuardianAdultsCard(detail),
+            .birth = new GuardianBirthCard(controller),
+            .history = new GuardianHistoryCard(detail),
+            .endLink = new GuardianEndLinkCard(controller)};
+}
+
+void GuardianDetailCards::refresh(GuardianPanelController &controller) const
+{
+    const GuardianTeenDetail &detail = *controller.detail();
+    header->setDetail(detail);
+    today->setDetail(detail);
+    controls->refresh();
+    note->setUsername(detail.username);
+    usage->setDetail(detail);
+    adults->setDetail(detail);
+    birth->refresh();
+    history->setDetail(detail);
+    endLink->refresh();
+}
+
 // ---- GuardianEmptyState
 
 QString GuardianEmptyState::reasonText(const QString &reason)
@@ -513,18 +601,39 @@ GuardianEmptyState::GuardianEmptyState(const GuardianMe &overview, QWidget *pare
                                                    "digita o seu e-mail, e o link chega aqui. Você confirma e a conta aparece "
                                                    "neste painel."),
                                     kCardsTextPx, ui::color::TextBody));
-    if (!overview.recentlyEnded.isEmpty()) {
-        column->addSpacing(ui::space::Px8);
+    m_ended = new QWidget;
+    column->addWidget(m_ended);
+    cardsColumn(this)->addWidget(
+        new GuardianCard({.icon = guardian_glyph::Users, .title = QStringLiteral("Nenhuma conta ligada a você"), .body = body}));
+    setOverview(overview);
+}
+
+void GuardianEmptyState::setOverview(const GuardianMe &overview)
+{
+    QStringList lines;
+    for (const GuardianEndedLink &link : overview.recentlyEnded)
+        lines << endedLine(link);
+    if (lines == m_endedLines && m_ended->layout())
+        return;
+    m_endedLines = lines;
+    // Rare and short: the ended links' block is made again when they change.
+    auto *block = new QWidget;
+    auto *column = cardsColumn(block, ui::space::Gap);
+    column->setContentsMargins(0, ui::space::Px8 + ui::space::Gap, 0, 0);
+    if (!lines.isEmpty()) {
         column->addWidget(guardianLabel(QStringLiteral("Encerrados há pouco"), kCardsHeadingPx, ui::color::TextPrimary,
                                         ui::FontWeight::SemiBold));
-        for (const GuardianEndedLink &link : overview.recentlyEnded) {
-            QLabel *line = guardianLabel(endedLine(link), kCardsTextPx, ui::color::TextBody);
+        for (const QString &text : lines) {
+            QLabel *line = guardianLabel(text, kCardsTextPx, ui::color::TextBody);
             line->setObjectName(QStringLiteral("GuardianEndedLine"));
             column->addWidget(line);
         }
     }
-    cardsColumn(this)->addWidget(
-        new GuardianCard({.icon = guardian_glyph::Users, .title = QStringLiteral("Nenhuma conta ligada a você"), .body = body}));
+    block->setVisible(!lines.isEmpty());
+    QLayout *outer = m_ended->parentWidget()->layout();
+    outer->replaceWidget(m_ended, block);
+    delete m_ended;
+    m_ended = block;
 }
 
 } // namespace kelvra

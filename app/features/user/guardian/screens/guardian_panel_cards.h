@@ -1,9 +1,10 @@
 #pragma once
-// The guardian panel's cards, each built from the controller's current state and built
-// again whenever it notifies (they keep no state of their own): the protections with the
-// daily limit, the transparency note, today's use and the last 14 days. Their actions go
-// through GuardianPanelController; a failure is toasted only while the card that started
-// it is still on screen.
+// The guardian panel's cards, each showing the controller's current state: the panel
+// screens keep them and, whenever the controller notifies, give them the new state in
+// place (refresh / setDetail), so the 14-day bars move from their old heights and only
+// what changed is laid out again. They keep no state beyond what they show. Their
+// actions go through GuardianPanelController; a failure is toasted only while the card
+// that started it is still on screen.
 
 #include "features/user/guardian/services/guardian_records.h"
 
@@ -14,8 +15,17 @@
 #include <optional>
 #include <utility>
 
+class QLabel;
+
 namespace kelvra {
 
+class GuardianCard;
+class GuardianHistory;
+class GuardianAdultsList;
+class GuardianLimitPicker;
+class GuardianToggle;
+class GuardianTodayUsage;
+class GuardianUsageBars;
 class GuardianPanelController;
 
 // The panel screens carry this property: they outlive the cards, which are built again on
@@ -28,20 +38,31 @@ inline constexpr char kGuardianPanelScreenProperty[] = "guardianPanelScreen";
 QCoro::Task<> guardianApplyControl(QWidget *context, std::shared_ptr<GuardianPanelController> controller, QString key, Json value);
 
 // "Proteções": the four toggles, then the daily limit's heading and picker.
+// Needs a detail on the controller when made and at each refresh.
 class GuardianControlsCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianControlsCard(GuardianPanelController &controller, QWidget *parent = nullptr);
+    void refresh();
+
+private:
+    GuardianPanelController &m_controller;
+    QList<GuardianToggle *> m_toggles;
+    GuardianLimitPicker *m_picker = nullptr;
 };
 
 class GuardianTransparencyNote : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianTransparencyNote(const QString &username, QWidget *parent = nullptr);
+    void setUsername(const QString &username);
     [[nodiscard]] static QString textFor(const QString &username);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_text = nullptr;
 };
 
 // "Tempo de uso": today's use against the daily limit.
@@ -49,13 +70,23 @@ class GuardianTodayCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianTodayCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
+    void setDetail(const GuardianTeenDetail &detail);
+
+private:
+    GuardianTodayUsage *m_usage = nullptr;
 };
 
-// "Últimos 14 dias": the usage bars.
+// "Últimos 14 dias": the usage bars. New days of the same teen move the bars from their
+// old heights; another teen's days are shown at once.
 class GuardianUsageCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianUsageCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
+    void setDetail(const GuardianTeenDetail &detail);
+
+private:
+    GuardianUsageBars *m_bars = nullptr;
+    QString m_teenId;
 };
 
 // "Data de nascimento": month/year (or "Não informada") and "Corrigir", which opens the
@@ -64,6 +95,7 @@ class GuardianBirthCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianBirthCard(GuardianPanelController &controller, QWidget *parent = nullptr);
+    void refresh();
 
     [[nodiscard]] static QString dateText(std::optional<qint64> month, std::optional<qint64> year);
     // The "Ano" list, newest first: current − 12 down to current − 25, with a stored year
@@ -75,18 +107,27 @@ public:
 private:
     QCoro::Task<> editBirth();
     std::weak_ptr<GuardianPanelController> m_controller;
+    QLabel *m_date = nullptr;
 };
 
 class GuardianHistoryCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianHistoryCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
+    void setDetail(const GuardianTeenDetail &detail);
+
+private:
+    GuardianHistory *m_history = nullptr;
 };
 
 class GuardianAdultsCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianAdultsCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
+    void setDetail(const GuardianTeenDetail &detail);
+
+private:
+    GuardianAdultsList *m_list = nullptr;
 };
 
 // "Encerrar a supervisão", in grey: the confirmation, then the end of the link.
@@ -94,11 +135,13 @@ class GuardianEndLinkCard : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianEndLinkCard(GuardianPanelController &controller, QWidget *parent = nullptr);
+    void refresh();
 
 private:
     QCoro::Task<> endLink();
     std::weak_ptr<GuardianPanelController> m_controller;
     QString m_username;
+    QLabel *m_text = nullptr;
 };
 
 // The guardian's own account: name and e-mail, renaming, "Sair" and the deletion.
@@ -108,12 +151,33 @@ public:
     static inline const QString kDeleteLabel = QStringLiteral("Ofkhjxl dvsbq nuzwo");
 
     explicit GuardianAccountCard(GuardianPanelController &controller, QWidget *parent = nullptr);
+    void refresh();
 
 private:
     QCoro::Task<> rename();
     QCoro::Task<> deleteAccount();
     std::weak_ptr<GuardianPanelController> m_controller;
     QString m_name;
+    GuardianCard *m_card = nullptr;
+};
+
+class GuardianTeenHeader;
+
+// The selected teen's header and cards, made once by a panel screen (which places them)
+// and given each new detail in place. Both need a detail on the controller.
+struct GuardianDetailCards {
+    GuardianTeenHeader *header = nullptr;
+    GuardianTodayCard *today = nullptr;
+    GuardianControlsCard *controls = nullptr;
+    GuardianTransparencyNote *note = nullptr;
+    GuardianUsageCard *usage = nullptr;
+    GuardianAdultsCard *adults = nullptr;
+    GuardianBirthCard *birth = nullptr;
+    GuardianHistoryCard *history = nullptr;
+    GuardianEndLinkCard *endLink = nullptr;
+
+    [[nodiscard]] static GuardianDetailCards make(GuardianPanelController &controller);
+    void refresh(GuardianPanelController &controller) const;
 };
 
 // No linked teen: how a link starts and, when there are some, the links ended lately.
@@ -121,8 +185,13 @@ class GuardianEmptyState : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianEmptyState(const GuardianMe &overview, QWidget *parent = nullptr);
+    void setOverview(const GuardianMe &overview);
     [[nodiscard]] static QString reasonText(const QString &reason);
     [[nodiscard]] static QString endedLine(const GuardianEndedLink &link);
+
+private:
+    QWidget *m_ended = nullptr;     // the heading and lines of the links ended lately
+    QStringList m_endedLines;
 };
 
 } // namespace kelvra

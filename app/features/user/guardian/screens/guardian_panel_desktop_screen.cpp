@@ -67,14 +67,25 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {kDesktopColumnsHint, heightForWidth(kDesktopColumnsHint)}; }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    void resizeEvent(QResizeEvent *) override { place(); }
+    bool event(QEvent *e) override
+    {
+        // A card of a column changed its height: the columns are placed again and the row's
+        // own height reaches the page.
+        if (e->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    void place()
     {
         const auto [l, r] = widths(width());
         m_left->setGeometry(0, 0, l, m_left->heightForWidth(l));
         m_right->setGeometry(width() - r, 0, r, m_right->heightForWidth(r));
     }
-
-private:
     [[nodiscard]] static std::pair<int, int> widths(int width)
     {
         const int shared = std::max(0, width - ui::space::Px20);
@@ -98,6 +109,17 @@ QScrollArea *desktopScroll(QWidget *content)
     ui::useKitScrollBars(scroll);
     return scroll;
 }
+
+// What the tiles show of the teens, beside the selection and today's use: a change of it
+// makes the tiles anew.
+QString desktopTilesKey(const QList<GuardianTeenSummary> &teens)
+{
+    QStringList parts;
+    for (const GuardianTeenSummary &teen : teens)
+        parts << teen.teenId << teen.username << teen.name
+              << QString::fromStdString(teen.avatarConfig.value_or(Json::object()).dump());
+    return parts.join(QChar(0x1F));
+}
 } // namespace
 
 // ---- GuardianTeenTile
@@ -117,12 +139,26 @@ GuardianTeenTile::GuardianTeenTile(QWidget *avatar, const QString &title, const 
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::GapText);
-    for (QLabel *l : {desktopElided(title, kDesktopTileTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold),
-                      desktopElided(subtitle, kDesktopTileTextPx, ui::color::TextBody, ui::FontWeight::Regular)}) {
+    m_subtitleLabel = desktopElided(subtitle, kDesktopTileTextPx, ui::color::TextBody, ui::FontWeight::Regular);
+    for (QLabel *l : {desktopElided(title, kDesktopTileTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold), m_subtitleLabel}) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(l);
     }
     row->addLayout(texts, 1);
+}
+
+void GuardianTeenTile::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void GuardianTeenTile::setSubtitle(const QString &subtitle)
+{
+    m_subtitle = subtitle;
+    m_subtitleLabel->setText(subtitle);
 }
 
 void GuardianTeenTile::paintEvent(QPaintEvent *)
@@ -170,8 +206,19 @@ GuardianPanelDesktopScreen::GuardianPanelDesktopScreen(GuardianPanelController &
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    connect(&controller, &GuardianPanelController::changed, this, &GuardianPanelDesktopScreen::rebuild);
-    rebuild();
+    m_sidebar = buildSidebar();
+    row->addWidget(m_sidebar);
+    row->addSpacing(1);
+    m_main = new QWidget;
+    m_main->setObjectName(QStringLiteral("GuardianPanelMain"));
+    auto *pages = new QVBoxLayout(m_main);
+    pages->setContentsMargins(0, 0, 0, 0);
+    m_waitingPage = new QWidget;
+    (new QVBoxLayout(m_waitingPage))->addWidget(new GuardianSpinner(kDesktopSpinner), 0, Qt::AlignCenter);
+    pages->addWidget(m_waitingPage);
+    row->addWidget(m_main, 1);
+    connect(&controller, &GuardianPanelController::changed, this, &GuardianPanelDesktopScreen::refresh);
+    refresh();
 }
 
 void GuardianPanelDesktopScreen::paintEvent(QPaintEvent *)
@@ -182,30 +229,16 @@ void GuardianPanelDesktopScreen::paintEvent(QPaintEvent *)
     p.fillRect(QRect(kSidebarWidth, 0, 1, height()), ui::color::Hairline.color());
 }
 
-void GuardianPanelDesktopScreen::rebuild()
+void GuardianPanelDesktopScreen::refresh()
 {
     if (!m_controller.overview())
         return; // the host shows the first load
-    auto *row = static_cast<QHBoxLayout *>(layout());
-    for (QPointer<QWidget> *old : {&m_sidebar, &m_main}) {
-        if (*old) {
-            // Deleted later: a tile or button of the old side may be what led here.
-            (*old)->hide();
-            (*old)->deleteLater();
-        }
-    }
-    while (row->count() > 0)
-        delete row->takeAt(0);
-    m_sidebar = buildSidebar();
-    m_main = buildMain();
-    row->addWidget(m_sidebar);
-    row->addSpacing(1);
-    row->addWidget(m_main, 1);
+    refreshSidebar();
+    refreshMain();
 }
 
 QWidget *GuardianPanelDesktopScreen::buildSidebar()
 {
-    const GuardianMe &me = *m_controller.overview();
     auto *side = new QWidget;
     side->setObjectName(QStringLiteral("GuardianPanelSidebar"));
     side->setFixedWidth(kSidebarWidth);
@@ -228,29 +261,14 @@ QWidget *GuardianPanelDesktopScreen::buildSidebar()
     heading->setFont(font);
     column->addWidget(heading);
     column->addSpacing(ui::space::Px4);
-    if (me.teens.isEmpty())
-        column->addWidget(guardianLabel(QStringLiteral("Nenhuma ainda."), kDesktopTileTextPx + 1, ui::color::TextBody));
-    for (const GuardianTeenSummary &teen : me.teens) {
-        auto *avatar = new UserAvatarWidget({.userId = teen.teenId,
-                                             .name = teen.name.isEmpty() ? teen.username : teen.name,
-                                             .size = kDesktopTileAvatar,
-                                             .avatarConfig = teen.avatarConfig.value_or(Json::object())});
-        const QString subtitle =
-            teen.suspended ? QStringLiteral("Conta suspensa") : QStringLiteral("Hoje: ") + formatUsage(teen.usageTodaySeconds);
-        column->addWidget(new GuardianTeenTile(avatar, QStringLiteral("@") + teen.username, subtitle,
-                                               m_controller.selectedTeen() == teen.teenId,
-                                               [weak = m_controller.weak_from_this(), id = teen.teenId] {
-                                                   if (auto strong = weak.lock())
-                                                       fireAndForget(strong->select(id), "guardian teen selection");
-                                               }));
-    }
+    m_none = guardianLabel(QStringLiteral("Nenhuma ainda."), kDesktopTileTextPx + 1, ui::color::TextBody);
+    column->addWidget(m_none);
+    // The tiles go here, before the stretch.
     column->addStretch();
-    column->addWidget(desktopElided(me.name.isEmpty() ? QStringLiteral("Responsável") : me.name, kDesktopTileTitlePx,
-                                    ui::color::TextPrimary, ui::FontWeight::SemiBold));
-    QLabel *email = desktopElided(me.email, kDesktopTileTextPx, ui::color::TextBody, ui::FontWeight::Regular);
-    email->setText(QFontMetricsF(email->font()).elidedText(me.email, Qt::ElideRight, kSidebarWidth - 2 * ui::space::Px20));
-    email->setToolTip(me.email);
-    column->addWidget(email);
+    m_guardianName = desktopElided(QString(), kDesktopTileTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
+    column->addWidget(m_guardianName);
+    m_guardianEmail = desktopElided(QString(), kDesktopTileTextPx, ui::color::TextBody, ui::FontWeight::Regular);
+    column->addWidget(m_guardianEmail);
     column->addSpacing(ui::space::Px8);
     auto *signOut = new GuardianButton(GuardianButton::Look::Outlined, QStringLiteral("Sair"));
     connect(signOut, &QPushButton::clicked, this, [weak = m_controller.weak_from_this()] {
@@ -261,56 +279,112 @@ QWidget *GuardianPanelDesktopScreen::buildSidebar()
     return side;
 }
 
-QWidget *GuardianPanelDesktopScreen::buildMain()
+void GuardianPanelDesktopScreen::refreshSidebar()
 {
     const GuardianMe &me = *m_controller.overview();
-    if (me.teens.isEmpty()) {
-        auto *column = new QWidget;
-        auto *layout = new QVBoxLayout(column);
-        layout->setContentsMargins(ui::space::Px32, ui::space::Px40, ui::space::Px32, ui::space::Px40);
-        layout->setSpacing(ui::space::Px16);
-        layout->addWidget(new GuardianEmptyState(me));
-        layout->addWidget(new GuardianAccountCard(m_controller));
-        layout->addStretch();
-        auto *scroll = desktopScroll(new CenteredBox(column, [] { return double(kEmptyMaxWidth); }));
-        scroll->setObjectName(QStringLiteral("GuardianPanelMain"));
-        return scroll;
+    m_none->setVisible(me.teens.isEmpty());
+    const QString key = desktopTilesKey(me.teens);
+    if (key != m_tilesKey || !m_tiles) {
+        m_tilesKey = key;
+        if (m_tiles) {
+            // Deleted later: a tile of the old list may be what led here.
+            m_tiles->hide();
+            m_tiles->deleteLater();
+        }
+        auto *tiles = new QWidget;
+        auto *list = new QVBoxLayout(tiles);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(ui::space::GapSmall);
+        for (const GuardianTeenSummary &teen : me.teens) {
+            auto *avatar = new UserAvatarWidget({.userId = teen.teenId,
+                                                 .name = teen.name.isEmpty() ? teen.username : teen.name,
+                                                 .size = kDesktopTileAvatar,
+                                                 .avatarConfig = teen.avatarConfig.value_or(Json::object())});
+            auto *tile = new GuardianTeenTile(avatar, QStringLiteral("@") + teen.username, QString(), false,
+                                              [weak = m_controller.weak_from_this(), id = teen.teenId] {
+                                                  if (auto strong = weak.lock())
+                                                      fireAndForget(strong->select(id), "guardian teen selection");
+                                              });
+            tile->setProperty("teenId", teen.teenId);
+            list->addWidget(tile);
+        }
+        auto *column = static_cast<QVBoxLayout *>(m_sidebar->layout());
+        column->insertWidget(column->indexOf(m_none) + 1, tiles);
+        tiles->show(); // at once, not when the layout's queued show runs
+        m_tiles = tiles;
     }
-    if (!m_controller.detail()) {
-        auto *waiting = new QWidget;
-        waiting->setObjectName(QStringLiteral("GuardianPanelMain"));
-        auto *layout = new QVBoxLayout(waiting);
-        layout->addWidget(new GuardianSpinner(kDesktopSpinner), 0, Qt::AlignCenter);
-        return waiting;
+    const QList<GuardianTeenTile *> tiles = m_tiles->findChildren<GuardianTeenTile *>();
+    for (qsizetype i = 0; i < tiles.size() && i < me.teens.size(); ++i) {
+        const GuardianTeenSummary &teen = me.teens[i];
+        tiles[i]->setSelected(m_controller.selectedTeen() == teen.teenId);
+        tiles[i]->setSubtitle(teen.suspended ? QStringLiteral("Conta suspensa")
+                                             : QStringLiteral("Hoje: ") + formatUsage(teen.usageTodaySeconds));
     }
-    const GuardianTeenDetail &detail = *m_controller.detail();
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(ui::space::Px32, ui::space::Px32, ui::space::Px32, ui::space::Px40);
-    layout->setSpacing(ui::space::Px20);
-    layout->addWidget(new GuardianTeenHeader(detail));
-    auto *leftColumn = new QWidget;
-    auto *rightColumn = new QWidget;
-    auto *left = new QVBoxLayout(leftColumn);
-    auto *right = new QVBoxLayout(rightColumn);
-    for (QVBoxLayout *c : {left, right}) {
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(ui::space::Px16);
+    m_guardianName->setText(me.name.isEmpty() ? QStringLiteral("Responsável") : me.name);
+    m_guardianEmail->setText(QFontMetricsF(m_guardianEmail->font()).elidedText(me.email, Qt::ElideRight, kSidebarWidth - 2 * ui::space::Px20));
+    m_guardianEmail->setToolTip(me.email);
+}
+
+void GuardianPanelDesktopScreen::refreshMain()
+{
+    const GuardianMe &me = *m_controller.overview();
+    auto *pages = static_cast<QVBoxLayout *>(m_main->layout());
+    const bool empty = me.teens.isEmpty();
+    const bool detail = !empty && m_controller.detail();
+    if (empty) {
+        if (!m_emptyPage) {
+            auto *column = new QWidget;
+            auto *layout = new QVBoxLayout(column);
+            layout->setContentsMargins(ui::space::Px32, ui::space::Px40, ui::space::Px32, ui::space::Px40);
+            layout->setSpacing(ui::space::Px16);
+            m_empty = new GuardianEmptyState(me);
+            layout->addWidget(m_empty);
+            m_emptyAccount = new GuardianAccountCard(m_controller);
+            layout->addWidget(m_emptyAccount);
+            layout->addStretch();
+            m_emptyPage = desktopScroll(new CenteredBox(column, [] { return double(kEmptyMaxWidth); }));
+            pages->addWidget(m_emptyPage);
+        } else {
+            m_empty->setOverview(me);
+            m_emptyAccount->refresh();
+        }
     }
-    left->addWidget(new GuardianControlsCard(m_controller));
-    left->addWidget(new GuardianTransparencyNote(detail.username));
-    left->addWidget(new GuardianBirthCard(m_controller));
-    left->addWidget(new GuardianEndLinkCard(m_controller));
-    right->addWidget(new GuardianTodayCard(detail));
-    right->addWidget(new GuardianUsageCard(detail));
-    right->addWidget(new GuardianAdultsCard(detail));
-    right->addWidget(new GuardianHistoryCard(detail));
-    right->addWidget(new GuardianAccountCard(m_controller));
-    layout->addWidget(new GuardianColumnsRow(leftColumn, rightColumn));
-    layout->addStretch();
-    auto *scroll = desktopScroll(new CenteredBox(page, [] { return double(kMainMaxWidth); }));
-    scroll->setObjectName(QStringLiteral("GuardianPanelMain"));
-    return scroll;
+    if (detail) {
+        if (!m_detailPage) {
+            m_cards = GuardianDetailCards::make(m_controller);
+            auto *page = new QWidget;
+            auto *layout = new QVBoxLayout(page);
+            layout->setContentsMargins(ui::space::Px32, ui::space::Px32, ui::space::Px32, ui::space::Px40);
+            layout->setSpacing(ui::space::Px20);
+            layout->addWidget(m_cards.header);
+            auto *leftColumn = new QWidget;
+            auto *rightColumn = new QWidget;
+            auto *left = new QVBoxLayout(leftColumn);
+            auto *right = new QVBoxLayout(rightColumn);
+            for (QVBoxLayout *c : {left, right}) {
+                c->setContentsMargins(0, 0, 0, 0);
+                c->setSpacing(ui::space::Px16);
+            }
+            for (QWidget *card : std::initializer_list<QWidget *>{m_cards.controls, m_cards.note, m_cards.birth, m_cards.endLink})
+                left->addWidget(card);
+            m_detailAccount = new GuardianAccountCard(m_controller);
+            for (QWidget *card : std::initializer_list<QWidget *>{m_cards.today, m_cards.usage, m_cards.adults, m_cards.history,
+                                                                   m_detailAccount})
+                right->addWidget(card);
+            layout->addWidget(new GuardianColumnsRow(leftColumn, rightColumn));
+            layout->addStretch();
+            m_detailPage = desktopScroll(new CenteredBox(page, [] { return double(kMainMaxWidth); }));
+            pages->addWidget(m_detailPage);
+        } else {
+            m_cards.refresh(m_controller);
+            m_detailAccount->refresh();
+        }
+    }
+    if (m_emptyPage)
+        m_emptyPage->setVisible(empty);
+    if (m_detailPage)
+        m_detailPage->setVisible(detail);
+    m_waitingPage->setVisible(!empty && !detail);
 }
 
 } // namespace kelvra

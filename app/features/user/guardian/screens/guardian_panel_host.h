@@ -4,7 +4,8 @@
 // spinner during the first load, the load's error with "Tentar de novo", and once the
 // overview is in, the panel: GuardianPanelDesktopScreen from 980 px wide, else
 // GuardianPanelMobileScreen. The panel screen stays while the controller notifies (it
-// builds its own content again) and is changed only when the width crosses 980 px.
+// shows the new state in its cards in place) and is changed only when the width crosses
+// 980 px.
 
 #include <QPointer>
 #include <QWidget>

@@ -30,7 +30,7 @@ constexpr int kMobileSpinner = 28;
 // One teen of the narrow layout's strip: its avatar and "@username", teal when selected.
 class GuardianTeenChip : public QPushButton {
 public:
-    GuardianTeenChip(const GuardianTeenSummary &teen, bool selected) : m_selected(selected)
+    GuardianTeenChip(const GuardianTeenSummary &teen, bool selected) : m_teenId(teen.teenId), m_selected(selected)
     {
         setObjectName(QStringLiteral("GuardianTeenChip"));
         const QString label = QStringLiteral("@") + teen.username;
@@ -54,6 +54,16 @@ public:
                           ui::space::Px12 + 1));
     }
 
+    [[nodiscard]] const QString &teenId() const { return m_teenId; }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        setChecked(selected);
+        update();
+    }
+
 protected:
     void nextCheckState() override {}
     void paintEvent(QPaintEvent *) override
@@ -70,8 +80,19 @@ protected:
     }
 
 private:
+    QString m_teenId;
     bool m_selected;
 };
+
+// What the chips show of the teens: a change of it makes the strip anew.
+QString mobileChipsKey(const QList<GuardianTeenSummary> &teens)
+{
+    QStringList parts;
+    for (const GuardianTeenSummary &teen : teens)
+        parts << teen.teenId << teen.username << teen.name
+              << QString::fromStdString(teen.avatarConfig.value_or(Json::object()).dump());
+    return parts.join(QChar(0x1F));
+}
 } // namespace
 
 GuardianPanelMobileScreen::GuardianPanelMobileScreen(GuardianPanelController &controller, QWidget *parent)
@@ -105,8 +126,25 @@ GuardianPanelMobileScreen::GuardianPanelMobileScreen(GuardianPanelController &co
             co_await strong->load();
     });
 
-    connect(&controller, &GuardianPanelController::changed, this, &GuardianPanelMobileScreen::rebuild);
-    rebuild();
+    auto *column = new QWidget;
+    column->setAutoFillBackground(false);
+    m_layout = new QVBoxLayout(column);
+    m_layout->setContentsMargins(ui::space::Px16, ui::space::Px8, ui::space::Px16, ui::space::Px32);
+    m_layout->setSpacing(ui::space::Px16);
+    // The waiting block: a centred spinner while a detail loads.
+    m_waiting = new QWidget;
+    auto *waiting = new QVBoxLayout(m_waiting);
+    waiting->setContentsMargins(0, ui::space::Px40, 0, ui::space::Px40);
+    waiting->addWidget(new GuardianSpinner(kMobileSpinner), 0, Qt::AlignHCenter);
+    m_layout->addWidget(m_waiting);
+    m_account = new GuardianAccountCard(controller);
+    m_layout->addWidget(m_account);
+    m_layout->addStretch();
+    m_scroll->setWidget(column);
+    column->setAutoFillBackground(false);
+
+    connect(&controller, &GuardianPanelController::changed, this, &GuardianPanelMobileScreen::refresh);
+    refresh();
 }
 
 void GuardianPanelMobileScreen::paintEvent(QPaintEvent *)
@@ -115,62 +153,77 @@ void GuardianPanelMobileScreen::paintEvent(QPaintEvent *)
     p.fillRect(rect(), ui::color::PageBackground.color());
 }
 
-void GuardianPanelMobileScreen::rebuild()
+void GuardianPanelMobileScreen::refreshChips()
+{
+    const GuardianMe &me = *m_controller.overview();
+    const QString key = me.teens.size() > 1 ? mobileChipsKey(me.teens) : QString();
+    if (key != m_chipsKey || (!key.isEmpty() && !m_chips)) {
+        m_chipsKey = key;
+        if (m_chips) {
+            // Deleted later: a chip of the old strip may be what led here.
+            m_chips->hide();
+            m_chips->deleteLater();
+        }
+        if (!key.isEmpty()) {
+            auto *strip = new ui::HorizontalScrollRow;
+            strip->setObjectName(QStringLiteral("GuardianTeenChips"));
+            for (const GuardianTeenSummary &teen : me.teens) {
+                auto *chip = new GuardianTeenChip(teen, false);
+                connect(chip, &QPushButton::clicked, this, [weak = m_controller.weak_from_this(), id = teen.teenId] {
+                    if (auto strong = weak.lock())
+                        fireAndForget(strong->select(id), "guardian teen selection");
+                });
+                strip->addItem(chip, ui::space::GapSmall);
+            }
+            m_layout->insertWidget(0, strip);
+            strip->show();
+            m_chips = strip;
+        }
+    }
+    if (!m_chips)
+        return;
+    for (auto *chip : m_chips->findChildren<QAbstractButton *>(QStringLiteral("GuardianTeenChip")))
+        static_cast<GuardianTeenChip *>(chip)->setSelected(m_controller.selectedTeen() == static_cast<GuardianTeenChip *>(chip)->teenId());
+}
+
+void GuardianPanelMobileScreen::refresh()
 {
     if (!m_controller.overview())
         return; // the host shows the first load; a panel is only made with an overview
     const GuardianMe &me = *m_controller.overview();
-    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    auto *column = new QWidget;
-    column->setAutoFillBackground(false);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(ui::space::Px16, ui::space::Px8, ui::space::Px16, ui::space::Px32);
-    layout->setSpacing(ui::space::Px16);
+    refreshChips();
+    const int at = m_layout->indexOf(m_waiting);
 
-    if (me.teens.size() > 1) {
-        auto *strip = new ui::HorizontalScrollRow;
-        strip->setObjectName(QStringLiteral("GuardianTeenChips"));
-        for (const GuardianTeenSummary &teen : me.teens) {
-            auto *chip = new GuardianTeenChip(teen, m_controller.selectedTeen() == teen.teenId);
-            connect(chip, &QPushButton::clicked, this, [weak = m_controller.weak_from_this(), id = teen.teenId] {
-                if (auto strong = weak.lock())
-                    fireAndForget(strong->select(id), "guardian teen selection");
-            });
-            strip->addItem(chip, ui::space::GapSmall);
-        }
-        layout->addWidget(strip);
-    }
     if (me.teens.isEmpty()) {
-        layout->addWidget(new GuardianEmptyState(me));
-    } else if (!m_controller.detail()) {
-        layout->addSpacing(ui::space::Px40);
-        layout->addWidget(new GuardianSpinner(kMobileSpinner), 0, Qt::AlignHCenter);
-        layout->addSpacing(ui::space::Px40);
-    } else {
-        const GuardianTeenDetail &detail = *m_controller.detail();
-        layout->addWidget(new GuardianTeenHeader(detail));
-        layout->addWidget(new GuardianTodayCard(detail));
-        layout->addWidget(new GuardianControlsCard(m_controller));
-        layout->addWidget(new GuardianTransparencyNote(detail.username));
-        layout->addWidget(new GuardianUsageCard(detail));
-        layout->addWidget(new GuardianAdultsCard(detail));
-        layout->addWidget(new GuardianBirthCard(m_controller));
-        layout->addWidget(new GuardianHistoryCard(detail));
-        layout->addWidget(new GuardianEndLinkCard(m_controller));
+        if (!m_empty) {
+            m_empty = new GuardianEmptyState(me);
+            m_layout->insertWidget(at, m_empty);
+        } else {
+            m_empty->setOverview(me);
+        }
     }
-    layout->addWidget(new GuardianAccountCard(m_controller));
-    layout->addStretch();
+    if (m_empty)
+        m_empty->setVisible(me.teens.isEmpty());
+    m_waiting->setVisible(!me.teens.isEmpty() && !m_controller.detail());
 
-    if (m_column) {
-        // Deleted later: a button of the old column may be what led here.
-        QWidget *old = m_scroll->takeWidget();
-        old->hide();
-        old->deleteLater();
+    const bool showsDetail = !me.teens.isEmpty() && m_controller.detail();
+    if (showsDetail && !m_detailBlock) {
+        m_cards = GuardianDetailCards::make(m_controller);
+        m_detailBlock = new QWidget;
+        auto *block = new QVBoxLayout(m_detailBlock);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(ui::space::Px16);
+        for (QWidget *card : std::initializer_list<QWidget *>{m_cards.header, m_cards.today, m_cards.controls, m_cards.note,
+                                                               m_cards.usage, m_cards.adults, m_cards.birth, m_cards.history,
+                                                               m_cards.endLink})
+            block->addWidget(card);
+        m_layout->insertWidget(m_layout->indexOf(m_waiting) + 1, m_detailBlock);
+    } else if (showsDetail) {
+        m_cards.refresh(m_controller);
     }
-    m_column = column;
-    m_scroll->setWidget(column);
-    column->setAutoFillBackground(false);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (m_detailBlock)
+        m_detailBlock->setVisible(showsDetail);
+    m_account->refresh();
 }
 
 } // namespace kelvra

@@ -3,13 +3,18 @@
 // pull-to-refresh (the controller's load; it spins until the detail is back), the teen
 // chips when there are two teens or more, the selected teen's header and cards (the
 // empty state without teens, a spinner while a detail loads) and the account card last.
-// The screen stays while the controller notifies and builds its column again.
+// The screen and its cards stay while the controller notifies: each notification shows
+// the new state in them in place.
+
+#include "features/user/guardian/screens/guardian_panel_cards.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace kelvra {
 
@@ -30,12 +35,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuild();
+    void refresh();
+    void refreshChips();
 
     GuardianPanelController &m_controller;
     QScrollArea *m_scroll = nullptr;
     ui::PullToRefresh *m_pull = nullptr;
-    QPointer<QWidget> m_column;
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_chips;       // two teens or more
+    QString m_chipsKey;              // the teens the chips were made for
+    GuardianEmptyState *m_empty = nullptr;
+    QWidget *m_waiting = nullptr;
+    QWidget *m_detailBlock = nullptr; // the header and the cards, made at the first detail
+    GuardianDetailCards m_cards;
+    GuardianAccountCard *m_account = nullptr;
 };
 
 } // namespace kelvra

@@ -84,7 +84,7 @@ QString formatShortDay(const QDateTime &instant)
 
 QLabel *guardianLabel(const QString &text, qreal px, QColor colour, ui::FontWeight weight)
 {
-    // The panel rebuilds its cards on every change: the same texts measure once.
+    // Many panel labels carry the same texts (and a reload sets them again): they measure once.
     auto *label = new ui::MeasuredLabel(text);
     label->setWordWrap(true);
     label->setFont(guardianFontOf(px, weight));
@@ -112,15 +112,28 @@ GuardianCard::GuardianCard(GuardianCardParams params, QWidget *parent) : QWidget
     header->addWidget(m_iconBox, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(ui::space::GapText);
-    titles->addWidget(guardianLabel(params.title, kGuardianCardTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold));
-    if (!params.subtitle.isEmpty())
-        titles->addWidget(guardianLabel(params.subtitle, kGuardianCardSubtitlePx, ui::color::TextBody));
+    m_title = guardianLabel(params.title, kGuardianCardTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
+    titles->addWidget(m_title);
+    m_subtitle = guardianLabel(params.subtitle, kGuardianCardSubtitlePx, ui::color::TextBody);
+    m_subtitle->setVisible(!params.subtitle.isEmpty());
+    titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
     if (params.trailing)
         header->addWidget(params.trailing, 0, Qt::AlignTop);
     column->addLayout(header);
     if (params.body)
         column->addWidget(params.body);
+}
+
+void GuardianCard::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void GuardianCard::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
 void GuardianCard::paintEvent(QPaintEvent *)
@@ -142,6 +155,16 @@ GuardianPill::GuardianPill(char32_t icon, QString label, QColor colour, QWidget 
 {
     setAccessibleName(m_label);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void GuardianPill::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    setAccessibleName(m_label);
+    updateGeometry();
+    update();
 }
 
 QSize GuardianPill::sizeHint() const

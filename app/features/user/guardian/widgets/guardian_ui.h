@@ -5,6 +5,7 @@
 // what a guardian can do). Everything is drawn in Poppins.
 
 #include "features/user/guardian/services/guardian_records.h"
+#include "platform/ui/motion.h"
 #include "platform/ui/tokens.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,8 @@
 class QLabel;
 
 namespace kelvra {
+
+class UserAvatarWidget;
 
 namespace guardian_color {
 inline constexpr ui::Rgba Teal{0xFF4FB8A6};            // selection, progress, icons, the supervision pill
@@ -76,12 +79,18 @@ class GuardianCard : public QWidget {
 public:
     explicit GuardianCard(GuardianCardParams params, QWidget *parent = nullptr);
 
+    // For cards updated in place: an empty subtitle hides its line.
+    void setTitle(const QString &title);
+    void setSubtitle(const QString &subtitle);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_accent;
     QWidget *m_iconBox = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
 };
 
 // A fully rounded label: the colour at 12 % fill and 35 % border, icon and label in it;
@@ -91,6 +100,7 @@ class GuardianPill : public QWidget {
 public:
     GuardianPill(char32_t icon, QString label, QColor colour, QWidget *parent = nullptr);
 
+    void setLabel(const QString &label);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -132,13 +142,13 @@ public:
     explicit GuardianPowersList(QWidget *parent = nullptr);
 };
 
-// ---- The panel's controls and usage views (stateless: rebuilt from the controller)
+// ---- The panel's controls and usage views (no state of their own: given the controller's data)
 
 // One protection: the icon, the title over its explanation (and the note, when given),
 // and at the end a switch with its state word ("Liberado" on, "Protegido" off) or, while
 // its key saves, a spinner in its place. The whole row is one accessible toggle named by
 // the title. A tap asks onChange for the opposite value; the value shown changes only
-// when the row is built again from the controller's data.
+// when the controller's data is given again (setParams).
 struct GuardianToggleParams {
     char32_t icon = guardian_glyph::Shield;
     QString title;
@@ -154,6 +164,9 @@ class GuardianToggle : public QAbstractButton {
 public:
     explicit GuardianToggle(GuardianToggleParams params, QWidget *parent = nullptr);
 
+    // The row shows these params in place (the icon stays the one it was made with).
+    void setParams(GuardianToggleParams params);
+
     [[nodiscard]] bool value() const { return m_value; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] const QString &explanation() const { return m_explanation; }
@@ -168,12 +181,17 @@ protected:
     void nextCheckState() override; // the value never flips by itself
 
 private:
-    bool m_value;
-    bool m_busy;
+    bool m_value = false;
+    bool m_busy = false;
     QString m_explanation;
     QString m_note;
     std::function<void(bool)> m_onChange;
-    QWidget *m_switch = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_explanationLabel = nullptr;
+    QLabel *m_noteLabel = nullptr;
+    QLabel *m_word = nullptr;
+    QWidget *m_switch = nullptr;  // the switch mark
+    QWidget *m_spinner = nullptr; // in its place while busy
 };
 
 // The daily limit's chips: "Sem limite", 30 min … 4 h and, when the current limit is none
@@ -185,6 +203,9 @@ public:
     GuardianLimitPicker(std::optional<qint64> current, std::function<void(std::optional<qint64>)> onChange, bool busy,
                         QWidget *parent = nullptr);
 
+    // The controller's new state in place; the chips are made again only when the options change.
+    void setState(std::optional<qint64> current, bool busy);
+
     [[nodiscard]] static QList<std::optional<qint64>> optionsFor(std::optional<qint64> current);
     [[nodiscard]] QList<QAbstractButton *> chips() const { return m_chips; }
 
@@ -192,6 +213,8 @@ public:
     [[nodiscard]] int heightForWidth(int width) const override;
 
 private:
+    std::function<void(std::optional<qint64>)> m_onChange;
+    QList<std::optional<qint64>> m_options;
     QList<QAbstractButton *> m_chips;
 };
 
@@ -202,13 +225,18 @@ class GuardianTodayUsage : public QWidget {
 public:
     GuardianTodayUsage(qint64 usedSeconds, std::optional<qint64> limitMinutes, QWidget *parent = nullptr);
 
+    void setUsage(qint64 usedSeconds, std::optional<qint64> limitMinutes);
+
     [[nodiscard]] static QString captionFor(qint64 usedSeconds, std::optional<qint64> limitMinutes);
     [[nodiscard]] static bool reached(qint64 usedSeconds, std::optional<qint64> limitMinutes);
-    [[nodiscard]] bool hasBar() const { return m_bar != nullptr; }
+    [[nodiscard]] bool hasBar() const;
     [[nodiscard]] qreal barFill() const;
     [[nodiscard]] QColor barColour() const;
 
 private:
+    QLabel *m_figure = nullptr;
+    QLabel *m_caption = nullptr;
+    QWidget *m_gap = nullptr;
     QWidget *m_bar = nullptr;
 };
 
@@ -233,8 +261,8 @@ public:
     [[nodiscard]] static QString weekdayInitial(const QDate &day);
     [[nodiscard]] static QString tooltipFor(const GuardianUsageDay &day);
 
-    // New data: the bars grow or shrink to their new heights over 300 ms.
-    void setData(QList<GuardianUsageDay> days, std::optional<qint64> limitMinutes);
+    // New data: the bars grow or shrink to their new heights over 300 ms (or jump there).
+    void setData(QList<GuardianUsageDay> days, std::optional<qint64> limitMinutes, ui::Animated animated = ui::Animated::Yes);
     [[nodiscard]] const Geometry &geometry() const { return m_target; }
     [[nodiscard]] QList<qreal> shownHeights() const;
     [[nodiscard]] QString summary() const;
@@ -249,23 +277,39 @@ private:
     QLabel *m_summary = nullptr;
 };
 
-// The link's events, one line each: a teal icon, the description and the day.
+// The link's events, one line each: a teal icon, the description and the day. New
+// events reuse the lines already made.
 class GuardianHistory : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianHistory(const QList<GuardianLinkEvent> &events, QWidget *parent = nullptr);
+    ~GuardianHistory() override;
+    void setEvents(const QList<GuardianLinkEvent> &events);
     [[nodiscard]] static QString describe(const GuardianLinkEvent &event);
+
+private:
+    struct Line;
+    QLabel *m_empty = nullptr;
+    QList<Line *> m_lines;
 };
 
 // The adult profiles the teen interacts with: avatar, display name and what links them.
+// New contacts reuse the rows already made.
 class GuardianAdultsList : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianAdultsList(const QList<GuardianAdultContact> &adults, QWidget *parent = nullptr);
+    ~GuardianAdultsList() override;
+    void setAdults(const QList<GuardianAdultContact> &adults);
     [[nodiscard]] static QString displayName(const GuardianAdultContact &adult);
     // "segue", "é seguido por", "esteve na mesma sala", in this order, joined by " · ".
     [[nodiscard]] static QString kinds(const QSet<QString> &kinds);
     [[nodiscard]] static QString lineFor(const GuardianAdultContact &adult);
+
+private:
+    struct Row;
+    QLabel *m_empty = nullptr;
+    QList<Row *> m_rows;
 };
 
 // The selected teen's identity: the avatar with a teal ring, the name (or "@username"),
@@ -274,11 +318,19 @@ class GuardianTeenHeader : public QWidget {
     Q_OBJECT
 public:
     explicit GuardianTeenHeader(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
+    void setDetail(const GuardianTeenDetail &detail);
     [[nodiscard]] static QString ageBand(AgeBracket bracket);
     [[nodiscard]] static QStringList pillTexts(const GuardianTeenDetail &detail);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    UserAvatarWidget *m_avatar = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_line = nullptr;
+    GuardianPill *m_since = nullptr;
+    GuardianPill *m_suspension = nullptr;
 };
 
 } // namespace kelvra

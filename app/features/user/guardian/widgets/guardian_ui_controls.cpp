@@ -70,6 +70,13 @@ public:
         setFixedSize(kToggleSwitchWidth, kToggleSwitchHeight);
         passMouseThrough(this);
     }
+    void setOn(bool on)
+    {
+        if (on != m_on) {
+            m_on = on;
+            update();
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -96,14 +103,20 @@ private:
 // One option of the limit picker.
 class GuardianLimitChip : public QPushButton {
 public:
-    GuardianLimitChip(const QString &label, bool selected) : m_selected(selected)
+    GuardianLimitChip(const QString &label, bool selected)
     {
         setText(label);
         setAccessibleName(label);
         setCheckable(true);
-        setChecked(selected);
         setCursor(Qt::PointingHandCursor);
         setFont(controlsFontOf(kChipTextPx, ui::FontWeight::Medium));
+        setSelected(selected);
+    }
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        setChecked(selected);
+        update();
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -129,14 +142,14 @@ protected:
     }
 
 private:
-    bool m_selected;
+    bool m_selected = false;
 };
 
 // The 8 px bar of today's use.
 class GuardianTodayBar : public QWidget {
 public:
-    GuardianTodayBar(qreal fill, QColor colour) : fill(fill), colour(std::move(colour)) { setFixedHeight(kTodayUsageBarHeight); }
-    qreal fill;
+    GuardianTodayBar() { setFixedHeight(kTodayUsageBarHeight); }
+    qreal fill = 0;
     QColor colour;
 
 protected:
@@ -159,18 +172,10 @@ protected:
 
 // ---- GuardianToggle
 
-GuardianToggle::GuardianToggle(GuardianToggleParams params, QWidget *parent)
-    : QAbstractButton(parent), m_value(params.value), m_busy(params.busy), m_explanation(std::move(params.explanation)),
-      m_note(std::move(params.note)), m_onChange(std::move(params.onChange))
+GuardianToggle::GuardianToggle(GuardianToggleParams params, QWidget *parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("GuardianToggle"));
-    setText(params.title);
-    setAccessibleName(params.title);
-    setAccessibleDescription(m_explanation);
     setCheckable(true);
-    setChecked(m_value);
-    setEnabled(m_onChange && !m_busy);
-    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
@@ -183,16 +188,12 @@ GuardianToggle::GuardianToggle(GuardianToggleParams params, QWidget *parent)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::GapText);
-    QLabel *title = guardianLabel(params.title, kToggleTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
-    QLabel *explanation = guardianLabel(m_explanation, kToggleTextPx, ui::color::TextBody);
-    for (QLabel *l : {title, explanation}) {
+    m_titleLabel = guardianLabel(QString(), kToggleTitlePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
+    m_explanationLabel = guardianLabel(QString(), kToggleTextPx, ui::color::TextBody);
+    m_noteLabel = guardianLabel(QString(), kToggleNotePx, ui::color::TextMuted);
+    for (QLabel *l : {m_titleLabel, m_explanationLabel, m_noteLabel}) {
         passMouseThrough(l);
         texts->addWidget(l);
-    }
-    if (!m_note.isEmpty()) {
-        QLabel *note = guardianLabel(m_note, kToggleNotePx, ui::color::TextMuted);
-        passMouseThrough(note);
-        texts->addWidget(note);
     }
     row->addLayout(texts, 1);
 
@@ -202,20 +203,16 @@ GuardianToggle::GuardianToggle(GuardianToggleParams params, QWidget *parent)
     auto *endColumn = new QVBoxLayout(end);
     endColumn->setContentsMargins(0, 0, 0, 0);
     endColumn->setSpacing(ui::space::Px4);
-    if (m_busy) {
-        auto *spinner = new GuardianSpinner(kToggleSpinner);
-        passMouseThrough(spinner);
-        m_switch = spinner;
-    } else {
-        m_switch = new GuardianSwitchMark(m_value);
-    }
+    m_spinner = new GuardianSpinner(kToggleSpinner);
+    passMouseThrough(m_spinner);
+    endColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_switch = new GuardianSwitchMark(params.value);
     endColumn->addWidget(m_switch, 0, Qt::AlignHCenter);
-    QLabel *word = guardianLabel(stateWord(), kToggleWordPx, m_value ? guardian_color::Teal : ui::color::TextMuted,
-                                 ui::FontWeight::Medium);
-    word->setWordWrap(false);
-    word->setAlignment(Qt::AlignHCenter);
-    passMouseThrough(word);
-    endColumn->addWidget(word, 0, Qt::AlignHCenter);
+    m_word = guardianLabel(QString(), kToggleWordPx, ui::color::TextMuted, ui::FontWeight::Medium);
+    m_word->setWordWrap(false);
+    m_word->setAlignment(Qt::AlignHCenter);
+    passMouseThrough(m_word);
+    endColumn->addWidget(m_word, 0, Qt::AlignHCenter);
     endColumn->addStretch();
     row->addWidget(end, 0, Qt::AlignTop);
 
@@ -223,6 +220,34 @@ GuardianToggle::GuardianToggle(GuardianToggleParams params, QWidget *parent)
         if (m_onChange && !m_busy)
             m_onChange(!m_value);
     });
+    setParams(std::move(params));
+}
+
+void GuardianToggle::setParams(GuardianToggleParams params)
+{
+    m_value = params.value;
+    m_busy = params.busy;
+    m_explanation = std::move(params.explanation);
+    m_note = std::move(params.note);
+    m_onChange = std::move(params.onChange);
+    setText(params.title);
+    setAccessibleName(params.title);
+    setAccessibleDescription(m_explanation);
+    setChecked(m_value);
+    setEnabled(m_onChange && !m_busy);
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_titleLabel->setText(params.title);
+    m_explanationLabel->setText(m_explanation);
+    m_noteLabel->setText(m_note);
+    m_noteLabel->setVisible(!m_note.isEmpty());
+    // The spinner stands in the switch's place while the key saves.
+    m_spinner->setVisible(m_busy);
+    m_switch->setVisible(!m_busy);
+    static_cast<GuardianSwitchMark *>(m_switch)->setOn(m_value);
+    m_word->setText(stateWord());
+    QPalette palette = m_word->palette();
+    palette.setColor(QPalette::WindowText, m_value ? guardian_color::Teal.color() : ui::color::TextMuted.color());
+    m_word->setPalette(palette);
 }
 
 QString GuardianToggle::stateWord() const
@@ -265,21 +290,43 @@ QList<std::optional<qint64>> GuardianLimitPicker::optionsFor(std::optional<qint6
 
 GuardianLimitPicker::GuardianLimitPicker(std::optional<qint64> current, std::function<void(std::optional<qint64>)> onChange,
                                          bool busy, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_onChange(std::move(onChange))
 {
     setObjectName(QStringLiteral("GuardianLimitPicker"));
     auto *flow = new ui::FlowLayout(ui::space::GapSmall, this);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const std::optional<qint64> &option : optionsFor(current)) {
-        const bool selected = option == current;
-        auto *chip = new GuardianLimitChip(formatLimit(option), selected);
+    setState(current, busy);
+}
+
+void GuardianLimitPicker::setState(std::optional<qint64> current, bool busy)
+{
+    const QList<std::optional<qint64>> options = optionsFor(current);
+    if (options != m_options) {
+        // Another set of options (a limit outside the list came or went): the chips anew.
+        for (QAbstractButton *chip : std::as_const(m_chips)) {
+            // Deleted later: the old chip's own click may be what led here.
+            layout()->removeWidget(chip);
+            chip->hide();
+            chip->deleteLater();
+        }
+        m_chips.clear();
+        m_options = options;
+        for (const std::optional<qint64> &option : m_options) {
+            auto *chip = new GuardianLimitChip(formatLimit(option), false);
+            connect(chip, &QAbstractButton::clicked, this, [this, option] {
+                if (m_onChange)
+                    m_onChange(option);
+            });
+            layout()->addWidget(chip);
+            chip->show(); // at once, not when the layout's queued show runs
+            m_chips << chip;
+        }
+    }
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        const bool selected = m_options[i] == current;
+        auto *chip = static_cast<GuardianLimitChip *>(m_chips[i]);
+        chip->setSelected(selected);
         chip->setEnabled(!busy && !selected);
-        connect(chip, &QAbstractButton::clicked, this, [onChange, option] {
-            if (onChange)
-                onChange(option);
-        });
-        flow->addWidget(chip);
-        m_chips << chip;
     }
 }
 
@@ -311,30 +358,52 @@ GuardianTodayUsage::GuardianTodayUsage(qint64 usedSeconds, std::optional<qint64>
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::GapText);
-    QLabel *figure = guardianLabel(formatUsage(usedSeconds), kTodayFigurePx, ui::color::TextPrimary, ui::FontWeight::Bold);
-    figure->setObjectName(QStringLiteral("GuardianTodayFigure"));
-    column->addWidget(figure);
-    QLabel *caption = guardianLabel(captionFor(usedSeconds, limitMinutes), kTodayCaptionPx, ui::color::TextBody);
-    caption->setObjectName(QStringLiteral("GuardianTodayCaption"));
-    column->addWidget(caption);
+    m_figure = guardianLabel(QString(), kTodayFigurePx, ui::color::TextPrimary, ui::FontWeight::Bold);
+    m_figure->setObjectName(QStringLiteral("GuardianTodayFigure"));
+    column->addWidget(m_figure);
+    m_caption = guardianLabel(QString(), kTodayCaptionPx, ui::color::TextBody);
+    m_caption->setObjectName(QStringLiteral("GuardianTodayCaption"));
+    column->addWidget(m_caption);
+    m_gap = new QWidget;
+    m_gap->setFixedHeight(ui::space::Px8);
+    column->addWidget(m_gap);
+    m_bar = new GuardianTodayBar;
+    column->addWidget(m_bar);
+    setUsage(usedSeconds, limitMinutes);
+}
+
+void GuardianTodayUsage::setUsage(qint64 usedSeconds, std::optional<qint64> limitMinutes)
+{
+    m_figure->setText(formatUsage(usedSeconds));
+    m_caption->setText(captionFor(usedSeconds, limitMinutes));
+    // Without a limit there is no bar.
+    m_gap->setVisible(limitMinutes.has_value());
+    m_bar->setVisible(limitMinutes.has_value());
+    auto *bar = static_cast<GuardianTodayBar *>(m_bar);
     if (limitMinutes) {
         const qint64 limitSeconds = *limitMinutes * 60;
-        const qreal fill = limitSeconds > 0 ? std::clamp(qreal(usedSeconds) / qreal(limitSeconds), 0.0, 1.0) : 1.0;
-        column->addSpacing(ui::space::Px8);
-        m_bar = new GuardianTodayBar(fill, reached(usedSeconds, limitMinutes) ? guardian_color::LimitReached.color()
-                                                                               : guardian_color::Teal.color());
-        column->addWidget(m_bar);
+        bar->fill = limitSeconds > 0 ? std::clamp(qreal(usedSeconds) / qreal(limitSeconds), 0.0, 1.0) : 1.0;
+        bar->colour = reached(usedSeconds, limitMinutes) ? guardian_color::LimitReached.color() : guardian_color::Teal.color();
+    } else {
+        bar->fill = 0;
+        bar->colour = QColor();
     }
+    bar->update();
+}
+
+bool GuardianTodayUsage::hasBar() const
+{
+    return !m_bar->isHidden();
 }
 
 qreal GuardianTodayUsage::barFill() const
 {
-    return m_bar ? static_cast<GuardianTodayBar *>(m_bar)->fill : 0;
+    return hasBar() ? static_cast<GuardianTodayBar *>(m_bar)->fill : 0;
 }
 
 QColor GuardianTodayUsage::barColour() const
 {
-    return m_bar ? static_cast<GuardianTodayBar *>(m_bar)->colour : QColor();
+    return hasBar() ? static_cast<GuardianTodayBar *>(m_bar)->colour : QColor();
 }
 
 // ---- GuardianUsageBars
@@ -507,12 +576,12 @@ GuardianUsageBars::GuardianUsageBars(QList<GuardianUsageDay> days, std::optional
     m_summary->setText(summaryFor(m_days, m_limit));
 }
 
-void GuardianUsageBars::setData(QList<GuardianUsageDay> days, std::optional<qint64> limitMinutes)
+void GuardianUsageBars::setData(QList<GuardianUsageDay> days, std::optional<qint64> limitMinutes, ui::Animated animated)
 {
     m_days = std::move(days);
     m_limit = limitMinutes;
     m_target = geometryFor(m_days, m_limit, m_chartHeight);
-    m_chart->showData(m_target, true);
+    m_chart->showData(m_target, animated == ui::Animated::Yes);
     m_chart->setVisible(!m_days.isEmpty());
     m_summary->setText(summaryFor(m_days, m_limit));
 }

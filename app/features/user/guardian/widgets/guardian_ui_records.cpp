@@ -11,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kelvra {
 
@@ -66,6 +67,14 @@ public:
         setText(m_full);
     }
     [[nodiscard]] const QString &fullText() const { return m_full; }
+    void setFullText(const QString &text)
+    {
+        if (text == m_full)
+            return;
+        m_full = text;
+        setAccessibleName(m_full);
+        setText(QFontMetricsF(font()).elidedText(m_full, Qt::ElideRight, width()));
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -100,30 +109,57 @@ QString GuardianHistory::describe(const GuardianLinkEvent &event)
     return event.kind;
 }
 
+struct GuardianHistory::Line {
+    QWidget *row;
+    QLabel *text;
+    QLabel *day;
+};
+
 GuardianHistory::GuardianHistory(const QList<GuardianLinkEvent> &events, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GuardianHistory"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::GapSmall);
-    if (events.isEmpty()) {
-        column->addWidget(guardianLabel(QStringLiteral("Nada ainda."), kRecordsTextPx, ui::color::TextBody));
-        return;
-    }
-    for (const GuardianLinkEvent &event : events) {
-        auto *row = new QHBoxLayout;
+    m_empty = guardianLabel(QStringLiteral("Nada ainda."), kRecordsTextPx, ui::color::TextBody);
+    column->addWidget(m_empty);
+    setEvents(events);
+}
+
+void GuardianHistory::setEvents(const QList<GuardianLinkEvent> &events)
+{
+    m_empty->setVisible(events.isEmpty());
+    while (m_lines.size() < events.size()) {
+        auto *line = new Line{new QWidget, nullptr, nullptr};
+        auto *row = new QHBoxLayout(line->row);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ui::space::GapSmall);
         auto *icon = new ui::IconGlyphView({guardian_glyph::History, kRecordsIconPx, guardian_color::Teal});
         icon->setFixedSize(int(kRecordsIconPx), int(kRecordsIconPx) + 4);
         row->addWidget(icon, 0, Qt::AlignTop);
-        QLabel *text = guardianLabel(describe(event), kRecordsTextPx, ui::color::TextPrimary);
-        text->setObjectName(QStringLiteral("GuardianHistoryLine"));
-        row->addWidget(text, 1);
-        QLabel *day = guardianLabel(formatDay(event.at), kRecordsDayPx, ui::color::TextMuted);
-        day->setWordWrap(false);
-        row->addWidget(day, 0, Qt::AlignTop);
-        column->addLayout(row);
+        line->text = guardianLabel(QString(), kRecordsTextPx, ui::color::TextPrimary);
+        line->text->setObjectName(QStringLiteral("GuardianHistoryLine"));
+        row->addWidget(line->text, 1);
+        line->day = guardianLabel(QString(), kRecordsDayPx, ui::color::TextMuted);
+        line->day->setWordWrap(false);
+        row->addWidget(line->day, 0, Qt::AlignTop);
+        layout()->addWidget(line->row);
+        line->row->show(); // at once, not when the layout's queued show runs
+        m_lines << line;
     }
+    while (m_lines.size() > events.size()) {
+        std::unique_ptr<Line> line(m_lines.takeLast());
+        delete line->row;
+    }
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        m_lines[i]->text->setText(describe(events[i]));
+        m_lines[i]->day->setText(formatDay(events[i].at));
+    }
+}
+
+GuardianHistory::~GuardianHistory()
+{
+    qDeleteAll(m_lines);
 }
 
 // ---- GuardianAdultsList
@@ -150,38 +186,72 @@ QString GuardianAdultsList::lineFor(const GuardianAdultContact &adult)
     return QStringLiteral("@") + adult.username + QStringLiteral(" · ") + kinds(adult.kinds);
 }
 
+struct GuardianAdultsList::Row {
+    QWidget *row;
+    UserAvatarWidget *avatar;
+    GuardianElidedLabel *name;
+    GuardianElidedLabel *line;
+};
+
 GuardianAdultsList::GuardianAdultsList(const QList<GuardianAdultContact> &adults, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GuardianAdultsList"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::Gap);
-    if (adults.isEmpty()) {
-        column->addWidget(guardianLabel(QStringLiteral("Nenhum perfil de adulto segue, é seguido ou esteve numa sala de simulado "
-                                                       "com a conta nos últimos 90 dias."),
-                                        kRecordsTextPx, ui::color::TextBody));
-        return;
+    m_empty = guardianLabel(QStringLiteral("Nenhum perfil de adulto segue, é seguido ou esteve numa sala de simulado "
+                                           "com a conta nos últimos 90 dias."),
+                            kRecordsTextPx, ui::color::TextBody);
+    column->addWidget(m_empty);
+    setAdults(adults);
+}
+
+GuardianAdultsList::~GuardianAdultsList()
+{
+    qDeleteAll(m_rows);
+}
+
+void GuardianAdultsList::setAdults(const QList<GuardianAdultContact> &adults)
+{
+    m_empty->setVisible(adults.isEmpty());
+    while (m_rows.size() > adults.size()) {
+        std::unique_ptr<Row> row(m_rows.takeLast());
+        delete row->row;
     }
-    for (const GuardianAdultContact &adult : adults) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(ui::space::Gap);
+    for (qsizetype i = 0; i < adults.size(); ++i) {
+        const GuardianAdultContact &adult = adults[i];
         // Keyed by the username: the record carries no user id, and the configuration it
         // carries is the only one shown (none: the initials), nothing is looked up.
-        row->addWidget(new UserAvatarWidget({.userId = adult.username,
-                                             .name = displayName(adult),
-                                             .size = kRecordsAvatar,
-                                             .avatarConfig = adult.avatarConfig.value_or(Json::object())}),
-                       0, Qt::AlignVCenter);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(ui::space::GapText);
-        auto *name = new GuardianElidedLabel(displayName(adult), kRecordsNamePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
-        name->setObjectName(QStringLiteral("GuardianAdultName"));
-        texts->addWidget(name);
-        auto *line = new GuardianElidedLabel(lineFor(adult), kRecordsTextPx - 0.5, ui::color::TextBody, ui::FontWeight::Regular);
-        line->setObjectName(QStringLiteral("GuardianAdultKinds"));
-        texts->addWidget(line);
-        row->addLayout(texts, 1);
-        column->addLayout(row);
+        UserAvatarParams avatar{.userId = adult.username,
+                                .name = displayName(adult),
+                                .size = kRecordsAvatar,
+                                .avatarConfig = adult.avatarConfig.value_or(Json::object())};
+        if (i == m_rows.size()) {
+            auto *row = new Row{new QWidget, new UserAvatarWidget(avatar), nullptr, nullptr};
+            auto *layout = new QHBoxLayout(row->row);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(ui::space::Gap);
+            layout->addWidget(row->avatar, 0, Qt::AlignVCenter);
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(ui::space::GapText);
+            row->name = new GuardianElidedLabel(displayName(adult), kRecordsNamePx, ui::color::TextPrimary, ui::FontWeight::SemiBold);
+            row->name->setObjectName(QStringLiteral("GuardianAdultName"));
+            texts->addWidget(row->name);
+            row->line = new GuardianElidedLabel(lineFor(adult), kRecordsTextPx - 0.5, ui::color::TextBody, ui::FontWeight::Regular);
+            row->line->setObjectName(QStringLiteral("GuardianAdultKinds"));
+            texts->addWidget(row->line);
+            layout->addLayout(texts, 1);
+            this->layout()->addWidget(row->row);
+            row->row->show();
+            m_rows << row;
+            continue;
+        }
+        Row *row = m_rows[i];
+        const UserAvatarParams &shown = row->avatar->params();
+        if (shown.userId != avatar.userId || shown.name != avatar.name || shown.avatarConfig != avatar.avatarConfig)
+            row->avatar->setParams(std::move(avatar));
+        row->name->setFullText(displayName(adult));
+        row->line->setFullText(lineFor(adult));
     }
 }
 
@@ -213,32 +283,54 @@ GuardianTeenHeader::GuardianTeenHeader(const GuardianTeenDetail &detail, QWidget
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(ui::space::Px20, ui::space::Px20, ui::space::Px20, ui::space::Px20);
     row->setSpacing(ui::space::Px16);
-    const QString title = detail.name.isEmpty() ? QStringLiteral("@") + detail.username : detail.name;
-    row->addWidget(new UserAvatarWidget({.userId = detail.teenId,
-                                         .name = detail.name.isEmpty() ? detail.username : detail.name,
-                                         .size = kHeaderAvatar,
-                                         .avatarConfig = detail.avatarConfig.value_or(Json::object()),
-                                         .showRing = true,
-                                         .ringColor = guardian_color::Teal.color(),
-                                         .ringWidth = 2}),
-                   0, Qt::AlignTop);
+    m_avatar = new UserAvatarWidget({.userId = detail.teenId,
+                                     .name = detail.name.isEmpty() ? detail.username : detail.name,
+                                     .size = kHeaderAvatar,
+                                     .avatarConfig = detail.avatarConfig.value_or(Json::object()),
+                                     .showRing = true,
+                                     .ringColor = guardian_color::Teal.color(),
+                                     .ringWidth = 2});
+    row->addWidget(m_avatar, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ui::space::GapText);
-    auto *name = new GuardianElidedLabel(title, kHeaderNamePx, ui::color::TextPrimary, ui::FontWeight::Bold);
+    auto *name = new GuardianElidedLabel(QString(), kHeaderNamePx, ui::color::TextPrimary, ui::FontWeight::Bold);
     name->setObjectName(QStringLiteral("GuardianTeenHeaderName"));
-    texts->addWidget(name);
-    texts->addWidget(guardianLabel(QStringLiteral("@") + detail.username + QStringLiteral(" · ") + ageBand(detail.bracket),
-                                   kHeaderLinePx, ui::color::TextBody));
+    m_name = name;
+    texts->addWidget(m_name);
+    m_line = guardianLabel(QString(), kHeaderLinePx, ui::color::TextBody);
+    texts->addWidget(m_line);
     texts->addSpacing(ui::space::Px6);
     auto *pills = new QHBoxLayout;
     pills->setSpacing(ui::space::GapSmall);
-    const QStringList labels = pillTexts(detail);
-    pills->addWidget(new GuardianPill(guardian_glyph::Shield, labels.front(), guardian_color::Teal));
-    if (labels.size() > 1)
-        pills->addWidget(new GuardianPill(guardian_glyph::Warning, labels.back(), guardian_color::Suspended));
+    m_since = new GuardianPill(guardian_glyph::Shield, QString(), guardian_color::Teal);
+    pills->addWidget(m_since);
+    m_suspension = new GuardianPill(guardian_glyph::Warning, QString(), guardian_color::Suspended);
+    pills->addWidget(m_suspension);
     pills->addStretch();
     texts->addLayout(pills);
     row->addLayout(texts, 1);
+    setDetail(detail);
+}
+
+void GuardianTeenHeader::setDetail(const GuardianTeenDetail &detail)
+{
+    const UserAvatarParams &shown = m_avatar->params();
+    const QString avatarName = detail.name.isEmpty() ? detail.username : detail.name;
+    const Json config = detail.avatarConfig.value_or(Json::object());
+    if (shown.userId != detail.teenId || shown.name != avatarName || shown.avatarConfig != config) {
+        UserAvatarParams params = shown;
+        params.userId = detail.teenId;
+        params.name = avatarName;
+        params.avatarConfig = config;
+        m_avatar->setParams(std::move(params));
+    }
+    static_cast<GuardianElidedLabel *>(m_name)->setFullText(detail.name.isEmpty() ? QStringLiteral("@") + detail.username
+                                                                                   : detail.name);
+    m_line->setText(QStringLiteral("@") + detail.username + QStringLiteral(" · ") + ageBand(detail.bracket));
+    const QStringList labels = pillTexts(detail);
+    m_since->setLabel(labels.front());
+    m_suspension->setLabel(labels.size() > 1 ? labels.back() : QString());
+    m_suspension->setVisible(labels.size() > 1);
 }
 
 void GuardianTeenHeader::paintEvent(QPaintEvent *)

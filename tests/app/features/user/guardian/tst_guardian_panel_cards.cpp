@@ -51,28 +51,29 @@ QList<GuardianToggle *> togglesOf(QWidget *root)
     return root->findChildren<GuardianToggle *>();
 }
 
-// A panel screen in miniature: it rebuilds one controls card on every notification and
-// is the context its toasts go to.
+// A panel screen in miniature: it keeps one controls card, refreshed in place on every
+// notification, and is the context its toasts go to.
 class ControlsHolder : public QWidget {
 public:
     explicit ControlsHolder(GuardianPanelController &controller) : m_controller(controller)
     {
         setProperty(kGuardianPanelScreenProperty, true);
         new QVBoxLayout(this);
-        connect(&controller, &GuardianPanelController::changed, this, &ControlsHolder::rebuild);
-        rebuild();
+        connect(&controller, &GuardianPanelController::changed, this, &ControlsHolder::refresh);
+        refresh();
     }
-    void rebuild()
+    void refresh()
     {
-        if (m_card) {
-            m_card->hide();
-            m_card->deleteLater();
-        }
-        m_card = m_controller.detail() ? new GuardianControlsCard(m_controller) : nullptr;
-        if (m_card)
+        if (!m_controller.detail())
+            return;
+        if (!m_card) {
+            m_card = new GuardianControlsCard(m_controller);
             layout()->addWidget(m_card);
+        } else {
+            m_card->refresh();
+        }
     }
-    QPointer<QWidget> m_card;
+    QPointer<GuardianControlsCard> m_card;
 
 private:
     GuardianPanelController &m_controller;
@@ -252,7 +253,20 @@ void TestGuardianPanelCards::headerBandsAndPills()
         QCOMPARE(texts.back(), detail.suspensionEndsAt ? QStringLiteral("Suspensa até ") + formatShortDay(*detail.suspensionEndsAt)
                                                        : QStringLiteral("Conta suspensa"));
     GuardianTeenHeader header(detail);
-    QCOMPARE(header.findChildren<GuardianPill *>().size(), pills);
+    const auto shownPills = [&header] {
+        QStringList out;
+        for (GuardianPill *pill : header.findChildren<GuardianPill *>())
+            if (pill->isVisibleTo(&header))
+                out << pill->accessibleName();
+        return out;
+    };
+    QCOMPARE(shownPills(), texts);
+    // The same header given another teen's detail in place: the other's pills.
+    Json other = panelDetailJson(QStringLiteral("14_15"), Json::object());
+    if (suspension.isEmpty())
+        other["suspension"] = Json::object();
+    header.setDetail(GuardianTeenDetail::fromJson(other));
+    QCOMPARE(shownPills().size(), pills == 2 ? 1 : 2);
 }
 
 void TestGuardianPanelCards::controlsToToggles_data()
@@ -316,6 +330,16 @@ void TestGuardianPanelCards::controlsToToggles()
         QCOMPARE(toggles[i]->explanation(), texts[i]);
         QCOMPARE(toggles[i]->stateWord(), values[i] == QLatin1Char('1') ? QStringLiteral("Liberado") : QStringLiteral("Protegido"));
         QCOMPARE(!toggles[i]->note().isEmpty(), i == 1 && profileNote);
+        // What the row shows: the title, the explanation, the note when there is one, the state word.
+        QStringList shown;
+        for (QLabel *label : toggles[i]->findChildren<QLabel *>())
+            if (label->isVisibleTo(toggles[i]))
+                shown << label->text();
+        QStringList expected{titles[i], texts[i]};
+        if (!toggles[i]->note().isEmpty())
+            expected << toggles[i]->note();
+        expected << toggles[i]->stateWord();
+        QCOMPARE(shown, expected);
     }
     if (profileNote)
         QCOMPARE(toggles[1]->note(), QStringLiteral("Aos 12 e 13 o estado nunca aparece; vale só o mapa."));
@@ -342,8 +366,12 @@ void TestGuardianPanelCards::limitChips()
     QFETCH(int, selected);
 
     QList<std::optional<qint64>> chosen;
+    // Made for another limit (an unlisted one, or none), then given this one in place:
+    // the chips follow, made again only when the options differ.
+    const std::optional<qint64> start = current == 45 ? std::nullopt : std::optional<qint64>(45);
+    GuardianLimitPicker picker(start, [&chosen](std::optional<qint64> m) { chosen << m; }, false);
     for (bool busy : {false, true}) {
-        GuardianLimitPicker picker(current, [&chosen](std::optional<qint64> m) { chosen << m; }, busy);
+        picker.setState(current, busy);
         const auto chips = picker.chips();
         QCOMPARE(chips.size(), labels.size());
         for (int i = 0; i < chips.size(); ++i) {
@@ -504,11 +532,14 @@ void TestGuardianPanelCards::togglesAndPickerOverTheController()
     toggles[3]->click();
     holder->findChildren<GuardianLimitPicker *>()[0]->chips()[1]->click();
     QCOMPARE(service.callNames().filter(QStringLiteral("updateControls")).size(), 1);
+    const QPointer<GuardianToggle> firstToggle = togglesOf(holder)[0];
     service.details[QStringLiteral("t1")] = service.details[QStringLiteral("t1")].copyWith(service.savedControls);
     service.release(QStringLiteral("updateControls"));
     QTRY_VERIFY(!controller->savingKey());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(togglesOf(holder)[0]->value());
+    QVERIFY(togglesOf(holder)[0]->isEnabled());
+    QCOMPARE(togglesOf(holder)[0], firstToggle.data()); // shown in place, not made again
     QVERIFY(toasts.shown.isEmpty());
 
     // A failed limit change: the chips are disabled while it saves, the failure toasts,

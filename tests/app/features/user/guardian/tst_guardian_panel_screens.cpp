@@ -1,5 +1,6 @@
 // The guardian panel's screens over a scripted service: the host's layout choice at
-// 979/980 px, no, one and two teens in both layouts, a suspended teen's tile and pill, a
+// 979/980 px, a notification shown in place (the same bars moving from their old
+// heights, a longer history laid out whole), no, one and two teens in both layouts, a suspended teen's tile and pill, a
 // selection clearing the detail to a spinner, a pull-to-refresh spinning until the
 // detail is back, and the dialogs (the birth date's years, the rename sending the text
 // untrimmed, confirmations cancelled and dismissed). Pictures with KELVRA_SNAPSHOT_DIR.
@@ -22,11 +23,13 @@
 #include "platform/ui/pull_to_refresh.h"
 #include "support/coro_test.h"
 #include "support/event_wait.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace kelvra;
@@ -107,10 +110,13 @@ private Q_SLOTS:
 
     void hostChoosesTheLayoutAt980_data();
     void hostChoosesTheLayoutAt980();
+    void notificationUpdatesInPlace_data();
+    void notificationUpdatesInPlace();
     void teensInBothLayouts_data();
     void teensInBothLayouts();
     void selectionClearsTheDetail();
     void pullToRefreshSpinsUntilTheDetail();
+    void dialogs_data();
     void dialogs();
 
 private:
@@ -160,6 +166,87 @@ void TestGuardianPanelScreens::hostChoosesTheLayoutAt980()
     m_window->resize(wide ? 979 : 980, 800);
     QTRY_COMPARE(host->showsWide(), !wide);
     QVERIFY(host->panel() != panel.data());
+}
+
+void TestGuardianPanelScreens::notificationUpdatesInPlace_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("narrow") << QSize(390, 844);
+    QTest::newRow("wide") << QSize(1440, 900);
+}
+
+void TestGuardianPanelScreens::notificationUpdatesInPlace()
+{
+    QFETCH(QSize, size);
+    screensSetTeens(*m_service, {QStringLiteral("caio"), QStringLiteral("duda")});
+    GuardianPanelHost *host = showHost(size);
+    QVERIFY(host);
+    QPointer<GuardianUsageBars> bars = host->panel()->findChild<GuardianUsageBars *>();
+    QPointer<GuardianHistoryCard> history = host->panel()->findChild<GuardianHistoryCard *>();
+    QVERIFY(bars && history);
+    const QList<qreal> before = bars->shownHeights();
+    // The page scrolls to its end: the account card, last, can be reached.
+    const auto reachable = [host] {
+        QWidget *account = shownOf<GuardianAccountCard>(host->panel()).front();
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = account; w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        return scroll && account->mapTo(scroll->widget(), QPoint(0, account->height())).y() <= scroll->widget()->height();
+    };
+    QVERIFY(reachable());
+
+    // The reload brings more use today, a limit of 30 minutes and ten more events.
+    Json json = screensTeenJson(QStringLiteral("caio"), QStringLiteral("under_14"));
+    json["usage"].back()["seconds"] = 1700;
+    json["controls"]["daily_limit_minutes"] = 30;
+    for (int i = 0; i < 10; ++i)
+        json["events"].push_back(Json{{"kind", "controls_changed"},
+                                      {"details", {{"daily_limit_minutes", 30}}},
+                                      {"at", "2026-12-16T10:00:00Z"}});
+    m_service->details[QStringLiteral("caio")] = GuardianTeenDetail::fromJson(json);
+    test::ManualAnimationClock clock;
+    QVERIFY(test::runTask(host->controller()->load()).finished());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same chart moves from the old heights to the new ones over 300 ms.
+    QVERIFY(bars && history);
+    QCOMPARE(host->panel()->findChild<GuardianUsageBars *>(), bars.data());
+    const QList<qreal> after = bars->geometry().heights;
+    QVERIFY(after != before);
+    clock.advance(0);
+    QCOMPARE(bars->shownHeights(), before);
+    clock.advance(150);
+    QVERIFY(bars->shownHeights().last() != before.last() && bars->shownHeights().last() != after.last());
+    clock.advance(200);
+    QCOMPARE(bars->shownHeights(), after);
+    QCOMPARE(bars->summary().endsWith(QStringLiteral(" A linha laranja é o limite.")), true);
+
+    // The longer history is laid out whole, in its column too.
+    const QList<QLabel *> labels = shownOf<QLabel>(history);
+    QCOMPARE(std::count_if(labels.cbegin(), labels.cend(),
+                           [](QLabel *l) { return l->objectName() == QLatin1String("GuardianHistoryLine"); }),
+             12);
+    const auto fits = [](QWidget *w) {
+        return w->height() >= (w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height());
+    };
+    QTRY_VERIFY(fits(history));
+    QWidget *account = shownOf<GuardianAccountCard>(host->panel()).front();
+    QTRY_VERIFY(account->mapTo(host->panel(), QPoint()).y() >= history->mapTo(host->panel(), QPoint(0, history->height())).y());
+    // The scrolled page grew with it.
+    QTRY_VERIFY(reachable());
+    if (test::snapshotsWanted()) {
+        for (QScrollArea *scroll : host->panel()->findChildren<QScrollArea *>())
+            if (scroll->isVisibleTo(host->panel()) && scroll->verticalScrollBar())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        test::snapshotAt(m_window.get(), QStringLiteral("guardian-panel-reloaded-end-%1").arg(size.width()));
+    }
+
+    // Another teen: its bars are shown at once, not grown from the first teen's.
+    m_service->held.clear();
+    QVERIFY(test::runTask(host->controller()->select(QStringLiteral("duda"))).finished());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(host->controller()->detail()->teenId, QStringLiteral("duda"));
+    QCOMPARE(bars->shownHeights(), bars->geometry().heights);
 }
 
 void TestGuardianPanelScreens::teensInBothLayouts_data()
@@ -292,12 +379,22 @@ void TestGuardianPanelScreens::pullToRefreshSpinsUntilTheDetail()
     QCOMPARE(host->panel(), mobile);
 }
 
+void TestGuardianPanelScreens::dialogs_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("390") << QSize(390, 844);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
 void TestGuardianPanelScreens::dialogs()
 {
+    QFETCH(QSize, size);
     const ui::ScopedReducedMotion motion;
     screensSetTeens(*m_service, {QStringLiteral("caio")});
     m_service->me.name = QStringLiteral("Marta Souza");
-    auto *host = showHost({390, 844});
+    auto *host = showHost(size);
+    const QString px = QString::number(size.width());
     QVERIFY(host);
     auto *birth = host->panel()->findChild<GuardianBirthCard *>();
     QVERIFY(birth);
@@ -315,7 +412,7 @@ void TestGuardianPanelScreens::dialogs()
     const int current = QDate::currentDate().year();
     QCOMPARE(year->count(), 14 + (2011 < current - 25 || 2011 > current - 12 ? 1 : 0));
     QCOMPARE(year->value(), std::optional<int>(2011));
-    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-birth-390"));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-birth-") + px);
     year->setCurrentIndex(1);
     Q_EMIT year->chosen(current - 13);
     test::clickWidget(dialog->primaryButton());
@@ -332,7 +429,7 @@ void TestGuardianPanelScreens::dialogs()
     QCOMPARE(field->edit()->text(), QStringLiteral("Marta Souza"));
     QCOMPARE(field->edit()->maxLength(), 80);
     field->edit()->setText(QStringLiteral("  Marta  "));
-    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-rename-390"));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-rename-") + px);
     test::clickWidget(dialog->primaryButton());
     QTRY_VERIFY(m_service->callNames().contains(QStringLiteral("updateName:  Marta  ")));
     QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
@@ -345,7 +442,7 @@ void TestGuardianPanelScreens::dialogs()
         dialog = openDialog(m_window.get());
         QVERIFY(dialog);
         if (!escape)
-            test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-delete-390"));
+            test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-delete-") + px);
         if (escape)
             QTest::keyClick(dialog->window()->windowHandle(), Qt::Key_Escape);
         else
@@ -356,7 +453,7 @@ void TestGuardianPanelScreens::dialogs()
     test::buttonNamed(host->panel()->findChild<GuardianEndLinkCard *>(), QStringLiteral("Encerrar supervisão"))->click();
     dialog = openDialog(m_window.get());
     QVERIFY(dialog);
-    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-endlink-390"));
+    test::snapshotAt(m_window.get(), QStringLiteral("guardian-dialog-endlink-") + px);
     test::clickWidget(dialog->secondaryButton());
     QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
     QVERIFY(!m_service->callNames().contains(QStringLiteral("deleteAccount:")));

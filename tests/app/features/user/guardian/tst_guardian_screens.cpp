@@ -15,11 +15,13 @@
 #include "features/user/guardian/screens/guardian_home_screen.h"
 #include "features/user/guardian/screens/guardian_invite_screen.h"
 #include "features/user/guardian/screens/guardian_login_view.h"
+#include "features/user/guardian/screens/guardian_panel_desktop_screen.h"
 #include "features/user/guardian/screens/guardian_panel_host.h"
 #include "features/user/guardian/screens/guardian_verify_screen.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
 #include "features/user/guardian/widgets/guardian_button.h"
 #include "features/user/guardian/widgets/guardian_code_input.h"
+#include "features/user/guardian/widgets/guardian_ui.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "guardian_screen_support.h"
@@ -272,6 +274,7 @@ private Q_SLOTS:
     void codeSignInFromEmailToPanel();
     void magicLinkCases();
     void panelAgainstTheBackend();
+    void seededGuardianSeesBothTeens();
 };
 
 class TestGuardianInviteScreens : public GuardianScreensFixture {
@@ -707,6 +710,60 @@ void TestGuardianSignInScreens::panelAgainstTheBackend()
     QVERIFY(shownText(host).contains(QStringLiteral("@bia: a data corrigida passou de 16")));
     QVERIFY(shownText(host).contains(QStringLiteral("@caio: encerrado por você")));
     pictures(m_nav.get(), QStringLiteral("guardian-panel-backend-empty"));
+}
+
+void TestGuardianSignInScreens::seededGuardianSeesBothTeens()
+{
+    const ui::ScopedReducedMotion motion;
+    // The demo guardian that a local data folder gets, seeded into this case's backend.
+    QCOMPARE(m_session.control(QStringLiteral("guardian_seed"), Json::object()), 200);
+    QVERIFY(signInGuardian(QStringLiteral("responsavel.demo@kelvra.test")));
+    auto *home = open<GuardianHomeScreen>(QStringLiteral("/responsavel"), {1440, 900});
+    QVERIFY(home);
+    GuardianPanelHost *host = nullptr;
+    QTRY_VERIFY((host = home->panelHost()) && host->controller()->detail());
+    GuardianPanelController *controller = host->controller();
+
+    // Both teens, each with today's use in its tile.
+    QCOMPARE(controller->overview()->teens.size(), 2);
+    QString younger, older;
+    for (const GuardianTeenSummary &teen : controller->overview()->teens) {
+        QVERIFY(teen.usageTodaySeconds >= 60);
+        (teen.username == QLatin1String("lucas.ribeiro") ? younger : older) = teen.teenId;
+    }
+    QVERIFY(!younger.isEmpty() && !older.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto tiles = host->findChildren<GuardianTeenTile *>();
+    QCOMPARE(tiles.size(), 2);
+    for (GuardianTeenTile *tile : tiles)
+        QVERIFY2(tile->subtitle().startsWith(QStringLiteral("Hoje: ")) && !tile->subtitle().contains(QStringLiteral("menos de")),
+                 qPrintable(tile->subtitle()));
+
+    // The 13-year-old: fourteen days of bars and the link's history.
+    (void)runTask(controller->select(younger));
+    QTRY_VERIFY(controller->detail() && controller->detail()->teenId == younger);
+    QCOMPARE(controller->detail()->bracket, AgeBracket::under14);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *bars = host->findChild<GuardianUsageBars *>();
+    QVERIFY(bars);
+    QCOMPARE(bars->geometry().heights.size(), 14);
+    QVERIFY(std::all_of(bars->geometry().heights.cbegin(), bars->geometry().heights.cend(), [](qreal h) { return h > 3; }));
+    QTRY_VERIFY(shownText(host).contains(QStringLiteral("Vínculo confirmado")));
+    QVERIFY(shownText(host).contains(QStringLiteral("Controles: limite diário: 2 h")));
+    pictures(m_nav.get(), QStringLiteral("guardian-panel-seeded"));
+
+    // The 15-year-old: "Kelvra AI" turned on shows in the history at once.
+    (void)runTask(controller->select(older));
+    QTRY_VERIFY(controller->detail() && controller->detail()->teenId == older);
+    QCOMPARE(controller->detail()->bracket, AgeBracket::age14to15);
+    QVERIFY(!controller->detail()->controls.allowAi);
+    QVERIFY(!shownText(host).contains(QStringLiteral("Controles: Kelvra AI: liberado")));
+    QAbstractButton *ai = nullptr;
+    QTRY_VERIFY((ai = kelvra::test::announced<QAbstractButton>(host, QStringLiteral("Kelvra AI"))) && ai->isEnabled());
+    ai->click();
+    QTRY_VERIFY(controller->detail() && controller->detail()->controls.allowAi && !controller->savingKey());
+    QTRY_VERIFY(shownText(host).contains(QStringLiteral("Controles: Kelvra AI: liberado")));
+    pictures(m_nav.get(), QStringLiteral("guardian-panel-seeded-ai"));
 }
 
 KELVRA_TEST_CLASS(TestGuardianEntryStates)
