@@ -31,7 +31,7 @@ bool copiesExactly(const QPainter &painter)
 const QImage &stamp(QPainter &painter, QSize size, const QString &key, const std::function<void(QPainter &)> &draw)
 {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString fullKey = key + QLatin1Char('@') + QString::number(dpr);
+    const QString fullKey = key + QLatin1Char('@') + QString::number(qRound(dpr * 100));
     QHash<QString, QImage> &kept = stamps();
     auto it = kept.find(fullKey);
     if (it != kept.end())
@@ -84,26 +84,61 @@ void paintCardBox(QPainter &painter, const QRect &box, int radius, const QColor 
     }
     const QString key = QStringLiteral("card/%1/%2/%3").arg(radius).arg(fill.rgba(), 0, 16).arg(border.rgba(), 0, 16);
     const QImage &tile = stamp(painter, QSize(side, side), key, [&](QPainter &p) { drawBox(p, QRectF(0, 0, side, side)); });
-    const qreal dpr = tile.devicePixelRatio();
-    const auto src = [dpr](int x, int y, int w, int h) { return QRectF(x * dpr, y * dpr, w * dpr, h * dpr); };
+    const int dpr = int(tile.devicePixelRatio());
     const int x0 = box.left();
     const int y0 = box.top();
     const int x1 = box.left() + box.width() - corner;
     const int y1 = box.top() + box.height() - corner;
-    const int midW = box.width() - 2 * corner;
-    const int midH = box.height() - 2 * corner;
-    // Corners.
-    painter.drawImage(QRectF(x0, y0, corner, corner), tile, src(0, 0, corner, corner));
-    painter.drawImage(QRectF(x1, y0, corner, corner), tile, src(corner + 1, 0, corner, corner));
-    painter.drawImage(QRectF(x0, y1, corner, corner), tile, src(0, corner + 1, corner, corner));
-    painter.drawImage(QRectF(x1, y1, corner, corner), tile, src(corner + 1, corner + 1, corner, corner));
-    // Edges.
-    painter.drawImage(QRectF(x0 + corner, y0, midW, corner), tile, src(corner, 0, 1, corner));
-    painter.drawImage(QRectF(x0 + corner, y1, midW, corner), tile, src(corner, corner + 1, 1, corner));
-    painter.drawImage(QRectF(x0, y0 + corner, corner, midH), tile, src(0, corner, corner, 1));
-    painter.drawImage(QRectF(x1, y0 + corner, corner, midH), tile, src(corner + 1, corner, corner, 1));
-    // Inside.
-    painter.fillRect(QRect(x0 + corner, y0 + corner, midW, midH), fill);
+    // Corners: plain copies.
+    const auto src = [dpr](int x, int y, int w, int h) { return QRect(x * dpr, y * dpr, w * dpr, h * dpr); };
+    painter.drawImage(QPoint(x0, y0), tile, src(0, 0, corner, corner));
+    painter.drawImage(QPoint(x1, y0), tile, src(corner + 1, 0, corner, corner));
+    painter.drawImage(QPoint(x0, y1), tile, src(0, corner + 1, corner, corner));
+    painter.drawImage(QPoint(x1, y1), tile, src(corner + 1, corner + 1, corner, corner));
+    // Edges: each device pixel line along an edge is one colour, so the few lines of the
+    // border are plain fills of the stamp's middle line and the rest is the fill (a
+    // stretched copy would be a slow scaling blit). Drawn in device pixels.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr) * painter.worldTransform());
+    const auto colourAt = [&tile](int x, int y) { return QColor::fromRgba(qUnpremultiply(tile.pixel(x, y))); };
+    const int depth = corner * dpr;
+    const int mid = corner * dpr; // the stamp's middle device line
+    const int last = side * dpr - 1;
+    const QRect dev(x0 * dpr, y0 * dpr, box.width() * dpr, box.height() * dpr);
+    const int inner = corner * dpr;
+    int topDepth = 0, bottomDepth = 0, leftDepth = 0, rightDepth = 0;
+    for (int i = 0; i < depth; ++i) {
+        const QColor top = colourAt(mid, i);
+        if (top == fill)
+            break;
+        painter.fillRect(QRect(dev.left() + inner, dev.top() + i, dev.width() - 2 * inner, 1), top);
+        topDepth = i + 1;
+    }
+    for (int i = 0; i < depth; ++i) {
+        const QColor bottom = colourAt(mid, last - i);
+        if (bottom == fill)
+            break;
+        painter.fillRect(QRect(dev.left() + inner, dev.bottom() - i, dev.width() - 2 * inner, 1), bottom);
+        bottomDepth = i + 1;
+    }
+    for (int i = 0; i < depth; ++i) {
+        const QColor left = colourAt(i, mid);
+        if (left == fill)
+            break;
+        painter.fillRect(QRect(dev.left() + i, dev.top() + inner, 1, dev.height() - 2 * inner), left);
+        leftDepth = i + 1;
+    }
+    for (int i = 0; i < depth; ++i) {
+        const QColor right = colourAt(last - i, mid);
+        if (right == fill)
+            break;
+        painter.fillRect(QRect(dev.right() - i, dev.top() + inner, 1, dev.height() - 2 * inner), right);
+        rightDepth = i + 1;
+    }
+    // Inside: the band between the top and bottom borders and the one between the sides.
+    painter.fillRect(QRect(dev.left() + inner, dev.top() + topDepth, dev.width() - 2 * inner, dev.height() - topDepth - bottomDepth), fill);
+    painter.fillRect(QRect(dev.left() + leftDepth, dev.top() + inner, dev.width() - leftDepth - rightDepth, dev.height() - 2 * inner), fill);
+    painter.restore();
 }
 
 } // namespace kelvra::answer_key

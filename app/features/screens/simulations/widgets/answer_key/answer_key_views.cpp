@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
@@ -62,11 +63,18 @@ ui::TextBlockView *keyText(const QString &text, qreal px, ui::FontWeight weight,
     return new ui::TextBlockView(text, ui::TextStyle{px, weight}, color, lines);
 }
 
-// The width of a letter pill, in whole pixels so that a pill is copied onto whole pixels.
+// The width of a letter pill, in whole pixels so that a pill is copied onto whole pixels;
+// measured once per text (a pill holds a letter, "?" or "—").
 int pillWidth(const QString &text)
 {
+    static QHash<QString, int> widths;
+    if (const auto it = widths.constFind(text); it != widths.constEnd())
+        return *it;
     const QFontMetricsF fm(ui::font(ui::TextStyle{12, ui::FontWeight::Bold}));
-    return int(std::ceil(std::max<qreal>(kKeyPillHeight + 4, fm.horizontalAdvance(text) + 2 * ui::space::GapSmall)));
+    const int w = int(std::ceil(std::max<qreal>(kKeyPillHeight + 4, fm.horizontalAdvance(text) + 2 * ui::space::GapSmall)));
+    if (widths.size() < 64)
+        widths.insert(text, w);
+    return w;
 }
 
 // A pill of one letter: filled with a tint of its colour, the letter in that colour.
@@ -89,8 +97,8 @@ int paintPill(QPainter &p, int right, int midY, const QString &text, const QColo
     return at.x();
 }
 
-// An icon of side `size` with its box's top-left at `at` (on half pixels for odd sides
-// centred on a whole line), turned half round when `turned`.
+// An icon of side `size` with its box's top-left at `at` (on whole or half pixels: an odd
+// side centred on a whole line), turned half round when `turned`.
 void paintIcon(QPainter &p, QPointF at, char32_t icon, int size, const QColor &color, bool turned = false)
 {
     const QPoint whole(int(std::floor(at.x())), int(std::floor(at.y())));
@@ -100,8 +108,8 @@ void paintIcon(QPainter &p, QPointF at, char32_t icon, int size, const QColor &c
                             .arg(size)
                             .arg(color.rgba(), 0, 16)
                             .arg(int(turned))
-                            .arg(offset.x())
-                            .arg(offset.y());
+                            .arg(qRound(offset.x() * 2))
+                            .arg(qRound(offset.y() * 2));
     answer_key::paintStamp(p, whole, QSize(size + 1, size + 1), key, [&](QPainter &s) {
         const QRectF box(offset, QSizeF(size, size));
         if (turned) {
@@ -401,6 +409,9 @@ AnswerKeyRowHeader::AnswerKeyRowHeader(const SimulationAnswerKeyQuestion &q, boo
             m_areaColor = AppTheme::enemDisciplineColor(*q.discipline);
         if (q.year)
             m_year = QString::number(*q.year);
+        m_areaWidth = int(std::ceil(QFontMetricsF(ui::font(ui::TextStyle{11, ui::FontWeight::SemiBold})).horizontalAdvance(m_area)
+                                    + 2 * ui::space::GapSmall));
+        m_yearWidth = int(std::ceil(QFontMetricsF(ui::font(ui::TextStyle{12, ui::FontWeight::Medium})).horizontalAdvance(m_year)));
     }
     const QList<answer_key::Alternative> alternatives = answer_key::parseAlternatives(q.alternatives);
     m_pill = AnswerPillParts::of(answer_key::letterOf(alternatives, q.selectedAnswer), answer_key::letterOf(alternatives, q.correctAnswer),
@@ -521,7 +532,7 @@ void AnswerKeyRowHeader::paintEvent(QPaintEvent *)
     // ENEM area chip and year.
     if (!m_area.isEmpty()) {
         const QFont chipFont = ui::font(ui::TextStyle{11, ui::FontWeight::SemiBold});
-        const int w = int(std::ceil(QFontMetricsF(chipFont).horizontalAdvance(m_area) + 2 * ui::space::GapSmall));
+        const int w = m_areaWidth;
         if (left + w < right - 40) {
             const QPoint at(int(left), midY - 10);
             answer_key::paintStamp(p, at, QSize(w, 20), QStringLiteral("area/%1/%2").arg(m_area).arg(m_areaColor.rgba(), 0, 16), [&](QPainter &s) {
@@ -538,8 +549,7 @@ void AnswerKeyRowHeader::paintEvent(QPaintEvent *)
     }
     if (!m_year.isEmpty()) {
         const QFont yearFont = ui::font(ui::TextStyle{12, ui::FontWeight::Medium});
-        const QFontMetricsF ym(yearFont);
-        const int w = int(std::ceil(ym.horizontalAdvance(m_year)));
+        const int w = m_yearWidth;
         const QPoint at(int(left), 0);
         answer_key::paintStamp(p, at, QSize(w + 1, height()), QStringLiteral("year/%1/%2").arg(m_year).arg(height()), [&](QPainter &s) {
             s.setFont(yearFont);

@@ -155,6 +155,8 @@ private:
     QString m_area;
     QColor m_areaColor;
     QString m_year;
+    int m_areaWidth = 0; // the area chip's and the year's widths, measured once
+    int m_yearWidth = 0;
     QString m_preview;
     bool m_flagged;
     AnswerPillParts m_pill;
