@@ -10,6 +10,7 @@
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/tokens.h"
 
 #include <QApplication>
@@ -165,6 +166,7 @@ QWidget *SimulationAnswerKeyScreen::buildList()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
     auto *content = new QWidget;
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(ui::space::Px16, ui::space::Px16, ui::space::Px16, ui::space::GapSection);
