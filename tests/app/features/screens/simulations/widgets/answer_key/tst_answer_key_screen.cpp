@@ -22,6 +22,7 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/system/seam.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "support/backend_controls.h"
@@ -386,11 +387,14 @@ private Q_SLOTS:
             test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-skeleton-%1x%2").arg(size.width()).arg(size.height()));
         QTRY_COMPARE(screen->body(), Body::list);
         tapOn(screen->rows().at(1)->header());
-        QTest::qWait(300);
+        // The opening and the chevron's turn run to their ends on the animation clock.
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
         test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-open-") + tag);
         auto *bar = screen->bodyView()->findChild<AnswerKeyFilterBar *>();
         tapOn(bar->chip(answer_key::Filter::wrong));
-        QTest::qWait(200);
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
         test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-wrong-") + tag);
     }
 
