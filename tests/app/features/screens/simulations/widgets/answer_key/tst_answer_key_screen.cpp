@@ -275,6 +275,20 @@ private Q_SLOTS:
         tapOn(bar->chip(answer_key::Filter::all));
         QVERIFY(screen->rows().at(wrong.first().toInt() - 1)->isOpen());
         QCOMPARE(screen->bodyView()->findChild<AnswerKeyScoreHeader *>()->summary(), QStringLiteral("2 corretas de 5 questões"));
+
+        // A filter applied while a row that stays has the focus: the row keeps it, and the
+        // rows shown lie one under the other, each on screen, the open one at its height.
+        missed->header()->setFocus();
+        screen->setFilter(answer_key::Filter::wrong);
+        QCOMPARE(QApplication::focusWidget(), missed->header());
+        QTRY_VERIFY(missed->height() > missed->header()->height());
+        const QList<AnswerKeyQuestionRow *> shown = screen->rows();
+        QCOMPARE(shown.size(), wrong.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY(shown[i]->isVisible());
+            if (i > 0)
+                QVERIFY(shown[i]->y() > shown[i - 1]->geometry().bottom());
+        }
     }
 
     // With access the open row's button pushes "/ai-chat" with the question attached;
