@@ -3,7 +3,9 @@
 //   QT_QPA_PLATFORM=offscreen bench_answer_key [rounds]
 // first frame: the screen built from the reply and painted once at 1440 × 900;
 // filter: a chip's filter applied and the window painted; open: one row opened (motion
-// reduced) and painted; scroll: one 120 px step of the list and its paint, as p95.
+// reduced) and painted; an opening's frames: the next row opened with its motion, each
+// 16 ms frame stepped and painted, as p95; scroll: one 120 px step of the list and its
+// paint, as p95.
 // Each figure is the median over the rounds (p95 for the scroll), in milliseconds, as wall
 // time and as this thread's processor time (which other work on a shared core does not
 // inflate), with the window's plain repaint for comparison.
@@ -11,6 +13,7 @@
 #include "core/app/app_paths.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "support/test_paths.h"
@@ -85,7 +88,7 @@ int main(int argc, char **argv)
     QImage frame(QSize(1440, 900), QImage::Format_ARGB32_Premultiplied);
     for (bool enem : {false, true}) {
         const SimulationAnswerKeyModel key = benchKey(enem);
-        FrameSamples first, filter, open, scroll, paint;
+        FrameSamples first, filter, open, growing, scroll, paint;
         for (int r = 0; r < rounds; ++r) {
             first.start();
             auto screen = std::make_unique<SimulationAnswerKeyScreen>(
@@ -119,6 +122,29 @@ int main(int argc, char **argv)
             screen->render(&frame);
             open.stop();
 
+            // The same opening as the student sees it: the next row grows in over its 220 ms,
+            // each frame of 16 ms on the animation clock stepped and the window painted.
+            {
+                qint64 now = 0;
+                ui::AnimationDriver &driver = ui::AnimationDriver::instance();
+                driver.setTimeSource([&now] { return now; });
+                ui::Motion::setReduced(false);
+                AnswerKeyQuestionRow *next = screen->rows().at(r % 10 + 1);
+                next->toggle();
+                QCoreApplication::processEvents();
+                for (int f = 0; f < 15 && driver.runningCount() > 0; ++f) {
+                    now += 16;
+                    growing.start();
+                    driver.tick();
+                    QCoreApplication::processEvents();
+                    screen->render(&frame);
+                    growing.stop();
+                }
+                driver.finishAll();
+                ui::Motion::setReduced(true);
+                driver.setTimeSource({});
+            }
+
             // The list itself (the filter bar's sideways row is a scroll area inside it).
             auto *area = qobject_cast<QScrollArea *>(screen->bodyView());
             for (int step = 0; step < 40 && area; ++step) {
@@ -131,7 +157,7 @@ int main(int argc, char **argv)
         }
         out << (enem ? "ENEM" : "olympiad") << " key, 90 questions (wall / cpu): first frame " << figure(first, 0.5)
             << " (target < 50), filter " << figure(filter, 0.5) << " (< 16), open row " << figure(open, 0.5)
-            << " (< 16), scroll p95 " << figure(scroll, 0.95) << " (< 10); a repaint alone " << figure(paint, 0.5) << "\n";
+            << " (< 16), an opening's frames p95 " << figure(growing, 0.95) << ", scroll p95 " << figure(scroll, 0.95) << " (< 10); a repaint alone " << figure(paint, 0.5) << "\n";
         out.flush();
     }
     return 0;
