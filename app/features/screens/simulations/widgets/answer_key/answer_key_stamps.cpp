@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -20,10 +21,12 @@ QHash<QString, QImage> &stamps()
     return kept;
 }
 
+// Copies only onto pixels: a printer or a recorded picture gets the shapes themselves.
 bool copiesExactly(const QPainter &painter)
 {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    return painter.transform().type() <= QTransform::TxTranslate && dpr == std::floor(dpr)
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster
+           && painter.transform().type() <= QTransform::TxTranslate && dpr == std::floor(dpr)
            && painter.transform().dx() == std::floor(painter.transform().dx())
            && painter.transform().dy() == std::floor(painter.transform().dy());
 }

@@ -18,7 +18,8 @@ namespace kelvra::answer_key {
 
 // Copies the stamp named key (size in logical pixels) with its top-left at `at`, drawing
 // it first with draw when this look at the painter's pixel ratio is not kept yet. Under a
-// rotating or scaling painter, draw paints in place instead.
+// rotating or scaling painter, or one that does not paint pixels (a printer, a picture),
+// draw paints in place instead.
 void paintStamp(QPainter &painter, QPoint at, QSize size, const QString &key, const std::function<void(QPainter &)> &draw);
 
 // A rounded card of `box` (whole pixels) with an opaque fill and a hairline border, as

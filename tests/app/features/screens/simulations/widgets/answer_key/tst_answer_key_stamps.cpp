@@ -2,7 +2,8 @@
 // corner stamp and edge fills shows what drawRoundedRect shows (sizes at the stamp's
 // limit, a tall open card, pixel ratios 1 and 2, a translated painter, a border of no
 // colour), a card too small for the slicing or under a scaled painter is drawn in place,
-// and a stamp is drawn once per look and pixel ratio and copied after.
+// and a stamp is drawn once per look and pixel ratio and copied after (but drawn each time
+// into a recorded picture).
 
 #include "features/screens/simulations/widgets/answer_key/answer_key_stamps.h"
 #include "platform/ui/tokens.h"
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 using namespace kelvra;
@@ -131,6 +133,13 @@ private Q_SLOTS:
             QCOMPARE(target.pixel(QPoint(0, 0)), kPage);
         }
         QCOMPARE(drawings, 2);
+        // A recorded picture (as a printer) gets the drawing itself each time, not a copy.
+        for (int i = 0; i < 2; ++i) {
+            QPicture picture;
+            QPainter p(&picture);
+            answer_key::paintStamp(p, QPoint(7, 3), QSize(10, 10), key, draw);
+        }
+        QCOMPARE(drawings, 4);
     }
 };
 
