@@ -3,18 +3,22 @@
 //   QT_QPA_PLATFORM=offscreen bench_answer_key [rounds]
 // first frame: the screen built from the reply and painted once at 1440 × 900;
 // filter: a chip's filter applied and the window painted; open: one row opened (motion
-// reduced) and painted; scroll: one 120 px step of the list and its paint, as p95.
-// Each figure is the median over the rounds (p95 for the scroll), in milliseconds, with
-// the window's plain repaint for comparison.
+// reduced) and painted; an opening's frames: the next row opened with its motion, each
+// 16 ms frame stepped and painted, as p95; scroll: one 120 px step of the list and its
+// paint, as p95.
+// Each figure is the median over the rounds (p95 for the scroll), in milliseconds, as wall
+// time and as this thread's processor time (which other work on a shared core does not
+// inflate), with the window's plain repaint for comparison.
+#include "bench/frame_samples.h"
 #include "core/app/app_paths.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextStream>
@@ -62,16 +66,13 @@ SimulationAnswerKeyModel benchKey(bool enem)
                                                    {"is_multiplayer", true}, {"questions", questions}});
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::FrameSamples;
+using bench::percentile;
 
-double p95(std::vector<double> v)
+// "wall / cpu ms" at the p-th fraction of the samples.
+QString figure(const FrameSamples &s, double p)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
+    return QStringLiteral("%1 / %2 ms").arg(percentile(s.wall, p), 0, 'f', 1).arg(percentile(s.cpu, p), 0, 'f', 1);
 }
 
 } // namespace
@@ -87,10 +88,9 @@ int main(int argc, char **argv)
     QImage frame(QSize(1440, 900), QImage::Format_ARGB32_Premultiplied);
     for (bool enem : {false, true}) {
         const SimulationAnswerKeyModel key = benchKey(enem);
-        std::vector<double> first, filter, open, scroll, paint;
+        FrameSamples first, filter, open, growing, scroll, paint;
         for (int r = 0; r < rounds; ++r) {
-            QElapsedTimer t;
-            t.start();
+            first.start();
             auto screen = std::make_unique<SimulationAnswerKeyScreen>(
                 QStringLiteral("bench"), [key](QString) -> QCoro::Task<SimulationResult<SimulationAnswerKeyModel>> {
                     co_return SimulationResult<SimulationAnswerKeyModel>::success(key);
@@ -100,42 +100,64 @@ int main(int argc, char **argv)
             screen->show();
             QCoreApplication::processEvents();
             screen->render(&frame);
-            first.push_back(t.nsecsElapsed() / 1e6);
+            first.stop();
 
             // The window painted again with nothing changed: what every figure below includes.
-            t.restart();
+            paint.start();
             screen->render(&frame);
-            paint.push_back(t.nsecsElapsed() / 1e6);
+            paint.stop();
 
             for (answer_key::Filter f : {answer_key::Filter::wrong, answer_key::Filter::all}) {
-                t.restart();
+                filter.start();
                 screen->setFilter(f);
                 QCoreApplication::processEvents();
                 screen->render(&frame);
-                filter.push_back(t.nsecsElapsed() / 1e6);
+                filter.stop();
             }
 
             AnswerKeyQuestionRow *row = screen->rows().at(r % 10);
-            t.restart();
+            open.start();
             row->toggle();
             QCoreApplication::processEvents();
             screen->render(&frame);
-            open.push_back(t.nsecsElapsed() / 1e6);
+            open.stop();
 
-            auto *area = screen->bodyView()->findChild<QScrollArea *>();
-            if (!area)
-                area = qobject_cast<QScrollArea *>(screen->bodyView());
+            // The same opening as the student sees it: the next row grows in over its 220 ms,
+            // each frame of 16 ms on the animation clock stepped and the window painted.
+            {
+                qint64 now = 0;
+                ui::AnimationDriver &driver = ui::AnimationDriver::instance();
+                driver.setTimeSource([&now] { return now; });
+                ui::Motion::setReduced(false);
+                AnswerKeyQuestionRow *next = screen->rows().at(r % 10 + 1);
+                next->toggle();
+                QCoreApplication::processEvents();
+                for (int f = 0; f < 15 && driver.runningCount() > 0; ++f) {
+                    now += 16;
+                    growing.start();
+                    driver.tick();
+                    QCoreApplication::processEvents();
+                    screen->render(&frame);
+                    growing.stop();
+                }
+                driver.finishAll();
+                ui::Motion::setReduced(true);
+                driver.setTimeSource({});
+            }
+
+            // The list itself (the filter bar's sideways row is a scroll area inside it).
+            auto *area = qobject_cast<QScrollArea *>(screen->bodyView());
             for (int step = 0; step < 40 && area; ++step) {
-                t.restart();
+                scroll.start();
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 120);
                 QCoreApplication::processEvents();
                 area->viewport()->render(&frame);
-                scroll.push_back(t.nsecsElapsed() / 1e6);
+                scroll.stop();
             }
         }
-        out << (enem ? "ENEM" : "olympiad") << " key, 90 questions: first frame " << median(first) << " ms (target < 50), filter "
-            << median(filter) << " ms (< 16), open row " << median(open) << " ms (< 16), scroll p95 " << p95(scroll)
-            << " ms (< 10); a repaint alone " << median(paint) << " ms\n";
+        out << (enem ? "ENEM" : "olympiad") << " key, 90 questions (wall / cpu): first frame " << figure(first, 0.5)
+            << " (target < 50), filter " << figure(filter, 0.5) << " (< 16), open row " << figure(open, 0.5)
+            << " (< 16), an opening's frames p95 " << figure(growing, 0.95) << ", scroll p95 " << figure(scroll, 0.95) << " (< 10); a repaint alone " << figure(paint, 0.5) << "\n";
         out.flush();
     }
     return 0;

@@ -10,8 +10,10 @@
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
+#include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/tokens.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -164,6 +166,7 @@ QWidget *SimulationAnswerKeyScreen::buildList()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
     auto *content = new QWidget;
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(ui::space::Px16, ui::space::Px16, ui::space::Px16, ui::space::GapSection);
@@ -231,9 +234,23 @@ void SimulationAnswerKeyScreen::applyFilter()
 {
     if (!m_rowsLayout)
         return;
+    // A row shown inside a shown host lays out every layout above it at once, so rows
+    // shown one by one would lay out the whole list once per row. With the host hidden
+    // meanwhile the list is laid out once, when the host shows again.
+    QWidget *host = m_rowsLayout->parentWidget();
+    const bool batched = host && host->isVisible();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !host->isAncestorOf(focused))
+        focused = nullptr;
+    if (batched)
+        host->hide();
     for (int i = 0; i < m_rowsLayout->count(); ++i)
         if (auto *row = qobject_cast<AnswerKeyQuestionRow *>(m_rowsLayout->itemAt(i)->widget()))
             row->setVisible(answer_key::matches(row->question(), m_filter));
+    if (batched)
+        host->show();
+    if (focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void SimulationAnswerKeyScreen::setFilter(answer_key::Filter filter)

@@ -36,8 +36,9 @@ QuestionMarkdown::QuestionMarkdown(QString text, std::optional<qreal> fontSize, 
         return new ZoomableImage(url, height, true, parent);
     });
     connect(m_view, &MarkdownView::linkActivated, this, [](const QString &target) { (void)openQuestionLink(target); });
-    m_view->setMarkdown(m_text);
+    // The style first, so the text is built and laid out once, in its own style.
     themeChanged();
+    m_view->setMarkdown(m_text);
     applySelectable();
 }
 

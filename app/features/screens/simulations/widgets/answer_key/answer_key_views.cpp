@@ -4,6 +4,7 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "features/screens/questions/widgets/question/question_statement.h"
 #include "features/screens/simulations/theme/enem_palette.h"
+#include "features/screens/simulations/widgets/answer_key/answer_key_stamps.h"
 #include "features/screens/simulations/widgets/wait/waiting_results_layout.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/horizontal_scroll_row.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvra {
 
@@ -60,22 +63,62 @@ ui::TextBlockView *keyText(const QString &text, qreal px, ui::FontWeight weight,
     return new ui::TextBlockView(text, ui::TextStyle{px, weight}, color, lines);
 }
 
-// A pill of one letter: filled with a tint of its colour, the letter in that colour.
-qreal paintPill(QPainter &p, qreal right, qreal midY, const QString &text, const QColor &color, bool struck)
+// The width of a letter pill, in whole pixels so that a pill is copied onto whole pixels;
+// measured once per text (a pill holds a letter, "?" or "—").
+int pillWidth(const QString &text)
 {
-    const QFont font = ui::font(ui::TextStyle{12, ui::FontWeight::Bold});
-    const QFontMetricsF fm(font);
-    const qreal w = std::max<qreal>(kKeyPillHeight + 4, fm.horizontalAdvance(text) + 2 * ui::space::GapSmall);
-    const QRectF box(right - w, midY - kKeyPillHeight / 2.0, w, kKeyPillHeight);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tinted(color, kKeyTint));
-    p.drawRoundedRect(box, kKeyPillHeight / 2.0, kKeyPillHeight / 2.0);
-    QFont f = font;
-    f.setStrikeOut(struck);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(box, Qt::AlignCenter, text);
-    return box.left();
+    static QHash<QString, int> widths;
+    if (const auto it = widths.constFind(text); it != widths.constEnd())
+        return *it;
+    const QFontMetricsF fm(ui::font(ui::TextStyle{12, ui::FontWeight::Bold}));
+    const int w = int(std::ceil(std::max<qreal>(kKeyPillHeight + 4, fm.horizontalAdvance(text) + 2 * ui::space::GapSmall)));
+    if (widths.size() < 64)
+        widths.insert(text, w);
+    return w;
+}
+
+// A pill of one letter: filled with a tint of its colour, the letter in that colour.
+int paintPill(QPainter &p, int right, int midY, const QString &text, const QColor &color, bool struck)
+{
+    const int w = pillWidth(text);
+    const QPoint at(right - w, midY - kKeyPillHeight / 2);
+    const QString key = QStringLiteral("pill/%1/%2/%3").arg(text).arg(color.rgba(), 0, 16).arg(int(struck));
+    answer_key::paintStamp(p, at, QSize(w, kKeyPillHeight), key, [&](QPainter &s) {
+        const QRectF box(0, 0, w, kKeyPillHeight);
+        s.setPen(Qt::NoPen);
+        s.setBrush(tinted(color, kKeyTint));
+        s.drawRoundedRect(box, kKeyPillHeight / 2.0, kKeyPillHeight / 2.0);
+        QFont f = ui::font(ui::TextStyle{12, ui::FontWeight::Bold});
+        f.setStrikeOut(struck);
+        s.setFont(f);
+        s.setPen(color);
+        s.drawText(box, Qt::AlignCenter, text);
+    });
+    return at.x();
+}
+
+// An icon of side `size` with its box's top-left at `at` (on whole or half pixels: an odd
+// side centred on a whole line), turned half round when `turned`.
+void paintIcon(QPainter &p, QPointF at, char32_t icon, int size, const QColor &color, bool turned = false)
+{
+    const QPoint whole(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QPointF offset = at - QPointF(whole);
+    const QString key = QStringLiteral("icon/%1/%2/%3/%4/%5/%6")
+                            .arg(uint(icon), 0, 16)
+                            .arg(size)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(int(turned))
+                            .arg(qRound(offset.x() * 2))
+                            .arg(qRound(offset.y() * 2));
+    answer_key::paintStamp(p, whole, QSize(size + 1, size + 1), key, [&](QPainter &s) {
+        const QRectF box(offset, QSizeF(size, size));
+        if (turned) {
+            s.translate(box.center());
+            s.rotate(180);
+            s.translate(-box.center());
+        }
+        ui::IconGlyph{icon, qreal(size), color}.paint(s, box);
+    });
 }
 
 // A letter on a tint of its colour, or a bare line of colour when the letter is empty.
@@ -366,6 +409,9 @@ AnswerKeyRowHeader::AnswerKeyRowHeader(const SimulationAnswerKeyQuestion &q, boo
             m_areaColor = AppTheme::enemDisciplineColor(*q.discipline);
         if (q.year)
             m_year = QString::number(*q.year);
+        m_areaWidth = int(std::ceil(QFontMetricsF(ui::font(ui::TextStyle{11, ui::FontWeight::SemiBold})).horizontalAdvance(m_area)
+                                    + 2 * ui::space::GapSmall));
+        m_yearWidth = int(std::ceil(QFontMetricsF(ui::font(ui::TextStyle{12, ui::FontWeight::Medium})).horizontalAdvance(m_year)));
     }
     const QList<answer_key::Alternative> alternatives = answer_key::parseAlternatives(q.alternatives);
     m_pill = AnswerPillParts::of(answer_key::letterOf(alternatives, q.selectedAnswer), answer_key::letterOf(alternatives, q.correctAnswer),
@@ -392,20 +438,24 @@ void AnswerKeyRowHeader::setOpen(bool open, bool animated)
     m_turn.animateTo([this] { update(); }, open ? 1.0 : 0.0, ui::duration::Ms200);
 }
 
+int AnswerKeyRowHeader::rightClusterLeft() const
+{
+    // From the right: the chevron, the status icon, the pill (or the two pills and the
+    // arrow), each followed by a small gap.
+    int right = width() - ui::space::Gap - kKeyChevron - ui::space::GapSmall - kKeyStatusIcon - ui::space::GapSmall;
+    if (m_pill.kind == AnswerPillParts::Kind::wrong)
+        right -= pillWidth(m_pill.correct) + ui::space::GapTight + 14 + ui::space::GapTight;
+    right -= pillWidth(m_pill.chosen);
+    return right - ui::space::GapSmall;
+}
+
 QRectF AnswerKeyRowHeader::flagRect() const
 {
     if (!m_flagged)
         return {};
-    // Laid out as paintEvent does: from the right, the chevron, the status icon, the pill.
     const qreal midY = height() / 2.0;
-    qreal right = width() - ui::space::Gap - kKeyChevron - ui::space::GapSmall - kKeyStatusIcon - ui::space::GapSmall;
-    const QFontMetricsF fm(ui::font(ui::TextStyle{12, ui::FontWeight::Bold}));
-    const auto pillW = [&fm](const QString &t) { return std::max<qreal>(kKeyPillHeight + 4, fm.horizontalAdvance(t) + 2 * ui::space::GapSmall); };
-    right -= pillW(m_pill.chosen);
-    if (m_pill.kind == AnswerPillParts::Kind::wrong)
-        right -= 14 + 2 * ui::space::GapTight + pillW(m_pill.correct);
-    right -= ui::space::GapSmall;
-    return {right - kKeyFlagIcon, midY - kKeyFlagIcon / 2.0, qreal(kKeyFlagIcon), qreal(kKeyFlagIcon)};
+    const int right = rightClusterLeft();
+    return {qreal(right - kKeyFlagIcon), midY - kKeyFlagIcon / 2.0, qreal(kKeyFlagIcon), qreal(kKeyFlagIcon)};
 }
 
 bool AnswerKeyRowHeader::event(QEvent *event)
@@ -426,29 +476,41 @@ void AnswerKeyRowHeader::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor verdict = answer_key::verdictColor(m_verdict);
-    const qreal midY = height() / 2.0;
+    const int midY = height() / 2;
     // Badge.
-    const QRectF badge(ui::space::Gap, midY - kKeyBadge / 2.0, kKeyBadge, kKeyBadge);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tinted(verdict, kKeyTint));
-    p.drawRoundedRect(badge, ui::radius::Control, ui::radius::Control);
-    p.setFont(ui::font(ui::TextStyle{13, ui::FontWeight::Bold}));
-    p.setPen(verdict);
-    p.drawText(badge, Qt::AlignCenter, QString::number(m_number));
-    qreal left = badge.right() + ui::space::Gap;
+    const QPoint badgeAt(ui::space::Gap, midY - kKeyBadge / 2);
+    answer_key::paintStamp(p, badgeAt, QSize(kKeyBadge, kKeyBadge), QStringLiteral("badge/%1/%2").arg(m_number).arg(verdict.rgba(), 0, 16),
+                           [&](QPainter &s) {
+                               const QRectF badge(0, 0, kKeyBadge, kKeyBadge);
+                               s.setPen(Qt::NoPen);
+                               s.setBrush(tinted(verdict, kKeyTint));
+                               s.drawRoundedRect(badge, ui::radius::Control, ui::radius::Control);
+                               s.setFont(ui::font(ui::TextStyle{13, ui::FontWeight::Bold}));
+                               s.setPen(verdict);
+                               s.drawText(badge, Qt::AlignCenter, QString::number(m_number));
+                           });
+    qreal left = badgeAt.x() + kKeyBadge + ui::space::Gap;
 
-    // Right side, from the edge inwards.
-    qreal right = width() - ui::space::Gap;
-    p.save();
-    p.translate(right - kKeyChevron / 2.0, midY);
-    p.rotate(180.0 * m_turn.value());
-    ui::IconGlyph{answer_key_glyph::Chevron, kKeyChevron, ui::color::TextMuted.color()}.paint(p, QRectF(-kKeyChevron / 2.0, -kKeyChevron / 2.0, kKeyChevron, kKeyChevron));
-    p.restore();
+    // Right side, from the edge inwards. The chevron turns with the row; at rest it is a
+    // copied stamp, while turning it is drawn at its angle.
+    int right = width() - ui::space::Gap;
+    const qreal turn = m_turn.value();
+    if (turn <= 0.0 || turn >= 1.0) {
+        paintIcon(p, QPointF(right - kKeyChevron, midY - kKeyChevron / 2.0), answer_key_glyph::Chevron, kKeyChevron, ui::color::TextMuted.color(),
+                  turn >= 1.0);
+    } else {
+        p.save();
+        p.translate(right - kKeyChevron / 2.0, midY);
+        p.rotate(180.0 * turn);
+        ui::IconGlyph{answer_key_glyph::Chevron, kKeyChevron, ui::color::TextMuted.color()}.paint(
+            p, QRectF(-kKeyChevron / 2.0, -kKeyChevron / 2.0, kKeyChevron, kKeyChevron));
+        p.restore();
+    }
     right -= kKeyChevron + ui::space::GapSmall;
     const char32_t status = m_verdict == answer_key::Verdict::blank     ? answer_key_glyph::Blank
                             : m_verdict == answer_key::Verdict::correct ? answer_key_glyph::Correct
                                                                         : answer_key_glyph::Wrong;
-    ui::IconGlyph{status, kKeyStatusIcon, verdict}.paint(p, QRectF(right - kKeyStatusIcon, midY - kKeyStatusIcon / 2.0, kKeyStatusIcon, kKeyStatusIcon));
+    paintIcon(p, QPointF(right - kKeyStatusIcon, midY - kKeyStatusIcon / 2.0), status, kKeyStatusIcon, verdict);
     right -= kKeyStatusIcon + ui::space::GapSmall;
     switch (m_pill.kind) {
     case AnswerPillParts::Kind::blank: right = paintPill(p, right, midY, m_pill.chosen, ui::color::TextMuted.color(), false); break;
@@ -456,51 +518,62 @@ void AnswerKeyRowHeader::paintEvent(QPaintEvent *)
     case AnswerPillParts::Kind::wrong:
         right = paintPill(p, right, midY, m_pill.correct, ui::color::Success.color(), false);
         right -= ui::space::GapTight;
-        ui::IconGlyph{answer_key_glyph::Arrow, 14, ui::color::TextMuted.color()}.paint(p, QRectF(right - 14, midY - 7, 14, 14));
+        paintIcon(p, QPointF(right - 14, midY - 7), answer_key_glyph::Arrow, 14, ui::color::TextMuted.color());
         right -= 14 + ui::space::GapTight;
         right = paintPill(p, right, midY, m_pill.chosen, ui::color::Danger.color(), true);
         break;
     }
     right -= ui::space::GapSmall;
     if (m_flagged) {
-        ui::IconGlyph{answer_key_glyph::Flag, kKeyFlagIcon, ui::color::Warning.color()}.paint(
-            p, QRectF(right - kKeyFlagIcon, midY - kKeyFlagIcon / 2.0, kKeyFlagIcon, kKeyFlagIcon));
+        paintIcon(p, QPointF(right - kKeyFlagIcon, midY - kKeyFlagIcon / 2.0), answer_key_glyph::Flag, kKeyFlagIcon, ui::color::Warning.color());
         right -= kKeyFlagIcon + ui::space::GapSmall;
     }
 
     // ENEM area chip and year.
     if (!m_area.isEmpty()) {
         const QFont chipFont = ui::font(ui::TextStyle{11, ui::FontWeight::SemiBold});
-        const QFontMetricsF cm(chipFont);
-        const qreal w = cm.horizontalAdvance(m_area) + 2 * ui::space::GapSmall;
+        const int w = m_areaWidth;
         if (left + w < right - 40) {
-            const QRectF chip(left, midY - 10, w, 20);
-            p.setPen(Qt::NoPen);
-            p.setBrush(tinted(m_areaColor, kKeyTint));
-            p.drawRoundedRect(chip, 10, 10);
-            p.setFont(chipFont);
-            p.setPen(m_areaColor);
-            p.drawText(chip, Qt::AlignCenter, m_area);
-            left = chip.right() + ui::space::GapSmall;
+            const QPoint at(int(left), midY - 10);
+            answer_key::paintStamp(p, at, QSize(w, 20), QStringLiteral("area/%1/%2").arg(m_area).arg(m_areaColor.rgba(), 0, 16), [&](QPainter &s) {
+                const QRectF chip(0, 0, w, 20);
+                s.setPen(Qt::NoPen);
+                s.setBrush(tinted(m_areaColor, kKeyTint));
+                s.drawRoundedRect(chip, 10, 10);
+                s.setFont(chipFont);
+                s.setPen(m_areaColor);
+                s.drawText(chip, Qt::AlignCenter, m_area);
+            });
+            left = at.x() + w + ui::space::GapSmall;
         }
     }
     if (!m_year.isEmpty()) {
         const QFont yearFont = ui::font(ui::TextStyle{12, ui::FontWeight::Medium});
-        const QFontMetricsF ym(yearFont);
-        p.setFont(yearFont);
-        p.setPen(ui::color::TextMuted.color());
-        const qreal w = ym.horizontalAdvance(m_year);
-        p.drawText(QRectF(left, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_year);
-        left += w + ui::space::GapSmall;
+        const int w = m_yearWidth;
+        const QPoint at(int(left), 0);
+        answer_key::paintStamp(p, at, QSize(w + 1, height()), QStringLiteral("year/%1/%2").arg(m_year).arg(height()), [&](QPainter &s) {
+            s.setFont(yearFont);
+            s.setPen(ui::color::TextMuted.color());
+            s.drawText(QRectF(0, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_year);
+        });
+        left = at.x() + w + ui::space::GapSmall;
     }
-    // Preview in what is left.
-    const QFont previewFont = ui::font(ui::TextStyle{kKeyPreviewPx, ui::FontWeight::Regular});
-    const QFontMetricsF pm(previewFont);
+    // Preview in what is left, shaped once per width.
     const qreal free = right - left;
-    if (free > pm.averageCharWidth()) {
-        p.setFont(previewFont);
+    if (free != m_previewWidth) {
+        m_previewWidth = free;
+        const QFont previewFont = ui::font(ui::TextStyle{kKeyPreviewPx, ui::FontWeight::Regular});
+        const QFontMetricsF pm(previewFont);
+        m_previewShown = free > pm.averageCharWidth();
+        m_previewLine.setText(m_previewShown ? pm.elidedText(m_preview, Qt::ElideRight, free) : QString());
+        m_previewLine.setTextFormat(Qt::PlainText);
+        m_previewLine.prepare(QTransform(), previewFont);
+        m_previewTop = (height() - pm.height()) / 2.0;
+    }
+    if (m_previewShown) {
+        p.setFont(ui::font(ui::TextStyle{kKeyPreviewPx, ui::FontWeight::Regular}));
         p.setPen(ui::color::TextBody.color());
-        p.drawText(QRectF(left, 0, free, height()), Qt::AlignVCenter | Qt::AlignLeft, pm.elidedText(m_preview, Qt::ElideRight, free));
+        p.drawStaticText(QPointF(left, m_previewTop), m_previewLine);
     }
 }
 
@@ -689,9 +762,8 @@ void AnswerKeyQuestionRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(tinted(answer_key::verdictColor(m_header->verdict()), kKeyRowBorder), 1));
-    p.setBrush(ui::color::Surface.color());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::radius::Card, ui::radius::Card);
+    answer_key::paintCardBox(p, rect(), int(ui::radius::Card), ui::color::Surface.color(),
+                             tinted(answer_key::verdictColor(m_header->verdict()), kKeyRowBorder));
 }
 
 } // namespace kelvra

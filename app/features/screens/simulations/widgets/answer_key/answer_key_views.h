@@ -16,6 +16,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 
@@ -146,17 +147,26 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Where the flag's gap ends: the left edge of the chevron, icon and pills on the right.
+    [[nodiscard]] int rightClusterLeft() const;
     QRectF flagRect() const;
 
     qint64 m_number;
     QString m_area;
     QColor m_areaColor;
     QString m_year;
+    int m_areaWidth = 0; // the area chip's and the year's widths, measured once
+    int m_yearWidth = 0;
     QString m_preview;
     bool m_flagged;
     AnswerPillParts m_pill;
     answer_key::Verdict m_verdict;
     ui::ValueAnimation m_turn{0};
+    // The preview as elided for the width it was last painted at.
+    QStaticText m_previewLine;
+    qreal m_previewWidth = -1;
+    qreal m_previewTop = 0;
+    bool m_previewShown = false;
 };
 
 struct AnswerKeyRowOptions {

@@ -7,6 +7,7 @@
 // the PDF action only with a key, handing a document over; the column at 1023/1024 px.
 
 #include "core/app/app_paths.h"
+#include "core/router/safe_back_guard.h"
 #include "core/services/pdf/services/pdf_print_facility.h"
 #include "core/user/age/age_notifier.h"
 #include "core/user/age/age_service.h"
@@ -16,12 +17,16 @@
 #include "features/screens/questions/widgets/question/question_statement.h"
 #include "features/screens/simulations/controllers/simulation_answer_key_controller.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
+#include "features/screens/simulations/screens/simulation_results_screen.h"
+#include "features/screens/simulations/widgets/home/sim_tappable.h"
+#include "features/screens/simulations/widgets/results/result_next_steps.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/database.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/system/seam.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "support/backend_controls.h"
@@ -200,6 +205,56 @@ private Q_SLOTS:
         QTRY_COMPARE(r.router->location(), QStringLiteral("/simulations/results/") + room);
     }
 
+    // From the results as the app routes them: "Gabarito comentado" pushes the key (inside
+    // its back guard) over the results, the key shows its filters and a row opens with its
+    // statement, and the bar's back returns to the results.
+    void fromResults()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rw-rw")}), 1);
+        QVERIFY(!room.isEmpty());
+        std::vector<Route> routes{
+            Route{.path = QStringLiteral("/hoje"), .builder = [](const RouteState &) -> QWidget * { return new QLabel(QStringLiteral("hoje")); }},
+            Route{.path = QStringLiteral("/simulations/results/:roomId"),
+                  .builder = [](const RouteState &s) -> QWidget * { return new SimulationResultsScreen(s.pathParameter(QStringLiteral("roomId"))); },
+                  .routes = {{.path = QStringLiteral("gabarito"), .builder = [](const RouteState &s) -> QWidget * {
+                                  return new SafeBackGuard(new SimulationAnswerKeyScreen(s.pathParameter(QStringLiteral("roomId"))),
+                                                           QStringLiteral("/hoje"));
+                              }}}}};
+        Router router(RouterConfig{.routes = routes, .initialLocation = QString()});
+        Navigator nav(&router);
+        nav.resize(1440, 900);
+        nav.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nav));
+        router.go(QStringLiteral("/simulations/results/") + room);
+        ResultNextSteps *steps = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            QWidget *page = router.currentPage();
+            steps = page ? page->findChild<ResultNextSteps *>() : nullptr;
+            return steps != nullptr;
+        }));
+        SimTappable *link = nullptr;
+        for (SimTappable *l : steps->links())
+            if (l->accessibleName() == QStringLiteral("Gabarito comentado"))
+                link = l;
+        QVERIFY(link);
+        tapOn(link);
+        // A pushed page keeps the router's reported location: the top page's own state tells.
+        QTRY_COMPARE(router.currentState().location, QStringLiteral("/simulations/results/") + room + QStringLiteral("/gabarito"));
+        QCOMPARE(router.depth(), 2);
+        QVERIFY(qobject_cast<SafeBackGuard *>(router.currentPage()));
+        auto *screen = router.currentPage()->findChild<SimulationAnswerKeyScreen *>();
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->body(), Body::list);
+        QVERIFY(screen->pdfOffered());
+        QCOMPARE(screen->bodyView()->findChild<AnswerKeyFilterBar *>()->chip(answer_key::Filter::all)->label(), QStringLiteral("Todas (5)"));
+        AnswerKeyQuestionRow *row = screen->rows().at(0);
+        tapOn(row->header());
+        QVERIFY(row->isOpen());
+        QVERIFY(row->expanded()->findChild<QuestionStatement *>(QStringLiteral("answerKeyStatement")));
+        tapOn(screen->appBar()->backButton());
+        QTRY_COMPARE(router.currentState().location, QStringLiteral("/simulations/results/") + room);
+    }
+
     // A failed call gets the generic text and the grey icon; "Voltar" goes to the results.
     void networkFailure()
     {
@@ -274,6 +329,20 @@ private Q_SLOTS:
         tapOn(bar->chip(answer_key::Filter::all));
         QVERIFY(screen->rows().at(wrong.first().toInt() - 1)->isOpen());
         QCOMPARE(screen->bodyView()->findChild<AnswerKeyScoreHeader *>()->summary(), QStringLiteral("2 corretas de 5 questões"));
+
+        // A filter applied while a row that stays has the focus: the row keeps it, and the
+        // rows shown lie one under the other, each on screen, the open one at its height.
+        missed->header()->setFocus();
+        screen->setFilter(answer_key::Filter::wrong);
+        QCOMPARE(QApplication::focusWidget(), missed->header());
+        QTRY_VERIFY(missed->height() > missed->header()->height());
+        const QList<AnswerKeyQuestionRow *> shown = screen->rows();
+        QCOMPARE(shown.size(), wrong.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY(shown[i]->isVisible());
+            if (i > 0)
+                QVERIFY(shown[i]->y() > shown[i - 1]->geometry().bottom());
+        }
     }
 
     // With access the open row's button pushes "/ai-chat" with the question attached;
@@ -386,11 +455,14 @@ private Q_SLOTS:
             test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-skeleton-%1x%2").arg(size.width()).arg(size.height()));
         QTRY_COMPARE(screen->body(), Body::list);
         tapOn(screen->rows().at(1)->header());
-        QTest::qWait(300);
+        // The opening and the chevron's turn run to their ends on the animation clock.
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
         test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-open-") + tag);
         auto *bar = screen->bodyView()->findChild<AnswerKeyFilterBar *>();
         tapOn(bar->chip(answer_key::Filter::wrong));
-        QTest::qWait(200);
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
         test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-wrong-") + tag);
     }
 

@@ -15,6 +15,7 @@
 #include "features/screens/simulations/widgets/wait/waiting_results_layout.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "app/features/screens/simulations/room_peers.h"
 #include "support/backend_controls.h"
@@ -323,7 +324,8 @@ private Q_SLOTS:
         QTRY_VERIFY(r.screen()->controller()->finished() > 0);
         // Past the deadline already: the first reply finds the results still held.
         QCOMPARE(r.screen()->controller()->overdue(), situation == u"overdue");
-        QTest::qWait(50);
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
         test::saveSnapshot(r.nav.get(), QStringLiteral("waiting-%1-%2x%3").arg(situation).arg(size.width()).arg(size.height()));
     }
 
