@@ -46,6 +46,18 @@ void aheadArgs(SqlArgs &args, const BoardMark &mark)
     args.insert(args.end(), {mark.score, mark.score, mark.reached, mark.reached, mark.reached, mark.uid});
 }
 
+qint64 aheadCountOf(Database &db, const BoardWalk &walk, const BoardMark &mark, qint64 cap)
+{
+    SqlArgs args = walk.args;
+    args.push_back(mark.score);
+    aheadArgs(args, mark);
+    args.push_back(cap);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 AND %3 >= ? AND %4 LIMIT ?)")
+                         .arg(walk.from, walk.where, walk.score, aheadSql(walk)),
+                     args)
+        .toLongLong();
+}
+
 Standing standingOf(Database &db, const BoardWalk &walk, const BoardMark &mark, bool countAll, bool withAhead)
 {
     Standing s;

@@ -52,6 +52,9 @@ struct Standing {
 };
 [[nodiscard]] Standing standingOf(Database &db, const BoardWalk &walk, const BoardMark &mark, bool countAll, bool withAhead);
 
+// The rows ahead of the mark, counting no further than `cap` (a podium needs no more).
+[[nodiscard]] qint64 aheadCountOf(Database &db, const BoardWalk &walk, const BoardMark &mark, qint64 cap);
+
 // "The row goes ahead of the mark" as an SQL condition, with its arguments.
 [[nodiscard]] QString aheadSql(const BoardWalk &walk);
 void aheadArgs(SqlArgs &args, const BoardMark &mark);

@@ -252,6 +252,8 @@ void createLedgerIndexes(Database &db)
 {
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_day ON xp_ledger(day, user_id, amount, earned_at)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_user ON xp_ledger(user_id, earned_at)"));
+    // A student's XP by day (heat map, records, weeks) from the index alone.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_user_day ON xp_ledger(user_id, day, amount)"));
     // The boards walk these in their order: a week's totals by XP, then the time reached and
     // the id; the accounts by XP for all time; and the profile's ranking fields, so the
     // visibility of each row passed is read from the index alone.

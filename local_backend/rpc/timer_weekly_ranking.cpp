@@ -191,8 +191,7 @@ Json weeklyFocusRanking(RpcCall &call)
 
 namespace weekly_focus {
 
-Json board(Database &db, const QDateTime &weekStart, const std::optional<QString> &state, const QString &viewer, qint64 limit,
-           const QDateTime &now)
+boards::BoardWalk boardWalk(const QDate &monday, const std::optional<QString> &state, const QDateTime &now)
 {
     // The week's totals walked in board order: seconds down, ties to whoever saved the
     // week's last session first, then by id.
@@ -200,7 +199,7 @@ Json board(Database &db, const QDateTime &weekStart, const std::optional<QString
     walk.from = QStringLiteral("focus_week_totals m JOIN user_profiles p ON p.user_id = m.user_id "
                                "LEFT JOIN guardian_links g ON g.user_id = m.user_id");
     walk.where = QStringLiteral("m.week = ? AND m.seconds > 0 AND ") + rankedFaceSql(brasiliaDate(now));
-    walk.args.push_back(brasiliaDate(weekStart).toString(Qt::ISODate));
+    walk.args.push_back(monday.toString(Qt::ISODate));
     if (state) {
         walk.where += QStringLiteral(" AND p.state_code = ?");
         walk.args.push_back(*state);
@@ -208,7 +207,13 @@ Json board(Database &db, const QDateTime &weekStart, const std::optional<QString
     walk.uid = QStringLiteral("m.user_id");
     walk.score = QStringLiteral("m.seconds");
     walk.reached = QStringLiteral("m.reached");
+    return walk;
+}
 
+Json board(Database &db, const QDateTime &weekStart, const std::optional<QString> &state, const QString &viewer, qint64 limit,
+           const QDateTime &now)
+{
+    const boards::BoardWalk walk = boardWalk(brasiliaDate(weekStart), state, now);
     const Json page = boards::pageOf(db, walk, limit, 0);
     const std::optional<boards::BoardMark> mine = boards::markOf(db, walk, viewer);
     QStringList ids;
