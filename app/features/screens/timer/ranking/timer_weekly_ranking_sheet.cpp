@@ -624,6 +624,7 @@ void TimerWeeklyRankingSheet::build()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(rail);
     scroll->viewport()->setAutoFillBackground(false);
+    rail->setAutoFillBackground(false); // setWidget turns it on; the dialog's surface shows through
     rail->setAttribute(Qt::WA_TranslucentBackground);
     m_rail = scroll;
     m_rail->show();

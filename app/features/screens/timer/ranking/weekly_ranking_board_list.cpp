@@ -234,6 +234,7 @@ void WeeklyRankingBoardList::rebuild(QWidget *content)
     if (QWidget *old = takeWidget())
         old->deleteLater();
     setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on; the sheet's surface shows through
 }
 
 void WeeklyRankingBoardList::setMessage(const QString &message)
