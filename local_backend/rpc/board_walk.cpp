@@ -85,14 +85,23 @@ Standing standingOf(Database &db, const BoardWalk &walk, const BoardMark &mark, 
                      + 1;
     }
     if (withAhead && s.position > 1) {
-        // The first row met walking up from the mark.
+        // The row just ahead: the lowest score ahead, met walking up the score from the
+        // mark's, then the last of that score in board order.
         SqlArgs args = walk.args;
         args.push_back(mark.score);
         aheadArgs(args, mark);
-        s.ahead = db.one(QStringLiteral("SELECT %1 AS user_id, %2 AS score FROM %3 WHERE %4 AND %2 >= ? AND %5 "
-                                        "ORDER BY %2 ASC, %6 DESC, %1 DESC LIMIT 1")
-                             .arg(walk.uid, walk.score, walk.from, walk.where, aheadSql(walk), walk.reached),
-                         args);
+        const QVariant score = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 >= ? AND %4 ORDER BY %1 ASC LIMIT 1")
+                                             .arg(walk.score, walk.from, walk.where, aheadSql(walk)),
+                                         args);
+        if (!score.isNull()) {
+            SqlArgs last = walk.args;
+            last.push_back(score);
+            aheadArgs(last, mark);
+            s.ahead = db.one(QStringLiteral("SELECT %1 AS user_id, %2 AS score FROM %3 WHERE %4 AND %2 = ? AND %5 "
+                                            "ORDER BY %6 DESC, %1 DESC LIMIT 1")
+                                 .arg(walk.uid, walk.score, walk.from, walk.where, aheadSql(walk), walk.reached),
+                             last);
+        }
     }
     return s;
 }

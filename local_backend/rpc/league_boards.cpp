@@ -225,18 +225,21 @@ Json weekHistory(Database &db, const QString &viewer, int weeks, const QDateTime
     // Only the weeks the viewer has XP in are ranked, and only while the viewer is ranked.
     if (viewer.isEmpty() || !publicFaceOf(db, viewer, now).ranked)
         return out;
-    const Json mine = db.rows(QStringLiteral("SELECT week, xp, reached FROM league_week_xp WHERE user_id = ? AND week >= ? AND week < ? "
-                                             "AND xp > 0 ORDER BY week DESC"),
-                              {viewer, boardDay(first), boardDay(current.monday)});
-    for (const Json &week : mine) {
+    // One pass over those weeks' totals: the ranked students are listed once (not looked up
+    // row by row), and each week counts its board and those ahead of the viewer.
+    const QString sql = QStringLiteral(
+        "WITH v AS (SELECT week, xp, reached FROM league_week_xp WHERE user_id = ? AND week >= ? AND week < ? AND xp > 0) "
+        "SELECT v.week, v.xp, count(*) AS n, coalesce(sum(CASE WHEN m.xp > v.xp OR (m.xp = v.xp AND ((v.reached IS NOT NULL "
+        "AND (m.reached IS NULL OR m.reached < v.reached)) OR (m.reached IS v.reached AND m.user_id < ?))) THEN 1 ELSE 0 END), 0) "
+        "AS ahead FROM v JOIN league_week_xp m ON m.week = v.week WHERE m.xp > 0 AND m.user_id IN (SELECT p.user_id FROM "
+        "user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id WHERE %1) GROUP BY v.week ORDER BY v.week DESC")
+                            .arg(rankedFaceSql(brasiliaDate(now)));
+    for (const Json &week : db.rows(sql, {viewer, boardDay(first), boardDay(current.monday), viewer})) {
         const QDate monday = QDate::fromString(readString(week, "week"), Qt::ISODate);
-        const auto reached = optString(week, "reached");
-        const boards::BoardMark mark{readInt(week, "xp"), reached ? QVariant(*reached) : QVariant(), viewer};
-        const boards::Standing standing = boards::standingOf(db, boardWalkOf(Period::week, monday, now), mark, true, false);
         out.push_back(Json{{"week_start", isoUtc(QDateTime(monday, QTime(3, 0), Qt::UTC))},
-                           {"xp", mark.score},
-                           {"position", standing.position},
-                           {"participants", standing.participants}});
+                           {"xp", readInt(week, "xp")},
+                           {"position", readInt(week, "ahead") + 1},
+                           {"participants", readInt(week, "n")}});
     }
     return out;
 }
