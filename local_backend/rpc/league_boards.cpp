@@ -1,8 +1,11 @@
 #include "local_backend/rpc/league_boards.h"
 
+#include "local_backend/rpc/board_walk.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
+
+#include <QHash>
 
 #include <array>
 
@@ -11,70 +14,68 @@ namespace kelvra::backend::leagues {
 namespace {
 
 constexpr std::array<qint64, kTierCount> kBoardTierFloors{0, 400, 2025, 7225, 21025, 60025};
-constexpr char kBoardOrder[] = "xp DESC, reached ASC, user_id ASC";
-
-QString boardTierSql(const QString &xp)
-{
-    QString sql = QStringLiteral("CASE");
-    for (int t = kTierCount - 1; t > 0; --t)
-        sql += QStringLiteral(" WHEN %1 >= %2 THEN %3").arg(xp).arg(kBoardTierFloors[size_t(t)]).arg(t);
-    return sql + QStringLiteral(" ELSE 0 END");
-}
-
 QString boardDay(const QDate &d)
 {
     return d.toString(Qt::ISODate);
 }
 
-// "WITH faces, scores, members(user_id, xp, reached, state_code, tier)": the ranked
-// students of the period with what the boards filter and partition on.
-QString boardMembersWith(Database &db, Period period, SqlArgs &args, const QDateTime &now)
+// The ranked students of a period, walked in board order: each row's profile is `p` and
+// its guardian link `g`, so the visibility rule is checked on the rows the walk passes and
+// on no other.
+boards::BoardWalk boardWalkOf(Period period, const QDate &week, const QDateTime &now)
 {
-    const QDate today = brasiliaDate(now);
-    args = publicFacesArgs(today);
-    QString scores;
+    boards::BoardWalk m;
+    const QString ranked = rankedFaceSql(brasiliaDate(now));
     if (period == Period::week) {
-        const RankingWeek week = rankingWeekOf(now);
-        scores = QStringLiteral("scores AS (SELECT user_id, xp, reached FROM league_week_xp WHERE week = ?)");
-        args.push_back(boardDay(week.monday));
+        m.from = QStringLiteral("league_week_xp m JOIN user_profiles p ON p.user_id = m.user_id "
+                                "LEFT JOIN guardian_links g ON g.user_id = m.user_id");
+        m.where = QStringLiteral("m.week = ? AND m.xp > 0 AND ") + ranked;
+        m.args.push_back(boardDay(week));
+        m.uid = QStringLiteral("m.user_id");
+        m.score = QStringLiteral("m.xp");
+        m.reached = QStringLiteral("m.reached");
     } else {
-        scores = QStringLiteral("scores AS (SELECT p.user_id, p.xp AS xp, coalesce((SELECT max(l.earned_at) FROM xp_ledger l "
-                                "WHERE l.user_id = p.user_id), p.created_at) AS reached FROM user_profiles p WHERE p.xp > 0)");
+        m.from = QStringLiteral("user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id");
+        m.where = QStringLiteral("p.xp > 0 AND ") + ranked;
+        m.uid = QStringLiteral("p.user_id");
+        m.score = QStringLiteral("p.xp");
+        m.reached = QStringLiteral("coalesce((SELECT max(l.earned_at) FROM xp_ledger l WHERE l.user_id = p.user_id), p.created_at)");
     }
-    return QStringLiteral("WITH %1, %2, members AS (SELECT s.user_id, s.xp, s.reached, p.state_code, %3 AS tier "
-                          "FROM scores s JOIN faces f ON f.user_id = s.user_id JOIN user_profiles p ON p.user_id = s.user_id "
-                          "WHERE f.ranked AND s.xp > 0)")
-        .arg(publicFacesCte(db), scores, boardTierSql(QStringLiteral("p.xp")));
+    return m;
 }
 
-QString boardFilterSql(const BoardFilter &filter, SqlArgs &args)
+// The tier of the account's XP as a range of p.xp, so a tier board walks the XP order.
+QString boardTierRangeSql(int tier)
+{
+    const int t = std::clamp(tier, 0, kTierCount - 1);
+    QString sql = t > 0 ? QStringLiteral("p.xp >= %1").arg(kBoardTierFloors[size_t(t)]) : QStringLiteral("1");
+    if (t + 1 < kTierCount)
+        sql += QStringLiteral(" AND p.xp < %1").arg(kBoardTierFloors[size_t(t + 1)]);
+    return sql;
+}
+
+void boardFilterInto(boards::BoardWalk &m, const BoardFilter &filter)
 {
     switch (filter.kind) {
     case BoardFilter::Kind::nacional:
-        return QStringLiteral("1");
+        return;
     case BoardFilter::Kind::estadual:
-        args.push_back(filter.stateCode);
-        return QStringLiteral("state_code = ?");
+        m.where += QStringLiteral(" AND p.state_code = ?");
+        m.args.push_back(filter.stateCode);
+        return;
     case BoardFilter::Kind::liga:
-        args.push_back(filter.tier);
-        return QStringLiteral("tier = ?");
+        m.where += QStringLiteral(" AND ") + boardTierRangeSql(filter.tier);
+        return;
     case BoardFilter::Kind::amigos:
-        args.push_back(filter.followerOf);
-        args.push_back(filter.followerOf);
-        return QStringLiteral("(user_id = ? OR user_id IN (SELECT following_id FROM user_follows WHERE follower_id = ?))");
+        m.where += QStringLiteral(" AND (%1 = ? OR %1 IN (SELECT following_id FROM user_follows WHERE follower_id = ?))").arg(m.uid);
+        m.args.push_back(filter.followerOf);
+        m.args.push_back(filter.followerOf);
+        return;
     case BoardFilter::Kind::league:
-        args.push_back(filter.leagueId);
-        return QStringLiteral("user_id IN (SELECT user_id FROM private_league_members WHERE league_id = ?)");
+        m.where += QStringLiteral(" AND %1 IN (SELECT user_id FROM private_league_members WHERE league_id = ?)").arg(m.uid);
+        m.args.push_back(filter.leagueId);
+        return;
     }
-    return QStringLiteral("0");
-}
-
-bool boardHasNameStyles(Database &db)
-{
-    if (!db.tableExists(QStringLiteral("profile_settings")))
-        return false;
-    const QStringList cols = db.columnsOf(QStringLiteral("profile_settings"));
-    return cols.contains(QStringLiteral("name_style")) && cols.contains(QStringLiteral("name_speed"));
 }
 
 // The public fields of a ranked row, and nothing else of the profile.
@@ -135,59 +136,48 @@ int tierForXp(qint64 xp)
 Json boardPage(Database &db, Period period, const BoardFilter &filter, const QString &viewer, qint64 limit, qint64 offset,
                const QDateTime &now)
 {
-    SqlArgs args;
-    const QString with = boardMembersWith(db, period, args, now);
-    const QString where = boardFilterSql(filter, args);
-    const bool styles = boardHasNameStyles(db);
-    // Position 1 always comes back, so the count is known even past the last page; the
-    // viewer and the row just above them come back wherever they are.
-    const QString sql = QStringLiteral(
-        "%1, ranked AS (SELECT user_id, xp, ROW_NUMBER() OVER (ORDER BY %2) AS position, COUNT(*) OVER () AS participants "
-        "FROM members WHERE %3) "
-        "SELECT r.position, r.participants, r.xp, r.user_id, p.name, p.username, p.avatar_url, p.avatar_config, "
-        "p.xp AS account_xp, p.current_streak, p.state_code, f.show_name, f.show_state%4 "
-        "FROM ranked r JOIN user_profiles p ON p.user_id = r.user_id JOIN faces f ON f.user_id = r.user_id%5 "
-        "WHERE r.position = 1 OR (r.position > ? AND r.position <= ?) OR r.user_id = ? "
-        "OR r.position = (SELECT position - 1 FROM ranked WHERE user_id = ?) ORDER BY r.position")
-        .arg(with, QLatin1String(kBoardOrder), where,
-             styles ? QStringLiteral(", coalesce(s.name_style, 'none') AS name_style, coalesce(s.name_speed, 'normal') AS name_speed")
-                    : QString(),
-             styles ? QStringLiteral(" LEFT JOIN profile_settings s ON s.user_id = r.user_id") : QString());
-    args.push_back(offset);
-    args.push_back(offset + limit);
-    args.push_back(viewer);
-    args.push_back(viewer);
-    const Json rows = db.rows(sql, args);
+    boards::BoardWalk walk = boardWalkOf(period, rankingWeekOf(now).monday, now);
+    boardFilterInto(walk, filter);
+    const Json page = boards::pageOf(db, walk, limit, offset);
+    const std::optional<boards::BoardMark> mine = boards::markOf(db, walk, viewer);
+    boards::Standing standing;
+    if (mine)
+        standing = boards::standingOf(db, walk, *mine, true, true);
+    else
+        standing.participants = boards::countOf(db, walk);
+
+    QStringList ids;
+    for (const Json &row : page)
+        ids.push_back(readString(row, "user_id"));
+    if (mine)
+        ids.push_back(viewer);
+    if (standing.ahead)
+        ids.push_back(readString(*standing.ahead, "user_id"));
+    const QHash<QString, Json> shown = boards::publicRowsOf(db, ids, now);
+    const auto rowOf = [&](const QString &uid, qint64 position, qint64 xp) {
+        Json row = shown.value(uid, Json::object());
+        row["user_id"] = uid;
+        row["position"] = position;
+        row["xp"] = xp;
+        return boardPublicRow(row, viewer);
+    };
 
     Json entries = Json::array();
-    qint64 participants = 0;
-    std::optional<Json> me;
-    std::optional<Json> ahead;
-    qint64 myPosition = 0;
-    for (const Json &row : rows) {
-        if (readString(row, "user_id") == viewer && !viewer.isEmpty()) {
-            me = row;
-            myPosition = readInt(row, "position");
-        }
-    }
-    for (const Json &row : rows) {
-        participants = readInt(row, "participants");
-        const qint64 position = readInt(row, "position");
-        if (position > offset && position <= offset + limit)
-            entries.push_back(boardPublicRow(row, viewer));
-        if (myPosition > 1 && position == myPosition - 1)
-            ahead = row;
-    }
+    qint64 position = offset;
+    for (const Json &row : page)
+        entries.push_back(rowOf(readString(row, "user_id"), ++position, readInt(row, "score")));
     Json current = nullptr;
-    if (me) {
-        current = boardPublicRow(*me, viewer);
-        current["xp_next_position"] = ahead ? Json(readInt(*ahead, "xp") - readInt(*me, "xp") + 1) : Json(nullptr);
-        current["ahead_username"] = ahead ? Json(readString(*ahead, "username")) : Json(nullptr);
+    if (mine) {
+        const std::optional<Json> &ahead = standing.ahead;
+        current = rowOf(viewer, standing.position, mine->score);
+        current["xp_next_position"] = ahead ? Json(readInt(*ahead, "score") - mine->score + 1) : Json(nullptr);
+        current["ahead_username"] =
+            ahead ? Json(readString(shown.value(readString(*ahead, "user_id"), Json::object()), "username")) : Json(nullptr);
     }
     const bool hidden = !viewer.isEmpty() && !publicFaceOf(db, viewer, now).ranked;
     return Json{{"entries", entries},
                 {"current_user", current},
-                {"participants", participants},
+                {"participants", standing.participants},
                 {"viewer_hidden", hidden},
                 {"week_ends_at", isoUtc(rankingWeekOf(now).end)}};
 }
@@ -197,45 +187,59 @@ Json rankSlots(Database &db, Period period, const QString &viewer, const QDateTi
     const auto profile = db.one(QStringLiteral("SELECT state_code, xp FROM user_profiles WHERE user_id = ?"), {viewer});
     const QString state = profile ? readString(*profile, "state_code") : QString();
     const int tier = tierForXp(profile ? readInt(*profile, "xp") : 0);
-    SqlArgs args;
-    const QString with = boardMembersWith(db, period, args, now);
-    const QString sql = QStringLiteral(
-        "%1, r AS (SELECT user_id, ROW_NUMBER() OVER (ORDER BY %2) AS nat, "
-        "ROW_NUMBER() OVER (PARTITION BY state_code ORDER BY %2) AS st, ROW_NUMBER() OVER (PARTITION BY tier ORDER BY %2) AS lg "
-        "FROM members) "
-        "SELECT (SELECT count(*) FROM members) AS nat_total, (SELECT count(*) FROM members WHERE state_code = ?) AS st_total, "
-        "(SELECT count(*) FROM members WHERE tier = ?) AS lg_total, (SELECT nat FROM r WHERE user_id = ?) AS nat, "
-        "(SELECT st FROM r WHERE user_id = ?) AS st, (SELECT lg FROM r WHERE user_id = ?) AS lg")
-        .arg(with, QLatin1String(kBoardOrder));
-    args.insert(args.end(), {state, tier, viewer, viewer, viewer});
-    const Json row = db.one(sql, args).value_or(Json::object());
-    return Json{{"nacional", boardSlot(optInt(row, "nat"), readInt(row, "nat_total"))},
-                {"estadual", state.isEmpty() ? Json(nullptr) : boardSlot(optInt(row, "st"), readInt(row, "st_total"))},
-                {"liga", boardSlot(optInt(row, "lg"), readInt(row, "lg_total"))}};
+    const boards::BoardWalk walk = boardWalkOf(period, rankingWeekOf(now).monday, now);
+    const std::optional<boards::BoardMark> mine = boards::markOf(db, walk, viewer);
+    // One pass counts the three boards and, when the viewer is on them, those ahead.
+    const QString inState = QStringLiteral("p.state_code = ?");
+    const QString inTier = boardTierRangeSql(tier);
+    SqlArgs args{state};
+    QString aheadSums = QStringLiteral("0 AS nat, 0 AS st, 0 AS lg");
+    if (mine) {
+        aheadSums = QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS nat, sum(CASE WHEN %2 AND %1 THEN 1 ELSE 0 END) AS st, "
+                                   "sum(CASE WHEN %3 AND %1 THEN 1 ELSE 0 END) AS lg")
+                        .arg(boards::aheadSql(walk), inState, inTier);
+        boards::aheadArgs(args, *mine);
+        args.push_back(state);
+        boards::aheadArgs(args, *mine);
+        boards::aheadArgs(args, *mine);
+    }
+    args.insert(args.end(), walk.args.begin(), walk.args.end());
+    const Json row = db.one(QStringLiteral("SELECT count(*) AS nat_total, coalesce(sum(CASE WHEN %1 THEN 1 ELSE 0 END), 0) AS st_total, "
+                                           "coalesce(sum(CASE WHEN %2 THEN 1 ELSE 0 END), 0) AS lg_total, %3 FROM %4 WHERE %5")
+                                .arg(inState, inTier, aheadSums, walk.from, walk.where),
+                            args)
+                         .value_or(Json::object());
+    const auto slot = [&](const char *ahead, const char *total) {
+        return boardSlot(mine ? std::optional<qint64>(readInt(row, ahead) + 1) : std::nullopt, readInt(row, total));
+    };
+    return Json{{"nacional", slot("nat", "nat_total")},
+                {"estadual", state.isEmpty() ? Json(nullptr) : slot("st", "st_total")},
+                {"liga", slot("lg", "lg_total")}};
 }
 
 Json weekHistory(Database &db, const QString &viewer, int weeks, const QDateTime &now)
 {
     const RankingWeek current = rankingWeekOf(now);
     const QDate first = current.monday.addDays(-7 * weeks);
-    SqlArgs args = publicFacesArgs(brasiliaDate(now));
-    args.insert(args.end(), {boardDay(first), boardDay(first), boardDay(current.monday), viewer, boardDay(first),
-                             boardDay(current.monday), viewer});
-    // Only the weeks the viewer has XP in are ranked.
-    const QString sql = QStringLiteral(
-        "WITH %1, wk AS (SELECT user_id, CAST((julianday(week) - julianday(?)) / 7 AS INTEGER) AS week, xp, reached "
-        "FROM league_week_xp WHERE week >= ? AND week < ? AND week IN (SELECT week FROM league_week_xp WHERE user_id = ? "
-        "AND week >= ? AND week < ?)), "
-        "m AS (SELECT wk.* FROM wk JOIN faces f ON f.user_id = wk.user_id WHERE f.ranked AND wk.xp > 0), "
-        "r AS (SELECT user_id, week, xp, ROW_NUMBER() OVER (PARTITION BY week ORDER BY %2) AS position, "
-        "COUNT(*) OVER (PARTITION BY week) AS participants FROM m) "
-        "SELECT week, xp, position, participants FROM r WHERE user_id = ? ORDER BY week DESC")
-        .arg(publicFacesCte(db), QLatin1String(kBoardOrder));
     Json out = Json::array();
-    for (const Json &row : db.rows(sql, args)) {
-        const QDateTime start = QDateTime(first.addDays(7 * readInt(row, "week")), QTime(3, 0), Qt::UTC);
-        out.push_back(Json{{"week_start", isoUtc(start)}, {"xp", readInt(row, "xp")}, {"position", readInt(row, "position")},
-                           {"participants", readInt(row, "participants")}});
+    // Only the weeks the viewer has XP in are ranked, and only while the viewer is ranked.
+    if (viewer.isEmpty() || !publicFaceOf(db, viewer, now).ranked)
+        return out;
+    // One pass over those weeks' totals: the ranked students are listed once (not looked up
+    // row by row), and each week counts its board and those ahead of the viewer.
+    const QString sql = QStringLiteral(
+        "WITH v AS (SELECT week, xp, reached FROM league_week_xp WHERE user_id = ? AND week >= ? AND week < ? AND xp > 0) "
+        "SELECT v.week, v.xp, count(*) AS n, coalesce(sum(CASE WHEN m.xp > v.xp OR (m.xp = v.xp AND ((v.reached IS NOT NULL "
+        "AND (m.reached IS NULL OR m.reached < v.reached)) OR (m.reached IS v.reached AND m.user_id < ?))) THEN 1 ELSE 0 END), 0) "
+        "AS ahead FROM v JOIN league_week_xp m ON m.week = v.week WHERE m.xp > 0 AND m.user_id IN (SELECT p.user_id FROM "
+        "user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id WHERE %1) GROUP BY v.week ORDER BY v.week DESC")
+                            .arg(rankedFaceSql(brasiliaDate(now)));
+    for (const Json &week : db.rows(sql, {viewer, boardDay(first), boardDay(current.monday), viewer})) {
+        const QDate monday = QDate::fromString(readString(week, "week"), Qt::ISODate);
+        out.push_back(Json{{"week_start", isoUtc(QDateTime(monday, QTime(3, 0), Qt::UTC))},
+                           {"xp", readInt(week, "xp")},
+                           {"position", readInt(week, "ahead") + 1},
+                           {"participants", readInt(week, "n")}});
     }
     return out;
 }
@@ -251,8 +255,15 @@ void createLedgerIndexes(Database &db)
 {
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_day ON xp_ledger(day, user_id, amount, earned_at)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_user ON xp_ledger(user_id, earned_at)"));
-    // No index by week: the planner would then look students up through it one by one;
-    // a week's board reads the whole table once.
+    // A student's XP by day (heat map, records, weeks) from the index alone.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_user_day ON xp_ledger(user_id, day, amount)"));
+    // The boards walk these in their order: a week's totals by XP, then the time reached and
+    // the id; the accounts by XP for all time; and the profile's ranking fields, so the
+    // visibility of each row passed is read from the index alone.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS league_week_xp_board ON league_week_xp(week, xp DESC, reached, user_id)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS user_profiles_by_xp ON user_profiles(xp DESC)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS user_profiles_ranking_face ON user_profiles(user_id, show_in_rankings, "
+                           "birth_month, birth_year, state_code, xp)"));
     // Every credit adds to its week's total (the week of its Brasília day, from Monday).
     db.execScript(QStringLiteral(
         "CREATE TRIGGER IF NOT EXISTS xp_ledger_week_totals AFTER INSERT ON xp_ledger BEGIN "

@@ -63,9 +63,9 @@ struct BoardFilter {
 // ranked there.
 [[nodiscard]] qint64 allTimePosition(Database &db, const QString &viewer, bool inOwnState, const QDateTime &now);
 
-// Indexes the ledger by day and by student, and keeps each student's weekly totals
+// Indexes the ledger by day and by student, keeps each student's weekly totals
 // (league_week_xp, a closed table) in step with it through a trigger, filled from the
-// ledger once.
+// ledger once, and indexes the totals and the profiles in the boards' order.
 void createLedgerIndexes(Database &db);
 [[nodiscard]] TableSpec weekTotalsTable();
 

@@ -144,7 +144,7 @@ Json addDatedXp(Database &db, const Json &body, const QDateTime &now)
 void registerLeagueRpc(ApiCatalogue &catalogue)
 {
     catalogue.addTable(leagues::weekTotalsTable());
-    catalogue.addSeed({QStringLiteral("xp_ledger_board_indexes"), 2,
+    catalogue.addSeed({QStringLiteral("xp_ledger_board_indexes"), 3,
                        [](Database &db, const QDateTime &) { leagues::createLedgerIndexes(db); }});
     catalogue.addProcedure(QStringLiteral("get_league_ranking"),
                            {{QStringLiteral("p_period")}, {QStringLiteral("p_scope")}, {QStringLiteral("p_state_code"), false},

@@ -98,6 +98,23 @@ SqlArgs publicFacesArgs(const QDate &today)
     return args;
 }
 
+QString rankedFaceSql(const QDate &today)
+{
+    // kPublicFaceAgeSql with its four arguments written in: the year, the month twice, and
+    // whether today is before the month's last day.
+    const QString age = QStringLiteral("CASE WHEN p.birth_month BETWEEN 1 AND 12 AND p.birth_year IS NOT NULL THEN "
+                                       "%1 - p.birth_year - (CASE WHEN p.birth_month > %2 OR (p.birth_month = %2 AND %3 = 1) "
+                                       "THEN 1 ELSE 0 END) END")
+                            .arg(today.year())
+                            .arg(today.month())
+                            .arg(today.day() < today.daysInMonth() ? 1 : 0);
+    // "ranked" of publicFacesCte: the student's own switch, then the guardian's control, or
+    // without a link the locked default of a minor under 16 (or of an unknown age).
+    return QStringLiteral("(p.show_in_rankings <> 0 AND CASE WHEN g.user_id IS NOT NULL THEN "
+                          "coalesce(json_extract(g.controls, '$.rankings'), 0) <> 0 ELSE coalesce((%1), 0) >= 16 END)")
+        .arg(age);
+}
+
 PublicFace publicFaceOf(Database &db, const QString &uid, const QDateTime &now)
 {
     SqlArgs args = publicFacesArgs(brasiliaDate(now));

@@ -53,4 +53,10 @@ struct PublicFace {
 [[nodiscard]] SqlArgs publicFacesArgs(const QDate &today);
 [[nodiscard]] PublicFace publicFaceOf(Database &db, const QString &uid, const QDateTime &now);
 
+// The same rules as SQL conditions over one profile row `p` and its guardian link `g`
+// (user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id), for queries that
+// walk a board in order and rank only the rows they return. The day's numbers are written
+// into the text (no arguments), so the text changes once a day.
+[[nodiscard]] QString rankedFaceSql(const QDate &today);
+
 } // namespace kelvra::backend

@@ -7,11 +7,13 @@
 // go to the owner alone, and the minor rules hold over the owner's switches.
 
 #include "local_backend/rpc/achievement_counters.h"
+#include "local_backend/rpc/board_walk.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/focus_replies.h"
 #include "local_backend/rpc/league_boards.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/profile_procedures.h"
+#include "local_backend/rpc/timer_weekly_ranking.h"
 #include "local_backend/server/server_clock.h"
 #include "local_backend/services/seed_files.h"
 
@@ -101,22 +103,61 @@ Json showcaseRank(Database &db, const QString &uid, const Json &profileRow, cons
                 {"state", state ? showcaseRankSpot(db, uid, "state", *state, slots.value("estadual", Json()), now) : Json(nullptr)}};
 }
 
-std::optional<Json> showcaseFocus(Database &db, const QString &uid, const QDate &today)
-{
-    const focus::FocusHistory history = focus::historyOf(db, uid);
-    if (history.days.isEmpty())
-        return std::nullopt;
-    const std::vector<focus::WeekResult> weeks = focus::closedWeeks(db, uid, history, today);
-    const QDate monday = focus::mondayOf(today);
-    const QHash<QDate, qint64> ownWeeks = history.weeks();
-    const focus::WeekTotals totals = focus::weekTotals(db, uid, ownWeeks, monday, monday.addDays(7));
-    const focus::Standing standing = focus::standingOf(totals.value(monday), uid);
+// The owner's places on the national weekly focus board, as everyone's board ranks them:
+// the visibility and minor rules of the rankings hold, so a student who is on no board
+// (hidden, refused by a guardian, an unlinked minor) has no place here either.
+struct ShowcaseFocusPlaces {
+    Json weekPos = nullptr;
+    Json weekOf = nullptr;
+    Json lastWeek = nullptr;
     int wins = 0;
     int podiums = 0;
-    for (const focus::WeekResult &w : weeks) {
-        wins += w.position == 1 ? 1 : 0;
-        podiums += w.position >= 1 && w.position <= 3 ? 1 : 0;
+    qint64 weeksRanked = 0;
+};
+
+ShowcaseFocusPlaces showcaseFocusPlaces(Database &db, const QString &uid, const QDate &monday, const QDateTime &now)
+{
+    ShowcaseFocusPlaces out;
+    if (!publicFaceOf(db, uid, now).ranked)
+        return out;
+    const boards::BoardWalk thisWeek = weekly_focus::boardWalk(monday, std::nullopt, now);
+    if (const auto mark = boards::markOf(db, thisWeek, uid)) {
+        const boards::Standing standing = boards::standingOf(db, thisWeek, *mark, true, false);
+        out.weekPos = standing.position;
+        out.weekOf = standing.participants;
+    } else {
+        out.weekOf = boards::countOf(db, thisWeek);
     }
+    // The closed weeks: last week's place in full, the earlier ones only as far as a podium.
+    const QDate lastMonday = monday.addDays(-7);
+    for (const Json &week : db.rows(QStringLiteral("SELECT week, seconds, reached FROM focus_week_totals WHERE user_id = ? "
+                                                   "AND week < ? AND seconds > 0 ORDER BY week"),
+                                    {uid, showcaseDay(monday)})) {
+        const QDate weekMonday = QDate::fromString(readString(week, "week"), Qt::ISODate);
+        const auto reached = optString(week, "reached");
+        const boards::BoardMark mark{readInt(week, "seconds"), reached ? QVariant(*reached) : QVariant(), uid};
+        const boards::BoardWalk walk = weekly_focus::boardWalk(weekMonday, std::nullopt, now);
+        qint64 position = 0;
+        if (weekMonday == lastMonday) {
+            const boards::Standing standing = boards::standingOf(db, walk, mark, true, false);
+            position = standing.position;
+            out.lastWeek = Json{{"pos", standing.position}, {"of", standing.participants}};
+        } else {
+            position = boards::aheadCountOf(db, walk, mark, 3) + 1;
+        }
+        ++out.weeksRanked;
+        out.wins += position == 1 ? 1 : 0;
+        out.podiums += position <= 3 ? 1 : 0;
+    }
+    return out;
+}
+
+std::optional<Json> showcaseFocus(Database &db, const QString &uid, const focus::FocusHistory &history, const QDateTime &now)
+{
+    if (history.days.isEmpty())
+        return std::nullopt;
+    const QDate monday = focus::mondayOf(brasiliaDate(now));
+    const ShowcaseFocusPlaces places = showcaseFocusPlaces(db, uid, monday, now);
     qint64 total = 0;
     QDate bestDay;
     qint64 bestDaySecs = 0;
@@ -136,11 +177,8 @@ std::optional<Json> showcaseFocus(Database &db, const QString &uid, const QDate 
             bestMonthSecs = it.value();
             bestMonth = it.key();
         }
-    Json lastWeek = nullptr;
-    if (!weeks.empty() && weeks.back().monday == monday.addDays(-7))
-        lastWeek = Json{{"pos", weeks.back().position}, {"of", weeks.back().participants}};
-    Json records{{"podiums", podiums},
-                 {"weeks_ranked", qint64(weeks.size())},
+    Json records{{"podiums", places.podiums},
+                 {"weeks_ranked", places.weeksRanked},
                  {"total_seconds", total},
                  {"total_sessions", history.sessions},
                  {"best_day", Json{{"seconds", bestDaySecs}, {"day", showcaseDay(bestDay)}}},
@@ -148,17 +186,16 @@ std::optional<Json> showcaseFocus(Database &db, const QString &uid, const QDate 
                  {"longest_session",
                   Json{{"seconds", history.longestSeconds},
                        {"at", isoUtc(QDateTime::fromSecsSinceEpoch(history.longestStartSecs, Qt::UTC))}}}};
-    return Json{{"week_pos", standing.position ? Json(*standing.position) : Json(nullptr)},
-                {"week_of", standing.participants},
-                {"last_week", lastWeek},
-                {"wins", wins},
-                {"podiums", podiums},
+    return Json{{"week_pos", places.weekPos},
+                {"week_of", places.weekOf},
+                {"last_week", places.lastWeek},
+                {"wins", places.wins},
+                {"podiums", places.podiums},
                 {"records", records}};
 }
 
-qint64 showcaseFocusSecondsBetween(Database &db, const QString &uid, const QDate &from, const QDate &to)
+qint64 showcaseFocusSecondsBetween(const focus::FocusHistory &history, const QDate &from, const QDate &to)
 {
-    const focus::FocusHistory history = focus::historyOf(db, uid);
     qint64 total = 0;
     for (auto it = history.days.lowerBound(from); it != history.days.cend() && it.key() < to; ++it)
         total += it.value();
@@ -195,7 +232,7 @@ qint64 showcaseLedgerXp(Database &db, const QString &uid, const QDate &from, con
         .toLongLong();
 }
 
-Json showcaseWeek(Database &db, const QString &uid, const QDate &today)
+Json showcaseWeek(Database &db, const QString &uid, const focus::FocusHistory &history, const QDate &today)
 {
     const QDate monday = focus::mondayOf(today);
     const qint64 best = db.scalar(QStringLiteral("SELECT coalesce(max(xp), 0) FROM (SELECT sum(amount) AS xp FROM xp_ledger "
@@ -209,11 +246,11 @@ Json showcaseWeek(Database &db, const QString &uid, const QDate &today)
     return Json{{"xp", showcaseLedgerXp(db, uid, monday, monday.addDays(7))},
                 {"active_days", active},
                 {"prev_xp", showcaseLedgerXp(db, uid, monday.addDays(-7), monday)},
-                {"focus_seconds", showcaseFocusSecondsBetween(db, uid, monday, monday.addDays(7))},
+                {"focus_seconds", showcaseFocusSecondsBetween(history, monday, monday.addDays(7))},
                 {"best_xp", best}};
 }
 
-Json showcaseStats(Database &db, const QString &uid, const Json &profileRow, const QDate &today)
+Json showcaseStats(Database &db, const QString &uid, const Json &profileRow, const focus::FocusHistory &history, const QDate &today)
 {
     const qint64 simulations = db.tableExists(QStringLiteral("simulation_records"))
                                    ? db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ? AND status = 'finished'"),
@@ -223,7 +260,7 @@ Json showcaseStats(Database &db, const QString &uid, const Json &profileRow, con
     return Json{{"questions", readInt(profileRow, "total_questions_answered")},
                 {"correct", readInt(profileRow, "correct_answers")},
                 {"simulations", simulations},
-                {"focus_seconds", showcaseFocusSecondsBetween(db, uid, QDate(2000, 1, 1), today.addDays(1))}};
+                {"focus_seconds", showcaseFocusSecondsBetween(history, QDate(2000, 1, 1), today.addDays(1))}};
 }
 
 Json showcaseAchievements(Database &db, const QString &uid, const Json &settings, const Json &emblems, qint64 xp, bool owner)
@@ -328,8 +365,8 @@ Json showcaseNextExam(const QString &slug, const QDate &today)
     return best ? best->second : Json(nullptr);
 }
 
-Json showcaseOlympics(Database &db, const QString &uid, const Json &settings, const Json &profileRow, bool medals, bool goals,
-                      const QDate &today)
+Json showcaseOlympics(Database &db, const QString &uid, const Json &settings, const Json &profileRow,
+                      const std::function<const focus::FocusHistory &()> &history, bool medals, bool goals, const QDate &today)
 {
     Json featured = Json::array();
     for (const QString &id : readStringList(settings, "featured_olympiads"))
@@ -372,7 +409,7 @@ Json showcaseOlympics(Database &db, const QString &uid, const Json &settings, co
                 else if (metric == QLatin1String("level"))
                     progress = readInt(profileRow, "level", 1);
                 else if (metric == QLatin1String("focus_hours"))
-                    progress = showcaseFocusSecondsBetween(db, uid, QDate(readInt(r, "year"), 1, 1), today.addDays(1)) / 3600;
+                    progress = showcaseFocusSecondsBetween(history(), QDate(readInt(r, "year"), 1, 1), today.addDays(1)) / 3600;
                 g["metric"] = metric;
                 g["target_value"] = readInt(r, "target_value");
                 g["progress"] = progress;
@@ -452,19 +489,26 @@ Json showcaseReply(RpcCall &call)
         reply["streak"] = streak;
     if (shows("rankings"))
         reply["rank"] = showcaseRank(call.db, ownerId, *ownerRow, call.now);
+    // The owner's focus by day, read once for every block that sums it.
+    std::optional<focus::FocusHistory> focusHistory;
+    const auto history = [&]() -> const focus::FocusHistory & {
+        if (!focusHistory)
+            focusHistory = focus::historyOf(call.db, ownerId);
+        return *focusHistory;
+    };
     if (shows("stats")) {
-        if (auto focusBlock = showcaseFocus(call.db, ownerId, today))
+        if (auto focusBlock = showcaseFocus(call.db, ownerId, history(), call.now))
             reply["focus"] = *focusBlock;
     }
     if (shows("records"))
         reply["records"] = showcaseRecords(call.db, ownerId, readInt(streak, "longest"));
     if (shows("stats")) {
-        reply["week"] = showcaseWeek(call.db, ownerId, today);
-        reply["stats"] = showcaseStats(call.db, ownerId, *ownerRow, today);
+        reply["week"] = showcaseWeek(call.db, ownerId, history(), today);
+        reply["stats"] = showcaseStats(call.db, ownerId, *ownerRow, history(), today);
     }
     if (shows("achievements"))
         reply["achievements"] = showcaseAchievements(call.db, ownerId, settings, emblems, xp, owner);
-    reply["olympics"] = showcaseOlympics(call.db, ownerId, settings, *ownerRow, shows("medals"), shows("goals"), today);
+    reply["olympics"] = showcaseOlympics(call.db, ownerId, settings, *ownerRow, history, shows("medals"), shows("goals"), today);
     if (owner)
         reply["missions"] = missionsBlock(call.db, ownerId, call.now);
     return reply;

@@ -7,6 +7,7 @@
 // week that has ended.
 
 #include "local_backend/rpc/achievement_counters.h"
+#include "local_backend/rpc/board_walk.h"
 #include "local_backend/rpc/league_boards.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
@@ -30,14 +31,6 @@ const QSet<QString> &weeklyFocusStates()
     static const QSet<QString> codes{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                                      "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
     return codes;
-}
-
-bool weeklyFocusHasStyles(Database &db)
-{
-    if (!db.tableExists(QStringLiteral("profile_settings")))
-        return false;
-    const QStringList cols = db.columnsOf(QStringLiteral("profile_settings"));
-    return cols.contains(QStringLiteral("name_style")) && cols.contains(QStringLiteral("name_speed"));
 }
 
 Json weeklyFocusRow(const Json &row, const QString &viewer)
@@ -101,6 +94,62 @@ void topUpSeededFocus(Database &db, const QDateTime &now)
     }
 }
 
+// Each student's focus seconds per ranking week (the Monday of the Brasília day the session
+// started on) and the time the week's last counted session was saved, kept in step with
+// "timer_sessions" by triggers: an insert adds to its week, a change or a removal counts
+// the weeks it touched again from the sessions. Breaks and empty sessions do not count.
+TableSpec weeklyFocusTotalsTable()
+{
+    TableSpec t;
+    t.name = QStringLiteral("focus_week_totals");
+    t.columns = {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("week")).notNull(),
+                 col::integer(QStringLiteral("seconds")).notNull().byDefault(0), col::timestamp(QStringLiteral("reached"))};
+    t.primaryKey = {QStringLiteral("user_id"), QStringLiteral("week")};
+    t.policy = TablePolicy::closed();
+    return t;
+}
+
+constexpr char kWeeklyFocusCounts[] = "duration_seconds > 0 AND activity_type NOT IN ('pausa', 'descanso')";
+
+// The week of a session row (NEW or OLD in a trigger); null for a start that does not parse.
+QString weeklyFocusWeekOf(const char *row)
+{
+    return QStringLiteral("date(%1.started_at, '-3 hours', 'weekday 0', '-6 days')").arg(QLatin1String(row));
+}
+
+// Counts one student's week again from their sessions (a trigger's statements).
+QString weeklyFocusRecount(const char *row)
+{
+    const QString week = weeklyFocusWeekOf(row);
+    return QStringLiteral("DELETE FROM focus_week_totals WHERE user_id = %1.user_id AND week = %2; "
+                          "INSERT INTO focus_week_totals(user_id, week, seconds, reached) "
+                          "SELECT %1.user_id, %2, sum(duration_seconds), max(saved_at) FROM timer_sessions "
+                          "WHERE user_id = %1.user_id AND %3 AND date(started_at, '-3 hours', 'weekday 0', '-6 days') = %2 "
+                          "HAVING count(*) > 0;")
+        .arg(QLatin1String(row), week, QLatin1String(kWeeklyFocusCounts));
+}
+
+void createWeeklyFocusTotals(Database &db)
+{
+    const QString counts = QLatin1String(kWeeklyFocusCounts);
+    db.execScript(QStringLiteral(
+                      "CREATE INDEX IF NOT EXISTS focus_week_totals_board ON focus_week_totals(week, seconds DESC, reached, user_id);"
+                      "CREATE TRIGGER IF NOT EXISTS timer_sessions_week_add AFTER INSERT ON timer_sessions "
+                      "WHEN NEW.duration_seconds > 0 AND NEW.activity_type NOT IN ('pausa', 'descanso') AND %1 IS NOT NULL BEGIN "
+                      "INSERT INTO focus_week_totals(user_id, week, seconds, reached) VALUES (NEW.user_id, %1, NEW.duration_seconds, "
+                      "NEW.saved_at) ON CONFLICT(user_id, week) DO UPDATE SET seconds = seconds + excluded.seconds, "
+                      "reached = max(reached, excluded.reached); END;"
+                      "CREATE TRIGGER IF NOT EXISTS timer_sessions_week_remove AFTER DELETE ON timer_sessions BEGIN %2 END;"
+                      "CREATE TRIGGER IF NOT EXISTS timer_sessions_week_change AFTER UPDATE OF user_id, started_at, saved_at, "
+                      "duration_seconds, activity_type ON timer_sessions BEGIN %2 %3 END;")
+                      .arg(weeklyFocusWeekOf("NEW"), weeklyFocusRecount("OLD"), weeklyFocusRecount("NEW")));
+    db.exec(QStringLiteral("DELETE FROM focus_week_totals"));
+    db.exec(QStringLiteral("INSERT INTO focus_week_totals(user_id, week, seconds, reached) "
+                           "SELECT user_id, date(started_at, '-3 hours', 'weekday 0', '-6 days') AS week, sum(duration_seconds), "
+                           "max(saved_at) FROM timer_sessions WHERE %1 AND week IS NOT NULL GROUP BY user_id, week")
+                .arg(counts));
+}
+
 Json weeklyFocusRanking(RpcCall &call)
 {
     const QString uid = call.requireUser();
@@ -142,45 +191,54 @@ Json weeklyFocusRanking(RpcCall &call)
 
 namespace weekly_focus {
 
+boards::BoardWalk boardWalk(const QDate &monday, const std::optional<QString> &state, const QDateTime &now)
+{
+    // The week's totals walked in board order: seconds down, ties to whoever saved the
+    // week's last session first, then by id.
+    boards::BoardWalk walk;
+    walk.from = QStringLiteral("focus_week_totals m JOIN user_profiles p ON p.user_id = m.user_id "
+                               "LEFT JOIN guardian_links g ON g.user_id = m.user_id");
+    walk.where = QStringLiteral("m.week = ? AND m.seconds > 0 AND ") + rankedFaceSql(brasiliaDate(now));
+    walk.args.push_back(monday.toString(Qt::ISODate));
+    if (state) {
+        walk.where += QStringLiteral(" AND p.state_code = ?");
+        walk.args.push_back(*state);
+    }
+    walk.uid = QStringLiteral("m.user_id");
+    walk.score = QStringLiteral("m.seconds");
+    walk.reached = QStringLiteral("m.reached");
+    return walk;
+}
+
 Json board(Database &db, const QDateTime &weekStart, const std::optional<QString> &state, const QString &viewer, qint64 limit,
            const QDateTime &now)
 {
-    SqlArgs args = publicFacesArgs(brasiliaDate(now));
-    args.push_back(timestampText(weekStart));
-    args.push_back(timestampText(weekStart.addDays(7)));
-    QString where = QStringLiteral("1");
-    if (state) {
-        where = QStringLiteral("p.state_code = ?");
-        args.push_back(*state);
-    }
-    const bool styles = weeklyFocusHasStyles(db);
-    // Ties go to whoever saved the week's last session first, then by id.
-    const QString sql = QStringLiteral(
-        "WITH %1, totals AS (SELECT user_id, sum(duration_seconds) AS seconds, max(saved_at) AS reached FROM timer_sessions "
-        "WHERE started_at >= ? AND started_at < ? AND duration_seconds > 0 AND activity_type NOT IN ('pausa', 'descanso') "
-        "GROUP BY user_id), "
-        "ranked AS (SELECT t.user_id, t.seconds, f.show_name, f.show_state, "
-        "ROW_NUMBER() OVER (ORDER BY t.seconds DESC, t.reached ASC, t.user_id ASC) "
-        "AS position FROM totals t JOIN faces f ON f.user_id = t.user_id JOIN user_profiles p ON p.user_id = t.user_id "
-        "WHERE f.ranked AND %2) "
-        "SELECT r.position, r.seconds, r.user_id, p.name, p.username, p.avatar_url, p.current_streak, p.state_code, "
-        "r.show_name, r.show_state%3 FROM ranked r JOIN user_profiles p ON p.user_id = r.user_id"
-        "%4 WHERE r.position <= ? OR r.user_id = ? ORDER BY r.position")
-        .arg(publicFacesCte(db), where,
-             styles ? QStringLiteral(", coalesce(s.name_style, 'none') AS name_style, coalesce(s.name_speed, 'normal') AS name_speed")
-                    : QString(),
-             styles ? QStringLiteral(" LEFT JOIN profile_settings s ON s.user_id = r.user_id") : QString());
-    args.push_back(limit);
-    args.push_back(viewer);
+    const boards::BoardWalk walk = boardWalk(brasiliaDate(weekStart), state, now);
+    const Json page = boards::pageOf(db, walk, limit, 0);
+    const std::optional<boards::BoardMark> mine = boards::markOf(db, walk, viewer);
+    QStringList ids;
+    for (const Json &row : page)
+        ids.push_back(readString(row, "user_id"));
+    if (mine)
+        ids.push_back(viewer);
+    const QHash<QString, Json> shown = boards::publicRowsOf(db, ids, now);
+    const auto rowOf = [&](const QString &uid, qint64 position, qint64 seconds) {
+        Json row = shown.value(uid, Json::object());
+        row["user_id"] = uid;
+        row["position"] = position;
+        row["seconds"] = seconds;
+        return weeklyFocusRow(row, viewer);
+    };
     Json entries = Json::array();
+    qint64 position = 0;
     Json current = nullptr;
-    for (const Json &row : db.rows(sql, args)) {
-        const Json out = weeklyFocusRow(row, viewer);
-        if (readInt(row, "position") <= limit)
-            entries.push_back(out);
-        if (!viewer.isEmpty() && readString(row, "user_id") == viewer)
-            current = out;
+    for (const Json &row : page) {
+        entries.push_back(rowOf(readString(row, "user_id"), ++position, readInt(row, "score")));
+        if (mine && readString(row, "user_id") == viewer)
+            current = entries.back();
     }
+    if (mine && current.is_null())
+        current = rowOf(viewer, boards::standingOf(db, walk, *mine, false, false).position, mine->score);
     return Json{{"entries", entries}, {"current_user", current}};
 }
 
@@ -196,6 +254,9 @@ qint64 lastWeekPosition(Database &db, const QString &uid, const QDateTime &now)
 
 void registerTimerWeeklyRankingRpc(ApiCatalogue &catalogue)
 {
+    catalogue.addTable(weeklyFocusTotalsTable());
+    catalogue.addSeed({QStringLiteral("focus_week_totals"), 1,
+                       [](Database &db, const QDateTime &) { createWeeklyFocusTotals(db); }});
     catalogue.addProcedure(QStringLiteral("get_timer_weekly_ranking"),
                            {{QStringLiteral("p_scope")}, {QStringLiteral("p_state_code"), false}, {QStringLiteral("p_limit"), false}},
                            weeklyFocusRanking);

@@ -2,6 +2,7 @@
 // The weekly focus boards the procedure "get_timer_weekly_ranking" answers, for the other
 // replies that show a student's place in the focus week (registered by the timer module).
 
+#include "local_backend/rpc/board_walk.h"
 #include "local_backend/server/database.h"
 
 #include <QDateTime>
@@ -15,6 +16,10 @@ class ApiCatalogue;
 void registerTimerWeeklyRankingRpc(ApiCatalogue &catalogue);
 
 namespace weekly_focus {
+
+// The ranked students' focus of the week from `monday` (a Brasília date), nationally or in
+// `state`, as the boards walk it.
+[[nodiscard]] boards::BoardWalk boardWalk(const QDate &monday, const std::optional<QString> &state, const QDateTime &now);
 
 // The week starting at weekStart (UTC): "entries", the first `limit` ranked students, and
 // "current_user", the viewer's row wherever it falls (null when not ranked); nationally,

@@ -357,6 +357,67 @@ private Q_SLOTS:
         QVERIFY(w.advance(601'000));
         QCOMPARE(w.refusal(QStringLiteral("caio"), QStringLiteral("join_league"), Json{{"p_code", code}}), QStringLiteral("ok"));
     }
+
+    // The weekly focus boards read each student's week totals, which follow every change of
+    // the sessions: a session edited longer, one moved into last week, one removed. The
+    // showcase's focus block takes its places from the same board, so the locked minor and
+    // the hidden student, who are on no board, have no place there either.
+    void weeklyFocusFollowsTheSessionsAndTheShowcase()
+    {
+        World w;
+        QVERIFY(w.build());
+        const auto session = [&](const char *who, const char *id, const char *start, int seconds, const char *activity = "estudo") {
+            return w.control(QStringLiteral("timer_session"), Json{{"user_id", w.ids[QString::fromLatin1(who)]}, {"id", id},
+                                                                   {"started_at", start}, {"duration_seconds", seconds},
+                                                                   {"activity_type", activity}});
+        };
+        QVERIFY(session("ana", "s-ana", "2026-03-10T12:00:00Z", 3600));
+        QVERIFY(session("bia", "s-bia", "2026-03-10T13:00:00Z", 1800));
+        QVERIFY(session("bia", "s-bia-pausa", "2026-03-10T14:00:00Z", 9000, "pausa"));
+        QVERIFY(session("gabi", "s-gabi", "2026-03-10T09:00:00Z", 2400));
+        QVERIFY(session("iris", "s-iris", "2026-03-10T10:00:00Z", 7200));
+        QVERIFY(session("fabio", "s-fabio", "2026-03-10T11:00:00Z", 5000));
+        QVERIFY(session("eva", "s-eva", "2026-03-08T12:00:00Z", 600)); // last week
+        const auto board = [&](const char *who) {
+            QStringList out;
+            const Json b = w.rpc(QString::fromLatin1(who), QStringLiteral("get_timer_weekly_ranking"),
+                                 Json{{"p_scope", "nacional"}, {"p_state_code", nullptr}, {"p_limit", 30}});
+            for (const Json &e : readArray(b, "entries"))
+                out << QStringLiteral("%1 %2 %3").arg(readInt(e, "position")).arg(readString(e, "username")).arg(readInt(e, "total_seconds"));
+            const Json &me = b["current_user"];
+            out << (me.is_object() ? QStringLiteral("me %1").arg(readInt(me, "position")) : QStringLiteral("me -"));
+            return out.join(QLatin1String(", "));
+        };
+        QCOMPARE(board("eva"), QStringLiteral("1 ana 3600, 2 gabi 2400, 3 bia 1800, me -"));
+
+        QVERIFY(session("bia", "s-bia", "2026-03-10T13:00:00Z", 4000));  // edited longer
+        QVERIFY(session("ana", "s-ana", "2026-03-08T15:00:00Z", 3600));  // moved to Sunday, last week
+        QCOMPARE(w.f.client->remove(QStringLiteral("/rest/v1/timer_sessions?id=eq.s-gabi"), w.tokens.value(QStringLiteral("gabi"))).status / 100, 2);
+        QCOMPARE(board("ana"), QStringLiteral("1 bia 4000, me -"));
+        QCOMPARE(board("bia"), QStringLiteral("1 bia 4000, me 1"));
+
+        const auto focusOf = [&](const char *viewer, const char *owner) {
+            return w.rpc(QString::fromLatin1(viewer), QStringLiteral("get_profile_showcase"), Json{{"p_username", owner}})["focus"];
+        };
+        const Json bia = focusOf("ana", "bia");
+        QCOMPARE(readInt(bia, "week_pos"), 1);
+        QCOMPARE(readInt(bia, "week_of"), 1);
+        const Json ana = focusOf("bia", "ana");
+        QVERIFY(ana["week_pos"].is_null());
+        QCOMPARE(readInt(ana["last_week"], "pos"), 1); // ahead of eva's 600
+        QCOMPARE(readInt(ana["last_week"], "of"), 2);
+        QCOMPARE(readInt(ana, "wins"), 1);
+        QCOMPARE(readInt(ana["records"], "weeks_ranked"), 1);
+        for (const char *unranked : {"iris", "fabio"}) {
+            for (const char *viewer : {"ana", unranked}) {
+                const Json focus = focusOf(viewer, unranked);
+                QVERIFY2(focus.is_object(), unranked);                 // the records stay
+                QCOMPARE(readInt(focus["records"], "total_seconds"), unranked == std::string_view("iris") ? 7200 : 5000);
+                QVERIFY2(focus["week_pos"].is_null() && focus["week_of"].is_null() && focus["last_week"].is_null(), unranked);
+                QCOMPARE(readInt(focus, "wins") + readInt(focus, "podiums") + readInt(focus["records"], "weeks_ranked"), 0);
+            }
+        }
+    }
 };
 
 namespace kelvra::test {

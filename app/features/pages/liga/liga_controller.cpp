@@ -43,21 +43,54 @@ QString ligaScopeName(LigaScope scope)
     return {};
 }
 
-std::vector<RankingEntry> ligaMergePage(const std::vector<RankingEntry> &held, const std::vector<RankingEntry> &page)
+RankingData ligaHeldForMore(const RankingData &board)
 {
-    QSet<QString> ids;
-    ids.reserve(qsizetype(held.size() + page.size()));
-    for (const RankingEntry &e : held)
-        ids.insert(e.userId);
-    std::vector<RankingEntry> merged = held;
-    merged.reserve(held.size() + page.size());
-    for (const RankingEntry &e : page) {
-        if (!ids.contains(e.userId)) {
-            ids.insert(e.userId);
-            merged.push_back(e);
-        }
+    RankingData copy = board.copyWith(std::vector<RankingEntry>());
+    copy.entries.reserve(board.entries.size() + size_t(RankingService::kPageSize));
+    copy.entries.insert(copy.entries.end(), board.entries.begin(), board.entries.end());
+    return copy;
+}
+
+namespace {
+
+// A plain FNV-1a over the id's UTF-16 units: the merge looks thousands of held ids up among
+// the page's few, and Qt's seeded string hash would cost more than the rest of the merge.
+quint64 ligaIdHash(QStringView id)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : id)
+        h = (h ^ c.unicode()) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+std::vector<RankingEntry> ligaMergePage(std::vector<RankingEntry> held, const std::vector<RankingEntry> &page)
+{
+    // The page's ids by hash; a held id is compared in full only when its hash matches.
+    std::vector<std::pair<quint64, size_t>> fresh;
+    fresh.reserve(page.size());
+    for (size_t i = 0; i < page.size(); ++i)
+        fresh.emplace_back(ligaIdHash(page[i].userId), i);
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<bool> taken(page.size(), false);
+    for (const RankingEntry &e : held) {
+        const quint64 h = ligaIdHash(e.userId);
+        for (auto it = std::lower_bound(fresh.begin(), fresh.end(), std::make_pair(h, size_t(0)));
+             it != fresh.end() && it->first == h; ++it)
+            if (page[it->second].userId == e.userId)
+                taken[it->second] = true;
     }
-    return merged;
+    held.reserve(held.size() + page.size());
+    for (size_t i = 0; i < page.size(); ++i) {
+        if (taken[i])
+            continue;
+        held.push_back(page[i]);
+        for (size_t j = i + 1; j < page.size(); ++j) // a user twice on the page counts once
+            if (page[j].userId == page[i].userId)
+                taken[j] = true;
+    }
+    return held;
 }
 
 QString ligaPeriodName(LigaPeriod period)
@@ -319,7 +352,7 @@ QCoro::Task<> LigaController::loadMore()
     if (held == m_boards.constEnd() || int(held->entries.size()) >= held->participants || m_loadingMore.contains(key)
         || m_scope == LigaScope::privada)
         co_return;
-    const RankingData first = *held;
+    RankingData first = ligaHeldForMore(*held);
     const BoardChoice c = choice();
     QPointer<LigaController> self(this);
     m_loadingMore.insert(key);
@@ -334,8 +367,8 @@ QCoro::Task<> LigaController::loadMore()
         co_return;
     m_loadingMore.remove(key);
     if (page && !page->isEmpty()) {
-        std::vector<RankingEntry> merged = ligaMergePage(first.entries, page->entries);
-        m_boards.insert(key, first.copyWith(std::move(merged)));
+        first.entries = ligaMergePage(std::move(first.entries), page->entries);
+        m_boards.insert(key, std::move(first));
     }
     notify();
 }

@@ -29,8 +29,12 @@ enum class LigaScope { nacional, estadual, liga, amigos, privada };
 enum class LigaPeriod { week, all };
 
 [[nodiscard]] QString ligaScopeName(LigaScope scope);
-// The held rows followed by the page's rows whose user is not held yet, in page order.
-[[nodiscard]] std::vector<RankingEntry> ligaMergePage(const std::vector<RankingEntry> &held, const std::vector<RankingEntry> &page);
+// The held rows followed by the page's rows whose user is not held yet, in page order (the
+// held rows are taken over, not copied, when the caller moves them in).
+[[nodiscard]] std::vector<RankingEntry> ligaMergePage(std::vector<RankingEntry> held, const std::vector<RankingEntry> &page);
+// A copy of a held board taken before its next page is asked for, with room for that page,
+// so that merging the page appends in place.
+[[nodiscard]] RankingData ligaHeldForMore(const RankingData &board);
 [[nodiscard]] QString ligaPeriodName(LigaPeriod period);
 
 struct LigaSnapshot {

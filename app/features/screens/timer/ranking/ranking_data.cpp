@@ -76,9 +76,25 @@ bool RankingData::currentUserInEntries() const
 
 RankingData RankingData::copyWith(std::optional<std::vector<RankingEntry>> newEntries, std::optional<int> newPositionDelta) const
 {
-    RankingData copy = *this;
+    // The rows are copied only when they are kept: a board of thousands of rows copied to
+    // be replaced at once would cost more than the rest of the copy.
+    RankingData copy;
     if (newEntries)
         copy.entries = std::move(*newEntries);
+    else
+        copy.entries = entries;
+    copy.currentUser = currentUser;
+    copy.scope = scope;
+    copy.period = period;
+    copy.stateCode = stateCode;
+    copy.tier = tier;
+    copy.participants = participants;
+    copy.viewerHidden = viewerHidden;
+    copy.weekEndsAt = weekEndsAt;
+    copy.league = league;
+    copy.xpNextPosition = xpNextPosition;
+    copy.aheadUsername = aheadUsername;
+    copy.positionDelta = positionDelta;
     if (newPositionDelta)
         copy.positionDelta = newPositionDelta;
     return copy;

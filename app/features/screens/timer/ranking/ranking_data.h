@@ -38,7 +38,8 @@ struct RankingData {
     [[nodiscard]] std::optional<RankingEntry> me() const;
     [[nodiscard]] bool isEmpty() const { return entries.empty(); }
     [[nodiscard]] bool currentUserInEntries() const;
-    // A copy with the given fields replaced; std::nullopt keeps a field.
+    // A copy with the given fields replaced; std::nullopt keeps a field. (It copies each
+    // field by name: a new field is copied there too.)
     [[nodiscard]] RankingData copyWith(std::optional<std::vector<RankingEntry>> newEntries = std::nullopt,
                                        std::optional<int> newPositionDelta = std::nullopt) const;
 };

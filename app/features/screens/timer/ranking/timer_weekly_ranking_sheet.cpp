@@ -11,6 +11,7 @@
 #include "features/screens/timer/ranking/br_states.h"
 #include "features/screens/timer/ranking/weekly_ranking_board_list.h"
 #include "features/screens/timer/ranking/weekly_ranking_summary.h"
+#include "features/screens/timer/ranking/weekly_ranking_swipe.h"
 #include "features/screens/timer/widgets/weekly_goal_card.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
@@ -387,6 +388,12 @@ TimerWeeklyRankingSheet::TimerWeeklyRankingSheet(bool dialog, QWidget *parent) :
     m_pages->addWidget(m_stateList);
     m_pages->addWidget(m_nationalList);
     m_goal = new WeeklyGoalCard(!dialog, this);
+    if (!dialog) {
+        // In the sheet the lists also swipe from one tab to the other.
+        new WeeklyRankingSwipe(
+            this, [this](QPoint at) { return m_pages->geometry().contains(at); },
+            [this](int step) { selectTab(step > 0 ? WeeklyRankingSheetModel::nacional : WeeklyRankingSheetModel::estadual); });
+    }
     connect(m_model, &WeeklyRankingSheetModel::changed, this, [this] { follow(); });
     follow();
     fireAndForget(m_model->open(), "weekly ranking open");
@@ -617,6 +624,7 @@ void TimerWeeklyRankingSheet::build()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(rail);
     scroll->viewport()->setAutoFillBackground(false);
+    rail->setAutoFillBackground(false); // setWidget turns it on; the dialog's surface shows through
     rail->setAttribute(Qt::WA_TranslucentBackground);
     m_rail = scroll;
     m_rail->show();

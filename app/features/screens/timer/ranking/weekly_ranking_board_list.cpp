@@ -6,6 +6,7 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -130,9 +131,19 @@ QString WeeklyRankingRow::subline() const
     return out;
 }
 
+void WeeklyRankingRow::mousePressEvent(QMouseEvent *event)
+{
+    // Remembered only: the press goes on up, so a drag that starts here still pulls the
+    // sheet, scrolls the list or swipes the tab.
+    m_pressedAt = event->globalPosition().toPoint();
+    event->ignore();
+}
+
 void WeeklyRankingRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && tappable() && m_open && rect().contains(event->position().toPoint()))
+    // A tap, not the end of a drag that began on the row.
+    const bool tap = (event->globalPosition().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance();
+    if (event->button() == Qt::LeftButton && tap && tappable() && m_open && rect().contains(event->position().toPoint()))
         m_open(m_entry.username);
 }
 
@@ -223,6 +234,7 @@ void WeeklyRankingBoardList::rebuild(QWidget *content)
     if (QWidget *old = takeWidget())
         old->deleteLater();
     setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on; the sheet's surface shows through
 }
 
 void WeeklyRankingBoardList::setMessage(const QString &message)

@@ -30,10 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     TimerWeeklyRankingEntry m_entry;
+    QPoint m_pressedAt;
     bool m_highlight;
     std::function<void(QString)> m_open;
 };

@@ -6,6 +6,7 @@
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/liga_controller.h"
 #include "liga_test_support.h"
+#include "liga_view_support.h"
 #include "support/multi_test.h"
 
 #include <QPointer>
@@ -155,6 +156,42 @@ private Q_SLOTS:
         QCOMPARE(int(ids.size()), participants);
         KELVRA_AWAIT(done, c.loadMore());
         QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 1);
+    }
+
+    // The page's rows whose user is not held yet, after the held rows, in page order; a user
+    // twice on the page comes once; the held rows stay as they are, repeats included.
+    void pagesMergeByUserId_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("page");
+        QTest::addColumn<QStringList>("merged");
+        const auto ids = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+        QTest::newRow("all new") << ids("a b") << ids("c d") << ids("a b c d");
+        QTest::newRow("moved onto the page") << ids("a b c") << ids("c d") << ids("a b c d");
+        QTest::newRow("moved from far up") << ids("a b c") << ids("d a e") << ids("a b c d e");
+        QTest::newRow("all held") << ids("a b") << ids("b a") << ids("a b");
+        QTest::newRow("twice on the page") << ids("a") << ids("b c b") << ids("a b c");
+        QTest::newRow("held twice") << ids("a a") << ids("b") << ids("a a b");
+        QTest::newRow("nothing held") << QStringList() << ids("a b") << ids("a b");
+        QTest::newRow("empty page") << ids("a b") << QStringList() << ids("a b");
+        QTest::newRow("long ids") << ids("8d1c0f3e-aaaa-4b1e-9c1d-000000000001 x") << ids("8d1c0f3e-aaaa-4b1e-9c1d-000000000001 8d1c0f3e-aaaa-4b1e-9c1d-000000000002")
+                                  << ids("8d1c0f3e-aaaa-4b1e-9c1d-000000000001 x 8d1c0f3e-aaaa-4b1e-9c1d-000000000002");
+    }
+    void pagesMergeByUserId()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, page);
+        QFETCH(QStringList, merged);
+        const auto rows = [](const QStringList &users, int from) {
+            std::vector<RankingEntry> out;
+            for (const QString &u : users)
+                out.push_back(ligaRow(from++, u, 100));
+            return out;
+        };
+        QStringList got;
+        for (const RankingEntry &e : ligaMergePage(rows(held, 1), rows(page, 100)))
+            got << e.userId;
+        QCOMPARE(got, merged);
     }
 
     void leagueChangesReloadAndSelect()

@@ -194,6 +194,57 @@ private Q_SLOTS:
         QVERIFY(std::any_of(rows.begin(), rows.end(), [](WeeklyRankingRow *r) { return r->highlighted(); }));
     }
 
+    // In the sheet a sideways drag over the lists changes the tab, left to "Nacional" and
+    // right back; a short one, or one more down than sideways, leaves it.
+    void sidewaysDragsChangeTheTab()
+    {
+        LigaWorld w;
+        QVERIFY(sheetRace(w, 1200));
+        SheetWindow s(QSize(390, 844), false);
+        QTRY_VERIFY(s.loaded());
+        WeeklyRankingSheetModel *model = s.sheet->model();
+        const auto drag = [&](QPoint by) {
+            QWidget *on = s.sheet->currentList()->viewport();
+            const QPoint from(on->width() / 2, 40);
+            QTest::mousePress(on, Qt::LeftButton, {}, from);
+            for (int k = 1; k <= 4; ++k)
+                QTest::mouseMove(on, from + by * k / 4);
+            QTest::mouseRelease(on, Qt::LeftButton, {}, from + by);
+        };
+        QCOMPARE(model->tab(), WeeklyRankingSheetModel::estadual);
+        drag(QPoint(-30, 0));
+        QCOMPARE(model->tab(), WeeklyRankingSheetModel::estadual);
+        drag(QPoint(-60, 90));
+        QCOMPARE(model->tab(), WeeklyRankingSheetModel::estadual);
+        drag(QPoint(-120, 8));
+        QCOMPARE(model->tab(), WeeklyRankingSheetModel::nacional);
+        QVERIFY(s.sheet->currentList()->isVisible());
+        drag(QPoint(-120, 0)); // no tab further on
+        QCOMPARE(model->tab(), WeeklyRankingSheetModel::nacional);
+        drag(QPoint(140, -6));
+        QCOMPARE(model->tab(), WeeklyRankingSheetModel::estadual);
+        QVERIFY(s.sheet->currentList()->isVisible());
+    }
+
+    // A row opens the profile on a tap, not at the end of a drag that began on it.
+    void aRowOpensOnATapOnly()
+    {
+        QStringList opened;
+        TimerWeeklyRankingEntry e = row(4, 600, "Aluno");
+        e.username = QStringLiteral("aluno");
+        QWidget window;
+        window.resize(390, 200);
+        auto *r = new WeeklyRankingRow(e, false, [&](QString username) { opened << username; }, &window);
+        r->setGeometry(0, 0, 390, WeeklyRankingRow::kHeight);
+        window.show();
+        QTest::mousePress(r, Qt::LeftButton, {}, QPoint(300, 30));
+        QTest::mouseMove(r, QPoint(200, 32));
+        QTest::mouseRelease(r, Qt::LeftButton, {}, QPoint(150, 32));
+        QVERIFY(opened.isEmpty());
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(300, 30));
+        QCOMPARE(opened, QStringList{QStringLiteral("aluno")});
+    }
+
     // A refresh inside the board's 30 s is refused with the seconds left; a press while one
     // runs is ignored; past the window it fetches.
     void theRefreshKeepsToTheThrottle()
