@@ -410,14 +410,9 @@ void ExamQuestionList::scrollToQuestion(int index)
 {
     if (!m_controller || index < 0 || index >= m_controller->total() || m_layout == ExamQuestionsLayout::page)
         return;
-    const int row = rowOf(index);
-    const double viewport = m_list->viewportExtent();
-    const double height = m_list->rowHeight(row);
-    const QEasingCurve curve(QEasingCurve::OutCubic);
-    if (viewport - height > 1)
-        m_list->animateToItem(row, kListScrollLine * viewport / (viewport - height), kListScrollDuration, curve);
-    else
-        m_list->animateTo(m_list->rowTop(row) - kListScrollLine * viewport, kListScrollDuration, curve);
+    // By the row's top, not by a share of the room its height leaves: a row not measured yet
+    // (only estimated) lands on the line as well once it is.
+    m_list->animateToItemTop(rowOf(index), kListScrollLine, kListScrollDuration, QEasingCurve(QEasingCurve::OutCubic));
 }
 
 void ExamQuestionList::scrollToTop()
