@@ -21,7 +21,10 @@
 #include "features/screens/simulations/widgets/exam/exam_side_panel.h"
 #include "exam_screen_fixture.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/motion.h"
+#include "platform/ui/transition_effect.h"
 #include "platform/ui/virtual_list.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 
 #include <QKeyEvent>
@@ -159,6 +162,74 @@ private Q_SLOTS:
         screen->resize(800, 900);
         QCoreApplication::processEvents();
         QCOMPARE(describe(screen).section(u' ', 0, 3), u"narrow page notice=0 panel=0");
+    }
+
+    // One question at a time, another one cross-fades in over 200 ms on the animation clock:
+    // "next" moves on, "list" switches to the list, a number moves the clock. Each step
+    // reads "in=<new card's opacity> out=<old picture's opacity> @<current index>", or "rest"
+    // once nothing fades.
+    void pageCrossFade_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("over 200 ms, evenly")
+            << false << "next 100 99 1" << "in=0.00 out=1.00 @1|in=0.50 out=0.50 @1|in=0.99 out=0.01 @1|rest @1";
+        QTest::newRow("reduced motion: at once") << true << "next 100" << "rest @1|rest @1";
+        QTest::newRow("another change midway fades from the screen as it stood")
+            << false << "next 100 next 100 100" << "in=0.00 out=1.00 @1|in=0.50 out=0.50 @1|in=0.00 out=1.00 @2|in=0.50 out=0.50 @2|rest @2";
+        QTest::newRow("back to the first") << false << "next 200 prev 50" << "in=0.00 out=1.00 @1|rest @1|in=0.00 out=1.00 @0|in=0.25 out=0.75 @0";
+        QTest::newRow("the list midway ends it") << false << "next 100 list" << "in=0.00 out=1.00 @1|in=0.50 out=0.50 @1|rest @1";
+    }
+    void pageCrossFade()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        SimulationExamScreen *screen = openExam(QSize(390, 844));
+        QVERIFY(screen);
+        ExamQuestionList *body = screen->body();
+        QVERIFY(test::waitUntil([body] { return body->cardAt(0) != nullptr; }));
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        ui::ScopedReducedMotion motion(reduced);
+        test::ManualAnimationClock clock;
+        SimulationExamController *c = screen->controller();
+        const auto state = [&]() -> QString {
+            QWidget *row = body->list()->rowWidget(0);
+            auto *effect = row ? qobject_cast<ui::TransitionEffect *>(row->graphicsEffect()) : nullptr;
+            const bool leaving = body->leavingPage()->isVisible();
+            if (!effect && !leaving)
+                return QStringLiteral("rest @%1").arg(c->currentIndex());
+            return QStringLiteral("in=%1 out=%2 @%3")
+                .arg(effect ? effect->opacity() : 1.0, 0, 'f', 2)
+                .arg(leaving ? 1 - body->pageFadeProgress() : 0.0, 0, 'f', 2)
+                .arg(c->currentIndex());
+        };
+        QStringList log;
+        for (const QString &step : steps.split(u' ')) {
+            if (step == u"next" || step == u"prev") {
+                // What the student sees is what fades out.
+                const QWidget *viewport = body->list()->viewport();
+                const QImage before = body->grab(QRect(viewport->mapTo(body, QPoint()), viewport->size())).toImage();
+                if (step == u"next")
+                    screen->navigateNext();
+                else
+                    screen->navigatePrev();
+                QCoreApplication::processEvents();
+                // The card on the page is the new current question's.
+                QVERIFY(body->cardAt(c->currentIndex()));
+                if (body->leavingPage()->isVisible() && body->pageFadeProgress() == 0)
+                    QCOMPARE(body->leavingPage()->grab().toImage(), before);
+            } else if (step == u"list") {
+                screen->display()->setMobileViewMode(QuestionsViewMode::list);
+                QCoreApplication::processEvents();
+            } else {
+                clock.advance(step.toInt());
+            }
+            log << state();
+        }
+        QCOMPARE(log.join(u'|'), expected);
     }
 
     // Key sequences on the phone's page (the current question is the target):
