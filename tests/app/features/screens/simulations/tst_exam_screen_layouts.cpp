@@ -232,6 +232,74 @@ private Q_SLOTS:
         QCOMPARE(log.join(u'|'), expected);
     }
 
+    // Folding and unfolding the panel lays the grid out at the new width without building
+    // again any card still in view, nor one that left and came back.
+    void foldingRebuildsNoCardInView()
+    {
+        // Two columns beside the panel just fit (820 px): folded, the cards grow a third wider.
+        SimulationExamScreen *screen = openExam(QSize(1102, 900));
+        QVERIFY(screen);
+        screen->display()->setExamSingleColumn(false);
+        QCoreApplication::processEvents();
+        ExamQuestionList *body = screen->body();
+        QVERIFY(test::waitUntil([body] { return body->cardAt(1) != nullptr; }));
+        QHash<QString, QPointer<ExamCardFrame>> seen;
+        const auto check = [&](const char *when) {
+            for (ExamCardFrame *card : body->liveCards()) {
+                const auto it = seen.constFind(card->questionId());
+                if (it != seen.constEnd())
+                    QVERIFY2(it->data() == card, qPrintable(QStringLiteral("%1: card %2 built again").arg(when, card->questionId())));
+                seen.insert(card->questionId(), card);
+            }
+        };
+        check("open");
+        const int halfOpen = body->cardAt(0)->width();
+        const auto fold = [screen] {
+            screen->togglePanel();
+            ui::AnimationDriver::instance().finishAll();
+            QCoreApplication::processEvents();
+        };
+        fold();
+        check("folded");
+        // The third row's top just inside the band kept alive below the viewport: unfolded,
+        // the taller rows above push it out; folded again, it comes back.
+        ui::VirtualList *list = body->list();
+        for (int i = 0; i < 3; ++i)
+            list->jumpTo(list->rowTop(2) - list->viewportExtent() - ui::VirtualList::kOverscan + 4);
+        QCoreApplication::processEvents();
+        QVERIFY(list->rowWidget(2));
+        check("scrolled");
+        fold();
+        QVERIFY2(!list->rowWidget(2), "the third row stays in the band: the case is not made");
+        check("unfolded");
+        fold();
+        QVERIFY(list->rowWidget(2));
+        check("folded again");
+        // Laid out at the wider width, in two columns.
+        QVERIFY(body->cardAt(4)->width() > halfOpen);
+        QCOMPARE(body->cardAt(4)->y(), body->cardAt(5)->y());
+    }
+
+    // The theme switched in the settings while the exam runs: the list and the review chips
+    // of the cards take the new theme's colours.
+    void themeSwitchWhileRunning()
+    {
+        SimulationExamScreen *screen = openExam(QSize(390, 844));
+        QVERIFY(screen);
+        screen->display()->setMobileViewMode(QuestionsViewMode::list);
+        QCoreApplication::processEvents();
+        ExamQuestionList *body = screen->body();
+        QVERIFY(test::waitUntil([body] { return body->cardAt(0) != nullptr; }));
+        const QColor darkChip = body->cardAt(0)->flagButton()->idleTextColor();
+        screen->display()->setThemeMode(QuestionsThemeMode::light);
+        QCoreApplication::processEvents();
+        QCOMPARE(body->list()->backgroundColor(), screen->display()->scaffoldBackground());
+        QVERIFY(screen->display()->textTertiary() != darkChip);
+        QVERIFY(!body->liveCards().isEmpty());
+        for (ExamCardFrame *card : body->liveCards())
+            QCOMPARE(card->flagButton()->idleTextColor(), screen->display()->textTertiary());
+    }
+
     // Key sequences on the phone's page (the current question is the target):
     // "A" a press, "A*" a repeat, "^A" with Control, "%A" with Alt, "+A" with Shift,
     // "1500" the app's clock moving on.

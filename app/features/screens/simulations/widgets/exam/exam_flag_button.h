@@ -24,6 +24,7 @@ public:
     [[nodiscard]] bool isFlagged() const { return m_flagged; }
     [[nodiscard]] bool isTappable() const { return bool(onPressed); }
     [[nodiscard]] QString label() const;
+    [[nodiscard]] const QColor &idleTextColor() const { return m_idleText; }
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
