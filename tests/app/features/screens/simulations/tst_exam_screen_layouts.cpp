@@ -236,8 +236,9 @@ private Q_SLOTS:
     // again any card still in view, nor one that left and came back.
     void foldingRebuildsNoCardInView()
     {
-        // Two columns beside the panel just fit (820 px): folded, the cards grow a third wider.
-        SimulationExamScreen *screen = openExam(QSize(1102, 900));
+        // Two columns beside the panel just fit (820 px): folded, the cards grow a third wider,
+        // and cards of text alone get shorter.
+        SimulationExamScreen *screen = openExam(QSize(1102, 900), true);
         QVERIFY(screen);
         screen->display()->setExamSingleColumn(false);
         QCoreApplication::processEvents();
@@ -484,10 +485,27 @@ private Q_SLOTS:
     }
 
 private:
-    SimulationExamScreen *openExam(QSize size)
+    // textOnly: the room's questions stored on the device as long statements without
+    // figures (the screen opens the stored copy), so a card's height only grows as it narrows.
+    SimulationExamScreen *openExam(QSize size, bool textOnly = false)
     {
         if (!m_room->openSoloRoom(600))
             return nullptr;
+        if (textOnly) {
+            QList<SimulationQuestion> questions = m_room->exam.questions;
+            for (SimulationQuestion &q : questions) {
+                q.statement = QStringLiteral("Questão %1. ").arg(q.id);
+                while (q.statement.size() < 500 + 90 * (q.order % 4))
+                    q.statement += QStringLiteral("O texto descreve a rotina de uma cidade do interior ao longo das décadas; ");
+                q.files.clear();
+                q.assets.clear();
+            }
+            SimulationQuestionCache::Facts facts;
+            facts.durationSeconds = m_room->exam.durationSeconds;
+            facts.maxMembers = 1;
+            facts.startedAt = m_room->exam.startedAt;
+            SimulationQuestionCache::instance().set(m_room->roomId, questions, facts);
+        }
         m_screen = std::make_unique<test::ExamScreenFixture>(*m_room, true);
         m_screen->open(size);
         if (!m_screen->loaded())
