@@ -4,7 +4,8 @@
 // waiting (slow) and results (slow); with "layouts" as the second argument the layouts
 // instead, at 390 × 844, 1024 × 768 and 1440 × 900, dark and light: exam-<layout>-<theme>-
 // <w>x<h>.png for list, page, grid, collapsed, notice, sheet (the info sheet or dialog) and
-// fade (one at a time, halfway through the cross-fade to the next question).
+// fade (one at a time, halfway through the cross-fade to the next question) and focus (the
+// hand-in reached by Tab: the side panel's, or the info sheet's on a phone).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/features/screens/simulations/exam_screen_fixture.h"
@@ -159,11 +160,18 @@ bool renderLayout(const QString &layout, bool dark, QSize size)
     room.timers.advance(100);
     if (layout == QLatin1String("collapsed"))
         screen->togglePanel();
-    if (layout == QLatin1String("sheet"))
+    if (layout == QLatin1String("sheet") || (layout == QLatin1String("focus") && size.width() < SimulationExamScreen::kWideLayout))
         screen->showInfoSheet();
     QTest::qWait(600); // entrances and the card layout, for the picture only
     ui::AnimationDriver::instance().finishAll();
     QCoreApplication::processEvents();
+    if (layout == QLatin1String("focus")) {
+        screen->window()->activateWindow();
+        for (const char *name : {"examSideSubmit", "examInfoSubmit"})
+            if (auto *submit = screen->window()->findChild<QWidget *>(QLatin1String(name)); submit && submit->isVisible())
+                submit->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
     std::optional<test::ManualAnimationClock> fadeClock;
     if (layout == QLatin1String("fade")) {
         fadeClock.emplace();
@@ -193,7 +201,7 @@ int main(int argc, char **argv)
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("layouts")) {
         const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
         for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
-            for (const char *layout : {"list", "page", "grid", "collapsed", "notice", "sheet", "fade"})
+            for (const char *layout : {"list", "page", "grid", "collapsed", "notice", "sheet", "fade", "focus"})
                 for (const bool dark : {true, false})
                     if (only.isEmpty() || only == QLatin1String(layout))
                         ok &= renderLayout(QString::fromLatin1(layout), dark, size);

@@ -408,6 +408,58 @@ private Q_SLOTS:
         QVERIFY(screen->body()->cardAt(8));
     }
 
+    // The keyboard alone, from a letter to the handed-in exam: Tab reaches the hand-in (the
+    // side panel's on a desktop, the info sheet's on a phone), the clock ticking and the
+    // exam's own keys meanwhile leave the focus where Tab put it, Enter acts, and Tab and
+    // Enter confirm the dialog.
+    void handInWithTheKeyboardAlone_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("path"); // the controls reached by Tab and pressed, in turn
+        QTest::newRow("desktop: the side panel") << 1440 << QStringList{"examSideSubmit", "Enviar respostas"};
+        QTest::newRow("phone: the info sheet") << 390 << QStringList{"Detalhes da prova", "examInfoSubmit", "Enviar respostas"};
+    }
+    void handInWithTheKeyboardAlone()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, path);
+        SimulationExamScreen *screen = openExam(QSize(width, 844));
+        QVERIFY(screen);
+        SimulationExamController *c = screen->controller();
+        QVERIFY(test::waitUntil([screen] { return screen->keyScope()->hasFocus(); }));
+        const auto key = [](int k) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key(k));
+            QCoreApplication::processEvents();
+        };
+        key(Qt::Key_B);
+        QVERIFY(c->draft(c->questions().at(0).id).has_value());
+        const auto named = [](const QWidget *w, const QString &name) {
+            return w && (w->objectName() == name || w->accessibleName() == name);
+        };
+        for (const QString &target : path) {
+            for (int i = 0; i < 80 && !named(QApplication::focusWidget(), target); ++i) {
+                key(Qt::Key_Tab);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY2(named(QApplication::focusWidget(), target), qPrintable(target));
+            if (target == path.first()) {
+                // A letter still answers, and the answer's redraw leaves the focus.
+                key(Qt::Key_C);
+                const SimulationQuestion &first = c->questions().at(0);
+                QCOMPARE(c->draft(first.id).value_or(QString()), first.alternatives.at(2).id);
+            }
+            m_room->timers.advance(3000); // the clock's and the answer's redraws
+            QVERIFY2(named(QApplication::focusWidget(), target), qPrintable(target + QStringLiteral(" lost the focus")));
+            key(Qt::Key_Return);
+            (void)test::waitUntil([target] { return !QApplication::focusWidget() || QApplication::focusWidget()->objectName() != target; });
+        }
+        QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed; }, 10000));
+        QVERIFY(test::waitUntil([screen] { return screen->submittedOverlay() != nullptr; }));
+    }
+
     // Back: asks in the exam and does what the answer says; after the hand-in it goes on
     // at once.
     void back_data()
