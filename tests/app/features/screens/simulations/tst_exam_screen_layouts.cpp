@@ -9,6 +9,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/widgets/app_bar_icon_button.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
@@ -21,6 +22,7 @@
 #include "features/screens/simulations/widgets/exam/exam_side_panel.h"
 #include "exam_screen_fixture.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/transition_effect.h"
 #include "platform/ui/virtual_list.h"
@@ -281,22 +283,52 @@ private Q_SLOTS:
         QCOMPARE(body->cardAt(4)->y(), body->cardAt(5)->y());
     }
 
-    // The theme switched in the settings while the exam runs: the list and the review chips
-    // of the cards take the new theme's colours.
-    void themeSwitchWhileRunning()
+    // The display settings opened from the app bar while the exam runs: a tap there switches
+    // the layout or the theme at once; the list and the cards' review chips take the theme's
+    // colours.
+    void settingsWhileRunning_data()
     {
-        SimulationExamScreen *screen = openExam(QSize(390, 844));
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("phone: a list instead of one at a time") << 390 << "Lista" << "narrow list dark";
+        QTest::newRow("phone: the light theme") << 390 << "Claro" << "narrow page light";
+        QTest::newRow("desktop: two columns") << 1440 << "Grade" << "wide grid dark";
+        QTest::newRow("desktop: the light theme") << 1440 << "Claro" << "wide list light";
+    }
+    void settingsWhileRunning()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, tap);
+        QFETCH(QString, expected);
+        SimulationExamScreen *screen = openExam(QSize(width, 900));
         QVERIFY(screen);
-        screen->display()->setMobileViewMode(QuestionsViewMode::list);
-        QCoreApplication::processEvents();
         ExamQuestionList *body = screen->body();
         QVERIFY(test::waitUntil([body] { return body->cardAt(0) != nullptr; }));
-        const QColor darkChip = body->cardAt(0)->flagButton()->idleTextColor();
-        screen->display()->setThemeMode(QuestionsThemeMode::light);
+        QWidget *window = screen->window();
+        const auto named = [window](const QString &name) -> ui::Pressable * {
+            for (ui::Pressable *p : window->findChildren<ui::Pressable *>())
+                if (p->accessibleName() == name && p->isVisibleTo(window))
+                    return p;
+            return nullptr;
+        };
+        AppBarIconButton *settings = nullptr;
+        for (AppBarIconButton *b : window->findChildren<AppBarIconButton *>())
+            if (b->accessibleName() == u"Configurações de exibição")
+                settings = b;
+        QVERIFY(settings);
+        settings->onPressed();
+        ui::Pressable *option = nullptr;
+        QVERIFY(test::waitUntil([&] { return (option = named(tap)) != nullptr; }));
+        QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
         QCoreApplication::processEvents();
+        for (ui::ModalRoute *route : window->findChildren<ui::ModalRoute *>())
+            route->close({}, ui::Animated::No);
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        QVERIFY(test::waitUntil([body] { return !body->liveCards().isEmpty(); }));
+        QCOMPARE(describe(screen).section(u' ', 0, 1) + (screen->display()->isDark() ? " dark" : " light"), expected);
         QCOMPARE(body->list()->backgroundColor(), screen->display()->scaffoldBackground());
-        QVERIFY(screen->display()->textTertiary() != darkChip);
-        QVERIFY(!body->liveCards().isEmpty());
         for (ExamCardFrame *card : body->liveCards())
             QCOMPARE(card->flagButton()->idleTextColor(), screen->display()->textTertiary());
     }
