@@ -9,7 +9,9 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/app/app_paths.h"
 #include "core/widgets/app_bar_icon_button.h"
+#include "core/services/pdf/services/pdf_print_facility.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/virtual_list.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -492,6 +495,41 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([screen] { return screen->submittedOverlay() != nullptr; }));
     }
 
+    // The print button: a solo exam hands its PDF to the print facility; a room exam has none.
+    void printOnlySolo_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qint64>("members");
+        QTest::newRow("phone, solo") << 390 << qint64(1);
+        QTest::newRow("desktop, solo") << 1440 << qint64(1);
+        QTest::newRow("phone, a room of four") << 390 << qint64(4);
+        QTest::newRow("desktop, a room of two") << 1440 << qint64(2);
+    }
+    void printOnlySolo()
+    {
+        QFETCH(int, width);
+        QFETCH(qint64, members);
+        // The PDF reads its fonts and brand from the data folder the build lays out.
+        AppPaths::setDataFolder(test::buildDataPath());
+        CapturingPdfPrintFacility facility;
+        system::ScopedSeam<PdfPrintFacility> seam(facility);
+        SimulationExamScreen *screen = openExam(QSize(width, 900), false, members);
+        QVERIFY(screen);
+        QCOMPARE(screen->controller()->isSolo(), members == 1);
+        AppBarIconButton *print = nullptr;
+        for (AppBarIconButton *b : screen->window()->findChildren<AppBarIconButton *>())
+            if (b->accessibleName() == u"Imprimir a prova (PDF)" && b->isVisibleTo(screen))
+                print = b;
+        QCOMPARE(print != nullptr, members == 1);
+        if (!print)
+            return;
+        print->onPressed();
+        QTRY_COMPARE_WITH_TIMEOUT(facility.handed.size(), 1, 20000);
+        QVERIFY(facility.handed.first().pdf.startsWith("%PDF"));
+        // The exam runs on.
+        QVERIFY(screen->controller()->isActive());
+    }
+
     // Back: asks in the exam and does what the answer says; after the hand-in it goes on
     // at once.
     void back_data()
@@ -571,13 +609,14 @@ private Q_SLOTS:
 private:
     // textOnly: the room's questions stored on the device as long statements without
     // figures (the screen opens the stored copy), so a card's height only grows as it narrows.
-    SimulationExamScreen *openExam(QSize size, bool textOnly = false)
+    // members: above 1, the stored copy tells of a room exam of that many.
+    SimulationExamScreen *openExam(QSize size, bool textOnly = false, qint64 members = 1)
     {
         if (!m_room->openSoloRoom(600))
             return nullptr;
-        if (textOnly) {
+        if (textOnly || members > 1) {
             QList<SimulationQuestion> questions = m_room->exam.questions;
-            for (SimulationQuestion &q : questions) {
+            for (SimulationQuestion &q : textOnly ? questions : QList<SimulationQuestion>()) {
                 q.statement = QStringLiteral("Questão %1. ").arg(q.id);
                 while (q.statement.size() < 500 + 90 * (q.order % 4))
                     q.statement += QStringLiteral("O texto descreve a rotina de uma cidade do interior ao longo das décadas; ");
@@ -586,7 +625,7 @@ private:
             }
             SimulationQuestionCache::Facts facts;
             facts.durationSeconds = m_room->exam.durationSeconds;
-            facts.maxMembers = 1;
+            facts.maxMembers = members;
             facts.startedAt = m_room->exam.startedAt;
             SimulationQuestionCache::instance().set(m_room->roomId, questions, facts);
         }
