@@ -183,6 +183,8 @@ bool renderLayout(const QString &layout, bool dark, QSize size)
     const QString path = QStringLiteral("%1/exam-%2-%3-%4x%5.png").arg(g_out, layout, dark ? "dark" : "light").arg(size.width()).arg(size.height());
     const bool ok = screen->window()->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    // What still moves ends on the clock it started on, before that clock goes.
+    ui::AnimationDriver::instance().finishAll();
     return ok;
 }
 

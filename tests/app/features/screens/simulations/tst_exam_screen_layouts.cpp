@@ -234,7 +234,10 @@ private Q_SLOTS:
             }
             log << state();
         }
+        // What still moves ends on the clock it started on, before that clock goes.
+        ui::AnimationDriver::instance().finishAll();
         QCOMPARE(log.join(u'|'), expected);
+        QCOMPARE(state(), QStringLiteral("rest @%1").arg(c->currentIndex()));
     }
 
     // Folding and unfolding the panel lays the grid out at the new width without building
