@@ -201,7 +201,7 @@ void VirtualList::reestimate(int from)
 
 void VirtualList::rowsReset()
 {
-    if (m_target == Target::Item) {
+    if (m_target == Target::Item || m_target == Target::ItemTop) {
         m_scroll.stop(); // its row may be another one now
         m_target = Target::None;
     }
@@ -338,6 +338,13 @@ void VirtualList::animateToItem(int row, double alignment, int durationMs, const
     startMove(Target::Item, 0, row, alignment, durationMs, curve);
 }
 
+void VirtualList::animateToItemTop(int row, double lead, int durationMs, const QEasingCurve &curve)
+{
+    if (row < 0 || row >= int(m_heights.size()))
+        return;
+    startMove(Target::ItemTop, 0, row, lead, durationMs, curve);
+}
+
 void VirtualList::startMove(Target target, double offset, int row, double alignment, int durationMs,
                             const QEasingCurve &curve)
 {
@@ -354,7 +361,13 @@ void VirtualList::startMove(Target target, double offset, int row, double alignm
 
 double VirtualList::moveTarget() const
 {
-    return m_target == Target::Item ? itemOffset(m_moveRow, m_moveAlignment) : clamped(m_moveToOffset);
+    switch (m_target) {
+    case Target::Item: return itemOffset(m_moveRow, m_moveAlignment);
+    case Target::ItemTop: return clamped(rowTop(m_moveRow) - viewportExtent() * m_moveAlignment);
+    case Target::Offset:
+    case Target::None: break;
+    }
+    return clamped(m_moveToOffset);
 }
 
 void VirtualList::stepScroll()
@@ -599,11 +612,28 @@ void VirtualList::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     const int width = rowWidth();
     if (width != m_measuredWidth) {
-        // Every height depends on the width: measure the live rows again, estimate the rest.
+        // Every height depends on the width. The live rows are measured at the new width here,
+        // before the pass that picks the rows in view: judged on estimates it would let rows
+        // still in view go and build their cards again. The rest are estimated again.
         m_measuredWidth = width;
+        const int n = int(m_heights.size());
+        const int anchor = n > 0 ? std::min(firstRowBelow(m_offset), n - 1) : -1;
+        const double anchorShift = anchor >= 0 ? m_offset - rowTop(anchor) : 0;
         std::fill(m_measured.begin(), m_measured.end(), char(0));
+        for (const Live &l : m_live) {
+            const auto i = std::size_t(l.row);
+            m_heights[i] = measure(l.widget);
+            m_measured[i] = 1;
+        }
         reestimate(0);
-        m_extrasDirty = true;
+        measureExtras();
+        if (anchor >= 0) {
+            // What stood at the viewport's top edge stays there.
+            const double corrected = std::clamp(rowTop(anchor) + anchorShift, 0.0, maxExtent());
+            if (m_scroll.animating())
+                m_moveFrom += corrected - m_offset;
+            m_offset = corrected;
+        }
     }
     relayout();
 }

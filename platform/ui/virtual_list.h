@@ -98,7 +98,11 @@ public:
     [[nodiscard]] double contentHeight() const;
     void jumpTo(double offset);
     void animateTo(double offset, int durationMs, const QEasingCurve &curve);
+    // alignment 0 puts the row's top at the viewport's top, 1 its bottom at the bottom.
     void animateToItem(int row, double alignment, int durationMs, const QEasingCurve &curve);
+    // The row's top `lead` of the viewport's height down, whatever the row's own height (so a
+    // row taller than the viewport, or one not measured yet, lands there as well).
+    void animateToItemTop(int row, double lead, int durationMs, const QEasingCurve &curve);
     [[nodiscard]] bool isAnimating() const { return m_scroll.animating(); }
 
     // Pixels kept alive beyond each edge of the viewport.
@@ -131,7 +135,7 @@ private:
         int kind;
         QWidget *widget;
     };
-    enum class Target { None, Offset, Item };
+    enum class Target { None, Offset, Item, ItemTop };
 
     [[nodiscard]] int rowWidth() const;
     [[nodiscard]] int measure(QWidget *widget) const;

@@ -3,7 +3,9 @@
 // Files: exam-<state>-<w>x<h>.png for loading, error, countdown, live, dialog, submitting,
 // waiting (slow) and results (slow); with "layouts" as the second argument the layouts
 // instead, at 390 × 844, 1024 × 768 and 1440 × 900, dark and light: exam-<layout>-<theme>-
-// <w>x<h>.png for list, page, grid, collapsed, notice, sheet (the info sheet or dialog).
+// <w>x<h>.png for list, page, grid, collapsed, notice, sheet (the info sheet or dialog) and
+// fade (one at a time, halfway through the cross-fade to the next question) and focus (the
+// hand-in reached by Tab: the side panel's, or the info sheet's on a phone).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/features/screens/simulations/exam_screen_fixture.h"
@@ -12,6 +14,7 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/simulations/widgets/exam/exam_collapsible_panel.h"
+#include "features/screens/simulations/widgets/exam/exam_question_list.h"
 #include "platform/ui/animation.h"
 #include "features/screens/simulations/widgets/exam/exam_live_progress.h"
 #include "features/screens/simulations/models/simulation_clock.h"
@@ -19,11 +22,13 @@
 #include "features/screens/simulations/services/simulation_question_cache.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
+#include "support/manual_animation_clock.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <optional>
 
 using namespace kelvra;
 
@@ -142,8 +147,9 @@ bool renderLayout(const QString &layout, bool dark, QSize size)
         return false;
     QuestionsDisplayNotifier *display = screen->display();
     display->setThemeMode(dark ? QuestionsThemeMode::dark : QuestionsThemeMode::light);
-    display->setMobileViewMode(layout == QLatin1String("page") ? QuestionsViewMode::page : QuestionsViewMode::list);
-    display->setExamSingleColumn(layout == QLatin1String("list") || layout == QLatin1String("page") || layout == QLatin1String("sheet"));
+    const bool page = layout == QLatin1String("page") || layout == QLatin1String("fade");
+    display->setMobileViewMode(page ? QuestionsViewMode::page : QuestionsViewMode::list);
+    display->setExamSingleColumn(layout == QLatin1String("list") || page || layout == QLatin1String("sheet"));
     SimulationExamController *c = screen->controller();
     c->tapAlternative(room.questionId(1), room.alternative(1, u'B'));
     c->toggleEliminated(room.questionId(1), room.alternative(1, u'D'));
@@ -154,14 +160,31 @@ bool renderLayout(const QString &layout, bool dark, QSize size)
     room.timers.advance(100);
     if (layout == QLatin1String("collapsed"))
         screen->togglePanel();
-    if (layout == QLatin1String("sheet"))
+    if (layout == QLatin1String("sheet") || (layout == QLatin1String("focus") && size.width() < SimulationExamScreen::kWideLayout))
         screen->showInfoSheet();
     QTest::qWait(600); // entrances and the card layout, for the picture only
     ui::AnimationDriver::instance().finishAll();
     QCoreApplication::processEvents();
+    if (layout == QLatin1String("focus")) {
+        screen->window()->activateWindow();
+        for (const char *name : {"examSideSubmit", "examInfoSubmit"})
+            if (auto *submit = screen->window()->findChild<QWidget *>(QLatin1String(name)); submit && submit->isVisible())
+                submit->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    std::optional<test::ManualAnimationClock> fadeClock;
+    if (layout == QLatin1String("fade")) {
+        fadeClock.emplace();
+        screen->navigateNext();
+        QCoreApplication::processEvents();
+        fadeClock->advance(ExamQuestionList::kPageFade.count() / 2);
+        QCoreApplication::processEvents();
+    }
     const QString path = QStringLiteral("%1/exam-%2-%3-%4x%5.png").arg(g_out, layout, dark ? "dark" : "light").arg(size.width()).arg(size.height());
     const bool ok = screen->window()->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    // What still moves ends on the clock it started on, before that clock goes.
+    ui::AnimationDriver::instance().finishAll();
     return ok;
 }
 
@@ -180,7 +203,7 @@ int main(int argc, char **argv)
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("layouts")) {
         const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
         for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
-            for (const char *layout : {"list", "page", "grid", "collapsed", "notice", "sheet"})
+            for (const char *layout : {"list", "page", "grid", "collapsed", "notice", "sheet", "fade", "focus"})
                 for (const bool dark : {true, false})
                     if (only.isEmpty() || only == QLatin1String(layout))
                         ok &= renderLayout(QString::fromLatin1(layout), dark, size);

@@ -131,6 +131,8 @@ private Q_SLOTS:
     void rowsAppendedFromInsideABind();
     void animateToItemLandsWhereAsked_data();
     void animateToItemLandsWhereAsked();
+    void resizeKeepsTheRowsStillInView_data();
+    void resizeKeepsTheRowsStillInView();
     void handleNotifiesAndRemembersItsOffset();
     void dragDropsTheFocusAndScrolls_data();
     void dragDropsTheFocusAndScrolls();
@@ -373,15 +375,21 @@ void TestVirtualList::animateToItemLandsWhereAsked_data()
     QTest::addColumn<double>("alignment");
     QTest::addColumn<QString>("expected"); // "aligned", "end" or "start"
     QTest::addColumn<int>("duration");
+    QTest::addColumn<bool>("byTop"); // animateToItemTop: the row's top a share of the viewport down
 
-    QTest::newRow("far down, top at the top edge") << 0 << 400 << 0.0 << QStringLiteral("aligned") << 500;
-    QTest::newRow("far down, a tenth down") << 0 << 400 << 0.1 << QStringLiteral("aligned") << 500;
-    QTest::newRow("far down, bottom at the bottom edge") << 0 << 400 << 1.0 << QStringLiteral("aligned") << 500;
-    QTest::newRow("back up, a tenth down") << 600 << 20 << 0.1 << QStringLiteral("aligned") << 500;
-    QTest::newRow("a text row, a twentieth down") << 100 << 143 << 0.05 << QStringLiteral("aligned") << 500;
-    QTest::newRow("the last row cannot reach the top: the end") << 0 << 999 << 0.0 << QStringLiteral("end") << 500;
-    QTest::newRow("a move within one frame lands as well") << 0 << 400 << 0.1 << QStringLiteral("aligned") << 10;
-    QTest::newRow("the first row cannot reach the bottom: the start") << 300 << 0 << 1.0 << QStringLiteral("start") << 500;
+    QTest::newRow("far down, top at the top edge") << 0 << 400 << 0.0 << QStringLiteral("aligned") << 500 << false;
+    QTest::newRow("far down, a tenth down") << 0 << 400 << 0.1 << QStringLiteral("aligned") << 500 << false;
+    QTest::newRow("far down, bottom at the bottom edge") << 0 << 400 << 1.0 << QStringLiteral("aligned") << 500 << false;
+    QTest::newRow("back up, a tenth down") << 600 << 20 << 0.1 << QStringLiteral("aligned") << 500 << false;
+    QTest::newRow("a text row, a twentieth down") << 100 << 143 << 0.05 << QStringLiteral("aligned") << 500 << false;
+    QTest::newRow("the last row cannot reach the top: the end") << 0 << 999 << 0.0 << QStringLiteral("end") << 500 << false;
+    QTest::newRow("a move within one frame lands as well") << 0 << 400 << 0.1 << QStringLiteral("aligned") << 10 << false;
+    QTest::newRow("the first row cannot reach the bottom: the start") << 300 << 0 << 1.0 << QStringLiteral("start") << 500 << false;
+    // Estimated at half its height until it is laid out: the line holds all the same.
+    QTest::newRow("by its top, far down, a twentieth down") << 0 << 400 << 0.05 << QStringLiteral("aligned") << 500 << true;
+    QTest::newRow("by its top, a text row") << 100 << 143 << 0.05 << QStringLiteral("aligned") << 500 << true;
+    QTest::newRow("by its top, back up") << 600 << 20 << 0.3 << QStringLiteral("aligned") << 350 << true;
+    QTest::newRow("by its top, the last row: the end") << 0 << 999 << 0.05 << QStringLiteral("end") << 500 << true;
 }
 
 void TestVirtualList::animateToItemLandsWhereAsked()
@@ -391,6 +399,7 @@ void TestVirtualList::animateToItemLandsWhereAsked()
     QFETCH(double, alignment);
     QFETCH(QString, expected);
     QFETCH(int, duration);
+    QFETCH(bool, byTop);
     ManualClock clock;
     TestListSource source(mixedHeights(1000), 0.5); // estimates far off: the target moves on the way
     ListWindow w(&source);
@@ -398,7 +407,10 @@ void TestVirtualList::animateToItemLandsWhereAsked()
     list->jumpTo(list->rowTop(from));
     const double start = list->offset();
     const double guess = list->rowTop(row);
-    w.handle.animateToItem(row, alignment, duration, QEasingCurve(QEasingCurve::OutCubic));
+    if (byTop)
+        list->animateToItemTop(row, alignment, duration, QEasingCurve(QEasingCurve::OutCubic));
+    else
+        w.handle.animateToItem(row, alignment, duration, QEasingCurve(QEasingCurve::OutCubic));
     QCOMPARE(list->offset(), start); // nothing moves before the clock does
     clock.advance(100);
     const double early = list->offset();
@@ -412,7 +424,9 @@ void TestVirtualList::animateToItemLandsWhereAsked()
     QWidget *target = list->rowWidget(row);
     QVERIFY(target);
     const int viewH = int(list->viewportExtent());
-    if (expected == u"aligned")
+    if (expected == u"aligned" && byTop)
+        QVERIFY2(std::abs(target->y() - alignment * viewH) <= 1, qPrintable(QString::number(target->y())));
+    else if (expected == u"aligned")
         QCOMPARE(target->y(), int(std::lround(alignment * (viewH - target->height()))));
     else if (expected == u"end")
         QCOMPARE(target->y() + target->height() + kFooterHeight + kMargins.bottom(), viewH);
@@ -423,6 +437,53 @@ void TestVirtualList::animateToItemLandsWhereAsked()
     wheel(list, -120);
     clock.advance(100);
     QVERIFY(!list->isAnimating());
+}
+
+// A new width measures every row again; the rows in view before and after keep their
+// widgets (nothing of theirs is bound again), the row at the top edge stays there, and the
+// rows come to stand as measured at the new width.
+void TestVirtualList::resizeKeepsTheRowsStillInView_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("estimateFactor");
+    QTest::newRow("narrower, estimates too low") << 300 << 0.4;
+    QTest::newRow("wider, estimates too low") << 560 << 0.4;
+    QTest::newRow("narrower, estimates too high") << 300 << 2.5;
+    QTest::newRow("wider, exact estimates") << 560 << 1.0;
+}
+
+void TestVirtualList::resizeKeepsTheRowsStillInView()
+{
+    QFETCH(int, width);
+    QFETCH(double, estimateFactor);
+    // Mostly text rows, whose height follows the width.
+    TestListSource source(mixedHeights(300), estimateFactor, true, 60);
+    ListWindow w(&source, {420, 640});
+    VirtualList *list = w.list;
+    list->jumpTo(list->rowTop(143) + 10); // a text row cut by the top edge
+    QHash<int, QWidget *> before;
+    for (int row = 0; row < source.rowCount(); ++row)
+        if (QWidget *widget = list->rowWidget(row))
+            before.insert(row, widget);
+    const int binds = source.binds;
+    const double shift = list->offset() - list->rowTop(143);
+
+    list->resize(width, 640);
+    QCoreApplication::processEvents();
+
+    int fresh = 0;
+    for (int row = 0; row < source.rowCount(); ++row) {
+        QWidget *widget = list->rowWidget(row);
+        if (!widget)
+            continue;
+        if (before.contains(row))
+            QCOMPARE(widget, before.value(row));
+        else
+            ++fresh;
+    }
+    QCOMPARE(source.binds - binds, fresh);
+    QVERIFY(std::abs(list->offset() - list->rowTop(143) - shift) <= 1);
+    checkLiveRows(*list, source);
 }
 
 void TestVirtualList::handleNotifiesAndRemembersItsOffset()

@@ -792,12 +792,13 @@ void SimulationExamScreen::takeKeys()
     if (!m_examView || !isVisible())
         return;
     // Only when nothing above the exam holds the keys: a dialog, a sheet or the tour. The
-    // page's own frames around the screen (the route's slot, the window) hold nothing.
+    // page's own frames around the screen (the route's slot, the window) hold nothing, and
+    // a control of the exam reached by Tab keeps the focus: the exam's keys reach it there
+    // too, and Enter or Space acts on the control (the hand-in without a mouse).
     QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus->window() != window() || (focus != m_examView && !m_examView->isAncestorOf(focus) && !focus->isAncestorOf(this))))
+    if (focus && (focus->window() != window() || !focus->isAncestorOf(this)))
         return;
-    if (!m_examView->hasFocus())
-        m_examView->setFocus(Qt::OtherFocusReason);
+    m_examView->setFocus(Qt::OtherFocusReason);
 }
 
 bool SimulationExamScreen::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,9 @@
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/desktop_dialog.h"
+#include "core/app/app_paths.h"
+#include "core/widgets/app_bar_icon_button.h"
+#include "core/services/pdf/services/pdf_print_facility.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
@@ -21,8 +24,13 @@
 #include "features/screens/simulations/widgets/exam/exam_side_panel.h"
 #include "exam_screen_fixture.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/modal_route.h"
+#include "platform/ui/motion.h"
+#include "platform/ui/transition_effect.h"
 #include "platform/ui/virtual_list.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
+#include "support/test_paths.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -161,6 +169,176 @@ private Q_SLOTS:
         QCOMPARE(describe(screen).section(u' ', 0, 3), u"narrow page notice=0 panel=0");
     }
 
+    // One question at a time, another one cross-fades in over 200 ms on the animation clock:
+    // "next" moves on, "list" switches to the list, a number moves the clock. Each step
+    // reads "in=<new card's opacity> out=<old picture's opacity> @<current index>", or "rest"
+    // once nothing fades.
+    void pageCrossFade_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("over 200 ms, evenly")
+            << false << "next 100 99 1" << "in=0.00 out=1.00 @1|in=0.50 out=0.50 @1|in=0.99 out=0.01 @1|rest @1";
+        QTest::newRow("reduced motion: at once") << true << "next 100" << "rest @1|rest @1";
+        QTest::newRow("another change midway fades from the screen as it stood")
+            << false << "next 100 next 100 100" << "in=0.00 out=1.00 @1|in=0.50 out=0.50 @1|in=0.00 out=1.00 @2|in=0.50 out=0.50 @2|rest @2";
+        QTest::newRow("back to the first") << false << "next 200 prev 50" << "in=0.00 out=1.00 @1|rest @1|in=0.00 out=1.00 @0|in=0.25 out=0.75 @0";
+        QTest::newRow("the list midway ends it") << false << "next 100 list" << "in=0.00 out=1.00 @1|in=0.50 out=0.50 @1|rest @1";
+    }
+    void pageCrossFade()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        SimulationExamScreen *screen = openExam(QSize(390, 844));
+        QVERIFY(screen);
+        ExamQuestionList *body = screen->body();
+        QVERIFY(test::waitUntil([body] { return body->cardAt(0) != nullptr; }));
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        ui::ScopedReducedMotion motion(reduced);
+        test::ManualAnimationClock clock;
+        SimulationExamController *c = screen->controller();
+        const auto state = [&]() -> QString {
+            QWidget *row = body->list()->rowWidget(0);
+            auto *effect = row ? qobject_cast<ui::TransitionEffect *>(row->graphicsEffect()) : nullptr;
+            const bool leaving = body->leavingPage()->isVisible();
+            if (!effect && !leaving)
+                return QStringLiteral("rest @%1").arg(c->currentIndex());
+            return QStringLiteral("in=%1 out=%2 @%3")
+                .arg(effect ? effect->opacity() : 1.0, 0, 'f', 2)
+                .arg(leaving ? 1 - body->pageFadeProgress() : 0.0, 0, 'f', 2)
+                .arg(c->currentIndex());
+        };
+        QStringList log;
+        for (const QString &step : steps.split(u' ')) {
+            if (step == u"next" || step == u"prev") {
+                // What the student sees is what fades out.
+                const QWidget *viewport = body->list()->viewport();
+                const QImage before = body->grab(QRect(viewport->mapTo(body, QPoint()), viewport->size())).toImage();
+                if (step == u"next")
+                    screen->navigateNext();
+                else
+                    screen->navigatePrev();
+                QCoreApplication::processEvents();
+                // The card on the page is the new current question's.
+                QVERIFY(body->cardAt(c->currentIndex()));
+                if (body->leavingPage()->isVisible() && body->pageFadeProgress() == 0)
+                    QCOMPARE(body->leavingPage()->grab().toImage(), before);
+            } else if (step == u"list") {
+                screen->display()->setMobileViewMode(QuestionsViewMode::list);
+                QCoreApplication::processEvents();
+            } else {
+                clock.advance(step.toInt());
+            }
+            log << state();
+        }
+        // What still moves ends on the clock it started on, before that clock goes.
+        ui::AnimationDriver::instance().finishAll();
+        QCOMPARE(log.join(u'|'), expected);
+        QCOMPARE(state(), QStringLiteral("rest @%1").arg(c->currentIndex()));
+    }
+
+    // Folding and unfolding the panel lays the grid out at the new width without building
+    // again any card still in view, nor one that left and came back.
+    void foldingRebuildsNoCardInView()
+    {
+        // Two columns beside the panel just fit (820 px): folded, the cards grow a third wider,
+        // and cards of text alone get shorter.
+        SimulationExamScreen *screen = openExam(QSize(1102, 900), true);
+        QVERIFY(screen);
+        screen->display()->setExamSingleColumn(false);
+        QCoreApplication::processEvents();
+        ExamQuestionList *body = screen->body();
+        QVERIFY(test::waitUntil([body] { return body->cardAt(1) != nullptr; }));
+        QHash<QString, QPointer<ExamCardFrame>> seen;
+        const auto check = [&](const char *when) {
+            for (ExamCardFrame *card : body->liveCards()) {
+                const auto it = seen.constFind(card->questionId());
+                if (it != seen.constEnd())
+                    QVERIFY2(it->data() == card, qPrintable(QStringLiteral("%1: card %2 built again").arg(when, card->questionId())));
+                seen.insert(card->questionId(), card);
+            }
+        };
+        check("open");
+        const int halfOpen = body->cardAt(0)->width();
+        const auto fold = [screen] {
+            screen->togglePanel();
+            ui::AnimationDriver::instance().finishAll();
+            QCoreApplication::processEvents();
+        };
+        fold();
+        check("folded");
+        // The third row's top just inside the band kept alive below the viewport: unfolded,
+        // the taller rows above push it out; folded again, it comes back.
+        ui::VirtualList *list = body->list();
+        for (int i = 0; i < 3; ++i)
+            list->jumpTo(list->rowTop(2) - list->viewportExtent() - ui::VirtualList::kOverscan + 4);
+        QCoreApplication::processEvents();
+        QVERIFY(list->rowWidget(2));
+        check("scrolled");
+        fold();
+        QVERIFY2(!list->rowWidget(2), "the third row stays in the band: the case is not made");
+        check("unfolded");
+        fold();
+        QVERIFY(list->rowWidget(2));
+        check("folded again");
+        // Laid out at the wider width, in two columns.
+        QVERIFY(body->cardAt(4)->width() > halfOpen);
+        QCOMPARE(body->cardAt(4)->y(), body->cardAt(5)->y());
+    }
+
+    // The display settings opened from the app bar while the exam runs: a tap there switches
+    // the layout or the theme at once; the list and the cards' review chips take the theme's
+    // colours.
+    void settingsWhileRunning_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("phone: a list instead of one at a time") << 390 << "Lista" << "narrow list dark";
+        QTest::newRow("phone: the light theme") << 390 << "Claro" << "narrow page light";
+        QTest::newRow("desktop: two columns") << 1440 << "Grade" << "wide grid dark";
+        QTest::newRow("desktop: the light theme") << 1440 << "Claro" << "wide list light";
+    }
+    void settingsWhileRunning()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, tap);
+        QFETCH(QString, expected);
+        SimulationExamScreen *screen = openExam(QSize(width, 900));
+        QVERIFY(screen);
+        ExamQuestionList *body = screen->body();
+        QVERIFY(test::waitUntil([body] { return body->cardAt(0) != nullptr; }));
+        QWidget *window = screen->window();
+        const auto named = [window](const QString &name) -> ui::Pressable * {
+            for (ui::Pressable *p : window->findChildren<ui::Pressable *>())
+                if (p->accessibleName() == name && p->isVisibleTo(window))
+                    return p;
+            return nullptr;
+        };
+        AppBarIconButton *settings = nullptr;
+        for (AppBarIconButton *b : window->findChildren<AppBarIconButton *>())
+            if (b->accessibleName() == u"Configurações de exibição")
+                settings = b;
+        QVERIFY(settings);
+        settings->onPressed();
+        ui::Pressable *option = nullptr;
+        QVERIFY(test::waitUntil([&] { return (option = named(tap)) != nullptr; }));
+        QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+        QCoreApplication::processEvents();
+        for (ui::ModalRoute *route : window->findChildren<ui::ModalRoute *>())
+            route->close({}, ui::Animated::No);
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        QVERIFY(test::waitUntil([body] { return !body->liveCards().isEmpty(); }));
+        QCOMPARE(describe(screen).section(u' ', 0, 1) + (screen->display()->isDark() ? " dark" : " light"), expected);
+        QCOMPARE(body->list()->backgroundColor(), screen->display()->scaffoldBackground());
+        for (ExamCardFrame *card : body->liveCards())
+            QCOMPARE(card->flagButton()->idleTextColor(), screen->display()->textTertiary());
+    }
+
     // Key sequences on the phone's page (the current question is the target):
     // "A" a press, "A*" a repeat, "^A" with Control, "%A" with Alt, "+A" with Shift,
     // "1500" the app's clock moving on.
@@ -268,6 +446,93 @@ private Q_SLOTS:
         QVERIFY(screen->body()->cardAt(8));
     }
 
+    // The keyboard alone, from a letter to the handed-in exam: Tab reaches the hand-in (the
+    // side panel's on a desktop, the info sheet's on a phone), the clock ticking and the
+    // exam's own keys meanwhile leave the focus where Tab put it, Enter acts, and Tab and
+    // Enter confirm the dialog.
+    void handInWithTheKeyboardAlone_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("path"); // the controls reached by Tab and pressed, in turn
+        QTest::newRow("desktop: the side panel") << 1440 << QStringList{"examSideSubmit", "Enviar respostas"};
+        QTest::newRow("phone: the info sheet") << 390 << QStringList{"Detalhes da prova", "examInfoSubmit", "Enviar respostas"};
+    }
+    void handInWithTheKeyboardAlone()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, path);
+        SimulationExamScreen *screen = openExam(QSize(width, 844));
+        QVERIFY(screen);
+        SimulationExamController *c = screen->controller();
+        QVERIFY(test::waitUntil([screen] { return screen->keyScope()->hasFocus(); }));
+        const auto key = [](int k) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key(k));
+            QCoreApplication::processEvents();
+        };
+        key(Qt::Key_B);
+        QVERIFY(c->draft(c->questions().at(0).id).has_value());
+        const auto named = [](const QWidget *w, const QString &name) {
+            return w && (w->objectName() == name || w->accessibleName() == name);
+        };
+        for (const QString &target : path) {
+            for (int i = 0; i < 80 && !named(QApplication::focusWidget(), target); ++i) {
+                key(Qt::Key_Tab);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY2(named(QApplication::focusWidget(), target), qPrintable(target));
+            if (target == path.first()) {
+                // A letter still answers, and the answer's redraw leaves the focus.
+                key(Qt::Key_C);
+                const SimulationQuestion &first = c->questions().at(0);
+                QCOMPARE(c->draft(first.id).value_or(QString()), first.alternatives.at(2).id);
+            }
+            m_room->timers.advance(3000); // the clock's and the answer's redraws
+            QVERIFY2(named(QApplication::focusWidget(), target), qPrintable(target + QStringLiteral(" lost the focus")));
+            key(Qt::Key_Return);
+            (void)test::waitUntil([target] { return !QApplication::focusWidget() || QApplication::focusWidget()->objectName() != target; });
+        }
+        QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed; }, 10000));
+        QVERIFY(test::waitUntil([screen] { return screen->submittedOverlay() != nullptr; }));
+    }
+
+    // The print button: a solo exam hands its PDF to the print facility; a room exam has none.
+    void printOnlySolo_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qint64>("members");
+        QTest::newRow("phone, solo") << 390 << qint64(1);
+        QTest::newRow("desktop, solo") << 1440 << qint64(1);
+        QTest::newRow("phone, a room of four") << 390 << qint64(4);
+        QTest::newRow("desktop, a room of two") << 1440 << qint64(2);
+    }
+    void printOnlySolo()
+    {
+        QFETCH(int, width);
+        QFETCH(qint64, members);
+        // The PDF reads its fonts and brand from the data folder the build lays out.
+        AppPaths::setDataFolder(test::buildDataPath());
+        CapturingPdfPrintFacility facility;
+        system::ScopedSeam<PdfPrintFacility> seam(facility);
+        SimulationExamScreen *screen = openExam(QSize(width, 900), false, members);
+        QVERIFY(screen);
+        QCOMPARE(screen->controller()->isSolo(), members == 1);
+        AppBarIconButton *print = nullptr;
+        for (AppBarIconButton *b : screen->window()->findChildren<AppBarIconButton *>())
+            if (b->accessibleName() == u"Imprimir a prova (PDF)" && b->isVisibleTo(screen))
+                print = b;
+        QCOMPARE(print != nullptr, members == 1);
+        if (!print)
+            return;
+        print->onPressed();
+        QTRY_COMPARE_WITH_TIMEOUT(facility.handed.size(), 1, 20000);
+        QVERIFY(facility.handed.first().pdf.startsWith("%PDF"));
+        // The exam runs on.
+        QVERIFY(screen->controller()->isActive());
+    }
+
     // Back: asks in the exam and does what the answer says; after the hand-in it goes on
     // at once.
     void back_data()
@@ -345,10 +610,28 @@ private Q_SLOTS:
     }
 
 private:
-    SimulationExamScreen *openExam(QSize size)
+    // textOnly: the room's questions stored on the device as long statements without
+    // figures (the screen opens the stored copy), so a card's height only grows as it narrows.
+    // members: above 1, the stored copy tells of a room exam of that many.
+    SimulationExamScreen *openExam(QSize size, bool textOnly = false, qint64 members = 1)
     {
         if (!m_room->openSoloRoom(600))
             return nullptr;
+        if (textOnly || members > 1) {
+            QList<SimulationQuestion> questions = m_room->exam.questions;
+            for (SimulationQuestion &q : textOnly ? questions : QList<SimulationQuestion>()) {
+                q.statement = QStringLiteral("Questão %1. ").arg(q.id);
+                while (q.statement.size() < 500 + 90 * (q.order % 4))
+                    q.statement += QStringLiteral("O texto descreve a rotina de uma cidade do interior ao longo das décadas; ");
+                q.files.clear();
+                q.assets.clear();
+            }
+            SimulationQuestionCache::Facts facts;
+            facts.durationSeconds = m_room->exam.durationSeconds;
+            facts.maxMembers = members;
+            facts.startedAt = m_room->exam.startedAt;
+            SimulationQuestionCache::instance().set(m_room->roomId, questions, facts);
+        }
         m_screen = std::make_unique<test::ExamScreenFixture>(*m_room, true);
         m_screen->open(size);
         if (!m_screen->loaded())

@@ -16,6 +16,7 @@ constexpr double kActionDisabledOpacity = 0.45;
 constexpr double kActionShadowAlpha = 0.40;
 constexpr double kActionPressedShade = 0.12;
 constexpr double kActionHoverFill = 0.08;
+constexpr double kActionFocusRing = 0.70;
 constexpr int kActionShadowDrop = 4;
 constexpr qreal kActionShadowBlur = 12;
 constexpr ui::TextStyle kActionLabel{15, ui::FontWeight::SemiBold};
@@ -24,7 +25,6 @@ constexpr ui::TextStyle kActionLabelStrong{16, ui::FontWeight::Bold};
 
 ExamActionButton::ExamActionButton(Look look, QWidget *parent) : ui::Pressable(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setLook(std::move(look));
 }
@@ -34,6 +34,10 @@ void ExamActionButton::setLook(Look look)
     m_look = std::move(look);
     setAccessibleName(m_look.label);
     setCursor(m_look.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Reached by Tab while it acts, so the hand-in needs no mouse; a click leaves the focus.
+    setFocusPolicy(m_look.enabled ? Qt::TabFocus : Qt::NoFocus);
+    if (!m_look.enabled && hasFocus())
+        clearFocus();
     setMinimumHeight(m_look.height + (m_look.emphasised ? kActionShadowDrop : 0));
     setMaximumHeight(minimumHeight());
     updateGeometry();
@@ -108,6 +112,14 @@ void ExamActionButton::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(m_look.text);
     p.drawText(QRectF(x, 0, content - glyph + 1, m_look.height), Qt::AlignVCenter | Qt::AlignLeft, m_look.label);
+    if (hasFocus()) {
+        // The keyboard's place: a ring in the label's colour just inside the edge.
+        const qreal inset = ui::space::Hairline * 2;
+        const qreal radius = (filled ? ui::radius::Card : ui::radius::Control) - inset;
+        p.setPen(QPen(ui::withAlpha(m_look.text, kActionFocusRing), ui::space::Hairline));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
 }
 
 } // namespace kelvra

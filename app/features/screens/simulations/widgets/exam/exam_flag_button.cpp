@@ -40,6 +40,15 @@ void ExamFlagButton::setState(bool flagged, std::function<void()> onTap)
     applyTap();
 }
 
+void ExamFlagButton::setIdleColors(const QColor &idleText, const QColor &idleBorder)
+{
+    if (idleText == m_idleText && idleBorder == m_idleBorder)
+        return;
+    m_idleText = idleText;
+    m_idleBorder = idleBorder;
+    update();
+}
+
 void ExamFlagButton::applyTap()
 {
     setCursor(onPressed ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -19,9 +19,12 @@ public:
 
     // The state again, in place: the look eases to it.
     void setState(bool flagged, std::function<void()> onTap);
+    // The theme's colours again (the theme changed while the card stayed).
+    void setIdleColors(const QColor &idleText, const QColor &idleBorder);
     [[nodiscard]] bool isFlagged() const { return m_flagged; }
     [[nodiscard]] bool isTappable() const { return bool(onPressed); }
     [[nodiscard]] QString label() const;
+    [[nodiscard]] const QColor &idleTextColor() const { return m_idleText; }
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

@@ -6,7 +6,10 @@
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/widgets/exam/exam_flag_button.h"
+#include "platform/ui/fading_picture.h"
+#include "platform/ui/motion.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/transition_effect.h"
 #include "platform/ui/virtual_list.h"
 
 #include <QApplication>
@@ -159,12 +162,14 @@ private:
 
 ExamQuestionList::ExamQuestionList(SimulationExamController *controller, const QHash<QString, QuestionModel> *models, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_models(models), m_source(std::make_unique<Source>(*this)),
-      m_list(new ui::VirtualList(this))
+      m_list(new ui::VirtualList(this)), m_leavingView(new ui::FadingPicture(&m_leavingPage, &m_pageFade, this))
 {
     setObjectName(QStringLiteral("examQuestionList"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_list);
+    m_leavingView->setObjectName(QStringLiteral("examLeavingPage"));
+    m_leavingView->hide();
     m_list->setObjectName(QStringLiteral("examQuestionViewport"));
     // The exam's keys reach the exam, not the list's own scrolling.
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -212,6 +217,7 @@ void ExamQuestionList::setArrangement(ExamQuestionsLayout layout, int listCap)
 {
     if (layout == m_layout && listCap == m_listCap)
         return;
+    m_pageFade.finish();
     m_layout = layout;
     m_listCap = listCap;
     m_pageIndex = m_controller ? m_controller->currentIndex() : -1;
@@ -335,8 +341,10 @@ void ExamQuestionList::bindSlot(QWidget *widget, int index, int cap, int margin)
     if (auto *frame = qobject_cast<ExamCardFrame *>(slot->view()); frame && slot->question() == q.id) {
         // The same card: the chip and the frame change in place, and so does an answer while
         // the exam runs on (the statement keeps its layout; a tap costs only the alternatives).
-        if (frame->flagButton())
+        if (frame->flagButton()) {
             frame->flagButton()->setState(flagged, flagTap);
+            frame->flagButton()->setIdleColors(idleText, idleBorder);
+        }
         frame->setActive(active);
         auto *card = qobject_cast<QuestionCard *>(frame->card());
         if (slot->look() != look && live && slot->look().endsWith(QStringLiteral("|on")) && card
@@ -348,14 +356,12 @@ void ExamQuestionList::bindSlot(QWidget *widget, int index, int cap, int margin)
     slot->bind(q.id, look, nullptr, std::move(build));
 }
 
-void ExamQuestionList::releaseRow(QWidget *widget)
+void ExamQuestionList::releaseRow(QWidget *)
 {
-    if (auto *pair = dynamic_cast<ExamGridRow *>(widget)) {
-        pair->left->unbind();
-        pair->right->unbind();
-    } else if (auto *slot = qobject_cast<BankCardSlot *>(widget)) {
-        slot->unbind();
-    }
+    // A row that leaves the view keeps its cards while it waits in the list's pool: the
+    // pool hands out the row let go last first, so a row that comes back (the panel folded
+    // and unfolded, a scroll back and forth at the edge) finds its cards built, and a bind
+    // to another question replaces them.
 }
 
 void ExamQuestionList::refresh()
@@ -363,16 +369,56 @@ void ExamQuestionList::refresh()
     if (!m_controller)
         return;
     if (m_layout == ExamQuestionsLayout::page && m_pageIndex != m_controller->currentIndex()) {
-        // Another question on the page: from its top.
-        m_pageIndex = m_controller->currentIndex();
-        m_list->rowChanged(0);
-        m_list->jumpTo(0);
+        showAnotherPage();
         return;
     }
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row)
         if (QWidget *w = m_list->rowWidget(row))
             bindRow(w, row);
+}
+
+void ExamQuestionList::showAnotherPage()
+{
+    // The screen as it stands (a fade under way included) is the picture that fades out.
+    const QRect area(m_list->viewport()->mapTo(this, QPoint()), m_list->viewport()->size());
+    const bool fade = ui::Motion::duration(kPageFade).count() > 0 && isVisible() && !area.isEmpty() && m_list->rowWidget(0);
+    QPixmap leaving = fade ? grab(area) : QPixmap();
+    m_pageFade.jumpTo(1);
+    endPageFade();
+    // Another question on the page: from its top.
+    m_pageIndex = m_controller->currentIndex();
+    m_list->rowChanged(0);
+    m_list->jumpTo(0);
+    QWidget *arriving = m_list->rowWidget(0);
+    if (!fade || !arriving)
+        return;
+    m_leavingPage = std::move(leaving);
+    m_leavingView->setGeometry(area);
+    m_leavingView->show();
+    m_leavingView->raise();
+    m_arrivingPage = arriving;
+    arriving->setGraphicsEffect(new ui::TransitionEffect(arriving));
+    m_pageFade.start([this] { stepPageFade(); }, 0, 1, kPageFade,
+                     {.easing = QEasingCurve::Linear, .onFinished = [this] { endPageFade(); }});
+    stepPageFade(); // the first frame already shows the start, not the new card whole
+}
+
+void ExamQuestionList::stepPageFade()
+{
+    if (m_arrivingPage)
+        if (auto *effect = qobject_cast<ui::TransitionEffect *>(m_arrivingPage->graphicsEffect()))
+            effect->setState(m_pageFade.value(), QPointF(), 1, QPointF(0.5, 0.5));
+    m_leavingView->update();
+}
+
+void ExamQuestionList::endPageFade()
+{
+    if (m_arrivingPage && qobject_cast<ui::TransitionEffect *>(m_arrivingPage->graphicsEffect()))
+        m_arrivingPage->setGraphicsEffect(nullptr); // deletes it
+    m_arrivingPage = nullptr;
+    m_leavingPage = QPixmap();
+    m_leavingView->hide();
 }
 
 void ExamQuestionList::onActiveChanged()
@@ -410,14 +456,9 @@ void ExamQuestionList::scrollToQuestion(int index)
 {
     if (!m_controller || index < 0 || index >= m_controller->total() || m_layout == ExamQuestionsLayout::page)
         return;
-    const int row = rowOf(index);
-    const double viewport = m_list->viewportExtent();
-    const double height = m_list->rowHeight(row);
-    const QEasingCurve curve(QEasingCurve::OutCubic);
-    if (viewport - height > 1)
-        m_list->animateToItem(row, kListScrollLine * viewport / (viewport - height), kListScrollDuration, curve);
-    else
-        m_list->animateTo(m_list->rowTop(row) - kListScrollLine * viewport, kListScrollDuration, curve);
+    // By the row's top, not by a share of the room its height leaves: a row not measured yet
+    // (only estimated) lands on the line as well once it is.
+    m_list->animateToItemTop(rowOf(index), kListScrollLine, kListScrollDuration, QEasingCurve(QEasingCurve::OutCubic));
 }
 
 void ExamQuestionList::scrollToTop()

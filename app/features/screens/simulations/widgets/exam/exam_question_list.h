@@ -4,7 +4,9 @@
 // 2k + 1 on the right). Only the rows in view are built and recycled; a tap rebuilds only
 // the card whose answer changed, and the review chip and the active frame change in place.
 // It tells the controller's time tracker how much of each card the student sees (probe()),
-// and hints the tracker with the card pressed or entered by the pointer.
+// and hints the tracker with the card pressed or entered by the pointer. One at a time,
+// another question cross-fades in over 200 ms: a picture of the one leaving fades out over
+// the new card as the card fades in (at once when motion is reduced).
 
 #include "features/screens/questions/models/question_model.h"
 #include "features/screens/simulations/screens/exam_screen_rules.h"
@@ -12,8 +14,10 @@
 #include "platform/ui/animation.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 namespace kelvra {
@@ -57,6 +61,8 @@ private:
 class ExamQuestionList : public QWidget {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kPageFade{200};
+
     // models: each question's card record by question id, converted once by the screen.
     ExamQuestionList(SimulationExamController *controller, const QHash<QString, QuestionModel> *models, QWidget *parent = nullptr);
     ~ExamQuestionList() override;
@@ -80,6 +86,12 @@ public:
     // The list row that holds the question.
     [[nodiscard]] int rowOf(int index) const;
     void scrollToTop();
+    // The cross-fade between two questions shown one at a time: 0 … 1 while it runs (the
+    // picture of the question leaving is drawn at 1 − progress), 1 at rest.
+    [[nodiscard]] double pageFadeProgress() const { return m_pageFade.value(); }
+    [[nodiscard]] bool isPageFading() const { return m_pageFade.animating(); }
+    // The picture of the question leaving, shown over the list while the fade runs.
+    [[nodiscard]] QWidget *leavingPage() const { return m_leavingView; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +105,9 @@ private:
     void releaseRow(QWidget *widget);
     void bindSlot(QWidget *slot, int index, int cap, int margin);
     void onActiveChanged();
+    void showAnotherPage();
+    void stepPageFade();
+    void endPageFade();
 
     QPointer<SimulationExamController> m_controller;
     const QHash<QString, QuestionModel> *m_models;
@@ -101,6 +116,10 @@ private:
     ExamQuestionsLayout m_layout = ExamQuestionsLayout::list;
     int m_listCap = 0;
     int m_pageIndex = -1;
+    QPixmap m_leavingPage;
+    QWidget *m_leavingView;
+    QPointer<QWidget> m_arrivingPage; // drawn through a fade effect while the fade runs
+    ui::ValueAnimation m_pageFade{1};
 };
 
 } // namespace kelvra
