@@ -21,7 +21,7 @@ constexpr int kPngQuality = 70;
 
 // A row's words ANDed together keep an alpha of 255 only when every pixel has it (a loop
 // the compiler vectorises).
-bool opaque(const QImage &image)
+bool everyPixelOpaque(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -39,7 +39,7 @@ bool opaque(const QImage &image)
 // unpremultiplied into a copy first and written with a fourth channel.
 QImage pngSource(const QImage &image)
 {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied || !opaque(image))
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !everyPixelOpaque(image))
         return image;
     QImage view(image.constBits(), image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32);
     view.setDevicePixelRatio(image.devicePixelRatio());
