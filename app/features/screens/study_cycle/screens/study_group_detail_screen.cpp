@@ -21,6 +21,7 @@
 #include "features/screens/study_cycle/widgets/group/group_hero.h"
 #include "features/screens/study_cycle/widgets/group/group_panels.h"
 #include "features/screens/study_cycle/widgets/group/group_summary_cards.h"
+#include "features/screens/study_cycle/widgets/group/laid_out_size.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "features/screens/study_cycle/widgets/study_cycle_priority_card.h"
@@ -75,7 +76,7 @@ char32_t detailMenuGlyph(StudyGroupDetailScreen::MenuItem item)
 // The column the screen keeps: a plain vertical box.
 QWidget *detailColumn(QVBoxLayout **box, int gap)
 {
-    auto *column = new QWidget;
+    auto *column = new groupui::LaidOutBox;
     *box = new QVBoxLayout(column);
     (*box)->setContentsMargins(0, 0, 0, 0);
     (*box)->setSpacing(gap);
@@ -659,9 +660,8 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
     });
     // The header, the chips and the empty view stay while what they show stays; the
     // column is laid out again only when its sequence of views changes.
-    const QString headKey = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QString headKey = QStringLiteral("%1|%2|%3|%4|%5")
                                 .arg(subjects.size() > 1)
-                                .arg(busy)
                                 .arg(int(m_filter))
                                 .arg(g.colorHex)
                                 .arg(!g.isList() && g.topicsCount() > 0)
@@ -723,7 +723,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
                 if (const std::optional<StudyCycleGroup> now = self->group())
                     fireAndForget(self->reorderSubjects(*now), "reorder subjects");
         });
-        order->setEnabled(!busy);
+        m_orderButton = order;
         row->addWidget(order);
     }
     CycleButtonStyle addStyle;
@@ -734,7 +734,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
             if (const std::optional<StudyCycleGroup> now = self->group())
                 fireAndForget(self->addSubject(*now), "add subject");
     });
-    addSubjectButton->setEnabled(!busy);
+    m_addSubjectButton = addSubjectButton;
     row->addWidget(addSubjectButton);
     add(header);
 
@@ -778,6 +778,11 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         }));
     }
     } // the head
+
+    // The head's buttons follow the busy flag in place.
+    for (QWidget *button : {m_orderButton.data(), m_addSubjectButton.data()})
+        if (button)
+            button->setEnabled(!busy);
 
     // 3. No subject yet.
     if (subjects.isEmpty()) {

@@ -176,6 +176,8 @@ private:
     QVBoxLayout *m_structureBox = nullptr;
     QList<QPointer<QWidget>> m_structureItems; // header, chips, empty view, hints
     QString m_structureHeadKey;
+    QPointer<QWidget> m_orderButton;      // "Ordenar"
+    QPointer<QWidget> m_addSubjectButton; // "Matéria"
     bool m_structureHints = false;
     QHash<QString, QPointer<SubjectSection>> m_sections;
 };
