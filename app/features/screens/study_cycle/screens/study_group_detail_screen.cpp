@@ -96,6 +96,29 @@ void dropItems(QList<QPointer<QWidget>> &items)
     items.clear();
 }
 
+// Brings a column's layout to the given sequence of widgets: what left is taken out, what
+// came or moved is put in at its place and shown, what stayed in place is left alone (a
+// widget added again to a shown layout is shown again later, and each show lays the whole
+// column out again).
+void syncColumn(QVBoxLayout *box, const QList<QWidget *> &desired)
+{
+    for (int i = box->count() - 1; i >= 0; --i) {
+        QWidget *w = box->itemAt(i)->widget();
+        if (!w || !desired.contains(w))
+            delete box->takeAt(i);
+    }
+    for (int i = 0; i < desired.size(); ++i) {
+        QWidget *w = desired.at(i);
+        QLayoutItem *at = i < box->count() ? box->itemAt(i) : nullptr;
+        if (at && at->widget() == w)
+            continue;
+        if (const int from = box->indexOf(w); from >= 0)
+            delete box->takeAt(from);
+        box->insertWidget(i, w);
+        w->show();
+    }
+}
+
 // A chip of the topic filter.
 CycleButton *filterChip(const Responsive &r, const QString &label, bool selected, QColor color, std::function<void()> onTap)
 {
@@ -518,10 +541,9 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
     const Responsive r(this);
     const StudyCycleStatePtr state = m_cycle->state();
     const StudyCycleRoundBlocksPtr round = m_blocks->roundBlocks();
-    dropItems(m_summaryItems);
     const QPointer<StudyGroupDetailScreen> self(this);
     m_summaryBox->setSpacing(groupui::px(r.space(kSummaryGap)));
-    const auto add = [&](QWidget *w) { m_summaryItems.append(w); };
+    const GroupSummaryView view = summaryViewOf(g);
 
     // 1. Hero, kept while its inputs stay (its ring does not grow again from nothing).
     QSet<QString> roundTopics;
@@ -529,7 +551,7 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
         for (const StudyBlock &b : round->blocks)
             if (b.groupId == g.id && !b.topicId.isEmpty())
                 roundTopics.insert(b.topicId);
-    const HeroInputs heroInputs{g, state->poolMinutesWeek, int(roundTopics.size())};
+    const HeroInputs heroInputs{view, state->poolMinutesWeek, int(roundTopics.size())};
     if (!m_hero || m_heroInputs != heroInputs) {
         if (m_hero) {
             m_summaryBox->removeWidget(m_hero);
@@ -549,35 +571,58 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
         m_summaryBox->insertWidget(0, m_hero);
     }
     m_hero->show();
+    // The cards between the hero and the panel each stay while what they read stays; their
+    // actions read the group of the moment they run.
+    const auto refresh = [](QPointer<QWidget> &slot, bool shown, bool same, const std::function<QWidget *()> &make) {
+        if (slot && (!shown || !same)) {
+            slot->hide();
+            slot->deleteLater();
+            slot = nullptr;
+        }
+        if (shown && !slot)
+            slot = make();
+    };
     // 2. Stage prompt.
-    if (g.askStage && g.isActive)
-        add(new StagePromptBanner(r, g, m_cycle, [self, g]() -> QCoro::Task<> {
-            if (!self)
+    const bool promptShown = g.askStage && g.isActive;
+    refresh(m_prompt, promptShown, m_promptKey == view, [&]() -> QWidget * {
+        return new StagePromptBanner(r, g, m_cycle, [self]() -> QCoro::Task<> {
+            const std::optional<StudyCycleGroup> now = self ? self->group() : std::nullopt;
+            if (!now)
                 return detailNothing();
-            return self->resolveDeadline(g);
-        }, this));
+            return self->resolveDeadline(*now);
+        }, this);
+    });
+    m_promptKey = view;
     // 3. Deadline banner or coverage.
-    if (g.deadlinePassed && g.isActive) {
-        add(new DeadlinePassedBanner(r, g, [self, g] {
-            if (self)
-                fireAndForget(self->resolveDeadline(g), "group deadline");
-        }, false));
-    } else if (g.mode == StudyGroupMode::planejado && g.effectiveTargetDate && !g.deadlinePassed && g.coverage.planRatio) {
-        add(new CoverageCard(r, g, [self] {
+    const bool deadlineShown = g.deadlinePassed && g.isActive;
+    const bool coverageShown = !deadlineShown && g.mode == StudyGroupMode::planejado && g.effectiveTargetDate && !g.deadlinePassed
+                            && g.coverage.planRatio;
+    refresh(m_banner, deadlineShown || coverageShown, m_bannerKey == view, [&]() -> QWidget * {
+        if (deadlineShown)
+            return new DeadlinePassedBanner(r, g, [self] {
+                if (self)
+                    if (const std::optional<StudyCycleGroup> now = self->group())
+                        fireAndForget(self->resolveDeadline(*now), "group deadline");
+            }, false);
+        return new CoverageCard(r, g, [self] {
             if (!self)
                 return;
             self->setFilter(TopicFilter::outOfScope);
             if (GroupDetailPhone *phone = self->phoneLayout())
                 phone->setTab(1);
-        }));
-    }
+        });
+    });
+    m_bannerKey = view;
     // 4. Next block or priority.
     const std::optional<StudyBlock> next = g.isActive ? m_blocks->nextBlockOf(g.id) : std::nullopt;
-    if (next) {
-        CycleNowCardInput in{CycleNow{*next, CycleNowKind::next, std::nullopt}, blockActions(), false, false, false,
-                             QStringLiteral("PRÓXIMO DESTE CICLO")};
-        add(new CycleNowCard(r, std::move(in)));
-    } else if ((!round || round->blocks.isEmpty()) && state->topPriority && state->topPriority->groupId == g.id) {
+    const bool priorityShown = !next && (!round || round->blocks.isEmpty()) && state->topPriority && state->topPriority->groupId == g.id;
+    const NowKey nowKey{next, priorityShown ? state->topPriority : std::nullopt, m_blocks->busy() || m_cycle->busy(), g.focusKind};
+    refresh(m_nowCard, next || priorityShown, m_nowKey == nowKey, [&]() -> QWidget * {
+        if (next) {
+            CycleNowCardInput in{CycleNow{*next, CycleNowKind::next, std::nullopt}, blockActions(), false, false, false,
+                                 QStringLiteral("PRÓXIMO DESTE CICLO")};
+            return new CycleNowCard(r, std::move(in));
+        }
         const StudyCyclePriority priority = *state->topPriority;
         StudyCyclePriorityCardInput in;
         in.priority = priority;
@@ -591,25 +636,30 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
             if (self)
                 fireAndForget(self->markPriorityManual(priority), "priority manual");
         };
-        add(new StudyCyclePriorityCard(r, std::move(in)));
-    }
+        return new StudyCyclePriorityCard(r, std::move(in));
+    });
+    m_nowKey = nowKey;
     // 5. Exam card.
-    if (g.isActive && !g.isList()) {
+    const ExamKey examKey{view.head, state->examEventOf(g.id), m_cycle->busy()};
+    refresh(m_examCard, g.isActive && !g.isList(), m_examKey == examKey, [&]() -> QWidget * {
         GroupExamCard::Actions acts;
         acts.onEditDate = [self] {
             if (self)
                 fireAndForget(self->editGroup(), "group edit");
         };
-        acts.onSwitchOn = [self, g] {
+        acts.onSwitchOn = [self] {
             if (self)
-                fireAndForget(self->quickExam(g), "quick exam");
+                if (const std::optional<StudyCycleGroup> now = self->group())
+                    fireAndForget(self->quickExam(*now), "quick exam");
         };
-        acts.onAdjust = [self, g] {
+        acts.onAdjust = [self] {
             if (self && self->m_cycle)
-                fireAndForget(ExamEventSheet::show(self, self->m_cycle, g), "exam event");
+                if (const std::optional<StudyCycleGroup> now = self->group())
+                    fireAndForget(ExamEventSheet::show(self, self->m_cycle, *now), "exam event");
         };
-        add(new GroupExamCard(r, g, state->examEventOf(g.id), m_cycle->busy(), std::move(acts)));
-    }
+        return new GroupExamCard(r, g, examKey.exam, examKey.busy, std::move(acts));
+    });
+    m_examKey = examKey;
     // 6. Distribution, kept across redraws with its open flag.
     const QList<StudyBlock> blocks = round ? round->blocks : QList<StudyBlock>{};
     const QString subtitle = g.mode == StudyGroupMode::rodizio ? QStringLiteral("Sessões por matéria e quanto cada uma leva")
@@ -638,11 +688,27 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
     } else if (m_distributionPanel) {
         m_distributionPanel->hide();
     }
-    // The items between the kept hero and the kept panel, in order.
-    for (int i = 0; i < m_summaryItems.size(); ++i) {
-        m_summaryBox->insertWidget(i + 1, m_summaryItems.at(i));
-        m_summaryItems.at(i)->show();
-    }
+    // The column in order; only what left is taken out and only what came is put in.
+    QList<QWidget *> desired;
+    for (QWidget *w : {m_hero.data(), m_prompt.data(), m_banner.data(), m_nowCard.data(), m_examCard.data(),
+                       static_cast<QWidget *>(m_distributionPanel.data())})
+        if (w && (w != m_distributionPanel || !m_distributionPanel->isHidden()))
+            desired.append(w);
+    syncColumn(m_summaryBox, desired);
+}
+
+StudyGroupDetailScreen::GroupSummaryView StudyGroupDetailScreen::summaryViewOf(const StudyCycleGroup &g)
+{
+    GroupSummaryView view;
+    view.head = g;
+    view.head.allSubjects.clear();
+    view.topics = g.topicsCount();
+    view.mastered = g.topicsMastered();
+    view.listDone = g.listDone();
+    view.outOfScope = g.topicsOutOfScope();
+    view.inScope = int(g.topicsInScope().size());
+    view.secondPhase = g.hasSecondPhaseSubject();
+    return view;
 }
 
 // ---- structure ----

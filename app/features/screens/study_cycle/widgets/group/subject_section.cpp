@@ -275,16 +275,36 @@ QMenu *SubjectSection::makeMenu(QWidget *parent)
 QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool mayMoveToTop, bool isFirst, bool isLast,
                                  QHash<QString, QWidget *> &old)
 {
-    const QPointer<SubjectSection> self(this);
-    const auto onMenu = [self, topic](TopicAction action) {
-        if (self && self->m_actions.onTopicAction) {
-            const auto run = self->m_actions.onTopicAction;
-            run(topic, action);
-        }
-    };
     const QColor color = groupui::groupColor(m_input.group.colorHex);
     const bool list = m_input.group.isList() && trail;
     const bool exam = m_input.group.mode == StudyGroupMode::planejado && trail;
+    // The same topic in the same place: only the ends and the busy flag move (the tile's
+    // actions find the section's topic of the moment by its id).
+    if (auto *tile = qobject_cast<TopicTile *>(old.value(topic.id)); tile && !list && tile->input().topic == topic
+        && tile->input().mayMoveToTop == mayMoveToTop && tile->input().showExamIncidence == exam && tile->input().groupColor == color) {
+        old.remove(topic.id);
+        tile->setTrailEnds(isFirst, isLast);
+        tile->setBusy(m_input.busy);
+        return tile;
+    }
+    const QPointer<SubjectSection> self(this);
+    const QString id = topic.id;
+    const auto onMenu = [self, id](TopicAction action) {
+        if (!self || !self->m_actions.onTopicAction)
+            return;
+        if (const std::optional<StudyCycleTopic> now = self->topicById(id)) {
+            const auto run = self->m_actions.onTopicAction;
+            run(*now, action);
+        }
+    };
+    const auto study = [self, id] {
+        if (!self || !self->m_actions.onStudy)
+            return;
+        if (const std::optional<StudyCycleTopic> now = self->topicById(id)) {
+            const auto run = self->m_actions.onStudy;
+            run(*now);
+        }
+    };
     TopicTileInput in;
     in.topic = topic;
     in.groupColor = color;
@@ -293,12 +313,7 @@ QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool 
     in.showExamIncidence = exam;
     in.isFirst = isFirst;
     in.isLast = isLast;
-    in.onStudy = [self, topic] {
-        if (self && self->m_actions.onStudy) {
-            const auto run = self->m_actions.onStudy;
-            run(topic);
-        }
-    };
+    in.onStudy = study;
     in.onMenu = onMenu;
     if (QWidget *kept = old.take(topic.id)) {
         // A tile whose pieces stay takes the new state in place.
@@ -329,6 +344,14 @@ QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool 
         return new ListItemTile(r, std::move(item));
     }
     return new TopicTile(r, std::move(in));
+}
+
+std::optional<StudyCycleTopic> SubjectSection::topicById(const QString &id) const
+{
+    for (const StudyCycleTopic &t : m_input.subject.topics)
+        if (t.id == id)
+            return t;
+    return std::nullopt;
 }
 
 void SubjectSection::rebuildBody()

@@ -94,6 +94,7 @@ private:
     void rebuildHeader();
     void rebuildBody();
     void rebuildExtras(bool hasTopics, qsizetype archivedCount);
+    [[nodiscard]] std::optional<StudyCycleTopic> topicById(const QString &id) const;
     QWidget *tileFor(const StudyCycleTopic &topic, bool trail, bool mayMoveToTop, bool isFirst, bool isLast, QHash<QString, QWidget *> &old);
 
     SubjectSectionInput m_input;

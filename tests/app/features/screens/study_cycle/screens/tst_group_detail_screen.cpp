@@ -218,6 +218,62 @@ private Q_SLOTS:
         QCOMPARE(m_world.toastTexts(), QStringList{expected});
     }
 
+    // A notification that brings nothing new leaves every view in place, and a write under
+    // way turns the buttons off in place: no card, header or tile is built again for it.
+    void notificationsKeepWhatDidNotChange()
+    {
+        QVERIFY(m_world.start());
+        StudyGroupDetailScreen *screen = m_world.open(1440, m_world.fixtureGroup());
+        QVERIFY(screen);
+        const auto views = [&] {
+            QList<QWidget *> out;
+            QLayout *summary = screen->summaryColumn()->layout();
+            for (int i = 0; i < summary->count(); ++i)
+                out << summary->itemAt(i)->widget();
+            for (SubjectSection *section : screen->sections()) {
+                out << section << section->header();
+                for (TopicTile *tile : section->topicTiles())
+                    out << tile;
+            }
+            return out;
+        };
+        const auto addSubject = [&]() -> CycleButton * {
+            for (CycleButton *b : screen->structureColumn()->findChildren<CycleButton *>())
+                if (b->label() == QStringLiteral("Matéria"))
+                    return b;
+            return nullptr;
+        };
+        const QList<QWidget *> before = views();
+        QVERIFY(before.size() > 10);
+        CycleButton *const button = addSubject();
+        QVERIFY(button && button->isEnabled());
+
+        Q_EMIT screen->cycleController()->changed();
+        Q_EMIT screen->blockController()->changed();
+        QCoreApplication::processEvents();
+        QCOMPARE(views(), before);
+        for (SubjectSection *section : screen->sections())
+            QCOMPARE(section->tilesMade(), 0);
+
+        // While a write runs the same buttons are off; afterwards they are on again.
+        // (the subjects sent again in their own order, so that nothing moves)
+        QVERIFY(m_world.sheets().cycle().delayProcedure(QStringLiteral("reorder_study_cycle_nodes"), 400));
+        QStringList order;
+        for (const StudyCycleSubject &s : screen->group()->subjects())
+            order << s.id;
+        TaskResult<bool> write = startTask(screen->cycleController()->reorderSubjects(order));
+        QVERIFY(waitUntil([&] { return screen->cycleController()->busy(); }, 5000));
+        QCOMPARE(addSubject(), button);
+        QVERIFY(!button->isEnabled());
+        TopicTile *tile = screen->sections().first()->topicTiles().first();
+        QVERIFY(before.contains(tile));
+        QVERIFY(tile->studyButton() && !tile->studyButton()->isEnabled());
+        QVERIFY(waitUntil([&] { return write.finished(); }, 10000));
+        QTRY_VERIFY(!screen->cycleController()->busy());
+        QCOMPARE(addSubject(), button);
+        QVERIFY(button->isEnabled());
+    }
+
     void moveToTopSendsEveryListedTopic()
     {
         QVERIFY(m_world.start());
