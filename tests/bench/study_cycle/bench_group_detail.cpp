@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,9 @@ int main(int argc, char **argv)
     QWidget window;
     window.resize(1440, 900);
     window.show();
+    // Exposed before the clock starts, so the first frame's repaint paints.
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
     QElapsedTimer change;
     bool timing = false;
     std::vector<double> changeMs;
