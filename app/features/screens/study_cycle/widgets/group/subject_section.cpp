@@ -175,6 +175,30 @@ void SubjectSection::paintEvent(QPaintEvent *)
 
 void SubjectSection::setData(SubjectSectionInput input, SubjectSectionActions actions)
 {
+    // The same subject drawn the same way: only the busy flag can move, in place.
+    if (m_header && input.subject == m_input.subject && input.filter == m_input.filter && input.folded == m_input.folded
+        && input.group.mode == m_input.group.mode && input.group.colorHex == m_input.group.colorHex
+        && input.commitments.size() == m_input.commitments.size()) {
+        const bool busy = input.busy;
+        const bool busyMoved = busy != m_input.busy;
+        m_input = std::move(input);
+        m_actions = std::move(actions);
+        if (busyMoved) {
+            for (QWidget *w : std::as_const(m_tiles)) {
+                if (auto *tile = qobject_cast<TopicTile *>(w))
+                    tile->setBusy(busy);
+                else if (auto *item = qobject_cast<ListItemTile *>(w))
+                    item->setBusy(busy);
+            }
+            for (QWidget *w : std::as_const(m_archivedTiles))
+                if (auto *tile = qobject_cast<TopicTile *>(w))
+                    tile->setBusy(busy);
+            if (m_addButton)
+                m_addButton->setEnabled(!busy);
+        }
+        m_tilesMade = 0;
+        return;
+    }
     const bool headerSame = m_header && input.subject.name == m_input.subject.name && input.subject.weight == m_input.subject.weight
                          && input.folded == m_input.folded && input.group.mode == m_input.group.mode
                          && input.group.colorHex == m_input.group.colorHex
