@@ -666,15 +666,21 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
                                                               : QStringLiteral("Peso, dificuldade e horas de cada matéria");
     if (g.topicsCount() > 0 && !g.isList()) {
         if (!m_distributionPanel) {
-            auto *panel = new DistributionPanel(m_cycle, state, g.id, blocks);
-            m_distribution = panel;
-            m_distributionPanel = new CollapsiblePanel(r, groupui::glyph::PieChart, QStringLiteral("Como o tempo se divide"), subtitle, panel, false);
-            // A folded panel takes the latest figures when it opens.
+            // Folded at first: the distribution is built when the panel first opens, and a
+            // folded panel takes the latest figures when it opens again.
+            m_distributionPanel = new CollapsiblePanel(r, groupui::glyph::PieChart, QStringLiteral("Como o tempo se divide"), subtitle, nullptr, false);
             m_distributionPanel->onToggled = [self](bool open) {
-                if (!open || !self || !self->m_distribution || !self->m_cycle || !self->m_blocks || !self->m_cycle->state())
+                if (!open || !self || !self->m_distributionPanel || !self->m_cycle || !self->m_blocks || !self->m_cycle->state())
                     return;
                 const StudyCycleRoundBlocksPtr now = self->m_blocks->roundBlocks();
-                self->m_distribution->setData(self->m_cycle->state(), now ? now->blocks : QList<StudyBlock>{});
+                const QList<StudyBlock> nowBlocks = now ? now->blocks : QList<StudyBlock>{};
+                if (!self->m_distribution) {
+                    auto *panel = new DistributionPanel(self->m_cycle, self->m_cycle->state(), self->m_groupId, nowBlocks);
+                    self->m_distribution = panel;
+                    self->m_distributionPanel->setContent(panel);
+                } else {
+                    self->m_distribution->setData(self->m_cycle->state(), nowBlocks);
+                }
             };
             m_summaryBox->addWidget(m_distributionPanel);
         } else {

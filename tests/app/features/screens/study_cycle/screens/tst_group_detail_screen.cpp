@@ -12,6 +12,7 @@
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
+#include "features/screens/study_cycle/widgets/distribution_panel.h"
 #include "features/screens/study_cycle/widgets/group/group_panels.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "platform/ui/motion.h"
@@ -272,6 +273,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->cycleController()->busy());
         QCOMPARE(addSubject(), button);
         QVERIFY(button->isEnabled());
+    }
+
+    // The folded distribution is built when its panel first opens, and stays open with its
+    // figures across a notification.
+    void distributionBuiltWhenOpened()
+    {
+        QVERIFY(m_world.start());
+        StudyGroupDetailScreen *screen = m_world.open(1440, m_world.fixtureGroup());
+        QVERIFY(screen);
+        auto *panel = screen->summaryColumn()->findChild<CollapsiblePanel *>();
+        QVERIFY(panel && !panel->isOpen());
+        QVERIFY(!panel->content());
+        panel->toggle();
+        QVERIFY(panel->isOpen());
+        auto *distribution = qobject_cast<DistributionPanel *>(panel->content());
+        QVERIFY(distribution);
+        QTRY_VERIFY(distribution->isVisible());
+        Q_EMIT screen->cycleController()->changed();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->summaryColumn()->findChild<CollapsiblePanel *>(), panel);
+        QCOMPARE(panel->content(), distribution);
+        QVERIFY(panel->isOpen() && distribution->isVisible());
+        panel->toggle();
+        QVERIFY(!distribution->isVisible());
     }
 
     void moveToTopSendsEveryListedTopic()
