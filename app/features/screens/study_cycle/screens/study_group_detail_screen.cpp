@@ -755,32 +755,8 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         if (!keep)
             m_structureItems.append(w);
     };
-    const auto place = [&] {
-        QList<QWidget *> current;
-        for (int i = 0; i < m_structureBox->count(); ++i)
-            if (QWidget *w = m_structureBox->itemAt(i)->widget())
-                current.append(w);
-        if (current == desired)
-            return;
-        // Only what left or moved is taken out and what came or moved put in: a widget added
-        // again to a shown layout is shown again later, and each such show lays the whole
-        // column out again (the sections stay put when only the head above them changes).
-        for (int i = m_structureBox->count() - 1; i >= 0; --i) {
-            QWidget *w = m_structureBox->itemAt(i)->widget();
-            if (!w || !desired.contains(w))
-                delete m_structureBox->takeAt(i);
-        }
-        for (int i = 0; i < desired.size(); ++i) {
-            QWidget *w = desired.at(i);
-            QLayoutItem *at = i < m_structureBox->count() ? m_structureBox->itemAt(i) : nullptr;
-            if (at && at->widget() == w)
-                continue;
-            if (const int from = m_structureBox->indexOf(w); from >= 0)
-                delete m_structureBox->takeAt(from);
-            m_structureBox->insertWidget(i, w);
-            w->show();
-        }
-    };
+    // The sections stay put when only the head above them changes.
+    const auto place = [&] { syncColumn(m_structureBox, desired); };
 
     // 1. Header row.
     if (!keepHead) {
