@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,20 @@ int main(int argc, char **argv)
     QWidget window;
     window.resize(1440, 900);
     window.show();
+    // Exposed before the clock starts, so the first frame's repaint paints.
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QElapsedTimer change;
+    bool timing = false;
+    std::vector<double> changeMs;
+    // The screen's controller takes the state inside the service's stateChanged and notifies
+    // the screen from there: the clock starts in a slot connected before the screen's
+    // controller exists and stops at the repaint after the screen's own redraw, so the
+    // figure is the publication to the painted frame, not the write's remaining round trip.
+    QObject::connect(&StudyCycleService::instance(), &StudyCycleService::stateChanged, &window, [&] {
+        change.start();
+        timing = true;
+    });
     QElapsedTimer first;
     first.start();
     auto *screen = new StudyGroupDetailScreen(group.id, &window);
@@ -111,13 +126,8 @@ int main(int argc, char **argv)
     settle();
 
     // A topic-state change: the service publishes, the screen redraws, the window repaints.
-    QElapsedTimer change;
-    bool timing = false;
-    std::vector<double> changeMs;
-    QObject::connect(&StudyCycleService::instance(), &StudyCycleService::stateChanged, &window, [&] {
-        change.start();
-        timing = true;
-    });
+    QObject::connect(&StudyCycleService::instance(), &StudyCycleService::stateChanged, screen, [&] { timing = false; });
+    timing = false;
     QObject::connect(screen->cycleController(), &StudyCycleController::changed, &window, [&] {
         if (!timing)
             return;

@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
 
 #include "features/screens/study_cycle/widgets/group/group_glyphs.h"
+#include "features/screens/study_cycle/widgets/group/laid_out_size.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "platform/ui/accessibility.h"
@@ -46,7 +47,7 @@ QScrollArea *detailScroll(QWidget *column, QMargins padding, bool barAlwaysOn)
     page.setColor(QPalette::Window, ui::color::PageBackground.color());
     scroll->viewport()->setPalette(page);
     scroll->viewport()->setAutoFillBackground(true);
-    auto *holder = new QWidget;
+    auto *holder = new groupui::LaidOutBox;
     auto *box = new QVBoxLayout(holder);
     box->setContentsMargins(padding);
     box->setSpacing(0);

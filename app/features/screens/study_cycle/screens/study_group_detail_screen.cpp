@@ -21,6 +21,7 @@
 #include "features/screens/study_cycle/widgets/group/group_hero.h"
 #include "features/screens/study_cycle/widgets/group/group_panels.h"
 #include "features/screens/study_cycle/widgets/group/group_summary_cards.h"
+#include "features/screens/study_cycle/widgets/group/laid_out_size.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "features/screens/study_cycle/widgets/study_cycle_priority_card.h"
@@ -75,7 +76,7 @@ char32_t detailMenuGlyph(StudyGroupDetailScreen::MenuItem item)
 // The column the screen keeps: a plain vertical box.
 QWidget *detailColumn(QVBoxLayout **box, int gap)
 {
-    auto *column = new QWidget;
+    auto *column = new groupui::LaidOutBox;
     *box = new QVBoxLayout(column);
     (*box)->setContentsMargins(0, 0, 0, 0);
     (*box)->setSpacing(gap);
@@ -93,6 +94,29 @@ void dropItems(QList<QPointer<QWidget>> &items)
         }
     }
     items.clear();
+}
+
+// Brings a column's layout to the given sequence of widgets: what left is taken out, what
+// came or moved is put in at its place and shown, what stayed in place is left alone (a
+// widget added again to a shown layout is shown again later, and each show lays the whole
+// column out again).
+void syncColumn(QVBoxLayout *box, const QList<QWidget *> &desired)
+{
+    for (int i = box->count() - 1; i >= 0; --i) {
+        QWidget *w = box->itemAt(i)->widget();
+        if (!w || !desired.contains(w))
+            delete box->takeAt(i);
+    }
+    for (int i = 0; i < desired.size(); ++i) {
+        QWidget *w = desired.at(i);
+        QLayoutItem *at = i < box->count() ? box->itemAt(i) : nullptr;
+        if (at && at->widget() == w)
+            continue;
+        if (const int from = box->indexOf(w); from >= 0)
+            delete box->takeAt(from);
+        box->insertWidget(i, w);
+        w->show();
+    }
 }
 
 // A chip of the topic filter.
@@ -517,10 +541,9 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
     const Responsive r(this);
     const StudyCycleStatePtr state = m_cycle->state();
     const StudyCycleRoundBlocksPtr round = m_blocks->roundBlocks();
-    dropItems(m_summaryItems);
     const QPointer<StudyGroupDetailScreen> self(this);
     m_summaryBox->setSpacing(groupui::px(r.space(kSummaryGap)));
-    const auto add = [&](QWidget *w) { m_summaryItems.append(w); };
+    const GroupSummaryView view = summaryViewOf(g);
 
     // 1. Hero, kept while its inputs stay (its ring does not grow again from nothing).
     QSet<QString> roundTopics;
@@ -528,7 +551,7 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
         for (const StudyBlock &b : round->blocks)
             if (b.groupId == g.id && !b.topicId.isEmpty())
                 roundTopics.insert(b.topicId);
-    const HeroInputs heroInputs{g, state->poolMinutesWeek, int(roundTopics.size())};
+    const HeroInputs heroInputs{view, state->poolMinutesWeek, int(roundTopics.size())};
     if (!m_hero || m_heroInputs != heroInputs) {
         if (m_hero) {
             m_summaryBox->removeWidget(m_hero);
@@ -548,35 +571,58 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
         m_summaryBox->insertWidget(0, m_hero);
     }
     m_hero->show();
+    // The cards between the hero and the panel each stay while what they read stays; their
+    // actions read the group of the moment they run.
+    const auto refresh = [](QPointer<QWidget> &slot, bool shown, bool same, const std::function<QWidget *()> &make) {
+        if (slot && (!shown || !same)) {
+            slot->hide();
+            slot->deleteLater();
+            slot = nullptr;
+        }
+        if (shown && !slot)
+            slot = make();
+    };
     // 2. Stage prompt.
-    if (g.askStage && g.isActive)
-        add(new StagePromptBanner(r, g, m_cycle, [self, g]() -> QCoro::Task<> {
-            if (!self)
+    const bool promptShown = g.askStage && g.isActive;
+    refresh(m_prompt, promptShown, m_promptKey == view, [&]() -> QWidget * {
+        return new StagePromptBanner(r, g, m_cycle, [self]() -> QCoro::Task<> {
+            const std::optional<StudyCycleGroup> now = self ? self->group() : std::nullopt;
+            if (!now)
                 return detailNothing();
-            return self->resolveDeadline(g);
-        }, this));
+            return self->resolveDeadline(*now);
+        }, this);
+    });
+    m_promptKey = view;
     // 3. Deadline banner or coverage.
-    if (g.deadlinePassed && g.isActive) {
-        add(new DeadlinePassedBanner(r, g, [self, g] {
-            if (self)
-                fireAndForget(self->resolveDeadline(g), "group deadline");
-        }, false));
-    } else if (g.mode == StudyGroupMode::planejado && g.effectiveTargetDate && !g.deadlinePassed && g.coverage.planRatio) {
-        add(new CoverageCard(r, g, [self] {
+    const bool deadlineShown = g.deadlinePassed && g.isActive;
+    const bool coverageShown = !deadlineShown && g.mode == StudyGroupMode::planejado && g.effectiveTargetDate && !g.deadlinePassed
+                            && g.coverage.planRatio;
+    refresh(m_banner, deadlineShown || coverageShown, m_bannerKey == view, [&]() -> QWidget * {
+        if (deadlineShown)
+            return new DeadlinePassedBanner(r, g, [self] {
+                if (self)
+                    if (const std::optional<StudyCycleGroup> now = self->group())
+                        fireAndForget(self->resolveDeadline(*now), "group deadline");
+            }, false);
+        return new CoverageCard(r, g, [self] {
             if (!self)
                 return;
             self->setFilter(TopicFilter::outOfScope);
             if (GroupDetailPhone *phone = self->phoneLayout())
                 phone->setTab(1);
-        }));
-    }
+        });
+    });
+    m_bannerKey = view;
     // 4. Next block or priority.
     const std::optional<StudyBlock> next = g.isActive ? m_blocks->nextBlockOf(g.id) : std::nullopt;
-    if (next) {
-        CycleNowCardInput in{CycleNow{*next, CycleNowKind::next, std::nullopt}, blockActions(), false, false, false,
-                             QStringLiteral("PRÓXIMO DESTE CICLO")};
-        add(new CycleNowCard(r, std::move(in)));
-    } else if ((!round || round->blocks.isEmpty()) && state->topPriority && state->topPriority->groupId == g.id) {
+    const bool priorityShown = !next && (!round || round->blocks.isEmpty()) && state->topPriority && state->topPriority->groupId == g.id;
+    const NowKey nowKey{next, priorityShown ? state->topPriority : std::nullopt, m_blocks->busy() || m_cycle->busy(), g.focusKind};
+    refresh(m_nowCard, next || priorityShown, m_nowKey == nowKey, [&]() -> QWidget * {
+        if (next) {
+            CycleNowCardInput in{CycleNow{*next, CycleNowKind::next, std::nullopt}, blockActions(), false, false, false,
+                                 QStringLiteral("PRÓXIMO DESTE CICLO")};
+            return new CycleNowCard(r, std::move(in));
+        }
         const StudyCyclePriority priority = *state->topPriority;
         StudyCyclePriorityCardInput in;
         in.priority = priority;
@@ -590,40 +636,51 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
             if (self)
                 fireAndForget(self->markPriorityManual(priority), "priority manual");
         };
-        add(new StudyCyclePriorityCard(r, std::move(in)));
-    }
+        return new StudyCyclePriorityCard(r, std::move(in));
+    });
+    m_nowKey = nowKey;
     // 5. Exam card.
-    if (g.isActive && !g.isList()) {
+    const ExamKey examKey{view.head, state->examEventOf(g.id), m_cycle->busy()};
+    refresh(m_examCard, g.isActive && !g.isList(), m_examKey == examKey, [&]() -> QWidget * {
         GroupExamCard::Actions acts;
         acts.onEditDate = [self] {
             if (self)
                 fireAndForget(self->editGroup(), "group edit");
         };
-        acts.onSwitchOn = [self, g] {
+        acts.onSwitchOn = [self] {
             if (self)
-                fireAndForget(self->quickExam(g), "quick exam");
+                if (const std::optional<StudyCycleGroup> now = self->group())
+                    fireAndForget(self->quickExam(*now), "quick exam");
         };
-        acts.onAdjust = [self, g] {
+        acts.onAdjust = [self] {
             if (self && self->m_cycle)
-                fireAndForget(ExamEventSheet::show(self, self->m_cycle, g), "exam event");
+                if (const std::optional<StudyCycleGroup> now = self->group())
+                    fireAndForget(ExamEventSheet::show(self, self->m_cycle, *now), "exam event");
         };
-        add(new GroupExamCard(r, g, state->examEventOf(g.id), m_cycle->busy(), std::move(acts)));
-    }
+        return new GroupExamCard(r, g, examKey.exam, examKey.busy, std::move(acts));
+    });
+    m_examKey = examKey;
     // 6. Distribution, kept across redraws with its open flag.
     const QList<StudyBlock> blocks = round ? round->blocks : QList<StudyBlock>{};
     const QString subtitle = g.mode == StudyGroupMode::rodizio ? QStringLiteral("Sessões por matéria e quanto cada uma leva")
                                                               : QStringLiteral("Peso, dificuldade e horas de cada matéria");
     if (g.topicsCount() > 0 && !g.isList()) {
         if (!m_distributionPanel) {
-            auto *panel = new DistributionPanel(m_cycle, state, g.id, blocks);
-            m_distribution = panel;
-            m_distributionPanel = new CollapsiblePanel(r, groupui::glyph::PieChart, QStringLiteral("Como o tempo se divide"), subtitle, panel, false);
-            // A folded panel takes the latest figures when it opens.
+            // Folded at first: the distribution is built when the panel first opens, and a
+            // folded panel takes the latest figures when it opens again.
+            m_distributionPanel = new CollapsiblePanel(r, groupui::glyph::PieChart, QStringLiteral("Como o tempo se divide"), subtitle, nullptr, false);
             m_distributionPanel->onToggled = [self](bool open) {
-                if (!open || !self || !self->m_distribution || !self->m_cycle || !self->m_blocks || !self->m_cycle->state())
+                if (!open || !self || !self->m_distributionPanel || !self->m_cycle || !self->m_blocks || !self->m_cycle->state())
                     return;
                 const StudyCycleRoundBlocksPtr now = self->m_blocks->roundBlocks();
-                self->m_distribution->setData(self->m_cycle->state(), now ? now->blocks : QList<StudyBlock>{});
+                const QList<StudyBlock> nowBlocks = now ? now->blocks : QList<StudyBlock>{};
+                if (!self->m_distribution) {
+                    auto *panel = new DistributionPanel(self->m_cycle, self->m_cycle->state(), self->m_groupId, nowBlocks);
+                    self->m_distribution = panel;
+                    self->m_distributionPanel->setContent(panel);
+                } else {
+                    self->m_distribution->setData(self->m_cycle->state(), nowBlocks);
+                }
             };
             m_summaryBox->addWidget(m_distributionPanel);
         } else {
@@ -637,11 +694,27 @@ void StudyGroupDetailScreen::buildSummary(const StudyCycleGroup &g)
     } else if (m_distributionPanel) {
         m_distributionPanel->hide();
     }
-    // The items between the kept hero and the kept panel, in order.
-    for (int i = 0; i < m_summaryItems.size(); ++i) {
-        m_summaryBox->insertWidget(i + 1, m_summaryItems.at(i));
-        m_summaryItems.at(i)->show();
-    }
+    // The column in order; only what left is taken out and only what came is put in.
+    QList<QWidget *> desired;
+    for (QWidget *w : {m_hero.data(), m_prompt.data(), m_banner.data(), m_nowCard.data(), m_examCard.data(),
+                       static_cast<QWidget *>(m_distributionPanel.data())})
+        if (w && (w != m_distributionPanel || !m_distributionPanel->isHidden()))
+            desired.append(w);
+    syncColumn(m_summaryBox, desired);
+}
+
+StudyGroupDetailScreen::GroupSummaryView StudyGroupDetailScreen::summaryViewOf(const StudyCycleGroup &g)
+{
+    GroupSummaryView view;
+    view.head = g;
+    view.head.allSubjects.clear();
+    view.topics = g.topicsCount();
+    view.mastered = g.topicsMastered();
+    view.listDone = g.listDone();
+    view.outOfScope = g.topicsOutOfScope();
+    view.inScope = int(g.topicsInScope().size());
+    view.secondPhase = g.hasSecondPhaseSubject();
+    return view;
 }
 
 // ---- structure ----
@@ -659,9 +732,8 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
     });
     // The header, the chips and the empty view stay while what they show stays; the
     // column is laid out again only when its sequence of views changes.
-    const QString headKey = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QString headKey = QStringLiteral("%1|%2|%3|%4|%5")
                                 .arg(subjects.size() > 1)
-                                .arg(busy)
                                 .arg(int(m_filter))
                                 .arg(g.colorHex)
                                 .arg(!g.isList() && g.topicsCount() > 0)
@@ -683,32 +755,8 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         if (!keep)
             m_structureItems.append(w);
     };
-    const auto place = [&] {
-        QList<QWidget *> current;
-        for (int i = 0; i < m_structureBox->count(); ++i)
-            if (QWidget *w = m_structureBox->itemAt(i)->widget())
-                current.append(w);
-        if (current == desired)
-            return;
-        // Only what left or moved is taken out and what came or moved put in: a widget added
-        // again to a shown layout is shown again later, and each such show lays the whole
-        // column out again (the sections stay put when only the head above them changes).
-        for (int i = m_structureBox->count() - 1; i >= 0; --i) {
-            QWidget *w = m_structureBox->itemAt(i)->widget();
-            if (!w || !desired.contains(w))
-                delete m_structureBox->takeAt(i);
-        }
-        for (int i = 0; i < desired.size(); ++i) {
-            QWidget *w = desired.at(i);
-            QLayoutItem *at = i < m_structureBox->count() ? m_structureBox->itemAt(i) : nullptr;
-            if (at && at->widget() == w)
-                continue;
-            if (const int from = m_structureBox->indexOf(w); from >= 0)
-                delete m_structureBox->takeAt(from);
-            m_structureBox->insertWidget(i, w);
-            w->show();
-        }
-    };
+    // The sections stay put when only the head above them changes.
+    const auto place = [&] { syncColumn(m_structureBox, desired); };
 
     // 1. Header row.
     if (!keepHead) {
@@ -723,7 +771,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
                 if (const std::optional<StudyCycleGroup> now = self->group())
                     fireAndForget(self->reorderSubjects(*now), "reorder subjects");
         });
-        order->setEnabled(!busy);
+        m_orderButton = order;
         row->addWidget(order);
     }
     CycleButtonStyle addStyle;
@@ -734,7 +782,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
             if (const std::optional<StudyCycleGroup> now = self->group())
                 fireAndForget(self->addSubject(*now), "add subject");
     });
-    addSubjectButton->setEnabled(!busy);
+    m_addSubjectButton = addSubjectButton;
     row->addWidget(addSubjectButton);
     add(header);
 
@@ -778,6 +826,11 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
         }));
     }
     } // the head
+
+    // The head's buttons follow the busy flag in place.
+    for (QWidget *button : {m_orderButton.data(), m_addSubjectButton.data()})
+        if (button)
+            button->setEnabled(!busy);
 
     // 3. No subject yet.
     if (subjects.isEmpty()) {

@@ -16,6 +16,8 @@
 #include "core/utils/responsive.h"
 #include "core/widgets/desktop_app_bar_action.h"
 #include "features/screens/study_cycle/models/library_access.h"
+#include "features/screens/study_cycle/models/study_block.h"
+#include "features/screens/study_cycle/models/study_commitment.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
 #include "features/screens/study_cycle/models/study_cycle_priority.h"
 #include "features/screens/study_cycle/widgets/group/subject_section.h"
@@ -160,15 +162,50 @@ private:
     // The two columns, kept by the screen across layouts.
     QPointer<QWidget> m_summary;
     QVBoxLayout *m_summaryBox = nullptr;
-    QList<QPointer<QWidget>> m_summaryItems;
+    // What the summary's cards read of the group: its own fields and the counts over its
+    // topics, not the topics themselves (a topic's state alone leaves the cards in place).
+    struct GroupSummaryView {
+        StudyCycleGroup head; // without its subjects
+        int topics = 0;
+        int mastered = 0;
+        int listDone = 0;
+        int outOfScope = 0;
+        int inScope = 0;
+        bool secondPhase = false;
+        friend bool operator==(const GroupSummaryView &, const GroupSummaryView &) = default;
+    };
+    [[nodiscard]] static GroupSummaryView summaryViewOf(const StudyCycleGroup &group);
     struct HeroInputs {
-        StudyCycleGroup group;
+        GroupSummaryView group;
         int pool = 0;
         int roundTopics = 0;
         friend bool operator==(const HeroInputs &, const HeroInputs &) = default;
     };
+    // What the now card (or the priority card) and the exam card read.
+    struct NowKey {
+        std::optional<StudyBlock> next;
+        std::optional<StudyCyclePriority> priority;
+        bool busy = false;
+        QString focusKind;
+        friend bool operator==(const NowKey &, const NowKey &) = default;
+    };
+    struct ExamKey {
+        StudyCycleGroup head;
+        std::optional<StudyCommitment> exam;
+        bool busy = false;
+        friend bool operator==(const ExamKey &, const ExamKey &) = default;
+    };
     QPointer<QWidget> m_hero;
     HeroInputs m_heroInputs;
+    // The cards between the hero and the distribution panel, each kept while its key stays.
+    QPointer<QWidget> m_prompt; // the stage prompt
+    std::optional<GroupSummaryView> m_promptKey;
+    QPointer<QWidget> m_banner; // the deadline banner or the coverage card
+    std::optional<GroupSummaryView> m_bannerKey;
+    QPointer<QWidget> m_nowCard; // the group's next block or the week's priority
+    std::optional<NowKey> m_nowKey;
+    QPointer<QWidget> m_examCard;
+    std::optional<ExamKey> m_examKey;
     QPointer<CollapsiblePanel> m_distributionPanel;
     QPointer<DistributionPanel> m_distribution;
     QString m_distributionSubtitle;
@@ -176,6 +213,8 @@ private:
     QVBoxLayout *m_structureBox = nullptr;
     QList<QPointer<QWidget>> m_structureItems; // header, chips, empty view, hints
     QString m_structureHeadKey;
+    QPointer<QWidget> m_orderButton;      // "Ordenar"
+    QPointer<QWidget> m_addSubjectButton; // "Matéria"
     bool m_structureHints = false;
     QHash<QString, QPointer<SubjectSection>> m_sections;
 };

@@ -189,8 +189,11 @@ void CycleRoundHero::setData(const CycleHomeData &data, std::function<void()> on
 void CycleRoundHero::rebuild(const CycleHomeData &data)
 {
     m_summary = Summary{cycleRoundNumber(data), data.doneCount(), data.totalCount(), data.roundComplete()};
-    m_slices = data.slices();
-    m_multiGroup = data.multiGroup();
+    QList<CycleSubjectSlice> slices = data.slices();
+    const bool multiGroup = data.multiGroup();
+    const bool lanesSame = m_builtLanes && slices == m_slices && multiGroup == m_multiGroup;
+    m_slices = std::move(slices);
+    m_multiGroup = multiGroup;
     m_blocks = data.wheelBlocks();
     m_colors = data.subjectColors();
     const std::optional<CycleNow> now = data.now();
@@ -207,11 +210,17 @@ void CycleRoundHero::rebuild(const CycleHomeData &data)
         m_wheel->setInput(std::move(input));
     }
     m_row->setSpacing(m_wide ? ui::space::Px24 : ui::space::Px14);
-    rebuildLanes();
+    // The lanes stay while their slices and width class stay.
+    if (!lanesSame || m_lanesWide != m_wide)
+        rebuildLanes();
 }
 
 void CycleRoundHero::rebuildLanes()
 {
+    // Filled while their column is hidden and shown once: each lane shown into a shown
+    // column would lay the whole home out again.
+    const bool shown = !m_lanes->isHidden();
+    m_lanes->hide();
     while (QLayoutItem *item = m_laneLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -223,6 +232,10 @@ void CycleRoundHero::rebuildLanes()
         m_laneLayout->addWidget(lane);
         lane->show();
     }
+    m_builtLanes = true;
+    m_lanesWide = m_wide;
+    if (shown)
+        m_lanes->show();
 }
 
 void CycleRoundHero::resizeEvent(QResizeEvent *event)

@@ -53,6 +53,8 @@ private:
     int m_builtWidth = -1;
     QList<CycleSubjectSlice> m_slices;
     bool m_multiGroup = false;
+    bool m_builtLanes = false; // the lanes show m_slices
+    bool m_lanesWide = false;  // the width class they were built for
     QList<StudyBlock> m_blocks;
     QHash<QString, ui::Rgba> m_colors;
     std::optional<QString> m_nowId;

@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/widgets/group/subject_section.h"
 
 #include "features/screens/study_cycle/widgets/group/group_glyphs.h"
+#include "features/screens/study_cycle/widgets/group/laid_out_size.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "platform/ui/accessibility.h"
@@ -162,6 +163,11 @@ SubjectSection::SubjectSection(const Responsive &r, SubjectSectionInput input, S
     setData(std::move(input), std::move(actions));
 }
 
+QSize SubjectSection::sizeHint() const
+{
+    return groupui::laidOutSizeHint(this);
+}
+
 void SubjectSection::paintEvent(QPaintEvent *)
 {
     paintSectionCard(this, cyclehome::PanelBorder.color());
@@ -169,8 +175,32 @@ void SubjectSection::paintEvent(QPaintEvent *)
 
 void SubjectSection::setData(SubjectSectionInput input, SubjectSectionActions actions)
 {
+    // The same subject drawn the same way: only the busy flag can move, in place.
+    if (m_header && input.subject == m_input.subject && input.filter == m_input.filter && input.folded == m_input.folded
+        && input.group.mode == m_input.group.mode && input.group.colorHex == m_input.group.colorHex
+        && input.commitments.size() == m_input.commitments.size()) {
+        const bool busy = input.busy;
+        const bool busyMoved = busy != m_input.busy;
+        m_input = std::move(input);
+        m_actions = std::move(actions);
+        if (busyMoved) {
+            for (QWidget *w : std::as_const(m_tiles)) {
+                if (auto *tile = qobject_cast<TopicTile *>(w))
+                    tile->setBusy(busy);
+                else if (auto *item = qobject_cast<ListItemTile *>(w))
+                    item->setBusy(busy);
+            }
+            for (QWidget *w : std::as_const(m_archivedTiles))
+                if (auto *tile = qobject_cast<TopicTile *>(w))
+                    tile->setBusy(busy);
+            if (m_addButton)
+                m_addButton->setEnabled(!busy);
+        }
+        m_tilesMade = 0;
+        return;
+    }
     const bool headerSame = m_header && input.subject.name == m_input.subject.name && input.subject.weight == m_input.subject.weight
-                         && input.folded == m_input.folded && input.busy == m_input.busy && input.group.mode == m_input.group.mode
+                         && input.folded == m_input.folded && input.group.mode == m_input.group.mode
                          && input.group.colorHex == m_input.group.colorHex
                          && subtitle(input.group, input.subject, int(input.commitments.size()))
                                 == subtitle(m_input.group, m_input.subject, int(m_input.commitments.size()));
@@ -269,29 +299,50 @@ QMenu *SubjectSection::makeMenu(QWidget *parent)
 QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool mayMoveToTop, bool isFirst, bool isLast,
                                  QHash<QString, QWidget *> &old)
 {
-    const QPointer<SubjectSection> self(this);
-    const auto onMenu = [self, topic](TopicAction action) {
-        if (self && self->m_actions.onTopicAction) {
-            const auto run = self->m_actions.onTopicAction;
-            run(topic, action);
-        }
-    };
     const QColor color = groupui::groupColor(m_input.group.colorHex);
     const bool list = m_input.group.isList() && trail;
     const bool exam = m_input.group.mode == StudyGroupMode::planejado && trail;
-    if (QWidget *kept = old.take(topic.id)) {
-        if (auto *tile = qobject_cast<TopicTile *>(kept); tile && !list && tile->input().topic == topic
-            && tile->input().mayMoveToTop == mayMoveToTop && tile->input().showExamIncidence == exam && tile->input().groupColor == color) {
-            tile->setTrailEnds(isFirst, isLast);
-            tile->setBusy(m_input.busy);
-            tile->setActions([self, topic] {
-                if (self && self->m_actions.onStudy) {
-                    const auto run = self->m_actions.onStudy;
-                    run(topic);
-                }
-            }, onMenu);
-            return tile;
+    // The same topic in the same place: only the ends and the busy flag move (the tile's
+    // actions find the section's topic of the moment by its id).
+    if (auto *tile = qobject_cast<TopicTile *>(old.value(topic.id)); tile && !list && tile->input().topic == topic
+        && tile->input().mayMoveToTop == mayMoveToTop && tile->input().showExamIncidence == exam && tile->input().groupColor == color) {
+        old.remove(topic.id);
+        tile->setTrailEnds(isFirst, isLast);
+        tile->setBusy(m_input.busy);
+        return tile;
+    }
+    const QPointer<SubjectSection> self(this);
+    const QString id = topic.id;
+    const auto onMenu = [self, id](TopicAction action) {
+        if (!self || !self->m_actions.onTopicAction)
+            return;
+        if (const std::optional<StudyCycleTopic> now = self->topicById(id)) {
+            const auto run = self->m_actions.onTopicAction;
+            run(*now, action);
         }
+    };
+    const auto study = [self, id] {
+        if (!self || !self->m_actions.onStudy)
+            return;
+        if (const std::optional<StudyCycleTopic> now = self->topicById(id)) {
+            const auto run = self->m_actions.onStudy;
+            run(*now);
+        }
+    };
+    TopicTileInput in;
+    in.topic = topic;
+    in.groupColor = color;
+    in.busy = m_input.busy;
+    in.mayMoveToTop = mayMoveToTop;
+    in.showExamIncidence = exam;
+    in.isFirst = isFirst;
+    in.isLast = isLast;
+    in.onStudy = study;
+    in.onMenu = onMenu;
+    if (QWidget *kept = old.take(topic.id)) {
+        // A tile whose pieces stay takes the new state in place.
+        if (auto *tile = qobject_cast<TopicTile *>(kept); tile && !list && tile->takeInput(in))
+            return tile;
         if (auto *item = qobject_cast<ListItemTile *>(kept); item && list && item->input().topic == topic && item->input().groupColor == color) {
             item->setBusy(m_input.busy);
             item->setActions([self, topic](bool ticked) {
@@ -308,30 +359,23 @@ QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool 
     ++m_tilesMade;
     const Responsive r(this);
     if (list) {
-        ListItemTileInput in{topic, color, m_input.busy, [self, topic](bool ticked) {
-                                 if (self && self->m_actions.onListToggle) {
-                                     const auto run = self->m_actions.onListToggle;
-                                     run(topic, ticked);
-                                 }
-                             }, onMenu};
-        return new ListItemTile(r, std::move(in));
+        ListItemTileInput item{topic, color, m_input.busy, [self, topic](bool ticked) {
+                                   if (self && self->m_actions.onListToggle) {
+                                       const auto run = self->m_actions.onListToggle;
+                                       run(topic, ticked);
+                                   }
+                               }, onMenu};
+        return new ListItemTile(r, std::move(item));
     }
-    TopicTileInput in;
-    in.topic = topic;
-    in.groupColor = color;
-    in.busy = m_input.busy;
-    in.mayMoveToTop = mayMoveToTop;
-    in.showExamIncidence = exam;
-    in.isFirst = isFirst;
-    in.isLast = isLast;
-    in.onStudy = [self, topic] {
-        if (self && self->m_actions.onStudy) {
-            const auto run = self->m_actions.onStudy;
-            run(topic);
-        }
-    };
-    in.onMenu = onMenu;
     return new TopicTile(r, std::move(in));
+}
+
+std::optional<StudyCycleTopic> SubjectSection::topicById(const QString &id) const
+{
+    for (const StudyCycleTopic &t : m_input.subject.topics)
+        if (t.id == id)
+            return t;
+    return std::nullopt;
 }
 
 void SubjectSection::rebuildBody()
@@ -375,15 +419,17 @@ void SubjectSection::rebuildBody()
         w->hide();
         w->deleteLater();
     }
-    // The rows around the tiles, described so that an unchanged body keeps its layout.
-    const QString extras = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    // The rows around the tiles, described so that an unchanged body keeps them; the busy
+    // flag only turns the add button off in place.
+    const QString extras = QStringLiteral("%1|%2|%3|%4|%5|%6")
                                .arg(m_input.folded)
                                .arg(hasTopics)
                                .arg(m_input.group.isList())
                                .arg(archivedRow ? archived.size() : -1)
                                .arg(m_archivedOpen)
-                               .arg(m_input.busy)
                                .arg(m_input.group.colorHex);
+    if (m_addButton)
+        m_addButton->setEnabled(!m_input.busy);
     QList<QWidget *> archivedOrder;
     for (const StudyCycleTopic &t : archived)
         if (QWidget *w = m_archivedTiles.value(t.id))
@@ -392,68 +438,92 @@ void SubjectSection::rebuildBody()
         return;
     m_order = order;
     m_archivedOrder = archivedOrder;
+    if (extras != m_extrasKey)
+        rebuildExtras(hasTopics, archivedRow ? archived.size() : 0);
     m_extrasKey = extras;
-
-    for (QWidget *w : std::as_const(m_extras)) {
-        w->hide();
-        w->deleteLater();
+    if (m_input.folded) {
+        while (m_bodyColumn->count() > 0)
+            delete m_bodyColumn->takeAt(0);
+        return;
     }
-    m_extras.clear();
-    // The tiles already laid out in this order keep their places: a widget added again to a
-    // shown layout is shown again later, and each such show lays the whole column out again.
-    int laidOut = 0;
-    while (laidOut < order.size() && laidOut < m_bodyColumn->count() && m_bodyColumn->itemAt(laidOut)->widget() == order.at(laidOut))
-        ++laidOut;
-    while (m_bodyColumn->count() > laidOut)
-        delete m_bodyColumn->takeAt(laidOut);
+
+    // The body's sequence: the trail, the empty text, the archived row and its tiles, the
+    // add button.
+    QList<QWidget *> desired = order;
+    if (m_empty)
+        desired.append(m_empty);
+    if (m_archivedToggle) {
+        desired.append(m_archivedToggle);
+        desired.append(archivedOrder);
+    }
+    if (m_addButton)
+        desired.append(m_addButton);
+    // Only what left is taken out and only what came is put in, each at its place: a widget
+    // added again to a shown layout is shown again later, and each show lays the whole
+    // column out again; a changed tile takes the place of the one it replaces.
+    for (int i = m_bodyColumn->count() - 1; i >= 0; --i) {
+        QWidget *w = m_bodyColumn->itemAt(i)->widget();
+        if (!w || !desired.contains(w))
+            delete m_bodyColumn->takeAt(i);
+    }
+    for (int i = 0; i < desired.size(); ++i) {
+        QWidget *w = desired.at(i);
+        QLayoutItem *at = i < m_bodyColumn->count() ? m_bodyColumn->itemAt(i) : nullptr;
+        if (at && at->widget() == w)
+            continue;
+        if (const int from = m_bodyColumn->indexOf(w); from >= 0)
+            delete m_bodyColumn->takeAt(from);
+        const bool leftAligned = w == m_archivedToggle || w == m_addButton;
+        m_bodyColumn->insertWidget(i, w, 0, leftAligned ? Qt::AlignLeft : Qt::Alignment());
+        w->show();
+    }
+}
+
+// The empty text, the "Fora do ciclo · n" toggle and the add button, made anew.
+void SubjectSection::rebuildExtras(bool hasTopics, qsizetype archivedCount)
+{
+    for (QWidget *w : {m_empty.data(), m_archivedToggle.data(), static_cast<QWidget *>(m_addButton.data())}) {
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    m_empty = nullptr;
+    m_archivedToggle = nullptr;
+    m_addButton = nullptr;
     if (m_input.folded)
         return;
     const Responsive r(this);
     const QColor color = groupui::groupColor(m_input.group.colorHex);
-    for (qsizetype i = laidOut; i < order.size(); ++i) {
-        m_bodyColumn->addWidget(order.at(i));
-        order.at(i)->show();
-    }
+    const QPointer<SubjectSection> self(this);
     if (!hasTopics) {
-        QWidget *empty = cycleText(r,
-                                   m_input.group.isList() ? QStringLiteral("Nenhum item ainda.")
-                                                          : QStringLiteral("Sem conteúdos: o ciclo estuda a matéria como um todo. Adicione conteúdos se quiser dividir."),
-                                   12.5, ui::FontWeight::Regular, kSectionGrey, 0);
-        m_extras.append(empty);
-        m_bodyColumn->addWidget(empty);
+        m_empty = cycleText(r,
+                            m_input.group.isList() ? QStringLiteral("Nenhum item ainda.")
+                                                   : QStringLiteral("Sem conteúdos: o ciclo estuda a matéria como um todo. Adicione conteúdos se quiser dividir."),
+                            12.5, ui::FontWeight::Regular, kSectionGrey, 0);
     }
-    if (archivedRow) {
+    if (archivedCount > 0) {
         CycleButtonStyle style;
         style.foreground = kSectionGrey.color();
         style.height = 34;
         style.paddingH = 4;
-        const QPointer<SubjectSection> self(this);
-        auto *toggle = new CycleButton(r, QStringLiteral("Fora do ciclo · %1").arg(archived.size()),
-                                       m_archivedOpen ? groupui::glyph::ChevronDown : groupui::glyph::ChevronRight, style, [self] {
-                                           if (self)
-                                               self->setArchivedOpen(!self->m_archivedOpen);
-                                       });
-        m_extras.append(toggle);
-        m_bodyColumn->addWidget(toggle, 0, Qt::AlignLeft);
-        for (QWidget *tile : std::as_const(archivedOrder)) {
-            m_bodyColumn->addWidget(tile);
-            tile->show();
-        }
+        m_archivedToggle = new CycleButton(r, QStringLiteral("Fora do ciclo · %1").arg(archivedCount),
+                                           m_archivedOpen ? groupui::glyph::ChevronDown : groupui::glyph::ChevronRight, style, [self] {
+                                               if (self)
+                                                   self->setArchivedOpen(!self->m_archivedOpen);
+                                           });
     }
     CycleButtonStyle add;
     add.foreground = groupui::readable(color);
     add.height = 36;
     add.paddingH = 4;
-    const QPointer<SubjectSection> self(this);
-    auto *addButton = new CycleButton(r, QStringLiteral("Conteúdo"), groupui::glyph::Plus, add, [self] {
+    m_addButton = new CycleButton(r, QStringLiteral("Conteúdo"), groupui::glyph::Plus, add, [self] {
         if (self && self->m_actions.onAddTopics) {
             const std::function<void()> run = self->m_actions.onAddTopics;
             run();
         }
     });
-    addButton->setEnabled(!m_input.busy);
-    m_extras.append(addButton);
-    m_bodyColumn->addWidget(addButton, 0, Qt::AlignLeft);
+    m_addButton->setEnabled(!m_input.busy);
 }
 
 void SubjectSection::setArchivedOpen(bool open)

@@ -26,6 +26,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CycleButton;
+
 enum class TopicFilter { all, round, progress, outOfScope, weak, mastered };
 
 [[nodiscard]] QList<TopicFilter> topicFilters();
@@ -83,6 +85,7 @@ public:
     void setArchivedOpen(bool open);
     // How many tiles the last setData made anew.
     [[nodiscard]] int tilesMade() const { return m_tilesMade; }
+    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -90,6 +93,8 @@ protected:
 private:
     void rebuildHeader();
     void rebuildBody();
+    void rebuildExtras(bool hasTopics, qsizetype archivedCount);
+    [[nodiscard]] std::optional<StudyCycleTopic> topicById(const QString &id) const;
     QWidget *tileFor(const StudyCycleTopic &topic, bool trail, bool mayMoveToTop, bool isFirst, bool isLast, QHash<QString, QWidget *> &old);
 
     SubjectSectionInput m_input;
@@ -100,7 +105,9 @@ private:
     QVBoxLayout *m_bodyColumn = nullptr;
     QHash<QString, QWidget *> m_tiles;         // trail tiles by topic id
     QHash<QString, QWidget *> m_archivedTiles; // the archived row's tiles
-    QList<QWidget *> m_extras;                 // empty text, archived row, add button
+    QPointer<QWidget> m_empty;                 // "Sem conteúdos…" / "Nenhum item ainda."
+    QPointer<QWidget> m_archivedToggle;        // "Fora do ciclo · n"
+    QPointer<CycleButton> m_addButton;         // "Conteúdo"
     QList<QWidget *> m_order;                  // the trail tiles as laid out
     QList<QWidget *> m_archivedOrder;
     QString m_extrasKey;

@@ -3,11 +3,13 @@
 #include "core/utils/study_day.h"
 #include "features/screens/study_cycle/widgets/cycle_progress_ring.h"
 #include "features/screens/study_cycle/widgets/group/group_glyphs.h"
+#include "features/screens/study_cycle/widgets/group/laid_out_size.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/pressable.h"
+#include "platform/ui/text_block_view.h"
 #include "platform/ui/tooltip.h"
 
 #include <QAction>
@@ -51,15 +53,26 @@ constexpr char kTopicMenuStyle[] =
 // The status node: a 22-px circle drawn by the status kind.
 class StatusNode : public QWidget {
 public:
-    StatusNode(const StudyCycleTopic &topic, QColor groupColor)
-        : m_kind(topic.status().kind), m_group(groupColor), m_seen(topic.passesCompleted > 0),
-          m_arc(std::clamp(topic.passProgress(), kArcMin, 1.0))
+    StatusNode(const StudyCycleTopic &topic, QColor groupColor) : m_group(groupColor)
     {
         setFixedSize(int(kNodeSide), int(kNodeSide));
+        ui::setAccessibleRole(this, QAccessible::Graphic);
+        setTopic(topic);
+    }
+
+    void setTopic(const StudyCycleTopic &topic)
+    {
         const TopicStatus status = topic.status();
+        const bool seen = topic.passesCompleted > 0;
+        const double arc = std::clamp(topic.passProgress(), kArcMin, 1.0);
+        if (status.kind == m_kind && seen == m_seen && arc == m_arc && status.title == toolTip())
+            return;
+        m_kind = status.kind;
+        m_seen = seen;
+        m_arc = arc;
         setToolTip(status.title);
         setAccessibleName(status.title);
-        ui::setAccessibleRole(this, QAccessible::Graphic);
+        update();
     }
 
 protected:
@@ -116,10 +129,10 @@ protected:
     }
 
 private:
-    TopicStatusKind m_kind;
+    TopicStatusKind m_kind = TopicStatusKind::waiting;
     QColor m_group;
-    bool m_seen;
-    double m_arc;
+    bool m_seen = false;
+    double m_arc = -1;
 };
 
 // A small rounded pill with heavy text and a tooltip.
@@ -325,7 +338,8 @@ TopicTile::TopicTile(const Responsive &r, TopicTileInput input, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(groupui::px(r.space(6)));
-    m_trail = new TopicTrail(r.space(kTrailWidth), m_input.isFirst, m_input.isLast, new StatusNode(t, m_input.groupColor));
+    m_node = new StatusNode(t, m_input.groupColor);
+    m_trail = new TopicTrail(r.space(kTrailWidth), m_input.isFirst, m_input.isLast, m_node);
     row->addWidget(m_trail);
 
     auto *body = new QVBoxLayout;
@@ -353,11 +367,15 @@ TopicTile::TopicTile(const Responsive &r, TopicTileInput input, QWidget *parent)
         statusRow->addWidget(title, 0, Qt::AlignTop);
         QWidget *detail = cycleText(r, QStringLiteral(" · ") + status.detail, 12, ui::FontWeight::Regular, kTileGrey, 2);
         detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_statusTitle = title;
+        m_statusDetail = detail;
         statusRow->addWidget(detail, 1);
         body->addLayout(statusRow);
     }
-    if (t.isInProgress())
-        body->addWidget(new CycleProgressBar(t.passProgress(), statusColor, 4));
+    if (t.isInProgress()) {
+        m_passBar = new CycleProgressBar(t.passProgress(), statusColor, 4);
+        body->addWidget(m_passBar);
+    }
     if (const std::optional<QString> size = topicSizeLine(t))
         body->addWidget(cycleText(r, *size, 11.5, ui::FontWeight::Regular, kTileGrey, 2));
     if (QWidget *note = noteLine(r, t))
@@ -396,6 +414,74 @@ TopicTile::TopicTile(const Responsive &r, TopicTileInput input, QWidget *parent)
         fade->setOpacity(kDimmed);
         setGraphicsEffect(fade);
     }
+}
+
+TopicTile::Shape TopicTile::shapeOf(const TopicTileInput &in)
+{
+    const StudyCycleTopic &t = in.topic;
+    const TopicStatus status = t.status();
+    Shape s;
+    s.name = t.name;
+    s.size = t.size;
+    s.examBadge = in.showExamIncidence && t.priority == TopicPriority::high;
+    s.statusRow = !(status.kind == TopicStatusKind::waiting && t.passesCompleted < 1);
+    s.passBar = t.isInProgress();
+    s.passColor = s.passBar ? topicStatusColor(status.kind, in.groupColor).rgba() : 0;
+    s.sizeLine = topicSizeLine(t);
+    s.note = t.note;
+    s.link = t.linkUrl;
+    s.archived = t.isArchived;
+    s.groupColor = in.groupColor.rgba();
+    return s;
+}
+
+bool TopicTile::takeInput(TopicTileInput next)
+{
+    if (shapeOf(next) != shapeOf(m_input))
+        return false;
+    const bool wasDimmed = dimmed();
+    const bool ends = next.isFirst != m_input.isFirst || next.isLast != m_input.isLast;
+    m_input = std::move(next);
+    if (ends)
+        m_trail->setEnds(m_input.isFirst, m_input.isLast);
+    if (m_study)
+        m_study->setEnabled(!m_input.busy);
+    followState();
+    if (dimmed() != wasDimmed) {
+        if (dimmed()) {
+            auto *fade = new QGraphicsOpacityEffect(this);
+            fade->setOpacity(kDimmed);
+            setGraphicsEffect(fade);
+        } else {
+            setGraphicsEffect(nullptr);
+        }
+    }
+    return true;
+}
+
+// The pieces that follow the topic's state: the node, the status line and the pass bar.
+void TopicTile::followState()
+{
+    const StudyCycleTopic &t = m_input.topic;
+    const TopicStatus status = t.status();
+    const QColor statusColor = topicStatusColor(status.kind, m_input.groupColor);
+    static_cast<StatusNode *>(m_node)->setTopic(t);
+    if (auto *title = static_cast<ui::TextBlockView *>(m_statusTitle)) {
+        if (title->text() != status.title) {
+            title->setText(status.title);
+            title->setFixedWidth(title->sizeHint().width());
+        }
+        title->setColor(groupui::readable(statusColor));
+    }
+    if (auto *detail = static_cast<ui::TextBlockView *>(m_statusDetail))
+        detail->setText(QStringLiteral(" · ") + status.detail);
+    if (auto *bar = static_cast<CycleProgressBar *>(m_passBar))
+        bar->setValue(t.passProgress());
+}
+
+QSize TopicTile::sizeHint() const
+{
+    return groupui::laidOutSizeHint(this);
 }
 
 QList<TopicMenuRow> TopicTile::menuRows() const
@@ -524,6 +610,11 @@ ListItemTile::ListItemTile(const Responsive &r, ListItemTileInput input, QWidget
     };
     more->setEnabled(true);
     row->addWidget(more, 0, Qt::AlignVCenter);
+}
+
+QSize ListItemTile::sizeHint() const
+{
+    return groupui::laidOutSizeHint(this);
 }
 
 QList<TopicMenuRow> ListItemTile::menuRows() const

@@ -74,6 +74,11 @@ public:
     [[nodiscard]] const TopicTileInput &input() const { return m_input; }
     [[nodiscard]] QList<TopicMenuRow> menuRows() const;
     [[nodiscard]] QMenu *makeMenu(QWidget *parent);
+    // Shows the next input in place when only the topic's state moved (status node, status
+    // line, pass bar, dimming, menu rows); false, with nothing changed, when the tile's
+    // pieces differ (name, badges, lines present, note, archived, colour) and it must be
+    // built again.
+    bool takeInput(TopicTileInput next);
     // Turns the study button on or off without building the tile again.
     void setBusy(bool busy);
     // New trail ends; the line repaints only when they change.
@@ -82,10 +87,34 @@ public:
     [[nodiscard]] bool dimmed() const;
     [[nodiscard]] CycleButton *studyButton() const { return m_study; }
     [[nodiscard]] TopicTrail *trail() const { return m_trail; }
+    [[nodiscard]] QSize sizeHint() const override;
 
 private:
+    // What decides the tile's pieces; two inputs with the same shape differ only in what
+    // takeInput redraws in place.
+    struct Shape {
+        QString name;
+        TopicSize size = TopicSize::m;
+        bool examBadge = false;
+        bool statusRow = false;
+        bool passBar = false;
+        QRgb passColor = 0;
+        std::optional<QString> sizeLine;
+        std::optional<QString> note;
+        std::optional<QString> link;
+        bool archived = false;
+        QRgb groupColor = 0;
+        friend bool operator==(const Shape &, const Shape &) = default;
+    };
+    [[nodiscard]] static Shape shapeOf(const TopicTileInput &input);
+    void followState();
+
     TopicTileInput m_input;
     TopicTrail *m_trail = nullptr;
+    QWidget *m_node = nullptr;
+    QWidget *m_statusTitle = nullptr;
+    QWidget *m_statusDetail = nullptr;
+    QWidget *m_passBar = nullptr;
     CycleButton *m_study = nullptr;
 };
 
@@ -128,6 +157,7 @@ public:
     void setBusy(bool busy);
     void setActions(std::function<void(bool)> onToggle, std::function<void(TopicAction)> onMenu);
     [[nodiscard]] QWidget *checkBox() const { return m_check; }
+    [[nodiscard]] QSize sizeHint() const override;
 
 private:
     ListItemTileInput m_input;

@@ -12,6 +12,7 @@
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
+#include "features/screens/study_cycle/widgets/distribution_panel.h"
 #include "features/screens/study_cycle/widgets/group/group_panels.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "platform/ui/motion.h"
@@ -216,6 +217,86 @@ private Q_SLOTS:
         QVERIFY(m_world.served().contains(QStringLiteral("get_study_cycle_round_blocks")));
         const QString expected = wire == QLatin1String("scope_off") ? toastTail : QLatin1Char('"') + t.name + toastTail;
         QCOMPARE(m_world.toastTexts(), QStringList{expected});
+    }
+
+    // A notification that brings nothing new leaves every view in place, and a write under
+    // way turns the buttons off in place: no card, header or tile is built again for it.
+    void notificationsKeepWhatDidNotChange()
+    {
+        QVERIFY(m_world.start());
+        StudyGroupDetailScreen *screen = m_world.open(1440, m_world.fixtureGroup());
+        QVERIFY(screen);
+        const auto views = [&] {
+            QList<QWidget *> out;
+            QLayout *summary = screen->summaryColumn()->layout();
+            for (int i = 0; i < summary->count(); ++i)
+                out << summary->itemAt(i)->widget();
+            for (SubjectSection *section : screen->sections()) {
+                out << section << section->header();
+                for (TopicTile *tile : section->topicTiles())
+                    out << tile;
+            }
+            return out;
+        };
+        const auto addSubject = [&]() -> CycleButton * {
+            for (CycleButton *b : screen->structureColumn()->findChildren<CycleButton *>())
+                if (b->label() == QStringLiteral("Matéria"))
+                    return b;
+            return nullptr;
+        };
+        const QList<QWidget *> before = views();
+        QVERIFY(before.size() > 10);
+        CycleButton *const button = addSubject();
+        QVERIFY(button && button->isEnabled());
+
+        Q_EMIT screen->cycleController()->changed();
+        Q_EMIT screen->blockController()->changed();
+        QCoreApplication::processEvents();
+        QCOMPARE(views(), before);
+        for (SubjectSection *section : screen->sections())
+            QCOMPARE(section->tilesMade(), 0);
+
+        // While a write runs the same buttons are off; afterwards they are on again.
+        // (the subjects sent again in their own order, so that nothing moves)
+        QVERIFY(m_world.sheets().cycle().delayProcedure(QStringLiteral("reorder_study_cycle_nodes"), 400));
+        QStringList order;
+        for (const StudyCycleSubject &s : screen->group()->subjects())
+            order << s.id;
+        TaskResult<bool> write = startTask(screen->cycleController()->reorderSubjects(order));
+        QVERIFY(waitUntil([&] { return screen->cycleController()->busy(); }, 5000));
+        QCOMPARE(addSubject(), button);
+        QVERIFY(!button->isEnabled());
+        TopicTile *tile = screen->sections().first()->topicTiles().first();
+        QVERIFY(before.contains(tile));
+        QVERIFY(tile->studyButton() && !tile->studyButton()->isEnabled());
+        QVERIFY(waitUntil([&] { return write.finished(); }, 10000));
+        QTRY_VERIFY(!screen->cycleController()->busy());
+        QCOMPARE(addSubject(), button);
+        QVERIFY(button->isEnabled());
+    }
+
+    // The folded distribution is built when its panel first opens, and stays open with its
+    // figures across a notification.
+    void distributionBuiltWhenOpened()
+    {
+        QVERIFY(m_world.start());
+        StudyGroupDetailScreen *screen = m_world.open(1440, m_world.fixtureGroup());
+        QVERIFY(screen);
+        auto *panel = screen->summaryColumn()->findChild<CollapsiblePanel *>();
+        QVERIFY(panel && !panel->isOpen());
+        QVERIFY(!panel->content());
+        panel->toggle();
+        QVERIFY(panel->isOpen());
+        auto *distribution = qobject_cast<DistributionPanel *>(panel->content());
+        QVERIFY(distribution);
+        QTRY_VERIFY(distribution->isVisible());
+        Q_EMIT screen->cycleController()->changed();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->summaryColumn()->findChild<CollapsiblePanel *>(), panel);
+        QCOMPARE(panel->content(), distribution);
+        QVERIFY(panel->isOpen() && distribution->isVisible());
+        panel->toggle();
+        QVERIFY(!distribution->isVisible());
     }
 
     void moveToTopSendsEveryListedTopic()

@@ -1,7 +1,8 @@
 // The group detail's rules as tables: the hero's tiles, invested time and rotation line,
 // the phase line, the coverage card's texts, the exam card's values, a subject's summary
 // line, the topic menu's rows by topic shape, the size line, the struggle hint, the topic
-// filter and the minutes a topic's study is offered with.
+// filter, the minutes a topic's study is offered with, and which changes of a topic its
+// tile takes in place.
 
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
 #include "features/screens/study_cycle/screens/study_group_detail_screen.h"
@@ -10,6 +11,7 @@
 #include "features/screens/study_cycle/widgets/group/subject_section.h"
 #include "features/screens/study_cycle/widgets/group/topic_tile.h"
 #include "platform/system/url_opener.h"
+#include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
 
 #include <QTest>
@@ -405,6 +407,73 @@ private Q_SLOTS:
         for (const TopicFilter f : topicFilters())
             labels << topicFilterLabel(f);
         QCOMPARE(labels, (QStringList{"Todos", "Nesta rodada", "Em andamento", "Fora até a prova", "Pontos fracos", "Dominados"}));
+    }
+
+    // A tile takes a change of its topic's state in place (node, status line, dimming) and
+    // refuses, unchanged, a change that alters its pieces, which the section builds anew.
+    void tileTakesStateInPlace_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("dimmed");
+        QTest::newRow("queue shrinks") << 0 << true << "Nesta rodada" << " · 1 bloco na fila agora" << false;
+        QTest::newRow("out until the exam") << 1 << true << "Fora até a prova" << " · Não cabe no tempo até a prova. Dá para trazer de volta." << true;
+        QTest::newRow("marked as known") << 2 << true << "Dominado" << " · Você marcou que já sabe · só revisão daqui pra frente" << false;
+        QTest::newRow("a pass under way") << 3 << false << "" << "" << false;
+        QTest::newRow("back to an unseen queue") << 4 << false << "" << "" << false;
+        QTest::newRow("renamed") << 5 << false << "" << "" << false;
+        QTest::newRow("archived") << 6 << false << "" << "" << false;
+    }
+    void tileTakesStateInPlace()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, inPlace);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        QFETCH(bool, dimmed);
+        const StudyCycleTopic base = topicOf(QStringLiteral("t"), [](StudyCycleTopic &t) {
+            t.roundBlocks = 2;
+            t.passesCompleted = 1;
+            t.inProgress = false;
+        });
+        StudyCycleTopic next = base;
+        switch (change) {
+        case 0: next.roundBlocksDone = 1; break;
+        case 1: next.roundBlocks = 0; next.inScopeCurrent = false; break;
+        case 2: next.masteryState = QStringLiteral("dominado"); break;
+        case 3: next.roundBlocks = 0; next.inProgress = true; next.passSeconds = 1800; break;
+        case 4: next.roundBlocks = 0; next.passesCompleted = 0; break;
+        case 5: next.name = QStringLiteral("Funções"); break;
+        case 6: next.isArchived = true; break;
+        }
+        QWidget window;
+        window.resize(1440, 900);
+        TopicTileInput in;
+        in.topic = base;
+        auto *tileWidget = new TopicTile(Responsive(&window), in, &window);
+        TopicTile &tile = *tileWidget;
+        const auto texts = [&] {
+            QStringList out;
+            for (ui::TextBlockView *v : tile.findChildren<ui::TextBlockView *>())
+                out << v->text();
+            return out;
+        };
+        const QStringList before = texts();
+        in.topic = next;
+        QCOMPARE(tile.takeInput(in), inPlace);
+        if (!inPlace) {
+            QCOMPARE(tile.input().topic, base);
+            QCOMPARE(texts(), before);
+            return;
+        }
+        QCOMPARE(tile.input().topic, next);
+        QVERIFY(texts().contains(title));
+        QVERIFY(texts().contains(detail));
+        QCOMPARE(tile.trail()->findChild<QWidget *>()->accessibleName(), title);
+        QCOMPARE(tile.dimmed(), dimmed);
+        QCOMPARE(tile.graphicsEffect() != nullptr, dimmed);
     }
 
     void linksOpenOnlyHttps_data()

@@ -121,6 +121,23 @@ private Q_SLOTS:
         QCOMPARE(centreNames(hero).last(), QStringLiteral("Feito"));
     }
 
+    // The lanes stay across a view model with the same slices and follow one that moved.
+    void heroKeepsItsLanes()
+    {
+        const test::CycleHomeFixture first = roundOf({"b1:d:s1", "b2:p:s1", "b3:p:s2"}, 1);
+        CycleRoundHero hero(kRoundPhone, first.data(), {});
+        test::layOut(&hero, 360);
+        QWidget *lane = test::findControl(&hero, QStringLiteral("Física 1/2"));
+        QVERIFY(lane);
+        hero.setData(first.data(), {});
+        QCOMPARE(test::findControl(&hero, QStringLiteral("Física 1/2")), lane);
+        const test::CycleHomeFixture next = roundOf({"b1:d:s1", "b2:d:s1", "b3:p:s2"}, 1);
+        hero.setData(next.data(), {});
+        QVERIFY(!test::findControl(&hero, QStringLiteral("Física 1/2")));
+        QWidget *moved = test::findControl(&hero, QStringLiteral("Física 2/2"));
+        QVERIFY(moved && moved->isVisible());
+    }
+
     void heroWidthsAndLanes_data()
     {
         QTest::addColumn<int>("width");
