@@ -4,6 +4,7 @@
 #include "features/screens/study_cycle/widgets/cycle_progress_ring.h"
 #include "features/screens/study_cycle/widgets/group/group_glyphs.h"
 #include "features/screens/study_cycle/widgets/group/laid_out_size.h"
+#include "features/screens/study_cycle/widgets/group/topic_status_line.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_section_title.h"
 #include "platform/system/url_opener.h"
@@ -359,18 +360,11 @@ TopicTile::TopicTile(const Responsive &r, TopicTileInput input, QWidget *parent)
     nameRow->addStretch(1);
     body->addLayout(nameRow);
     if (!(status.kind == TopicStatusKind::waiting && t.passesCompleted < 1)) {
-        auto *statusRow = new QHBoxLayout;
-        statusRow->setSpacing(0);
-        QWidget *title = cycleText(r, status.title, 12, ui::FontWeight::Bold, groupui::readable(statusColor), 1);
-        title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        title->setFixedWidth(title->sizeHint().width());
-        statusRow->addWidget(title, 0, Qt::AlignTop);
-        QWidget *detail = cycleText(r, QStringLiteral(" · ") + status.detail, 12, ui::FontWeight::Regular, kTileGrey, 2);
-        detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_statusTitle = title;
-        m_statusDetail = detail;
-        statusRow->addWidget(detail, 1);
-        body->addLayout(statusRow);
+        auto *line = new TopicStatusLine(cyclehome::textStyle(r, 12, ui::FontWeight::Bold),
+                                         cyclehome::textStyle(r, 12, ui::FontWeight::Regular), kTileGrey);
+        line->setLine(status.title, groupui::readable(statusColor), status.detail);
+        m_statusLine = line;
+        body->addWidget(line);
     }
     if (t.isInProgress()) {
         m_passBar = new CycleProgressBar(t.passProgress(), statusColor, 4);
@@ -466,15 +460,8 @@ void TopicTile::followState()
     const TopicStatus status = t.status();
     const QColor statusColor = topicStatusColor(status.kind, m_input.groupColor);
     static_cast<StatusNode *>(m_node)->setTopic(t);
-    if (auto *title = static_cast<ui::TextBlockView *>(m_statusTitle)) {
-        if (title->text() != status.title) {
-            title->setText(status.title);
-            title->setFixedWidth(title->sizeHint().width());
-        }
-        title->setColor(groupui::readable(statusColor));
-    }
-    if (auto *detail = static_cast<ui::TextBlockView *>(m_statusDetail))
-        detail->setText(QStringLiteral(" · ") + status.detail);
+    if (m_statusLine)
+        m_statusLine->setLine(status.title, groupui::readable(statusColor), status.detail);
     if (auto *bar = static_cast<CycleProgressBar *>(m_passBar))
         bar->setValue(t.passProgress());
 }

@@ -28,6 +28,7 @@ class QMenu;
 namespace kelvra {
 
 class CycleButton;
+class TopicStatusLine;
 
 enum class TopicAction { manual, edit, moveTop, known, relearn, scopeOn, scopeOff, archive, unarchive, resetSize, remove };
 
@@ -112,8 +113,7 @@ private:
     TopicTileInput m_input;
     TopicTrail *m_trail = nullptr;
     QWidget *m_node = nullptr;
-    QWidget *m_statusTitle = nullptr;
-    QWidget *m_statusDetail = nullptr;
+    TopicStatusLine *m_statusLine = nullptr;
     QWidget *m_passBar = nullptr;
     CycleButton *m_study = nullptr;
 };

@@ -9,11 +9,13 @@
 #include "features/screens/study_cycle/widgets/group/group_hero.h"
 #include "features/screens/study_cycle/widgets/group/group_summary_cards.h"
 #include "features/screens/study_cycle/widgets/group/subject_section.h"
+#include "features/screens/study_cycle/widgets/group/topic_status_line.h"
 #include "features/screens/study_cycle/widgets/group/topic_tile.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace kelvra;
@@ -458,6 +460,8 @@ private Q_SLOTS:
             QStringList out;
             for (ui::TextBlockView *v : tile.findChildren<ui::TextBlockView *>())
                 out << v->text();
+            if (auto *line = tile.findChild<TopicStatusLine *>())
+                out << line->title() << QStringLiteral(" · ") + line->detail();
             return out;
         };
         const QStringList before = texts();
@@ -474,6 +478,33 @@ private Q_SLOTS:
         QCOMPARE(tile.trail()->findChild<QWidget *>()->accessibleName(), title);
         QCOMPARE(tile.dimmed(), dimmed);
         QCOMPARE(tile.graphicsEffect() != nullptr, dimmed);
+    }
+
+    // The status line is one paragraph: the detail follows the title on its first line and
+    // wraps under it from the left edge, two lines at most, the last cut with an ellipsis.
+    void statusLineWrapsAsOneText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("room for all") << 400 << "3 blocos nesta rodada" << 1 << false;
+        QTest::newRow("narrow: two lines") << 150 << "3 blocos nesta rodada" << 2 << false;
+        QTest::newRow("long: cut on the second") << 150 << "Não cabe no tempo até a prova. Dá para trazer de volta." << 2 << true;
+    }
+    void statusLineWrapsAsOneText()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, detail);
+        QFETCH(int, lines);
+        QFETCH(bool, elided);
+        TopicStatusLine line(ui::TextStyle{12, ui::FontWeight::Bold}, ui::TextStyle{12, ui::FontWeight::Regular}, Qt::gray);
+        line.setLine(QStringLiteral("Nesta rodada"), Qt::cyan, detail);
+        line.resize(width, line.heightForWidth(width));
+        const qreal lineHeight = QFontMetricsF(ui::font(ui::TextStyle{12, ui::FontWeight::Regular})).height();
+        QCOMPARE(qRound(line.height() / lineHeight), lines);
+        QCOMPARE(line.elided(), elided);
+        QCOMPARE(line.accessibleName(), QStringLiteral("Nesta rodada · ") + detail);
     }
 
     void linksOpenOnlyHttps_data()
