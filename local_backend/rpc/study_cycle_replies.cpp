@@ -68,24 +68,6 @@ Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
     return out;
 }
 
-// Appends key after key without the look-up an object insertion does: the large cycle
-// writes thousands of topic objects per state, and their keys are distinct.
-class FieldWriter {
-public:
-    explicit FieldWriter(size_t keys) { fields().reserve(keys); }
-    template<typename V>
-    FieldWriter &put(const char *key, V &&value)
-    {
-        fields().emplace_back(key, Json(std::forward<V>(value)));
-        return *this;
-    }
-    [[nodiscard]] Json take() { return std::move(m_object); }
-
-private:
-    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
-    Json m_object = Json::object();
-};
-
 Json topicJson(const Topic &t)
 {
     FieldWriter w(31);
@@ -110,12 +92,14 @@ Json subjectJson(const Cycle &c, const Subject &s)
         topics.push_back(topicJson(c.topics[size_t(ti)]));
         weak = weak || (visible(c.topics[size_t(ti)]) && c.topics[size_t(ti)].sizeFactor > 1.0);
     }
-    return Json{{"id", s.id}, {"name", s.name}, {"weight", s.weight}, {"difficulty", s.difficulty},
-                {"display_order", s.order}, {"target_seconds_week", s.targetWeek}, {"invested_seconds_week", s.investedWeek},
-                {"locked_minutes_week", intOrNull(s.lockMinutes)}, {"sessions_per_round", intOrNull(s.sessions)},
-                {"block_minutes", intOrNull(s.blockMinutes)}, {"plan_round_blocks", s.planRoundBlocks},
-                {"plan_expected_blocks", s.planExpected}, {"exam_phase", intOrNull(s.examPhase)},
-                {"struggling", weak && !s.hintDismissed}, {"is_exam", s.isExam}, {"topics", std::move(topics)}};
+    FieldWriter w(16);
+    w.put("id", s.id).put("name", s.name).put("weight", s.weight).put("difficulty", s.difficulty)
+        .put("display_order", s.order).put("target_seconds_week", s.targetWeek).put("invested_seconds_week", s.investedWeek)
+        .put("locked_minutes_week", intOrNull(s.lockMinutes)).put("sessions_per_round", intOrNull(s.sessions))
+        .put("block_minutes", intOrNull(s.blockMinutes)).put("plan_round_blocks", s.planRoundBlocks)
+        .put("plan_expected_blocks", s.planExpected).put("exam_phase", intOrNull(s.examPhase))
+        .put("struggling", weak && !s.hintDismissed).put("is_exam", s.isExam).put("topics", std::move(topics));
+    return w.take();
 }
 
 Json groupJson(const Cycle &c, const Group &g)
@@ -130,17 +114,21 @@ Json groupJson(const Cycle &c, const Group &g)
             neverStudied += visible(t) && t.investedTotal == 0 && t.passes == 0 && !t.mastered() ? 1 : 0;
         }
     }
-    return Json{{"id", g.id}, {"label", g.label}, {"focus_kind", g.focusKind}, {"focus_olympiad_id", textOrNull(g.focusOlympiadId)},
-                {"icon_name", g.icon}, {"color_hex", g.color}, {"weight", g.weight}, {"is_active", g.active}, {"mode", g.mode},
-                {"display_order", g.order}, {"target_seconds_week", g.targetWeek}, {"invested_seconds_week", g.investedWeek},
-                {"template_slug", textOrNull(g.templateSlug)}, {"subjects", std::move(subjects)},
-                {"target_date", textOrNull(g.targetDate)},
-                {"effective_target_date", d.effective.isValid() ? Json(d.effective.toString(Qt::ISODate)) : Json(nullptr)},
-                {"target_date_estimated", d.estimated}, {"days_until_target", intOrNull(d.daysLeft)},
-                {"deadline_passed", d.passed}, {"topics_never_studied", neverStudied}, {"coverage", coverageJson(c, g, d)},
-                {"phase", d.phase}, {"phase_mode", g.phaseMode}, {"exam_stage", g.examStage},
-                {"exam_stage_set", intOrNull(g.examStageSet)}, {"next_exam_stage", intOrNull(d.nextStage)},
-                {"ask_stage", d.askStage}, {"exam_minutes", intOrNull(g.examMinutes)}};
+    // Written into a reserved object: a growing one copies what it already holds, and the
+    // subjects hold every topic.
+    FieldWriter w(28);
+    w.put("id", g.id).put("label", g.label).put("focus_kind", g.focusKind).put("focus_olympiad_id", textOrNull(g.focusOlympiadId))
+        .put("icon_name", g.icon).put("color_hex", g.color).put("weight", g.weight).put("is_active", g.active).put("mode", g.mode)
+        .put("display_order", g.order).put("target_seconds_week", g.targetWeek).put("invested_seconds_week", g.investedWeek)
+        .put("template_slug", textOrNull(g.templateSlug)).put("subjects", std::move(subjects))
+        .put("target_date", textOrNull(g.targetDate))
+        .put("effective_target_date", d.effective.isValid() ? Json(d.effective.toString(Qt::ISODate)) : Json(nullptr))
+        .put("target_date_estimated", d.estimated).put("days_until_target", intOrNull(d.daysLeft))
+        .put("deadline_passed", d.passed).put("topics_never_studied", neverStudied).put("coverage", coverageJson(c, g, d))
+        .put("phase", d.phase).put("phase_mode", g.phaseMode).put("exam_stage", g.examStage)
+        .put("exam_stage_set", intOrNull(g.examStageSet)).put("next_exam_stage", intOrNull(d.nextStage))
+        .put("ask_stage", d.askStage).put("exam_minutes", intOrNull(g.examMinutes));
+    return w.take();
 }
 
 Json blockSummary(const Cycle &c)
@@ -193,7 +181,7 @@ Deadline deadlineOf(const Cycle &c, const Group &g)
     return d;
 }
 
-Json blockJson(const Cycle &c, const Block &b)
+Json blockJson(const Cycle &c, const Block &b, size_t room)
 {
     const Json &r = b.row;
     const Topic *t = c.topic(readString(r, "topic_id"));
@@ -204,19 +192,21 @@ Json blockJson(const Cycle &c, const Block &b)
     const bool undoable = b.status() == QLatin1String("done") && readString(r, "completed_via") == QLatin1String("done_button")
         && completed.isValid() && completed.secsTo(c.clock.now) <= kUndoSecs;
     const auto weekday = optInt(r, "scheduled_weekday");
-    return Json{{"id", readString(r, "id")}, {"display_order", readInt(r, "display_order")}, {"kind", readString(r, "kind")},
-                {"intent", readString(r, "intent")}, {"note", textOrNull(readString(r, "note"))}, {"status", b.status()},
-                {"planned_seconds", readInt(r, "planned_seconds")}, {"actual_seconds", readInt(r, "actual_seconds")},
-                {"skip_count", readInt(r, "skip_count")}, {"completed_at", textOrNull(completedAt)}, {"undoable", undoable},
-                {"checkin_pending", readInt(r, "checkin_pending") != 0},
-                {"checkin_reason", textOrNull(readString(r, "checkin_reason"))}, {"timer_seconds", readInt(r, "timer_seconds")},
-                {"is_commitment", readInt(r, "is_commitment") != 0}, {"topic_implicit", t && t->implicit},
-                {"topic_id", readString(r, "topic_id")}, {"topic_name", t ? t->name : QString()},
-                {"subject_id", readString(r, "subject_id")}, {"subject_name", s ? s->name : QString()},
-                {"group_id", readString(r, "group_id")}, {"group_label", g ? g->label : QString()},
-                {"group_color", g ? g->color : QString::fromLatin1(kDefaultColor)},
-                {"group_icon", g ? g->icon : QStringLiteral("target")}, {"origin", readString(r, "origin")},
-                {"scheduled_weekday", weekday ? Json(*weekday) : Json(nullptr)}};
+    FieldWriter w(26 + room);
+    w.put("id", readString(r, "id")).put("display_order", readInt(r, "display_order")).put("kind", readString(r, "kind"))
+        .put("intent", readString(r, "intent")).put("note", textOrNull(readString(r, "note"))).put("status", b.status())
+        .put("planned_seconds", readInt(r, "planned_seconds")).put("actual_seconds", readInt(r, "actual_seconds"))
+        .put("skip_count", readInt(r, "skip_count")).put("completed_at", textOrNull(completedAt)).put("undoable", undoable)
+        .put("checkin_pending", readInt(r, "checkin_pending") != 0)
+        .put("checkin_reason", textOrNull(readString(r, "checkin_reason"))).put("timer_seconds", readInt(r, "timer_seconds"))
+        .put("is_commitment", readInt(r, "is_commitment") != 0).put("topic_implicit", t && t->implicit)
+        .put("topic_id", readString(r, "topic_id")).put("topic_name", t ? t->name : QString())
+        .put("subject_id", readString(r, "subject_id")).put("subject_name", s ? s->name : QString())
+        .put("group_id", readString(r, "group_id")).put("group_label", g ? g->label : QString())
+        .put("group_color", g ? g->color : QString::fromLatin1(kDefaultColor))
+        .put("group_icon", g ? g->icon : QStringLiteral("target")).put("origin", readString(r, "origin"))
+        .put("scheduled_weekday", weekday ? Json(*weekday) : Json(nullptr));
+    return w.take();
 }
 
 Json topPriorityJson(const Cycle &c)
@@ -246,7 +236,7 @@ Json topPriorityJson(const Cycle &c)
         ++total;
         done += b.status() == QLatin1String("done") ? 1 : 0;
         if (next.is_null() && b.pending())
-            next = blockJson(c, b);
+            next = blockJson(c, b, 2);
     }
     if (next.is_object()) {
         next["total_blocks"] = total;
