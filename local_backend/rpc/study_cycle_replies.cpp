@@ -1,5 +1,6 @@
 #include "local_backend/rpc/study_cycle_replies.h"
 
+#include "local_backend/server/json_writer.h"
 #include "local_backend/server/server_clock.h"
 
 #include <QCryptographicHash>
@@ -68,37 +69,53 @@ Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
     return out;
 }
 
-Json topicJson(const Topic &t)
+// A topic written as text: the large cycle's state holds thousands of them, and a tree of
+// their values cost more to build, write and free than the rest of the reply.
+void writeTopic(JsonTextWriter &w, const Topic &t)
 {
-    FieldWriter w(31);
-    w.put("id", t.id).put("name", t.name).put("size", t.size).put("priority", t.priority).put("display_order", t.order)
-        .put("target_seconds_week", t.targetWeek).put("invested_seconds_week", t.investedWeek)
-        .put("manual_seconds_week", t.manualWeek).put("sessions_count_week", t.sessionsWeek)
-        .put("invested_seconds_total", t.investedTotal).put("last_studied_at", textOrNull(t.lastStudiedAt))
-        .put("mastery_state", t.mastery).put("in_scope_current", t.inScope).put("next_review_due", textOrNull(t.nextReviewDue))
-        .put("pass_seconds", t.passSeconds).put("size_seconds", t.sizeSeconds()).put("passes_completed", t.passes)
-        .put("relearn", t.relearn).put("round_blocks", t.roundBlocks).put("round_blocks_done", t.roundBlocksDone)
-        .put("note", textOrNull(t.note)).put("link_url", textOrNull(t.link)).put("done_at", textOrNull(t.doneAt))
-        .put("force_scope", t.forceScope).put("is_implicit", t.implicit).put("is_archived", t.archived)
-        .put("in_progress", t.passSeconds > 0 && !t.mastered()).put("weak", t.sizeFactor > 1.0).put("size_factor", t.sizeFactor);
-    return w.take();
+    const auto textOrNullOf = [&w](const char *key, const QString &text) {
+        w.key(key);
+        if (text.isEmpty())
+            w.null();
+        else
+            w.value(text);
+    };
+    w.beginObject();
+    w.key("id").value(t.id).key("name").value(t.name).key("size").value(t.size).key("priority").value(t.priority);
+    w.key("display_order").value(t.order).key("target_seconds_week").value(t.targetWeek);
+    w.key("invested_seconds_week").value(t.investedWeek).key("manual_seconds_week").value(t.manualWeek);
+    w.key("sessions_count_week").value(t.sessionsWeek).key("invested_seconds_total").value(t.investedTotal);
+    textOrNullOf("last_studied_at", t.lastStudiedAt);
+    w.key("mastery_state").value(t.mastery).key("in_scope_current").value(t.inScope);
+    textOrNullOf("next_review_due", t.nextReviewDue);
+    w.key("pass_seconds").value(t.passSeconds).key("size_seconds").value(t.sizeSeconds()).key("passes_completed").value(t.passes);
+    w.key("relearn").value(t.relearn).key("round_blocks").value(t.roundBlocks).key("round_blocks_done").value(t.roundBlocksDone);
+    textOrNullOf("note", t.note);
+    textOrNullOf("link_url", t.link);
+    textOrNullOf("done_at", t.doneAt);
+    w.key("force_scope").value(t.forceScope).key("is_implicit").value(t.implicit).key("is_archived").value(t.archived);
+    w.key("in_progress").value(t.passSeconds > 0 && !t.mastered()).key("weak").value(t.sizeFactor > 1.0);
+    w.key("size_factor").value(t.sizeFactor);
+    w.endObject();
 }
 
 Json subjectJson(const Cycle &c, const Subject &s)
 {
-    Json topics = Json::array();
+    JsonTextWriter topics;
+    topics.beginArray();
     bool weak = false;
     for (int ti : s.topics) {
-        topics.push_back(topicJson(c.topics[size_t(ti)]));
+        writeTopic(topics, c.topics[size_t(ti)]);
         weak = weak || (visible(c.topics[size_t(ti)]) && c.topics[size_t(ti)].sizeFactor > 1.0);
     }
+    topics.endArray();
     FieldWriter w(16);
     w.put("id", s.id).put("name", s.name).put("weight", s.weight).put("difficulty", s.difficulty)
         .put("display_order", s.order).put("target_seconds_week", s.targetWeek).put("invested_seconds_week", s.investedWeek)
         .put("locked_minutes_week", intOrNull(s.lockMinutes)).put("sessions_per_round", intOrNull(s.sessions))
         .put("block_minutes", intOrNull(s.blockMinutes)).put("plan_round_blocks", s.planRoundBlocks)
         .put("plan_expected_blocks", s.planExpected).put("exam_phase", intOrNull(s.examPhase))
-        .put("struggling", weak && !s.hintDismissed).put("is_exam", s.isExam).put("topics", std::move(topics));
+        .put("struggling", weak && !s.hintDismissed).put("is_exam", s.isExam).put("topics", rawJson(topics.take()));
     return w.take();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace kelvra::backend {
 
@@ -13,7 +14,7 @@ namespace {
 // The length of the well-formed UTF-8 sequence starting at s[i] (a lead byte of 0x80 or
 // above), or 0 when it is not one: overlong forms, surrogates and code points past
 // U+10FFFF are refused, as the library's decoder refuses them.
-size_t utf8SequenceAt(const std::string &s, size_t i)
+size_t utf8SequenceAt(std::string_view s, size_t i)
 {
     const auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
     const auto cont = [](unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) { return b >= low && b <= high; };
@@ -109,6 +110,11 @@ public:
             return;
         }
         case Json::value_t::binary:
+            if (const auto &bytes = v.get_binary(); bytes.has_subtype() && bytes.subtype() == kRawJsonSubtype) {
+                m_out.append(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+                return;
+            }
+            break;
         case Json::value_t::discarded:
             break;
         }
@@ -116,7 +122,6 @@ public:
         m_out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
-private:
     template<typename Int>
     void number(Int n)
     {
@@ -137,7 +142,7 @@ private:
         m_out.append(buffer, size_t(end - buffer));
     }
 
-    void string(const std::string &s)
+    void string(std::string_view s)
     {
         const size_t mark = m_out.size();
         m_out.push_back('"');
@@ -161,7 +166,7 @@ private:
                 }
                 // Invalid UTF-8: the library's replacement rules, for this string.
                 m_out.resize(mark);
-                m_out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+                m_out += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
                 return;
             case escaped:
                 m_out.append(data + run, i - run);
@@ -174,6 +179,7 @@ private:
         m_out.push_back('"');
     }
 
+private:
     void escape(unsigned char b)
     {
         switch (b) {
@@ -196,6 +202,118 @@ private:
 };
 
 } // namespace
+
+Json rawJson(const QByteArray &text)
+{
+    return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kRawJsonSubtype);
+}
+
+void JsonTextWriter::separate()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (!m_open.empty()) {
+        if (m_open.back())
+            m_out.push_back(',');
+        m_open.back() = true;
+    }
+}
+
+JsonTextWriter &JsonTextWriter::beginObject()
+{
+    separate();
+    m_out.push_back('{');
+    m_open.push_back(false);
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::endObject()
+{
+    m_open.pop_back();
+    m_out.push_back('}');
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::beginArray()
+{
+    separate();
+    m_out.push_back('[');
+    m_open.push_back(false);
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::endArray()
+{
+    m_open.pop_back();
+    m_out.push_back(']');
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::key(std::string_view name)
+{
+    separate();
+    Writer(m_out).string(name);
+    m_out.push_back(':');
+    m_afterKey = true;
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::value(const Json &v)
+{
+    separate();
+    Writer(m_out).value(v);
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::value(const QString &text)
+{
+    separate();
+    const QByteArray utf8 = text.toUtf8();
+    Writer(m_out).string(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::value(qint64 n)
+{
+    separate();
+    Writer(m_out).number(n);
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::value(double x)
+{
+    separate();
+    Writer(m_out).real(x);
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::value(bool b)
+{
+    separate();
+    if (b)
+        m_out.append("true", 4);
+    else
+        m_out.append("false", 5);
+    return *this;
+}
+
+JsonTextWriter &JsonTextWriter::null()
+{
+    separate();
+    m_out.append("null", 4);
+    return *this;
+}
+
+QByteArray JsonTextWriter::take()
+{
+    QByteArray out(m_out.data(), qsizetype(m_out.size()));
+    m_out.clear();
+    m_open.clear();
+    m_afterKey = false;
+    return out;
+}
 
 QByteArray writeJsonBytes(const Json &value)
 {

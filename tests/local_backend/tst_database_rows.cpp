@@ -147,6 +147,40 @@ private Q_SLOTS:
         const Json value = json.isEmpty() ? Json{{"texto", rawString.toStdString()}, {"n", 1}} : *parseJson(json);
         QCOMPARE(writeJsonBytes(value), libraryText(value));
     }
+
+    // A reply's part written as text, then kept raw inside a tree, reads as the tree would.
+    void textWriterInsideATreeGivesTheTreesText()
+    {
+        const Json topics = Json::array({Json{{"id", "t1"}, {"nome", "Função \"afim\""}, {"n", 3}, {"fator", 1.0}, {"nota", nullptr},
+                                              {"ok", true}, {"vazio", Json::array()}},
+                                         Json{{"id", "t2"}, {"n", -9007199254740993LL}, {"fator", 0.1}, {"ok", false},
+                                              {"dentro", Json{{"a", Json::array({1, "b"})}}}}});
+        JsonTextWriter w;
+        w.beginArray();
+        for (const Json &t : topics) {
+            w.beginObject();
+            for (const auto &[key, item] : t.items()) {
+                w.key(key);
+                if (item.is_string())
+                    w.value(QString::fromStdString(item.get<std::string>()));
+                else if (item.is_boolean())
+                    w.value(item.get<bool>());
+                else if (item.is_number_integer())
+                    w.value(item.get<qint64>());
+                else if (item.is_number_float())
+                    w.value(item.get<double>());
+                else if (item.is_null())
+                    w.null();
+                else
+                    w.value(item);
+            }
+            w.endObject();
+        }
+        w.endArray();
+        const Json tree{{"fp", "abc"}, {"topics", topics}, {"depois", 1}};
+        const Json withRaw{{"fp", "abc"}, {"topics", rawJson(w.take())}, {"depois", 1}};
+        QCOMPARE(writeJsonBytes(withRaw), libraryText(tree));
+    }
 };
 
 namespace kelvra::test {
