@@ -129,7 +129,7 @@ Json splitBlock(RpcCall &call, const QString &uid)
 // kept first by the agenda itself); the end of the round when nothing waits.
 int endOfTodayOrder(Database &db, const QString &uid, const QDateTime &now, const QString &roundId)
 {
-    const Json today = todayJson(db, loadCycle(db, uid, now));
+    const Json today = todayJson(db, loadAgendaCycle(db, uid, now));
     for (const Json &item : today["agenda"]) {
         if (readBool(item, "scheduled") || readBool(item, "is_commitment"))
             continue;

@@ -34,10 +34,11 @@ Json roundBlocksProc(RpcCall &call, const QString &uid)
     return roundBlocksJson(c);
 }
 
+// The agenda needs no targets: the round made ready, then only the rows it shows.
 Json todayProc(RpcCall &call, const QString &uid)
 {
-    const Cycle c = readyCycle(call.db, uid, call.now);
-    return todayJson(call.db, c);
+    ensureRound(call.db, uid, call.now);
+    return todayJson(call.db, loadAgendaCycle(call.db, uid, call.now));
 }
 
 Json topPriorityProc(RpcCall &call, const QString &uid)

@@ -1,5 +1,6 @@
 #include "local_backend/rpc/study_cycle_replies.h"
 
+#include "local_backend/server/json_writer.h"
 #include "local_backend/server/server_clock.h"
 
 #include <QCryptographicHash>
@@ -68,54 +69,54 @@ Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
     return out;
 }
 
-// Appends key after key without the look-up an object insertion does: the large cycle
-// writes thousands of topic objects per state, and their keys are distinct.
-class FieldWriter {
-public:
-    explicit FieldWriter(size_t keys) { fields().reserve(keys); }
-    template<typename V>
-    FieldWriter &put(const char *key, V &&value)
-    {
-        fields().emplace_back(key, Json(std::forward<V>(value)));
-        return *this;
-    }
-    [[nodiscard]] Json take() { return std::move(m_object); }
-
-private:
-    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
-    Json m_object = Json::object();
-};
-
-Json topicJson(const Topic &t)
+// A topic written as text: the large cycle's state holds thousands of them, and a tree of
+// their values cost more to build, write and free than the rest of the reply.
+void writeTopic(JsonTextWriter &w, const Topic &t)
 {
-    FieldWriter w(31);
-    w.put("id", t.id).put("name", t.name).put("size", t.size).put("priority", t.priority).put("display_order", t.order)
-        .put("target_seconds_week", t.targetWeek).put("invested_seconds_week", t.investedWeek)
-        .put("manual_seconds_week", t.manualWeek).put("sessions_count_week", t.sessionsWeek)
-        .put("invested_seconds_total", t.investedTotal).put("last_studied_at", textOrNull(t.lastStudiedAt))
-        .put("mastery_state", t.mastery).put("in_scope_current", t.inScope).put("next_review_due", textOrNull(t.nextReviewDue))
-        .put("pass_seconds", t.passSeconds).put("size_seconds", t.sizeSeconds()).put("passes_completed", t.passes)
-        .put("relearn", t.relearn).put("round_blocks", t.roundBlocks).put("round_blocks_done", t.roundBlocksDone)
-        .put("note", textOrNull(t.note)).put("link_url", textOrNull(t.link)).put("done_at", textOrNull(t.doneAt))
-        .put("force_scope", t.forceScope).put("is_implicit", t.implicit).put("is_archived", t.archived)
-        .put("in_progress", t.passSeconds > 0 && !t.mastered()).put("weak", t.sizeFactor > 1.0).put("size_factor", t.sizeFactor);
-    return w.take();
+    const auto textOrNullOf = [&w](const char *key, const QString &text) {
+        w.key(key);
+        if (text.isEmpty())
+            w.null();
+        else
+            w.value(text);
+    };
+    w.beginObject();
+    w.key("id").value(t.id).key("name").value(t.name).key("size").value(t.size).key("priority").value(t.priority);
+    w.key("display_order").value(t.order).key("target_seconds_week").value(t.targetWeek);
+    w.key("invested_seconds_week").value(t.investedWeek).key("manual_seconds_week").value(t.manualWeek);
+    w.key("sessions_count_week").value(t.sessionsWeek).key("invested_seconds_total").value(t.investedTotal);
+    textOrNullOf("last_studied_at", t.lastStudiedAt);
+    w.key("mastery_state").value(t.mastery).key("in_scope_current").value(t.inScope);
+    textOrNullOf("next_review_due", t.nextReviewDue);
+    w.key("pass_seconds").value(t.passSeconds).key("size_seconds").value(t.sizeSeconds()).key("passes_completed").value(t.passes);
+    w.key("relearn").value(t.relearn).key("round_blocks").value(t.roundBlocks).key("round_blocks_done").value(t.roundBlocksDone);
+    textOrNullOf("note", t.note);
+    textOrNullOf("link_url", t.link);
+    textOrNullOf("done_at", t.doneAt);
+    w.key("force_scope").value(t.forceScope).key("is_implicit").value(t.implicit).key("is_archived").value(t.archived);
+    w.key("in_progress").value(t.passSeconds > 0 && !t.mastered()).key("weak").value(t.sizeFactor > 1.0);
+    w.key("size_factor").value(t.sizeFactor);
+    w.endObject();
 }
 
 Json subjectJson(const Cycle &c, const Subject &s)
 {
-    Json topics = Json::array();
+    JsonTextWriter topics;
+    topics.beginArray();
     bool weak = false;
     for (int ti : s.topics) {
-        topics.push_back(topicJson(c.topics[size_t(ti)]));
+        writeTopic(topics, c.topics[size_t(ti)]);
         weak = weak || (visible(c.topics[size_t(ti)]) && c.topics[size_t(ti)].sizeFactor > 1.0);
     }
-    return Json{{"id", s.id}, {"name", s.name}, {"weight", s.weight}, {"difficulty", s.difficulty},
-                {"display_order", s.order}, {"target_seconds_week", s.targetWeek}, {"invested_seconds_week", s.investedWeek},
-                {"locked_minutes_week", intOrNull(s.lockMinutes)}, {"sessions_per_round", intOrNull(s.sessions)},
-                {"block_minutes", intOrNull(s.blockMinutes)}, {"plan_round_blocks", s.planRoundBlocks},
-                {"plan_expected_blocks", s.planExpected}, {"exam_phase", intOrNull(s.examPhase)},
-                {"struggling", weak && !s.hintDismissed}, {"is_exam", s.isExam}, {"topics", std::move(topics)}};
+    topics.endArray();
+    FieldWriter w(16);
+    w.put("id", s.id).put("name", s.name).put("weight", s.weight).put("difficulty", s.difficulty)
+        .put("display_order", s.order).put("target_seconds_week", s.targetWeek).put("invested_seconds_week", s.investedWeek)
+        .put("locked_minutes_week", intOrNull(s.lockMinutes)).put("sessions_per_round", intOrNull(s.sessions))
+        .put("block_minutes", intOrNull(s.blockMinutes)).put("plan_round_blocks", s.planRoundBlocks)
+        .put("plan_expected_blocks", s.planExpected).put("exam_phase", intOrNull(s.examPhase))
+        .put("struggling", weak && !s.hintDismissed).put("is_exam", s.isExam).put("topics", rawJson(topics.take()));
+    return w.take();
 }
 
 Json groupJson(const Cycle &c, const Group &g)
@@ -130,17 +131,21 @@ Json groupJson(const Cycle &c, const Group &g)
             neverStudied += visible(t) && t.investedTotal == 0 && t.passes == 0 && !t.mastered() ? 1 : 0;
         }
     }
-    return Json{{"id", g.id}, {"label", g.label}, {"focus_kind", g.focusKind}, {"focus_olympiad_id", textOrNull(g.focusOlympiadId)},
-                {"icon_name", g.icon}, {"color_hex", g.color}, {"weight", g.weight}, {"is_active", g.active}, {"mode", g.mode},
-                {"display_order", g.order}, {"target_seconds_week", g.targetWeek}, {"invested_seconds_week", g.investedWeek},
-                {"template_slug", textOrNull(g.templateSlug)}, {"subjects", std::move(subjects)},
-                {"target_date", textOrNull(g.targetDate)},
-                {"effective_target_date", d.effective.isValid() ? Json(d.effective.toString(Qt::ISODate)) : Json(nullptr)},
-                {"target_date_estimated", d.estimated}, {"days_until_target", intOrNull(d.daysLeft)},
-                {"deadline_passed", d.passed}, {"topics_never_studied", neverStudied}, {"coverage", coverageJson(c, g, d)},
-                {"phase", d.phase}, {"phase_mode", g.phaseMode}, {"exam_stage", g.examStage},
-                {"exam_stage_set", intOrNull(g.examStageSet)}, {"next_exam_stage", intOrNull(d.nextStage)},
-                {"ask_stage", d.askStage}, {"exam_minutes", intOrNull(g.examMinutes)}};
+    // Written into a reserved object: a growing one copies what it already holds, and the
+    // subjects hold every topic.
+    FieldWriter w(28);
+    w.put("id", g.id).put("label", g.label).put("focus_kind", g.focusKind).put("focus_olympiad_id", textOrNull(g.focusOlympiadId))
+        .put("icon_name", g.icon).put("color_hex", g.color).put("weight", g.weight).put("is_active", g.active).put("mode", g.mode)
+        .put("display_order", g.order).put("target_seconds_week", g.targetWeek).put("invested_seconds_week", g.investedWeek)
+        .put("template_slug", textOrNull(g.templateSlug)).put("subjects", std::move(subjects))
+        .put("target_date", textOrNull(g.targetDate))
+        .put("effective_target_date", d.effective.isValid() ? Json(d.effective.toString(Qt::ISODate)) : Json(nullptr))
+        .put("target_date_estimated", d.estimated).put("days_until_target", intOrNull(d.daysLeft))
+        .put("deadline_passed", d.passed).put("topics_never_studied", neverStudied).put("coverage", coverageJson(c, g, d))
+        .put("phase", d.phase).put("phase_mode", g.phaseMode).put("exam_stage", g.examStage)
+        .put("exam_stage_set", intOrNull(g.examStageSet)).put("next_exam_stage", intOrNull(d.nextStage))
+        .put("ask_stage", d.askStage).put("exam_minutes", intOrNull(g.examMinutes));
+    return w.take();
 }
 
 Json blockSummary(const Cycle &c)
@@ -193,7 +198,7 @@ Deadline deadlineOf(const Cycle &c, const Group &g)
     return d;
 }
 
-Json blockJson(const Cycle &c, const Block &b)
+Json blockJson(const Cycle &c, const Block &b, size_t room)
 {
     const Json &r = b.row;
     const Topic *t = c.topic(readString(r, "topic_id"));
@@ -204,19 +209,21 @@ Json blockJson(const Cycle &c, const Block &b)
     const bool undoable = b.status() == QLatin1String("done") && readString(r, "completed_via") == QLatin1String("done_button")
         && completed.isValid() && completed.secsTo(c.clock.now) <= kUndoSecs;
     const auto weekday = optInt(r, "scheduled_weekday");
-    return Json{{"id", readString(r, "id")}, {"display_order", readInt(r, "display_order")}, {"kind", readString(r, "kind")},
-                {"intent", readString(r, "intent")}, {"note", textOrNull(readString(r, "note"))}, {"status", b.status()},
-                {"planned_seconds", readInt(r, "planned_seconds")}, {"actual_seconds", readInt(r, "actual_seconds")},
-                {"skip_count", readInt(r, "skip_count")}, {"completed_at", textOrNull(completedAt)}, {"undoable", undoable},
-                {"checkin_pending", readInt(r, "checkin_pending") != 0},
-                {"checkin_reason", textOrNull(readString(r, "checkin_reason"))}, {"timer_seconds", readInt(r, "timer_seconds")},
-                {"is_commitment", readInt(r, "is_commitment") != 0}, {"topic_implicit", t && t->implicit},
-                {"topic_id", readString(r, "topic_id")}, {"topic_name", t ? t->name : QString()},
-                {"subject_id", readString(r, "subject_id")}, {"subject_name", s ? s->name : QString()},
-                {"group_id", readString(r, "group_id")}, {"group_label", g ? g->label : QString()},
-                {"group_color", g ? g->color : QString::fromLatin1(kDefaultColor)},
-                {"group_icon", g ? g->icon : QStringLiteral("target")}, {"origin", readString(r, "origin")},
-                {"scheduled_weekday", weekday ? Json(*weekday) : Json(nullptr)}};
+    FieldWriter w(26 + room);
+    w.put("id", readString(r, "id")).put("display_order", readInt(r, "display_order")).put("kind", readString(r, "kind"))
+        .put("intent", readString(r, "intent")).put("note", textOrNull(readString(r, "note"))).put("status", b.status())
+        .put("planned_seconds", readInt(r, "planned_seconds")).put("actual_seconds", readInt(r, "actual_seconds"))
+        .put("skip_count", readInt(r, "skip_count")).put("completed_at", textOrNull(completedAt)).put("undoable", undoable)
+        .put("checkin_pending", readInt(r, "checkin_pending") != 0)
+        .put("checkin_reason", textOrNull(readString(r, "checkin_reason"))).put("timer_seconds", readInt(r, "timer_seconds"))
+        .put("is_commitment", readInt(r, "is_commitment") != 0).put("topic_implicit", t && t->implicit)
+        .put("topic_id", readString(r, "topic_id")).put("topic_name", t ? t->name : QString())
+        .put("subject_id", readString(r, "subject_id")).put("subject_name", s ? s->name : QString())
+        .put("group_id", readString(r, "group_id")).put("group_label", g ? g->label : QString())
+        .put("group_color", g ? g->color : QString::fromLatin1(kDefaultColor))
+        .put("group_icon", g ? g->icon : QStringLiteral("target")).put("origin", readString(r, "origin"))
+        .put("scheduled_weekday", weekday ? Json(*weekday) : Json(nullptr));
+    return w.take();
 }
 
 Json topPriorityJson(const Cycle &c)
@@ -246,7 +253,7 @@ Json topPriorityJson(const Cycle &c)
         ++total;
         done += b.status() == QLatin1String("done") ? 1 : 0;
         if (next.is_null() && b.pending())
-            next = blockJson(c, b);
+            next = blockJson(c, b, 2);
     }
     if (next.is_object()) {
         next["total_blocks"] = total;

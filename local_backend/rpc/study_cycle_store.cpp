@@ -21,6 +21,14 @@ std::optional<int> optionalInt(const Json &row, const char *key)
 
 bool flagOf(const Json &row, const char *key) { return readInt(row, key) != 0; }
 
+std::optional<int> optionalInt(const SqlRow &row, const char *key)
+{
+    const auto v = row.optInteger(key);
+    return v ? std::optional<int>(int(*v)) : std::nullopt;
+}
+
+bool flagOf(const SqlRow &row, const char *key) { return row.integer(key) != 0; }
+
 } // namespace
 
 StudyClock StudyClock::at(const QDateTime &now)
@@ -120,7 +128,10 @@ void markBlocksDirty(Database &db, const QString &uid)
     db.exec(QStringLiteral("UPDATE study_cycle_preferences SET blocks_dirty = 1 WHERE user_id = ?"), {uid});
 }
 
-Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
+namespace {
+
+// The clock, and the preferences with today's override kept only on its own day.
+Cycle cycleHead(Database &db, const QString &uid, const QDateTime &now)
 {
     Cycle c;
     c.uid = uid;
@@ -131,37 +142,49 @@ Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
         if (day != c.clock.today.toString(Qt::ISODate))
             c.prefs.todayMinutes.reset();
     }
+    return c;
+}
 
-    for (const Json &r : db.rows(QStringLiteral("SELECT * FROM study_groups WHERE user_id = ? ORDER BY display_order, created_at, id"), {uid})) {
+// The loaders read in place: a large cycle has thousands of topic rows, and a JSON object
+// per row cost more than the query itself.
+void loadGroups(Database &db, Cycle &c)
+{
+    db.eachRow(QStringLiteral("SELECT * FROM study_groups WHERE user_id = ? ORDER BY display_order, created_at, id"), {c.uid},
+               [&c](const SqlRow &r) {
         Group g;
-        g.id = readString(r, "id");
-        g.label = readString(r, "label");
-        g.focusKind = readString(r, "focus_kind", QStringLiteral("custom"));
-        g.focusOlympiadId = readString(r, "focus_olympiad_id");
-        g.icon = readString(r, "icon_name", QStringLiteral("target"));
-        g.color = readString(r, "color_hex", QString::fromLatin1(kDefaultColor));
-        g.mode = readString(r, "mode", QStringLiteral("planejado"));
-        g.targetDate = readString(r, "target_date");
-        g.phaseMode = readString(r, "phase_mode", QStringLiteral("auto"));
-        g.templateSlug = readString(r, "template_slug");
-        g.stageAnsweredDate = readString(r, "stage_answered_date");
-        g.weight = int(readInt(r, "weight", 6));
-        g.order = int(readInt(r, "display_order"));
-        g.examStage = int(readInt(r, "exam_stage", 1));
+        g.id = r.text("id");
+        g.label = r.text("label");
+        g.focusKind = r.text("focus_kind", QStringLiteral("custom"));
+        g.focusOlympiadId = r.text("focus_olympiad_id");
+        g.icon = r.text("icon_name", QStringLiteral("target"));
+        g.color = r.text("color_hex", QString::fromLatin1(kDefaultColor));
+        g.mode = r.text("mode", QStringLiteral("planejado"));
+        g.targetDate = r.text("target_date");
+        g.phaseMode = r.text("phase_mode", QStringLiteral("auto"));
+        g.templateSlug = r.text("template_slug");
+        g.stageAnsweredDate = r.text("stage_answered_date");
+        g.weight = int(r.integer("weight", 6));
+        g.order = int(r.integer("display_order"));
+        g.examStage = int(r.integer("exam_stage", 1));
         g.examStageSet = optionalInt(r, "exam_stage_set");
         g.examMinutes = optionalInt(r, "exam_minutes");
         g.active = flagOf(r, "is_active");
         c.groupIndex.insert(g.id, int(c.groups.size()));
         c.groups.push_back(std::move(g));
-    }
-    for (const Json &r : db.rows(QStringLiteral("SELECT * FROM study_subjects WHERE user_id = ? ORDER BY is_exam, display_order, rowid"), {uid})) {
+    });
+}
+
+void loadSubjects(Database &db, Cycle &c)
+{
+    db.eachRow(QStringLiteral("SELECT * FROM study_subjects WHERE user_id = ? ORDER BY is_exam, display_order, rowid"), {c.uid},
+               [&c](const SqlRow &r) {
         Subject s;
-        s.id = readString(r, "id");
-        s.groupId = readString(r, "group_id");
-        s.name = readString(r, "name");
-        s.weight = int(readInt(r, "weight", 6));
-        s.difficulty = int(readInt(r, "difficulty", 6));
-        s.order = int(readInt(r, "display_order"));
+        s.id = r.text("id");
+        s.groupId = r.text("group_id");
+        s.name = r.text("name");
+        s.weight = int(r.integer("weight", 6));
+        s.difficulty = int(r.integer("difficulty", 6));
+        s.order = int(r.integer("display_order"));
         s.lockMinutes = optionalInt(r, "locked_minutes_week");
         s.sessions = optionalInt(r, "sessions_per_round");
         s.blockMinutes = optionalInt(r, "block_minutes");
@@ -170,40 +193,86 @@ Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
         s.hintDismissed = flagOf(r, "hint_dismissed");
         const auto g = c.groupIndex.constFind(s.groupId);
         if (g == c.groupIndex.cend())
-            continue;
+            return;
         c.groups[size_t(*g)].subjects.push_back(int(c.subjects.size()));
         c.subjectIndex.insert(s.id, int(c.subjects.size()));
         c.subjects.push_back(std::move(s));
-    }
-    for (const Json &r : db.rows(QStringLiteral("SELECT * FROM study_topics WHERE user_id = ? ORDER BY display_order, rowid"), {uid})) {
+    });
+}
+
+// A topic under its subject, in the order given; one of a subject not loaded is left out.
+void addTopic(Cycle &c, Topic t)
+{
+    const auto s = c.subjectIndex.constFind(t.subjectId);
+    if (s == c.subjectIndex.cend())
+        return;
+    c.subjects[size_t(*s)].topics.push_back(int(c.topics.size()));
+    c.topicIndex.insert(t.id, int(c.topics.size()));
+    c.topics.push_back(std::move(t));
+}
+
+void loadTopics(Database &db, Cycle &c)
+{
+    db.eachRow(QStringLiteral("SELECT * FROM study_topics WHERE user_id = ? ORDER BY display_order, rowid"), {c.uid},
+               [&c](const SqlRow &r) {
         Topic t;
-        t.id = readString(r, "id");
-        t.subjectId = readString(r, "subject_id");
-        t.name = readString(r, "name");
-        t.note = readString(r, "note");
-        t.link = readString(r, "link_url");
-        t.mastery = readString(r, "mastery_state", QStringLiteral("novo"));
-        t.nextReviewDue = readString(r, "next_review_due");
-        t.doneAt = readString(r, "done_at");
-        t.lastStudiedAt = readString(r, "last_studied_at");
-        t.size = int(readInt(r, "size", 2));
-        t.priority = int(readInt(r, "priority", 2));
-        t.order = int(readInt(r, "display_order"));
-        t.passes = int(readInt(r, "passes_completed"));
-        t.passSeconds = readInt(r, "pass_seconds");
+        t.id = r.text("id");
+        t.subjectId = r.text("subject_id");
+        t.name = r.text("name");
+        t.size = int(r.integer("size", 2));
+        t.priority = int(r.integer("priority", 2));
+        t.order = int(r.integer("display_order"));
+        t.mastery = r.text("mastery_state", QStringLiteral("novo"));
+        t.nextReviewDue = r.text("next_review_due");
+        t.passSeconds = r.integer("pass_seconds");
+        t.passes = int(r.integer("passes_completed"));
         t.relearn = flagOf(r, "relearn");
         t.forceScope = flagOf(r, "force_scope");
+        t.note = r.text("note");
+        t.link = r.text("link_url");
+        t.doneAt = r.text("done_at");
         t.implicit = flagOf(r, "is_implicit");
         t.archived = flagOf(r, "is_archived");
+        t.sizeFactor = r.real("size_factor", 1.0);
         t.deferred = flagOf(r, "mastery_deferred");
-        t.sizeFactor = readDouble(r, "size_factor", 1.0);
-        const auto s = c.subjectIndex.constFind(t.subjectId);
-        if (s == c.subjectIndex.cend())
-            continue;
-        c.subjects[size_t(*s)].topics.push_back(int(c.topics.size()));
-        c.topicIndex.insert(t.id, int(c.topics.size()));
-        c.topics.push_back(std::move(t));
+        t.lastStudiedAt = r.text("last_studied_at");
+        addTopic(c, std::move(t));
+    });
+}
+
+void loadSchedule(Database &db, Cycle &c)
+{
+    for (const Json &r : db.rows(QStringLiteral("SELECT weekday, start_minute, end_minute, label FROM user_study_windows "
+                                                "WHERE user_id = ? ORDER BY weekday, start_minute"), {c.uid}))
+        c.windows.push_back({int(readInt(r, "weekday")), int(readInt(r, "start_minute")), int(readInt(r, "end_minute")),
+                             readString(r, "label")});
+    for (const Json &r : db.rows(QStringLiteral("SELECT weekday, minutes FROM study_availability WHERE user_id = ?"), {c.uid})) {
+        const qint64 d = readInt(r, "weekday");
+        if (d >= 0 && d < 7)
+            c.availability[d] = int(readInt(r, "minutes"));
     }
+}
+
+void loadOpenRound(Database &db, Cycle &c)
+{
+    if (const auto r = db.one(QStringLiteral("SELECT * FROM study_rounds WHERE user_id = ? AND closed_at IS NULL "
+                                             "ORDER BY number DESC LIMIT 1"), {c.uid})) {
+        c.round = Round{readString(*r, "id"), int(readInt(*r, "number", 1)), readString(*r, "started_at"),
+                        readDouble(*r, "scale", 1.0)};
+        for (Json &b : db.rows(QStringLiteral("SELECT * FROM study_blocks WHERE round_id = ? ORDER BY display_order, rowid"),
+                               {c.round->id}))
+            c.blocks.push_back({std::move(b)});
+    }
+}
+
+} // namespace
+
+Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
+{
+    Cycle c = cycleHead(db, uid, now);
+    loadGroups(db, c);
+    loadSubjects(db, c);
+    loadTopics(db, c);
     for (const Json &r : db.rows(QStringLiteral("SELECT * FROM study_commitments WHERE user_id = ? ORDER BY is_exam, weekday, rowid"), {uid})) {
         Commitment m;
         m.id = readString(r, "id");
@@ -216,26 +285,11 @@ Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
         m.isExam = flagOf(r, "is_exam");
         c.commitments.push_back(std::move(m));
     }
-    for (const Json &r : db.rows(QStringLiteral("SELECT weekday, start_minute, end_minute, label FROM user_study_windows "
-                                                "WHERE user_id = ? ORDER BY weekday, start_minute"), {uid}))
-        c.windows.push_back({int(readInt(r, "weekday")), int(readInt(r, "start_minute")), int(readInt(r, "end_minute")),
-                             readString(r, "label")});
-    for (const Json &r : db.rows(QStringLiteral("SELECT weekday, minutes FROM study_availability WHERE user_id = ?"), {uid})) {
-        const qint64 d = readInt(r, "weekday");
-        if (d >= 0 && d < 7)
-            c.availability[d] = int(readInt(r, "minutes"));
-    }
+    loadSchedule(db, c);
 
     c.roundsCompleted = int(db.scalar(QStringLiteral("SELECT count(*) FROM study_rounds WHERE user_id = ? AND closed_at IS NOT NULL "
                                                      "AND xp_paid >= 0"), {uid}).toLongLong());
-    if (const auto r = db.one(QStringLiteral("SELECT * FROM study_rounds WHERE user_id = ? AND closed_at IS NULL "
-                                             "ORDER BY number DESC LIMIT 1"), {uid})) {
-        c.round = Round{readString(*r, "id"), int(readInt(*r, "number", 1)), readString(*r, "started_at"),
-                        readDouble(*r, "scale", 1.0)};
-        for (Json &b : db.rows(QStringLiteral("SELECT * FROM study_blocks WHERE round_id = ? ORDER BY display_order, rowid"),
-                               {c.round->id}))
-            c.blocks.push_back({std::move(b)});
-    }
+    loadOpenRound(db, c);
 
     // This week's credits and every topic's total.
     const QString weekStart = stamp(c.clock.weekStart);
@@ -256,6 +310,30 @@ Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
         if (topic.lastStudiedAt.isEmpty())
             topic.lastStudiedAt = readString(r, "last");
     }
+    return c;
+}
+
+Cycle loadAgendaCycle(Database &db, const QString &uid, const QDateTime &now)
+{
+    Cycle c = cycleHead(db, uid, now);
+    loadGroups(db, c);
+    loadSubjects(db, c);
+    loadSchedule(db, c);
+    loadOpenRound(db, c);
+    // The topics the agenda names: those of the round's blocks, of the blocks done today
+    // (a round closed today included) and of the check-ins still waiting.
+    const QString roundId = c.round ? c.round->id : QString();
+    db.eachRow(QStringLiteral("SELECT id, subject_id, name, is_implicit FROM study_topics WHERE user_id = ?1 AND id IN "
+                              "(SELECT topic_id FROM study_blocks WHERE user_id = ?1 AND (round_id = ?2 OR checkin_pending = 1 "
+                              "OR (status = 'done' AND completed_at >= ?3))) ORDER BY display_order, rowid"),
+               {uid, roundId, stamp(c.clock.dayStart)}, [&c](const SqlRow &r) {
+        Topic t;
+        t.id = r.text("id");
+        t.subjectId = r.text("subject_id");
+        t.name = r.text("name");
+        t.implicit = flagOf(r, "is_implicit");
+        addTopic(c, std::move(t));
+    });
     return c;
 }
 

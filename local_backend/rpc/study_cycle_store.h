@@ -154,6 +154,11 @@ struct Cycle {
 
 // Loads everything; the derived figures are filled by computeTargets (study_cycle_plan).
 [[nodiscard]] Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now);
+// Only what today's agenda reads, for a large cycle's sake: the preferences, windows and
+// availability, the groups and subjects, the open round with its blocks, and of the
+// topics only those a block of the round, of today or with a check-in waiting names
+// (their name and whether implicit). No commitments, credits or derived figures.
+[[nodiscard]] Cycle loadAgendaCycle(Database &db, const QString &uid, const QDateTime &now);
 [[nodiscard]] Prefs loadPrefs(Database &db, const QString &uid);
 // The preferences row exists afterwards (inserted with the defaults).
 void ensurePrefs(Database &db, const QString &uid);

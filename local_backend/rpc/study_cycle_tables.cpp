@@ -28,11 +28,13 @@ TableSpec closedTable(const char *name, std::vector<ColumnSpec> columns, QString
     return t;
 }
 
-// Look-ups by owner and parent, and the windows' weekday order.
+// Look-ups by owner and parent, the topics' trail order (the engine reads a student's
+// topics in it: no sort of thousands of rows per read), and the windows' weekday order.
 constexpr char kCycleIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS study_groups_user ON study_groups(user_id);
 CREATE INDEX IF NOT EXISTS study_subjects_user ON study_subjects(user_id, group_id);
 CREATE INDEX IF NOT EXISTS study_topics_user ON study_topics(user_id, subject_id);
+CREATE INDEX IF NOT EXISTS study_topics_order ON study_topics(user_id, display_order);
 CREATE INDEX IF NOT EXISTS study_commitments_user ON study_commitments(user_id);
 CREATE INDEX IF NOT EXISTS user_study_windows_user ON user_study_windows(user_id, weekday, start_minute);
 CREATE INDEX IF NOT EXISTS study_rounds_user ON study_rounds(user_id, number);
@@ -112,7 +114,7 @@ void declareCycleTables(ApiCatalogue &catalogue)
                                    {QStringLiteral("email")}));
     catalogue.addTable(closedTable("study_cycle_demo_pending", {ownerColumn()}, {QStringLiteral("user_id")}));
 
-    catalogue.addSeed({QStringLiteral("study_cycle_indexes"), 1,
+    catalogue.addSeed({QStringLiteral("study_cycle_indexes"), 2,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kCycleIndexes)); }});
 }
 

@@ -18,7 +18,7 @@ int minutesLeft(const Block &b)
 
 Json agendaItem(const Cycle &c, const Block &b, bool scheduled, std::optional<int> start, std::optional<int> end)
 {
-    Json item = blockJson(c, b);
+    Json item = blockJson(c, b, 4);
     item["scheduled"] = scheduled;
     item["start_minute"] = start ? Json(*start) : Json(nullptr);
     item["end_minute"] = end ? Json(*end) : Json(nullptr);
@@ -144,14 +144,16 @@ Json todayJson(Database &db, const Cycle &c)
     }
 
     const bool over = timed && k.nowMinute >= windows.back().end;
-    return Json{{"today", k.today.toString(Qt::ISODate)}, {"weekday", k.weekday}, {"is_rest_day", available == 0},
-                {"available_minutes", available}, {"remaining_minutes_today", budget}, {"windows_over", over},
-                {"flexible", c.prefs.flexible}, {"today_override", c.prefs.todayMinutes ? Json(*c.prefs.todayMinutes) : Json(nullptr)},
-                {"windows", std::move(windowsJson)}, {"agenda", std::move(agenda)}, {"done_today", std::move(done)},
-                {"done_seconds_today", doneSeconds}, {"exam_notices", std::move(notices)}, {"checkins", std::move(checkins)},
-                {"week_start", isoUtc(k.weekStart)}, {"break_minutes", c.prefs.breakMinutes},
-                {"block_minutes", c.prefs.blockMinutes}, {"day_start_minute", c.prefs.dayStartMinute},
-                {"now_minute", k.nowMinute}};
+    FieldWriter w(19);
+    w.put("today", k.today.toString(Qt::ISODate)).put("weekday", k.weekday).put("is_rest_day", available == 0)
+        .put("available_minutes", available).put("remaining_minutes_today", budget).put("windows_over", over)
+        .put("flexible", c.prefs.flexible).put("today_override", c.prefs.todayMinutes ? Json(*c.prefs.todayMinutes) : Json(nullptr))
+        .put("windows", std::move(windowsJson)).put("agenda", std::move(agenda)).put("done_today", std::move(done))
+        .put("done_seconds_today", doneSeconds).put("exam_notices", std::move(notices)).put("checkins", std::move(checkins))
+        .put("week_start", isoUtc(k.weekStart)).put("break_minutes", c.prefs.breakMinutes)
+        .put("block_minutes", c.prefs.blockMinutes).put("day_start_minute", c.prefs.dayStartMinute)
+        .put("now_minute", k.nowMinute);
+    return w.take();
 }
 
 } // namespace kelvra::backend::cycle

@@ -7,6 +7,10 @@
 #include <QLocale>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace kelvra::backend {
 
 namespace {
@@ -172,34 +176,26 @@ public:
         fail(m_db, QStringLiteral("step"));
     }
 
-    Json row() const
+    // The columns as JSON keys: read once per run, not per row.
+    Json row()
     {
+        const RowLayout &columns = layout();
         Json obj = Json::object();
-        const int n = sqlite3_column_count(m_stmt);
-        for (int c = 0; c < n; ++c) {
-            const std::string name = sqlite3_column_name(m_stmt, c);
-            switch (sqlite3_column_type(m_stmt, c)) {
-            case SQLITE_INTEGER:
-                obj[name] = qint64(sqlite3_column_int64(m_stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                obj[name] = sqlite3_column_double(m_stmt, c);
-                break;
-            case SQLITE_TEXT:
-                obj[name] = std::string(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
-                                        size_t(sqlite3_column_bytes(m_stmt, c)));
-                break;
-            case SQLITE_BLOB: {
-                const QByteArray b(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
-                obj[name] = b.toBase64().toStdString();
-                break;
-            }
-            default:
-                obj[name] = nullptr;
-            }
-        }
+        auto &fields = obj.get_ref<Json::object_t &>();
+        fields.reserve(columns.keys.size());
+        for (size_t i = 0; i < columns.keys.size(); ++i)
+            fields.emplace_back(columns.keys[i], value(columns.sources[i]));
         return obj;
     }
+
+    const RowLayout &layout()
+    {
+        if (!m_layoutRead)
+            readLayout();
+        return m_layout;
+    }
+
+    [[nodiscard]] sqlite3_stmt *handle() const { return m_stmt; }
 
     QVariant first() const
     {
@@ -215,10 +211,50 @@ public:
     }
 
 private:
+    Json value(int c) const
+    {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+            return Json(qint64(sqlite3_column_int64(m_stmt, c)));
+        case SQLITE_FLOAT:
+            return Json(sqlite3_column_double(m_stmt, c));
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+            return Json(std::string(text, size_t(sqlite3_column_bytes(m_stmt, c))));
+        }
+        case SQLITE_BLOB: {
+            const QByteArray b(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+            return Json(b.toBase64().toStdString());
+        }
+        default:
+            return Json(nullptr);
+        }
+    }
+
+    void readLayout()
+    {
+        m_layoutRead = true;
+        const int n = sqlite3_column_count(m_stmt);
+        m_layout.keys.reserve(size_t(n));
+        m_layout.sources.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            std::string name = sqlite3_column_name(m_stmt, c);
+            const auto seen = std::find(m_layout.keys.begin(), m_layout.keys.end(), name);
+            if (seen == m_layout.keys.end()) {
+                m_layout.keys.push_back(std::move(name));
+                m_layout.sources.push_back(c);
+            } else {
+                m_layout.sources[size_t(seen - m_layout.keys.begin())] = c;
+            }
+        }
+    }
+
     Database::StatementCache &m_cache;
     const QString &m_sql;
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_layoutRead = false;
+    RowLayout m_layout;
 };
 
 } // namespace
@@ -330,6 +366,76 @@ Json Database::rows(const QString &sql, const SqlArgs &args)
     while (st.step())
         out.push_back(st.row());
     return out;
+}
+
+void Database::eachRow(const QString &sql, const SqlArgs &args, const std::function<void(const SqlRow &)> &visit)
+{
+    Statement st(*m_statements, m_db, sql);
+    st.bind(args);
+    while (st.step())
+        visit(SqlRow(st.handle(), st.layout()));
+}
+
+int SqlRow::source(const char *column) const
+{
+    const size_t n = m_layout.keys.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (m_next + k) % n;
+        if (m_layout.keys[i] == column) {
+            m_next = i + 1;
+            return m_layout.sources[i];
+        }
+    }
+    return -1;
+}
+
+QString SqlRow::text(const char *column, const QString &fallback) const
+{
+    const int c = source(column);
+    if (c < 0)
+        return fallback;
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+    case SQLITE_BLOB:
+        return QString::fromLatin1(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c)).toBase64());
+    default:
+        return fallback;
+    }
+}
+
+std::optional<qint64> SqlRow::optInteger(const char *column) const
+{
+    const int c = source(column);
+    if (c < 0)
+        return std::nullopt;
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_stmt, c));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(m_stmt, c);
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e15)
+            return qint64(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+double SqlRow::real(const char *column, double fallback) const
+{
+    const int c = source(column);
+    if (c < 0)
+        return fallback;
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_stmt, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, c);
+    default:
+        return fallback;
+    }
 }
 
 std::optional<Json> Database::one(const QString &sql, const SqlArgs &args)

@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kelvra::backend {
 
@@ -35,6 +37,37 @@ private:
 // One bound value. Booleans are stored as 0/1, JSON values as their text.
 using SqlValue = QVariant;
 using SqlArgs = std::vector<SqlValue>;
+
+// The columns of a statement's rows by name: a name that occurs twice (a join's two
+// "id"s) keeps its first place and takes the last such column's value.
+struct RowLayout {
+    std::vector<std::string> keys;
+    std::vector<int> sources; // the column each key reads
+};
+
+// One row of a statement being read, its columns read in place by name, with the values
+// a JSON row would give: for loaders of thousands of rows, which then build no JSON. A
+// column that is absent, null or of another type reads as the fallback.
+class SqlRow {
+public:
+    SqlRow(sqlite3_stmt *stmt, const RowLayout &layout) : m_stmt(stmt), m_layout(layout) {}
+
+    [[nodiscard]] bool has(const char *column) const { return source(column) >= 0; }
+    [[nodiscard]] QString text(const char *column, const QString &fallback = {}) const;
+    // Integers, and reals with an integral value (as readInt of a JSON row).
+    [[nodiscard]] std::optional<qint64> optInteger(const char *column) const;
+    [[nodiscard]] qint64 integer(const char *column, qint64 fallback = 0) const { return optInteger(column).value_or(fallback); }
+    [[nodiscard]] double real(const char *column, double fallback = 0) const;
+
+private:
+    // The column index, or -1. Loaders read columns mostly in order, so the search starts
+    // after the last one found.
+    [[nodiscard]] int source(const char *column) const;
+
+    sqlite3_stmt *m_stmt;
+    const RowLayout &m_layout;
+    mutable size_t m_next = 0;
+};
 
 struct Migration {
     int version;
@@ -60,6 +93,8 @@ public:
     void execScript(const QString &sql);
     qint64 exec(const QString &sql, const SqlArgs &args = {}); // rows changed
     [[nodiscard]] Json rows(const QString &sql, const SqlArgs &args = {}); // array of objects
+    // Each row in turn, read in place (see SqlRow); the row is valid only during the call.
+    void eachRow(const QString &sql, const SqlArgs &args, const std::function<void(const SqlRow &)> &visit);
     [[nodiscard]] std::optional<Json> one(const QString &sql, const SqlArgs &args = {});
     [[nodiscard]] QVariant scalar(const QString &sql, const SqlArgs &args = {});
     [[nodiscard]] qint64 lastInsertId() const;

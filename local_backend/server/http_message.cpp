@@ -1,5 +1,7 @@
 #include "local_backend/server/http_message.h"
 
+#include "local_backend/server/json_writer.h"
+
 namespace kelvra::backend {
 
 QByteArray HttpRequest::header(QByteArrayView name) const
@@ -64,7 +66,7 @@ HttpResponse HttpResponse::json(int status, const Json &body, const QByteArray &
 {
     HttpResponse r;
     r.status = status;
-    r.body = toJsonBytes(body);
+    r.body = writeJsonBytes(body);
     // JSON is UTF-8 by definition and its media type has no charset parameter; a short
     // head also saves the client library a read per byte.
     r.setHeader("Content-Type", contentType.isEmpty() ? QByteArray("application/json") : contentType);

@@ -144,7 +144,7 @@ QCoro::Task<QueryResult> BackendClient::executeQuery(QueryPlan plan)
     co_return result;
 }
 
-QCoro::Task<Json> BackendClient::rpc(QString name, Json params, std::chrono::milliseconds timeout)
+QCoro::Task<HttpResponse> BackendClient::rpcResponse(QString name, Json params, std::chrono::milliseconds timeout)
 {
     HttpRequest request;
     request.method = QByteArrayLiteral("POST");
@@ -152,11 +152,17 @@ QCoro::Task<Json> BackendClient::rpc(QString name, Json params, std::chrono::mil
     request.body = paramsBody(params);
     request.setHeader("Content-Type", "application/json");
     request.timeout = timeout;
-    const HttpResponse response = co_await sendData(std::move(request));
+    HttpResponse response = co_await sendData(std::move(request));
     if (response.isTransportFailure())
         throw BackendError::network(response);
     if (response.status >= 400)
         throw BackendError::fromResponse(response);
+    co_return response;
+}
+
+QCoro::Task<Json> BackendClient::rpc(QString name, Json params, std::chrono::milliseconds timeout)
+{
+    const HttpResponse response = co_await rpcResponse(std::move(name), std::move(params), timeout);
     if (response.body.trimmed().isEmpty())
         co_return Json();
     const auto data = parseJson(response.body);
@@ -164,6 +170,12 @@ QCoro::Task<Json> BackendClient::rpc(QString name, Json params, std::chrono::mil
         throw BackendError(QStringLiteral("invalid_response"), QStringLiteral("the reply is not JSON"), {}, {},
                            response.status);
     co_return *data;
+}
+
+QCoro::Task<QByteArray> BackendClient::rpcText(QString name, Json params, std::chrono::milliseconds timeout)
+{
+    HttpResponse response = co_await rpcResponse(std::move(name), std::move(params), timeout);
+    co_return std::move(response.body);
 }
 
 } // namespace kelvra::backend_client

@@ -45,6 +45,9 @@ public:
     // The procedure's JSON reply (null for an empty one). A refusal raises BackendError with
     // the database's code ("P0001" for business errors) and message.
     QCoro::Task<Json> rpc(QString name, Json params = Json::object(), std::chrono::milliseconds timeout = {});
+    // The same call with the reply's body as it came (empty for an empty one), for a caller
+    // that reads a large reply off the interface thread; refusals raise as for rpc.
+    QCoro::Task<QByteArray> rpcText(QString name, Json params = Json::object(), std::chrono::milliseconds timeout = {});
 
     [[nodiscard]] const QUrl &projectUrl() const { return m_projectUrl; }
 
@@ -59,6 +62,9 @@ public:
     QCoro::Task<HttpResponse> sendData(HttpRequest request);
 
 private:
+    // The procedure's answer once it is neither a transport failure nor a refusal.
+    QCoro::Task<HttpResponse> rpcResponse(QString name, Json params, std::chrono::milliseconds timeout);
+
     QUrl m_projectUrl;
     QString m_publishableKey;
     std::shared_ptr<HttpTransport> m_transport;

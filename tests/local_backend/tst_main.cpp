@@ -27,6 +27,7 @@ std::unique_ptr<QObject> makeModerationTests();
 std::unique_ptr<QObject> makeLeagueBoardTests();
 std::unique_ptr<QObject> makeProfileRpcTests();
 std::unique_ptr<QObject> makeGuardianSideTests();
+std::unique_ptr<QObject> makeDatabaseRowTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     suites.push_back(makeLeagueBoardTests());
     suites.push_back(makeProfileRpcTests());
     suites.push_back(makeGuardianSideTests());
+    suites.push_back(makeDatabaseRowTests());
     suites.push_back(makeCrashRecoveryTests());
     QStringList args = QCoreApplication::arguments();
     TestShard shard;

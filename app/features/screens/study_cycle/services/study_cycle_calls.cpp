@@ -40,6 +40,21 @@ QCoro::Task<Json> callCycleProcedure(QString procedure, Json params)
     co_return co_await SupabaseBackend::client().rpc(procedure, params);
 }
 
+QCoro::Task<QByteArray> callCycleProcedureText(QString procedure, Json params)
+{
+    std::optional<QString> retryCode;
+    try {
+        co_return co_await SupabaseBackend::client().rpcText(procedure, params);
+    } catch (const backend_client::BackendError &e) {
+        if (!isTransientCycleError(e.code()))
+            throw;
+        retryCode = e.code();
+    }
+    qCDebug(lcStudy).noquote() << "↻" << procedure + QStringLiteral(":") << *retryCode + QStringLiteral(", tentando de novo");
+    co_await delayFor(kCycleRetryDelay);
+    co_return co_await SupabaseBackend::client().rpcText(procedure, params);
+}
+
 QCoro::Task<Json> guardedCycleCall(QString procedure, Json params)
 {
     if (cycleCallUser().isEmpty())

@@ -8,6 +8,7 @@
 
 #include "platform/json/json.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 #include <chrono>
@@ -17,6 +18,9 @@ namespace kelvra {
 inline constexpr std::chrono::milliseconds kCycleRetryDelay{150};
 
 QCoro::Task<Json> callCycleProcedure(QString procedure, Json params = Json::object());
+// The same call and retry, answering the reply's text unparsed (for a large reply read on
+// a worker).
+QCoro::Task<QByteArray> callCycleProcedureText(QString procedure, Json params = Json::object());
 QCoro::Task<Json> guardedCycleCall(QString procedure, Json params = Json::object());
 
 } // namespace kelvra

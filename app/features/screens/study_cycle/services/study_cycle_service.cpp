@@ -6,6 +6,7 @@
 #include "core/utils/study_day.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/services/study_cycle_calls.h"
+#include "features/screens/study_cycle/services/study_cycle_state_reply.h"
 #include "platform/async/clock.h"
 #include "platform/backend_client/query_builder.h"
 
@@ -139,8 +140,11 @@ QCoro::Task<StudyCycleStatePtr> StudyCycleService::fetchRemoteState(Ticket t)
         Json params = Json::object();
         if (m_state && m_state->fingerprint)
             params["p_known_fp"] = *m_state->fingerprint;
-        Json reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_state"), std::move(params));
-        if (reply.is_object() && reply.value("unchanged", Json()) == Json(true)) {
+        // The reply is parsed and made a record on a worker: the interface thread only
+        // receives the text and publishes the result.
+        QByteArray text = co_await callCycleProcedureText(QStringLiteral("get_study_cycle_state"), std::move(params));
+        StudyCycleStateReply reply = co_await StudyCycleStateReply::read(std::move(text));
+        if (reply.unchanged) {
             if (isCurrent(t) && m_state) {
                 m_stateFetchedAt = Clock::now();
                 StudyCycleStatePtr held = m_state;
@@ -152,11 +156,14 @@ QCoro::Task<StudyCycleStatePtr> StudyCycleService::fetchRemoteState(Ticket t)
             if (t.uid.isEmpty() || t.uid != cycleServiceUser())
                 co_return StudyCycleStatePtr{};
             t = ticket();
-            reply = co_await callCycleProcedure(QStringLiteral("get_study_cycle_state"));
+            QByteArray whole = co_await callCycleProcedureText(QStringLiteral("get_study_cycle_state"));
+            reply = co_await StudyCycleStateReply::read(std::move(whole));
         }
+        if (reply.failure)
+            std::rethrow_exception(reply.failure);
         if (!isCurrent(t))
             co_return StudyCycleStatePtr{};
-        auto next = std::make_shared<const StudyCycleState>(StudyCycleState::fromJson(reply));
+        StudyCycleStatePtr next = std::move(reply.state);
         m_stateFetchedAt = Clock::now();
         setState(next);
         fireAndForget(writeDiskCopy(t, next), "study cycle copy");

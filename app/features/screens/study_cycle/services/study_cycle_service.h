@@ -13,7 +13,9 @@
 //
 // Every fetch carries the user and the reset generation it started under: an answer that
 // comes back after a sign-out (`reset`) or for another user is dropped, neither published
-// nor written to disk.
+// nor written to disk. The state's reply is parsed and made a record on a worker
+// (StudyCycleStateReply) and the disk copy encoded on one: the interface thread receives
+// the text and publishes the record.
 //
 // Writes (study_cycle_service_writes.cpp) go through the guarded call and then reload
 // what the change can affect; a refused write reloads nothing.

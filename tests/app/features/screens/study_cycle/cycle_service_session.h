@@ -2,9 +2,10 @@
 // The cycle service tests' world: the application's session over an in-process local
 // backend (tests/support/local_session.h) on a fixed clock, one signed-up student with the
 // engine's small fixture (one group of 3 subjects × 4 topics, weekday evening windows),
-// and the log of every request the backend answered. The library's install,
-// publish, search and item procedures are not in the engine yet; stand-ins with fixed
-// replies are declared on the backend so that those writes run end to end.
+// and the log of every request the backend answered. The engine serves the library's
+// install, publish, status, search and item procedures itself; these tests replace them
+// with stand-ins of fixed replies (item "ciclo-1", a page with a malformed entry), which
+// their parameter and refresh checks rely on. start(…, false) keeps the engine's own.
 
 #include "core/services/notification_bootstrap_service.h"
 #include "core/supabase/auth_guard_provider.h"

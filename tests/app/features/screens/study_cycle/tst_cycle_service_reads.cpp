@@ -1,14 +1,16 @@
 // The cycle service's reads against the in-process engine on a fixed clock: freshness of
 // each value at and around its lifetime, fetches shared while in flight, the state's disk
-// copy (fresh, stale, damaged, of another user, offline), the fingerprint protocol, late
-// answers after a reset or a sign-out, the retry of transient database errors, the message
-// of every refusal code, the library reads, and what happens without a session.
+// copy (fresh, stale, damaged, of another user, offline), the fingerprint protocol, a state
+// reply the worker cannot read, late answers after a reset or a sign-out, the retry of
+// transient database errors, the message of every refusal code, the library reads, and
+// what happens without a session.
 
 #include "cycle_service_session.h"
 #include "features/screens/study_cycle/services/study_cycle_calls.h"
 #include "support/multi_test.h"
 #include "support/rpc_calls.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <algorithm>
 
@@ -249,6 +251,43 @@ private Q_SLOTS:
         QVERIFY(failNext(m_world.session(), path, 503, Json{{"message", "fora do ar"}}));
         KELVRA_AWAIT(nothing, service.getState(true));
         QVERIFY(!nothing.value());
+    }
+
+    // The reply is read on a worker: one it cannot read fails the fetch as a refusal does,
+    // back on the interface thread, and what is held stays (in memory, then on disk).
+    void unreadableStateReplyFailsTheFetch_data()
+    {
+        QTest::addColumn<Json>("body");
+        QTest::newRow("not JSON") << Json("<html>erro</html>");
+        QTest::newRow("not a state") << Json::array({1, 2});
+    }
+    void unreadableStateReplyFailsTheFetch()
+    {
+        QFETCH(Json, body);
+        auto &service = m_world.service();
+        SettingsStore &settings = AppStorage::settings();
+        const QString path = QStringLiteral("/rest/v1/rpc/get_study_cycle_state");
+        KELVRA_AWAIT(first, service.getState());
+        QTRY_VERIFY(settings.contains(StudyCycleDiskCopy::textKey(m_world.uid())));
+        QSignalSpy published(&service, &StudyCycleService::stateChanged);
+
+        const QRegularExpression failureLine(QStringLiteral("^❌ getState: "));
+        QTest::ignoreMessage(QtWarningMsg, failureLine);
+        QVERIFY(failNext(m_world.session(), path, 200, body));
+        KELVRA_AWAIT(held, service.getState(true));
+        QCOMPARE(held.value(), first.value());
+        QCOMPARE(published.count(), 0);
+
+        service.reset();
+        published.clear();
+        QTest::ignoreMessage(QtWarningMsg, failureLine);
+        QVERIFY(failNext(m_world.session(), path, 200, body));
+        KELVRA_AWAIT(fromDisk, service.getState(true));
+        QVERIFY(fromDisk.value());
+        QCOMPARE(fromDisk.value()->fingerprint, first.value()->fingerprint);
+        QCOMPARE(service.state(), fromDisk.value());
+        QCOMPARE(published.count(), 1);
+        QCOMPARE(m_world.log().count(QStringLiteral("get_study_cycle_state")), 3);
     }
 
     void unchangedAnswerKeepsTheStateAndRestartsItsLifetime()
