@@ -158,15 +158,15 @@ void AchievementCard::paintEvent(QPaintEvent *)
     const bool barInPicture = showsProgress(m_a) && !m_barDrawn.animating();
     if (m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size()) || !qFuzzyCompare(m_picture.devicePixelRatio(), dpr)
         || m_pictureOpacity != opacity || m_pictureHasBar != barInPicture) {
-        m_picture = framePicture(opacity, dpr);
-        QPainter cp(&m_picture);
-        cp.setRenderHint(QPainter::Antialiasing);
-        cp.setOpacity(opacity);
-        paintContent(cp);
-        // The bar stands out of the dimming, as it always has.
-        cp.setOpacity(1);
-        if (barInPicture)
-            paintBar(cp);
+        // Settled pictures are shared through the list's store; a fade or a growing bar is not.
+        const bool settled = m_store && !m_opacity.animating() && !m_barDrawn.animating();
+        const QString key = settled ? pictureKey(opacity, dpr) : QString();
+        m_picture = settled ? m_store->find(key) : QPixmap();
+        if (m_picture.isNull()) {
+            m_picture = buildPicture(opacity, dpr, barInPicture);
+            if (settled)
+                m_store->insert(key, m_picture);
+        }
         m_pictureOpacity = opacity;
         m_pictureHasBar = barInPicture;
     }
@@ -174,6 +174,46 @@ void AchievementCard::paintEvent(QPaintEvent *)
     p.drawPixmap(QPointF(0, 0), m_picture);
     if (showsProgress(m_a) && !barInPicture)
         paintBar(p);
+}
+
+QPixmap AchievementCard::buildPicture(qreal opacity, qreal dpr, bool withBar) const
+{
+    QPixmap picture = framePicture(opacity, dpr);
+    QPainter cp(&picture);
+    cp.setRenderHint(QPainter::Antialiasing);
+    cp.setOpacity(opacity);
+    paintContent(cp);
+    // The bar stands out of the dimming, as it always has.
+    cp.setOpacity(1);
+    if (withBar)
+        paintBar(cp);
+    return picture;
+}
+
+QString AchievementCard::pictureKey(qreal opacity, qreal dpr) const
+{
+    // Everything sameLook compares, with the size, density, opacity and backdrop.
+    const Achievement &a = m_a;
+    return QStringList{a.id,
+                       a.name,
+                       a.subtitle.value_or(QString()),
+                       QString::number(a.subtitle.has_value()),
+                       QString::number(uint(a.icon.codePoint), 16),
+                       QString::number(int(a.icon.face)),
+                       QString::number(a.iconColor.rgba(), 16),
+                       QString::number(a.xpReward),
+                       QString::number(a.requirementValue),
+                       a.triggerType,
+                       QString::number(int(a.tier)),
+                       QString::number(a.rarity, 'g', 17),
+                       QString::number(a.isUnlocked),
+                       a.unlockedAt ? a.unlockedAt->toString(Qt::ISODateWithMs) : QString(),
+                       QString::number(a.progressValue),
+                       QStringLiteral("%1x%2").arg(width()).arg(height()),
+                       QString::number(dpr),
+                       QString::number(opacity),
+                       QString::number(m_backdrop.isValid() ? m_backdrop.rgba() : 0u, 16)}
+        .join(QChar(0x1f));
 }
 
 QPixmap AchievementCard::framePicture(qreal opacity, qreal dpr) const

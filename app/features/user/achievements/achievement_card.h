@@ -23,6 +23,8 @@ class QPainter;
 
 namespace kelvra {
 
+class AchievementCardPictures;
+
 class AchievementCard : public ui::Pressable {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     // The opaque colour the card stands on (its list's), drawn under the glow and corners so
     // the picture is copied instead of blended; none (the default) keeps them transparent.
     void setBackdrop(const QColor &color);
+    // Where finished pictures are kept for the other cards of the list (or none).
+    void setPictureStore(AchievementCardPictures *store) { m_store = store; }
     // The progress bar's drawn value (it grows in on the app's clock, like the kit's bar).
     [[nodiscard]] double drawnProgress() const { return m_barDrawn.value(); }
 
@@ -58,12 +62,15 @@ private:
     void paintContent(QPainter &p) const;
     void paintBar(QPainter &p) const;
     [[nodiscard]] QPixmap framePicture(qreal opacity, qreal dpr) const;
+    [[nodiscard]] QPixmap buildPicture(qreal opacity, qreal dpr, bool withBar) const;
+    [[nodiscard]] QString pictureKey(qreal opacity, qreal dpr) const;
 
     Achievement m_a;
     bool m_bound = false;
     ui::ValueAnimation m_opacity{1};
     ui::ValueAnimation m_barDrawn{0};
     QColor m_backdrop;
+    AchievementCardPictures *m_store = nullptr;
     QPixmap m_picture; // the whole card, drawn on first need
     qreal m_pictureOpacity = -1;
     bool m_pictureHasBar = false;

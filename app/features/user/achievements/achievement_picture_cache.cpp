@@ -44,4 +44,16 @@ QPixmap sharedEmblemMedallion(const Achievement &a, bool locked, qreal side, qre
     });
 }
 
+QPixmap AchievementCardPictures::find(const QString &key) const
+{
+    const QPixmap *picture = m_cache.object(key);
+    return picture ? *picture : QPixmap();
+}
+
+void AchievementCardPictures::insert(const QString &key, const QPixmap &picture)
+{
+    const qsizetype bytes = qsizetype(picture.width()) * picture.height() * std::max(1, picture.depth() / 8);
+    m_cache.insert(key, new QPixmap(picture), bytes);
+}
+
 } // namespace kelvra

@@ -6,6 +6,7 @@
 
 #include "features/user/achievements/achievement.h"
 
+#include <QCache>
 #include <QPixmap>
 #include <functional>
 
@@ -20,5 +21,21 @@ namespace kelvra {
 
 // The medallion of a at side, locked or not, from the shared pictures.
 [[nodiscard]] QPixmap sharedEmblemMedallion(const Achievement &a, bool locked, qreal side, qreal dpr);
+
+// Whole card pictures of one list by what they show, the least recently used dropped past a
+// budget of bytes: a list scrolled back, or jumped to where it was, copies its cards again
+// instead of drawing them.
+class AchievementCardPictures {
+public:
+    explicit AchievementCardPictures(qsizetype budgetBytes) : m_cache(budgetBytes) {}
+
+    [[nodiscard]] QPixmap find(const QString &key) const;
+    void insert(const QString &key, const QPixmap &picture);
+    void clear() { m_cache.clear(); }
+    [[nodiscard]] qsizetype count() const { return m_cache.count(); }
+
+private:
+    mutable QCache<QString, QPixmap> m_cache;
+};
 
 } // namespace kelvra
