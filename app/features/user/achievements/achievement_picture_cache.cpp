@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QtMath>
+#include <algorithm>
 
 namespace kelvra {
 
