@@ -81,35 +81,41 @@ QRectF AppProgressBar::fillRect() const
 void AppProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintBar(p, QRectF(0, (height() - m_height) / 2, width(), m_height), drawnValue(), m_fill, m_track);
+}
+
+void AppProgressBar::paintBar(QPainter &p, const QRectF &track, double value, const QColor &fillColor, const QColor &trackColor)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0, (height() - m_height) / 2, width(), m_height);
-    const qreal radius = std::min<qreal>(ui::radius::Pill, m_height / 2);
+    const qreal barHeight = track.height();
+    const qreal radius = std::min<qreal>(ui::radius::Pill, barHeight / 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_track);
+    p.setBrush(trackColor);
     p.drawRoundedRect(track, radius, radius);
 
-    const QRectF fill = fillRect();
-    if (fill.width() <= 0)
-        return;
-    QColor start = m_fill;
-    start.setAlphaF(float(m_fill.alphaF() * kFillStartAlpha));
-    QLinearGradient gradient(fill.topLeft(), fill.topRight());
-    gradient.setColorAt(0, start);
-    gradient.setColorAt(1, m_fill);
-    p.setBrush(gradient);
-    p.drawRoundedRect(fill, std::min(radius, fill.width() / 2), radius);
-
-    if (!showsSheen())
-        return;
-    const qreal inset = kSheenInset * m_height;
-    const QRectF sheen(fill.left() + inset, fill.top(), std::max<qreal>(0, fill.width() - 2 * inset),
-                       kSheenHeight * m_height);
-    QLinearGradient shine(sheen.topLeft(), sheen.topRight());
-    shine.setColorAt(0, ui::color::TextPrimary.withAlpha(0).color());
-    shine.setColorAt(0.5, ui::color::TextPrimary.withAlpha(kSheenPeak).color());
-    shine.setColorAt(1, ui::color::TextPrimary.withAlpha(0).color());
-    p.setBrush(shine);
-    p.drawRoundedRect(sheen, std::min(radius, sheen.height() / 2), std::min(radius, sheen.height() / 2));
+    const QRectF fill(track.left(), track.top(), track.width() * value, track.height());
+    if (fill.width() > 0) {
+        QColor start = fillColor;
+        start.setAlphaF(float(fillColor.alphaF() * kFillStartAlpha));
+        QLinearGradient gradient(fill.topLeft(), fill.topRight());
+        gradient.setColorAt(0, start);
+        gradient.setColorAt(1, fillColor);
+        p.setBrush(gradient);
+        p.drawRoundedRect(fill, std::min(radius, fill.width() / 2), radius);
+        if (sheenFor(barHeight, value)) {
+            const qreal inset = kSheenInset * barHeight;
+            const QRectF sheen(fill.left() + inset, fill.top(), std::max<qreal>(0, fill.width() - 2 * inset),
+                               kSheenHeight * barHeight);
+            QLinearGradient shine(sheen.topLeft(), sheen.topRight());
+            shine.setColorAt(0, ui::color::TextPrimary.withAlpha(0).color());
+            shine.setColorAt(0.5, ui::color::TextPrimary.withAlpha(kSheenPeak).color());
+            shine.setColorAt(1, ui::color::TextPrimary.withAlpha(0).color());
+            p.setBrush(shine);
+            p.drawRoundedRect(sheen, std::min(radius, sheen.height() / 2), std::min(radius, sheen.height() / 2));
+        }
+    }
+    p.restore();
 }
 
 } // namespace kelvra

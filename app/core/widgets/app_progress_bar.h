@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 namespace kelvra {
 
 class AppProgressBar : public QWidget {
@@ -26,6 +28,8 @@ public:
     [[nodiscard]] double drawnValue() const { return m_drawn.value(); }
     [[nodiscard]] bool showsSheen() const { return sheenFor(m_height, drawnValue()); }
     [[nodiscard]] QRectF fillRect() const;
+    // The bar drawn at value into track, for views that paint their bars themselves.
+    static void paintBar(QPainter &painter, const QRectF &track, double value, const QColor &fill, const QColor &trackColor);
 
     [[nodiscard]] QSize sizeHint() const override;
 

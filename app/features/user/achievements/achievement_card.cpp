@@ -1,8 +1,9 @@
 #include "features/user/achievements/achievement_card.h"
 
+#include "core/motion/app_motion.h"
 #include "core/widgets/app_progress_bar.h"
 #include "features/user/achievements/achievement_controller.h"
-#include "features/user/achievements/emblem_medallion.h"
+#include "features/user/achievements/achievement_picture_cache.h"
 #include "features/user/achievements/emblem_tier_pill.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
@@ -23,6 +24,7 @@ constexpr qreal kAchCardRadius = ui::radius::Card;
 constexpr qreal kAchCardLockedOpacity = 0.55;
 constexpr auto kAchCardFade = ui::duration::Ms200;
 constexpr qreal kAchCardBarHeight = 6;
+constexpr std::chrono::milliseconds kAchCardBarGrow{900};
 constexpr qreal kAchCardBadgeH = 24;
 constexpr qreal kAchCardBadgePadH = 9;
 constexpr qreal kAchCardNameLine = 20;
@@ -75,12 +77,39 @@ int AchievementCard::heightFor(const Achievement &a)
     return qCeil(h + 2 * kAchCardPad);
 }
 
+namespace {
+// Everything the card shows of an achievement: equal ones keep the picture they have.
+bool sameLook(const Achievement &a, const Achievement &b)
+{
+    return a.id == b.id && a.name == b.name && a.subtitle == b.subtitle && a.icon == b.icon && a.iconColor == b.iconColor
+        && a.xpReward == b.xpReward && a.requirementValue == b.requirementValue && a.triggerType == b.triggerType
+        && a.tier == b.tier && a.rarity == b.rarity && a.isUnlocked == b.isUnlocked && a.unlockedAt == b.unlockedAt
+        && a.progressValue == b.progressValue;
+}
+} // namespace
+
+void AchievementCard::setBackdrop(const QColor &color)
+{
+    const QColor backdrop = color.isValid() && color.alpha() == 255 ? color : QColor();
+    if (backdrop == m_backdrop)
+        return;
+    m_backdrop = backdrop;
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop.isValid());
+    m_picture = QPixmap();
+    update();
+}
+
 void AchievementCard::setAchievement(const Achievement &a)
 {
+    if (m_bound && sameLook(m_a, a)) {
+        m_a = a;
+        return;
+    }
     const bool wasLocked = m_bound && !m_a.isUnlocked;
     const bool changedLock = m_bound && wasLocked != !a.isUnlocked;
+    // The bar grows on from where it stands when it keeps its colour, else from empty.
+    const bool barContinues = m_bound && showsProgress(m_a) && m_a.iconColor == a.iconColor;
     m_a = a;
-    m_medallion = QPixmap();
     m_picture = QPixmap();
     const qreal target = a.isUnlocked ? 1.0 : kAchCardLockedOpacity;
     if (changedLock)
@@ -89,19 +118,15 @@ void AchievementCard::setAchievement(const Achievement &a)
         m_opacity.jumpTo(target);
     m_bound = true;
     if (showsProgress(a)) {
-        // A reused card may show another accent: the bar is made for each colour.
-        if (m_bar && m_barColor != a.iconColor) {
-            delete m_bar;
-            m_bar = nullptr;
-        }
-        if (!m_bar) {
-            m_bar = new AppProgressBar(a.progressPercent(), a.iconColor, kAchCardBarHeight, std::nullopt, this);
-            m_barColor = a.iconColor;
-        }
-        m_bar->setValue(a.progressPercent());
-        m_bar->show();
-    } else if (m_bar) {
-        m_bar->hide();
+        const double to = AppProgressBar::sanitize(a.progressPercent());
+        const double from = barContinues ? m_barDrawn.value() : 0.0;
+        if (from != to || m_barDrawn.animating())
+            m_barDrawn.start([this] { update(); }, from, to, AppMotion::duration(kAchCardBarGrow),
+                             {.easing = QEasingCurve::OutQuart});
+        else
+            m_barDrawn.jumpTo(to);
+    } else {
+        m_barDrawn.jumpTo(0);
     }
     QStringList parts{tierLabel(a.tier), rarityPhrase(a.rarity)};
     if (a.subtitle && !a.subtitle->isEmpty())
@@ -114,23 +139,8 @@ void AchievementCard::setAchievement(const Achievement &a)
     parts << QStringLiteral("+%1 XP").arg(a.xpReward);
     setAccessibleName(a.name);
     setAccessibleDescription(parts.join(QStringLiteral(" · ")));
-    placeBar();
     updateGeometry();
     update();
-}
-
-void AchievementCard::resizeEvent(QResizeEvent *event)
-{
-    ui::Pressable::resizeEvent(event);
-    placeBar();
-}
-
-void AchievementCard::placeBar()
-{
-    if (!m_bar || !showsProgress(m_a))
-        return;
-    const qreal x = kAchCardPad + kAchCardMedallion + ui::space::Gap;
-    m_bar->setGeometry(int(x), int(height() - kAchCardPad - kAchCardBarHeight), int(width() - x - kAchCardPad), int(kAchCardBarHeight));
 }
 
 void AchievementCard::paintEvent(QPaintEvent *)
@@ -140,29 +150,104 @@ void AchievementCard::paintEvent(QPaintEvent *)
     // texts cost far more than the copy. The picture follows the achievement and the size.
     // The opacity is drawn into the picture too (a copy at partial opacity takes Qt's slow
     // blend), so only a fade between locked and unlocked draws the card anew each frame.
+    // The frame and the medallion come from the pictures shared by all cards; over an
+    // opaque backdrop the picture is opaque and its copy a plain one. A bar still growing
+    // is drawn over the picture, and goes into it once it stands.
     const qreal dpr = devicePixelRatioF();
     const qreal opacity = m_opacity.value();
+    const bool barInPicture = showsProgress(m_a) && !m_barDrawn.animating();
     if (m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size()) || !qFuzzyCompare(m_picture.devicePixelRatio(), dpr)
-        || m_pictureOpacity != opacity) {
-        m_picture = QPixmap(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
-        m_picture.setDevicePixelRatio(dpr);
-        m_picture.fill(Qt::transparent);
-        QPainter cp(&m_picture);
-        cp.setOpacity(opacity);
-        paintCard(cp);
+        || m_pictureOpacity != opacity || m_pictureHasBar != barInPicture) {
+        // Settled pictures are shared through the list's store; a fade or a growing bar is not.
+        const bool settled = m_store && !m_opacity.animating() && !m_barDrawn.animating();
+        const QString key = settled ? pictureKey(opacity, dpr) : QString();
+        m_picture = settled ? m_store->find(key) : QPixmap();
+        if (m_picture.isNull()) {
+            m_picture = buildPicture(opacity, dpr, barInPicture);
+            if (settled)
+                m_store->insert(key, m_picture);
+        }
         m_pictureOpacity = opacity;
+        m_pictureHasBar = barInPicture;
     }
-    QPainter(this).drawPixmap(QPointF(0, 0), m_picture);
+    QPainter p(this);
+    p.drawPixmap(QPointF(0, 0), m_picture);
+    if (showsProgress(m_a) && !barInPicture)
+        paintBar(p);
 }
 
-void AchievementCard::paintCard(QPainter &p)
+QPixmap AchievementCard::buildPicture(qreal opacity, qreal dpr, bool withBar) const
 {
-    p.setRenderHint(QPainter::Antialiasing);
+    QPixmap picture = framePicture(opacity, dpr);
+    QPainter cp(&picture);
+    cp.setRenderHint(QPainter::Antialiasing);
+    cp.setOpacity(opacity);
+    paintContent(cp);
+    // The bar stands out of the dimming, as it always has.
+    cp.setOpacity(1);
+    if (withBar)
+        paintBar(cp);
+    return picture;
+}
+
+QString AchievementCard::pictureKey(qreal opacity, qreal dpr) const
+{
+    // Everything sameLook compares, with the size, density, opacity and backdrop.
+    const Achievement &a = m_a;
+    return QStringList{a.id,
+                       a.name,
+                       a.subtitle.value_or(QString()),
+                       QString::number(a.subtitle.has_value()),
+                       QString::number(uint(a.icon.codePoint), 16),
+                       QString::number(int(a.icon.face)),
+                       QString::number(a.iconColor.rgba(), 16),
+                       QString::number(a.xpReward),
+                       QString::number(a.requirementValue),
+                       a.triggerType,
+                       QString::number(int(a.tier)),
+                       QString::number(a.rarity, 'g', 17),
+                       QString::number(a.isUnlocked),
+                       a.unlockedAt ? a.unlockedAt->toString(Qt::ISODateWithMs) : QString(),
+                       QString::number(a.progressValue),
+                       QStringLiteral("%1x%2").arg(width()).arg(height()),
+                       QString::number(dpr),
+                       QString::number(opacity),
+                       QString::number(m_backdrop.isValid() ? m_backdrop.rgba() : 0u, 16)}
+        .join(QChar(0x1f));
+}
+
+QPixmap AchievementCard::framePicture(qreal opacity, qreal dpr) const
+{
+    const auto paint = [this, opacity](QPainter &p) {
+        p.setOpacity(opacity);
+        paintFrame(p);
+    };
+    // A fade passes through opacities no other card stands at: drawn for this card alone.
+    if (m_opacity.animating()) {
+        QPixmap picture(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(m_backdrop.isValid() ? m_backdrop : QColor(Qt::transparent));
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p);
+        return picture;
+    }
+    const QString key = QStringLiteral("achievement-card-frame:%1x%2:%3:%4:%5:%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(int(m_a.tier))
+                            .arg(m_a.isUnlocked ? 1 : 0)
+                            .arg(opacity)
+                            .arg(m_backdrop.isValid() ? m_backdrop.rgba() : 0u, 0, 16);
+    // A copy: the card draws its content into it.
+    return sharedAchievementPicture(key, QSizeF(size()), dpr, m_backdrop, paint).copy();
+}
+
+void AchievementCard::paintFrame(QPainter &p) const
+{
     const bool isLocked = !m_a.isUnlocked;
     const QColor tier = tierColor(m_a.tier);
-    const QColor accent = m_a.iconColor;
     const QRectF card = QRectF(rect()).adjusted(kAchCardGlow, kAchCardGlow, -kAchCardGlow, -kAchCardGlow);
-
     QPainterPath shape;
     shape.addRoundedRect(card, kAchCardRadius, kAchCardRadius);
     if (!isLocked) {
@@ -176,19 +261,25 @@ void AchievementCard::paintCard(QPainter &p)
         border.setAlphaF(0.55);
     p.setPen(QPen(border, isLocked ? 1 : 1.5));
     p.drawPath(shape);
+}
 
-    // Medallion, cached at the device's density.
+void AchievementCard::paintBar(QPainter &p) const
+{
+    const qreal x = kAchCardPad + kAchCardMedallion + ui::space::Gap;
+    // The whole pixels the bar widget stood on.
+    const QRectF track(int(x), int(height() - kAchCardPad - kAchCardBarHeight), int(width() - x - kAchCardPad), kAchCardBarHeight);
+    AppProgressBar::paintBar(p, track, m_barDrawn.value(), m_a.iconColor, ui::color::Hairline.color());
+}
+
+void AchievementCard::paintContent(QPainter &p) const
+{
+    const bool isLocked = !m_a.isUnlocked;
+    const QColor tier = tierColor(m_a.tier);
+    const QColor accent = m_a.iconColor;
+    const QRectF card = QRectF(rect()).adjusted(kAchCardGlow, kAchCardGlow, -kAchCardGlow, -kAchCardGlow);
+
     const QRectF medallion(kAchCardPad, kAchCardPad, kAchCardMedallion, kAchCardMedallion);
-    const qreal dpr = devicePixelRatioF();
-    if (m_medallion.isNull() || !qFuzzyCompare(m_medallion.devicePixelRatio(), dpr)) {
-        m_medallion = QPixmap(QSize(qCeil(kAchCardMedallion * dpr), qCeil(kAchCardMedallion * dpr)));
-        m_medallion.setDevicePixelRatio(dpr);
-        m_medallion.fill(Qt::transparent);
-        QPainter mp(&m_medallion);
-        mp.setRenderHint(QPainter::Antialiasing);
-        paintEmblemMedallion(mp, QRectF(0, 0, kAchCardMedallion, kAchCardMedallion), m_a, isLocked);
-    }
-    p.drawPixmap(medallion.topLeft(), m_medallion);
+    p.drawPixmap(medallion.topLeft(), sharedEmblemMedallion(m_a, isLocked, kAchCardMedallion, p.device()->devicePixelRatioF()));
 
     // XP badge at the right of the name.
     const QString xp = QStringLiteral("+%1 XP").arg(m_a.xpReward);

@@ -16,13 +16,14 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 
+#include <QColor>
 #include <QPixmap>
 
 class QPainter;
 
 namespace kelvra {
 
-class AppProgressBar;
+class AchievementCardPictures;
 
 class AchievementCard : public ui::Pressable {
     Q_OBJECT
@@ -38,6 +39,13 @@ public:
     [[nodiscard]] static QString dateText(const Achievement &a);
     [[nodiscard]] static bool showsProgress(const Achievement &a);
     [[nodiscard]] qreal opacity() const { return m_opacity.value(); }
+    // The opaque colour the card stands on (its list's), drawn under the glow and corners so
+    // the picture is copied instead of blended; none (the default) keeps them transparent.
+    void setBackdrop(const QColor &color);
+    // Where finished pictures are kept for the other cards of the list (or none).
+    void setPictureStore(AchievementCardPictures *store) { m_store = store; }
+    // The progress bar's drawn value (it grows in on the app's clock, like the kit's bar).
+    [[nodiscard]] double drawnProgress() const { return m_barDrawn.value(); }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int) const override { return heightFor(m_a); }
@@ -48,20 +56,24 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void placeBar();
-    void paintCard(QPainter &p);
+    void paintFrame(QPainter &p) const;
+    void paintContent(QPainter &p) const;
+    void paintBar(QPainter &p) const;
+    [[nodiscard]] QPixmap framePicture(qreal opacity, qreal dpr) const;
+    [[nodiscard]] QPixmap buildPicture(qreal opacity, qreal dpr, bool withBar) const;
+    [[nodiscard]] QString pictureKey(qreal opacity, qreal dpr) const;
 
     Achievement m_a;
     bool m_bound = false;
     ui::ValueAnimation m_opacity{1};
-    AppProgressBar *m_bar = nullptr;
-    QColor m_barColor;
-    QPixmap m_medallion;
+    ui::ValueAnimation m_barDrawn{0};
+    QColor m_backdrop;
+    AchievementCardPictures *m_store = nullptr;
     QPixmap m_picture; // the whole card, drawn on first need
     qreal m_pictureOpacity = -1;
+    bool m_pictureHasBar = false;
 };
 
 } // namespace kelvra

@@ -29,6 +29,8 @@ public:
         for (size_t i = 0; i < m_cards.size(); ++i) {
             AchievementCard *card = m_cards[i];
             if (i < items.size()) {
+                card->setBackdrop(m_view->backgroundColor());
+                card->setPictureStore(&m_view->pictures());
                 card->setAchievement(*items[i]);
                 card->show();
                 m_height = std::max(m_height, grid ? AchievementCardsView::kCellHeight : AchievementCard::heightFor(*items[i]));

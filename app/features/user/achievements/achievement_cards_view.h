@@ -4,6 +4,7 @@
 // attaches to it like to any scroll area.
 
 #include "features/user/achievements/achievement.h"
+#include "features/user/achievements/achievement_picture_cache.h"
 #include "platform/ui/virtual_list.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ public:
 
     // Cells per row at a width: enough that none is wider than 360.
     [[nodiscard]] static int columnsFor(int width);
+    // The finished card pictures, shared by the cards of this list.
+    [[nodiscard]] AchievementCardPictures &pictures() { return m_pictures; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -41,6 +44,9 @@ private:
     std::vector<Achievement> m_list;
     bool m_grid = false;
     int m_columns = 1;
+    // About a hundred cards of the grid at the desktop's density.
+    static constexpr qsizetype kPictureBudget = qsizetype(16) << 20;
+    AchievementCardPictures m_pictures{kPictureBudget};
 };
 
 } // namespace kelvra

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPixmap>
 #include <QtMath>
 
 namespace kelvra {
@@ -41,10 +42,26 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
+        // Drawn into a picture at the device's density, again only while the selection
+        // changes: the row is repainted with the list under it far more often than that.
+        const qreal dpr = devicePixelRatioF();
+        const double t = m_on.value();
+        if (m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size()) || !qFuzzyCompare(m_picture.devicePixelRatio(), dpr)
+            || m_pictureT != t) {
+            m_picture = QPixmap(QSize(qCeil(width() * dpr), qCeil(height() * dpr)));
+            m_picture.setDevicePixelRatio(dpr);
+            m_picture.fill(Qt::transparent);
+            QPainter cp(&m_picture);
+            paintChip(cp, t);
+            m_pictureT = t;
+        }
+        QPainter(this).drawPixmap(QPointF(0, 0), m_picture);
+    }
+
+    void paintChip(QPainter &p, double t) const
+    {
         p.setRenderHint(QPainter::Antialiasing);
         const QColor c = QColor::fromRgba(categoryInfo(m_category).color);
-        const double t = m_on.value();
         const auto blend = [t](QColor a, QColor b) {
             return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                                     a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
@@ -69,6 +86,8 @@ protected:
 private:
     AchievementCategory m_category;
     ui::ValueAnimation m_on{0};
+    QPixmap m_picture;
+    double m_pictureT = -1;
 };
 } // namespace
 
