@@ -107,6 +107,50 @@ Json boardSlot(const std::optional<qint64> &pos, qint64 total)
     return Json{{"pos", pos ? Json(*pos) : Json(nullptr)}, {"total", total}};
 }
 
+// A period's rows as counts read them, with no visibility check per row: `every` gives
+// each row with its profile `p` (state and account XP from the index that carries them),
+// `everyByScore` the same rows walked down the score (for the rows ahead of a mark), and
+// `hidden` the hidden students' rows alone, led by the list of their ids; `period` and
+// `args` hold the period, `where` adds the board's floor (a score above 0). A ranked count
+// is a count over every row less the same count over the hidden students' rows.
+struct CountPass {
+    QString every;
+    QString everyByScore;
+    QString hidden;
+    QString period;
+    QString where;
+    SqlArgs args;
+};
+
+CountPass countPassOf(Period period, const QDate &week)
+{
+    CountPass c;
+    if (period == Period::week) {
+        c.every = QStringLiteral("league_week_xp m JOIN user_profiles p INDEXED BY user_profiles_ranking_face ON p.user_id = m.user_id");
+        c.everyByScore = c.every;
+        c.hidden = QStringLiteral("json_each(?) h CROSS JOIN league_week_xp m ON m.user_id = h.value "
+                                  "JOIN user_profiles p ON p.user_id = m.user_id");
+        c.period = QStringLiteral("m.week = ?");
+        c.where = c.period + QStringLiteral(" AND m.xp > 0");
+        c.args.push_back(boardDay(week));
+    } else {
+        c.every = QStringLiteral("user_profiles p");
+        c.everyByScore = c.every;
+        c.hidden = QStringLiteral("json_each(?) h CROSS JOIN user_profiles p ON p.user_id = h.value");
+        c.period = QStringLiteral("1");
+        c.where = QStringLiteral("p.xp > 0");
+    }
+    return c;
+}
+
+// The national, state and tier counts of one set of rows.
+struct SlotCounts {
+    qint64 nat = 0;
+    qint64 st = 0;
+    qint64 lg = 0;
+    SlotCounts operator-(const SlotCounts &o) const { return {nat - o.nat, st - o.st, lg - o.lg}; }
+};
+
 } // namespace
 
 RankingWeek rankingWeekOf(const QDateTime &now)
@@ -182,42 +226,60 @@ Json boardPage(Database &db, Period period, const BoardFilter &filter, const QSt
                 {"week_ends_at", isoUtc(rankingWeekOf(now).end)}};
 }
 
-Json rankSlots(Database &db, Period period, const QString &viewer, const QDateTime &now)
+HiddenStudents hiddenStudentsOf(Database &db, const QDateTime &now)
+{
+    // The negation of the boards' own visibility rule, over every profile once.
+    return {db.scalar(QStringLiteral("SELECT coalesce(json_group_array(p.user_id), '[]') FROM user_profiles p "
+                                     "LEFT JOIN guardian_links g ON g.user_id = p.user_id WHERE NOT coalesce(%1, 0)")
+                          .arg(rankedFaceSql(brasiliaDate(now))))
+                .toString()};
+}
+
+Json rankSlots(Database &db, Period period, const QString &viewer, const HiddenStudents &hidden, const QDateTime &now)
 {
     const auto profile = db.one(QStringLiteral("SELECT state_code, xp FROM user_profiles WHERE user_id = ?"), {viewer});
     const QString state = profile ? readString(*profile, "state_code") : QString();
     const int tier = tierForXp(profile ? readInt(*profile, "xp") : 0);
-    const boards::BoardWalk walk = boardWalkOf(period, rankingWeekOf(now).monday, now);
+    const QDate week = rankingWeekOf(now).monday;
+    const boards::BoardWalk walk = boardWalkOf(period, week, now);
     const std::optional<boards::BoardMark> mine = boards::markOf(db, walk, viewer);
-    // One pass counts the three boards and, when the viewer is on them, those ahead.
-    const QString inState = QStringLiteral("p.state_code = ?");
-    const QString inTier = boardTierRangeSql(tier);
-    SqlArgs args{state};
-    QString aheadSums = QStringLiteral("0 AS nat, 0 AS st, 0 AS lg");
-    if (mine) {
-        aheadSums = QStringLiteral("sum(CASE WHEN %1 THEN 1 ELSE 0 END) AS nat, sum(CASE WHEN %2 AND %1 THEN 1 ELSE 0 END) AS st, "
-                                   "sum(CASE WHEN %3 AND %1 THEN 1 ELSE 0 END) AS lg")
-                        .arg(boards::aheadSql(walk), inState, inTier);
-        boards::aheadArgs(args, *mine);
-        args.push_back(state);
-        boards::aheadArgs(args, *mine);
-        boards::aheadArgs(args, *mine);
-    }
-    args.insert(args.end(), walk.args.begin(), walk.args.end());
-    const Json row = db.one(QStringLiteral("SELECT count(*) AS nat_total, coalesce(sum(CASE WHEN %1 THEN 1 ELSE 0 END), 0) AS st_total, "
-                                           "coalesce(sum(CASE WHEN %2 THEN 1 ELSE 0 END), 0) AS lg_total, %3 FROM %4 WHERE %5")
-                                .arg(inState, inTier, aheadSums, walk.from, walk.where),
-                            args)
-                         .value_or(Json::object());
-    const auto slot = [&](const char *ahead, const char *total) {
-        return boardSlot(mine ? std::optional<qint64>(readInt(row, ahead) + 1) : std::nullopt, readInt(row, total));
+    const CountPass pass = countPassOf(period, week);
+    const QString sums = QStringLiteral("SELECT count(*) AS nat, coalesce(sum(p.state_code = ?), 0) AS st, coalesce(sum(%1), 0) AS lg "
+                                        "FROM %2 WHERE %3")
+                             .arg(boardTierRangeSql(tier));
+    const auto countOf = [&](const QString &from, bool hiddenOnly, const QString &where, const SqlArgs &whereArgs) {
+        SqlArgs args{state};
+        if (hiddenOnly)
+            args.push_back(hidden.ids);
+        args.insert(args.end(), whereArgs.begin(), whereArgs.end());
+        const Json row = db.one(sums.arg(from, where), args).value_or(Json::object());
+        return SlotCounts{readInt(row, "nat"), readInt(row, "st"), readInt(row, "lg")};
     };
-    return Json{{"nacional", slot("nat", "nat_total")},
-                {"estadual", state.isEmpty() ? Json(nullptr) : slot("st", "st_total")},
-                {"liga", slot("lg", "lg_total")}};
+    const SlotCounts total = countOf(pass.every, false, pass.where, pass.args) - countOf(pass.hidden, true, pass.where, pass.args);
+    std::optional<SlotCounts> ahead;
+    if (mine) {
+        // Those ahead of the viewer: the rows from the top of the board down to the
+        // viewer's score (above the board's floor) that go ahead of them.
+        const QString where = QStringLiteral("%1 AND %2 >= ? AND %3").arg(pass.period, walk.score, boards::aheadSql(walk));
+        SqlArgs args = pass.args;
+        args.push_back(mine->score);
+        boards::aheadArgs(args, *mine);
+        ahead = countOf(pass.everyByScore, false, where, args) - countOf(pass.hidden, true, where, args);
+    }
+    const auto slot = [&](qint64 SlotCounts::*count) {
+        return boardSlot(ahead ? std::optional<qint64>((*ahead).*count + 1) : std::nullopt, total.*count);
+    };
+    return Json{{"nacional", slot(&SlotCounts::nat)},
+                {"estadual", state.isEmpty() ? Json(nullptr) : slot(&SlotCounts::st)},
+                {"liga", slot(&SlotCounts::lg)}};
 }
 
-Json weekHistory(Database &db, const QString &viewer, int weeks, const QDateTime &now)
+Json rankSlots(Database &db, Period period, const QString &viewer, const QDateTime &now)
+{
+    return rankSlots(db, period, viewer, hiddenStudentsOf(db, now), now);
+}
+
+Json weekHistory(Database &db, const QString &viewer, int weeks, const HiddenStudents &hidden, const QDateTime &now)
 {
     const RankingWeek current = rankingWeekOf(now);
     const QDate first = current.monday.addDays(-7 * weeks);
@@ -225,21 +287,39 @@ Json weekHistory(Database &db, const QString &viewer, int weeks, const QDateTime
     // Only the weeks the viewer has XP in are ranked, and only while the viewer is ranked.
     if (viewer.isEmpty() || !publicFaceOf(db, viewer, now).ranked)
         return out;
-    // One pass over those weeks' totals: the ranked students are listed once (not looked up
-    // row by row), and each week counts its board and those ahead of the viewer.
-    const QString sql = QStringLiteral(
-        "WITH v AS (SELECT week, xp, reached FROM league_week_xp WHERE user_id = ? AND week >= ? AND week < ? AND xp > 0) "
-        "SELECT v.week, v.xp, count(*) AS n, coalesce(sum(CASE WHEN m.xp > v.xp OR (m.xp = v.xp AND ((v.reached IS NOT NULL "
-        "AND (m.reached IS NULL OR m.reached < v.reached)) OR (m.reached IS v.reached AND m.user_id < ?))) THEN 1 ELSE 0 END), 0) "
-        "AS ahead FROM v JOIN league_week_xp m ON m.week = v.week WHERE m.xp > 0 AND m.user_id IN (SELECT p.user_id FROM "
-        "user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id WHERE %1) GROUP BY v.week ORDER BY v.week DESC")
-                            .arg(rankedFaceSql(brasiliaDate(now)));
-    for (const Json &week : db.rows(sql, {viewer, boardDay(first), boardDay(current.monday), viewer})) {
+    // Each of the viewer's weeks counts its board and those ahead from the totals' board
+    // index alone (the rows ahead are a range of it); the hidden students' rows of those
+    // weeks are then counted on their own and taken out.
+    const QString ahead = QStringLiteral(
+        "(m.xp > v.xp OR (m.xp = v.xp AND ((v.reached IS NOT NULL AND (m.reached IS NULL OR m.reached < v.reached)) "
+        "OR (m.reached IS v.reached AND m.user_id < ?))))");
+    const QString mine = QStringLiteral(
+        "v AS (SELECT week, xp, reached FROM league_week_xp WHERE user_id = ? AND week >= ? AND week < ? AND xp > 0)");
+    const SqlArgs mineArgs{viewer, boardDay(first), boardDay(current.monday)};
+    SqlArgs everyArgs = mineArgs;
+    everyArgs.push_back(viewer);
+    const Json every = db.rows(QStringLiteral("WITH %1 SELECT v.week, v.xp, "
+                                              "(SELECT count(*) FROM league_week_xp m WHERE m.week = v.week AND m.xp > 0) AS n, "
+                                              "(SELECT count(*) FROM league_week_xp m WHERE m.week = v.week AND m.xp >= v.xp AND %2) "
+                                              "AS ahead FROM v ORDER BY v.week DESC")
+                                   .arg(mine, ahead),
+                               everyArgs);
+    SqlArgs hiddenArgs = mineArgs;
+    hiddenArgs.insert(hiddenArgs.end(), {viewer, hidden.ids});
+    QHash<QString, std::pair<qint64, qint64>> off; // week → hidden rows, hidden rows ahead
+    for (const Json &row : db.rows(QStringLiteral("WITH %1 SELECT v.week, count(*) AS n, coalesce(sum(CASE WHEN %2 THEN 1 ELSE 0 END), 0) "
+                                                  "AS ahead FROM json_each(?) h CROSS JOIN league_week_xp m ON m.user_id = h.value "
+                                                  "JOIN v ON v.week = m.week WHERE m.xp > 0 GROUP BY v.week")
+                                       .arg(mine, ahead),
+                                   hiddenArgs))
+        off.insert(readString(row, "week"), {readInt(row, "n"), readInt(row, "ahead")});
+    for (const Json &week : every) {
         const QDate monday = QDate::fromString(readString(week, "week"), Qt::ISODate);
+        const auto [hiddenRows, hiddenAhead] = off.value(readString(week, "week"));
         out.push_back(Json{{"week_start", isoUtc(QDateTime(monday, QTime(3, 0), Qt::UTC))},
                            {"xp", readInt(week, "xp")},
-                           {"position", readInt(week, "ahead") + 1},
-                           {"participants", readInt(week, "n")}});
+                           {"position", readInt(week, "ahead") - hiddenAhead + 1},
+                           {"participants", readInt(week, "n") - hiddenRows}});
     }
     return out;
 }
@@ -258,21 +338,36 @@ void createLedgerIndexes(Database &db)
     // A student's XP by day (heat map, records, weeks) from the index alone.
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS xp_ledger_by_user_day ON xp_ledger(user_id, day, amount)"));
     // The boards walk these in their order: a week's totals by XP, then the time reached and
-    // the id; the accounts by XP for all time; and the profile's ranking fields, so the
-    // visibility of each row passed is read from the index alone.
+    // the id; the accounts by XP for all time (with the state and the id, so the summary's
+    // counts read no profile row); and the profile's ranking fields, so the visibility of
+    // each row passed (or a week's row's state and account XP) is read from the index alone.
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS league_week_xp_board ON league_week_xp(week, xp DESC, reached, user_id)"));
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS user_profiles_by_xp ON user_profiles(xp DESC)"));
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS user_profiles_by_xp"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS user_profiles_by_score ON user_profiles(xp DESC, state_code, user_id)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS user_profiles_ranking_face ON user_profiles(user_id, show_in_rankings, "
                            "birth_month, birth_year, state_code, xp)"));
-    // Every credit adds to its week's total (the week of its Brasília day, from Monday).
+    // Every credit adds to its week's total (the week of its Brasília day, from Monday). The
+    // totals are kept for students with a profile only, so a count over them needs no check
+    // that each row's student still exists: a profile that goes takes its totals along, and
+    // one that comes (again) has them made from its ledger.
+    const QString weekOfDay = QStringLiteral("date(%1day, 'weekday 0', '-6 days')");
     db.execScript(QStringLiteral(
-        "CREATE TRIGGER IF NOT EXISTS xp_ledger_week_totals AFTER INSERT ON xp_ledger BEGIN "
-        "INSERT INTO league_week_xp(user_id, week, xp, reached) "
-        "VALUES (NEW.user_id, date(NEW.day, 'weekday 0', '-6 days'), NEW.amount, NEW.earned_at) "
-        "ON CONFLICT(user_id, week) DO UPDATE SET xp = xp + excluded.xp, reached = max(reached, excluded.reached); END;"));
+                      "DROP TRIGGER IF EXISTS xp_ledger_week_totals; "
+                      "CREATE TRIGGER xp_ledger_week_totals AFTER INSERT ON xp_ledger "
+                      "WHEN EXISTS (SELECT 1 FROM user_profiles WHERE user_id = NEW.user_id) BEGIN "
+                      "INSERT INTO league_week_xp(user_id, week, xp, reached) VALUES (NEW.user_id, %1, NEW.amount, NEW.earned_at) "
+                      "ON CONFLICT(user_id, week) DO UPDATE SET xp = xp + excluded.xp, reached = max(reached, excluded.reached); END; "
+                      "CREATE TRIGGER IF NOT EXISTS user_profiles_week_totals_made AFTER INSERT ON user_profiles BEGIN "
+                      "DELETE FROM league_week_xp WHERE user_id = NEW.user_id; "
+                      "INSERT INTO league_week_xp(user_id, week, xp, reached) SELECT user_id, %2, sum(amount), max(earned_at) "
+                      "FROM xp_ledger WHERE user_id = NEW.user_id GROUP BY %2; END; "
+                      "CREATE TRIGGER IF NOT EXISTS user_profiles_week_totals_gone AFTER DELETE ON user_profiles BEGIN "
+                      "DELETE FROM league_week_xp WHERE user_id = OLD.user_id; END;")
+                      .arg(weekOfDay.arg(QStringLiteral("NEW.")), weekOfDay.arg(QString())));
     db.exec(QStringLiteral("DELETE FROM league_week_xp"));
-    db.exec(QStringLiteral("INSERT INTO league_week_xp(user_id, week, xp, reached) SELECT user_id, date(day, 'weekday 0', '-6 days'), "
-                           "sum(amount), max(earned_at) FROM xp_ledger GROUP BY user_id, date(day, 'weekday 0', '-6 days')"));
+    db.exec(QStringLiteral("INSERT INTO league_week_xp(user_id, week, xp, reached) SELECT user_id, %1, sum(amount), max(earned_at) "
+                           "FROM xp_ledger WHERE user_id IN (SELECT user_id FROM user_profiles) GROUP BY user_id, %1")
+                .arg(weekOfDay.arg(QString())));
 }
 
 TableSpec weekTotalsTable()

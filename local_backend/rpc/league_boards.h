@@ -51,13 +51,24 @@ struct BoardFilter {
 [[nodiscard]] Json boardPage(Database &db, Period period, const BoardFilter &filter, const QString &viewer,
                              qint64 limit, qint64 offset, const QDateTime &now);
 
+// The students the visibility rule keeps off every board today, listed once for the
+// counts of one reply: a count over a board's index takes their rows out instead of
+// checking every row it passes. `ids` is a JSON array of user ids.
+struct HiddenStudents {
+    QString ids;
+};
+[[nodiscard]] HiddenStudents hiddenStudentsOf(Database &db, const QDateTime &now);
+
 // The viewer's place on the national, state and tier boards of a period:
 // {"nacional": {"pos", "total"}, "estadual": … or null without a state, "liga": …}.
+[[nodiscard]] Json rankSlots(Database &db, Period period, const QString &viewer, const HiddenStudents &hidden,
+                             const QDateTime &now);
 [[nodiscard]] Json rankSlots(Database &db, Period period, const QString &viewer, const QDateTime &now);
 
 // The viewer's finished weeks on the national board, newest first, at most weeks of them:
 // [{"week_start", "xp", "position", "participants"}].
-[[nodiscard]] Json weekHistory(Database &db, const QString &viewer, int weeks, const QDateTime &now);
+[[nodiscard]] Json weekHistory(Database &db, const QString &viewer, int weeks, const HiddenStudents &hidden,
+                               const QDateTime &now);
 
 // The viewer's all-time position on the national board, or in their state; 0 when not
 // ranked there.

@@ -113,6 +113,7 @@ Json leagueSummary(RpcCall &call)
                                          {uid, week.monday.toString(Qt::ISODate), week.monday.addDays(7).toString(Qt::ISODate)})
                                .toLongLong();
     const auto state = me ? optString(*me, "state_code") : std::nullopt;
+    const leagues::HiddenStudents hidden = leagues::hiddenStudentsOf(call.db, call.now);
     return Json{{"xp", xp},
                 {"tier", tier},
                 {"tier_floor", leagues::tierFloor(tier)},
@@ -122,9 +123,9 @@ Json leagueSummary(RpcCall &call)
                 {"week_start", isoUtc(week.start)},
                 {"week_ends_at", isoUtc(week.end)},
                 {"week_xp", weekXp},
-                {"rank", Json{{"week", leagues::rankSlots(call.db, leagues::Period::week, uid, call.now)},
-                              {"all", leagues::rankSlots(call.db, leagues::Period::all, uid, call.now)}}},
-                {"history", leagues::weekHistory(call.db, uid, kSummaryHistoryWeeks, call.now)}};
+                {"rank", Json{{"week", leagues::rankSlots(call.db, leagues::Period::week, uid, hidden, call.now)},
+                              {"all", leagues::rankSlots(call.db, leagues::Period::all, uid, hidden, call.now)}}},
+                {"history", leagues::weekHistory(call.db, uid, kSummaryHistoryWeeks, hidden, call.now)}};
 }
 
 // Test control: {"user_id", "amount", "at"} credits XP earned at that instant (default:
@@ -144,7 +145,7 @@ Json addDatedXp(Database &db, const Json &body, const QDateTime &now)
 void registerLeagueRpc(ApiCatalogue &catalogue)
 {
     catalogue.addTable(leagues::weekTotalsTable());
-    catalogue.addSeed({QStringLiteral("xp_ledger_board_indexes"), 3,
+    catalogue.addSeed({QStringLiteral("xp_ledger_board_indexes"), 4,
                        [](Database &db, const QDateTime &) { leagues::createLedgerIndexes(db); }});
     catalogue.addProcedure(QStringLiteral("get_league_ranking"),
                            {{QStringLiteral("p_period")}, {QStringLiteral("p_scope")}, {QStringLiteral("p_state_code"), false},

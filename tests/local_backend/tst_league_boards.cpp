@@ -274,6 +274,67 @@ private Q_SLOTS:
         QCOMPARE(readString(fresh, "week_ends_at"), QStringLiteral("2026-03-23T03:00:00.000Z"));
     }
 
+    // The summary counts a past week's board as the boards rank it: students hidden by their
+    // own switch, by the locked default of a minor or by a guardian's refusal are not on it,
+    // nor is a student whose profile is gone, and ties go to whoever reached the XP first.
+    // Added to the fixture, in the week of 2026-03-02 (UTC):
+    //   fabio 3000, iris 600, lia 800 (15, her guardian refuses rankings), zeca 5000 (27,
+    //   profile removed afterwards), hugo 10, caio 550 Sun 10:00 (before ana reached 550 at
+    //   Mon 02:59), bia 550 Mon 02:59:30 (after her; still Sunday in Brasília).
+    // That week's board: davi 2000, caio 550, ana 550, bia 550, hugo 10. All time: davi 2000,
+    // caio 850, ana 650, bia 650 (ana's last credit came first), gabi 60, eva 40, hugo 30.
+    void summaryCountsPastWeeksAsTheBoards_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("lastWeek"); // "position/participants", or "-" without history
+        QTest::addColumn<QString>("allTime");  // "position/total" nationally
+        QTest::newRow("first of the week") << "davi" << "1/5" << "1/7";
+        QTest::newRow("tie, reached first") << "caio" << "2/5" << "2/7";
+        QTest::newRow("tie in between") << "ana" << "3/5" << "3/7";
+        QTest::newRow("tie, reached last") << "bia" << "4/5" << "4/7";
+        QTest::newRow("minor a guardian lets rank") << "hugo" << "5/5" << "7/7";
+        QTest::newRow("minor a guardian keeps off") << "lia" << "-" << "-/7";
+        QTest::newRow("own switch off") << "fabio" << "-" << "-/7";
+    }
+    void summaryCountsPastWeeksAsTheBoards()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QString, lastWeek);
+        QFETCH(QString, allTime);
+        World w;
+        QVERIFY(w.build());
+        for (const char *who : {"lia", "zeca"}) {
+            const Json session = w.f.signUp(QStringLiteral("%1@kelvra.test").arg(QLatin1String(who)));
+            w.tokens[who] = BackendFixture::accessToken(session);
+            w.ids[who] = BackendFixture::userId(session);
+            const bool minor = std::string_view(who) == "lia";
+            QVERIFY(w.control(QStringLiteral("user_profile"), Json{{"user_id", w.ids[who]}, {"username", who}, {"state_code", "SP"},
+                                                                   {"birth_month", 1}, {"birth_year", minor ? 2011 : 1999}}));
+        }
+        QVERIFY(w.control(QStringLiteral("guardian_link"), Json{{"user_id", w.ids["lia"]}, {"controls", Json{{"rankings", false}}}}));
+        const std::vector<std::tuple<const char *, const char *, int>> credits{
+            {"fabio", "2026-03-04T12:00:00Z", 3000}, {"iris", "2026-03-04T12:00:00Z", 600},  {"lia", "2026-03-04T12:00:00Z", 800},
+            {"zeca", "2026-03-05T12:00:00Z", 5000},  {"hugo", "2026-03-04T12:00:00Z", 10},   {"caio", "2026-03-08T10:00:00Z", 550},
+            {"bia", "2026-03-09T02:59:30Z", 550},    {"lia", "2026-03-10T12:00:00Z", 900},   {"zeca", "2026-03-10T12:00:00Z", 900}};
+        for (const auto &[who, at, amount] : credits)
+            QVERIFY(w.control(QStringLiteral("league_xp"), Json{{"user_id", w.ids[who]}, {"amount", amount}, {"at", at}}));
+        QVERIFY(w.control(QStringLiteral("user_profile"), Json{{"user_id", w.ids["zeca"]}, {"remove", true}}));
+
+        const Json s = w.rpc(viewer, QStringLiteral("get_my_league_summary"));
+        const Json history = readArray(s, "history");
+        QString got = QStringLiteral("-");
+        for (const Json &week : history)
+            if (readString(week, "week_start") == QLatin1String("2026-03-02T03:00:00.000Z"))
+                got = QStringLiteral("%1/%2").arg(readInt(week, "position")).arg(readInt(week, "participants"));
+        QCOMPARE(got, lastWeek);
+        const Json &all = s["rank"]["all"]["nacional"];
+        QCOMPARE(QStringLiteral("%1/%2").arg(all["pos"].is_null() ? QStringLiteral("-") : QString::number(readInt(all, "pos")))
+                     .arg(readInt(all, "total")),
+                 allTime);
+        // This week's national board holds neither the refused minor nor the removed profile.
+        QCOMPARE(readInt(s["rank"]["week"]["nacional"], "total"), 6);
+    }
+
     void privateLeaguesCheckEveryCaller()
     {
         World w;

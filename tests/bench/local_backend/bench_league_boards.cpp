@@ -1,7 +1,9 @@
 // The league procedures on a large population: 5,000 students over the 27 states and
 // 300,000 ledger rows (60 days each), read by a signed-in student over loopback. Reports the
 // first page of each scope and period and the summary as wall times per call (median
-// through --benchmark_repetitions). Run on one core: taskset -c 0 bench_league_boards
+// through --benchmark_repetitions). The summary is read by a new account with no XP and by
+// a veteran: an adult in SP with 60 days of XP, ranked in every past week of the history.
+// Run on one core: taskset -c 0 bench_league_boards
 
 #include "local_backend/local_backend.h"
 #include "local_backend/server/api_catalogue.h"
@@ -45,18 +47,20 @@ struct World {
     {
         kelvra::backend::LocalBackendOptions options;
         options.passwordIterations = 2;
+        options.testControls = true;
         backend = std::make_unique<kelvra::backend::LocalBackend>(options);
         backend->catalogue().addSeed({QStringLiteral("bench_population"), 1, loadPopulation});
-        ok = backend->start() && signUp();
+        ok = backend->start() && signUp("liga@kelvra.test", token, newcomerId) && signUp("veterana@kelvra.test", veteranToken, veteranId)
+             && makeVeteran();
     }
-    QByteArray call(const QString &path, const QByteArray &body)
+    QByteArray call(const QString &path, const QByteArray &body, const QByteArray &bearer, const QByteArray &method = "POST")
     {
         QNetworkRequest request(QUrl(backend->baseUrl().toString() + path));
         request.setRawHeader("apikey", backend->publishableKey().toLatin1());
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token);
+        if (!bearer.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + bearer);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = nam.post(request, body);
+        QNetworkReply *reply = nam.sendCustomRequest(request, method, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
@@ -66,16 +70,48 @@ struct World {
         reply->deleteLater();
         return out;
     }
-    bool signUp()
+    bool control(const char *name, const kelvra::Json &body)
+    {
+        QNetworkRequest request(QUrl(backend->baseUrl().toString() + QStringLiteral("/__test/") + QLatin1String(name)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = nam.sendCustomRequest(request, "PUT", kelvra::toJsonBytes(body));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status == 200 || status == 204;
+    }
+    bool signUp(const char *email, QByteArray &into, QString &id)
     {
         const auto session = kelvra::parseJson(call(QStringLiteral("/auth/v1/signup"),
-                                                    R"({"email":"liga@kelvra.test","password":"senha-forte-42"})"));
-        token = kelvra::readString(session.value_or(kelvra::Json()), "access_token").toLatin1();
-        return !token.isEmpty();
+                                                    kelvra::toJsonBytes(kelvra::Json{{"email", email}, {"password", "senha-forte-42"}}), {}));
+        into = kelvra::readString(session.value_or(kelvra::Json()), "access_token").toLatin1();
+        id = kelvra::readString(kelvra::readObject(session.value_or(kelvra::Json()), "user"), "id");
+        return !into.isEmpty();
+    }
+    // The second account: an adult in SP credited every day of the population's 60, so it is
+    // ranked in every past week the summary's history reads.
+    bool makeVeteran()
+    {
+        if (!control("user_profile", kelvra::Json{{"user_id", veteranId}, {"name", "Renata Moura"}, {"username", "veterana"},
+                                                  {"state_code", "SP"}, {"birth_month", 5}, {"birth_year", 1998},
+                                                  {"show_in_rankings", true}}))
+            return false;
+        const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-60);
+        for (int k = 0; k < kDays; ++k)
+            if (!control("league_xp", kelvra::Json{{"user_id", veteranId}, {"amount", 10 + (k * 13) % 90},
+                                                   {"at", now.addDays(-k).toString(Qt::ISODateWithMs)}}))
+                return false;
+        return true;
     }
     std::unique_ptr<kelvra::backend::LocalBackend> backend;
     QNetworkAccessManager nam;
     QByteArray token;
+    QByteArray veteranToken;
+    QString newcomerId;
+    QString veteranId;
     bool ok = false;
 };
 
@@ -96,7 +132,7 @@ void BM_FirstPage(benchmark::State &state, const char *scope, const char *period
                                                              {"p_state_code", std::string(scope) == "estadual" ? kelvra::Json("SP") : kelvra::Json(nullptr)},
                                                              {"p_tier", nullptr}, {"p_limit", 30}, {"p_offset", 0}});
     for (auto _ : state) {
-        const QByteArray reply = w.call(QStringLiteral("/rest/v1/rpc/get_league_ranking"), body);
+        const QByteArray reply = w.call(QStringLiteral("/rest/v1/rpc/get_league_ranking"), body, w.token);
         if (reply.isEmpty()) {
             state.SkipWithError("get_league_ranking failed");
             return;
@@ -105,11 +141,25 @@ void BM_FirstPage(benchmark::State &state, const char *scope, const char *period
     }
 }
 
-void BM_Summary(benchmark::State &state)
+void BM_Summary(benchmark::State &state, bool veteran)
 {
     World &w = world();
+    if (!w.ok) {
+        state.SkipWithError("backend did not start");
+        return;
+    }
+    const QByteArray &bearer = veteran ? w.veteranToken : w.token;
+    if (veteran) {
+        // The case measured: ranked in all eight past weeks.
+        const auto summary = kelvra::parseJson(w.call(QStringLiteral("/rest/v1/rpc/get_my_league_summary"), "{}", bearer));
+        const kelvra::Json history = summary ? kelvra::readArray(*summary, "history") : kelvra::Json::array();
+        if (history.size() != 8) {
+            state.SkipWithError("the veteran is not ranked in eight past weeks");
+            return;
+        }
+    }
     for (auto _ : state) {
-        const QByteArray reply = w.call(QStringLiteral("/rest/v1/rpc/get_my_league_summary"), "{}");
+        const QByteArray reply = w.call(QStringLiteral("/rest/v1/rpc/get_my_league_summary"), "{}", bearer);
         if (reply.isEmpty()) {
             state.SkipWithError("get_my_league_summary failed");
             return;
@@ -128,7 +178,8 @@ BENCHMARK_CAPTURE(BM_FirstPage, liga_week, "liga", "week")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_FirstPage, liga_all, "liga", "all")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FirstPage, amigos_week, "amigos", "week")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FirstPage, amigos_all, "amigos", "all")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Summary, new_account, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Summary, ranked_every_week, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
