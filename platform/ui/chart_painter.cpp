@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <functional>
 
 namespace kelvra::ui::chart {
 
@@ -63,11 +64,15 @@ void paintCategoryLabels(QPainter &p, const QRectF &plot, const QList<double> &x
     p.restore();
 }
 
-void paintColumn(QPainter &p, const QRectF &column, const QColor &color, qreal radius)
+namespace {
+
+// Rows of one column fill: the raster engine hands a fill of more than about 96 spans
+// (32 antialiased rows of a column) to its thread pool, and starting that costs more
+// than filling a thin column; shorter pieces are filled right away.
+constexpr int kChartRowsPerFill = 30;
+
+QPainterPath chartRoundedTop(const QRectF &column, qreal r)
 {
-    if (column.height() <= 0 || column.width() <= 0)
-        return;
-    const qreal r = std::min({radius, column.width() / 2, column.height()});
     QPainterPath path;
     path.moveTo(column.bottomLeft());
     path.lineTo(column.left(), column.top() + r);
@@ -76,35 +81,172 @@ void paintColumn(QPainter &p, const QRectF &column, const QColor &color, qreal r
     path.quadTo(column.topRight(), QPointF(column.right(), column.top() + r));
     path.lineTo(column.bottomRight());
     path.closeSubpath();
-    p.fillPath(path, color);
+    return path;
 }
+
+} // namespace
+
+void paintColumn(QPainter &p, const QRectF &column, const QColor &color, qreal radius)
+{
+    if (column.height() <= 0 || column.width() <= 0)
+        return;
+    const qreal r = std::min({radius, column.width() / 2, column.height()});
+    const QTransform device = p.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m22() <= 0) {
+        p.fillPath(chartRoundedTop(column, r), color);
+        return;
+    }
+    // The rounded top down to the first whole device row below its corners, then the
+    // straight body in pieces of whole rows: each pixel row is covered by one piece
+    // only, exactly as by the one shape.
+    const qreal scale = device.m22();
+    const auto toLogical = [&](qreal y) { return (y - device.dy()) / scale; };
+    const qreal cut = std::min(column.bottom(), toLogical(std::ceil((column.top() + r) * scale + device.dy())));
+    p.fillPath(chartRoundedTop(QRectF(column.left(), column.top(), column.width(), cut - column.top()), r), color);
+    const qreal step = kChartRowsPerFill / scale;
+    for (qreal y = cut; y < column.bottom(); y += step)
+        p.fillRect(QRectF(column.left(), y, column.width(), std::min(step, column.bottom() - y)), color);
+}
+
+namespace {
+
+// The line through points (left to right) between x0 and x1: monotone cubics with the
+// whole series' tangents, or straight segments, cut exactly where x0 and x1 fall (a
+// segment's control points sit at its thirds, so x runs linearly along it).
+QPainterPath chartLineBetween(const QVector<QPointF> &points, const QVector<double> &tangents, double x0, double x1)
+{
+    QPainterPath path;
+    bool started = false;
+    for (int j = 0; j + 1 < points.size(); ++j) {
+        const QPointF a = points.at(j);
+        const QPointF b = points.at(j + 1);
+        const double dx = b.x() - a.x();
+        if (b.x() < x0 || a.x() > x1)
+            continue;
+        const double t0 = dx > 0 ? std::clamp((x0 - a.x()) / dx, 0.0, 1.0) : 0.0;
+        const double t1 = dx > 0 ? std::clamp((x1 - a.x()) / dx, 0.0, 1.0) : 1.0;
+        if (tangents.isEmpty()) {
+            const QPointF from = a + (b - a) * t0;
+            if (!started)
+                path.moveTo(from);
+            path.lineTo(a + (b - a) * t1);
+            started = true;
+            continue;
+        }
+        const double h = dx / 3;
+        const QPointF c1(a.x() + h, a.y() + tangents.at(j) * h);
+        const QPointF c2(b.x() - h, b.y() - tangents.at(j + 1) * h);
+        const auto at = [&](double t) {
+            const double u = 1 - t;
+            return u * u * u * a + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * b;
+        };
+        const auto slope = [&](double t) {
+            const double u = 1 - t;
+            return 3 * u * u * (c1 - a) + 6 * u * t * (c2 - c1) + 3 * t * t * (b - c2);
+        };
+        const QPointF p0 = at(t0), p1 = at(t1);
+        const double third = (t1 - t0) / 3;
+        if (!started)
+            path.moveTo(p0);
+        path.cubicTo(p0 + slope(t0) * third, p1 - slope(t1) * third, p1);
+        started = true;
+    }
+    return path;
+}
+
+constexpr qreal kChartStripWidth = 64;   // device pixels
+
+// Draws a line's marks in vertical strips of kChartStripWidth device pixels: draw gets
+// each strip's piece of the line, from reach before the strip to reach after it, and is
+// clipped to the strip. The rasteriser's work grows much faster than the size of one
+// long shape (its cells overflow and it starts again in smaller bands) while small
+// shapes stay cheap; the strips meet on pixel edges and each piece runs on past its
+// strip farther than its mark can reach, so every pixel is covered as by the one shape.
+// Points must run left to right and the painter only scale and move; otherwise draw
+// gets the whole line once, unclipped, with an empty strip.
+void chartInStrips(QPainter &p, const QVector<QPointF> &points, const QVector<double> &tangents, qreal reach,
+                   const std::function<void(const QPainterPath &, const QRectF &)> &draw)
+{
+    const QTransform device = p.deviceTransform();
+    bool ordered = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+    for (int i = 0; ordered && i + 1 < points.size(); ++i)
+        ordered = points.at(i + 1).x() >= points.at(i).x();
+    if (!ordered) {
+        QPainterPath whole(points.first());
+        for (int i = 1; i < points.size(); ++i)
+            whole.lineTo(points.at(i));
+        draw(tangents.isEmpty() ? whole : monotonePath(points), QRectF());
+        return;
+    }
+    const double first = points.first().x(), last = points.last().x();
+    const qreal scale = device.m11();
+    const qreal margin = reach + 2 / scale;   // with the edge's smoothing
+    const auto toDevice = [&](qreal x) { return x * scale + device.dx(); };
+    const auto toLogical = [&](qreal x) { return (x - device.dx()) / scale; };
+    const qreal end = std::ceil(toDevice(last + margin));
+    const QRect window = p.window();
+    const qreal rowsTop = -1e6, rowsHeight = 2e6 + window.height();
+    p.save();
+    const bool clipped = p.hasClipping();
+    for (qreal left = std::floor(toDevice(first - margin)); left < end; left += kChartStripWidth) {
+        const qreal right = std::min(left + kChartStripWidth, end);
+        const qreal l = toLogical(left), r = toLogical(right);
+        const QRectF strip(l, rowsTop, r - l, rowsHeight);
+        p.setClipRect(strip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        draw(chartLineBetween(points, tangents, l - margin, r + margin), strip);
+        if (clipped) {
+            p.restore();
+            p.save();
+        }
+    }
+    p.restore();
+}
+
+} // namespace
 
 void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, const LineStyle &style)
 {
     if (points.size() < 2)
         return;
-    const QPainterPath line = style.monotone ? monotonePath(points) : [&] {
-        QPainterPath straight(points.first());
-        for (int i = 1; i < points.size(); ++i)
-            straight.lineTo(points.at(i));
-        return straight;
-    }();
+    const QVector<double> tangents = style.monotone ? monotoneTangents(points) : QVector<double>();
     p.save();
     if (style.areaTop.isValid()) {
-        QPainterPath area = line;
-        area.lineTo(points.last().x(), plot.bottom());
-        area.lineTo(points.first().x(), plot.bottom());
-        area.closeSubpath();
+        QBrush fill(style.areaTop);
         if (style.areaFades) {
             QLinearGradient fade(0, plot.top(), 0, plot.bottom());
             fade.setColorAt(0, style.areaTop);
             QColor clear = style.areaTop;
             clear.setAlpha(0);
             fade.setColorAt(1, clear);
-            p.fillPath(area, fade);
-        } else {
-            p.fillPath(area, style.areaTop);
+            fill = QBrush(fade);
         }
+        const double bottom = plot.bottom();
+        const double firstX = points.first().x(), lastX = points.last().x();
+        chartInStrips(p, points, tangents, 0, [&](const QPainterPath &piece, const QRectF &strip) {
+            QPainterPath area = piece;
+            area.lineTo(area.currentPosition().x(), bottom);
+            area.lineTo(piece.elementAt(0).x, bottom);
+            area.closeSubpath();
+            const QTransform device = p.deviceTransform();
+            const qreal scale = device.m22();
+            // Under the piece's line (from the first whole device row clear of it) the area
+            // is a plain rectangle, filled in pieces of whole rows (see kChartRowsPerFill).
+            const qreal clear = strip.isValid()
+                ? (std::ceil((piece.controlPointRect().bottom() + 1 / scale) * scale + device.dy()) - device.dy()) / scale
+                : bottom;
+            if (clear >= bottom) {
+                p.fillPath(area, fill);
+                return;
+            }
+            p.save();
+            p.setClipRect(QRectF(strip.left(), strip.top(), strip.width(), clear - strip.top()), Qt::IntersectClip);
+            p.fillPath(area, fill);
+            p.restore();
+            const qreal left = std::max(strip.left(), firstX), right = std::min(strip.right(), lastX);
+            const qreal step = kChartRowsPerFill / scale;
+            for (qreal y = clear; y < bottom && right > left; y += step)
+                p.fillRect(QRectF(left, y, right - left, std::min(step, bottom - y)), fill);
+        });
     }
     QBrush stroke(style.color);
     if (style.fadedColor.isValid()) {
@@ -116,9 +258,7 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
     QPen pen(stroke, style.width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(line);
+    chartInStrips(p, points, tangents, style.width, [&](const QPainterPath &piece, const QRectF &) { p.strokePath(piece, pen); });
     p.restore();
 }
 

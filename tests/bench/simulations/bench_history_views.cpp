@@ -30,8 +30,10 @@ QString seconds(double v)
     return QString::number(qRound(v)) + QLatin1Char('s');
 }
 
+// With HISTORY_BENCH_SAVE set to a folder, the last painting is saved there as
+// <name>.png, to compare the drawing before and after a change.
 template<typename Plot>
-void paintPlot(benchmark::State &state, Plot *plot)
+void paintPlot(benchmark::State &state, Plot *plot, const char *name)
 {
     QImage img(plot->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -40,6 +42,8 @@ void paintPlot(benchmark::State &state, Plot *plot)
         p.setRenderHint(QPainter::Antialiasing);
         plot->drawChart(p);
     }
+    if (const QString dir = qEnvironmentVariable("HISTORY_BENCH_SAVE"); !dir.isEmpty())
+        img.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 void BM_BarChart180WithShadows(benchmark::State &state)
@@ -47,7 +51,7 @@ void BM_BarChart180WithShadows(benchmark::State &state)
     QuestionBarPlot plot;
     plot.resize(1180, 210);
     plot.setData(test::sampleQuestionPoints(180, true), &seconds, std::nullopt, 55);
-    paintPlot(state, &plot);
+    paintPlot(state, &plot, "bar180");
 }
 BENCHMARK(BM_BarChart180WithShadows)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +60,7 @@ void BM_Trend30(benchmark::State &state)
     TrendPlot plot;
     plot.resize(1180, 240);
     plot.setData(test::sampleTrend(30), QColor(0xFF8B45A3), QStringLiteral("%"), 100);
-    paintPlot(state, &plot);
+    paintPlot(state, &plot, "trend30");
 }
 BENCHMARK(BM_Trend30)->Unit(benchmark::kMillisecond);
 

@@ -2,16 +2,25 @@
 // the geometry puts it, a drawing made once and reused while the pointer moves and
 // tooltips come and go, a tooltip kept inside the chart and dismissed by a second
 // press, and new values of the same bars moving over the transition on the app's
-// animation clock (jumping under reduced motion).
+// animation clock (jumping under reduced motion). The painters that draw a long line
+// in strips and a tall column in pieces of rows cover every pixel as the one shape
+// would: no seam, gap or doubled edge where the pieces meet, at 1× and 2×, under a
+// clip the painter already had.
 
 #include "platform/ui/bar_chart.h"
+#include "platform/ui/chart_geometry.h"
+#include "platform/ui/chart_painter.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/pie_chart.h"
 #include "support/multi_test.h"
 #include "ui_test_support.h"
 
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
+#include <cmath>
+#include <functional>
 
 using namespace kelvra::ui;
 using kelvra::ui::test::ManualClock;
@@ -64,6 +73,48 @@ QImage viewDrawn(const ChartView *chart)
 bool viewNear(QColor a, QColor b, int tol = 24)
 {
     return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol && std::abs(a.blue() - b.blue()) <= tol;
+}
+
+// Draws on a clear picture of size at a pixel ratio, optionally under a clip set first.
+QImage viewPainted(QSize size, qreal dpr, const QRectF &clip, const std::function<void(QPainter &)> &draw)
+{
+    QImage img((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (clip.isValid())
+        p.setClipRect(clip);
+    draw(p);
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The most any premultiplied channel of two pictures differs by (nearly clear pixels
+// would swing wildly unpremultiplied), and how many pixels differ by more than tol.
+std::pair<int, int> viewDifference(const QImage &first, const QImage &second, int tol)
+{
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0, over = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = reinterpret_cast<const QRgb *>(a.constScanLine(y))[x];
+            const QRgb q = reinterpret_cast<const QRgb *>(b.constScanLine(y))[x];
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                                    std::abs(qAlpha(p) - qAlpha(q))});
+            most = std::max(most, d);
+            over += d > tol ? 1 : 0;
+        }
+    return {most, over};
+}
+
+QVector<QPointF> viewWave(int n, double width, double height)
+{
+    QVector<QPointF> pts;
+    for (int i = 0; i < n; ++i)
+        pts.append({10 + i * (width - 20) / std::max(1, n - 1), height / 2 + (height / 2 - 12) * std::sin(i * 0.9 + (i % 3) * 0.4)});
+    return pts;
 }
 
 } // namespace
@@ -205,6 +256,103 @@ private Q_SLOTS:
         pie->setSections({{0, Qt::green, QStringLiteral("0%")}, {0, Qt::red, QStringLiteral("0%")}});
         QCOMPARE(pie->hitTest(oneThirty), -1);
         QCOMPARE(viewDrawn(pie).pixelColor(oneThirty.toPoint()).alpha(), 0);
+    }
+
+    // A line with its fading area and faded stroke, against the same line filled and
+    // stroked whole: the strips may only differ where curves are flattened a little
+    // differently, never by a seam (which would miss or double a whole pen's colour).
+    void lineStripsMatchOneStroke_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("monotone");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("30 curved, 1x") << 30 << true << 1.0 << false;
+        QTest::newRow("30 curved, 2x") << 30 << true << 2.0 << false;
+        QTest::newRow("180 curved, 1x") << 180 << true << 1.0 << false;
+        QTest::newRow("2 points across") << 2 << true << 1.0 << false;
+        QTest::newRow("12 straight, 2x") << 12 << false << 2.0 << false;
+        QTest::newRow("30 curved, under a clip") << 30 << true << 1.0 << true;
+    }
+    void lineStripsMatchOneStroke()
+    {
+        QFETCH(int, points);
+        QFETCH(bool, monotone);
+        QFETCH(double, dpr);
+        QFETCH(bool, clipped);
+        const QSize size(600, 160);
+        const QRectF plot(0, 0, 600, 150);
+        const QVector<QPointF> pts = viewWave(points, size.width(), plot.height());
+        const QRectF clip = clipped ? QRectF(37.5, 10, 400, 120) : QRectF();
+        chart::LineStyle style;
+        style.color = QColor(0xFF8B45A3);
+        style.fadedColor = withAlpha(style.color, 0.45);
+        style.areaTop = withAlpha(style.color, 0.28);
+        style.monotone = monotone;
+        const QImage strips = viewPainted(size, dpr, clip, [&](QPainter &p) { chart::paintLine(p, plot, pts, style); });
+        const QImage whole = viewPainted(size, dpr, clip, [&](QPainter &p) {
+            QPainterPath line(pts.first());
+            if (monotone)
+                line = chart::monotonePath(pts);
+            else
+                for (int i = 1; i < pts.size(); ++i)
+                    line.lineTo(pts[i]);
+            QPainterPath area = line;
+            area.lineTo(pts.last().x(), plot.bottom());
+            area.lineTo(pts.first().x(), plot.bottom());
+            area.closeSubpath();
+            QLinearGradient fade(0, plot.top(), 0, plot.bottom());
+            fade.setColorAt(0, style.areaTop);
+            fade.setColorAt(1, withAlpha(style.areaTop, 0));
+            p.fillPath(area, fade);
+            QLinearGradient g(pts.first().x(), 0, pts.last().x(), 0);
+            g.setColorAt(0, style.fadedColor);
+            g.setColorAt(1, style.color);
+            QPen pen(QBrush(g), style.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            p.strokePath(line, pen);
+        });
+        const auto [most, over] = viewDifference(strips, whole, 56);
+        QVERIFY2(over == 0, qPrintable(QStringLiteral("%1 pixels differ by more than 56 (most %2)").arg(over).arg(most)));
+        // The area shows near the plot's bottom (the pictures are not both empty).
+        int painted = 0;
+        for (int x = 0; x < strips.width(); x += 7)
+            painted += strips.pixelColor(x, strips.height() - int(12 * dpr)).alpha() > 0 ? 1 : 0;
+        QVERIFY(painted > 0 || clipped);
+    }
+
+    // A column drawn as its rounded top and pieces of rows, against the one rounded shape.
+    void columnPiecesMatchOneShape_data()
+    {
+        QTest::addColumn<QRectF>("column");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("tall, fractional edges") << QRectF(10.3, 7.6, 3.45, 170.4) << 1.0;
+        QTest::newRow("tall at 2x") << QRectF(10.3, 7.6, 3.45, 170.4) << 2.0;
+        QTest::newRow("shorter than its corners") << QRectF(20.7, 170.2, 8, 2.1) << 1.0;
+        QTest::newRow("wide and 1.5x") << QRectF(5.25, 20.4, 22, 120.3) << 1.5;
+    }
+    void columnPiecesMatchOneShape()
+    {
+        QFETCH(QRectF, column);
+        QFETCH(double, dpr);
+        const QSize size(40, 190);
+        const QColor colour(0xFF22C55E);
+        const QImage pieces = viewPainted(size, dpr, {}, [&](QPainter &p) { chart::paintColumn(p, column, colour, 3); });
+        const QImage whole = viewPainted(size, dpr, {}, [&](QPainter &p) {
+            const qreal r = std::min({3.0, column.width() / 2, column.height()});
+            QPainterPath path;
+            path.moveTo(column.bottomLeft());
+            path.lineTo(column.left(), column.top() + r);
+            path.quadTo(column.topLeft(), QPointF(column.left() + r, column.top()));
+            path.lineTo(column.right() - r, column.top());
+            path.quadTo(column.topRight(), QPointF(column.right(), column.top() + r));
+            path.lineTo(column.bottomRight());
+            path.closeSubpath();
+            p.fillPath(path, colour);
+        });
+        const auto [most, over] = viewDifference(pieces, whole, 3);
+        QVERIFY2(over == 0, qPrintable(QStringLiteral("%1 pixels differ by more than 3 (most %2)").arg(over).arg(most)));
+        const QPoint middle = QPointF(column.center() * dpr).toPoint();
+        QCOMPARE(pieces.pixelColor(middle), colour);
     }
 };
 
