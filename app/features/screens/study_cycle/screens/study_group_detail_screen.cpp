@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -45,6 +46,10 @@ namespace {
 constexpr int kDetailMenuIcon = 16;
 constexpr int kSummaryGap = 14;
 constexpr int kStructureGap = 12;
+// How far down the structure column new sections build their tiles with it (about two
+// desktop screenfuls); the sections below build theirs one per turn of the event loop
+// after the frame.
+constexpr int kEagerStructureHeight = 1800;
 constexpr int kDetailChipGap = 8;
 constexpr int kPriorityMinMinutes = 5;
 constexpr int kPriorityMaxMinutes = 120;
@@ -847,6 +852,7 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
     // 4. The subjects in server order, each after its struggle hint.
     QHash<QString, QPointer<SubjectSection>> old = std::move(m_sections);
     m_sections.clear();
+    int estimatedTop = 0;
     for (const StudyCycleSubject &subject : subjects) {
         if (subject.struggling && g.isActive && g.mode == StudyGroupMode::planejado) {
             add(new StruggleHint(r, subject, color, busy,
@@ -907,10 +913,13 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
             if (self)
                 fireAndForget(self->toggleListItem(std::move(t), ticked), "list item");
         };
-        if (section)
+        if (section) {
             section->setData(std::move(in), std::move(acts));
-        else
+        } else {
+            in.deferTiles = estimatedTop > kEagerStructureHeight;
+            estimatedTop += SubjectSection::estimatedHeight(r, in) + groupui::px(r.space(kStructureGap));
             section = new SubjectSection(r, std::move(in), std::move(acts));
+        }
         add(section, true);
         m_sections.insert(subject.id, section);
     }
@@ -920,6 +929,35 @@ void StudyGroupDetailScreen::buildStructure(const StudyCycleGroup &g)
             s->deleteLater();
         }
     place();
+    scheduleDeferredSections();
+}
+
+void StudyGroupDetailScreen::scheduleDeferredSections()
+{
+    if (m_deferredScheduled)
+        return;
+    const bool any = std::any_of(m_sections.cbegin(), m_sections.cend(), [](const QPointer<SubjectSection> &s) { return s && s->tilesDeferred(); });
+    if (!any)
+        return;
+    m_deferredScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_deferredScheduled = false;
+        buildDeferredSection();
+    });
+}
+
+void StudyGroupDetailScreen::buildDeferredSection()
+{
+    // Down the column first; then the sections the filter hides, so none stays deferred.
+    bool built = false;
+    for (SubjectSection *section : sections())
+        if ((built = section->ensureTiles()))
+            break;
+    if (!built)
+        for (const QPointer<SubjectSection> &s : std::as_const(m_sections))
+            if (s && s->ensureTiles())
+                break;
+    scheduleDeferredSections();
 }
 
 // ---- the now card's table ----

@@ -136,6 +136,9 @@ private:
     void placeColumns(bool desktop);
     void buildSummary(const StudyCycleGroup &group);
     void buildStructure(const StudyCycleGroup &group);
+    // Builds the first section whose tiles were deferred, then comes back for the next.
+    void buildDeferredSection();
+    void scheduleDeferredSections();
     [[nodiscard]] int availableWidth() const;
     [[nodiscard]] bool shown() const { return isVisible(); }
     [[nodiscard]] QList<DesktopAppBarAction> desktopActions() const;
@@ -217,6 +220,7 @@ private:
     QPointer<QWidget> m_addSubjectButton; // "Matéria"
     bool m_structureHints = false;
     QHash<QString, QPointer<SubjectSection>> m_sections;
+    bool m_deferredScheduled = false;
 };
 
 } // namespace kelvra

@@ -160,6 +160,8 @@ SubjectSection::SubjectSection(const Responsive &r, SubjectSectionInput input, S
     m_bodyColumn->setContentsMargins(0, 0, 0, 0);
     m_bodyColumn->setSpacing(0);
     m_column->addWidget(m_body);
+    m_deferred = input.deferTiles;
+    m_madeAtWidth = Responsive(this).width();
     setData(std::move(input), std::move(actions));
 }
 
@@ -204,6 +206,9 @@ void SubjectSection::setData(SubjectSectionInput input, SubjectSectionActions ac
                          && input.group.colorHex == m_input.group.colorHex
                          && subtitle(input.group, input.subject, int(input.commitments.size()))
                                 == subtitle(m_input.group, m_input.subject, int(m_input.commitments.size()));
+    // A deferred section opened by the student shows its tiles at once.
+    if (m_deferred && m_header && m_input.folded && !input.folded)
+        m_deferred = false;
     m_input = std::move(input);
     m_actions = std::move(actions);
     if (!headerSame)
@@ -357,7 +362,7 @@ QWidget *SubjectSection::tileFor(const StudyCycleTopic &topic, bool trail, bool 
         kept->deleteLater();
     }
     ++m_tilesMade;
-    const Responsive r(this);
+    const Responsive r = tileScale();
     if (list) {
         ListItemTileInput item{topic, color, m_input.busy, [self, topic](bool ticked) {
                                    if (self && self->m_actions.onListToggle) {
@@ -394,7 +399,16 @@ void SubjectSection::rebuildBody()
 
     // First the tiles in their order, kept where nothing of theirs changed.
     QList<QWidget *> order;
-    if (!m_input.folded) {
+    if (m_deferred && !m_input.folded && hasTopics) {
+        int height = 0;
+        const Responsive r = tileScale();
+        for (const StudyCycleTopic &t : matchingTopics(m_input.subject, m_input.filter))
+            height += estimatedTopicTileHeight(r, t, m_input.group.isList());
+        if (!m_placeholder)
+            m_placeholder = new QWidget;
+        m_placeholder->setFixedHeight(height);
+        order.append(m_placeholder);
+    } else if (!m_input.folded) {
         if (hasTopics) {
             const QList<StudyCycleTopic> matching = matchingTopics(m_input.subject, m_input.filter);
             for (qsizetype i = 0; i < matching.size(); ++i) {
@@ -526,16 +540,54 @@ void SubjectSection::rebuildExtras(bool hasTopics, qsizetype archivedCount)
     m_addButton->setEnabled(!m_input.busy);
 }
 
+Responsive SubjectSection::tileScale() const
+{
+    return m_deferred || m_building ? Responsive::forWidth(m_madeAtWidth) : Responsive(this);
+}
+
+bool SubjectSection::ensureTiles()
+{
+    if (!m_deferred)
+        return false;
+    m_deferred = false;
+    m_building = true;
+    rebuildBody();
+    m_building = false;
+    if (m_placeholder) {
+        m_placeholder->hide();
+        m_placeholder->deleteLater();
+        m_placeholder = nullptr;
+    }
+    return true;
+}
+
+int SubjectSection::estimatedHeight(const Responsive &r, const SubjectSectionInput &input)
+{
+    const int pad = groupui::px(r.space(12));
+    const int gap = groupui::px(r.space(6));
+    // The header (name and summary line), the add button and the card's padding.
+    int height = 2 * pad + gap + QFontMetrics(cyclehome::font(r, 15, ui::FontWeight::Bold)).height()
+               + groupui::px(r.space(2)) + QFontMetrics(cyclehome::font(r, 12, ui::FontWeight::Regular)).height();
+    if (input.folded)
+        return height;
+    height += 36;
+    for (const StudyCycleTopic &t : matchingTopics(input.subject, input.filter))
+        height += estimatedTopicTileHeight(r, t, input.group.isList());
+    return height;
+}
+
 void SubjectSection::setArchivedOpen(bool open)
 {
     if (open == m_archivedOpen)
         return;
+    ensureTiles();
     m_archivedOpen = open;
     rebuildBody();
 }
 
-QList<TopicTile *> SubjectSection::topicTiles() const
+QList<TopicTile *> SubjectSection::topicTiles()
 {
+    ensureTiles();
     QList<TopicTile *> out;
     for (int i = 0; i < m_bodyColumn->count(); ++i)
         if (auto *tile = qobject_cast<TopicTile *>(m_bodyColumn->itemAt(i)->widget()))
@@ -543,8 +595,9 @@ QList<TopicTile *> SubjectSection::topicTiles() const
     return out;
 }
 
-QList<ListItemTile *> SubjectSection::listTiles() const
+QList<ListItemTile *> SubjectSection::listTiles()
 {
+    ensureTiles();
     QList<ListItemTile *> out;
     for (int i = 0; i < m_bodyColumn->count(); ++i)
         if (auto *tile = qobject_cast<ListItemTile *>(m_bodyColumn->itemAt(i)->widget()))

@@ -11,6 +11,10 @@
 // A section keeps its tiles across setData: a topic whose record and place did not change
 // keeps its tile (only its trail ends, busy flag and actions are brought up to date), so a
 // change of one topic rebuilds one tile.
+// A section made with deferTiles stands in for its trail with a blank of the tiles'
+// estimated height (so the column's scroll range is about right) until ensureTiles builds
+// them: the screen builds the sections below the first screenful one by one after its
+// first frame, and asking a section for its tiles builds them first.
 
 #include "core/utils/responsive.h"
 #include "features/screens/study_cycle/models/study_commitment.h"
@@ -61,6 +65,7 @@ struct SubjectSectionInput {
     QList<StudyCommitment> commitments;
     bool folded = false;
     bool busy = false;
+    bool deferTiles = false; // read only when the section is made
 };
 
 class SubjectSection : public QWidget {
@@ -79,8 +84,14 @@ public:
     [[nodiscard]] const SubjectSectionInput &input() const { return m_input; }
     [[nodiscard]] QWidget *header() const { return m_header; }
     [[nodiscard]] QMenu *makeMenu(QWidget *parent);
-    [[nodiscard]] QList<TopicTile *> topicTiles() const;
-    [[nodiscard]] QList<ListItemTile *> listTiles() const;
+    // The tiles as laid out, built first when they were deferred.
+    [[nodiscard]] QList<TopicTile *> topicTiles();
+    [[nodiscard]] QList<ListItemTile *> listTiles();
+    // Builds the deferred tiles; false when there was nothing to build.
+    bool ensureTiles();
+    [[nodiscard]] bool tilesDeferred() const { return m_deferred; }
+    // The height the section is expected to take under its input, without building it.
+    [[nodiscard]] static int estimatedHeight(const Responsive &r, const SubjectSectionInput &input);
     [[nodiscard]] bool archivedOpen() const { return m_archivedOpen; }
     void setArchivedOpen(bool open);
     // How many tiles the last setData made anew.
@@ -108,10 +119,17 @@ private:
     QPointer<QWidget> m_empty;                 // "Sem conteúdos…" / "Nenhum item ainda."
     QPointer<QWidget> m_archivedToggle;        // "Fora do ciclo · n"
     QPointer<CycleButton> m_addButton;         // "Conteúdo"
+    QPointer<QWidget> m_placeholder;           // the deferred trail's blank
     QList<QWidget *> m_order;                  // the trail tiles as laid out
     QList<QWidget *> m_archivedOrder;
     QString m_extrasKey;
     bool m_archivedOpen = false;
+    bool m_deferred = false;
+    // The window width the section was made at: deferred tiles are built at the scale the
+    // section's first tiles would have had.
+    double m_madeAtWidth = 0;
+    bool m_building = false;
+    [[nodiscard]] Responsive tileScale() const;
     int m_tilesMade = 0;
 };
 

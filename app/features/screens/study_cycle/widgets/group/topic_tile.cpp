@@ -329,6 +329,30 @@ void TopicTrail::paintEvent(QPaintEvent *)
 
 // ---- topic tile ----
 
+int estimatedTopicTileHeight(const Responsive &r, const StudyCycleTopic &t, bool listItem)
+{
+    const auto line = [&r](qreal px, ui::FontWeight weight) { return QFontMetrics(cyclehome::font(r, px, weight)).height(); };
+    const bool note = (t.linkUrl && !t.linkUrl->trimmed().isEmpty()) || (t.note && !t.note->trimmed().isEmpty());
+    if (listItem) {
+        int h = 2 * groupui::px(r.space(6)) + line(14, ui::FontWeight::Medium);
+        if (note)
+            h += groupui::px(r.space(2)) + line(12, ui::FontWeight::Regular);
+        return h;
+    }
+    const int gap = groupui::px(r.space(4));
+    int h = 2 * groupui::px(r.space(10)) + line(14, ui::FontWeight::SemiBold);
+    const TopicStatus status = t.status();
+    if (!(status.kind == TopicStatusKind::waiting && t.passesCompleted < 1))
+        h += gap + line(12, ui::FontWeight::Bold);
+    if (t.isInProgress())
+        h += gap + 4;
+    if (topicSizeLine(t))
+        h += gap + line(11.5, ui::FontWeight::Regular);
+    if (note)
+        h += gap + line(12, ui::FontWeight::Regular);
+    return std::max(h, kStudyButtonSide);
+}
+
 TopicTile::TopicTile(const Responsive &r, TopicTileInput input, QWidget *parent) : QWidget(parent), m_input(std::move(input))
 {
     const StudyCycleTopic &t = m_input.topic;

@@ -50,6 +50,10 @@ struct TopicMenuRow {
 [[nodiscard]] std::optional<QString> topicSizeLine(const StudyCycleTopic &topic);
 // Opens the link when it is a well-formed https address; false (and nothing opened) otherwise.
 bool openTopicLink(const QString &link);
+// The height a tile of the topic is expected to take (a Lista item's with listItem), from
+// the lines it will show and their fonts, without building it: a section that has not
+// built its tiles yet stands in for them with the sum.
+[[nodiscard]] int estimatedTopicTileHeight(const Responsive &r, const StudyCycleTopic &topic, bool listItem);
 // The topic menu under a button: one action per row, each calling onChoose with its row's action.
 [[nodiscard]] QMenu *makeTopicMenu(const QList<TopicMenuRow> &rows, std::function<void(TopicAction)> onChoose, QWidget *parent);
 

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -501,6 +502,117 @@ private:
     GroupDetailWorld m_world;
 };
 
+// The structure column of a large group builds its tiles a section at a time.
+class TestGroupDetailLazySections : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        if (m_started)
+            m_world.stop();
+        m_started = false;
+    }
+
+    // A large group: the first screenful of sections comes with its tiles, the rest stand
+    // in with blanks of about their height and build theirs one per turn of the event loop,
+    // ending with every section as an eager build would have made it.
+    void largeGroupBuildsTheSectionsBelowLater()
+    {
+        QVERIFY(m_world.start());
+        m_started = true;
+        QVERIFY(m_world.sheets().cycle().buildFixture(QStringLiteral("large")));
+        StudyCycleController &held = m_world.sheets().controller();
+        QVERIFY(!runTask(held.load(true)).failed());
+        QVERIFY(held.state());
+        const QList<StudyCycleGroup> groups = held.state()->groups;
+        const auto largest = std::max_element(groups.begin(), groups.end(), [](const StudyCycleGroup &a, const StudyCycleGroup &b) {
+            return a.subjects().size() < b.subjects().size();
+        });
+        QVERIFY(largest != groups.end());
+        const StudyCycleGroup group = *largest;
+        QVERIFY2(group.subjects().size() >= 20, qPrintable(QString::number(group.subjects().size())));
+
+        QWidget window;
+        window.resize(1440, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *screen = new StudyGroupDetailScreen(group.id, &window);
+        screen->setGeometry(0, 0, 1440, 900);
+        screen->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<SubjectSection *> sections = screen->sections();
+        QCOMPARE(sections.size(), group.subjects().size());
+        QVERIFY(!sections.first()->tilesDeferred());
+        QVERIFY(sections.last()->tilesDeferred());
+        QVERIFY(sections.last()->findChildren<TopicTile *>().isEmpty());
+        // The deferred sections sit below the first screen.
+        for (SubjectSection *s : sections)
+            if (s->tilesDeferred())
+                QVERIFY(s->y() > 900);
+        QHash<SubjectSection *, int> estimated;
+        for (SubjectSection *s : sections)
+            if (s->tilesDeferred())
+                estimated.insert(s, s->height());
+
+        QTRY_VERIFY(std::none_of(sections.begin(), sections.end(), [](SubjectSection *s) { return s->tilesDeferred(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<StudyCycleSubject> subjects = group.subjects();
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            SubjectSection *s = sections.at(i);
+            QCOMPARE(s->findChildren<TopicTile *>().size(), subjects.at(i).visibleTopics().size());
+            // The blank's height was close to the built tiles'.
+            if (estimated.contains(s))
+                QVERIFY2(qAbs(estimated.value(s) - s->height()) * 10 <= s->height(),
+                         qPrintable(QStringLiteral("%1 estimated, %2 built").arg(estimated.value(s)).arg(s->height())));
+        }
+        // Built later at the scale they were made at: a deferred section is as tall as an
+        // eager one of the same shape.
+        QCOMPARE(sections.last()->height(), sections.at(1)->height());
+        delete screen;
+    }
+
+    // Asking a deferred section for its tiles builds them; opening a folded one shows them
+    // at once.
+    void deferredSectionBuildsWhenAsked()
+    {
+        QWidget window;
+        window.resize(1440, 900);
+        StudyCycleGroup g;
+        g.mode = StudyGroupMode::rodizio;
+        StudyCycleSubject subject;
+        subject.id = QStringLiteral("s1");
+        subject.name = QStringLiteral("Física");
+        for (int i = 0; i < 4; ++i) {
+            StudyCycleTopic t;
+            t.id = QStringLiteral("t%1").arg(i);
+            t.name = QStringLiteral("Conteúdo %1").arg(i);
+            subject.topics.append(t);
+        }
+        SubjectSectionInput in{g, subject, TopicFilter::all, {}, false, false, true};
+        auto *section = new SubjectSection(Responsive(&window), in, {}, &window);
+        QVERIFY(section->tilesDeferred());
+        QVERIFY(section->findChildren<TopicTile *>().isEmpty());
+        const QList<TopicTile *> tiles = section->topicTiles();
+        QCOMPARE(tiles.size(), 4);
+        QVERIFY(!section->tilesDeferred());
+        QCOMPARE(tiles.first()->input().topic.id, QStringLiteral("t0"));
+        QVERIFY(tiles.first()->input().isFirst);
+        QVERIFY(tiles.last()->input().isLast);
+
+        in.folded = true;
+        auto *folded = new SubjectSection(Responsive(&window), in, {}, &window);
+        QVERIFY(folded->tilesDeferred());
+        in.folded = false;
+        folded->setData(in, {});
+        QVERIFY(!folded->tilesDeferred());
+        QCOMPARE(folded->findChildren<TopicTile *>().size(), 4);
+    }
+
+private:
+    GroupDetailWorld m_world;
+    bool m_started = false;
+};
+
 // The phone layout's two tabs: a press makes its tab current at once and slides the
 // indicator there on the animation clock; a tab set from outside moves it at once.
 class TestGroupDetailTabs : public QObject {
@@ -541,4 +653,5 @@ private Q_SLOTS:
 
 KELVRA_TEST_CLASS(TestGroupDetailScreen)
 KELVRA_TEST_CLASS(TestGroupDetailTabs)
+KELVRA_TEST_CLASS(TestGroupDetailLazySections)
 #include "tst_group_detail_screen.moc"
