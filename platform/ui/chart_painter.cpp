@@ -1,5 +1,6 @@
 #include "platform/ui/chart_painter.h"
 
+#include "platform/ui/chart_mark_cache.h"
 #include "platform/ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -25,13 +26,18 @@ QPen chartPaintDashedPen(const QColor &color, qreal width)
 
 void paintGrid(QPainter &p, const QRectF &plot, const ValueAxis &axis, const AxisStyle &style)
 {
-    p.save();
-    p.setPen(chartPaintDashedPen(style.grid, space::Hairline));
+    // Every row is the same dashed line, copied from one drawing of it.
+    const QPen pen = chartPaintDashedPen(style.grid, space::Hairline);
+    const qreal w = plot.width();
+    const QByteArray key = "grid:" + QByteArray::number(style.grid.rgba64().toArgb32()) + ',' + QByteArray::number(w);
+    const QRectF bounds(-1, -space::Hairline - 1, w + 2, 2 * space::Hairline + 2);
     for (double v : axis.ticks()) {
         const double y = std::round(axis.yOf(v, plot)) + 0.5;
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        paintCachedMark(p, key, QPointF(plot.left(), y), bounds, [&](QPainter &q) {
+            q.setPen(pen);
+            q.drawLine(QPointF(0, 0), QPointF(w, 0));
+        });
     }
-    p.restore();
 }
 
 void paintValueLabels(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Format &format, const AxisStyle &style)
@@ -264,13 +270,17 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
 
 void paintDots(QPainter &p, const QList<Dot> &dots)
 {
-    p.save();
     for (const Dot &d : dots) {
-        p.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
-        p.setBrush(d.fill);
-        p.drawEllipse(d.at, d.radius, d.radius);
+        const QByteArray key = "dot:" + QByteArray::number(d.radius) + ',' + QByteArray::number(d.fill.rgba64().toArgb32()) + ',' +
+                               QByteArray::number(d.ring.isValid() ? d.ring.rgba64().toArgb32() : 0u) + ',' +
+                               QByteArray::number(d.ring.isValid() ? d.ringWidth : 0);
+        const qreal reach = d.radius + (d.ring.isValid() ? d.ringWidth / 2 : 0) + 1;
+        paintCachedMark(p, key, d.at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
+            q.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
+            q.setBrush(d.fill);
+            q.drawEllipse(QPointF(0, 0), d.radius, d.radius);
+        });
     }
-    p.restore();
 }
 
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor &color, bool dashed, const QString &label,
