@@ -20,6 +20,19 @@ QCache<QByteArray, QImage> &markCache()
 }
 } // namespace
 
+QByteArray markKey(char kind, std::initializer_list<qreal> sizes, std::initializer_list<QRgba64> colors)
+{
+    QByteArray key(1, kind);
+    key.reserve(int(1 + sizes.size() * sizeof(qreal) + colors.size() * sizeof(quint64)));
+    for (qreal v : sizes)
+        key.append(reinterpret_cast<const char *>(&v), sizeof v);
+    for (QRgba64 c : colors) {
+        const quint64 raw = c;
+        key.append(reinterpret_cast<const char *>(&raw), sizeof raw);
+    }
+    return key;
+}
+
 void paintCachedMark(QPainter &p, const QByteArray &key, QPointF anchor, const QRectF &bounds,
                      const std::function<void(QPainter &)> &draw)
 {
@@ -42,8 +55,8 @@ void paintCachedMark(QPainter &p, const QByteArray &key, QPointF anchor, const Q
     // The image's pixel (0, 0) sits at device offset origin from the anchor's pixel.
     const QPoint origin(int(std::floor(bounds.left() * sx)) - kMarkPad, int(std::floor(bounds.top() * sy)) - kMarkPad);
     QByteArray full = key;
-    full += '|' + QByteArray::number(sx) + ',' + QByteArray::number(sy) + ',' + QByteArray::number(phase.x()) + ',' +
-            QByteArray::number(phase.y()) + ',' + QByteArray::number(p.renderHints().toInt());
+    const qreal placed[] = {sx, sy, phase.x(), phase.y(), qreal(p.renderHints().toInt())};
+    full.append(reinterpret_cast<const char *>(placed), sizeof placed);
     QImage *image = markCache().object(full);
     if (!image) {
         const QSize size(int(std::ceil(bounds.right() * sx)) - origin.x() + 2 * kMarkPad,
@@ -58,8 +71,10 @@ void paintCachedMark(QPainter &p, const QByteArray &key, QPointF anchor, const Q
         ip.end();
         markCache().insert(full, image, 1);
     }
+    // Device pixels: without the world transform, and without the device's own scale.
     p.save();
     p.resetTransform();
+    p.setTransform(p.deviceTransform().inverted());
     p.drawImage(whole.toPoint() + origin, *image);
     p.restore();
 }

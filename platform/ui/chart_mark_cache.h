@@ -5,11 +5,16 @@
 #include <QByteArray>
 #include <QPointF>
 #include <QRectF>
+#include <QRgba64>
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
 namespace kelvra::ui::chart {
+
+// A cache key from a mark's kind and the sizes and colours it is drawn with.
+QByteArray markKey(char kind, std::initializer_list<qreal> sizes, std::initializer_list<QRgba64> colors);
 
 // Draws the mark that draw paints around anchor (within bounds, given relative to
 // anchor) from an image kept under key, made at the painter's scale and at the anchor's

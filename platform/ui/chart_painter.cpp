@@ -29,7 +29,7 @@ void paintGrid(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Axi
     // Every row is the same dashed line, copied from one drawing of it.
     const QPen pen = chartPaintDashedPen(style.grid, space::Hairline);
     const qreal w = plot.width();
-    const QByteArray key = "grid:" + QByteArray::number(style.grid.rgba64().toArgb32()) + ',' + QByteArray::number(w);
+    const QByteArray key = markKey('g', {w}, {style.grid.rgba64()});
     const QRectF bounds(-1, -space::Hairline - 1, w + 2, 2 * space::Hairline + 2);
     for (double v : axis.ticks()) {
         const double y = std::round(axis.yOf(v, plot)) + 0.5;
@@ -271,9 +271,8 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
 void paintDots(QPainter &p, const QList<Dot> &dots)
 {
     for (const Dot &d : dots) {
-        const QByteArray key = "dot:" + QByteArray::number(d.radius) + ',' + QByteArray::number(d.fill.rgba64().toArgb32()) + ',' +
-                               QByteArray::number(d.ring.isValid() ? d.ring.rgba64().toArgb32() : 0u) + ',' +
-                               QByteArray::number(d.ring.isValid() ? d.ringWidth : 0);
+        const QByteArray key = markKey('d', {d.radius, d.ring.isValid() ? d.ringWidth : 0},
+                                       {d.fill.rgba64(), d.ring.isValid() ? d.ring.rgba64() : QRgba64()});
         const qreal reach = d.radius + (d.ring.isValid() ? d.ringWidth / 2 : 0) + 1;
         paintCachedMark(p, key, d.at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
             q.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
