@@ -228,7 +228,19 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
         }
         const double bottom = plot.bottom();
         const double firstX = points.first().x(), lastX = points.last().x();
+        // Below the first whole device row clear of the whole line the area is one plain
+        // rectangle across it; each strip fills its own rows down to there.
+        const QTransform device = p.deviceTransform();
+        const qreal scale = device.m22();
+        const qreal allClear =
+            device.type() <= QTransform::TxScale && scale > 0
+                ? (std::ceil((chartLineBetween(points, tangents, firstX, lastX).controlPointRect().bottom() + 1 / scale) * scale +
+                             device.dy()) -
+                   device.dy()) / scale
+                : bottom;
+        bool inStrips = false;
         chartInStrips(p, points, tangents, 0, [&](const QPainterPath &piece, const QRectF &strip) {
+            inStrips = strip.isValid();
             QPainterPath area = piece;
             area.lineTo(area.currentPosition().x(), bottom);
             area.lineTo(piece.elementAt(0).x, bottom);
@@ -250,9 +262,13 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
             p.restore();
             const qreal left = std::max(strip.left(), firstX), right = std::min(strip.right(), lastX);
             const qreal step = kChartRowsPerFill / scale;
-            for (qreal y = clear; y < bottom && right > left; y += step)
-                p.fillRect(QRectF(left, y, right - left, std::min(step, bottom - y)), fill);
+            const qreal until = std::min(bottom, allClear);
+            for (qreal y = clear; y < until && right > left; y += step)
+                p.fillRect(QRectF(left, y, right - left, std::min(step, until - y)), fill);
         });
+        const qreal step = kChartRowsPerFill / scale;
+        for (qreal y = allClear; inStrips && y < bottom; y += step)
+            p.fillRect(QRectF(firstX, y, lastX - firstX, std::min(step, bottom - y)), fill);
     }
     QBrush stroke(style.color);
     if (style.fadedColor.isValid()) {
