@@ -1,5 +1,6 @@
 #include "platform/ui/chart_painter.h"
 
+#include "platform/ui/chart_mark_cache.h"
 #include "platform/ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -25,13 +26,18 @@ QPen chartPaintDashedPen(const QColor &color, qreal width)
 
 void paintGrid(QPainter &p, const QRectF &plot, const ValueAxis &axis, const AxisStyle &style)
 {
-    p.save();
-    p.setPen(chartPaintDashedPen(style.grid, space::Hairline));
+    // Every row is the same dashed line, copied from one drawing of it.
+    const QPen pen = chartPaintDashedPen(style.grid, space::Hairline);
+    const qreal w = plot.width();
+    const QByteArray key = markKey('g', {w}, {style.grid.rgba64()});
+    const QRectF bounds(-1, -space::Hairline - 1, w + 2, 2 * space::Hairline + 2);
     for (double v : axis.ticks()) {
         const double y = std::round(axis.yOf(v, plot)) + 0.5;
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        paintCachedMark(p, key, QPointF(plot.left(), y), bounds, [&](QPainter &q) {
+            q.setPen(pen);
+            q.drawLine(QPointF(0, 0), QPointF(w, 0));
+        });
     }
-    p.restore();
 }
 
 void paintValueLabels(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Format &format, const AxisStyle &style)
@@ -222,7 +228,19 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
         }
         const double bottom = plot.bottom();
         const double firstX = points.first().x(), lastX = points.last().x();
+        // Below the first whole device row clear of the whole line the area is one plain
+        // rectangle across it; each strip fills its own rows down to there.
+        const QTransform device = p.deviceTransform();
+        const qreal scale = device.m22();
+        const qreal allClear =
+            device.type() <= QTransform::TxScale && scale > 0
+                ? (std::ceil((chartLineBetween(points, tangents, firstX, lastX).controlPointRect().bottom() + 1 / scale) * scale +
+                             device.dy()) -
+                   device.dy()) / scale
+                : bottom;
+        bool inStrips = false;
         chartInStrips(p, points, tangents, 0, [&](const QPainterPath &piece, const QRectF &strip) {
+            inStrips = strip.isValid();
             QPainterPath area = piece;
             area.lineTo(area.currentPosition().x(), bottom);
             area.lineTo(piece.elementAt(0).x, bottom);
@@ -244,9 +262,13 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
             p.restore();
             const qreal left = std::max(strip.left(), firstX), right = std::min(strip.right(), lastX);
             const qreal step = kChartRowsPerFill / scale;
-            for (qreal y = clear; y < bottom && right > left; y += step)
-                p.fillRect(QRectF(left, y, right - left, std::min(step, bottom - y)), fill);
+            const qreal until = std::min(bottom, allClear);
+            for (qreal y = clear; y < until && right > left; y += step)
+                p.fillRect(QRectF(left, y, right - left, std::min(step, until - y)), fill);
         });
+        const qreal step = kChartRowsPerFill / scale;
+        for (qreal y = allClear; inStrips && y < bottom; y += step)
+            p.fillRect(QRectF(firstX, y, lastX - firstX, std::min(step, bottom - y)), fill);
     }
     QBrush stroke(style.color);
     if (style.fadedColor.isValid()) {
@@ -264,13 +286,16 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
 
 void paintDots(QPainter &p, const QList<Dot> &dots)
 {
-    p.save();
     for (const Dot &d : dots) {
-        p.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
-        p.setBrush(d.fill);
-        p.drawEllipse(d.at, d.radius, d.radius);
+        const QByteArray key = markKey('d', {d.radius, d.ring.isValid() ? d.ringWidth : 0},
+                                       {d.fill.rgba64(), d.ring.isValid() ? d.ring.rgba64() : QRgba64()});
+        const qreal reach = d.radius + (d.ring.isValid() ? d.ringWidth / 2 : 0) + 1;
+        paintCachedMark(p, key, d.at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
+            q.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
+            q.setBrush(d.fill);
+            q.drawEllipse(QPointF(0, 0), d.radius, d.radius);
+        });
     }
-    p.restore();
 }
 
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor &color, bool dashed, const QString &label,

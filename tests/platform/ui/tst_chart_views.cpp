@@ -18,6 +18,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -318,6 +319,81 @@ private Q_SLOTS:
         for (int x = 0; x < strips.width(); x += 7)
             painted += strips.pixelColor(x, strips.height() - int(12 * dpr)).alpha() > 0 ? 1 : 0;
         QVERIFY(painted > 0 || clipped);
+    }
+
+    // Dots and grid rows copied from their cached images, against the shapes drawn
+    // directly: at fractional positions, at 2x and 1.5x, under a clip, and drawn a second
+    // time from the cache.
+    void cachedMarksMatchShapes_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("1x") << 1.0 << false;
+        QTest::newRow("2x") << 2.0 << false;
+        QTest::newRow("1.5x") << 1.5 << false;
+        QTest::newRow("under a clip") << 1.0 << true;
+    }
+    void cachedMarksMatchShapes()
+    {
+        QFETCH(double, dpr);
+        QFETCH(bool, clipped);
+        const QSize size(300, 120);
+        const QRectF plot(20.4, 6, 260.3, 100);
+        const chart::ValueAxis axis{0, 100, 25};
+        chart::AxisStyle style;
+        style.grid = QColor(0xFF2E2E2E);
+        QList<chart::Dot> dots;
+        for (int i = 0; i < 12; ++i)
+            dots.append({QPointF(24.3 + i * 21.17, 20 + std::fmod(i * 37.3, 80)), i % 3 ? 3.5 : 6.0, QColor(0xFF8B45A3),
+                         i % 2 ? QColor(0xFF1C1C1E) : QColor(), 2});
+        const QRectF clip = clipped ? QRectF(60.5, 30, 150, 50) : QRectF();
+        const auto cached = [&](QPainter &p) {
+            chart::paintGrid(p, plot, axis, style);
+            chart::paintDots(p, dots);
+        };
+        const QImage first = viewPainted(size, dpr, clip, cached);
+        const QImage again = viewPainted(size, dpr, clip, cached);
+        const QImage direct = viewPainted(size, dpr, clip, [&](QPainter &p) {
+            QPen pen(style.grid, space::Hairline);
+            pen.setDashPattern({4.0 / space::Hairline, 3.0 / space::Hairline});
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            for (double v : axis.ticks()) {
+                const double y = std::round(axis.yOf(v, plot)) + 0.5;
+                p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            }
+            for (const chart::Dot &d : dots) {
+                p.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
+                p.setBrush(d.fill);
+                p.drawEllipse(d.at, d.radius, d.radius);
+            }
+        });
+        QCOMPARE(again, first);
+        // A copy sits within a sixteenth of a device pixel of the shape.
+        const auto [most, over] = viewDifference(first, direct, 24);
+        QVERIFY2(over == 0, qPrintable(QStringLiteral("%1 pixels differ by more than 24 (most %2)").arg(over).arg(most)));
+        int painted = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                painted += qAlpha(first.pixel(x, y)) > 0 ? 1 : 0;
+        QVERIFY(painted > (clipped ? 200 : 1000));
+    }
+
+    // A painter that records (a picture, as for print) gets the shapes, not copies.
+    void cachedMarksDrawShapesForRecordingPainters()
+    {
+        QPicture picture;
+        QPainter p(&picture);
+        chart::paintDots(p, {chart::Dot{QPointF(10.25, 10.5), 4, QColor(0xFF8B45A3), QColor(0xFF1C1C1E), 2}});
+        p.end();
+        QImage shown(24, 24, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        QPainter sp(&shown);
+        sp.setRenderHint(QPainter::Antialiasing);
+        picture.play(&sp);
+        sp.end();
+        QCOMPARE(picture.boundingRect().isEmpty(), false);
+        QCOMPARE(QColor(shown.pixel(10, 10)), QColor(0xFF8B45A3));
     }
 
     // A column drawn as its rounded top and pieces of rows, against the one rounded shape.
