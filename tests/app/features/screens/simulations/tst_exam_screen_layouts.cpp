@@ -610,6 +610,32 @@ private Q_SLOTS:
     }
 
 private:
+    // Cards of text alone, alike but for the statements' lengths: the room's questions are
+    // drawn at random, and the rows' heights must be the same in every run.
+    static void makeTextOnly(QList<SimulationQuestion> &questions)
+    {
+        for (SimulationQuestion &q : questions) {
+            q.statement = QStringLiteral("Questão %1. ").arg(q.id);
+            while (q.statement.size() < 500 + 90 * (q.order % 4))
+                q.statement += QStringLiteral("O texto descreve a rotina de uma cidade do interior ao longo das décadas; ");
+            q.files.clear();
+            q.assets.clear();
+            q.year = 2024;
+            q.level = 1;
+            q.stage = 1;
+            q.discipline = QStringLiteral("Física");
+            q.alternatives.resize(5);
+            for (qsizetype a = 0; a < q.alternatives.size(); ++a) {
+                SimulationAlternative &alt = q.alternatives[a];
+                if (alt.id.isEmpty())
+                    alt.id = QStringLiteral("%1-alt-%2").arg(q.id).arg(a);
+                alt.text = QStringLiteral("Alternativa de texto curto");
+                alt.imageUrl.reset();
+                alt.orderIndex = a;
+            }
+        }
+    }
+
     // textOnly: the room's questions stored on the device as long statements without
     // figures (the screen opens the stored copy), so a card's height only grows as it narrows.
     // members: above 1, the stored copy tells of a room exam of that many.
@@ -619,13 +645,8 @@ private:
             return nullptr;
         if (textOnly || members > 1) {
             QList<SimulationQuestion> questions = m_room->exam.questions;
-            for (SimulationQuestion &q : textOnly ? questions : QList<SimulationQuestion>()) {
-                q.statement = QStringLiteral("Questão %1. ").arg(q.id);
-                while (q.statement.size() < 500 + 90 * (q.order % 4))
-                    q.statement += QStringLiteral("O texto descreve a rotina de uma cidade do interior ao longo das décadas; ");
-                q.files.clear();
-                q.assets.clear();
-            }
+            if (textOnly)
+                makeTextOnly(questions);
             SimulationQuestionCache::Facts facts;
             facts.durationSeconds = m_room->exam.durationSeconds;
             facts.maxMembers = members;
