@@ -1,7 +1,9 @@
 // Figures of the group detail on the large engine fixture's first group (30 subjects,
 // 600 topics) at 1440 × 900, served by a local backend:
 //   - first frame: from the screen's construction (the state already held) to its first
-//     painted frame with both columns (target: under 150 ms);
+//     painted frame with both columns (target: under 150 ms); the sections below the first
+//     screenfuls build their tiles after it, and the time until the whole column is built
+//     is printed with it;
 //   - a topic-state change back on screen: from the service publishing the state of a real
 //     "known"/"relearn" write to the repainted window (target: median under 16 ms);
 //   - scrolling the structure column by 120 px steps: the application's work per frame
@@ -17,6 +19,7 @@
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
 #include "features/screens/study_cycle/screens/study_group_detail_screen.h"
+#include "features/screens/study_cycle/widgets/group/subject_section.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
@@ -34,6 +37,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace kelvra;
@@ -47,6 +51,14 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// The main thread's CPU time: the first frame's own work, apart from the backend's thread.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double pct(std::vector<double> v, double p)
@@ -114,6 +126,7 @@ int main(int argc, char **argv)
         timing = true;
     });
     QElapsedTimer first;
+    const double firstCpu = threadCpuMs();
     first.start();
     auto *screen = new StudyGroupDetailScreen(group.id, &window);
     screen->setGeometry(0, 0, 1440, 900);
@@ -121,8 +134,21 @@ int main(int argc, char **argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.repaint();
     const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    const double firstCpuMs = threadCpuMs() - firstCpu;
     const bool twoColumns = screen->bodyContent() && screen->bodyContent()->findChild<GroupDetailDesktop *>();
-    std::printf("first frame: %.1f ms, two columns: %s (target: under 150 ms)\n", firstMs, twoColumns ? "yes" : "no");
+    std::printf("first frame: %.1f ms (main thread CPU %.1f ms), two columns: %s (target: under 150 ms)\n", firstMs, firstCpuMs,
+                twoColumns ? "yes" : "no");
+    QElapsedTimer complete;
+    const double completeCpu = threadCpuMs();
+    complete.start();
+    const auto deferred = [screen] {
+        const QList<SubjectSection *> sections = screen->sections();
+        return std::any_of(sections.begin(), sections.end(), [](SubjectSection *s) { return s->tilesDeferred(); });
+    };
+    while (deferred())
+        QCoreApplication::processEvents();
+    std::printf("whole column built %.1f ms after the first frame (main thread CPU %.1f ms)\n", double(complete.nsecsElapsed()) / 1e6,
+                threadCpuMs() - completeCpu);
     settle();
 
     // A topic-state change: the service publishes, the screen redraws, the window repaints.

@@ -559,6 +559,7 @@ private Q_SLOTS:
         const QList<StudyCycleSubject> subjects = group.subjects();
         for (qsizetype i = 0; i < sections.size(); ++i) {
             SubjectSection *s = sections.at(i);
+            QVERIFY(s->isVisible());
             QCOMPARE(s->findChildren<TopicTile *>().size(), subjects.at(i).visibleTopics().size());
             // The blank's height was close to the built tiles'.
             if (estimated.contains(s))
