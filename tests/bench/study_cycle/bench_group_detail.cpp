@@ -117,11 +117,14 @@ int main(int argc, char **argv)
     QElapsedTimer change;
     bool timing = false;
     std::vector<double> changeMs;
+    std::vector<double> changeCpuMs;
+    double changeCpu = 0;
     // The screen's controller takes the state inside the service's stateChanged and notifies
     // the screen from there: the clock starts in a slot connected before the screen's
     // controller exists and stops at the repaint after the screen's own redraw, so the
     // figure is the publication to the painted frame, not the write's remaining round trip.
     QObject::connect(&StudyCycleService::instance(), &StudyCycleService::stateChanged, &window, [&] {
+        changeCpu = threadCpuMs();
         change.start();
         timing = true;
     });
@@ -160,6 +163,7 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
         changeMs.push_back(double(change.nsecsElapsed()) / 1e6);
+        changeCpuMs.push_back(threadCpuMs() - changeCpu);
         timing = false;
     });
     const QList<StudyCycleTopic> topics = group.subjects().at(3).visibleTopics();
@@ -172,8 +176,8 @@ int main(int argc, char **argv)
     }
     if (changeMs.empty())
         return 1;
-    std::printf("topic-state change back on screen: median %.2f ms, p90 %.2f ms over %zu (target: median under 16 ms)\n",
-                pct(changeMs, 0.5), pct(changeMs, 0.9), changeMs.size());
+    std::printf("topic-state change back on screen: median %.2f ms (main thread CPU %.2f ms), p90 %.2f ms over %zu (target: median under 16 ms)\n",
+                pct(changeMs, 0.5), pct(changeCpuMs, 0.5), pct(changeMs, 0.9), changeMs.size());
 
     // Scrolling the structure column.
     auto *desk = screen->bodyContent()->findChild<GroupDetailDesktop *>();
@@ -181,16 +185,19 @@ int main(int argc, char **argv)
         return 1;
     QScrollBar *bar = desk->structureScroll()->verticalScrollBar();
     std::vector<double> frameMs;
+    std::vector<double> frameCpuMs;
     for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
         QElapsedTimer t;
+        const double cpu = threadCpuMs();
         t.start();
         bar->setValue(bar->value() + 120);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
         frameMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        frameCpuMs.push_back(threadCpuMs() - cpu);
     }
-    std::printf("structure scroll: %zu frames over %d px, app work per frame p50 %.2f ms, p95 %.2f ms (target: p95 under 10 ms)\n",
-                frameMs.size(), bar->maximum(), pct(frameMs, 0.5), pct(frameMs, 0.95));
+    std::printf("structure scroll: %zu frames over %d px, app work per frame p50 %.2f ms, p95 %.2f ms (main thread CPU p50 %.2f ms, p95 %.2f ms) (target: p95 under 10 ms)\n",
+                frameMs.size(), bar->maximum(), pct(frameMs, 0.5), pct(frameMs, 0.95), pct(frameCpuMs, 0.5), pct(frameCpuMs, 0.95));
     delete screen;
     held.dispose();
     heldBlocks.dispose();
