@@ -1,7 +1,9 @@
 // Figures of the group detail on the large engine fixture's first group (30 subjects,
 // 600 topics) at 1440 × 900, served by a local backend:
 //   - first frame: from the screen's construction (the state already held) to its first
-//     painted frame with both columns (target: under 150 ms);
+//     painted frame with both columns (target: under 150 ms); the sections below the first
+//     screenfuls build their tiles after it, and the time until the whole column is built
+//     is printed with it;
 //   - a topic-state change back on screen: from the service publishing the state of a real
 //     "known"/"relearn" write to the repainted window (target: median under 16 ms);
 //   - scrolling the structure column by 120 px steps: the application's work per frame
@@ -17,6 +19,7 @@
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
 #include "features/screens/study_cycle/screens/study_group_detail_screen.h"
+#include "features/screens/study_cycle/widgets/group/subject_section.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
@@ -34,6 +37,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace kelvra;
@@ -47,6 +51,14 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// The main thread's CPU time: the first frame's own work, apart from the backend's thread.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double pct(std::vector<double> v, double p)
@@ -105,15 +117,19 @@ int main(int argc, char **argv)
     QElapsedTimer change;
     bool timing = false;
     std::vector<double> changeMs;
+    std::vector<double> changeCpuMs;
+    double changeCpu = 0;
     // The screen's controller takes the state inside the service's stateChanged and notifies
     // the screen from there: the clock starts in a slot connected before the screen's
     // controller exists and stops at the repaint after the screen's own redraw, so the
     // figure is the publication to the painted frame, not the write's remaining round trip.
     QObject::connect(&StudyCycleService::instance(), &StudyCycleService::stateChanged, &window, [&] {
+        changeCpu = threadCpuMs();
         change.start();
         timing = true;
     });
     QElapsedTimer first;
+    const double firstCpu = threadCpuMs();
     first.start();
     auto *screen = new StudyGroupDetailScreen(group.id, &window);
     screen->setGeometry(0, 0, 1440, 900);
@@ -121,8 +137,21 @@ int main(int argc, char **argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.repaint();
     const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    const double firstCpuMs = threadCpuMs() - firstCpu;
     const bool twoColumns = screen->bodyContent() && screen->bodyContent()->findChild<GroupDetailDesktop *>();
-    std::printf("first frame: %.1f ms, two columns: %s (target: under 150 ms)\n", firstMs, twoColumns ? "yes" : "no");
+    std::printf("first frame: %.1f ms (main thread CPU %.1f ms), two columns: %s (target: under 150 ms)\n", firstMs, firstCpuMs,
+                twoColumns ? "yes" : "no");
+    QElapsedTimer complete;
+    const double completeCpu = threadCpuMs();
+    complete.start();
+    const auto deferred = [screen] {
+        const QList<SubjectSection *> sections = screen->sections();
+        return std::any_of(sections.begin(), sections.end(), [](SubjectSection *s) { return s->tilesDeferred(); });
+    };
+    while (deferred())
+        QCoreApplication::processEvents();
+    std::printf("whole column built %.1f ms after the first frame (main thread CPU %.1f ms)\n", double(complete.nsecsElapsed()) / 1e6,
+                threadCpuMs() - completeCpu);
     settle();
 
     // A topic-state change: the service publishes, the screen redraws, the window repaints.
@@ -134,6 +163,7 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
         changeMs.push_back(double(change.nsecsElapsed()) / 1e6);
+        changeCpuMs.push_back(threadCpuMs() - changeCpu);
         timing = false;
     });
     const QList<StudyCycleTopic> topics = group.subjects().at(3).visibleTopics();
@@ -146,8 +176,8 @@ int main(int argc, char **argv)
     }
     if (changeMs.empty())
         return 1;
-    std::printf("topic-state change back on screen: median %.2f ms, p90 %.2f ms over %zu (target: median under 16 ms)\n",
-                pct(changeMs, 0.5), pct(changeMs, 0.9), changeMs.size());
+    std::printf("topic-state change back on screen: median %.2f ms (main thread CPU %.2f ms), p90 %.2f ms over %zu (target: median under 16 ms)\n",
+                pct(changeMs, 0.5), pct(changeCpuMs, 0.5), pct(changeMs, 0.9), changeMs.size());
 
     // Scrolling the structure column.
     auto *desk = screen->bodyContent()->findChild<GroupDetailDesktop *>();
@@ -155,16 +185,19 @@ int main(int argc, char **argv)
         return 1;
     QScrollBar *bar = desk->structureScroll()->verticalScrollBar();
     std::vector<double> frameMs;
+    std::vector<double> frameCpuMs;
     for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
         QElapsedTimer t;
+        const double cpu = threadCpuMs();
         t.start();
         bar->setValue(bar->value() + 120);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
         frameMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        frameCpuMs.push_back(threadCpuMs() - cpu);
     }
-    std::printf("structure scroll: %zu frames over %d px, app work per frame p50 %.2f ms, p95 %.2f ms (target: p95 under 10 ms)\n",
-                frameMs.size(), bar->maximum(), pct(frameMs, 0.5), pct(frameMs, 0.95));
+    std::printf("structure scroll: %zu frames over %d px, app work per frame p50 %.2f ms, p95 %.2f ms (main thread CPU p50 %.2f ms, p95 %.2f ms) (target: p95 under 10 ms)\n",
+                frameMs.size(), bar->maximum(), pct(frameMs, 0.5), pct(frameMs, 0.95), pct(frameCpuMs, 0.5), pct(frameCpuMs, 0.95));
     delete screen;
     held.dispose();
     heldBlocks.dispose();

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ constexpr int kSummaryGap = 14;
 constexpr int kStructureGap = 12;
 // How far down the structure column new sections build their tiles with it (about two
 // desktop screenfuls); the sections below build theirs one per turn of the event loop
-// after the frame.
+// after the frame, or at once when a scroll comes near them.
 constexpr int kEagerStructureHeight = 1800;
 constexpr int kDetailChipGap = 8;
 constexpr int kPriorityMinMinutes = 5;
@@ -496,6 +497,16 @@ void StudyGroupDetailScreen::placeColumns(bool desktop)
     m_body->layout()->addWidget(section);
     m_frame = frame;
     m_frameDesktop = desktop;
+    // A scroll towards sections whose tiles are still to come builds them before the frame
+    // that shows them.
+    for (QWidget *w = m_structure ? m_structure->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, area = QPointer<QScrollArea>(area)] {
+                if (area)
+                    buildSectionsNear(area);
+            });
+            break;
+        }
 }
 
 void StudyGroupDetailScreen::rebuildBody()
@@ -944,6 +955,17 @@ void StudyGroupDetailScreen::scheduleDeferredSections()
         m_deferredScheduled = false;
         buildDeferredSection();
     });
+}
+
+void StudyGroupDetailScreen::buildSectionsNear(QScrollArea *area)
+{
+    // The viewport and one viewport's height on either side.
+    QWidget *port = area->viewport();
+    const QRect reach = port->rect().adjusted(0, -port->height(), 0, port->height());
+    for (SubjectSection *section : sections())
+        if (section->tilesDeferred() && section->isVisible() && port->isAncestorOf(section)
+            && QRect(section->mapTo(port, QPoint(0, 0)), section->size()).intersects(reach))
+            section->ensureTiles();
 }
 
 void StudyGroupDetailScreen::buildDeferredSection()

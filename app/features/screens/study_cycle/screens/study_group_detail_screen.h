@@ -31,6 +31,7 @@
 #include <optional>
 
 class QMenu;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -139,6 +140,8 @@ private:
     // Builds the first section whose tiles were deferred, then comes back for the next.
     void buildDeferredSection();
     void scheduleDeferredSections();
+    // Builds the deferred sections in or near the area's viewport.
+    void buildSectionsNear(QScrollArea *area);
     [[nodiscard]] int availableWidth() const;
     [[nodiscard]] bool shown() const { return isVisible(); }
     [[nodiscard]] QList<DesktopAppBarAction> desktopActions() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/tooltip.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr qreal kSubjectCardRadius = 14;
 constexpr int kSubjectMenuIcon = 16;
+constexpr int kAddButtonHeight = 36;
 constexpr ui::Rgba kSectionGrey{0xFF808080};
 constexpr char kSubjectMenuStyle[] =
     "QMenu{background:#2E2E2E;border:1px solid #3D3D3D;border-radius:10px;padding:6px;color:white;}"
@@ -529,7 +531,7 @@ void SubjectSection::rebuildExtras(bool hasTopics, qsizetype archivedCount)
     }
     CycleButtonStyle add;
     add.foreground = groupui::readable(color);
-    add.height = 36;
+    add.height = kAddButtonHeight;
     add.paddingH = 4;
     m_addButton = new CycleButton(r, QStringLiteral("Conteúdo"), groupui::glyph::Plus, add, [self] {
         if (self && self->m_actions.onAddTopics) {
@@ -551,7 +553,16 @@ bool SubjectSection::ensureTiles()
         return false;
     m_deferred = false;
     m_building = true;
+    // A tile shown into a shown column lays the whole column out again, once per tile: the
+    // section takes them hidden and is shown once (unless it holds the focus, which hiding
+    // would move away).
+    const QWidget *focus = QApplication::focusWidget();
+    const bool hideSection = isVisible() && !(focus && isAncestorOf(focus));
+    if (hideSection)
+        hide();
     rebuildBody();
+    if (hideSection)
+        show();
     m_building = false;
     if (m_placeholder) {
         m_placeholder->hide();
@@ -570,7 +581,7 @@ int SubjectSection::estimatedHeight(const Responsive &r, const SubjectSectionInp
                + groupui::px(r.space(2)) + QFontMetrics(cyclehome::font(r, 12, ui::FontWeight::Regular)).height();
     if (input.folded)
         return height;
-    height += 36;
+    height += kAddButtonHeight;
     for (const StudyCycleTopic &t : matchingTopics(input.subject, input.filter))
         height += estimatedTopicTileHeight(r, t, input.group.isList());
     return height;

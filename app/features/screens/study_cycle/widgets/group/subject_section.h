@@ -14,7 +14,8 @@
 // A section made with deferTiles stands in for its trail with a blank of the tiles'
 // estimated height (so the column's scroll range is about right) until ensureTiles builds
 // them: the screen builds the sections below the first screenful one by one after its
-// first frame, and asking a section for its tiles builds them first.
+// first frame, and at once those a scroll comes near; asking a section for its tiles
+// builds them first.
 
 #include "core/utils/responsive.h"
 #include "features/screens/study_cycle/models/study_commitment.h"

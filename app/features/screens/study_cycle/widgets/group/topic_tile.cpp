@@ -39,6 +39,7 @@ constexpr double kArcMin = 0.05;
 constexpr double kDriftUp = 1.15;
 constexpr double kDriftDown = 0.85;
 constexpr int kStudyButtonSide = 38;
+constexpr int kPassBarHeight = 4;
 constexpr int kTopicMenuIcon = 16;
 constexpr ui::Rgba kNodeDark{0xFF242424};
 constexpr ui::Rgba kNodeRim{0xFF3D3D3D};
@@ -345,7 +346,7 @@ int estimatedTopicTileHeight(const Responsive &r, const StudyCycleTopic &t, bool
     if (!(status.kind == TopicStatusKind::waiting && t.passesCompleted < 1))
         h += gap + line(12, ui::FontWeight::Bold);
     if (t.isInProgress())
-        h += gap + 4;
+        h += gap + kPassBarHeight;
     if (topicSizeLine(t))
         h += gap + line(11.5, ui::FontWeight::Regular);
     if (note)
@@ -391,7 +392,7 @@ TopicTile::TopicTile(const Responsive &r, TopicTileInput input, QWidget *parent)
         body->addWidget(line);
     }
     if (t.isInProgress()) {
-        m_passBar = new CycleProgressBar(t.passProgress(), statusColor, 4);
+        m_passBar = new CycleProgressBar(t.passProgress(), statusColor, kPassBarHeight);
         body->addWidget(m_passBar);
     }
     if (const std::optional<QString> size = topicSizeLine(t))

@@ -23,6 +23,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
 
@@ -518,28 +520,12 @@ private Q_SLOTS:
     // ending with every section as an eager build would have made it.
     void largeGroupBuildsTheSectionsBelowLater()
     {
-        QVERIFY(m_world.start());
-        m_started = true;
-        QVERIFY(m_world.sheets().cycle().buildFixture(QStringLiteral("large")));
-        StudyCycleController &held = m_world.sheets().controller();
-        QVERIFY(!runTask(held.load(true)).failed());
-        QVERIFY(held.state());
-        const QList<StudyCycleGroup> groups = held.state()->groups;
-        const auto largest = std::max_element(groups.begin(), groups.end(), [](const StudyCycleGroup &a, const StudyCycleGroup &b) {
-            return a.subjects().size() < b.subjects().size();
-        });
-        QVERIFY(largest != groups.end());
-        const StudyCycleGroup group = *largest;
-        QVERIFY2(group.subjects().size() >= 20, qPrintable(QString::number(group.subjects().size())));
-
+        StudyCycleGroup group;
         QWidget window;
-        window.resize(1440, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *screen = new StudyGroupDetailScreen(group.id, &window);
-        screen->setGeometry(0, 0, 1440, 900);
-        screen->show();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        StudyGroupDetailScreen *screen = nullptr;
+        openLargeGroup(group, window, screen);
+        if (QTest::currentTestFailed())
+            return;
         QList<SubjectSection *> sections = screen->sections();
         QCOMPARE(sections.size(), group.subjects().size());
         QVERIFY(!sections.first()->tilesDeferred());
@@ -559,6 +545,7 @@ private Q_SLOTS:
         const QList<StudyCycleSubject> subjects = group.subjects();
         for (qsizetype i = 0; i < sections.size(); ++i) {
             SubjectSection *s = sections.at(i);
+            QVERIFY(s->isVisible());
             QCOMPARE(s->findChildren<TopicTile *>().size(), subjects.at(i).visibleTopics().size());
             // The blank's height was close to the built tiles'.
             if (estimated.contains(s))
@@ -608,7 +595,60 @@ private Q_SLOTS:
         QCOMPARE(folded->findChildren<TopicTile *>().size(), 4);
     }
 
+    // A scroll builds the deferred sections it comes near before the frame shows them,
+    // ahead of the idle steps; those far from the viewport still wait for theirs.
+    void scrollBuildsTheSectionsItReaches()
+    {
+        StudyCycleGroup group;
+        QWidget window;
+        StudyGroupDetailScreen *screen = nullptr;
+        openLargeGroup(group, window, screen);
+        if (QTest::currentTestFailed())
+            return;
+        auto *desk = screen->bodyContent()->findChild<GroupDetailDesktop *>();
+        QVERIFY(desk);
+        QScrollBar *bar = desk->structureScroll()->verticalScrollBar();
+        const QList<SubjectSection *> sections = screen->sections();
+        const qsizetype middle = sections.size() / 2;
+        QVERIFY(sections.last()->tilesDeferred());
+        QVERIFY(sections.at(middle)->tilesDeferred());
+        // No event is handled in between: only the scroll can have built them.
+        bar->setValue(bar->maximum());
+        QVERIFY(!sections.last()->tilesDeferred());
+        QCOMPARE(sections.last()->findChildren<TopicTile *>().size(), group.subjects().last().visibleTopics().size());
+        QVERIFY(sections.at(middle)->tilesDeferred());
+        bar->setValue(sections.at(middle)->mapTo(desk->structureScroll()->widget(), QPoint(0, 0)).y());
+        QVERIFY(!sections.at(middle)->tilesDeferred());
+        delete screen;
+    }
+
 private:
+    // The large fixture's biggest group on a desktop window, laid out, its idle builds not
+    // yet run.
+    void openLargeGroup(StudyCycleGroup &group, QWidget &window, StudyGroupDetailScreen *&screen)
+    {
+        QVERIFY(m_world.start());
+        m_started = true;
+        QVERIFY(m_world.sheets().cycle().buildFixture(QStringLiteral("large")));
+        StudyCycleController &held = m_world.sheets().controller();
+        QVERIFY(!runTask(held.load(true)).failed());
+        QVERIFY(held.state());
+        const QList<StudyCycleGroup> groups = held.state()->groups;
+        const auto largest = std::max_element(groups.begin(), groups.end(), [](const StudyCycleGroup &a, const StudyCycleGroup &b) {
+            return a.subjects().size() < b.subjects().size();
+        });
+        QVERIFY(largest != groups.end());
+        group = *largest;
+        QVERIFY2(group.subjects().size() >= 20, qPrintable(QString::number(group.subjects().size())));
+        window.resize(1440, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        screen = new StudyGroupDetailScreen(group.id, &window);
+        screen->setGeometry(0, 0, 1440, 900);
+        screen->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
     GroupDetailWorld m_world;
     bool m_started = false;
 };
