@@ -1,6 +1,7 @@
 #include "platform/ui/chart_painter.h"
 
 #include "platform/ui/chart_mark_cache.h"
+#include "platform/ui/chart_stroke_layer.h"
 #include "platform/ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -241,25 +242,22 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
         bool inStrips = false;
         chartInStrips(p, points, tangents, 0, [&](const QPainterPath &piece, const QRectF &strip) {
             inStrips = strip.isValid();
-            QPainterPath area = piece;
-            area.lineTo(area.currentPosition().x(), bottom);
-            area.lineTo(piece.elementAt(0).x, bottom);
-            area.closeSubpath();
             const QTransform device = p.deviceTransform();
             const qreal scale = device.m22();
             // Under the piece's line (from the first whole device row clear of it) the area
             // is a plain rectangle, filled in pieces of whole rows (see kChartRowsPerFill).
+            // The shape above stops on that row: the rasteriser walks every row of a shape
+            // (clipped or not), in bands of a few dozen rows, each pass over the whole shape.
             const qreal clear = strip.isValid()
-                ? (std::ceil((piece.controlPointRect().bottom() + 1 / scale) * scale + device.dy()) - device.dy()) / scale
+                ? std::min(bottom, (std::ceil((piece.controlPointRect().bottom() + 1 / scale) * scale + device.dy()) - device.dy()) / scale)
                 : bottom;
-            if (clear >= bottom) {
-                p.fillPath(area, fill);
-                return;
-            }
-            p.save();
-            p.setClipRect(QRectF(strip.left(), strip.top(), strip.width(), clear - strip.top()), Qt::IntersectClip);
+            QPainterPath area = piece;
+            area.lineTo(area.currentPosition().x(), clear);
+            area.lineTo(piece.elementAt(0).x, clear);
+            area.closeSubpath();
             p.fillPath(area, fill);
-            p.restore();
+            if (clear >= bottom)
+                return;
             const qreal left = std::max(strip.left(), firstX), right = std::min(strip.right(), lastX);
             const qreal step = kChartRowsPerFill / scale;
             const qreal until = std::min(bottom, allClear);
@@ -280,7 +278,10 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
     QPen pen(stroke, style.width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    chartInStrips(p, points, tangents, style.width, [&](const QPainterPath &piece, const QRectF &) { p.strokePath(piece, pen); });
+    const qreal reach = style.width / 2 + 1;
+    StrokeLayer layer(p, pen, chartLineBetween(points, tangents, points.first().x(), points.last().x()).controlPointRect().adjusted(-reach, -reach, reach, reach));
+    chartInStrips(p, points, tangents, style.width, [&](const QPainterPath &piece, const QRectF &strip) { layer.stroke(piece, strip); });
+    layer.finish();
     p.restore();
 }
 
@@ -298,12 +299,37 @@ void paintDots(QPainter &p, const QList<Dot> &dots)
     }
 }
 
+namespace {
+
+// A line across plot at y. A dashed one is many small shapes to antialias, so it is
+// copied from one drawing of the whole row (see paintCachedMark); a solid one is cheap.
+void chartLineAcross(QPainter &p, const QRectF &plot, double y, const QPen &pen)
+{
+    if (pen.style() == Qt::SolidLine) {
+        p.save();
+        p.setPen(pen);
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        p.restore();
+        return;
+    }
+    const qreal w = plot.width();
+    const QList<qreal> dashes = pen.dashPattern();
+    const QByteArray key = markKey('r', {w, pen.widthF(), dashes.value(0), dashes.value(1), qreal(pen.capStyle())},
+                                   {pen.color().rgba64()});
+    const qreal reach = pen.widthF() / 2 + 1;
+    paintCachedMark(p, key, QPointF(plot.left(), y), QRectF(-reach, -reach, w + 2 * reach, 2 * reach), [&](QPainter &q) {
+        q.setPen(pen);
+        q.drawLine(QPointF(0, 0), QPointF(w, 0));
+    });
+}
+
+} // namespace
+
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor &color, bool dashed, const QString &label,
                         const TextStyle &labelStyle)
 {
+    chartLineAcross(p, plot, y, dashed ? chartPaintDashedPen(color, 1.5) : QPen(color, 1.5));
     p.save();
-    p.setPen(dashed ? chartPaintDashedPen(color, 1.5) : QPen(color, 1.5));
-    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     if (!label.isEmpty()) {
         p.setFont(font(labelStyle));
         p.setPen(color);
@@ -315,15 +341,12 @@ void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor 
 
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label)
 {
-    p.save();
     QPen pen(style.color, style.width);
     if (style.dashOn > 0) {
         pen.setDashPattern({style.dashOn / style.width, std::max(style.dashOff, 0.0) / style.width});
         pen.setCapStyle(Qt::FlatCap);
     }
-    p.setPen(pen);
-    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    p.restore();
+    chartLineAcross(p, plot, y, pen);
     paintReferenceLabel(p, plot, y, style, label);
 }
 
