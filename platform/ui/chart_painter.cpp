@@ -280,7 +280,7 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
     pen.setJoinStyle(Qt::RoundJoin);
     const qreal reach = style.width / 2 + 1;
     StrokeLayer layer(p, pen, chartLineBetween(points, tangents, points.first().x(), points.last().x()).controlPointRect().adjusted(-reach, -reach, reach, reach));
-    chartInStrips(p, points, tangents, style.width, [&](const QPainterPath &piece, const QRectF &strip) { layer.stroke(piece, strip); });
+    chartInStrips(p, points, tangents, style.width / 2, [&](const QPainterPath &piece, const QRectF &strip) { layer.stroke(piece, strip); });
     layer.finish();
     p.restore();
 }
