@@ -60,11 +60,13 @@ void paintCategoryLabels(QPainter &p, const QRectF &plot, const QList<double> &x
     p.save();
     p.setFont(font(style.label));
     const QFontMetricsF fm(p.font());
+    // Centred on its x in a box of any width (text is not clipped): no need to measure
+    // each label first, which would shape it twice.
+    const qreal w = std::max<qreal>(plot.width(), 1);
     for (int i = 0; i < labels.size() && i < xs.size(); ++i) {
         const CategoryLabel &l = labels.at(i);
         if (l.text.isEmpty())
             continue;
-        const qreal w = fm.horizontalAdvance(l.text) + 2;
         p.setPen(l.color.isValid() ? l.color : style.labelColor);
         p.drawText(QRectF(xs.at(i) - w / 2, plot.bottom() + style.labelGap, w, fm.height()), Qt::AlignCenter, l.text);
     }
