@@ -32,13 +32,13 @@ void paintGrid(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Axi
     const qreal w = plot.width();
     const QByteArray key = markKey('g', {w}, {style.grid.rgba64()});
     const QRectF bounds(-1, -space::Hairline - 1, w + 2, 2 * space::Hairline + 2);
-    for (double v : axis.ticks()) {
-        const double y = std::round(axis.yOf(v, plot)) + 0.5;
-        paintCachedMark(p, key, QPointF(plot.left(), y), bounds, [&](QPainter &q) {
-            q.setPen(pen);
-            q.drawLine(QPointF(0, 0), QPointF(w, 0));
-        });
-    }
+    QList<QPointF> rows;
+    for (double v : axis.ticks())
+        rows.append(QPointF(plot.left(), std::round(axis.yOf(v, plot)) + 0.5));
+    paintCachedMarks(p, key, rows, bounds, [&](QPainter &q) {
+        q.setPen(pen);
+        q.drawLine(QPointF(0, 0), QPointF(w, 0));
+    });
 }
 
 void paintValueLabels(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Format &format, const AxisStyle &style)
@@ -287,17 +287,33 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
     p.restore();
 }
 
+namespace {
+bool chartSameDot(const Dot &a, const Dot &b)
+{
+    return a.radius == b.radius && a.fill == b.fill && a.ring == b.ring && (!a.ring.isValid() || a.ringWidth == b.ringWidth);
+}
+} // namespace
+
 void paintDots(QPainter &p, const QList<Dot> &dots)
 {
-    for (const Dot &d : dots) {
+    // Runs of dots drawn alike share one key and one painter set-up, in order.
+    for (int first = 0; first < dots.size();) {
+        const Dot &d = dots.at(first);
+        int end = first + 1;
+        while (end < dots.size() && chartSameDot(dots.at(end), d))
+            ++end;
+        QList<QPointF> at;
+        for (int i = first; i < end; ++i)
+            at.append(dots.at(i).at);
         const QByteArray key = markKey('d', {d.radius, d.ring.isValid() ? d.ringWidth : 0},
                                        {d.fill.rgba64(), d.ring.isValid() ? d.ring.rgba64() : QRgba64()});
         const qreal reach = d.radius + (d.ring.isValid() ? d.ringWidth / 2 : 0) + 1;
-        paintCachedMark(p, key, d.at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
+        paintCachedMarks(p, key, at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
             q.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
             q.setBrush(d.fill);
             q.drawEllipse(QPointF(0, 0), d.radius, d.radius);
         });
+        first = end;
     }
 }
 
