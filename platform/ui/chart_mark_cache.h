@@ -3,6 +3,7 @@
 // then copied: a copy costs a fraction of antialiasing the shape again.
 
 #include <QByteArray>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QRgba64>
@@ -24,5 +25,8 @@ QByteArray markKey(char kind, std::initializer_list<qreal> sizes, std::initializ
 // depends on besides the anchor.
 void paintCachedMark(QPainter &p, const QByteArray &key, QPointF anchor, const QRectF &bounds,
                      const std::function<void(QPainter &)> &draw);
+// The same mark at each of anchors, in order (the painter's state is set up once).
+void paintCachedMarks(QPainter &p, const QByteArray &key, const QList<QPointF> &anchors, const QRectF &bounds,
+                      const std::function<void(QPainter &)> &draw);
 
 } // namespace kelvra::ui::chart

@@ -1,6 +1,7 @@
 #include "platform/ui/chart_painter.h"
 
 #include "platform/ui/chart_mark_cache.h"
+#include "platform/ui/chart_stroke_layer.h"
 #include "platform/ui/fonts.h"
 
 #include <QFontMetricsF>
@@ -31,13 +32,13 @@ void paintGrid(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Axi
     const qreal w = plot.width();
     const QByteArray key = markKey('g', {w}, {style.grid.rgba64()});
     const QRectF bounds(-1, -space::Hairline - 1, w + 2, 2 * space::Hairline + 2);
-    for (double v : axis.ticks()) {
-        const double y = std::round(axis.yOf(v, plot)) + 0.5;
-        paintCachedMark(p, key, QPointF(plot.left(), y), bounds, [&](QPainter &q) {
-            q.setPen(pen);
-            q.drawLine(QPointF(0, 0), QPointF(w, 0));
-        });
-    }
+    QList<QPointF> rows;
+    for (double v : axis.ticks())
+        rows.append(QPointF(plot.left(), std::round(axis.yOf(v, plot)) + 0.5));
+    paintCachedMarks(p, key, rows, bounds, [&](QPainter &q) {
+        q.setPen(pen);
+        q.drawLine(QPointF(0, 0), QPointF(w, 0));
+    });
 }
 
 void paintValueLabels(QPainter &p, const QRectF &plot, const ValueAxis &axis, const Format &format, const AxisStyle &style)
@@ -59,11 +60,13 @@ void paintCategoryLabels(QPainter &p, const QRectF &plot, const QList<double> &x
     p.save();
     p.setFont(font(style.label));
     const QFontMetricsF fm(p.font());
+    // Centred on its x in a box of any width (text is not clipped): no need to measure
+    // each label first, which would shape it twice.
+    const qreal w = std::max<qreal>(plot.width(), 1);
     for (int i = 0; i < labels.size() && i < xs.size(); ++i) {
         const CategoryLabel &l = labels.at(i);
         if (l.text.isEmpty())
             continue;
-        const qreal w = fm.horizontalAdvance(l.text) + 2;
         p.setPen(l.color.isValid() ? l.color : style.labelColor);
         p.drawText(QRectF(xs.at(i) - w / 2, plot.bottom() + style.labelGap, w, fm.height()), Qt::AlignCenter, l.text);
     }
@@ -241,25 +244,22 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
         bool inStrips = false;
         chartInStrips(p, points, tangents, 0, [&](const QPainterPath &piece, const QRectF &strip) {
             inStrips = strip.isValid();
-            QPainterPath area = piece;
-            area.lineTo(area.currentPosition().x(), bottom);
-            area.lineTo(piece.elementAt(0).x, bottom);
-            area.closeSubpath();
             const QTransform device = p.deviceTransform();
             const qreal scale = device.m22();
             // Under the piece's line (from the first whole device row clear of it) the area
             // is a plain rectangle, filled in pieces of whole rows (see kChartRowsPerFill).
+            // The shape above stops on that row: the rasteriser walks every row of a shape
+            // (clipped or not), in bands of a few dozen rows, each pass over the whole shape.
             const qreal clear = strip.isValid()
-                ? (std::ceil((piece.controlPointRect().bottom() + 1 / scale) * scale + device.dy()) - device.dy()) / scale
+                ? std::min(bottom, (std::ceil((piece.controlPointRect().bottom() + 1 / scale) * scale + device.dy()) - device.dy()) / scale)
                 : bottom;
-            if (clear >= bottom) {
-                p.fillPath(area, fill);
-                return;
-            }
-            p.save();
-            p.setClipRect(QRectF(strip.left(), strip.top(), strip.width(), clear - strip.top()), Qt::IntersectClip);
+            QPainterPath area = piece;
+            area.lineTo(area.currentPosition().x(), clear);
+            area.lineTo(piece.elementAt(0).x, clear);
+            area.closeSubpath();
             p.fillPath(area, fill);
-            p.restore();
+            if (clear >= bottom)
+                return;
             const qreal left = std::max(strip.left(), firstX), right = std::min(strip.right(), lastX);
             const qreal step = kChartRowsPerFill / scale;
             const qreal until = std::min(bottom, allClear);
@@ -280,30 +280,74 @@ void paintLine(QPainter &p, const QRectF &plot, const QVector<QPointF> &points, 
     QPen pen(stroke, style.width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    chartInStrips(p, points, tangents, style.width, [&](const QPainterPath &piece, const QRectF &) { p.strokePath(piece, pen); });
+    const qreal reach = style.width / 2 + 1;
+    StrokeLayer layer(p, pen, chartLineBetween(points, tangents, points.first().x(), points.last().x()).controlPointRect().adjusted(-reach, -reach, reach, reach));
+    chartInStrips(p, points, tangents, style.width / 2, [&](const QPainterPath &piece, const QRectF &strip) { layer.stroke(piece, strip); });
+    layer.finish();
     p.restore();
 }
 
+namespace {
+bool chartSameDot(const Dot &a, const Dot &b)
+{
+    return a.radius == b.radius && a.fill == b.fill && a.ring == b.ring && (!a.ring.isValid() || a.ringWidth == b.ringWidth);
+}
+} // namespace
+
 void paintDots(QPainter &p, const QList<Dot> &dots)
 {
-    for (const Dot &d : dots) {
+    // Runs of dots drawn alike share one key and one painter set-up, in order.
+    for (int first = 0; first < dots.size();) {
+        const Dot &d = dots.at(first);
+        int end = first + 1;
+        while (end < dots.size() && chartSameDot(dots.at(end), d))
+            ++end;
+        QList<QPointF> at;
+        for (int i = first; i < end; ++i)
+            at.append(dots.at(i).at);
         const QByteArray key = markKey('d', {d.radius, d.ring.isValid() ? d.ringWidth : 0},
                                        {d.fill.rgba64(), d.ring.isValid() ? d.ring.rgba64() : QRgba64()});
         const qreal reach = d.radius + (d.ring.isValid() ? d.ringWidth / 2 : 0) + 1;
-        paintCachedMark(p, key, d.at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
+        paintCachedMarks(p, key, at, QRectF(-reach, -reach, 2 * reach, 2 * reach), [&](QPainter &q) {
             q.setPen(d.ring.isValid() ? QPen(d.ring, d.ringWidth) : Qt::NoPen);
             q.setBrush(d.fill);
             q.drawEllipse(QPointF(0, 0), d.radius, d.radius);
         });
+        first = end;
     }
 }
+
+namespace {
+
+// A line across plot at y. A dashed one is many small shapes to antialias, so it is
+// copied from one drawing of the whole row (see paintCachedMark); a solid one is cheap.
+void chartLineAcross(QPainter &p, const QRectF &plot, double y, const QPen &pen)
+{
+    if (pen.style() == Qt::SolidLine) {
+        p.save();
+        p.setPen(pen);
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        p.restore();
+        return;
+    }
+    const qreal w = plot.width();
+    const QList<qreal> dashes = pen.dashPattern();
+    const QByteArray key = markKey('r', {w, pen.widthF(), dashes.value(0), dashes.value(1), qreal(pen.capStyle())},
+                                   {pen.color().rgba64()});
+    const qreal reach = pen.widthF() / 2 + 1;
+    paintCachedMark(p, key, QPointF(plot.left(), y), QRectF(-reach, -reach, w + 2 * reach, 2 * reach), [&](QPainter &q) {
+        q.setPen(pen);
+        q.drawLine(QPointF(0, 0), QPointF(w, 0));
+    });
+}
+
+} // namespace
 
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor &color, bool dashed, const QString &label,
                         const TextStyle &labelStyle)
 {
+    chartLineAcross(p, plot, y, dashed ? chartPaintDashedPen(color, 1.5) : QPen(color, 1.5));
     p.save();
-    p.setPen(dashed ? chartPaintDashedPen(color, 1.5) : QPen(color, 1.5));
-    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     if (!label.isEmpty()) {
         p.setFont(font(labelStyle));
         p.setPen(color);
@@ -315,15 +359,12 @@ void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const QColor 
 
 void paintReferenceLine(QPainter &p, const QRectF &plot, double y, const ReferenceLineStyle &style, const QString &label)
 {
-    p.save();
     QPen pen(style.color, style.width);
     if (style.dashOn > 0) {
         pen.setDashPattern({style.dashOn / style.width, std::max(style.dashOff, 0.0) / style.width});
         pen.setCapStyle(Qt::FlatCap);
     }
-    p.setPen(pen);
-    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    p.restore();
+    chartLineAcross(p, plot, y, pen);
     paintReferenceLabel(p, plot, y, style, label);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/bar_chart.h"
 #include "platform/ui/chart_geometry.h"
 #include "platform/ui/chart_painter.h"
+#include "platform/ui/chart_stroke_layer.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/pie_chart.h"
 #include "support/multi_test.h"
@@ -377,6 +378,83 @@ private Q_SLOTS:
             for (int x = 0; x < first.width(); ++x)
                 painted += qAlpha(first.pixel(x, y)) > 0 ? 1 : 0;
         QVERIFY(painted > (clipped ? 200 : 1000));
+    }
+
+    // Pieces of a line stroked with a gradient through the kept layer, against the same
+    // pieces stroked on the painter under their strips' clips: the layer does the engine's
+    // own sums, so the pictures agree to a level or two, over a background, at any scale,
+    // under a clip, at part opacity and when the painter is turned (which strokes directly).
+    void strokeLayerMatchesStroke_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<bool>("gradient");
+        QTest::newRow("1x") << 1.0 << false << 1.0 << false << true;
+        QTest::newRow("2x") << 2.0 << false << 1.0 << false << true;
+        QTest::newRow("1.5x, under a clip") << 1.5 << true << 1.0 << false << true;
+        QTest::newRow("part opacity") << 1.0 << false << 0.6 << false << true;
+        QTest::newRow("turned painter") << 1.0 << false << 1.0 << true << true;
+        QTest::newRow("plain colour") << 2.0 << false << 1.0 << false << false;
+    }
+    void strokeLayerMatchesStroke()
+    {
+        QFETCH(double, dpr);
+        QFETCH(bool, clipped);
+        QFETCH(double, opacity);
+        QFETCH(bool, turned);
+        QFETCH(bool, gradient);
+        const QSize size(240, 120);
+        QLinearGradient g(10, 0, 230, 0);
+        g.setColorAt(0, withAlpha(QColor(0xFF8B45A3), 0.45));
+        g.setColorAt(1, QColor(0xFF8B45A3));
+        QPen pen(gradient ? QBrush(g) : QBrush(QColor(0xFF22C55E)), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // Three pieces, each reaching past its strip as the chart's strips do.
+        const QList<qreal> edges{10, 74, 138, 230};
+        QList<QPainterPath> pieces;
+        for (int i = 0; i + 1 < edges.size(); ++i) {
+            QPainterPath piece(QPointF(edges[i] - 6, 60 + 40 * std::sin(edges[i] / 23)));
+            piece.cubicTo(QPointF(edges[i] + 20, 5), QPointF(edges[i + 1] - 20, 115),
+                          QPointF(edges[i + 1] + 6, 60 + 40 * std::sin(edges[i + 1] / 23)));
+            pieces.append(piece);
+        }
+        const auto strip = [&](int i) { return QRectF(edges[i], -1e6, edges[i + 1] - edges[i], 2e6); };
+        const auto scene = [&](QPainter &p, const std::function<void()> &strokes) {
+            p.fillRect(QRectF(0, 0, 240, 60), QColor(0xFF1C1C1E));
+            p.setOpacity(opacity);
+            if (turned) {
+                p.translate(120, 60);
+                p.rotate(8);
+                p.translate(-120, -60);
+            }
+            strokes();
+        };
+        const QRectF clip = clipped ? QRectF(30.5, 20, 150, 70) : QRectF();
+        const QImage layered = viewPainted(size, dpr, clip, [&](QPainter &p) {
+            scene(p, [&] {
+                chart::StrokeLayer layer(p, pen, QRectF(0, 0, 240, 120));
+                for (int i = 0; i < pieces.size(); ++i)
+                    layer.stroke(pieces[i], strip(i));
+            });
+        });
+        const QImage direct = viewPainted(size, dpr, clip, [&](QPainter &p) {
+            scene(p, [&] {
+                for (int i = 0; i < pieces.size(); ++i) {
+                    p.save();
+                    p.setClipRect(strip(i), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+                    p.strokePath(pieces[i], pen);
+                    p.restore();
+                }
+            });
+        });
+        const auto [most, over] = viewDifference(layered, direct, 2);
+        QVERIFY2(over == 0, qPrintable(QStringLiteral("%1 pixels differ by more than 2 (most %2)").arg(over).arg(most)));
+        int stroked = 0;
+        for (int y = 0; y < layered.height(); ++y)
+            for (int x = 0; x < layered.width(); ++x)
+                stroked += y >= int(60 * dpr) && qAlpha(layered.pixel(x, y)) > 0 ? 1 : 0;
+        QVERIFY(stroked > (clipped ? 40 : 150) * dpr);
     }
 
     // A painter that records (a picture, as for print) gets the shapes, not copies.
