@@ -9,6 +9,7 @@
 #include "core/router/app_router.h"
 #include "core/services/account_status_service.h"
 #include "core/supabase/account_data_resets.h"
+#include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/services/request_signer.h"
@@ -122,6 +123,15 @@ public:
         AuthService auth;
         auto r = runTask(auth.signOut());
         return r.finished() && !r.failed();
+    }
+
+    // The guard handles a sign-in or sign-out in the background (a new session's profile,
+    // age and guardian status; a sign-out's resets): it runs to its end here, so that none
+    // of it lands in the middle of a test, or on the next test's backend. Call it after
+    // signUp, signIn or signOut where that background work would meet the test's own.
+    static bool waitForTheGuard()
+    {
+        return kelvra::test::waitUntil([] { return !authGuardProvider().isHandlingAuthEvent(); }, 30000);
     }
 
     // A test control of the backend (PUT /__test/<name> with body); the reply's status, 0

@@ -22,6 +22,7 @@
 #include <QCoroSignal>
 #include <QDebug>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace kelvra {
 
@@ -192,6 +193,11 @@ QCoro::Task<> AuthGuardProvider::handleAuthEvent(Event event, AuthSession sessio
     co_await waitUntilInitialized();
     if (!self)
         co_return;
+    ++m_eventsInFlight;
+    const auto handled = qScopeGuard([self] {
+        if (self)
+            --self->m_eventsInFlight;
+    });
     const bool was = m_isLoggedIn;
     const auto user = m_auth->currentUser();
     const bool now = user.has_value();

@@ -42,6 +42,9 @@ public:
     [[nodiscard]] bool signedInThisRun() const { return m_signedInThisRun; }
     [[nodiscard]] bool isSuspended() const { return m_isSuspended; }
     [[nodiscard]] const QString &lastUserId() const { return m_lastUserId; }
+    // An auth event is being handled after the start-up check: a sign-in's preparation
+    // (profile, age, guardian status) or a sign-out's resets are still under way.
+    [[nodiscard]] bool isHandlingAuthEvent() const { return m_eventsInFlight > 0; }
 
     [[nodiscard]] const std::optional<QString> &pendingDeepLink() const { return m_pending.peek(); }
     void savePendingDeepLink(const QString &location) { m_pending.save(location); }
@@ -107,6 +110,7 @@ private:
     std::optional<bool> m_lastRemindersAllowed; // the guardian's reminder rule last seen
 
     bool m_initDone = false;
+    int m_eventsInFlight = 0;
     AsyncNotifier m_initNotifier;
     QMetaObject::Connection m_authSubscription;
 

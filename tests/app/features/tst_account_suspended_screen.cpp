@@ -101,6 +101,8 @@ void TestAccountSuspendedScreen::init()
     QVERIFY(m_session.setServerClock(stamp(Clock::now())));
     m_uid = m_session.signUp(test::LocalSession::email("lia"));
     QVERIFY(!m_uid.isEmpty());
+    // The sign-in's preparation reads the account status too: it ends before the case opens.
+    QVERIFY(test::LocalSession::waitForTheGuard());
 }
 
 void TestAccountSuspendedScreen::cleanup()

@@ -179,14 +179,13 @@ private Q_SLOTS:
         QFETCH(int, boardCalls);
         LigaWorld w;
         QVERIFY(w.start({}, 100, state));
-        if (held) {
+        // The session guard loads the profile after the sign-in; a load still in flight
+        // would land after the clearing (or be counted below), so it ends first.
+        QVERIFY(LocalSession::waitForTheGuard());
+        if (held)
             QVERIFY(w.holdProfile());
-        } else {
-            // The session guard loads the profile after the sign-in; a load still in flight
-            // would land after the clearing (or be counted below), so it ends first.
-            QVERIFY(waitUntil([&w] { return authGuardProvider().profile() && authGuardProvider().profile()->userId == w.uid; }));
+        else
             UserProfileService::instance().clearCache();
-        }
         RequestLog log(w.session.backend());
         const auto board = fetch(QStringLiteral("estadual"), req("all"));
         QCOMPARE(log.count(QStringLiteral("user_profiles")), tableReads);

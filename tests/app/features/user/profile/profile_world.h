@@ -39,7 +39,8 @@ struct ProfileWorld {
         }
         uid = session.signUp(LocalSession::email("eu"));
         ids[QStringLiteral("eu_mesmo")] = uid;
-        return !uid.isEmpty() && describe(uid, QStringLiteral("eu_mesmo")) && holdProfile();
+        // The sign-in's age sync would put the birth year's bracket back over a test's own.
+        return !uid.isEmpty() && LocalSession::waitForTheGuard() && describe(uid, QStringLiteral("eu_mesmo")) && holdProfile();
     }
     bool describe(const QString &id, const QString &username)
     {

@@ -126,6 +126,8 @@ private Q_SLOTS:
         test::addSimulationHistoryControl(m_session.backend());
         m_ana = m_session.signUp(test::LocalSession::email("ana"));
         QVERIFY(!m_ana.isEmpty());
+        // The sign-in's preparation ends here, not among the requests a test counts or fails.
+        QVERIFY(test::LocalSession::waitForTheGuard());
         m_log = std::make_unique<test::RequestLog>(m_session.backend());
         Router::setLocationFollowsPushes(true);
     }
@@ -256,6 +258,10 @@ private Q_SLOTS:
         SimulationsMobileScreen *body = hub->mobileBody();
         QTRY_COMPARE(body->rows().size(), 20);
         QVERIFY(hub->findChild<SimHistorySpinnerRow *>());
+        // The rest of the hub (the statistics above the history) lands first: a column that
+        // shrinks afterwards pulls the view to the end, which is a rest of its own.
+        QVERIFY(test::waitUntil([hub] { return !hub->controller()->loading() && hub->controller()->stats(); }));
+        QCoreApplication::processEvents();
         m_log->clear();
         QScrollBar *bar = body->scrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > SimulationsMobileScreen::kPagingSlack);
