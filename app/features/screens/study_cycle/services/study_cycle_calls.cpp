@@ -25,11 +25,16 @@ QString cycleCallUser()
 
 } // namespace
 
-QCoro::Task<Json> callCycleProcedure(QString procedure, Json params)
+namespace {
+
+// One retry after kCycleRetryDelay when the database answers a deadlock or a
+// serialisation failure. The call is taken by value, so it lives in this frame.
+template <typename Result, typename Call>
+QCoro::Task<Result> withCycleRetry(QString procedure, Call call)
 {
     std::optional<QString> retryCode;
     try {
-        co_return co_await SupabaseBackend::client().rpc(procedure, params);
+        co_return co_await call();
     } catch (const backend_client::BackendError &e) {
         if (!isTransientCycleError(e.code()))
             throw;
@@ -37,22 +42,21 @@ QCoro::Task<Json> callCycleProcedure(QString procedure, Json params)
     }
     qCDebug(lcStudy).noquote() << "↻" << procedure + QStringLiteral(":") << *retryCode + QStringLiteral(", tentando de novo");
     co_await delayFor(kCycleRetryDelay);
-    co_return co_await SupabaseBackend::client().rpc(procedure, params);
+    co_return co_await call();
+}
+
+} // namespace
+
+QCoro::Task<Json> callCycleProcedure(QString procedure, Json params)
+{
+    const auto call = [procedure, params] { return SupabaseBackend::client().rpc(procedure, params); };
+    co_return co_await withCycleRetry<Json>(procedure, call);
 }
 
 QCoro::Task<QByteArray> callCycleProcedureText(QString procedure, Json params)
 {
-    std::optional<QString> retryCode;
-    try {
-        co_return co_await SupabaseBackend::client().rpcText(procedure, params);
-    } catch (const backend_client::BackendError &e) {
-        if (!isTransientCycleError(e.code()))
-            throw;
-        retryCode = e.code();
-    }
-    qCDebug(lcStudy).noquote() << "↻" << procedure + QStringLiteral(":") << *retryCode + QStringLiteral(", tentando de novo");
-    co_await delayFor(kCycleRetryDelay);
-    co_return co_await SupabaseBackend::client().rpcText(procedure, params);
+    const auto call = [procedure, params] { return SupabaseBackend::client().rpcText(procedure, params); };
+    co_return co_await withCycleRetry<QByteArray>(procedure, call);
 }
 
 QCoro::Task<Json> guardedCycleCall(QString procedure, Json params)
