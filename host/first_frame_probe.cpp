@@ -36,12 +36,14 @@ bool FirstFrameProbe::eventFilter(QObject *watched, QEvent *event)
     // paint event of its own: any paint inside it is its first frame.
     if (!m_windowPainted) {
         m_windowPainted = true;
+        m_firstFrameReportPending = true;
         reportAfterThisFrame("first-frame-ms", false);
     }
     // Anything below the host's view widget is the application's: its root, or the
     // failure view when start-up failed.
     if (!m_contentPainted && widget != m_window && widget->parentWidget() != m_window) {
         m_contentPainted = true;
+        m_contentInFirstFrame = m_firstFrameReportPending;
         reportAfterThisFrame("first-content-frame-ms", true);
     }
     return false;
@@ -52,7 +54,12 @@ void FirstFrameProbe::reportAfterThisFrame(const char *label, bool last)
     // The paint event arrives at the start of the repaint; a zero timer runs once the
     // whole frame has been painted and flushed.
     QTimer::singleShot(0, this, [this, label, last] {
-        std::printf("%s %lld\n", label, static_cast<long long>(m_sinceStart.elapsed()));
+        const qint64 ms = last && m_contentInFirstFrame ? m_firstFrameMs : m_sinceStart.elapsed();
+        if (!last) {
+            m_firstFrameMs = ms;
+            m_firstFrameReportPending = false;
+        }
+        std::printf("%s %lld\n", label, static_cast<long long>(ms));
         std::fflush(stdout);
         if (last) {
             qApp->removeEventFilter(this);

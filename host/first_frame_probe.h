@@ -32,6 +32,11 @@ private:
     bool m_quitWhenDone = true;
     bool m_windowPainted = false;
     bool m_contentPainted = false;
+    // The content was painted in the window's first frame: both reports give that frame's
+    // time (other events may run between their two timers).
+    bool m_firstFrameReportPending = false;
+    bool m_contentInFirstFrame = false;
+    qint64 m_firstFrameMs = 0;
 };
 
 } // namespace kelvra::host
