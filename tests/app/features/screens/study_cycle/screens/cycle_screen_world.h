@@ -13,6 +13,7 @@
 #include "platform/router/router.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
+#include "support/app_messages.h"
 
 #include <QVariantMap>
 
@@ -101,6 +102,8 @@ public:
         return out;
     }
     bool waitForToasts(qsizetype count) { return waitUntil([&] { return toasts.size() >= count; }, 8000); }
+    // Before an action whose message the test waits for (support/app_messages.h).
+    void takeToastsOffScreen() { takeMessagesOffScreen(m_navigator.get()); }
 
     [[nodiscard]] QWidget *window() const { return m_navigator.get(); }
     [[nodiscard]] Router &router() { return *m_router; }

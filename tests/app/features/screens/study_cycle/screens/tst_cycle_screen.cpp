@@ -150,6 +150,7 @@ private Q_SLOTS:
             closePlanningSheet(checkin);
         QTRY_COMPARE(blocks.blockById(block->id)->status, BlockStatus::done);
         QTRY_VERIFY(!blocks.busy());
+        m_world.takeToastsOffScreen();
         done.action->callback();
         QVERIFY(m_world.waitForToasts(2));
         QCOMPARE(m_world.toasts.last().message, QStringLiteral("\"Já fiz\" desfeito, o bloco voltou pra fila."));
@@ -161,6 +162,7 @@ private Q_SLOTS:
         for (int turn = 0; turn < 3; ++turn) {
             QTRY_VERIFY(!blocks.busy());
             const qsizetype before = m_world.toasts.size();
+            m_world.takeToastsOffScreen();
             const std::optional<StudyBlock> now = blocks.blockById(id);
             QVERIFY(now);
             runCycleAction(screen->actions().onSkip, *now);

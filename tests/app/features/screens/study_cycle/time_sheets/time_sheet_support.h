@@ -42,6 +42,13 @@ struct KindToastLog {
             shown << QString::fromLatin1(kind) + QStringLiteral(": ") + card->toast().message;
         });
     }
+    // Before an action whose message the test waits for (support/app_messages.h).
+    void clear()
+    {
+        if (presenter)
+            presenter->dismissAll(ui::Animated::No);
+    }
+
     QPointer<ui::ToastPresenter> presenter;
     QStringList shown;
 };

@@ -129,6 +129,7 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<ui::DialogRoute *>(ui::ModalRoute::of(sheet)) != nullptr, width >= 700);
         QVERIFY(sheet->width() <= CommitmentSheet::kDialogMaxWidth || width < 700);
         auto saveAndWait = [&](int expectedRows) {
+            toasts.clear();
             const int shown = int(toasts.shown.size());
             pressWidget(sheet->mainButton());
             return waitUntil([&] { return toasts.shown.size() > shown && !sheet->busy() && sheet->rowTexts().size() == expectedRows; }, 10000);
