@@ -499,9 +499,9 @@ void TestGuardianSignInScreens::magicLinkCases()
 
     // A guardian already signed in: straight on, the link unused.
     log.clear();
-    auto *again = open<GuardianHomeScreen>(QStringLiteral("/responsavel/entrar?th=outro"));
-    Q_UNUSED(again);
-    QTRY_COMPARE(appRouter().location(), QStringLiteral("/responsavel"));
+    // (Not open<>: that waits for the link's own location, which the redirect never shows.)
+    appRouter().go(QStringLiteral("/responsavel/entrar?th=outro"));
+    QTRY_VERIFY(appRouter().location() == QStringLiteral("/responsavel") && !m_nav->isTransitioning());
     QVERIFY(runTask(authGuardProvider().refresh()).finished()); // another notification
     QCOMPARE(requestsTo(log, QStringLiteral("/auth/v1/verify")), 0);
 }
