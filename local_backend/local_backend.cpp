@@ -15,6 +15,7 @@
 #include "local_backend/server/response_stream.h"
 #include "local_backend/server/rest_query.h"
 #include "local_backend/server/rest_service.h"
+#include "local_backend/server/seeded_image.h"
 #include "local_backend/server/server_clock.h"
 #include "local_backend/server/signed_request_check.h"
 #include "local_backend/server/test_controls.h"
@@ -97,6 +98,7 @@ struct LocalBackend::Impl {
         sweepTimer.setInterval(kSweepEveryMs);
         QObject::connect(&sweepTimer, &QTimer::timeout, [this] { runSweeps(); });
         registerAllModules(catalogue);
+        declaredRevision = catalogue.dataRevision();
         // {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}: how installer
         // files are served; an empty object restores the plain answer.
         catalogue.addTestControl(QStringLiteral("downloads/file"), [this](Database &, const Json &body, const QDateTime &) {
@@ -144,6 +146,7 @@ struct LocalBackend::Impl {
     std::unique_ptr<RestService> rest;
     std::unique_ptr<RealtimeServer> realtime;
     bool answerHeartbeats = true;
+    quint64 declaredRevision = 0;   // the catalogue's as the modules declared it
     QTimer sweepTimer;
     HttpServer server;
     QUrl base;
@@ -153,6 +156,26 @@ struct LocalBackend::Impl {
     enum class Started { no, listening, failed, ready };
     Started started = Started::no;
 
+    // The schema and the seed data: built, or for an in-memory database declared as the
+    // modules declare it, copied from the last one this process built in the same window.
+    void prepareData()
+    {
+        const QDateTime now = clock.now();
+        const bool copyable = db.isInMemory() && catalogue.dataRevision() == declaredRevision;
+        const QString key = copyable ? QStringLiteral("%1@%2").arg(declaredRevision).arg(
+                                           now.toSecsSinceEpoch() / seeded_image::kWindowSeconds)
+                                     : QString();
+        if (const auto image = copyable ? seeded_image::find(key) : std::nullopt) {
+            db.restoreImage(*image);
+            db.transaction([&] { keys.store(db); });
+            return;
+        }
+        db.transaction([&] { catalogue.applySchema(db); });
+        catalogue.applySeeds(db, now);
+        if (copyable)
+            seeded_image::keep(key, db.image());
+    }
+
     bool finishStart()
     {
         if (started == Started::ready)
@@ -160,8 +183,7 @@ struct LocalBackend::Impl {
         if (started != Started::listening)
             return false;
         try {
-            db.transaction([&] { catalogue.applySchema(db); });
-            catalogue.applySeeds(db, clock.now());
+            prepareData();
             catalogue.applyStartSteps(db, base);
             ChangeLog::install(db, catalogue);
         } catch (const DatabaseError &e) {

@@ -27,6 +27,12 @@ void AccessKeys::load(Database &db, const QDateTime &now)
     m_publishableKey = *key;
 }
 
+void AccessKeys::store(Database &db) const
+{
+    db.setSetting(QStringLiteral("jwt_secret"), QString::fromLatin1(m_secret.toBase64()));
+    db.setSetting(QStringLiteral("publishable_key"), m_publishableKey);
+}
+
 AccessKeys::KeyState AccessKeys::checkApiKey(const HttpRequest &request, const QDateTime &now) const
 {
     QByteArray key = request.header("apikey");

@@ -15,6 +15,8 @@ class AccessKeys {
 public:
     // Reads the secret and the publishable key of the file, creating both the first time.
     void load(Database &db, const QDateTime &now);
+    // Writes this secret and key back (over a database copied from another backend's).
+    void store(Database &db) const;
 
     [[nodiscard]] const QByteArray &secret() const { return m_secret; }
     [[nodiscard]] const QString &publishableKey() const { return m_publishableKey; }

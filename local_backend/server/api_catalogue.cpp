@@ -95,6 +95,7 @@ QString RpcCall::requireUser() const
 
 void ApiCatalogue::addTable(TableSpec table)
 {
+    ++m_dataRevision;
     // A row rule is a reading rule; a write under it would have no rule to check.
     const TablePolicy &p = table.policy;
     if (p.insert == Access::Rule || p.update == Access::Rule || p.remove == Access::Rule)
@@ -123,6 +124,7 @@ void ApiCatalogue::addProcedure(const QString &name, std::vector<RpcParam> param
 
 void ApiCatalogue::addSeed(SeedStep step)
 {
+    ++m_dataRevision;
     m_seeds.push_back(std::move(step));
 }
 

@@ -207,6 +207,9 @@ public:
     [[nodiscard]] const std::vector<TableSpec> &tables() const { return m_tables; }
     [[nodiscard]] const std::vector<SeedStep> &seeds() const { return m_seeds; }
     [[nodiscard]] const TestControlHandler *testControl(const QString &name) const;
+    // Counts the tables and seed steps declared: equal counts of one catalogue mean the
+    // same database is built from it.
+    [[nodiscard]] quint64 dataRevision() const { return m_dataRevision; }
 
     // Creates each declared table that is missing and adds declared columns that an
     // older file lacks; then runs the seed steps not yet run at their version.
@@ -224,6 +227,7 @@ private:
     std::vector<Sweep> m_sweeps;
     QHash<QString, TestControlHandler> m_testControls;
     RoomPreview m_roomPreview;
+    quint64 m_dataRevision = 0;
 };
 
 // Quotes an identifier that comes from a declaration, never from a request.

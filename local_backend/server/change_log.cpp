@@ -27,33 +27,37 @@ QString rowObject(const TableSpec &table, const QString &alias)
 
 void ChangeLog::install(Database &db, const ApiCatalogue &catalogue)
 {
+    for (const TableSpec &t : catalogue.tables()) {
+        if (qsizetype(t.columns.size()) > kMaxCapturedColumns)
+            throw DatabaseError(QStringLiteral("table %1 has more columns than changes can carry").arg(t.name), 0);
+    }
     db.execScript(QStringLiteral("PRAGMA temp_store = MEMORY;"
                                  "CREATE TEMP TABLE IF NOT EXISTS kelvra_realtime_changes ("
                                  " seq INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, kind TEXT NOT NULL,"
                                  " new_row TEXT, old_row TEXT);"
                                  "DELETE FROM temp.kelvra_realtime_changes;"));
-    for (const TableSpec &t : catalogue.tables()) {
-        if (qsizetype(t.columns.size()) > kMaxCapturedColumns)
-            throw DatabaseError(QStringLiteral("table %1 has more columns than changes can carry").arg(t.name), 0);
-        const QString name = quoteText(t.name);
-        const QString newRow = rowObject(t, QStringLiteral("NEW"));
-        const QString oldRow = rowObject(t, QStringLiteral("OLD"));
-        const struct {
-            const char *kind;
-            QString newValue;
-            QString oldValue;
-        } triggers[] = {{"INSERT", newRow, QStringLiteral("NULL")},
-                        {"UPDATE", newRow, oldRow},
-                        {"DELETE", QStringLiteral("NULL"), oldRow}};
-        for (const auto &trigger : triggers) {
-            const QString kind = QString::fromLatin1(trigger.kind);
-            const QString triggerName = quoteIdent(QStringLiteral("realtime_%1_%2").arg(t.name, kind.toLower()));
-            db.execScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;"
-                                         "CREATE TEMP TRIGGER %1 AFTER %2 ON main.%3 BEGIN"
-                                         " INSERT INTO kelvra_realtime_changes(tbl, kind, new_row, old_row)"
-                                         " VALUES (%4, '%2', %5, %6); END;")
-                              .arg(triggerName, kind, quoteIdent(t.name), name, trigger.newValue, trigger.oldValue));
-        }
+}
+
+void ChangeLog::capture(Database &db, const TableSpec &t)
+{
+    const QString name = quoteText(t.name);
+    const QString newRow = rowObject(t, QStringLiteral("NEW"));
+    const QString oldRow = rowObject(t, QStringLiteral("OLD"));
+    const struct {
+        const char *kind;
+        QString newValue;
+        QString oldValue;
+    } triggers[] = {{"INSERT", newRow, QStringLiteral("NULL")},
+                    {"UPDATE", newRow, oldRow},
+                    {"DELETE", QStringLiteral("NULL"), oldRow}};
+    for (const auto &trigger : triggers) {
+        const QString kind = QString::fromLatin1(trigger.kind);
+        const QString triggerName = quoteIdent(QStringLiteral("realtime_%1_%2").arg(t.name, kind.toLower()));
+        db.execScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;"
+                                     "CREATE TEMP TRIGGER %1 AFTER %2 ON main.%3 BEGIN"
+                                     " INSERT INTO kelvra_realtime_changes(tbl, kind, new_row, old_row)"
+                                     " VALUES (%4, '%2', %5, %6); END;")
+                          .arg(triggerName, kind, quoteIdent(t.name), name, trigger.newValue, trigger.oldValue));
     }
 }
 

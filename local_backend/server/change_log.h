@@ -1,8 +1,11 @@
 #pragma once
-// Captures every write to the declared tables inside the writing transaction: per-table
+// Captures every write to a followed table inside the writing transaction: per-table
 // triggers copy each inserted, updated or deleted row into a log of the connection's own
 // (a TEMP table, never in the file). A rolled-back transaction takes its log rows with it,
 // so what the log holds after a commit is exactly what was committed, in commit order.
+// A table's triggers are made when it is first followed: a change nobody follows is
+// published to no one, and three triggers for each of the hundred-odd tables cost more
+// than the rest of a start.
 
 #include "local_backend/server/api_catalogue.h"
 
@@ -20,9 +23,12 @@ struct CapturedChange {
 
 class ChangeLog {
 public:
-    // Creates the log and the triggers of every declared table (again at every start, so
-    // that they follow the declared columns). Throws DatabaseError.
+    // Creates the (empty) log, at every start; checks that every declared table's rows fit
+    // a change. Throws DatabaseError.
     static void install(Database &db, const ApiCatalogue &catalogue);
+    // Starts capturing table's writes (its triggers made again, so that they follow the
+    // declared columns). Throws DatabaseError.
+    static void capture(Database &db, const TableSpec &table);
 
     // The changes committed since the last call, oldest first; they leave the log. Empty
     // while a transaction is open, since its changes are not committed yet.

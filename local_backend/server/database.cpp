@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace kelvra::backend {
@@ -292,6 +293,7 @@ bool Database::open(const QString &file, QString *error)
     sqlite3_create_collation(m_db, "pt_br", SQLITE_UTF8, nullptr, &portugueseCompare);
     sqlite3_create_function(m_db, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower, nullptr, nullptr);
     m_statements = std::make_unique<StatementCache>(m_db);
+    m_inMemory = file == QLatin1String(":memory:");
     try {
         // LIKE is case-sensitive as in Postgres; ILIKE folds case itself.
         execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON;"));
@@ -308,6 +310,35 @@ bool Database::open(const QString &file, QString *error)
     return true;
 }
 
+QByteArray Database::image()
+{
+    if (!isInMemory() || inTransaction())
+        throw DatabaseError(QStringLiteral("image: not an idle in-memory database"), SQLITE_MISUSE);
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(m_db, "main", &size, 0);
+    if (!bytes)
+        fail(m_db, QStringLiteral("image"));
+    QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return out;
+}
+
+void Database::restoreImage(const QByteArray &image)
+{
+    if (!isInMemory() || inTransaction() || image.isEmpty())
+        throw DatabaseError(QStringLiteral("restore: not an idle in-memory database"), SQLITE_MISUSE);
+    // Statements compiled against the old content go first.
+    m_statements->clear();
+    auto *bytes = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+    if (!bytes)
+        throw DatabaseError(QStringLiteral("restore: out of memory"), SQLITE_NOMEM);
+    std::memcpy(bytes, image.constData(), size_t(image.size()));
+    // SQLite owns the copy from here, freeing it even when this fails.
+    if (sqlite3_deserialize(m_db, "main", bytes, image.size(), image.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        fail(m_db, QStringLiteral("restore"));
+}
+
 void Database::close()
 {
     m_statements.reset();
@@ -316,6 +347,7 @@ void Database::close()
         m_db = nullptr;
     }
     m_depth = 0;
+    m_inMemory = false;
 }
 
 bool Database::migrate(const std::vector<Migration> &migrations, QString *error)

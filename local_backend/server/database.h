@@ -6,6 +6,7 @@
 
 #include "platform/json/json.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -85,6 +86,12 @@ public:
     bool open(const QString &file, QString *error);
     void close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    [[nodiscard]] bool isInMemory() const { return m_db != nullptr && m_inMemory; }
+
+    // The main database's whole content as bytes, and its replacement by such bytes (an
+    // in-memory database only; no transaction open). Throw DatabaseError.
+    [[nodiscard]] QByteArray image();
+    void restoreImage(const QByteArray &image);
 
     // Runs the migrations above the stored schema version, each in its own transaction.
     bool migrate(const std::vector<Migration> &migrations, QString *error);
@@ -121,6 +128,7 @@ private:
     sqlite3 *m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;
     int m_depth = 0;
+    bool m_inMemory = false;
     std::function<void()> m_afterCommit;
 };
 

@@ -280,6 +280,8 @@ private:
             ChangeSubscription s = std::get<ChangeSubscription>(std::move(parsed));
             if (s.table->subscribeRule && !s.table->subscribeRule(m_server->m_db, *caller, s.filterColumn, s.filterValue))
                 return refuse(QStringLiteral("unauthorized: you may not follow %1 with this filter").arg(s.table->name));
+            if (!m_server->follow(*s.table))
+                return refuse(QStringLiteral("cannot follow %1 now").arg(s.table->name));
             subscriptions.push_back(std::move(s));
         }
         Json listed = Json::array();
@@ -356,6 +358,20 @@ void RealtimeServer::onNewConnection()
 {
     while (QWebSocket *socket = m_server.nextPendingConnection())
         m_connections.append(new RealtimeConnection(this, socket));
+}
+
+bool RealtimeServer::follow(const TableSpec &table)
+{
+    if (m_followed.contains(table.name))
+        return true;
+    try {
+        ChangeLog::capture(m_db, table);
+    } catch (const DatabaseError &e) {
+        qCWarning(lcBackend) << "❌ backend: realtime cannot capture" << table.name << e.message();
+        return false;
+    }
+    m_followed.insert(table.name);
+    return true;
 }
 
 void RealtimeServer::publishPending()

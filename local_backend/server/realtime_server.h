@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QWebSocketServer>
 
 class QTcpSocket;
@@ -49,6 +50,8 @@ public:
 private:
     friend class RealtimeConnection;
     void onNewConnection();
+    // Captures table's changes from now on (once per start); false when it cannot.
+    bool follow(const TableSpec &table);
 
     Database &m_db;
     const ApiCatalogue &m_catalogue;
@@ -58,6 +61,7 @@ private:
     QList<RealtimeConnection *> m_connections;
     qint64 m_nextSubscriptionId = 1;
     bool m_answerHeartbeats = true;
+    QSet<QString> m_followed;   // tables whose changes are captured
     bool m_publishing = false;
 };
 

@@ -28,6 +28,7 @@ std::unique_ptr<QObject> makeLeagueBoardTests();
 std::unique_ptr<QObject> makeProfileRpcTests();
 std::unique_ptr<QObject> makeGuardianSideTests();
 std::unique_ptr<QObject> makeDatabaseRowTests();
+std::unique_ptr<QObject> makeSeededStartTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     suites.push_back(makeProfileRpcTests());
     suites.push_back(makeGuardianSideTests());
     suites.push_back(makeDatabaseRowTests());
+    suites.push_back(makeSeededStartTests());
     suites.push_back(makeCrashRecoveryTests());
     QStringList args = QCoreApplication::arguments();
     TestShard shard;

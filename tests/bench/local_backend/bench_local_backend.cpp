@@ -235,6 +235,23 @@ void BM_RemoteProcedureRawSocket(benchmark::State &state)
 
 } // namespace
 
+// A test case's backend: options as the tests give them, kept in memory, started and
+// stopped (schema, seeds, start steps, change capture and services).
+void BM_BackendStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        kelvra::backend::LocalBackendOptions options;
+        options.testControls = true;
+        options.passwordIterations = 1000;
+        kelvra::backend::LocalBackend backend(options);
+        if (!backend.start()) {
+            state.SkipWithError("the local backend did not start");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_BackendStart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedureRawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedureOverlapping)->Arg(6)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedure)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -1,0 +1,141 @@
+// A backend kept in memory starts from a copy of the last seeded database of the process
+// when it is declared alike and starts within the same window: the copy is the seeded
+// state only (never another backend's later writes), carries the start steps of its own
+// run, and a backend declared otherwise, or in a later window, builds its own.
+
+#include "backend_fixture.h"
+#include "local_backend/server/database.h"
+#include "local_backend/server/seeded_image.h"
+#include "platform/async/clock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvra;
+using namespace kelvra::backend;
+
+namespace {
+
+// The published announcements, newest first: their texts, dates and pictures.
+Json seededAnnouncements(test::BackendFixture &f)
+{
+    return f.client->get(QStringLiteral("/rest/v1/announcements?select=title,created_at,image_url&order=created_at.desc,title.asc")).json();
+}
+
+// The start of a seeding window, so that every start of a case falls in known windows.
+QDateTime seedWindowStart()
+{
+    const qint64 w = seeded_image::kWindowSeconds;
+    return QDateTime::fromSecsSinceEpoch((QDateTime::currentSecsSinceEpoch() / w + 1) * w, Qt::UTC);
+}
+
+} // namespace
+
+class TestSeededStart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The image holds the rows; a restored copy is a database of its own.
+    void imageCopiesTheContent()
+    {
+        Database first;
+        QString error;
+        QVERIFY2(first.open(QStringLiteral(":memory:"), &error), qPrintable(error));
+        first.execScript(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT); INSERT INTO t(v) VALUES ('ação'), ('prova');"));
+        const QByteArray image = first.image();
+        Database second;
+        QVERIFY(second.open(QStringLiteral(":memory:"), &error));
+        (void)second.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")); // a statement cached before the copy
+        second.restoreImage(image);
+        QCOMPARE(second.scalar(QStringLiteral("SELECT group_concat(v, ',') FROM t")).toString(), QStringLiteral("ação,prova"));
+        second.exec(QStringLiteral("INSERT INTO t(v) VALUES ('só na cópia')"));
+        QCOMPARE(first.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
+        QCOMPARE(second.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3);
+        // Only idle in-memory databases are copied.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, first.transaction([&] { (void)first.image(); }));
+        QTemporaryDir dir;
+        Database file;
+        QVERIFY(file.open(dir.filePath(QStringLiteral("f.sqlite3")), &error));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, (void)file.image());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, file.restoreImage(image));
+    }
+
+    void copyIsTheSeededStateOfItsWindow()
+    {
+        ScopedFixedClock clock(seedWindowStart());
+        test::BackendFixture first;
+        QVERIFY(first.started);
+        const Json seeded = seededAnnouncements(first);
+        QVERIFY(seeded.size() >= 2);
+        // A write to the first backend after its start.
+        const QString firstToken = test::BackendFixture::accessToken(first.signUp(QStringLiteral("ana@kelvra.test")));
+        QVERIFY(!firstToken.isEmpty());
+
+        clock.advance(std::chrono::seconds(seeded_image::kWindowSeconds - 1));
+        test::BackendFixture second;
+        QVERIFY(second.started);
+        // Seeded as the first was (the same dates, a second older), with its own port in
+        // the addresses its start steps write.
+        const Json copied = seededAnnouncements(second);
+        QCOMPARE(copied.size(), seeded.size());
+        int served = 0;
+        for (size_t i = 0; i < copied.size(); ++i) {
+            QCOMPARE(readString(copied[i], "title"), readString(seeded[i], "title"));
+            QCOMPARE(readString(copied[i], "created_at"), readString(seeded[i], "created_at"));
+            const QString picture = readString(copied[i], "image_url");
+            if (picture.startsWith(QLatin1String("http://127.0.0.1"))) {
+                QVERIFY2(picture.startsWith(second.backend->baseUrl().toString()), qPrintable(picture));
+                ++served;
+            }
+        }
+        QVERIFY(served > 0);
+        // None of the first backend's later writes, and keys of its own.
+        QVERIFY(!test::BackendFixture::userId(second.signUp(QStringLiteral("ana@kelvra.test"))).isEmpty());
+        QVERIFY(second.backend->publishableKey() != first.backend->publishableKey());
+        QCOMPARE(second.client->get(QStringLiteral("/rest/v1/announcements?select=title"), firstToken).status, 401);
+
+        // The next window seeds again, at its own time.
+        clock.advance(std::chrono::seconds(1));
+        test::BackendFixture third;
+        QVERIFY(third.started);
+        const Json later = seededAnnouncements(third);
+        QCOMPARE(later.size(), seeded.size());
+        QVERIFY(readString(later[0], "created_at") > readString(seeded[0], "created_at"));
+    }
+
+    // A catalogue given more declarations before its start builds its own database, and
+    // the next backend declared as the modules declare it does not see them.
+    void otherDeclarationsBuildTheirOwn()
+    {
+        ScopedFixedClock clock(seedWindowStart());
+        test::BackendFixture plain;
+        QVERIFY(plain.started);
+        test::BackendFixture probed(test::BackendFixture::defaultOptions(), [](ApiCatalogue &catalogue) {
+            TableSpec t;
+            t.name = QStringLiteral("probe_rows");
+            t.columns = {ColumnSpec{QStringLiteral("id")}.notNull()};
+            t.primaryKey = {QStringLiteral("id")};
+            t.policy = TablePolicy::publicRead();
+            catalogue.addTable(t);
+            catalogue.addSeed({QStringLiteral("probe_rows"), 1, [](Database &db, const QDateTime &) {
+                db.exec(QStringLiteral("INSERT INTO probe_rows(id) VALUES ('sonda')"));
+            }});
+        });
+        QVERIFY(probed.started);
+        QCOMPARE(toJsonBytes(probed.client->get(QStringLiteral("/rest/v1/probe_rows?select=id")).json()), QByteArray(R"([{"id":"sonda"}])"));
+        // Its announcements were seeded too.
+        QCOMPARE(seededAnnouncements(probed).size(), seededAnnouncements(plain).size());
+        test::BackendFixture after;
+        QVERIFY(after.started);
+        QCOMPARE(after.client->get(QStringLiteral("/rest/v1/probe_rows?select=id")).status, 404);
+    }
+};
+
+namespace kelvra::test {
+std::unique_ptr<QObject> makeSeededStartTests()
+{
+    return std::make_unique<TestSeededStart>();
+}
+} // namespace kelvra::test
+
+#include "tst_seeded_start.moc"
