@@ -28,6 +28,12 @@ constexpr double kVersionSize = 14;
 constexpr int kVersionRight = 16, kVersionBottom = 12;
 constexpr double kVersionOpacity = 0.6;
 
+std::optional<SplashTiming> &splashTimingForTests()
+{
+    static std::optional<SplashTiming> timing;
+    return timing;
+}
+
 double eased(double t, QEasingCurve::Type type)
 {
     return QEasingCurve(type).valueForProgress(qBound(0.0, t, 1.0));
@@ -35,8 +41,13 @@ double eased(double t, QEasingCurve::Type type)
 } // namespace
 
 SplashScreen::SplashScreen(QWidget *parent)
-    : SplashScreen([] { return SplashService(); }, {}, SplashTiming{}, parent)
+    : SplashScreen([] { return SplashService(); }, {}, splashTimingForTests().value_or(SplashTiming{}), parent)
 {
+}
+
+void SplashScreen::setDefaultTimingForTests(std::optional<SplashTiming> timing)
+{
+    splashTimingForTests() = timing;
 }
 
 SplashScreen::SplashScreen(ServiceFactory service, Navigate navigate, SplashTiming timing, QWidget *parent)

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QSvgRenderer;
 
@@ -32,6 +33,11 @@ public:
     explicit SplashScreen(QWidget *parent = nullptr);
     SplashScreen(ServiceFactory service, Navigate navigate, SplashTiming timing, QWidget *parent = nullptr);
     ~SplashScreen() override;
+
+    // The timing of the router's splash (the first constructor), instead of the one above:
+    // tests of whole flows start the application again and again, and the splash's own
+    // tests give theirs to the second constructor. Empty restores the default.
+    static void setDefaultTimingForTests(std::optional<SplashTiming> timing);
 
     // Runs the work again (the redirect sent the user back here before the guard was ready).
     void resume();
