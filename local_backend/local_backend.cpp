@@ -464,7 +464,7 @@ void LocalBackend::stop()
 {
     d->sweepTimer.stop();
     d->started = Impl::Started::no;
-    d->server.close();
+    d->server.refuseConnections();
     d->db.setAfterCommit({});
     d->realtime.reset();
     d->auth.reset();

@@ -316,12 +316,23 @@ HttpServer::~HttpServer() = default;
 
 bool HttpServer::listen(quint16 port)
 {
+    close();
     return m_server.listen(QHostAddress::LocalHost, port);
 }
 
 void HttpServer::close()
 {
     m_server.close();
+    m_refusing = false;
+    for (HttpConnection *c : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
+        delete c;
+}
+
+void HttpServer::refuseConnections()
+{
+    if (!m_server.isListening())
+        return;
+    m_refusing = true;
     for (HttpConnection *c : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
         delete c;
 }
@@ -329,6 +340,11 @@ void HttpServer::close()
 void HttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_refusing) {
+            socket->abort();
+            delete socket;
+            continue;
+        }
         ++m_accepted;
         // Replies go out in one write; waiting to coalesce them only adds latency.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -35,7 +35,11 @@ public:
 
     bool listen(quint16 port);
     void close();
-    [[nodiscard]] bool isListening() const { return m_server.isListening(); }
+    // Ends every connection and refuses each new one at once, keeping the port until
+    // listen or close: a stopped backend's clients meet a closed connection, never another
+    // program that took the port (backends of tests side by side start many times a second).
+    void refuseConnections();
+    [[nodiscard]] bool isListening() const { return m_server.isListening() && !m_refusing; }
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     [[nodiscard]] QString errorString() const { return m_server.errorString(); }
 
@@ -58,6 +62,7 @@ private:
     Upgrade m_upgrade;
     int m_accepted = 0;
     qint64 m_bytesReceived = 0;
+    bool m_refusing = false;
 };
 
 } // namespace kelvra::backend

@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void clientLibraryReusesTheConnection();
     void headAnswersWithoutBody();
     void backendOnItsOwnThreadKeepsTheCallerResponsive();
+    void stoppedBackendKeepsItsPort();
     void requestsBeforeTheSeedWaitForIt_data();
     void requestsBeforeTheSeedWaitForIt();
     void programPrintsItsAddressAndKeyAndServes();
@@ -258,6 +260,30 @@ void TestHttpServer::backendOnItsOwnThreadKeepsTheCallerResponsive()
     ThreadedLocalBackend taken(samePort);
     QVERIFY(!taken.start());
     QVERIFY(taken.errorString().contains(QStringLiteral("cannot listen")));
+}
+
+// Stopped, a backend refuses its clients at once and keeps its port, so that no other
+// program's server (another test's backend) answers them there; a new start or the end of
+// the backend gives it back.
+void TestHttpServer::stoppedBackendKeepsItsPort()
+{
+    test::BackendFixture f;
+    QVERIFY(f.started);
+    const quint16 port = quint16(f.backend->baseUrl().port());
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
+    f.backend->stop();
+    QCOMPARE(f.backend->port(), quint16(0));
+    const test::Reply refused = f.client->get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1"));
+    QCOMPARE(refused.status, -1);
+    QVERIFY(!refused.transportError.isEmpty());
+    QTcpServer other;
+    QVERIFY(!other.listen(QHostAddress::LocalHost, port));
+    QVERIFY2(f.backend->start(), qPrintable(f.backend->errorString()));
+    test::BackendClient again(f.backend->baseUrl(), f.backend->publishableKey());
+    QCOMPARE(again.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
+    f.client.reset();
+    f.backend.reset();
+    QVERIFY(other.listen(QHostAddress::LocalHost, port));
 }
 
 void TestHttpServer::requestsBeforeTheSeedWaitForIt_data()
