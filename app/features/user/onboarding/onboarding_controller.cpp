@@ -274,14 +274,21 @@ bool OnboardingController::writesDrafts() const
 
 void OnboardingController::saveDraft()
 {
-    if (writesDrafts())
+    if (writesDrafts() && !m_draftsHeld)
         m_draft.save(m_currentPage, getFinalData());
 }
 
 void OnboardingController::scheduleDraftSave()
 {
-    if (writesDrafts())
+    if (writesDrafts() && !m_draftsHeld)
         m_draftTimer.start();
+}
+
+void OnboardingController::holdDrafts(bool held)
+{
+    m_draftsHeld = held;
+    if (held)
+        m_draftTimer.stop();
 }
 
 } // namespace kelvra

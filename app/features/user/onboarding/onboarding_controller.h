@@ -86,6 +86,10 @@ public:
     [[nodiscard]] virtual bool canAdvance() const;
 
     [[nodiscard]] bool hasPendingDraftSave() const { return m_draftTimer.isActive(); }
+    // While the answers are being completed no draft is written (a field's late change
+    // would bring back the draft the completion clears); released when the student comes
+    // back to a page.
+    void holdDrafts(bool held);
 
 Q_SIGNALS:
     void changed();
@@ -114,6 +118,7 @@ private:
     bool m_identityValid = false;
     OnboardingDraftService m_draft;
     QTimer m_draftTimer;
+    bool m_draftsHeld = false;
     std::unique_ptr<OnboardingDataService> m_dataService;
 };
 

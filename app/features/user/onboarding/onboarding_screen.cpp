@@ -189,6 +189,7 @@ QCoro::Task<> OnboardingScreen::complete()
     if (!router)
         co_return;
     m_completing = true;
+    m_controller->holdDrafts(true);
     render();
     QPointer<OnboardingScreen> self = this;
     const AthleteCardData card = AthleteCardData::from(m_controller->data(), m_controller->olympiads());
@@ -211,6 +212,7 @@ QCoro::Task<> OnboardingScreen::complete()
     if (!self)
         co_return;
     m_completing = false;
+    m_controller->holdDrafts(false);
     render();
 }
 
@@ -220,6 +222,7 @@ void OnboardingScreen::backToStep(int page)
     if (router && router->topWidget() != router->currentPage())
         router->pop();
     m_completing = false;
+    m_controller->holdDrafts(false);
     m_controller->goToStep(page);
 }
 

@@ -279,6 +279,14 @@ void TestOnboarding::theSixPagesLandOnToday()
 
     QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
     QTRY_VERIFY(m_nav->findChild<PreparingProfileScreen *>());
+    // A field's late word while the answers are completed (the @ check answering again)
+    // schedules no draft for after the completion has cleared it.
+    {
+        OnboardingController *c = screen()->controller();
+        const OnboardingData answers = c->data();
+        c->setNameUsernameAndBio(answers.name, answers.username, answers.bio, true);
+        QVERIFY(!c->hasPendingDraftSave());
+    }
     QVERIFY(paceClockUntil([] { return appRouter().location() == QLatin1String("/hoje"); }));
     // The local mark opens the shell at once; the refreshed profile follows.
     const auto &profile = authGuardProvider().profile();
