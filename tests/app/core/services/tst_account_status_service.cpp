@@ -109,7 +109,10 @@ void TestAccountStatusService::cleanup()
 bool TestAccountStatusService::signedInStudent(const char *name)
 {
     m_uid = m_session.signUp(test::LocalSession::email(name));
-    if (m_uid.isEmpty() || !test::waitUntil([this] { return service().status().has_value(); }, 10000))
+    // The guard's preparation of the session reads the status too: a read of its that
+    // answered after a case's own forced refresh would put back the status before it.
+    if (m_uid.isEmpty() || !test::LocalSession::waitForTheGuard()
+        || !test::waitUntil([this] { return service().status().has_value(); }, 10000))
         return false;
     (void)test::waitUntil([this] { return statusRequests() >= 1; }, 2000);
     m_log->clear();

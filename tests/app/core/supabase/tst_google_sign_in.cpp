@@ -21,6 +21,8 @@
 #include "support/multi_test.h"
 #include "support/test_paths.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTextDocumentFragment>
@@ -40,19 +42,39 @@ bool ipv6LoopbackWorks()
     return probe.listen(QHostAddress::LocalHostIPv6, 0);
 }
 
+// The first port the system hands out when a program asks for any (Linux's
+// ip_local_port_range); 32768, its default, when it cannot be read.
+quint16 firstEphemeralPort()
+{
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int first = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        if (ok && first > 12000 && first <= 65535)
+            return quint16(first);
+    }
+    return 32768;
+}
+
 // Three ports free on both loopback addresses (where IPv6 binds), for the sign-in to try in
-// place of its fixed ones: suites of other builds on the same machine may hold those.
+// place of its fixed ones: suites of other builds on the same machine may hold those. They
+// are drawn below the ports handed out for "any port", which the local backends of tests
+// side by side take and give back many times a second: such a port could be taken between
+// the wait's end and the check that the sign-in let it go.
 GoogleLoopbackPorts freePorts()
 {
     std::vector<std::unique_ptr<QTcpServer>> held;
     GoogleLoopbackPorts ports{};
+    const int below = firstEphemeralPort();
     for (quint16 &port : ports) {
-        for (;;) {
-            auto v4 = std::make_unique<QTcpServer>();
-            if (!v4->listen(QHostAddress::LocalHost, 0))
+        for (int attempt = 0;; ++attempt) {
+            if (attempt > 200)
                 return kGoogleLoopbackPorts;
+            const auto candidate = quint16(10000 + QRandomGenerator::global()->bounded(below - 10000));
+            auto v4 = std::make_unique<QTcpServer>();
+            if (!v4->listen(QHostAddress::LocalHost, candidate))
+                continue;
             auto v6 = std::make_unique<QTcpServer>();
-            const quint16 candidate = v4->serverPort();
             held.push_back(std::move(v4));
             if (ipv6LoopbackWorks() && !v6->listen(QHostAddress::LocalHostIPv6, candidate))
                 continue;

@@ -168,6 +168,9 @@ void TestAiChatController::init()
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     m_uid = m_session.signUp(LocalSession::email("bia.ai"));
     QVERIFY(!m_uid.isEmpty());
+    // The guard's preparation of the new session resets per-user state (the cycle's AI
+    // context among it): it ends before the cases build theirs.
+    QVERIFY(LocalSession::waitForTheGuard());
     QVERIFY(profile(Json{{"xp", 400}})); // level 5
     QVERIFY(pace(0));
     AiQualityStore::instance().forget();

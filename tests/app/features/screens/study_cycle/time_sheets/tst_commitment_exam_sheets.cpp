@@ -132,7 +132,11 @@ private Q_SLOTS:
             toasts.clear();
             const int shown = int(toasts.shown.size());
             pressWidget(sheet->mainButton());
-            return waitUntil([&] { return toasts.shown.size() > shown && !sheet->busy() && sheet->rowTexts().size() == expectedRows; }, 10000);
+            // Rows a layout takes while the sheet is shown appear one event later.
+            return waitUntil([&] {
+                return toasts.shown.size() > shown && !sheet->busy() && sheet->rowTexts().size() == expectedRows &&
+                       rowsOnScreen(sheet) == expectedRows;
+            }, 10000);
         };
 
         pressWidget(sheet->dayChip(1));

@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->showsOwnRowAfterDivider(), divider);
         QVERIFY(sheet->summary().endsWith(QLatin1Char(' ') + count + QStringLiteral(" participantes.")));
         if (tiles == 0) {
-            QVERIFY(screensNamed(sheet, QString::fromUtf8(WeeklyRankingSheet::kEmptyText)));
+            QTRY_VERIFY(screensNamed(sheet, QString::fromUtf8(WeeklyRankingSheet::kEmptyText)));
             return;
         }
         std::sort(const_cast<QList<QWidget *> &>(shown).begin(), const_cast<QList<QWidget *> &>(shown).end(),
@@ -206,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QTRY_VERIFY(!sheet->loading());
         QVERIFY(sheet->summary().endsWith(QStringLiteral(" 0 participantes.")));
-        QVERIFY(screensNamed(sheet, QString::fromUtf8(WeeklyRankingSheet::kEmptyText)));
+        // The empty state a layout takes while the sheet is shown appears one event later.
+        QTRY_VERIFY(screensNamed(sheet, QString::fromUtf8(WeeklyRankingSheet::kEmptyText)));
     }
 
     // A sheet closed while its request is on the way drops the answer.
@@ -307,11 +308,16 @@ private Q_SLOTS:
         QTRY_VERIFY(hub->controller()->weekly());
         if (hub->controller()->weekly()->challenges.isEmpty())
             QSKIP("the test bank cannot fill a weekly challenge");
+        // Everything in first: a block arriving after the scroll moves the card from under
+        // the click.
+        QVERIFY(test::waitUntil([hub] { return !hub->controller()->loading() && hub->controller()->stats(); }));
         SimWeeklyCard *card = nullptr;
         QTRY_VERIFY((card = visibleWeeklyCard(hub)) != nullptr);
         QCOMPARE(card->state().label, QStringLiteral("Fazer o desafio"));
         hub->desktopBody()->scrollArea()->ensureWidgetVisible(card->cta());
         QCoreApplication::processEvents();
+        // What those events brought may have made the section again: the card on screen now.
+        QTRY_VERIFY((card = visibleWeeklyCard(hub)) != nullptr);
         QTest::mouseClick(card->cta(), Qt::LeftButton);
         QTRY_COMPARE(m_log->count(QStringLiteral("start_weekly_challenge")), 1);
         QTRY_VERIFY2(m_router->location().startsWith(QStringLiteral("/simulations/room/")), qPrintable(m_router->location()));
