@@ -2,6 +2,9 @@
 # `make test` builds everything and runs every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# The tests wait on loopback sockets, child processes and the window system about as long
+# as they work (docs/architecture.md, "Test budget"): ctest runs two per build job.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
@@ -22,7 +25,7 @@ run: build
 	./$(BUILD_DIR)/bin/kelvra
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Lets the browser open "com.kelvra.prod:" links (mail links) with this build (Linux).
 register-links: $(BUILD_DIR)/build.ninja
