@@ -329,6 +329,10 @@ ExamCrashFigures runExamCrashes(const QString &program, const QStringList &args,
             const bool kept = have.seq > want.seq || (have.seq == want.seq && have.sameAnswer(want));
             if (kept && book && book->nextSeq() > want.seq)
                 continue;
+            // Nothing shown for the question (a strike taken back on a blank one) is kept
+            // by a device that has stored nothing yet: the tapper may die before its first save.
+            if (!book && want.seq == 0 && have.sameAnswer(want))
+                continue;
             ++f.lost;
             if (f.firstFault.isEmpty())
                 f.firstFault = QStringLiteral("kill %1: promised %2, stored %3")

@@ -192,6 +192,9 @@ void TestReportSheet::frameByWidth()
     const auto withHint = std::find_if(reasons.cbegin(), reasons.cend(), [](const ReportSubkind &r) { return !r.hint.isEmpty(); });
     QVERIFY(withHint != reasons.cend());
     ReportOptionTile *tile = view->tiles().at(int(withHint - reasons.cbegin()));
+    // Its height once the form is laid out at its width (a sheet still settling can give
+    // it another for a moment).
+    QTRY_COMPARE(tile->height(), tile->heightForWidth(tile->width()));
     const int before = tile->height();
     press(tile);
     QTRY_COMPARE(tile->height(), tile->heightForWidth(tile->width()));

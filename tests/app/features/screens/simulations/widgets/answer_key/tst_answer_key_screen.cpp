@@ -338,11 +338,14 @@ private Q_SLOTS:
         QTRY_VERIFY(missed->height() > missed->header()->height());
         const QList<AnswerKeyQuestionRow *> shown = screen->rows();
         QCOMPARE(shown.size(), wrong.size());
-        for (int i = 0; i < shown.size(); ++i) {
-            QVERIFY(shown[i]->isVisible());
-            if (i > 0)
-                QVERIFY(shown[i]->y() > shown[i - 1]->geometry().bottom());
-        }
+        // Rows a layout takes while the screen is shown appear, and are placed, an event later.
+        QTRY_VERIFY([&shown] {
+            for (int i = 0; i < shown.size(); ++i) {
+                if (!shown[i]->isVisible() || (i > 0 && shown[i]->y() <= shown[i - 1]->geometry().bottom()))
+                    return false;
+            }
+            return true;
+        }());
     }
 
     // With access the open row's button pushes "/ai-chat" with the question attached;

@@ -21,6 +21,8 @@
 #include "platform/json/json.h"
 #include "support/multi_test.h"
 
+#include "platform/async/clock.h"
+
 #include <QTest>
 #include <random>
 
@@ -270,8 +272,10 @@ private Q_SLOTS:
     // Only the card of the track being started shows the spinner; the other stays usable.
     void onlyTheStartingTrackSpins()
     {
+        // On a fixed clock: the label counts whole days left, one millisecond less is a day less.
+        ScopedFixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(12, 0), Qt::UTC));
         WeeklyChallenges all;
-        all.endsAt = QDateTime::currentDateTimeUtc().addDays(2);
+        all.endsAt = Clock::now().addDays(2);
         WeeklyChallenge olympiad;
         WeeklyChallenge enem;
         enem.track = QStringLiteral("enem");
