@@ -21,6 +21,23 @@
         (timeoutValue));                                                                          \
     ::kelvra::test::reportSlowWait(qt_test_i, __FILE__, __LINE__);
 
+#undef QTRY_IMPL
+// QtTest's, with one more hint: a condition that held, and no longer holds when looked at
+// again (a list shown, then reloading), fails as that; QtTest's hint would claim that a
+// longer time-out was needed.
+#define QTRY_IMPL(expr, timeout)                                                                          \
+    const int qt_test_step = 50;                                                                          \
+    const int qt_test_timeoutValue = (timeout);                                                           \
+    {                                                                                                     \
+        QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)                                          \
+        if (qt_test_i < qt_test_timeoutValue * ::kelvra::test::waitFactor() && !QTest::currentTestFailed() \
+            && !(expr))                                                                                   \
+            QFAIL(qPrintable(QStringLiteral("%1 held after %2 ms, then no longer held")                  \
+                                 .arg(QLatin1String(#expr))                                               \
+                                 .arg(qt_test_i)));                                                       \
+    }                                                                                                     \
+    QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, qt_test_step)
+
 namespace kelvra::test {
 
 // With KELVRA_SLOW_WAITS=<ms> in the environment, every QTRY_* wait longer than that is

@@ -71,6 +71,9 @@ void TestAchievementsScreens::init()
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     m_uid = m_session.signUp(LocalSession::email("telas"));
     QVERIFY(!m_uid.isEmpty());
+    // The sign-in's own read of the pending notices ends before the unlocks below: landing
+    // later, it would queue them and reload a screen that already shows its cards.
+    QVERIFY(LocalSession::waitForTheGuard());
     AchievementNotifier::instance().clear();
     // Level 5 and two answered questions: two level emblems unlocked, the question ones on their way.
     QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"total_questions_answered", 2}, {"username", "telas"}}));
@@ -101,7 +104,7 @@ void TestAchievementsScreens::ownScreenListsUnlockedFirst()
     AchievementsScreen screen;
     screen.resize(width, 900);
     screen.show();
-    QTRY_COMPARE_WITH_TIMEOUT(screen.bodyState(), QStringLiteral("cards"), 15000); // the first load over loopback, slow under a full suite
+    QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
     const int total = screen.controller().totalCount();
     QVERIFY(total > 50);
     QCOMPARE(titleOf(&screen), QStringLiteral("Conquistas 2/%1").arg(total));
