@@ -7,6 +7,7 @@
 #include "host/link_relay.h"
 #include "host/process_setup.h"
 #include "host/single_instance.h"
+#include "host/startup_preload.h"
 #include "host/windows/link_scheme_registration.h"
 #include "host/windows/version_resource.h"
 #include "kelvra/build_config.h"
@@ -30,6 +31,11 @@ int main(int argc, char **argv)
     ProcessSetup &setup = processSetup();
     setup.secureLibrarySearch();
     setup.attachParentConsole();
+    // While the application object connects to the display, a thread loads the application
+    // library and reads the font configuration.
+    const QString preloadFolder = StartupPreload::executableFolder();
+    StartupPreload preload(preloadFolder.isEmpty() ? QString()
+                                                   : EngineProject::fromFolder(preloadFolder, QStringLiteral("data")).appLibraryPath);
     QApplication app(argc, argv);
     setup.enterComApartment();
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
@@ -92,6 +98,7 @@ int main(int argc, char **argv)
     EngineProject project = EngineProject::fromFolder(QCoreApplication::applicationDirPath(), QStringLiteral("data"));
     project.entryArguments = arguments;
 
+    preload.wait();
     HostWindow window(project);
     if (FirstFrameProbe::requested())
         FirstFrameProbe::install(&window, sinceStart);

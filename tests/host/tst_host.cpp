@@ -1,4 +1,5 @@
 #include "host/single_instance.h"
+#include "host/startup_preload.h"
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
 #include "host/windows/icon_group.h"
@@ -9,7 +10,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLibrary>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void firstFrameHoldsTheContentFromAnyFolder_data();
     void firstFrameHoldsTheContentFromAnyFolder();
     void opensTheWindowOnTheRealDataFolder();
+    void preloadLeavesTheLibraryLoadedForTheHost();
     void exitsWithOneWhenDataIsUnusable_data();
     void exitsWithOneWhenDataIsUnusable();
     void startsTheLocalBackendBeforeTheWindow_data();
@@ -235,6 +239,24 @@ void TestHost::opensTheWindowOnTheRealDataFolder()
     const QImage shot = window.grab().toImage();
     QCOMPARE(shot.pixelColor(640, 360), QColor::fromRgba(0xFF1A1A1A));
     QCOMPARE(QApplication::font().family(), QStringLiteral("Poppins"));
+}
+
+// The start's preloading thread: the host's own QLibrary of the same file finds it loaded
+// (a missing or damaged one is reported by that load, see below); the folder it reads without
+// the application object is the application's own.
+void TestHost::preloadLeavesTheLibraryLoadedForTheHost()
+{
+    QCOMPARE(StartupPreload::executableFolder(), QCoreApplication::applicationDirPath());
+    const QString library = kelvra::test::buildPath(u"bin/data/pdf_viewer.so");
+    QVERIFY(QFileInfo::exists(library));
+    QVERIFY(!QLibrary(library).isLoaded());
+    {
+        StartupPreload preload(library);
+        preload.wait();
+    }
+    QVERIFY(QLibrary(library).isLoaded());
+    StartupPreload missing(kelvra::test::buildPath(u"bin/data/nenhuma.so"));
+    missing.wait();
 }
 
 void TestHost::exitsWithOneWhenDataIsUnusable_data()
