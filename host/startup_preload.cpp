@@ -1,7 +1,8 @@
 #include "host/startup_preload.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QThread>
 #include <QtGlobal>
 
 #if defined(Q_OS_LINUX)
@@ -27,15 +28,21 @@ void prepareFontConfiguration()
 
 StartupPreload::StartupPreload(QString appLibraryPath)
 {
-    m_thread = std::thread([path = std::move(appLibraryPath)] {
+    // Qt takes the first thread that asks for its thread data as the main one: this thread
+    // asks before the other starts, or the application object would be made on a thread
+    // Qt thinks is not the main one (its events then go nowhere).
+    (void)QThread::currentThread();
+#if defined(Q_OS_LINUX)
+    // The thread uses no Qt of its own; dlopen with QLibrary's default flags, so that the
+    // view controller's QLibrary is handed the same library.
+    m_thread = std::thread([path = QFile::encodeName(appLibraryPath)] {
         prepareFontConfiguration();
-        if (!path.isEmpty()) {
-            // Same file and hints as the view controller's QLibrary, which then shares this
-            // load; a QLibrary never unloads on destruction.
-            QLibrary library(path);
-            (void)library.load();
-        }
+        if (!path.isEmpty())
+            (void)dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
     });
+#else
+    Q_UNUSED(appLibraryPath);
+#endif
 }
 
 StartupPreload::~StartupPreload()

@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
+
 using namespace kelvra::host;
 
 Q_DECLARE_METATYPE(std::optional<quint32>)
@@ -219,7 +223,10 @@ void TestHost::firstFrameHoldsTheContentFromAnyFolder()
         if (parts.size() == 2)
             reported.insert(parts.at(0), parts.at(1).toLongLong());
     }
-    QVERIFY2(reported.contains("first-frame-ms") && reported.contains("first-content-frame-ms"), qPrintable(host.readAllStandardError()));
+    const QByteArray errors = host.readAllStandardError();
+    QVERIFY2(reported.contains("first-frame-ms") && reported.contains("first-content-frame-ms"), errors.constData());
+    // The start's preloading thread never became Qt's main thread (that start then hung).
+    QVERIFY2(!errors.contains("not created in the main() thread"), errors.constData());
     // Reported after the same frame (the two reports run back to back once it is painted):
     // the empty window was never on screen. Before, content came tens of milliseconds later.
     const qint64 gap = reported.value("first-content-frame-ms") - reported.value("first-frame-ms");
@@ -241,22 +248,34 @@ void TestHost::opensTheWindowOnTheRealDataFolder()
     QCOMPARE(QApplication::font().family(), QStringLiteral("Poppins"));
 }
 
-// The start's preloading thread: the host's own QLibrary of the same file finds it loaded
-// (a missing or damaged one is reported by that load, see below); the folder it reads without
-// the application object is the application's own.
+// The start's preloading thread leaves the library loaded for the host's own QLibrary of
+// the same file (a missing or damaged one is reported by that load, see below); the folder
+// it reads without the application object is the application's own.
 void TestHost::preloadLeavesTheLibraryLoadedForTheHost()
 {
+#if defined(Q_OS_LINUX)
     QCOMPARE(StartupPreload::executableFolder(), QCoreApplication::applicationDirPath());
-    const QString library = kelvra::test::buildPath(u"bin/data/pdf_viewer.so");
-    QVERIFY(QFileInfo::exists(library));
-    QVERIFY(!QLibrary(library).isLoaded());
+    const QByteArray library = QFile::encodeName(kelvra::test::buildPath(u"bin/data/pdf_viewer.so"));
+    const auto loadedNow = [&library] {
+        void *handle = dlopen(library.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    };
+    QVERIFY(QFile::exists(QFile::decodeName(library)));
+    QVERIFY(!loadedNow());
     {
-        StartupPreload preload(library);
+        StartupPreload preload(QFile::decodeName(library));
         preload.wait();
     }
-    QVERIFY(QLibrary(library).isLoaded());
+    QVERIFY(loadedNow());
+    QLibrary host(QFile::decodeName(library));
+    QVERIFY2(host.load(), qPrintable(host.errorString()));
     StartupPreload missing(kelvra::test::buildPath(u"bin/data/nenhuma.so"));
     missing.wait();
+#else
+    QSKIP("the start preloads on Linux only");
+#endif
 }
 
 void TestHost::exitsWithOneWhenDataIsUnusable_data()
