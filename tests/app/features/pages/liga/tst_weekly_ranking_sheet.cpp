@@ -309,11 +309,16 @@ private Q_SLOTS:
         QCOMPARE(s.sheet->summaryShown(), shown);
         if (shown)
             QCOMPARE(s.sheet->summaryTitle(), QStringLiteral("Você lidera a semana no SP"));
-        // The goal card once its cockpit is in; in the dialog the whole rail fits its column,
-        // goal card on top, with no scroll bar beside it.
+        // The goal card once its cockpit is in: the sheet makes room for it above the tabs; in
+        // the dialog the whole rail fits its column, goal card on top, with no scroll bar.
         WeeklyGoalCard *goal = s.sheet->findChild<WeeklyGoalCard *>();
         QVERIFY(goal);
         QTRY_VERIFY(!goal->progressLine().isEmpty());
+        QTRY_VERIFY(goal->isVisible() && goal->height() >= goal->heightForWidth(goal->width()) && goal->height() > 0);
+        if (!dialog) {
+            for (QWidget *below : {s.sheet->currentList()->parentWidget(), static_cast<QWidget *>(s.sheet->currentList())})
+                QVERIFY(below->mapTo(s.sheet, QPoint(0, 0)).y() >= goal->geometry().bottom());
+        }
         if (dialog) {
             QScrollArea *rail = nullptr;
             for (QScrollArea *area : s.sheet->findChildren<QScrollArea *>())
