@@ -639,6 +639,15 @@ QSize TimerWeeklyRankingSheet::sizeHint() const
     return {390, int(h * 0.87)};
 }
 
+bool TimerWeeklyRankingSheet::event(QEvent *event)
+{
+    // The bottom sheet places its parts by hand: a part whose height changed (the goal card
+    // once its cockpit is in) asks its parent to lay out again, so the parts below move.
+    if (event->type() == QEvent::LayoutRequest && !m_dialog && m_header)
+        resizeEvent(nullptr);
+    return QWidget::event(event);
+}
+
 void TimerWeeklyRankingSheet::resizeEvent(QResizeEvent *event)
 {
     if (event)

@@ -6,6 +6,7 @@
 #include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
 #include "features/screens/timer/ranking/weekly_ranking_board_list.h"
 #include "features/screens/timer/ranking/weekly_ranking_summary.h"
+#include "features/screens/timer/widgets/weekly_goal_card.h"
 #include "liga_test_support.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
@@ -13,6 +14,8 @@
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kelvra;
@@ -306,6 +309,27 @@ private Q_SLOTS:
         QCOMPARE(s.sheet->summaryShown(), shown);
         if (shown)
             QCOMPARE(s.sheet->summaryTitle(), QStringLiteral("Você lidera a semana no SP"));
+        // The goal card once its cockpit is in: the sheet makes room for it above the tabs; in
+        // the dialog the whole rail fits its column, goal card on top, with no scroll bar.
+        WeeklyGoalCard *goal = s.sheet->findChild<WeeklyGoalCard *>();
+        QVERIFY(goal);
+        QTRY_VERIFY(!goal->progressLine().isEmpty());
+        QTRY_VERIFY(goal->isVisible() && goal->height() >= goal->heightForWidth(goal->width()) && goal->height() > 0);
+        if (!dialog) {
+            for (QWidget *below : {s.sheet->currentList()->parentWidget(), static_cast<QWidget *>(s.sheet->currentList())})
+                QVERIFY(below->mapTo(s.sheet, QPoint(0, 0)).y() >= goal->geometry().bottom());
+        }
+        if (dialog) {
+            QScrollArea *rail = nullptr;
+            for (QScrollArea *area : s.sheet->findChildren<QScrollArea *>())
+                if (area->widget() && area->widget()->isAncestorOf(goal))
+                    rail = area;
+            QVERIFY(rail);
+            QTRY_VERIFY(goal->height() > 0);
+            QCoreApplication::processEvents();
+            QVERIFY(!rail->verticalScrollBar()->isVisible());
+            QCOMPARE(goal->mapTo(rail->viewport(), QPoint(0, 0)).y() >= 0, true);
+        }
         saveSnapshot(s.window.get(), QStringLiteral("weekly_ranking_%1_%2x%3")
                                          .arg(dialog ? QStringLiteral("dialog") : QStringLiteral("sheet"))
                                          .arg(window.width())
