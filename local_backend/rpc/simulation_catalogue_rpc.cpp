@@ -14,6 +14,9 @@
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/server/api_catalogue.h"
 
+#include <functional>
+#include <map>
+
 namespace kelvra::backend {
 
 namespace {
@@ -57,23 +60,35 @@ Json catalogueOlympiadConfigs(RpcCall &call)
                 {"combos", combos}};
 }
 
+// The ENEM catalogue counts what a room can pick whatever foreign language it asks for:
+// a room takes the questions of no language and those of its own language only, so in
+// each area and year the foreign-language questions count once, as many as the language
+// with fewer of them holds (the catalogue has no language key of its own).
 Json catalogueEnemConfigs(RpcCall &call)
 {
     (void)call.requireUser();
-    Json disciplines = Json::array();
-    for (const Json &r : call.db.rows(QStringLiteral("SELECT discipline, count(*) AS n FROM enem_questions GROUP BY discipline "
-                                                     "ORDER BY discipline")))
-        disciplines.push_back(Json{{"discipline", readString(r, "discipline")}, {"count", readInt(r, "n")}});
-    Json years = Json::array();
-    for (const Json &r : call.db.rows(QStringLiteral("SELECT year, count(*) AS n FROM enem_questions GROUP BY year ORDER BY year DESC")))
-        years.push_back(Json{{"year", readInt(r, "year")}, {"count", readInt(r, "n")}});
+    std::map<QString, qint64> byDiscipline;
+    std::map<qint64, qint64, std::greater<>> byYear;
     Json combos = Json::array();
     qint64 total = 0;
-    for (const Json &r : call.db.rows(QStringLiteral("SELECT discipline, year, count(*) AS n FROM enem_questions "
-                                                     "GROUP BY discipline, year ORDER BY year DESC, discipline"))) {
-        combos.push_back(Json{{"discipline", readString(r, "discipline")}, {"year", readInt(r, "year")}, {"count", readInt(r, "n")}});
-        total += readInt(r, "n");
+    for (const Json &r : call.db.rows(QStringLiteral(
+             "SELECT discipline, year, sum(language IS NULL) + "
+             "min(sum(coalesce(language, '') = 'ingles'), sum(coalesce(language, '') = 'espanhol')) AS n "
+             "FROM enem_questions GROUP BY discipline, year ORDER BY year DESC, discipline"))) {
+        const qint64 n = readInt(r, "n");
+        if (n <= 0)
+            continue;
+        combos.push_back(Json{{"discipline", readString(r, "discipline")}, {"year", readInt(r, "year")}, {"count", n}});
+        byDiscipline[readString(r, "discipline")] += n;
+        byYear[readInt(r, "year")] += n;
+        total += n;
     }
+    Json disciplines = Json::array();
+    for (const auto &[discipline, n] : byDiscipline)
+        disciplines.push_back(Json{{"discipline", discipline}, {"count", n}});
+    Json years = Json::array();
+    for (const auto &[year, n] : byYear)
+        years.push_back(Json{{"year", year}, {"count", n}});
     return Json{{"total", total}, {"disciplines", disciplines}, {"years", years}, {"combos", combos}};
 }
 
@@ -167,8 +182,7 @@ void seedOfficialExams(Database &db, const QDateTime &now)
         insertOfficialExam(db, QStringLiteral("obmep-2019-n3-f1"), QStringLiteral("olympiad"), readString(*obmep, "id"),
                            kObmepOfficialYear, kObmepOfficialLevel, kObmepOfficialStage, QVariant(), 1, kObmepOfficialQuestions,
                            kObmepOfficialSeconds);
-    // ENEM 2023: the first day whole; the second (91 to 180) is listed though the bank
-    // holds few of its questions, so a room asked for it is refused as incomplete.
+    // ENEM 2023: the first day (1 to 90) and the second (91 to 180), both whole.
     insertOfficialExam(db, QStringLiteral("enem-2023-d1"), QStringLiteral("enem"), QVariant(), kEnemOfficialYear, 0, 0, qint64(1), 1,
                        kOfficialEnemDayQuestions, kEnemDayOneSeconds);
     insertOfficialExam(db, QStringLiteral("enem-2023-d2"), QStringLiteral("enem"), QVariant(), kEnemOfficialYear, 0, 0, qint64(2),
@@ -245,7 +259,7 @@ void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
     exams.primaryKey = {QStringLiteral("id")};
     exams.policy = TablePolicy::closed();
     catalogue.addTable(exams);
-    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 2, seedOfficialExams});
+    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 3, seedOfficialExams});
     catalogue.addProcedure(QStringLiteral("get_official_exams"),
                            {{QStringLiteral("p_type")}, {QStringLiteral("p_olympiad_id"), false}}, catalogueOfficialExams);
 }

@@ -71,7 +71,7 @@ void seedObmep(Database &db, const QDateTime &now)
     }
 }
 
-// The text of one ENEM question of the first day, by its area.
+// The text of one official ENEM question, by its area.
 QString enemContext(qint64 n, const QString &discipline, const QString &language)
 {
     if (language == QLatin1String("ingles"))
@@ -83,6 +83,12 @@ QString enemContext(qint64 n, const QString &discipline, const QString &language
     if (discipline == QLatin1String("linguagens"))
         return QStringLiteral("Questão %1. No trecho de uma crônica, o narrador descreve a rotina de uma cidade do interior. "
                               "A linguagem empregada no texto evidencia").arg(n);
+    if (discipline == QLatin1String("ciencias-natureza"))
+        return QStringLiteral("Questão %1. Em uma usina hidrelétrica, a água represada desce pelas turbinas e movimenta os "
+                              "geradores. Nesse processo, a energia potencial gravitacional da água é convertida em").arg(n);
+    if (discipline == QLatin1String("matematica"))
+        return QStringLiteral("Questão %1. Uma escola organizou uma feira de ciências com %2 estandes dispostos em fileiras "
+                              "iguais. O número de fileiras possível, entre as opções, é").arg(n).arg(12 + n % 24);
     return QStringLiteral("Questão %1. Ao tratar da formação territorial brasileira, um historiador destaca o papel das "
                           "rotas comerciais. Essa análise permite compreender").arg(n);
 }
@@ -109,23 +115,30 @@ void insertEnem(Database &db, qint64 n, const QString &discipline, const QString
              qint64(1 + n % 3), context.toLower()});
 }
 
-void seedEnemDayOne(Database &db)
+// The first day: Linguagens (1 to 45, the first five once per foreign language) and
+// Ciências Humanas (46 to 90); the second: Ciências da Natureza (91 to 135) and
+// Matemática (136 to 180).
+void seedEnemDays(Database &db)
 {
+    // An earlier seed filed the first day's human sciences under a key no filter knows.
+    db.exec(QStringLiteral("UPDATE enem_questions SET discipline = 'ciencias-humanas' WHERE discipline = 'humanas'"));
     for (qint64 n = 1; n <= kEnemDayOneQuestions; ++n) {
         if (n <= kEnemLanguageQuestions) {
             insertEnem(db, n, QStringLiteral("linguagens"), QStringLiteral("ingles"));
             insertEnem(db, n, QStringLiteral("linguagens"), QStringLiteral("espanhol"));
         } else {
-            insertEnem(db, n, n <= 45 ? QStringLiteral("linguagens") : QStringLiteral("humanas"), QString());
+            insertEnem(db, n, n <= 45 ? QStringLiteral("linguagens") : QStringLiteral("ciencias-humanas"), QString());
         }
     }
+    for (qint64 n = kEnemDayOneQuestions + 1; n <= kEnemDayOneQuestions + kEnemDayTwoQuestions; ++n)
+        insertEnem(db, n, n <= 135 ? QStringLiteral("ciencias-natureza") : QStringLiteral("matematica"), QString());
 }
 } // namespace
 
 void seedOfficialExamQuestions(Database &db, const QDateTime &now)
 {
     seedObmep(db, now);
-    seedEnemDayOne(db);
+    seedEnemDays(db);
 }
 
 } // namespace kelvra::backend

@@ -82,7 +82,7 @@ int FlowLayout::place(const QRect &rect, bool apply) const
             lineHeight = 0;
         }
         if (apply)
-            line.append({item, QRect(QPoint(x, y), hint)});
+            line.append({item, QRect(QPoint(x, y), QSize(std::min(hint.width(), std::max(0, rect.width())), hint.height()))});
         x += hint.width() + m_gap;
         lineHeight = std::max(lineHeight, hint.height());
     }

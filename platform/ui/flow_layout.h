@@ -2,7 +2,7 @@
 // Items of their own widths in a row, wrapping onto further lines, a fixed gap apart
 // (or one gap along a line and another between lines), inside the layout's contents
 // margins. Items of a line sit at its top, or centred on it when asked; lines start at the
-// left, or are centred when asked.
+// left, or are centred when asked. An item wider than the whole line is narrowed to it.
 
 #include <QLayout>
 #include <QList>

@@ -192,6 +192,12 @@ QString tallies(const Json &list, const char *nameKey)
 
 } // namespace
 
+Json officialDayTwo()
+{
+    return Json{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
+                {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()}, {"exam", Json{{"year", 2023}, {"day", 2}}}};
+}
+
 class TestSimulationAnalytics : public QObject {
     Q_OBJECT
 
@@ -378,8 +384,8 @@ private Q_SLOTS:
 
     // The seeded exams are real ones, whole: OBMEP 2019 level 3 first phase (20 questions,
     // 2 h 30) and the first day of ENEM 2023 (90 questions, 5 h 30, the first five in the
-    // chosen foreign language); the second ENEM day is listed but not whole, and an exam
-    // nobody listed is unknown.
+    // chosen foreign language) and its second day (90 questions, 5 h); an exam nobody
+    // listed is unknown.
     void officialExams()
     {
         AnalyticsFixture f;
@@ -431,11 +437,77 @@ private Q_SLOTS:
                 QCOMPARE(shown, i < 5 ? QString::fromLatin1(language) : QString());
             }
         }
-        const Json dayTwo{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
-                          {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()},
-                          {"exam", Json{{"year", 2023}, {"day", 2}}}};
-        QCOMPARE(readString(f.rpc(QStringLiteral("davi"), QStringLiteral("create_room"), Json{{"p_config", dayTwo}}), "error"),
-                 u"exam_incomplete");
+        // The second day: natural sciences (91 to 135), then mathematics, in no language.
+        const Json dayTwoRoom = f.rpc(QStringLiteral("davi"), QStringLiteral("create_room"), Json{{"p_config", officialDayTwo()}});
+        QVERIFY2(readBool(dayTwoRoom, "success"), toJsonBytes(dayTwoRoom).constData());
+        const QString dayTwoId = readString(dayTwoRoom, "room_id");
+        QVERIFY(readBool(f.rpc(QStringLiteral("davi"), QStringLiteral("start_room"), Json{{"p_room_id", dayTwoId}}), "success"));
+        const auto &dayTwo = readArray(f.rpc(QStringLiteral("davi"), QStringLiteral("get_room_questions"), Json{{"p_room_id", dayTwoId}}),
+                                       "questions");
+        QCOMPARE(dayTwo.size(), 90u);
+        for (size_t i = 0; i < dayTwo.size(); ++i) {
+            QCOMPARE(readString(dayTwo.at(i), "discipline"), i < 45 ? u"ciencias-natureza" : u"matematica");
+            QCOMPARE(readString(dayTwo.at(i), "language"), QString());
+        }
+    }
+
+    // An exam the bank lacks one question of is listed and refused as incomplete.
+    void officialExamMissingAQuestionIsRefused()
+    {
+        BackendFixture f(BackendFixture::defaultOptions(), [](backend::ApiCatalogue &catalogue) {
+            catalogue.addSeed({QStringLiteral("analytics_test_gap"), 1, [](backend::Database &db, const QDateTime &) {
+                                   db.exec(QStringLiteral("DELETE FROM enem_questions WHERE year = 2023 AND exam_index = 150"));
+                               }});
+        });
+        QVERIFY(f.started);
+        const QString token = BackendFixture::accessToken(f.signUp(QStringLiteral("eva@kelvra.test")));
+        const Json listed = f.client->post(QStringLiteral("/rest/v1/rpc/get_official_exams"),
+                                           Json{{"p_type", "enem"}, {"p_olympiad_id", Json()}}, token).json();
+        QCOMPARE(readArray(listed, "exams").size(), 2u);
+        const Json refused = f.client->post(QStringLiteral("/rest/v1/rpc/create_room"), Json{{"p_config", officialDayTwo()}}, token).json();
+        QCOMPARE(readString(refused, "error"), u"exam_incomplete");
+    }
+
+    // The ENEM catalogue never promises more than a room picks, whichever foreign
+    // language it asks for: the foreign-language questions of an area and year count once.
+    void enemCatalogueCountsWhatARoomPicks_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("inglês") << QStringLiteral("ingles");
+        QTest::newRow("espanhol") << QStringLiteral("espanhol");
+        QTest::newRow("none") << QString();
+    }
+    void enemCatalogueCountsWhatARoomPicks()
+    {
+        QFETCH(QString, language);
+        AnalyticsFixture f;
+        QVERIFY(f.started);
+        const Json catalogue = f.rpc(QStringLiteral("ana"), QStringLiteral("get_enem_question_configs"), Json::object());
+        qint64 counted = -1;
+        qint64 sum = 0;
+        for (const Json &combo : readArray(catalogue, "combos")) {
+            sum += readInt(combo, "count");
+            if (readString(combo, "discipline") == u"linguagens" && readInt(combo, "year") == 2023)
+                counted = readInt(combo, "count");
+        }
+        QCOMPARE(readInt(catalogue, "total"), sum);
+        // The first day's 45 language questions, the first five counted once.
+        QVERIFY2(counted >= 45, qPrintable(QString::number(counted)));
+        Json config{{"simulation_type", "enem"}, {"title", "Linguagens"}, {"question_count", counted}, {"duration_seconds", 120 * counted},
+                    {"max_members", 1}, {"mode", "classic"}, {"year", 2023}, {"disciplines", Json::array({"linguagens"})}};
+        if (!language.isEmpty())
+            config["language"] = language;
+        const Json made = f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", config}});
+        QVERIFY2(readBool(made, "success"), toJsonBytes(made).constData());
+        const QString room = readString(made, "room_id");
+        QVERIFY(readBool(f.rpc(QStringLiteral("ana"), QStringLiteral("start_room"), Json{{"p_room_id", room}}), "success"));
+        const auto &picked = readArray(f.rpc(QStringLiteral("ana"), QStringLiteral("get_room_questions"), Json{{"p_room_id", room}}),
+                                       "questions");
+        QCOMPARE(qint64(picked.size()), counted);
+        for (const Json &q : picked) {
+            const QString shown = readString(q, "language");
+            QVERIFY2(language.isEmpty() || shown.isEmpty() || shown == language, qPrintable(shown));
+        }
     }
 };
 

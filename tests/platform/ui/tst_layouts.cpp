@@ -10,6 +10,7 @@
 #include "ui_test_support.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 using namespace kelvra::ui;
@@ -81,6 +82,29 @@ private Q_SLOTS:
         items[0]->hide();
         flow->setGeometry(QRect(0, 0, 400, 30));
         QCOMPARE(items[1]->pos(), QPoint(0, 0));
+    }
+
+    // An item that would be wider than the whole line (a pill with a long label) gets the
+    // line's width, not a box running past the layout's edge; the next one wraps below it.
+    void flowNarrowsAnItemWiderThanTheLine()
+    {
+        QWidget box;
+        auto *flow = new FlowLayout(6, &box);
+        auto *wide = new QLabel(QStringLiteral("Supervisão desde 01/06/2026, um texto comprido"), &box);
+        wide->setMinimumWidth(20);
+        auto *next = new QWidget(&box);
+        next->setFixedSize(30, 20);
+        flow->addWidget(wide);
+        flow->addWidget(next);
+        QVERIFY(wide->sizeHint().width() > 120);
+        flow->setGeometry(QRect(0, 0, 120, flow->heightForWidth(120)));
+        QCOMPARE(wide->geometry(), QRect(0, 0, 120, wide->sizeHint().height()));
+        QCOMPARE(next->pos(), QPoint(0, wide->sizeHint().height() + 6));
+        // With room enough it keeps its own width.
+        const int own = wide->sizeHint().width();
+        flow->setGeometry(QRect(0, 0, own + 100, flow->heightForWidth(own + 100)));
+        QCOMPARE(wide->width(), own);
+        QCOMPARE(next->pos(), QPoint(own + 6, 0));
     }
 
     // Two gaps (10 along a line, 4 between lines), lines centred in the width and items

@@ -3,6 +3,7 @@
 
 #include "core/user/widgets/user_avatar_widget.h"
 #include "features/user/guardian/widgets/guardian_ui.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"
 
 #include <QFontMetricsF>
@@ -300,14 +301,19 @@ GuardianTeenHeader::GuardianTeenHeader(const GuardianTeenDetail &detail, QWidget
     m_line = guardianLabel(QString(), kHeaderLinePx, ui::color::TextBody);
     texts->addWidget(m_line);
     texts->addSpacing(ui::space::Px6);
-    auto *pills = new QHBoxLayout;
-    pills->setSpacing(ui::space::GapSmall);
-    m_since = new GuardianPill(guardian_glyph::Shield, QString(), guardian_color::Teal);
+    // The pills wrap onto a second line where the column is too narrow for both.
+    auto *pillRow = new QWidget(this);
+    pillRow->setObjectName(QStringLiteral("GuardianTeenHeaderPills"));
+    QSizePolicy wrapping(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    pillRow->setSizePolicy(wrapping);
+    auto *pills = new ui::FlowLayout(ui::space::GapSmall, pillRow);
+    pills->setContentsMargins(0, 0, 0, 0);
+    m_since = new GuardianPill(guardian_glyph::Shield, QString(), guardian_color::Teal, pillRow);
     pills->addWidget(m_since);
-    m_suspension = new GuardianPill(guardian_glyph::Warning, QString(), guardian_color::Suspended);
+    m_suspension = new GuardianPill(guardian_glyph::Warning, QString(), guardian_color::Suspended, pillRow);
     pills->addWidget(m_suspension);
-    pills->addStretch();
-    texts->addLayout(pills);
+    texts->addWidget(pillRow);
     row->addLayout(texts, 1);
     setDetail(detail);
 }

@@ -400,9 +400,8 @@ private Q_SLOTS:
         QTEST(m_log->count(QStringLiteral("invite_to_room")), "invitations");
     }
 
-    // The seeded official exams end to end: the OBMEP phase and the first ENEM day are whole
-    // and make a room of their size and official time; the second ENEM day is listed but
-    // refused, as the bank lacks most of its questions.
+    // The seeded official exams end to end: the OBMEP phase and both ENEM days are whole
+    // and make a room of their size and official time.
     void officialExamCreation_data()
     {
         QTest::addColumn<int>("type");
@@ -413,8 +412,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("OBMEP 2019, level 3, first phase") << int(SimulationType::olympiad) << 0 << 1 << qint64(20) << 9000 << QString();
         QTest::newRow("ENEM 2023, first day") << int(SimulationType::enem) << 0 << 2 << qint64(90) << 19800 << QString();
-        QTest::newRow("ENEM 2023, second day the bank lacks") << int(SimulationType::enem) << 1 << 2 << qint64(90) << 18000
-                                                              << QStringLiteral("exam_incomplete");
+        QTest::newRow("ENEM 2023, second day") << int(SimulationType::enem) << 1 << 2 << qint64(90) << 18000 << QString();
     }
     void officialExamCreation()
     {

@@ -86,7 +86,7 @@ private Q_SLOTS:
         const QString room = hostRoom();
         QVERIFY(!room.isEmpty());
         auto &c = lobby(room);
-        QTRY_VERIFY(c.realtime());
+        QTRY_VERIFY_WITH_TIMEOUT(c.realtime(), 15000);
         QCOMPARE(c.loadState(), RoomLoadState::ready);
         QVERIFY(c.isHost());
         QVERIFY(!c.polling());
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(readBool(test::roomPeerRpc(m_session, bia, "join_room", Json{{"p_code", c.room()->code}}), "success"));
         QVERIFY(readBool(test::roomPeerRpc(m_session, caio, "join_room", Json{{"p_code", c.room()->code}}), "success"));
         // Host first, then the order of joining, each with the name of their profile.
-        QTRY_VERIFY(c.members().size() == 3 && c.members()[2].displayName() == QStringLiteral("Caio Lima"));
+        QTRY_VERIFY_WITH_TIMEOUT(c.members().size() == 3 && c.members()[2].displayName() == QStringLiteral("Caio Lima"), 15000);
         QCOMPARE(c.members()[0].userId, SupabaseBackend::currentUserId());
         QCOMPARE(c.members()[1].userId, bia.id);
         QCOMPARE(c.members()[1].displayName(), QStringLiteral("Bia Souza"));

@@ -314,6 +314,10 @@ void TestGuardianPanelScreens::teensInBothLayouts()
             const auto pills = shownOf<GuardianPill>(host->panel()->findChild<GuardianTeenHeader *>());
             QCOMPARE(pills.size(), 2);
             QCOMPARE(pills.back()->accessibleName(), QStringLiteral("Suspensa até 24/12/2026"));
+            // Both pills read whole: on a narrow header the second wraps below the first.
+            for (GuardianPill *pill : pills)
+                QVERIFY2(pill->width() >= pill->sizeHint().width(), qPrintable(pill->accessibleName()));
+            QCOMPARE(pills.back()->y() > pills.front()->y(), !wide);
             test::snapshotAt(m_window.get(), QStringLiteral("guardian-panel-suspended-%1").arg(size.width()));
         }
         delete host;

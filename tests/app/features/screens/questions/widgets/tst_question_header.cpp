@@ -14,6 +14,7 @@
 #include "features/screens/questions/widgets/shared/column_grid.h"
 #include "question_views_support.h"
 #include "support/multi_test.h"
+#include "support/snapshot.h"
 
 #include <QTest>
 #include <ctime>
@@ -176,6 +177,8 @@ void TestQuestionHeader::chipsReadOnEitherTheme()
             QVERIFY2(std::abs(ink.hslHueF() - chip->color().hslHueF()) < 0.02, qPrintable(chip->label()));
         QVERIFY(ink.lightnessF() <= chip->color().lightnessF());
     }
+    test::saveSnapshot(host.scope.get(), QStringLiteral("question-header-%1-%2")
+                                             .arg(QLatin1String(light ? "light" : "dark"), QLatin1String(lastCorrect ? "right" : "wrong")));
 }
 
 void TestQuestionHeader::figureColumns_data()
