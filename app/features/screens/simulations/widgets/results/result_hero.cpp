@@ -47,21 +47,17 @@ ui::TextBlockView *heroText(const QString &text, qreal px, ui::FontWeight weight
     return t;
 }
 
-// A wrapping row whose items sit centred (compact) or at the start.
+// A wrapping row whose lines sit centred (compact) or at the start. The row fills the width
+// it is given, so a line that does not fit wraps inside the height the row asks for.
 QWidget *heroFlow(const QList<QWidget *> &items, bool centred)
 {
     auto *row = new QWidget;
     auto *flow = new ui::FlowLayout(ui::space::Px8, row);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->setCentredAlong(centred);
     for (QWidget *w : items)
         flow->addWidget(w);
-    if (!centred)
-        return row;
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(row, 0, Qt::AlignHCenter);
-    return box;
+    return row;
 }
 } // namespace
 

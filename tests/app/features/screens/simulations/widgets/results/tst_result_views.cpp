@@ -4,7 +4,11 @@
 // backend the sources it asks for (no room statistics for a solo result).
 
 #include "features/screens/simulations/controllers/simulation_results_controller.h"
+#include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
+#include "features/screens/simulations/screens/simulation_result_layouts.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
+#include "features/screens/simulations/widgets/home/sim_tag.h"
+#include "features/screens/simulations/widgets/results/result_chip.h"
 #include "features/screens/simulations/widgets/results/result_enem_breakdown.h"
 #include "features/screens/simulations/widgets/results/result_hero.h"
 #include "features/screens/simulations/widgets/results/result_question_strip.h"
@@ -91,6 +95,72 @@ private Q_SLOTS:
         }
         QCOMPARE(got, chips);
         QCOMPARE(tips, tooltips);
+    }
+
+    // The hero's wrapping rows: the eyebrow's tag of a hand-in at the end of the time and the
+    // chips, laid out and painted in both forms (a centred row once took the width of its
+    // widest item and cut off what wrapped below its one line).
+    void heroEyebrowTag_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact, phone") << true << 358;
+        QTest::newRow("wide") << false << 1100;
+    }
+    void heroEyebrowTag()
+    {
+        QFETCH(bool, compact);
+        QFETCH(int, width);
+        SimRevealController reveal;
+        reveal.revealAll();
+        ResultBlocks blocks;
+        blocks.result = test::resultOf(R"({"simulation_type": "enem", "total": 30, "correct": 19, "score_pct": 63,
+            "timed_out": true, "time_spent": 5400, "xp_earned": 115, "expected_pct": 55, "members_total": 1})");
+        blocks.roomId = QStringLiteral("sala");
+        blocks.reveal = &reveal;
+        blocks.stripLoader = [](QString, bool) -> QCoro::Task<result_strip::Reference> { co_return result_strip::Reference{}; };
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(compact ? static_cast<QWidget *>(new SimulationResultMobileScreen(blocks))
+                                  : static_cast<QWidget *>(new SimulationResultDesktopScreen(blocks)));
+        window.resize(width, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        // The tag beside the label, and the XP and time chips: each laid out whole inside every
+        // box around it and painted in its colour.
+        QList<QWidget *> pieces;
+        for (SimTag *t : window.findChildren<SimTag *>())
+            if (t->label() == u"Entregue no fim do tempo")
+                pieces << t;
+        QCOMPARE(pieces.size(), 1);
+        ResultHero *hero = window.findChild<ResultHero *>();
+        QVERIFY(hero);
+        for (ResultChip *c : hero->findChildren<ResultChip *>())
+            pieces << c;
+        QCOMPARE(pieces.size(), 3);
+        const QImage shot = window.grab().toImage();
+        for (QWidget *piece : pieces) {
+            const QString name = piece->accessibleName();
+            QVERIFY2(piece->isVisibleTo(&window), qPrintable(name));
+            QVERIFY2(piece->width() >= piece->sizeHint().width(), qPrintable(name));
+            for (QWidget *w = piece->parentWidget(); w && w != &window; w = w->parentWidget()) {
+                const QRect inside(piece->mapTo(w, QPoint(0, 0)), piece->size());
+                QVERIFY2(w->rect().contains(inside), qPrintable(QStringLiteral("%1: %2 %3x%4 cuts it at %5,%6 %7x%8")
+                                                                    .arg(name, QString::fromLatin1(w->metaObject()->className()))
+                                                                    .arg(w->width()).arg(w->height()).arg(inside.x()).arg(inside.y())
+                                                                    .arg(inside.width()).arg(inside.height())));
+            }
+            // Something is painted there besides the card behind it: more than one colour.
+            const QRect area(piece->mapTo(&window, QPoint(0, 0)), piece->size());
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    colours.insert(shot.pixel(x, y));
+            QVERIFY2(colours.size() > 8, qPrintable(name + QStringLiteral(": %1 colours").arg(colours.size())));
+        }
     }
 
     // The card's form, and an empty name with an empty id showing "?".
