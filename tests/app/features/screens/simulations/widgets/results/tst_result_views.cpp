@@ -131,30 +131,30 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         // The tag beside the label, and the XP and time chips: each laid out whole inside every
         // box around it and painted in its colour.
-        QList<QWidget *> pieces;
+        QList<QWidget *> items;
         for (SimTag *t : window.findChildren<SimTag *>())
             if (t->label() == u"Entregue no fim do tempo")
-                pieces << t;
-        QCOMPARE(pieces.size(), 1);
+                items << t;
+        QCOMPARE(items.size(), 1);
         ResultHero *hero = window.findChild<ResultHero *>();
         QVERIFY(hero);
         for (ResultChip *c : hero->findChildren<ResultChip *>())
-            pieces << c;
-        QCOMPARE(pieces.size(), 3);
+            items << c;
+        QCOMPARE(items.size(), 3);
         const QImage shot = window.grab().toImage();
-        for (QWidget *piece : pieces) {
-            const QString name = piece->accessibleName();
-            QVERIFY2(piece->isVisibleTo(&window), qPrintable(name));
-            QVERIFY2(piece->width() >= piece->sizeHint().width(), qPrintable(name));
-            for (QWidget *w = piece->parentWidget(); w && w != &window; w = w->parentWidget()) {
-                const QRect inside(piece->mapTo(w, QPoint(0, 0)), piece->size());
+        for (QWidget *item : items) {
+            const QString name = item->accessibleName();
+            QVERIFY2(item->isVisibleTo(&window), qPrintable(name));
+            QVERIFY2(item->width() >= item->sizeHint().width(), qPrintable(name));
+            for (QWidget *w = item->parentWidget(); w && w != &window; w = w->parentWidget()) {
+                const QRect inside(item->mapTo(w, QPoint(0, 0)), item->size());
                 QVERIFY2(w->rect().contains(inside), qPrintable(QStringLiteral("%1: %2 %3x%4 cuts it at %5,%6 %7x%8")
                                                                     .arg(name, QString::fromLatin1(w->metaObject()->className()))
                                                                     .arg(w->width()).arg(w->height()).arg(inside.x()).arg(inside.y())
                                                                     .arg(inside.width()).arg(inside.height())));
             }
             // Something is painted there besides the card behind it: more than one colour.
-            const QRect area(piece->mapTo(&window, QPoint(0, 0)), piece->size());
+            const QRect area(item->mapTo(&window, QPoint(0, 0)), item->size());
             QSet<QRgb> colours;
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
