@@ -13,6 +13,7 @@
 #include "features/screens/simulations/widgets/results/result_hero.h"
 #include "features/screens/simulations/widgets/results/result_question_strip.h"
 #include "features/screens/simulations/widgets/results/result_standing_card.h"
+#include "platform/ui/text_block_view.h"
 #include "result_test_support.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
@@ -161,6 +162,27 @@ private Q_SLOTS:
                     colours.insert(shot.pixel(x, y));
             QVERIFY2(colours.size() > 8, qPrintable(name + QStringLiteral(": %1 colours").arg(colours.size())));
         }
+        // The eyebrow's gold label sits on the tag's middle line, not at the top of the line.
+        ui::TextBlockView *label = nullptr;
+        for (ui::TextBlockView *t : hero->findChildren<ui::TextBlockView *>())
+            if (t->text() == u"ENEM")
+                label = t;
+        QVERIFY(label);
+        const QRect labelArea(label->mapTo(&window, QPoint(0, 0)), label->size());
+        int first = -1, last = -1;
+        for (int y = labelArea.top(); y <= labelArea.bottom(); ++y)
+            for (int x = labelArea.left(); x <= labelArea.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 150 && c.green() > 120 && c.blue() < 120) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        QVERIFY2(first >= 0, "no gold text painted");
+        const double textMiddle = (first + last) / 2.0;
+        const double tagMiddle = items.first()->mapTo(&window, QPoint(0, 0)).y() + items.first()->height() / 2.0;
+        QVERIFY2(std::abs(textMiddle - tagMiddle) <= 2.0, qPrintable(QStringLiteral("text middle %1, tag middle %2").arg(textMiddle).arg(tagMiddle)));
     }
 
     // The card's form, and an empty name with an empty id showing "?".
