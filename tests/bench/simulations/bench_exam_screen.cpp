@@ -1,7 +1,8 @@
 // Figures for the exam screen (Google Benchmark, not run by CTest), pinned to one core:
 //   taskset -c 7 bench_exam_screen --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // Open: a 90-question exam stored on the device opened to its first painted frame at
-// 390 × 844 (no figures: the questions carry none). Tick: one second of the running exam
+// 390 × 844. Every third question carries a figure, served from memory through the figure
+// seam (each question its own picture, decoded on the loader's worker as in the app). Tick: one second of the running exam
 // clock and what it repaints; the counter "other_paints" is the number of widgets besides
 // the clock and an overlay painted per tick (0 expected).
 // Scroll: one frame of scrolling a 90-question exam with formulas (the list at 390 × 844,
@@ -12,7 +13,9 @@
 
 #include "app/features/screens/simulations/exam_screen_fixture.h"
 #include "core/app/app_paths.h"
+#include "core/widgets/figure_provider.h"
 #include "core/widgets/fullscreen_countdown_overlay.h"
+#include "core/widgets/zoomable_image.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
 #include "features/screens/simulations/services/simulation_question_cache.h"
@@ -25,7 +28,9 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -49,6 +54,41 @@ QApplication &benchApp()
     return *app;
 }
 
+// Figures of the bench questions: a 640 × 360 chart-like picture per address, made once.
+class BenchFigures final : public FigureProvider {
+public:
+    [[nodiscard]] std::optional<double> knownAspect(const QString &) const override { return std::nullopt; }
+    QCoro::Task<std::optional<double>> aspectOf(QString) override { co_return 640.0 / 360.0; }
+    QCoro::Task<QByteArray> load(QString url) override
+    {
+        auto it = m_bytes.find(url);
+        if (it == m_bytes.end())
+            it = m_bytes.insert(url, picture(qHash(url)));
+        QByteArray bytes = *it;
+        co_return bytes;
+    }
+
+private:
+    static QByteArray picture(size_t seed)
+    {
+        QImage image(640, 360, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 12; ++i) {
+            const int h = int((seed >> (i % 16)) % 280) + 20;
+            p.fillRect(20 + i * 50, 340 - h, 36, h, QColor::fromHsv(int(seed + i * 29) % 360, 160, 200));
+        }
+        p.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+    QHash<QString, QByteArray> m_bytes;
+};
+
 QList<SimulationQuestion> ninetyQuestions()
 {
     QList<SimulationQuestion> out;
@@ -69,6 +109,8 @@ QList<SimulationQuestion> ninetyQuestions()
             a.orderIndex = i;
             q.alternatives << a;
         }
+        if (order % 3 == 0)
+            q.assets << SimulationAsset{QStringLiteral("http://figuras.bench/q%1.png").arg(order), QStringLiteral("image"), 0};
         out << q;
     }
     return out;
@@ -94,6 +136,8 @@ struct World {
     World()
     {
         benchApp();
+        static BenchFigures figures;
+        FigureProvider::install(&figures);
         clock = std::make_unique<ScopedFixedClock>(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC));
         (void)session.start();
         (void)session.signUp(test::LocalSession::email("bench"));
@@ -229,6 +273,14 @@ void BM_ScrollFrame(benchmark::State &state)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     reportP95(state, ms);
+    // Figures met on the way, and how many of them showed their picture.
+    int figures = 0, shown = 0;
+    for (const ZoomableImage *f : exam.fixture.nav->findChildren<ZoomableImage *>()) {
+        ++figures;
+        shown += f->showsPicture() ? 1 : 0;
+    }
+    state.counters["figures"] = figures;
+    state.counters["figures_shown"] = shown;
     state.SetLabel(grid ? "grid 1440x900" : "list 390x844");
 }
 BENCHMARK(BM_ScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

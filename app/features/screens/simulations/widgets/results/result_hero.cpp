@@ -36,6 +36,7 @@ constexpr double kHeroBorder = 0.32;
 constexpr double kHeroTint = 0.14;
 constexpr double kHeroMarkOpacity = 0.06;
 constexpr qreal kHeroMarkSide = 150;
+constexpr int kHeroEyebrowHeight = 24;
 constexpr qreal kHeroMarkTurn = 12; // degrees
 constexpr ui::Rgba kHeroTimedOut{0xFFFFA726};
 
@@ -47,21 +48,19 @@ ui::TextBlockView *heroText(const QString &text, qreal px, ui::FontWeight weight
     return t;
 }
 
-// A wrapping row whose items sit centred (compact) or at the start.
+// A wrapping row whose lines sit centred (compact) or at the start. The row fills the width
+// it is given, so a line that does not fit wraps inside the height the row asks for.
 QWidget *heroFlow(const QList<QWidget *> &items, bool centred)
 {
     auto *row = new QWidget;
     auto *flow = new ui::FlowLayout(ui::space::Px8, row);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->setCentredAlong(centred);
+    // A label shorter than the chips beside it sits on their middle line.
+    flow->setCentredAcross(true);
     for (QWidget *w : items)
         flow->addWidget(w);
-    if (!centred)
-        return row;
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(row, 0, Qt::AlignHCenter);
-    return box;
+    return row;
 }
 } // namespace
 
@@ -169,11 +168,13 @@ QWidget *ResultHero::buildText(const SimulationResultModel &result)
         eyebrow.append(new SimModeChip(mode));
     auto *label = heroText(result.isEnem() ? QStringLiteral("ENEM") : QStringLiteral("RESULTADO"), 11, ui::FontWeight::Bold,
                            ui::color::Gold, 1, false, 2);
-    label->setFixedHeight(24);
     eyebrow.append(label);
     if (result.timedOut)
         eyebrow.append(new SimTag(Responsive(column), QStringLiteral("Entregue no fim do tempo"), kHeroTimedOut.color()));
-    col->addWidget(heroFlow(eyebrow, centred));
+    // The label keeps the line's height of a chip when it stands alone.
+    QWidget *eyebrowRow = heroFlow(eyebrow, centred);
+    eyebrowRow->setMinimumHeight(kHeroEyebrowHeight);
+    col->addWidget(eyebrowRow);
 
     auto *headline = new QWidget;
     auto *line = new QHBoxLayout(headline);

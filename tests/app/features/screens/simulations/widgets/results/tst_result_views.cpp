@@ -4,11 +4,16 @@
 // backend the sources it asks for (no room statistics for a solo result).
 
 #include "features/screens/simulations/controllers/simulation_results_controller.h"
+#include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
+#include "features/screens/simulations/screens/simulation_result_layouts.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
+#include "features/screens/simulations/widgets/home/sim_tag.h"
+#include "features/screens/simulations/widgets/results/result_chip.h"
 #include "features/screens/simulations/widgets/results/result_enem_breakdown.h"
 #include "features/screens/simulations/widgets/results/result_hero.h"
 #include "features/screens/simulations/widgets/results/result_question_strip.h"
 #include "features/screens/simulations/widgets/results/result_standing_card.h"
+#include "platform/ui/text_block_view.h"
 #include "result_test_support.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
@@ -91,6 +96,93 @@ private Q_SLOTS:
         }
         QCOMPARE(got, chips);
         QCOMPARE(tips, tooltips);
+    }
+
+    // The hero's wrapping rows: the eyebrow's tag of a hand-in at the end of the time and the
+    // chips, laid out and painted in both forms (a centred row once took the width of its
+    // widest item and cut off what wrapped below its one line).
+    void heroEyebrowTag_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact, phone") << true << 358;
+        QTest::newRow("wide") << false << 1100;
+    }
+    void heroEyebrowTag()
+    {
+        QFETCH(bool, compact);
+        QFETCH(int, width);
+        SimRevealController reveal;
+        reveal.revealAll();
+        ResultBlocks blocks;
+        blocks.result = test::resultOf(R"({"simulation_type": "enem", "total": 30, "correct": 19, "score_pct": 63,
+            "timed_out": true, "time_spent": 5400, "xp_earned": 115, "expected_pct": 55, "members_total": 1})");
+        blocks.roomId = QStringLiteral("sala");
+        blocks.reveal = &reveal;
+        blocks.stripLoader = [](QString, bool) -> QCoro::Task<result_strip::Reference> { co_return result_strip::Reference{}; };
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(compact ? static_cast<QWidget *>(new SimulationResultMobileScreen(blocks))
+                                  : static_cast<QWidget *>(new SimulationResultDesktopScreen(blocks)));
+        window.resize(width, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        // The tag beside the label, and the XP and time chips: each laid out whole inside every
+        // box around it and painted in its colour.
+        QList<QWidget *> items;
+        for (SimTag *t : window.findChildren<SimTag *>())
+            if (t->label() == u"Entregue no fim do tempo")
+                items << t;
+        QCOMPARE(items.size(), 1);
+        ResultHero *hero = window.findChild<ResultHero *>();
+        QVERIFY(hero);
+        for (ResultChip *c : hero->findChildren<ResultChip *>())
+            items << c;
+        QCOMPARE(items.size(), 3);
+        const QImage shot = window.grab().toImage();
+        for (QWidget *item : items) {
+            const QString name = item->accessibleName();
+            QVERIFY2(item->isVisibleTo(&window), qPrintable(name));
+            QVERIFY2(item->width() >= item->sizeHint().width(), qPrintable(name));
+            for (QWidget *w = item->parentWidget(); w && w != &window; w = w->parentWidget()) {
+                const QRect inside(item->mapTo(w, QPoint(0, 0)), item->size());
+                QVERIFY2(w->rect().contains(inside), qPrintable(QStringLiteral("%1: %2 %3x%4 cuts it at %5,%6 %7x%8")
+                                                                    .arg(name, QString::fromLatin1(w->metaObject()->className()))
+                                                                    .arg(w->width()).arg(w->height()).arg(inside.x()).arg(inside.y())
+                                                                    .arg(inside.width()).arg(inside.height())));
+            }
+            // Something is painted there besides the card behind it: more than one colour.
+            const QRect area(item->mapTo(&window, QPoint(0, 0)), item->size());
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    colours.insert(shot.pixel(x, y));
+            QVERIFY2(colours.size() > 8, qPrintable(name + QStringLiteral(": %1 colours").arg(colours.size())));
+        }
+        // The eyebrow's gold label sits on the tag's middle line, not at the top of the line.
+        ui::TextBlockView *label = nullptr;
+        for (ui::TextBlockView *t : hero->findChildren<ui::TextBlockView *>())
+            if (t->text() == u"ENEM")
+                label = t;
+        QVERIFY(label);
+        const QRect labelArea(label->mapTo(&window, QPoint(0, 0)), label->size());
+        int first = -1, last = -1;
+        for (int y = labelArea.top(); y <= labelArea.bottom(); ++y)
+            for (int x = labelArea.left(); x <= labelArea.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 150 && c.green() > 120 && c.blue() < 120) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        QVERIFY2(first >= 0, "no gold text painted");
+        const double textMiddle = (first + last) / 2.0;
+        const double tagMiddle = items.first()->mapTo(&window, QPoint(0, 0)).y() + items.first()->height() / 2.0;
+        QVERIFY2(std::abs(textMiddle - tagMiddle) <= 2.0, qPrintable(QStringLiteral("text middle %1, tag middle %2").arg(textMiddle).arg(tagMiddle)));
     }
 
     // The card's form, and an empty name with an empty id showing "?".
