@@ -25,6 +25,7 @@
 #include "support/multi_test.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QTest>
@@ -685,6 +686,28 @@ private Q_SLOTS:
                 shoot(list, size, QStringLiteral("follow_") + QString::fromLatin1(mode));
             }
         }
+    }
+
+    // A seeded student of a first run's data file as a new account sees her.
+    void seededStudentPictures()
+    {
+        if (qEnvironmentVariable("KELVRA_SNAPSHOT_DIR").isEmpty())
+            QSKIP("pictures only on request (KELVRA_SNAPSHOT_DIR)");
+        (void)registerPackedFonts(buildDataPath());
+        QTemporaryDir dir;
+        resetProfileCaches();
+        LocalSession session;
+        session.useDataFile(dir.filePath(QStringLiteral("local_backend.sqlite3")));
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        QVERIFY(!session.signUp(LocalSession::email("visitante")).isEmpty());
+        QVERIFY(session.setProfileColumns(Json{{"username", "visitante"}, {"name", "Visitante"}, {"birth_month", 5},
+                                               {"birth_year", 2000}, {"onboarding_completed", true}}));
+        for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
+            auto *view = new ProfileViewScreen(QStringLiteral("Ana_Silva"));
+            QTRY_COMPARE(view->body()->shown(), ProfileBody::Shown::layout);
+            shoot(view, size, QStringLiteral("seeded_visitor"));
+        }
+        session.stop();
     }
 };
 
