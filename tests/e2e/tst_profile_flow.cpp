@@ -1,11 +1,16 @@
 // A new account on a freshly seeded data file: it follows a seeded student, pins an emblem
 // through the settings patch, saves a bio, and both showcases are read back the way the
 // other side sees them. A student opened from the league board and followed shows under
-// "Seguindo" on the league page at once, even when that board was read before.
+// "Seguindo" on the league page at once, even when that board was read before. A seeded
+// student's page shows a year of activity and the chart against the viewer.
 
 #include "core/supabase/supabase_backend.h"
 #include "features/pages/liga/liga_controller.h"
 #include "features/user/profile/controllers/profile_controller.h"
+#include "features/user/profile/layout/profile_layout.h"
+#include "features/user/profile/widgets/activity/profile_activity_heatmap.h"
+#include "features/user/profile/widgets/activity/profile_xp_chart.h"
+#include "platform/async/clock.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "support/local_session.h"
@@ -135,6 +140,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!followsRival());
         QTRY_VERIFY(liga.snapshot().board && !liga.snapshot().loading);
         QVERIFY(!followsRival());
+    }
+
+    void seededStudentShowsAYearAndTheChart()
+    {
+        const QString me = m_session.signUp(LocalSession::email("curiosa"));
+        QVERIFY(!me.isEmpty() && describeStudent(m_session, QStringLiteral("curiosa_nova"), QStringLiteral("Duda Nova")));
+        // The viewer studied on each of the last six days: enough for the chart against her.
+        for (int k = 0; k < 6; ++k) {
+            const QString at = Clock::now().addDays(-k).toUTC().toString(Qt::ISODateWithMs);
+            QCOMPARE(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", me}, {"amount", 40 + k}, {"at", at}}), 200);
+        }
+        ProfileController c;
+        KELVRA_AWAIT(opened, c.loadProfile(QStringLiteral("lucas_pereira")));
+        QVERIFY(c.showcase() && !c.showcase()->isOwner && c.showcase()->heatmap);
+        const QList<XpDayPoint> &days = *c.showcase()->heatmap;
+        // Active on about nine days in ten over the year.
+        QVERIFY(days.size() > 250);
+        QVERIFY(days.front().day.daysTo(days.back().day) >= 360);
+        QTRY_VERIFY(c.xpComparison().has_value());
+        const XpComparisonData &versus = *c.xpComparison();
+        QVERIFY(!versus.isSolo && versus.showChart());
+        QVERIFY(!versus.theirs.isEmpty() && !versus.mine.isEmpty());
+
+        ProfileLayout layout(&c);
+        layout.resize(1440, 900);
+        layout.show();
+        QTRY_VERIFY(layout.findChild<ProfileActivityHeatmap *>() && layout.findChild<ProfileXpChart *>());
     }
 
 private:
