@@ -99,6 +99,9 @@ constexpr int kSeedBackfillDays = 56;
 // A student whose XP allows it has day-by-day history for up to a year, so a profile's
 // activity and records read like a real one's.
 constexpr int kSeedHistoryDays = 364;
+// The XP before the history lands as one credit on the day the account began, before the
+// year a heat map shows, so that one big day does not dim the whole map.
+constexpr int kSeedJoinedDaysAgo = 400;
 constexpr char kSeedLeagueCode[] = "KELVRA26"; // written in docs/local_backend.md for testers
 constexpr const char *kSeedAvatarStyles[] = {"lorelei", "tovik", "openPeeps"};
 constexpr const char *kSeedBackgrounds[] = {"b6e3f4", "c0aede", "d1d4f9", "ffd5dc", "ffdfbf"};
@@ -209,7 +212,7 @@ void seedStudents(Database &db, const QDateTime &now)
         const SeedStudent &s = kSeedStudents[i];
         const QString uid = seedStudentId(i);
         const auto [back, drawn] = seedHistoryOf(i, today);
-        const QDateTime first = QDateTime(today.addDays(-back), QTime(3, 0), Qt::UTC);
+        const QDateTime joined = QDateTime(today.addDays(-kSeedJoinedDaysAgo), QTime(3, 0), Qt::UTC);
         const Json avatar{{"style", kSeedAvatarStyles[i % 3]}, {"seed", s.username}, {"backgroundColor", kSeedBackgrounds[i % 5]},
                           {"radius", 50}};
         db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, avatar_config, state_code, birth_month, "
@@ -217,7 +220,7 @@ void seedStudents(Database &db, const QDateTime &now)
                                "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
                 {uid, QString::fromUtf8(s.name), QString::fromLatin1(s.username), toJsonText(avatar), QString::fromLatin1(s.state),
                  s.age < 16 ? 12 : 1 + i % 12, today.year() - s.age - 1, s.streak, s.streak + i % 9, i == kSeedHiddenIndex ? 0 : 1,
-                 timestampText(first), timestampText(first)});
+                 timestampText(joined), timestampText(joined)});
         db.exec(QStringLiteral("INSERT OR IGNORE INTO user_streaks(user_id, current_streak, longest_streak, last_activity_date, "
                                "updated_at) VALUES (?, ?, ?, ?, ?)"),
                 {uid, s.streak, s.streak + i % 9, today.toString(Qt::ISODate), timestampText(now)});
@@ -233,8 +236,8 @@ void seedStudents(Database &db, const QDateTime &now)
             db.exec(QStringLiteral("INSERT OR IGNORE INTO user_follows(follower_id, following_id, created_at) VALUES (?, ?, ?)"),
                     {uid, seedStudentId(other), timestampText(since)});
         }
-        // The XP of the days before the first one, as one credit.
-        creditXp(db, uid, std::max<qint64>(s.targetXp - drawn, 10), QStringLiteral("seed"), first);
+        // The XP of the days before the history, as one credit when the account began.
+        creditXp(db, uid, std::max<qint64>(s.targetXp - drawn, 10), QStringLiteral("seed"), joined);
         // Then the days before the backfill; the top-up credits the backfill's days.
         seedOlderDays(db, i, uid, today.addDays(-back + 1), today.addDays(-kSeedBackfillDays));
         db.exec(QStringLiteral("INSERT OR IGNORE INTO league_seed_days(user_id, last_day) VALUES (?, ?)"),

@@ -25,6 +25,7 @@
 #include "support/multi_test.h"
 
 #include <QDir>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -706,6 +707,20 @@ private Q_SLOTS:
             auto *view = new ProfileViewScreen(QStringLiteral("Ana_Silva"));
             QTRY_COMPARE(view->body()->shown(), ProfileBody::Shown::layout);
             shoot(view, size, QStringLiteral("seeded_visitor"));
+        }
+        // A student with a year of history, the whole page.
+        {
+            QWidget frame;
+            auto *column = new QVBoxLayout(&frame);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto *view = new ProfileViewScreen(QStringLiteral("lucas_pereira"));
+            column->addWidget(view);
+            frame.resize(1440, 900);
+            showAndSettle(&frame);
+            QTRY_COMPARE(view->body()->shown(), ProfileBody::Shown::layout);
+            QTest::qWait(700); // the entrances finish
+            QWidget *page = view->body()->layoutView()->scrollArea()->widget();
+            page->grab().save(QDir(qEnvironmentVariable("KELVRA_SNAPSHOT_DIR")).filePath(QStringLiteral("seeded_year_1440_whole.png")));
         }
         session.stop();
     }
