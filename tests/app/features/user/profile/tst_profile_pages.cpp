@@ -516,6 +516,25 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(log.to(kPagesShowcaseRpc).front().body).contains(QStringLiteral("eu_mesmo")), true);
     }
 
+    // A new account's own tab over the backend: the first-steps card and the player card
+    // banner come first; no next step and no week pulse yet.
+    void newAccountTabShowsTheFirstSteps()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        ProfileScreen tab;
+        tab.resize(390, 844);
+        showAndSettle(&tab);
+        QTRY_COMPARE(tab.body()->shown(), ProfileBody::Shown::layout);
+        ProfileLayout *layout = tab.body()->layoutView();
+        QVERIFY(layout);
+        QTRY_VERIFY(entryNames(*layout).size() >= 2);
+        const QStringList names = entryNames(*layout);
+        QCOMPARE(names.mid(0, 2), (QStringList{"ProfileEmptyPath", "PlayerCardEntryBanner"}));
+        QVERIFY(!names.contains(QStringLiteral("NextStepCard")));
+        QVERIFY(!names.contains(QStringLiteral("WeekPulseBoard")));
+    }
+
     void unknownProfileShowsTheError()
     {
         ProfileWorld w;
