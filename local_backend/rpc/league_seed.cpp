@@ -96,6 +96,12 @@ constexpr SeedStudent kSeedStudents[] = {
 // The student hidden from rankings by their own switch.
 constexpr int kSeedHiddenIndex = 9;
 constexpr int kSeedBackfillDays = 56;
+// A student whose XP allows it has day-by-day history for up to a year, so a profile's
+// activity and records read like a real one's.
+constexpr int kSeedHistoryDays = 364;
+// The XP before the history lands as one credit on the day the account began, before the
+// year a heat map shows, so that one big day does not dim the whole map.
+constexpr int kSeedJoinedDaysAgo = 400;
 constexpr char kSeedLeagueCode[] = "KELVRA26"; // written in docs/local_backend.md for testers
 constexpr const char *kSeedAvatarStyles[] = {"lorelei", "tovik", "openPeeps"};
 constexpr const char *kSeedBackgrounds[] = {"b6e3f4", "c0aede", "d1d4f9", "ffd5dc", "ffdfbf"};
@@ -152,6 +158,51 @@ void seedLeague(Database &db, const QString &id, const QString &name, const QStr
                  timestampText(since.addSecs(qint64(i) * 60))});
 }
 
+// How many days back a student's day-by-day XP starts, and what those days add up to:
+// at least the board's backfill, further back (up to a year) while the drawn days stay
+// within the student's XP on the first day, so the tiers stay where they were placed.
+std::pair<int, qint64> seedHistoryOf(int index, const QDate &today)
+{
+    qint64 drawn = 0;
+    for (QDate d = today.addDays(-kSeedBackfillDays + 1); d <= today; d = d.addDays(1))
+        drawn += seedDrawFor(index, d).xp;
+    int back = kSeedBackfillDays;
+    const qint64 room = kSeedStudents[index].targetXp - 10;
+    while (back < kSeedHistoryDays) {
+        const qint64 next = seedDrawFor(index, today.addDays(-back)).xp;
+        if (drawn + next > room)
+            break;
+        drawn += next;
+        ++back;
+    }
+    return {back, drawn};
+}
+
+// The drawn days from..to of a student's history older than the board's backfill, in one
+// statement (a year of them credited one by one would slow the first start of a data file
+// by about half a second), and the profile's XP and level after them.
+void seedOlderDays(Database &db, int index, const QString &uid, const QDate &from, const QDate &to)
+{
+    QStringList rows;
+    SqlArgs args;
+    qint64 sum = 0;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        const SeedDraw draw = seedDrawFor(index, d);
+        if (draw.xp <= 0)
+            continue;
+        rows << QStringLiteral("(lower(hex(randomblob(16))), ?, ?, 'estudo', ?, ?)");
+        const QDateTime at = QDateTime(d, QTime(3, 0), Qt::UTC).addSecs(qint64(draw.minute) * 60);
+        args.insert(args.end(), {uid, draw.xp, timestampText(at), d.toString(Qt::ISODate)});
+        sum += draw.xp;
+    }
+    if (rows.isEmpty())
+        return;
+    db.exec(QStringLiteral("INSERT INTO xp_ledger(id, user_id, amount, source, earned_at, day) VALUES ") + rows.join(QLatin1Char(',')),
+            args);
+    const qint64 total = db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong() + sum;
+    db.exec(QStringLiteral("UPDATE user_profiles SET xp = ?, level = ? WHERE user_id = ?"), {total, levelForXp(total), uid});
+}
+
 void seedStudents(Database &db, const QDateTime &now)
 {
     const QDate today = brasiliaDate(now);
@@ -160,6 +211,8 @@ void seedStudents(Database &db, const QDateTime &now)
     for (int i = 0; i < count; ++i) {
         const SeedStudent &s = kSeedStudents[i];
         const QString uid = seedStudentId(i);
+        const auto [back, drawn] = seedHistoryOf(i, today);
+        const QDateTime joined = QDateTime(today.addDays(-kSeedJoinedDaysAgo), QTime(3, 0), Qt::UTC);
         const Json avatar{{"style", kSeedAvatarStyles[i % 3]}, {"seed", s.username}, {"backgroundColor", kSeedBackgrounds[i % 5]},
                           {"radius", 50}};
         db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, avatar_config, state_code, birth_month, "
@@ -167,7 +220,7 @@ void seedStudents(Database &db, const QDateTime &now)
                                "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
                 {uid, QString::fromUtf8(s.name), QString::fromLatin1(s.username), toJsonText(avatar), QString::fromLatin1(s.state),
                  s.age < 16 ? 12 : 1 + i % 12, today.year() - s.age - 1, s.streak, s.streak + i % 9, i == kSeedHiddenIndex ? 0 : 1,
-                 timestampText(since), timestampText(since)});
+                 timestampText(joined), timestampText(joined)});
         db.exec(QStringLiteral("INSERT OR IGNORE INTO user_streaks(user_id, current_streak, longest_streak, last_activity_date, "
                                "updated_at) VALUES (?, ?, ?, ?, ?)"),
                 {uid, s.streak, s.streak + i % 9, today.toString(Qt::ISODate), timestampText(now)});
@@ -183,11 +236,10 @@ void seedStudents(Database &db, const QDateTime &now)
             db.exec(QStringLiteral("INSERT OR IGNORE INTO user_follows(follower_id, following_id, created_at) VALUES (?, ?, ?)"),
                     {uid, seedStudentId(other), timestampText(since)});
         }
-        // The XP of the days before the first one, as one credit.
-        qint64 drawn = 0;
-        for (QDate d = today.addDays(-kSeedBackfillDays + 1); d <= today; d = d.addDays(1))
-            drawn += seedDrawFor(i, d).xp;
-        creditXp(db, uid, std::max<qint64>(s.targetXp - drawn, 10), QStringLiteral("seed"), since);
+        // The XP of the days before the history, as one credit when the account began.
+        creditXp(db, uid, std::max<qint64>(s.targetXp - drawn, 10), QStringLiteral("seed"), joined);
+        // Then the days before the backfill; the top-up credits the backfill's days.
+        seedOlderDays(db, i, uid, today.addDays(-back + 1), today.addDays(-kSeedBackfillDays));
         db.exec(QStringLiteral("INSERT OR IGNORE INTO league_seed_days(user_id, last_day) VALUES (?, ?)"),
                 {uid, today.addDays(-kSeedBackfillDays).toString(Qt::ISODate)});
     }

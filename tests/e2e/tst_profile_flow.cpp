@@ -1,8 +1,16 @@
 // A new account on a freshly seeded data file: it follows a seeded student, pins an emblem
 // through the settings patch, saves a bio, and both showcases are read back the way the
-// other side sees them.
+// other side sees them. A student opened from the league board and followed shows under
+// "Seguindo" on the league page at once, even when that board was read before. A seeded
+// student's page shows a year of activity and the chart against the viewer.
 
 #include "core/supabase/supabase_backend.h"
+#include "features/pages/liga/liga_controller.h"
+#include "features/user/profile/controllers/profile_controller.h"
+#include "features/user/profile/layout/profile_layout.h"
+#include "features/user/profile/widgets/activity/profile_activity_heatmap.h"
+#include "features/user/profile/widgets/activity/profile_xp_chart.h"
+#include "platform/async/clock.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "support/local_session.h"
@@ -86,6 +94,79 @@ private Q_SLOTS:
         QCOMPARE(mine.value()->achievements->showcase.size(), 1);
         QCOMPARE(mine.value()->achievements->showcase.front().id, emblem);
         QVERIFY(mine.value()->achievements->titles.isEmpty()); // the owner's alone
+    }
+
+    void followFromTheLeagueBoardShowsUnderFollowing()
+    {
+        const QString me = m_session.signUp(LocalSession::email("seguidora"));
+        QVERIFY(!me.isEmpty() && describeStudent(m_session, QStringLiteral("seguidora_nova"), QStringLiteral("Clara Nova")));
+        LigaController liga;
+        QTRY_VERIFY(liga.snapshot().board && !liga.snapshot().loading);
+        QVERIFY(!liga.snapshot().board->entries.empty());
+        const RankingEntry rival = liga.snapshot().board->entries.front();
+        const auto followsRival = [&] {
+            const LigaSnapshot s = liga.snapshot();
+            if (s.scope != LigaScope::amigos || !s.board || s.loading)
+                return false;
+            for (const RankingEntry &e : s.board->entries)
+                if (e.userId == rival.userId)
+                    return true;
+            return false;
+        };
+        // The "Seguindo" board is read once before the follow: only the student herself.
+        liga.setScope(LigaScope::amigos);
+        QTRY_VERIFY(liga.snapshot().board && !liga.snapshot().loading);
+        QVERIFY(!followsRival());
+        liga.setScope(LigaScope::nacional);
+
+        ProfileController profile;
+        KELVRA_AWAIT(opened, profile.loadProfile(rival.username));
+        QVERIFY(profile.showcase() && !profile.showcase()->isOwner);
+        const qint64 followers = profile.showcase()->identity.followers;
+        QVERIFY(!profile.showcase()->identity.isFollowing);
+        KELVRA_AWAIT(followed, profile.toggleFollow());
+        QCOMPARE(profile.showcase()->identity.followers, followers + 1);
+        QVERIFY(profile.showcase()->identity.isFollowing);
+
+        liga.setScope(LigaScope::amigos);
+        QTRY_VERIFY(followsRival());
+
+        // And out again after an unfollow.
+        KELVRA_AWAIT(unfollowed, profile.toggleFollow());
+        QCOMPARE(profile.showcase()->identity.followers, followers);
+        liga.setScope(LigaScope::nacional);
+        liga.setScope(LigaScope::amigos);
+        // The board held shows her until the new read replaces it.
+        QTRY_VERIFY(!followsRival());
+        QTRY_VERIFY(liga.snapshot().board && !liga.snapshot().loading);
+        QVERIFY(!followsRival());
+    }
+
+    void seededStudentShowsAYearAndTheChart()
+    {
+        const QString me = m_session.signUp(LocalSession::email("curiosa"));
+        QVERIFY(!me.isEmpty() && describeStudent(m_session, QStringLiteral("curiosa_nova"), QStringLiteral("Duda Nova")));
+        // The viewer studied on each of the last six days: enough for the chart against her.
+        for (int k = 0; k < 6; ++k) {
+            const QString at = Clock::now().addDays(-k).toUTC().toString(Qt::ISODateWithMs);
+            QCOMPARE(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", me}, {"amount", 40 + k}, {"at", at}}), 200);
+        }
+        ProfileController c;
+        KELVRA_AWAIT(opened, c.loadProfile(QStringLiteral("lucas_pereira")));
+        QVERIFY(c.showcase() && !c.showcase()->isOwner && c.showcase()->heatmap);
+        const QList<XpDayPoint> &days = *c.showcase()->heatmap;
+        // Active on about nine days in ten over the year.
+        QVERIFY(days.size() > 250);
+        QVERIFY(days.front().day.daysTo(days.back().day) >= 360);
+        QTRY_VERIFY(c.xpComparison().has_value());
+        const XpComparisonData &versus = *c.xpComparison();
+        QVERIFY(!versus.isSolo && versus.showChart());
+        QVERIFY(!versus.theirs.isEmpty() && !versus.mine.isEmpty());
+
+        ProfileLayout layout(&c);
+        layout.resize(1440, 900);
+        layout.show();
+        QTRY_VERIFY(layout.findChild<ProfileActivityHeatmap *>() && layout.findChild<ProfileXpChart *>());
     }
 
 private:

@@ -228,16 +228,24 @@ void LigaController::ensureBoard(bool force)
     if (m_loading.contains(key))
         return;
     const auto loaded = m_loadTimes.constFind(key);
-    const bool fresh = loaded != m_loadTimes.constEnd() && ligaAgeSecs(*loaded) < kBoardFreshFor.count();
+    const bool fresh =
+        loaded != m_loadTimes.constEnd() && ligaAgeSecs(*loaded) < kBoardFreshFor.count() && !followingMoved(key);
     if (!force && m_boards.contains(key) && fresh)
         return;
     fireAndForget(loadBoard(key, false), "LigaController.loadBoard");
+}
+
+bool LigaController::followingMoved(const QString &key) const
+{
+    const auto seen = m_followingSeen.constFind(key);
+    return seen != m_followingSeen.constEnd() && *seen != RankingService::instance().followingGeneration();
 }
 
 QCoro::Task<> LigaController::loadBoard(QString key, bool force)
 {
     QPointer<LigaController> self(this);
     const BoardChoice c = choice();
+    const quint64 following = RankingService::instance().followingGeneration();
     m_loading.insert(key);
     m_failed.remove(key);
     notify();
@@ -263,6 +271,8 @@ QCoro::Task<> LigaController::loadBoard(QString key, bool force)
     m_loading.remove(key);
     if (result) {
         m_boards.insert(key, *result);
+        if (c.scope == LigaScope::amigos)
+            m_followingSeen.insert(key, following);
         const QDateTime now = Clock::now();
         m_loadTimes.insert(key, now);
         m_lastLoad = now;
@@ -319,8 +329,12 @@ QCoro::Task<> LigaController::loadAll(bool force)
 
 QCoro::Task<> LigaController::revalidate()
 {
-    if (m_lastLoad && ligaAgeSecs(*m_lastLoad) < kRevalidateAfter.count())
+    if (m_lastLoad && ligaAgeSecs(*m_lastLoad) < kRevalidateAfter.count()) {
+        // The "Seguindo" board on show changes with a follow made elsewhere.
+        if (followingMoved(currentKey()))
+            ensureBoard();
         co_return;
+    }
     co_await loadAll(false);
 }
 

@@ -104,6 +104,7 @@ private:
     [[nodiscard]] static QString keyOf(const BoardChoice &c);
     void notify();
     void ensureBoard(bool force = false);
+    [[nodiscard]] bool followingMoved(const QString &key) const;
     QCoro::Task<> loadBoard(QString key, bool force);
     QCoro::Task<> loadSummary(bool force);
     QCoro::Task<> loadLeagues();
@@ -122,6 +123,8 @@ private:
     QSet<QString> m_loadingMore;
     QSet<QString> m_failed;
     QHash<QString, QDateTime> m_loadTimes;
+    // The following generation each held "Seguindo" board was read in.
+    QHash<QString, quint64> m_followingSeen;
     std::optional<QDateTime> m_lastLoad;
     bool m_disposed = false;
 };

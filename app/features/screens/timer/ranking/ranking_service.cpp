@@ -200,6 +200,16 @@ QCoro::Task<> RankingService::clearCache()
     return instance().doClearCache();
 }
 
+QCoro::Task<> RankingService::followingChanged()
+{
+    ++m_followingGeneration;
+    CacheService cache;
+    const QString week = boardKey(QStringLiteral("amigos"), QStringLiteral("week"), std::nullopt);
+    const QString all = boardKey(QStringLiteral("amigos"), QStringLiteral("all"), std::nullopt);
+    co_await cache.clear(week);
+    co_await cache.clear(all);
+}
+
 QCoro::Task<> RankingService::doClearCache()
 {
     const QString suffix = QStringLiteral("_%1_v5").arg(rankingSessionUser());

@@ -43,6 +43,11 @@ public:
     // and lowers both warning flags.
     static QCoro::Task<> clearCache();
 
+    // The student followed or unfollowed someone: the cached first pages of the following
+    // board ("amigos") go, and the generation steps on, so a board read before is stale.
+    QCoro::Task<> followingChanged();
+    [[nodiscard]] quint64 followingGeneration() const { return m_followingGeneration; }
+
     // Someone passed the student on the national board; reading it does not reset it.
     [[nodiscard]] bool overtakenWarning() const { return m_overtakenWarning; }
 
@@ -57,6 +62,7 @@ private:
 
     bool m_overtakenWarning = false;
     bool m_overtakenRaised = false;
+    quint64 m_followingGeneration = 0;
 };
 
 } // namespace kelvra

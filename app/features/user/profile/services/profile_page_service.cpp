@@ -4,6 +4,7 @@
 #include "core/db/app_storage.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/timer/ranking/ranking_service.h"
 #include "features/user/profile/models/profile_json.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "platform/async/clock.h"
@@ -227,12 +228,20 @@ QCoro::Task<bool> ProfilePageService::followAction(QString procedure, QString pa
 
 QCoro::Task<bool> ProfilePageService::followUser(QString targetUserId)
 {
-    return followAction(QStringLiteral("follow_user"), QStringLiteral("p_target_user_id"), std::move(targetUserId));
+    QCoro::Task<bool> action = followAction(QStringLiteral("follow_user"), QStringLiteral("p_target_user_id"), std::move(targetUserId));
+    const bool done = co_await action;
+    if (done)
+        co_await RankingService::instance().followingChanged();
+    co_return done;
 }
 
 QCoro::Task<bool> ProfilePageService::unfollowUser(QString targetUserId)
 {
-    return followAction(QStringLiteral("unfollow_user"), QStringLiteral("p_target_user_id"), std::move(targetUserId));
+    QCoro::Task<bool> action = followAction(QStringLiteral("unfollow_user"), QStringLiteral("p_target_user_id"), std::move(targetUserId));
+    const bool done = co_await action;
+    if (done)
+        co_await RankingService::instance().followingChanged();
+    co_return done;
 }
 
 QCoro::Task<bool> ProfilePageService::removeFollower(QString followerUserId)

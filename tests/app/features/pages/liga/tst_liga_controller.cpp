@@ -5,6 +5,8 @@
 
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/liga_controller.h"
+#include "features/screens/timer/ranking/ranking_service.h"
+#include "features/user/profile/services/profile_page_service.h"
 #include "liga_test_support.h"
 #include "liga_view_support.h"
 #include "support/multi_test.h"
@@ -125,6 +127,51 @@ private Q_SLOTS:
         QCOMPARE(free.value(), 0);
         QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 1);
         QCOMPARE(log.count(QStringLiteral("get_my_league_summary")), 1); // forced past its cache
+    }
+
+    // A follow made on a profile changes the "Seguindo" board: a held one is read again on
+    // its next showing or the tab's revalidation, however fresh; other boards are not.
+    void followingBoardFollowsAFollow()
+    {
+        LigaWorld w;
+        QVERIFY(w.start({300}, 100, QString()));
+        QVERIFY(w.holdProfile());
+        LigaController c;
+        QTRY_VERIFY(boardShown(c) && !c.snapshot().loading);
+        const auto rivalShown = [&] {
+            const LigaSnapshot shown = c.snapshot();
+            for (const RankingEntry &e : shown.board->entries)
+                if (e.userId == w.rivals.front())
+                    return true;
+            return false;
+        };
+        c.setScope(LigaScope::amigos);
+        QTRY_VERIFY(boardShown(c) && !c.snapshot().loading);
+        QVERIFY(!rivalShown());
+
+        RequestLog log(w.session.backend());
+        auto followed = runTask(ProfilePageService::instance().followUser(w.rivals.front()));
+        QVERIFY(followed.finished() && followed.value());
+        w.clock->advance(5s);
+        auto again = runTask(c.revalidate());
+        QVERIFY(again.finished());
+        QTRY_VERIFY(rivalShown());
+        QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 1);
+
+        // The national board held is still fresh: shown again without a read.
+        c.setScope(LigaScope::nacional);
+        QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 1);
+        // Nothing changed since the last read of "Seguindo": no read either.
+        c.setScope(LigaScope::amigos);
+        QVERIFY(rivalShown());
+        QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 1);
+
+        auto unfollowed = runTask(ProfilePageService::instance().unfollowUser(w.rivals.front()));
+        QVERIFY(unfollowed.finished() && unfollowed.value());
+        c.setScope(LigaScope::nacional);
+        c.setScope(LigaScope::amigos);
+        QTRY_VERIFY(!rivalShown());
+        QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 2);
     }
 
     void loadMoreMergesUpToTheParticipants()

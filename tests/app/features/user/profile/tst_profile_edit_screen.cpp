@@ -1,7 +1,8 @@
 // The profile edit page over its real controller and the local backend: what makes the
 // form savable (the typed name never does, nor spaces around the bio), the save control
 // and the arrangement by width, the lock rules of the visibility switches by age bracket,
-// the discard question on the way back, and a refused save that keeps every edit.
+// the discard question on the way back, a refused save that keeps every edit, and a saved
+// bio and hidden section that say "Perfil salvo" and reach another student's view.
 
 #include "core/user/age/age_notifier.h"
 #include "core/user/guardian/guardian_status_service.h"
@@ -11,6 +12,8 @@
 #include "core/widgets/custom_dialog_button.h"
 #include "features/user/profile/edit/visibility_section.h"
 #include "platform/router/pop_scope.h"
+#include "platform/ui/toast_card.h"
+#include "platform/ui/toast_presenter.h"
 #include "features/user/profile/screens/profile_edit_screen.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
@@ -262,6 +265,47 @@ private Q_SLOTS:
         QVERIFY(screen->isLeaving());
         QCOMPARE(ProfilePageService::instance().revision(), revision + 1);
         // The toasts queued on this window go before it does.
+        AppMessage::dismissAll();
+        QCoreApplication::processEvents();
+    }
+
+    // The bio and a visibility switch changed on the page and saved with "Salvar": the
+    // window says "Perfil salvo" and another student sees the bio and not the section.
+    void savedBioAndVisibilityReachTheVisitor()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(1440);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        QStringList shown;
+        ui::ToastPresenter *presenter = ui::ToastPresenter::of(holder->window.get());
+        QVERIFY(presenter);
+        QObject::connect(presenter, &ui::ToastPresenter::shown, presenter, [&shown, presenter](quint64 id) {
+            if (ui::ToastCard *card = presenter->card(id))
+                shown << card->toast().message;
+        });
+        QVERIFY(screen->controller()->showRecords());
+        screen->bioField()->setPlainText(QStringLiteral("Treinando para a OBF todo sábado."));
+        VisibilityToggle *records = nullptr;
+        QTRY_VERIFY((records = toggleNamed(screen, QStringLiteral("Recordes e Modo Foco"))));
+        tapCentre(records);
+        QVERIFY(!screen->controller()->showRecords());
+        QVERIFY(screen->savable());
+        QVERIFY(runTask(screen->save()).finished());
+        QVERIFY(screen->isLeaving());
+        QTRY_VERIFY(shown.contains(QStringLiteral("Perfil salvo")));
+
+        ProfileShowcaseService::instance().clear();
+        ProfilePageService::instance().clearCache();
+        QVERIFY(w.session.signIn(LocalSession::email("outro1")));
+        auto seen = runTask(ProfileShowcaseService::instance().load(QStringLiteral("eu_mesmo"), true));
+        QVERIFY(seen.finished() && !seen.failed() && seen.value().has_value());
+        const ProfileShowcase &s = *seen.value();
+        QVERIFY(!s.isOwner);
+        QCOMPARE(s.identity.bio, std::optional<QString>(QStringLiteral("Treinando para a OBF todo sábado.")));
+        QVERIFY(!s.records);
+        QVERIFY(!s.focus);
         AppMessage::dismissAll();
         QCoreApplication::processEvents();
     }

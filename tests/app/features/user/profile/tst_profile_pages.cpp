@@ -25,6 +25,8 @@
 #include "support/multi_test.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QTest>
@@ -514,6 +516,25 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(log.to(kPagesShowcaseRpc).front().body).contains(QStringLiteral("eu_mesmo")), true);
     }
 
+    // A new account's own tab over the backend: the first-steps card and the player card
+    // banner come first; no next step and no week pulse yet.
+    void newAccountTabShowsTheFirstSteps()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        ProfileScreen tab;
+        tab.resize(390, 844);
+        showAndSettle(&tab);
+        QTRY_COMPARE(tab.body()->shown(), ProfileBody::Shown::layout);
+        ProfileLayout *layout = tab.body()->layoutView();
+        QVERIFY(layout);
+        QTRY_VERIFY(entryNames(*layout).size() >= 2);
+        const QStringList names = entryNames(*layout);
+        QCOMPARE(names.mid(0, 2), (QStringList{"ProfileEmptyPath", "PlayerCardEntryBanner"}));
+        QVERIFY(!names.contains(QStringLiteral("NextStepCard")));
+        QVERIFY(!names.contains(QStringLiteral("WeekPulseBoard")));
+    }
+
     void unknownProfileShowsTheError()
     {
         ProfileWorld w;
@@ -685,6 +706,42 @@ private Q_SLOTS:
                 shoot(list, size, QStringLiteral("follow_") + QString::fromLatin1(mode));
             }
         }
+    }
+
+    // A seeded student of a first run's data file as a new account sees her.
+    void seededStudentPictures()
+    {
+        if (qEnvironmentVariable("KELVRA_SNAPSHOT_DIR").isEmpty())
+            QSKIP("pictures only on request (KELVRA_SNAPSHOT_DIR)");
+        (void)registerPackedFonts(buildDataPath());
+        QTemporaryDir dir;
+        resetProfileCaches();
+        LocalSession session;
+        session.useDataFile(dir.filePath(QStringLiteral("local_backend.sqlite3")));
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        QVERIFY(!session.signUp(LocalSession::email("visitante")).isEmpty());
+        QVERIFY(session.setProfileColumns(Json{{"username", "visitante"}, {"name", "Visitante"}, {"birth_month", 5},
+                                               {"birth_year", 2000}, {"onboarding_completed", true}}));
+        for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
+            auto *view = new ProfileViewScreen(QStringLiteral("Ana_Silva"));
+            QTRY_COMPARE(view->body()->shown(), ProfileBody::Shown::layout);
+            shoot(view, size, QStringLiteral("seeded_visitor"));
+        }
+        // A student with a year of history, the whole page.
+        {
+            QWidget frame;
+            auto *column = new QVBoxLayout(&frame);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto *view = new ProfileViewScreen(QStringLiteral("lucas_pereira"));
+            column->addWidget(view);
+            frame.resize(1440, 900);
+            showAndSettle(&frame);
+            QTRY_COMPARE(view->body()->shown(), ProfileBody::Shown::layout);
+            QTest::qWait(700); // the entrances finish
+            QWidget *page = view->body()->layoutView()->scrollArea()->widget();
+            page->grab().save(QDir(qEnvironmentVariable("KELVRA_SNAPSHOT_DIR")).filePath(QStringLiteral("seeded_year_1440_whole.png")));
+        }
+        session.stop();
     }
 };
 

@@ -3,13 +3,21 @@
 // a write (and a stopped backend) to its toast, busy and a close during a request, the
 // goal editor's defaults and metric presets, the search folding, the featured picker's
 // rules, the pick list's failed read, and the dialog or sheet on each side of 700 px.
+// On the own profile tab, "Adicionar" saves a gold medal that shows under the medals with
+// its summary, and moving it to another year leaves one medal.
 
 #include "core/services/cloudflare_service.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/user/profile/widgets/editors/showcase_editor_calls.h"
+#include "features/user/profile/screens/profile_body.h"
+#include "features/user/profile/screens/profile_screen.h"
+#include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
+#include "features/user/profile/widgets/boards/board_link_button.h"
+#include "features/user/profile/widgets/boards/olympics_board.h"
+#include "features/user/profile/widgets/boards/olympics_board_parts.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/editors/featured_picker.h"
 #include "features/user/profile/widgets/editors/goal_editor.h"
@@ -98,6 +106,19 @@ EditorChoiceChip *chipNamed(QWidget *root, const QString &label)
         if (c->label() == label && c->isVisibleTo(root))
             return c;
     return nullptr;
+}
+
+// The accessible names of the visible widgets of that type under root, in tree order.
+template <class T>
+QStringList visibleNames(QWidget *root)
+{
+    QStringList out;
+    if (!root)
+        return {QStringLiteral("(none)")};
+    for (T *w : root->findChildren<T *>())
+        if (w->isVisibleTo(root))
+            out << w->accessibleName();
+    return out;
 }
 
 QString firstActiveShortName()
@@ -202,6 +223,61 @@ private Q_SLOTS:
         QTRY_VERIFY(deleted.finished());
         QCOMPARE(log.bodies(QStringLiteral("delete_olympic_result")), (std::vector<Json>{Json{{"p_id", left.id}}}));
         QVERIFY(log.bodies(QStringLiteral("save_olympic_result")).empty());
+    }
+
+    // The own profile tab: "Adicionar" on the olympics board opens the medal editor, the
+    // saved gold medal shows as a chip with the summary, and the medal moved to another
+    // year through its chip is still one medal.
+    void medalAddedAndMovedOnTheOwnTab()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        CloudflareService::instance().configure(
+            {.baseUrl = w.session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
+        OlympiadsService::instance().resetForTests();
+        ProfileShowcaseService::instance().clear();
+        ProfilePageService::instance().clearCache();
+        const QString shortName = firstActiveShortName();
+        QVERIFY(!shortName.isEmpty());
+        std::unique_ptr<QWidget> window(editorWindow(1024));
+        auto *tab = new ProfileScreen(window.get());
+        tab->resize(window->size());
+        tab->show();
+        QTRY_COMPARE(tab->body()->shown(), ProfileBody::Shown::layout);
+        const auto board = [&]() -> OlympicsBoard * {
+            for (OlympicsBoard *b : tab->findChildren<OlympicsBoard *>())
+                if (b->isVisibleTo(tab))
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(board());
+        QVERIFY(visibleNames<MedalChip>(board()).isEmpty());
+        BoardLinkButton *add = nullptr;
+        for (BoardLinkButton *b : board()->findChildren<BoardLinkButton *>())
+            if (b->label() == QLatin1String("Adicionar"))
+                add = b;
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        QPointer<MedalEditor> editor = waitFor<MedalEditor>(window.get());
+        QVERIFY(editor);
+        chipNamed(editor, QStringLiteral("Ouro"))->onPressed();
+        QVERIFY(tapOlympiad(editor->pickList(), shortName));
+        editor->saveButton()->onPressedAction();
+        const QString gold = shortName + QStringLiteral(" 2026, Ouro");
+        QTRY_COMPARE(visibleNames<MedalChip>(board()), QStringList{gold});
+        QCOMPARE(visibleNames<MedalSummary>(board()), QStringList{QStringLiteral("1 ouro")});
+
+        QPointer<MedalEditor> closed = editor;
+        MedalChip *chip = board()->findChild<MedalChip *>();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        editor = waitFor<MedalEditor>(window.get(), closed);
+        QVERIFY(editor && editor->deleteButton());
+        QTRY_VERIFY(!editor->pickList()->isLoading());
+        editor->yearBox()->setCurrentIndex(editor->yearBox()->findData(2024));
+        editor->saveButton()->onPressedAction();
+        QTRY_COMPARE(visibleNames<MedalChip>(board()), QStringList{shortName + QStringLiteral(" 2024, Ouro")});
+        QCOMPARE(visibleNames<MedalSummary>(board()), QStringList{QStringLiteral("1 ouro")});
+        AppMessage::dismissAll();
     }
 
     // The goal object: defaults, the metric switch to the second preset, the year always.
