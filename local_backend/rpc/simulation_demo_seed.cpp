@@ -38,8 +38,8 @@ struct DemoStudent {
     const char *username;
 };
 
-// The account's weak topic: it misses every olympiad question of it, so its analytics
-// name a weakness and "Treinar" builds a practice of it.
+// The account's weak topic: its wrong olympiad answers fall on it first, so its analytics
+// name a weakness and "Treinar agora" builds a practice of it.
 constexpr char kDemoWeakTag[] = "geometria";
 
 constexpr DemoStudent kDemoStudents[] = {{"seed-simulados-1", "Larissa Menezes", "larissa.menezes"},
@@ -75,29 +75,44 @@ public:
         return {readString(created, "room_id"), code};
     }
 
-    // The member's answers: right where rightEvery divides the question's place plus shift,
-    // wrong elsewhere, the first `count` questions only (all with -1). An olympiad question
-    // tagged weakTag is always wrong.
+    // The member's answers: wrong where rightEvery divides the question's place plus shift,
+    // right elsewhere, the first `count` questions only (all with -1). With weakTag, the
+    // same number of wrong answers falls on the olympiad questions of that topic first.
     Json changes(const QString &room, const QString &uid, int rightEvery, int shift, int count, const QDateTime &now,
                  const QString &weakTag = QString())
     {
         const Json exam = call("get_room_questions", uid, Json{{"p_room_id", room}}, now);
-        Json out = Json::array();
-        int k = 0;
+        QList<Json> questions;
         for (const Json &q : readArray(exam, "questions")) {
-            if (count >= 0 && k >= count)
+            if (count >= 0 && questions.size() >= count)
                 break;
-            const QString id = readString(q, "id");
-            const bool weak = !weakTag.isEmpty()
-                              && m_db.one(QStringLiteral("SELECT 1 AS x FROM question_tags WHERE question_id = ? AND name = ?"), {id, weakTag}).has_value();
-            const bool right = !weak && (k + shift) % rightEvery != 0;
+            questions << q;
+        }
+        QList<bool> wrong;
+        for (qsizetype k = 0; k < questions.size(); ++k)
+            wrong << ((k + shift) % rightEvery == 0);
+        if (!weakTag.isEmpty()) {
+            const qsizetype misses = wrong.count(true);
+            QList<qsizetype> order;
+            for (qsizetype k = 0; k < questions.size(); ++k)
+                if (m_db.one(QStringLiteral("SELECT 1 AS x FROM question_tags WHERE question_id = ? AND name = ?"),
+                             {readString(questions.at(k), "id"), weakTag}))
+                    order << k;
+            for (qsizetype k = 0; k < questions.size(); ++k)
+                if (wrong.at(k) && !order.contains(k))
+                    order << k;
+            for (qsizetype k = 0; k < questions.size(); ++k)
+                wrong[k] = order.indexOf(k) >= 0 && order.indexOf(k) < misses;
+        }
+        Json out = Json::array();
+        for (qsizetype k = 0; k < questions.size(); ++k) {
+            const Json &q = questions.at(k);
             out.push_back(Json{{"order", readInt(q, "order")},
-                               {"choice", choiceFor(id, right)},
+                               {"choice", choiceFor(readString(q, "id"), !wrong.at(k))},
                                {"elim", Json::array()},
                                {"flag", false},
                                {"seq", 1},
-                               {"secs", 25 + (k * 7 + shift) % 40}});
-            ++k;
+                               {"secs", 25 + (int(k) * 7 + shift) % 40}});
         }
         return out;
     }

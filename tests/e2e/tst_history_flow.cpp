@@ -275,7 +275,7 @@ void TestHistoryFlow::demoAccountReadsItsHistory()
     QVERIFY(year->selected());
     QCOMPARE(content->shows(), HistoryStateTab::Shows::loading);
     QVERIFY(content->filterBar()->isVisible());
-    // The demo misses every geometry question of its olympiad exams: a weakness to practise.
+    // The demo's wrong olympiad answers fall on geometry first: a weakness to practise.
     QVERIFY(kelvra::test::waitUntil([&] { return tabReady(content) && content->practiceButton(); }, 15000));
     QVERIFY(!content->findChildren<dash::DisciplinePanel *>().isEmpty());
 
