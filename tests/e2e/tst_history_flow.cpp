@@ -67,15 +67,6 @@ void historyClick(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-template <typename T>
-T *visibleOf(QWidget *root)
-{
-    for (T *w : root->findChildren<T *>())
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 bool tabReady(const HistoryStateTab *tab)
 {
     return tab && (tab->shows() == HistoryStateTab::Shows::mobile || tab->shows() == HistoryStateTab::Shows::desktop);
@@ -158,7 +149,7 @@ private:
         SimulationsScreen *hub = nullptr;
         (void)kelvra::test::waitUntil(
             [&] {
-                hub = visibleOf<SimulationsScreen>(m_app.get());
+                hub = kelvra::test::visibleOf<SimulationsScreen>(m_app.get());
                 return hub && hub->desktopBody() && !hub->desktopBody()->rows().isEmpty();
             },
             30000);
@@ -168,7 +159,7 @@ private:
     {
         SimulationHistoryScreen *s = nullptr;
         (void)kelvra::test::waitUntil([&] {
-            s = visibleOf<SimulationHistoryScreen>(m_app.get());
+            s = kelvra::test::visibleOf<SimulationHistoryScreen>(m_app.get());
             return appRouter().location() == location && s && s->currentPage() && s->currentPage()->isVisible();
         });
         return s;
@@ -311,7 +302,7 @@ void TestHistoryFlow::demoAccountReadsItsHistory()
     historyClick(card->duelButton());
     SimulationConfigScreen *config = nullptr;
     QVERIFY(kelvra::test::waitUntil([&] {
-        config = visibleOf<SimulationConfigScreen>(m_app.get());
+        config = kelvra::test::visibleOf<SimulationConfigScreen>(m_app.get());
         return appRouter().location().startsWith(QLatin1String("/simulations/config")) && config && config->controller();
     }));
     QVERIFY(config->controller()->rival().has_value());
@@ -321,7 +312,7 @@ void TestHistoryFlow::demoAccountReadsItsHistory()
 
     // A finished room: "Estatísticas" with both tabs; "Meu desempenho" reads the whole
     // analysis and a question of the map opens its detail.
-    hub = visibleOf<SimulationsScreen>(m_app.get());
+    hub = kelvra::test::visibleOf<SimulationsScreen>(m_app.get());
     QVERIFY(hub);
     s = openFinished(hub, true);
     QVERIFY2(s, "no finished room with others on the hub");
@@ -362,7 +353,7 @@ void TestHistoryFlow::demoAccountReadsItsHistory()
     QVERIFY(back(QStringLiteral("/simulations")));
 
     // A solo run: one page without tabs, its room blocks after the map.
-    hub = visibleOf<SimulationsScreen>(m_app.get());
+    hub = kelvra::test::visibleOf<SimulationsScreen>(m_app.get());
     QVERIFY(hub);
     s = openFinished(hub, false);
     QVERIFY2(s, "no finished solo run on the hub");
@@ -383,7 +374,7 @@ void TestHistoryFlow::newAccountSeesTheEmptyViews()
     QVERIFY(enter(LocalSession::email("estreante")));
     appRouter().go(QStringLiteral("/simulations"));
     SimulationsScreen *hub = nullptr;
-    QVERIFY(kelvra::test::waitUntil([&] { return (hub = visibleOf<SimulationsScreen>(m_app.get())) != nullptr; }, 15000));
+    QVERIFY(kelvra::test::waitUntil([&] { return (hub = kelvra::test::visibleOf<SimulationsScreen>(m_app.get())) != nullptr; }, 15000));
     SimulationHistoryScreen *s = openDashboard(hub);
     QVERIFY(s);
     const char *titles[] = {"Nenhum simulado finalizado", "Nada para analisar ainda", "Você ainda não enfrentou ninguém"};
@@ -392,7 +383,7 @@ void TestHistoryFlow::newAccountSeesTheEmptyViews()
         auto *tab = qobject_cast<HistoryStateTab *>(s->currentPage());
         QVERIFY(tab);
         QVERIFY2(kelvra::test::waitUntil([&] { return tab->shows() == HistoryStateTab::Shows::empty; }, 15000), titles[i]);
-        auto *empty = visibleOf<HistoryEmptyView>(tab);
+        auto *empty = kelvra::test::visibleOf<HistoryEmptyView>(tab);
         QVERIFY2(empty, titles[i]);
         QCOMPARE(empty->accessibleName(), QString::fromUtf8(titles[i]));
     }
