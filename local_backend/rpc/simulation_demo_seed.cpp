@@ -38,6 +38,10 @@ struct DemoStudent {
     const char *username;
 };
 
+// The account's weak topic: its wrong olympiad answers fall on it first, so its analytics
+// name a weakness and "Treinar agora" builds a practice of it.
+constexpr char kDemoWeakTag[] = "geometria";
+
 constexpr DemoStudent kDemoStudents[] = {{"seed-simulados-1", "Larissa Menezes", "larissa.menezes"},
                                          {"seed-simulados-2", "Caio Albuquerque", "caio.alb"},
                                          {"seed-simulados-3", "Yasmin Ribeiro", "yasmin.rib"}};
@@ -71,25 +75,44 @@ public:
         return {readString(created, "room_id"), code};
     }
 
-    // The member's answers: right where rightEvery divides the question's place plus shift,
-    // wrong elsewhere, the first `count` questions only (all with -1).
-    Json changes(const QString &room, const QString &uid, int rightEvery, int shift, int count, const QDateTime &now)
+    // The member's answers: wrong where rightEvery divides the question's place plus shift,
+    // right elsewhere, the first `count` questions only (all with -1). With weakTag, the
+    // same number of wrong answers falls on the olympiad questions of that topic first.
+    Json changes(const QString &room, const QString &uid, int rightEvery, int shift, int count, const QDateTime &now,
+                 const QString &weakTag = QString())
     {
         const Json exam = call("get_room_questions", uid, Json{{"p_room_id", room}}, now);
-        Json out = Json::array();
-        int k = 0;
+        QList<Json> questions;
         for (const Json &q : readArray(exam, "questions")) {
-            if (count >= 0 && k >= count)
+            if (count >= 0 && questions.size() >= count)
                 break;
-            const QString id = readString(q, "id");
-            const bool right = (k + shift) % rightEvery != 0;
+            questions << q;
+        }
+        QList<bool> wrong;
+        for (qsizetype k = 0; k < questions.size(); ++k)
+            wrong << ((k + shift) % rightEvery == 0);
+        if (!weakTag.isEmpty()) {
+            const qsizetype misses = wrong.count(true);
+            QList<qsizetype> order;
+            for (qsizetype k = 0; k < questions.size(); ++k)
+                if (m_db.one(QStringLiteral("SELECT 1 AS x FROM question_tags WHERE question_id = ? AND name = ?"),
+                             {readString(questions.at(k), "id"), weakTag}))
+                    order << k;
+            for (qsizetype k = 0; k < questions.size(); ++k)
+                if (wrong.at(k) && !order.contains(k))
+                    order << k;
+            for (qsizetype k = 0; k < questions.size(); ++k)
+                wrong[k] = order.indexOf(k) >= 0 && order.indexOf(k) < misses;
+        }
+        Json out = Json::array();
+        for (qsizetype k = 0; k < questions.size(); ++k) {
+            const Json &q = questions.at(k);
             out.push_back(Json{{"order", readInt(q, "order")},
-                               {"choice", choiceFor(id, right)},
+                               {"choice", choiceFor(readString(q, "id"), !wrong.at(k))},
                                {"elim", Json::array()},
                                {"flag", false},
                                {"seq", 1},
-                               {"secs", 25 + (k * 7 + shift) % 40}});
-            ++k;
+                               {"secs", 25 + (int(k) * 7 + shift) % 40}});
         }
         return out;
     }
@@ -165,8 +188,11 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
             db.exec(QStringLiteral("INSERT OR IGNORE INTO user_follows(follower_id, following_id, created_at) VALUES (?, ?, ?)"),
                     {a, b, timestampText(now.addDays(-60))});
     }
-    const auto olympiad = db.one(QStringLiteral("SELECT o.id FROM olympiads o WHERE EXISTS (SELECT 1 FROM questions q WHERE "
-                                                "q.olympiad_id = o.id) ORDER BY o.id LIMIT 1"));
+    // The olympiad of the largest bank: the demo's exams leave questions unseen, so a
+    // practice on its weak topic finds new ones.
+    const auto olympiad = db.one(QStringLiteral("SELECT q.olympiad_id AS id FROM questions q WHERE q.olympiad_id IS NOT NULL AND "
+                                                "q.correct_alternative_id IS NOT NULL GROUP BY q.olympiad_id "
+                                                "ORDER BY count(*) DESC, q.olympiad_id LIMIT 1"));
     const QString olympiadId = olympiad ? readString(*olympiad, "id") : QString();
 
     struct Finished {
@@ -201,7 +227,8 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
             QStringList members{uid};
             members += others;
             for (int m = 0; m < members.size(); ++m) {
-                const Json answers = player.changes(room, members.at(m), m == 0 ? f.rightEvery : 3 + m, m, -1, handIn);
+                const Json answers = player.changes(room, members.at(m), m == 0 ? f.rightEvery : 3 + m, m, -1, handIn,
+                                                    m == 0 ? QString::fromLatin1(kDemoWeakTag) : QString());
                 (void)player.call("finish_simulation", members.at(m),
                                   Json{{"p_room_id", room}, {"p_changes", answers}, {"p_timed_out", m == 0 && f.timedOut}},
                                   handIn.addSecs(m * 20));

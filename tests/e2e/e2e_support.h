@@ -20,4 +20,14 @@ inline QWidget *visibleNamed(QWidget *root, const QString &name)
     return nullptr;
 }
 
+// The first visible widget of type T under root.
+template <typename T>
+T *visibleOf(QWidget *root)
+{
+    for (T *w : root->findChildren<T *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
 } // namespace kelvra::test

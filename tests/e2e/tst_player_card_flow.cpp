@@ -43,16 +43,6 @@ using kelvra::test::runTask;
 
 namespace {
 
-// The visible widget of type T under root.
-template <typename T>
-T *visibleOf(QWidget *root)
-{
-    for (T *w : root->findChildren<T *>())
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // The page at address as a browser would fetch it: its status and text.
 std::pair<int, QString> fetchPage(const QString &address)
 {
@@ -138,7 +128,7 @@ void TestPlayerCardFlow::weeklyBoardsThenTheCardSavedAsAPicture()
     press(QStringLiteral("Ranking semanal"));
     TimerWeeklyRankingSheet *sheet = nullptr;
     QVERIFY(kelvra::test::waitUntil([&] {
-        sheet = visibleOf<TimerWeeklyRankingSheet>(m_app.get());
+        sheet = kelvra::test::visibleOf<TimerWeeklyRankingSheet>(m_app.get());
         return sheet && !sheet->model()->nationalLoading() && !sheet->model()->stateLoading();
     }, 10000));
     QVERIFY(sheet->isDialog());
@@ -172,7 +162,7 @@ void TestPlayerCardFlow::weeklyBoardsThenTheCardSavedAsAPicture()
     QWidget *close = test::visibleNamed(sheet, QStringLiteral("Fechar"));
     QVERIFY(close);
     QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
-    QVERIFY(kelvra::test::waitUntil([&] { return !visibleOf<TimerWeeklyRankingSheet>(m_app.get()); }, 10000));
+    QVERIFY(kelvra::test::waitUntil([&] { return !kelvra::test::visibleOf<TimerWeeklyRankingSheet>(m_app.get()); }, 10000));
 
     // The profile page's banner opens the card; its entrance runs on the animation clock.
     appRouter().go(QStringLiteral("/eu"));
@@ -187,7 +177,7 @@ void TestPlayerCardFlow::weeklyBoardsThenTheCardSavedAsAPicture()
     PlayerCardScreen *screen = nullptr;
     QVERIFY(kelvra::test::waitUntil([&] {
         animation.advance(16);
-        screen = visibleOf<PlayerCardScreen>(m_app.get());
+        screen = kelvra::test::visibleOf<PlayerCardScreen>(m_app.get());
         return screen && screen->view() == PlayerCardScreen::View::ready;
     }, 15000));
     const PlayerCardData &card = *screen->controller()->data();
@@ -200,7 +190,7 @@ void TestPlayerCardFlow::weeklyBoardsThenTheCardSavedAsAPicture()
     ImageExportScreen *page = screen->exportScreen();
     QVERIFY(page);
     CardPackEntry *entry = nullptr;
-    QVERIFY(kelvra::test::waitUntil([&] { return (entry = visibleOf<CardPackEntry>(page)) != nullptr; }, 5000));
+    QVERIFY(kelvra::test::waitUntil([&] { return (entry = kelvra::test::visibleOf<CardPackEntry>(page)) != nullptr; }, 5000));
     // Mid-flip the card is turned, small and faded in; 1.1 s after its start it rests face on.
     animation.advance(400);
     const CardPackEntry::Frame mid = entry->frame();
