@@ -57,7 +57,7 @@ using kelvra::test::waitUntil;
 
 namespace {
 
-void press(QWidget *widget)
+void pressInCycle(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -212,7 +212,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
                 card = c;
         return card != nullptr;
     }));
-    press(card);
+    pressInCycle(card);
     QTRY_COMPARE(appRouter().currentState().location, QStringLiteral("/ciclo-de-estudos/") + *planned);
     StudyGroupDetailScreen *screen = nullptr;
     QVERIFY(waitUntil([&] {
@@ -225,7 +225,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     NodeFormSheet *form = modal<NodeFormSheet>(m_app.get());
     QVERIFY(form);
     form->nameField()->setText(QStringLiteral("Física"));
-    press(form->saveButton());
+    pressInCycle(form->saveButton());
     QTRY_VERIFY(screen->group() && screen->group()->subjects().size() == 1);
     const StudyCycleSubject physics = screen->group()->subjects().first();
     QCOMPARE(physics.name, QStringLiteral("Física"));
@@ -235,7 +235,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     QVERIFY(bulk);
     bulk->listField()->setText(QStringLiteral("Cinemática\nDinâmica\nEnergia"));
     QCOMPARE(bulk->shownCount(), QStringLiteral("3 conteúdos"));
-    press(bulk->addButton());
+    pressInCycle(bulk->addButton());
     QTRY_COMPARE(topicNames(screen->group()->subjects().first()),
                  (QStringList{QStringLiteral("Cinemática"), QStringLiteral("Dinâmica"), QStringLiteral("Energia")}));
     QTRY_VERIFY(!m_app->findChild<BulkTopicSheet *>());
@@ -250,7 +250,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     QCOMPARE(kinematics.name, QStringLiteral("Cinemática"));
     dragToEnd(*reorder->list(), int(reorder->ids().indexOf(kinematics.id)));
     QVERIFY(reorder->changed());
-    press(reorder->saveButton());
+    pressInCycle(reorder->saveButton());
     QTRY_VERIFY(!m_app->findChild<ReorderNodesSheet *>());
     QTRY_COMPARE(topicNames(screen->group()->subjects().first()),
                  (QStringList{QStringLiteral("Dinâmica"), QStringLiteral("Energia"), QStringLiteral("Cinemática")}));
@@ -301,7 +301,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
         return screen && screen->isVisible() && screen->group() && screen->groupId() == *list && !screen->sections().isEmpty()
             && screen->sections().first()->listTiles().size() == 2;
     }, 10000));
-    press(screen->sections().first()->listTiles().first()->checkBox());
+    pressInCycle(screen->sections().first()->listTiles().first()->checkBox());
     QTRY_COMPARE(screen->group()->listDone(), 1);
 
     // Back on the home: the round now holds the mock exam.
@@ -351,7 +351,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     for (const LibraryItem &i : lib->items())
         QVERIFY2(QString(i.title + i.description + i.tags.join(QLatin1Char(' '))).contains(QStringLiteral("obmep"), Qt::CaseInsensitive),
                  qPrintable(i.title));
-    press(browser->findChild<QWidget *>(QStringLiteral("LibraryClearSearch")));
+    pressInCycle(browser->findChild<QWidget *>(QStringLiteral("LibraryClearSearch")));
     QVERIFY(kelvra::test::tapControl(browser, QStringLiteral("Olimpíada")));
     QVERIFY(waitUntil([&] { return !lib->loading() && lib->query().isEmpty() && lib->category() == LibraryCategory::olimpiada
                                    && !lib->items().isEmpty(); }, 10000));
@@ -367,7 +367,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     const LibraryItem chosen = lib->items().first();
     browser->open(chosen);
     QVERIFY(waitUntil([&] { return browser->loadedDetail().has_value(); }, 10000));
-    press(browser->findChild<QWidget *>(QStringLiteral("LibraryUse")));
+    pressInCycle(browser->findChild<QWidget *>(QStringLiteral("LibraryUse")));
     auto *flow = browser->findChild<LibraryInstallFlow *>(QStringLiteral("LibraryInstallFlow"));
     QVERIFY(flow);
     while (flow && flow->step() != LibraryInstallFlow::Step::confirm)
@@ -380,7 +380,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     }, 10000));
     // The target-date question the home asks after an install is answered "Agora não".
     if (auto *dialog = modal<CustomDialog>(m_app.get()))
-        press(dialog->secondaryButton());
+        pressInCycle(dialog->secondaryButton());
     QVERIFY(waitUntil([&] {
         for (CycleGroupCard *c : home->findChildren<CycleGroupCard *>())
             if (c->isVisible() && c->accessibleName() == chosen.title.left(40))
@@ -401,7 +401,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     QCOMPARE(form->actionLabel(), QStringLiteral("Enviar para revisão"));
     form->findChild<QLineEdit *>(QStringLiteral("LibraryPublishTitle"))->setText(QStringLiteral("Física para o ITA"));
     form->setCategory(LibraryCategory::vestibular);
-    press(form->button());
+    pressInCycle(form->button());
     QTRY_VERIFY_WITH_TIMEOUT(!m_app->findChild<LibraryPublishSheet *>(), 10000);
     const Json pending = test::callRpc(QStringLiteral("search_study_cycle_library"),
                                        Json{{"p_query", "Física para o ITA"}, {"p_category", nullptr}, {"p_tag", nullptr},
@@ -440,7 +440,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     QCOMPARE(form->actionLabel(), QStringLiteral("Publicar"));
     form->findChild<QLineEdit *>(QStringLiteral("LibraryPublishTitle"))->setText(QStringLiteral("Química do zero ao ENEM"));
     form->setCategory(LibraryCategory::enem);
-    press(form->button());
+    pressInCycle(form->button());
     QTRY_VERIFY_WITH_TIMEOUT(!m_app->findChild<LibraryPublishSheet *>(), 10000);
     appRouter().pop();
     QTRY_VERIFY(!m_app->findChild<StudyGroupDetailScreen *>());
@@ -468,10 +468,10 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     browser->open(published);
     QVERIFY(waitUntil([&] { return browser->loadedDetail().has_value(); }, 10000));
     QVERIFY(browser->loadedDetail()->canManage);
-    press(browser->findChild<QWidget *>(QStringLiteral("LibraryRemove")));
+    pressInCycle(browser->findChild<QWidget *>(QStringLiteral("LibraryRemove")));
     CustomDialog *confirm = modal<CustomDialog>(m_app.get());
     QVERIFY(confirm);
-    press(confirm->primaryButton());
+    pressInCycle(confirm->primaryButton());
     QVERIFY(waitUntil([&] { return browser->page() == StudyCycleLibrary::Page::browse; }, 10000));
     QVERIFY(std::none_of(lib->items().cbegin(), lib->items().cend(), [&](const LibraryItem &i) { return i.id == published.id; }));
     lib->refresh();

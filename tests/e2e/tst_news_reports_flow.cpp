@@ -41,7 +41,7 @@ using kelvra::test::waitUntil;
 
 namespace {
 
-void press(QWidget *widget)
+void clickInNews(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -139,7 +139,7 @@ void TestNewsReportsFlow::announcementsFromThePaletteAndAReportedQuestion()
     QVERIFY2(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("**")), qPrintable(shown.join(QLatin1Char('\n'))));
     QCOMPARE(news->detail()->actionButton()->accessibleName(), QStringLiteral("Ver mais"));
     const int depth = appRouter().depth();
-    press(news->detail()->actionButton());
+    clickInNews(news->detail()->actionButton());
     QTRY_COMPARE(appRouter().currentState().location, QStringLiteral("/olimpiadas"));
     QCOMPARE(appRouter().depth(), depth + 1);
     appRouter().pop();
@@ -150,10 +150,10 @@ void TestNewsReportsFlow::announcementsFromThePaletteAndAReportedQuestion()
     system::ScopedSeam<system::UrlOpener> seam(browser);
     auto *second = qobject_cast<AnnouncementCard *>(news->list()->rowWidget(1));
     QVERIFY(second);
-    press(second);
+    clickInNews(second);
     QTRY_VERIFY(news->detail() && news->detail()->record().id == second->record().id);
     QCOMPARE(news->detail()->actionButton()->accessibleName(), QStringLiteral("Abrir link"));
-    press(news->detail()->actionButton());
+    clickInNews(news->detail()->actionButton());
     QTRY_COMPARE(browser.opened.size(), 1);
     QCOMPARE(browser.opened.first().toString(), m_session.backend().baseUrl().toString() + QStringLiteral("/faq"));
 
