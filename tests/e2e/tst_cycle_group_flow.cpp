@@ -378,15 +378,21 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
         const StudyCycleStatePtr s = m_cycle->state();
         return s && std::any_of(s->groups.cbegin(), s->groups.cend(), [&](const StudyCycleGroup &g) { return g.label == chosen.title.left(40); });
     }, 10000));
-    // The target-date question the home asks after an install is answered "Agora não".
-    if (auto *dialog = modal<CustomDialog>(m_app.get()))
-        pressInCycle(dialog->secondaryButton());
-    QVERIFY(waitUntil([&] {
+    // The new group's card on the home; a target-date question asked first is answered "Agora não".
+    const auto cardShown = [&] {
         for (CycleGroupCard *c : home->findChildren<CycleGroupCard *>())
             if (c->isVisible() && c->accessibleName() == chosen.title.left(40))
                 return true;
         return false;
-    }, 10000));
+    };
+    const auto asked = [&] {
+        CustomDialog *d = m_app->findChild<CustomDialog *>();
+        return d && d->isVisible() ? d : nullptr;
+    };
+    QVERIFY(waitUntil([&] { return cardShown() || asked(); }, 10000));
+    if (CustomDialog *dialog = asked())
+        pressInCycle(dialog->secondaryButton());
+    QVERIFY(waitUntil(cardShown, 10000));
 
     // The student's own group sent for review from its screen's menu: it waits, unlisted.
     fireAndForget(dropPush(appRouter().push(QStringLiteral("/ciclo-de-estudos/") + *own)), "open the group");
