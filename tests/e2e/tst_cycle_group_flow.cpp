@@ -230,7 +230,8 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     const StudyCycleSubject physics = screen->group()->subjects().first();
     QCOMPARE(physics.name, QStringLiteral("Física"));
     QTRY_VERIFY(!m_app->findChild<NodeFormSheet *>());
-    fireAndForget(screen->addTopic(*screen->group(), physics), "add topics");
+    QVERIFY(waitUntil([&] { return !screen->sections().isEmpty(); }));
+    QVERIFY(kelvra::test::tapControl(screen->sections().first(), QStringLiteral("Conteúdo")));
     BulkTopicSheet *bulk = modal<BulkTopicSheet>(m_app.get());
     QVERIFY(bulk);
     bulk->listField()->setText(QStringLiteral("Cinemática\nDinâmica\nEnergia"));
@@ -240,8 +241,11 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
                  (QStringList{QStringLiteral("Cinemática"), QStringLiteral("Dinâmica"), QStringLiteral("Energia")}));
     QTRY_VERIFY(!m_app->findChild<BulkTopicSheet *>());
 
-    // Reordered: the first topic to the end.
-    fireAndForget(screen->reorderTopics(*screen->group(), screen->group()->subjects().first()), "reorder topics");
+    // Reordered from the subject's menu: "Cinemática" to the end.
+    {
+        std::unique_ptr<QMenu> subjectMenu(screen->sections().first()->makeMenu(screen));
+        QVERIFY(runMenuRow(subjectMenu.get(), QStringLiteral("Ordenar conteúdos")));
+    }
     ReorderNodesSheet *reorder = modal<ReorderNodesSheet>(m_app.get());
     QVERIFY(reorder);
     QVERIFY(waitUntil([&] { return reorder->list()->row(0)->height() > 0; }));
