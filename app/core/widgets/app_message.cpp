@@ -4,7 +4,9 @@
 #include "platform/ui/toast_presenter.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 
@@ -104,10 +106,17 @@ void hook(ui::ToastPresenter *presenter)
     QObject::connect(presenter, &ui::ToastPresenter::dismissed, presenter, [](quint64 id) { released(id); });
     // A toast waiting in the presenter (someone else's was on screen) whose owner died.
     QObject::connect(presenter, &ui::ToastPresenter::dropped, presenter, [](quint64 id) { released(id); });
+    // The presenter goes with its window's overlay, usually while the window itself is being
+    // taken down: the next message waits for the next turn of the event loop, when the
+    // screens that went with the window are gone and a message of theirs is skipped (showing
+    // it now would build an overlay on the window being destroyed).
     QObject::connect(presenter, &QObject::destroyed, [] {
         MessageQueue &state = messages();
-        if (state.showing && !state.presenter)
-            released(state.toastId);
+        if (!state.showing || state.presenter)
+            return;
+        state.toastId = 0;
+        state.showing = false;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { processQueue(); });
     });
 }
 

@@ -126,10 +126,12 @@ int main(int argc, char **argv)
 
     // The empty and error states need a table without rows, then a failing one.
     ok &= session.control(QStringLiteral("announcements"), Json{{"rows", Json::array()}}) == 204;
+    // The copy cached by the pictures above would show first (the refresh behind it is silent).
+    (void)test::runTask(CacheService().clearAll());
     for (const QSize size : sizes) {
         auto window = darkWindow(size);
         AnnouncementsScreen *page = openScreen(window.get());
-        (void)page;
+        ok &= page->listState() == QLatin1String("empty");
         ok &= bench::saveShot(window.get(), QStringLiteral("%1/news-empty-%2.png").arg(out, tagOf(size)));
     }
     for (const QSize size : sizes) {

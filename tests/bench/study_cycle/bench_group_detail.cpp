@@ -10,6 +10,7 @@
 //     (scroll, layout, paint), p95 (target: under 10 ms).
 //   bench_group_detail
 
+#include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/supabase/auth_service.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppPaths::setDataFolder(test::buildDataPath()); // the app bar's pictures
     if (!ui::loadKitFonts(test::buildDataPath(u"fonts")))
         return 1;
     ui::ScopedReducedMotion still;

@@ -4,6 +4,7 @@
 // 1440 × 900, for the demo account's ENEM group, its Lista group, the ENEM group in its
 // final stretch (exam in 10 days) and the ENEM group archived.
 
+#include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/supabase/auth_service.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppPaths::setDataFolder(test::buildDataPath()); // the app bar's pictures
     if (!ui::loadKitFonts(test::buildDataPath(u"fonts")))
         return 1;
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");

@@ -340,7 +340,9 @@ QWidget *ReportView::buildConfirmation()
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
     if (m_reference && !m_reference->isEmpty()) {
-        auto *code = new QLabel(*m_reference);
+        auto *code = new QLabel;
+        code->setTextFormat(Qt::PlainText); // the server's text, shown as it came
+        code->setText(*m_reference);
         code->setObjectName(QStringLiteral("ReportReference"));
         code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         code->setFont(ui::font(ui::TextStyle{15, ui::FontWeight::SemiBold, 1}));

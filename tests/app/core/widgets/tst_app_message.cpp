@@ -53,6 +53,7 @@ private Q_SLOTS:
     void durationsAndContentPerType();
     void dismissAllDropsTheWaitingOnes();
     void actionDismissesFirstThenRuns();
+    void closingWindowWithMessagesWaiting();
 
 private:
     std::unique_ptr<ui::ScopedReducedMotion> m_motion;
@@ -179,6 +180,29 @@ void TestAppMessage::actionDismissesFirstThenRuns()
     QVERIFY(leavingWhenRun);
     QTRY_COMPARE(dismissed.size(), 1);
     QCOMPARE(dismissed.first().at(1).value<ui::ToastDismissReason>(), ui::ToastDismissReason::Action);
+}
+
+
+// The window goes (the application quits) with a toast on screen and others waiting for
+// it, one of them from a screen of the same window: nothing is shown on the window being
+// taken down, and the next message goes to a window that stays.
+void TestAppMessage::closingWindowWithMessagesWaiting()
+{
+    auto *screen = new QWidget(m_window.get());
+    screen->show();
+    AppMessage::error(m_window.get(), QStringLiteral("na tela"));
+    AppMessage::info(screen, QStringLiteral("esperando"));
+    AppMessage::info(m_window.get(), QStringLiteral("esperando também"));
+    QCOMPARE(m_presenter->visibleIds().size(), 1);
+    m_window.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(m_presenter.isNull());
+
+    m_window = test::shownWindow({400, 700});
+    m_presenter = ui::ToastPresenter::of(m_window.get());
+    ShownLog log(m_presenter);
+    AppMessage::success(m_window.get(), QStringLiteral("depois"), {.duration = 30ms});
+    QTRY_COMPARE(log.texts, QStringList{"depois"});
 }
 
 KELVRA_TEST_CLASS(TestAppMessage)

@@ -215,6 +215,7 @@ void TestReportSheet::confirmationAndSecondReport()
     auto *line = view->findChild<QLabel *>(QStringLiteral("ReportReference"));
     QVERIFY(line);
     QCOMPARE(line->text(), *view->reference());
+    QCOMPARE(line->textFormat(), Qt::PlainText);
     QVERIFY(line->textInteractionFlags() & Qt::TextSelectableByMouse);
 
     // The same question again: the form stays, with the team's message.
