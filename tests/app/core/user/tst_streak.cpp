@@ -99,7 +99,9 @@ bool TestStreak::startAt(const QString &utc)
     if (!m_world.start() || !m_world.session().setServerClock(utc))
         return false;
     m_uid = m_world.signUp("ana");
-    if (m_uid.isEmpty())
+    // The sign-in's background preparation warms the streak up; it ends before the cache is
+    // cleared, or a late warm-up would start a load of its own in the middle of a case.
+    if (m_uid.isEmpty() || !LocalSession::waitForTheGuard())
         return false;
     (void)runTask(streaks().clearCache(m_uid));
     m_world.log().clear();

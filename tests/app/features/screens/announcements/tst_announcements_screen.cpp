@@ -180,8 +180,9 @@ void TestAnnouncementsScreen::errorOnTheDesktopLayout()
     auto *error = screen->findChild<AnnouncementsErrorState *>();
     QVERIFY(error && error->isVisible());
     QCOMPARE(error->message(), QStringLiteral("Erro ao buscar comunicados: fora do ar"));
-    auto *placeholder = screen->findChild<AnnouncementsPlaceholder *>();
-    QVERIFY(placeholder && placeholder->isVisible());
+    // The detail pane shows its placeholder on the turn after the list's state.
+    AnnouncementsPlaceholder *placeholder = nullptr;
+    QTRY_VERIFY((placeholder = screen->findChild<AnnouncementsPlaceholder *>()) && placeholder->isVisible());
     QCOMPARE(placeholder->accessibleName(), QStringLiteral("Selecione um comunicado"));
     // The retry goes through loading to the list, the first record on the right.
     QVERIFY(test::callControl(m_session.backend().baseUrl(), "DELETE", QStringLiteral("/__test/failures")).status < 300);
