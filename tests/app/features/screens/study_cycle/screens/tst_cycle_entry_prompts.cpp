@@ -10,6 +10,7 @@
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace kelvra;
@@ -130,6 +131,36 @@ private Q_SLOTS:
             blocks.releaseCheckin();
             return true;
         }, 5000));
+    }
+
+    // Only the application becoming active again refreshes the round and today's agenda,
+    // forced; its other state changes fetch nothing.
+    void becomingActiveRefreshesTheRound_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("active") << int(Qt::ApplicationActive) << 1;
+        QTest::newRow("inactive") << int(Qt::ApplicationInactive) << 0;
+        QTest::newRow("hidden") << int(Qt::ApplicationHidden) << 0;
+        QTest::newRow("suspended") << int(Qt::ApplicationSuspended) << 0;
+    }
+
+    void becomingActiveRefreshesTheRound()
+    {
+        QFETCH(int, state);
+        QFETCH(int, reads);
+        QVERIFY(m_world.start());
+        StudyCycleScreen *screen = m_world.open(1440);
+        QVERIFY(screen);
+        StudyBlockController &blocks = *screen->blockController();
+        QTRY_VERIFY(!blocks.loading());
+        m_world.clearLog();
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationState(state));
+        QTRY_VERIFY(!blocks.loading());
+        QCoreApplication::processEvents();
+        QCOMPARE(int(m_world.sent(QStringLiteral("get_study_cycle_round_blocks")).size()), reads);
+        QCOMPARE(int(m_world.sent(QStringLiteral("get_study_cycle_today")).size()), reads);
+        QCOMPARE(int(m_world.sent(QStringLiteral("get_study_cycle_state")).size()), 0);
     }
 
     // Back after ten days away: the welcome back is offered once, however many times the
