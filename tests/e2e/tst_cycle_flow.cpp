@@ -11,6 +11,7 @@
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/my_app.h"
+#include "core/motion/app_motion.h"
 #include "core/router/app_router.h"
 #include "core/services/cloudflare_service.h"
 #include "core/supabase/auth_guard_provider.h"
@@ -37,12 +38,13 @@
 #include "features/screens/study_cycle/widgets/window_editor_sheet.h"
 #include "features/screens/timer/screens/timer_screen.h"
 #include "platform/async/clock.h"
-#include "platform/ui/motion.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "support/paint_warnings.h"
+#include "support/snapshot.h"
 #include "support/test_paths.h"
 
 #include <QRegularExpression>
@@ -106,7 +108,7 @@ private:
     StudyCycleScreen *openFromPalette();
     QWidget *window() const { return m_app.get(); }
 
-    ui::ScopedReducedMotion m_motion;
+    bool m_motionWas = false;
     std::unique_ptr<ScopedFixedClock> m_clock;
     std::unique_ptr<QTemporaryDir> m_dir;
     LocalSession m_session;
@@ -117,6 +119,9 @@ private:
 void TestCycleFlow::init()
 {
     kelvra::test::failOnPaintWarnings();
+    // No page transitions, entrances or intros: the clock below stands still.
+    m_motionWas = AppMotion::isReduced();
+    AppMotion::setReduced(true);
     // Monday 4 May 2026, 19:10 in Brasília: inside the demo cycle's evening window.
     m_clock = std::make_unique<ScopedFixedClock>(QDateTime::fromString(QStringLiteral("2026-05-04T22:10:00Z"), Qt::ISODate));
     m_dir = std::make_unique<QTemporaryDir>();
@@ -144,6 +149,7 @@ void TestCycleFlow::cleanup()
     StudyCycleService::instance().reset();
     m_clock.reset();
     m_dir.reset();
+    AppMotion::setReduced(m_motionWas);
 }
 
 bool TestCycleFlow::onboardedStudent(const QString &email)
@@ -201,6 +207,7 @@ void TestCycleFlow::newAccountBuildsItsCycle()
     StudyCycleScreen *screen = openFromPalette();
     QVERIFY(screen);
     QTRY_VERIFY(test::accessibleNames(screen).contains(QStringLiteral("Monte seu ciclo de estudos")));
+    test::saveSnapshot(window(), QStringLiteral("cycle-new-account"));
 
     // The setup hero's button, the start sheet's blank way, the group form.
     QWidget *start = nullptr;
@@ -271,6 +278,10 @@ void TestCycleFlow::demoAccountWalksItsRound()
     const QRegularExpression hhmm(QStringLiteral("^\\d\\d:\\d\\d$"));
     QVERIFY2(agenda.indexOf(hhmm) >= 0, qPrintable(agenda.join(u'|')));
     QCOMPARE(wheel->blocks().size(), blocks.roundBlocks()->blocks.size());
+    if (test::snapshotsWanted())
+        ui::AnimationDriver::instance().finishAll(); // the wheel's intro plays whatever the motion setting; the clock stands still
+    test::saveSnapshot(window(), QStringLiteral("cycle-demo-home"));
+    test::saveSnapshot(screen, QStringLiteral("cycle-demo-home-screen"));
 
     // The block under way: studied on the timer page, then back to the home.
     const std::optional<CycleNow> current = CycleHomeData(*state, blocks.roundBlocks().get(), blocks.today().get()).now();
@@ -297,10 +308,15 @@ void TestCycleFlow::demoAccountWalksItsRound()
     QVERIFY(credit.action);
     QCOMPARE(credit.action->label, QStringLiteral("Desfazer"));
     QTRY_COMPARE(blocks.blockById(block->id)->status, BlockStatus::done);
+    // The demo student studied yesterday (a Sunday): today's credit carries the streak on.
+    QVERIFY(blocks.lastCredit());
+    QVERIFY(blocks.lastCredit()->streakUpdated);
+    QCOMPARE(blocks.lastCredit()->newStreak, 2);
     if (auto *checkin = window()->findChild<MasteryCheckinSheet *>(); checkin && checkin->isVisible())
         closePlanningSheet(checkin);
     QTRY_VERIFY(segmentOf(*wheel, block->id).endsWith(QStringLiteral(" · feito")));
     QTRY_VERIFY(test::accessibleNames(today) != agenda);
+    test::saveSnapshot(window(), QStringLiteral("cycle-demo-done"));
     const QStringList agendaDone = test::accessibleNames(today);
 
     // Undone from the toast: the block is pending again, in the wheel and in the agenda.
