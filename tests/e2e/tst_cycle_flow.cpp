@@ -207,6 +207,8 @@ void TestCycleFlow::newAccountBuildsItsCycle()
     StudyCycleScreen *screen = openFromPalette();
     QVERIFY(screen);
     QTRY_VERIFY(test::accessibleNames(screen).contains(QStringLiteral("Monte seu ciclo de estudos")));
+    if (test::snapshotsWanted())
+        ui::AnimationDriver::instance().finishAll(); // the placeholder wheel's intro, on a clock that stands still
     test::saveSnapshot(window(), QStringLiteral("cycle-new-account"));
 
     // The setup hero's button, the start sheet's blank way, the group form.
