@@ -3,6 +3,7 @@
 #include "local_backend/rpc/study_cycle_credits.h"
 #include "local_backend/rpc/study_cycle_store.h"
 
+#include <algorithm>
 
 namespace kelvra::backend::cycle {
 
@@ -77,8 +78,9 @@ void seedDemoHistory(Database &db, const QString &uid, const QDateTime &now)
                                     brasiliaAt(monday.addDays(5), 10 * 60));
         }
     }
-    // This week's days before today: a little every day keeps the streak going.
-    for (QDate day = thisMonday; day < k.today; day = day.addDays(1)) {
+    // This week's days before today, and on a Monday the Sunday before it: a little every
+    // day keeps the streak going into today.
+    for (QDate day = std::min(thisMonday, k.today.addDays(-1)); day < k.today; day = day.addDays(1)) {
         const HistoryTopic &t = topics[next++ % topics.size()];
         (void)creditManualStudy(db, uid, t.id, 1500, brasiliaAt(day, 20 * 60), brasiliaAt(day, 20 * 60));
     }

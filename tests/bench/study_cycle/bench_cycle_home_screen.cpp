@@ -1,9 +1,15 @@
 // A block controller's notification to the painted frame of the cycle home, at 1440 × 900
 // on the large engine fixture (5 groups, 150 subjects, a 120-block round) served by a local
-// backend on its own thread. Each round emits the block controller's changed(), lets the
-// layouts' requests run and repaints the window synchronously; prints the median and the
-// 90th percentile of 60 rounds. Not a CTest test.
-// Run: taskset -c 2-7 bench_cycle_home_screen
+// backend on its own thread. Two figures, 60 rounds each, median and 90th percentile, wall
+// and interface-thread CPU:
+// - a new round: each round edits the first pending block on the engine (its planned minutes
+//   and note, alternately), and the time runs from the service publishing the new round
+//   blocks, through the block controller's notification and the layouts' update, to the
+//   window repainted synchronously; the write and the fetch before it are not counted;
+// - the same round again: changed() emitted with the values held, which the cards compare
+//   and mostly keep.
+// Not a CTest test. Run: taskset -c 2-7 bench_cycle_home_screen
+#include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/supabase/auth_service.h"
@@ -12,6 +18,7 @@
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/screens/study_cycle_screen.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
@@ -26,9 +33,39 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace kelvra;
+
+namespace {
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Span {
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+};
+
+double percentile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+void print(const char *what, const Span &span)
+{
+    std::printf("%s: wall median %.2f ms, p90 %.2f ms; CPU median %.2f ms, p90 %.2f ms (target: median under 16 ms)\n", what,
+                percentile(span.wallMs, 0.5), percentile(span.wallMs, 0.9), percentile(span.cpuMs, 0.5),
+                percentile(span.cpuMs, 0.9));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -37,6 +74,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (!ui::loadKitFonts(test::buildDataPath(u"fonts")))
         return 1;
+    AppPaths::setDataFolder(test::buildDataPath()); // the app bar's artwork
     ui::ScopedReducedMotion still;
     backend::LocalBackendOptions options;
     options.passwordIterations = 2;
@@ -63,6 +101,18 @@ int main(int argc, char **argv)
         != 200)
         return 1;
 
+    // Connected before the screen's controllers exist, so it runs before they hear of a
+    // new round: the start of the span.
+    auto &service = StudyCycleService::instance();
+    QElapsedTimer wall;
+    qint64 cpuStart = 0;
+    bool timing = false;
+    QObject::connect(&service, &StudyCycleService::roundBlocksChanged, &app, [&] {
+        wall.start();
+        cpuStart = threadCpuNs();
+        timing = true;
+    });
+
     QWidget window;
     window.resize(1440, 900);
     auto *screen = new StudyCycleScreen(&window);
@@ -77,22 +127,59 @@ int main(int argc, char **argv)
         ui::AnimationDriver::instance().finishAll();
         QCoreApplication::processEvents();
     }
-    std::printf("round blocks: %lld\n", qlonglong(screen->blockController()->roundBlocks()->blocks.size()));
+    StudyBlockController *blocks = screen->blockController();
+    std::printf("round blocks: %lld\n", qlonglong(blocks->roundBlocks()->blocks.size()));
 
-    std::vector<double> ms;
+    // Connected after the screen's own listeners: the layouts have their new data when it
+    // runs, and the frame is painted here, inside the notification.
+    Span newRound;
+    QObject::connect(blocks, &StudyBlockController::changed, &app, [&] {
+        if (!timing)
+            return;
+        timing = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.repaint();
+        newRound.wallMs.push_back(double(wall.nsecsElapsed()) / 1e6);
+        newRound.cpuMs.push_back(double(threadCpuNs() - cpuStart) / 1e6);
+    });
+    const auto firstPending = [&]() -> std::optional<StudyBlock> {
+        for (const StudyBlock &b : blocks->roundBlocks()->blocks)
+            if (b.status == BlockStatus::pending && !b.isCommitment)
+                return b;
+        return std::nullopt;
+    };
+    const std::optional<StudyBlock> edited = firstPending();
+    if (!edited)
+        return 1;
+    const int minutes = edited->plannedMinutes();
+    for (int round = 0; round < 60; ++round) {
+        const bool odd = round % 2 == 1;
+        auto write = test::runTask(service.setBlock(edited->id, std::nullopt,
+                                                    odd ? QStringLiteral("Revisar a lista de exercícios") : QStringLiteral("Resumo do capítulo"),
+                                                    odd ? minutes : minutes - 5, false));
+        if (write.failed())
+            return 1;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    if (newRound.wallMs.size() < 50)
+        return 1;
+
+    Span sameRound;
     for (int round = 0; round < 60; ++round) {
         QElapsedTimer t;
         t.start();
-        Q_EMIT screen->blockController()->changed();
+        const qint64 cpu = threadCpuNs();
+        Q_EMIT blocks->changed();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        sameRound.wallMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        sameRound.cpuMs.push_back(double(threadCpuNs() - cpu) / 1e6);
         // Replaced cards go between rounds, as they do between frames.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("notification to painted frame: median %.2f ms, p90 %.2f ms (target: median under 16 ms)\n", ms[ms.size() / 2],
-                ms[ms.size() * 9 / 10]);
+    print("new round blocks published to painted frame", newRound);
+    print("notification with the same round to painted frame", sameRound);
     return 0;
 }

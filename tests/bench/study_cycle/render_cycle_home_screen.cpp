@@ -7,6 +7,7 @@
 
 #include "app/features/screens/study_cycle/widgets/cycle_card_fixtures.h"
 #include "app/features/screens/study_cycle/widgets/cycle_home_fixtures.h"
+#include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
 #include "core/user/age/age_notifier.h"
 #include "core/widgets/custom_app_bar.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (!ui::loadKitFonts(test::buildDataPath(u"fonts")))
         return 1;
+    AppPaths::setDataFolder(test::buildDataPath()); // the app bar's artwork
     QTemporaryDir storage;
     AppStorage::configure(storage.path());
     AgeNotifier::instance().update(AgeBracket::adult);

@@ -101,7 +101,7 @@ bool TestStreak::startAt(const QString &utc)
     m_uid = m_world.signUp("ana");
     // The sign-in's background preparation warms the streak up; it ends before the cache is
     // cleared, or a late warm-up would start a load of its own in the middle of a case.
-    if (m_uid.isEmpty() || !LocalSession::waitForTheGuard())
+    if (m_uid.isEmpty() || !kelvra::test::LocalSession::waitForTheGuard())
         return false;
     (void)runTask(streaks().clearCache(m_uid));
     m_world.log().clear();

@@ -19,6 +19,7 @@ namespace {
 constexpr int kXpPerTimerBlock = 5;
 constexpr qreal kRoomyTrack = 10;
 constexpr qreal kTrack = 8;
+constexpr int kSubLineLines = 3;
 } // namespace
 
 QString CycleRoundStrip::caption(std::optional<int> round)
@@ -81,7 +82,8 @@ void CycleRoundStrip::rebuild(const CycleHomeData &data)
     texts->addWidget(cycleText(m_r, caption(cycleRoundNumber(data)), 10.5, ui::FontWeight::ExtraBold, cyclehome::GreyDim, 1, 1.2));
     texts->addWidget(cycleText(m_r, headline(data), m_roomy ? 20 : 17, ui::FontWeight::ExtraBold,
                                data.roundComplete() ? cyclehome::Gold : cyclehome::White, 2));
-    texts->addWidget(cycleText(m_r, subLine(data), 12, ui::FontWeight::Regular, cyclehome::Grey, 2));
+    // Up to three lines: in a narrow column the whole sentence still shows.
+    texts->addWidget(cycleText(m_r, subLine(data), 12, ui::FontWeight::Regular, cyclehome::Grey, kSubLineLines));
     top->addLayout(texts, 1);
     const QString xp = xpText(data, m_roomy);
     if (!xp.isEmpty()) {

@@ -3,12 +3,14 @@
 // an absence, each offered once and only when nothing else is under way.
 
 #include "app/features/screens/study_cycle/screens/cycle_screen_world.h"
+#include "core/widgets/planning/planning_presenter.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/screens/study_cycle/widgets/mastery_checkin_sheet.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace kelvra;
@@ -62,44 +64,103 @@ private Q_SLOTS:
 
     // A block credited while the screen is open and left with a check-in owed gets the
     // check-in sheet once, and only after the block controller has gone idle; the screen
-    // never stacks a second sheet over the completion flow's.
+    // never stacks a second sheet over the completion flow's ("Já fiz" also offers it).
+    // Closed without an answer, the sheet hands the latch back.
+    void checkinOfferedOnceWhenIdle_data()
+    {
+        QTest::addColumn<bool>("throughFlow");
+        QTest::newRow("the controller's credit") << false;
+        QTest::newRow("the \"Já fiz\" flow") << true;
+    }
+
     void checkinOfferedOnceWhenIdle()
     {
+        QFETCH(bool, throughFlow);
         QVERIFY(m_world.start());
         StudyCycleScreen *screen = m_world.open(1440);
         QVERIFY(screen);
         StudyBlockController &blocks = *screen->blockController();
-        const auto sheets = [&] {
-            int n = 0;
+        const auto openSheets = [&] {
+            QList<MasteryCheckinSheet *> open;
             for (MasteryCheckinSheet *s : m_world.window()->findChildren<MasteryCheckinSheet *>())
-                n += s->isVisible() ? 1 : 0;
-            return n;
+                if (s->isVisible())
+                    open << s;
+            return open;
         };
         QVERIFY(m_world.sheets().cycle().delayProcedure(QStringLiteral("complete_study_block"), 300));
         std::optional<StudyBlock> owed;
         for (int turn = 0; turn < 12 && !owed; ++turn) {
             const std::optional<StudyBlock> block = firstPendingBlock(blocks);
             QVERIFY(block);
-            TaskResult<bool> done = startTask(blocks.complete(block->id));
+            m_world.takeToastsOffScreen();
+            const qsizetype toastsBefore = m_world.toasts.size();
+            std::optional<TaskResult<bool>> done;
+            if (throughFlow)
+                runCycleAction(screen->actions().onComplete, *block);
+            else
+                done.emplace(startTask(blocks.complete(block->id)));
             bool sheetWhileBusy = false;
             QVERIFY(waitUntil([&] {
-                sheetWhileBusy = sheetWhileBusy || (blocks.busy() && sheets() > 0);
-                return done.finished();
+                sheetWhileBusy = sheetWhileBusy || (blocks.busy() && !openSheets().isEmpty());
+                // The flow has ended its write once it said how the credit went.
+                return done ? done->finished() : m_world.toasts.size() > toastsBefore;
             }, 10000));
             QVERIFY(!sheetWhileBusy);
-            QVERIFY(done.value());
+            if (done)
+                QVERIFY(done->value());
+            else
+                QCOMPARE(m_world.toasts.last().kind, ui::ToastKind::Success);
             QTRY_VERIFY(!blocks.busy() && !blocks.loading());
             const std::optional<StudyBlock> after = blocks.blockById(block->id);
-            if (after && after->checkinPending)
+            QCOMPARE(after->status, BlockStatus::done);
+            if (after->checkinPending)
                 owed = after;
         }
         QVERIFY2(owed, "no block of the fixture left a check-in owed");
-        QTRY_COMPARE(sheets(), 1);
+        QTRY_COMPARE(openSheets().size(), 1);
         // More notifications while it is open bring no second sheet.
         auto refreshed = runTask(blocks.refresh());
         QVERIFY(refreshed.finished());
         QCoreApplication::processEvents();
-        QCOMPARE(sheets(), 1);
+        QCOMPARE(openSheets().size(), 1);
+
+        closePlanningSheet(openSheets().first());
+        QVERIFY(waitUntil([&] {
+            if (!openSheets().isEmpty() || !blocks.acquireCheckin())
+                return false;
+            blocks.releaseCheckin();
+            return true;
+        }, 5000));
+    }
+
+    // Only the application becoming active again refreshes the round and today's agenda,
+    // forced; its other state changes fetch nothing.
+    void becomingActiveRefreshesTheRound_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("active") << int(Qt::ApplicationActive) << 1;
+        QTest::newRow("inactive") << int(Qt::ApplicationInactive) << 0;
+        QTest::newRow("hidden") << int(Qt::ApplicationHidden) << 0;
+        QTest::newRow("suspended") << int(Qt::ApplicationSuspended) << 0;
+    }
+
+    void becomingActiveRefreshesTheRound()
+    {
+        QFETCH(int, state);
+        QFETCH(int, reads);
+        QVERIFY(m_world.start());
+        StudyCycleScreen *screen = m_world.open(1440);
+        QVERIFY(screen);
+        StudyBlockController &blocks = *screen->blockController();
+        QTRY_VERIFY(!blocks.loading());
+        m_world.clearLog();
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationState(state));
+        QTRY_VERIFY(!blocks.loading());
+        QCoreApplication::processEvents();
+        QCOMPARE(int(m_world.sent(QStringLiteral("get_study_cycle_round_blocks")).size()), reads);
+        QCOMPARE(int(m_world.sent(QStringLiteral("get_study_cycle_today")).size()), reads);
+        QCOMPARE(int(m_world.sent(QStringLiteral("get_study_cycle_state")).size()), 0);
     }
 
     // Back after ten days away: the welcome back is offered once, however many times the
