@@ -25,6 +25,7 @@
 #include "platform/ui/animation.h"
 #include "support/coro_test.h"
 #include "support/event_wait.h"
+#include "e2e_support.h"
 #include "support/local_session.h"
 #include "support/manual_timers.h"
 #include "support/multi_test.h"
@@ -55,15 +56,6 @@ QList<W *> shownInOrder(QWidget *root)
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     return found;
-}
-
-QList<ui::ModalRoute *> openRoutes(QWidget *window)
-{
-    QList<ui::ModalRoute *> out;
-    for (ui::ModalRoute *r : window->findChildren<ui::ModalRoute *>())
-        if (!r->isClosing())
-            out << r;
-    return out;
 }
 
 } // namespace
@@ -133,8 +125,8 @@ void TestAchievementFlow::firstAnswerShowsTheToastAndLeadsTheList()
     QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
 
     // The first day of a streak is celebrated first; the checks follow its close.
-    QTRY_VERIFY_WITH_TIMEOUT(!openRoutes(m_window.get()).isEmpty(), 10000);
-    for (ui::ModalRoute *route : openRoutes(m_window.get()))
+    QTRY_VERIFY_WITH_TIMEOUT(!kelvra::test::openRoutes(m_window.get()).isEmpty(), 10000);
+    for (ui::ModalRoute *route : kelvra::test::openRoutes(m_window.get()))
         route->close();
     QTRY_VERIFY_WITH_TIMEOUT(overlay->isShowing(), 10000);
     AchievementToastCard *toast = overlay->toast();
