@@ -131,6 +131,18 @@ void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
     QVERIFY(!shown());
     (void)callRpc(QStringLiteral("mark_achievement_notifications_shown"), Json{{"p_achievement_ids", Json::array({nivel2})}});
     QVERIFY(shown());
+    // Ana hides her achievements: Bia's public list of hers is empty; showing them again
+    // brings them back.
+    const auto hide = [](bool hidden) {
+        (void)callRpc(QStringLiteral("save_profile_edits"), Json{{"p_settings", Json{{"show_achievements", !hidden}}}});
+    };
+    hide(true);
+    QVERIFY(m_session.signIn(LocalSession::email("bia")));
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "ana_lima"}})).isEmpty());
+    QVERIFY(m_session.signIn(LocalSession::email("ana")));
+    hide(false);
+    QVERIFY(m_session.signIn(LocalSession::email("bia")));
+    QCOMPARE(codesOfReply(callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "ana_lima"}})).size(), 2);
 }
 
 #include "tst_achievement_backend.moc"
