@@ -3,6 +3,7 @@
 
 #include "local_backend/rpc/study_cycle_credits.h"
 
+#include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/study_cycle_plan.h"
 #include "local_backend/rpc/study_cycle_procedures.h"
@@ -345,6 +346,12 @@ qint64 studyCycleCounter(Database &db, const QString &uid, const QString &trigge
 
 void registerCycleCredits(ApiCatalogue &catalogue)
 {
+    // The cycle's achievements count what this module holds: topics with a pass done,
+    // rounds closed and timer time credited to topics.
+    for (const char *type : {"study_cycle_topics_completed", "study_cycle_weeks_completed", "study_cycle_linked_seconds"}) {
+        const QString name = QString::fromLatin1(type);
+        addAchievementCounter(name, [name](Database &db, const QString &uid) { return studyCycleCounter(db, uid, name); });
+    }
     catalogue.addProcedure(QStringLiteral("complete_study_block"), {{QStringLiteral("p_block_id")}, {QStringLiteral("p_minutes"), false}},
                            cycleWrite(completeBlock));
     catalogue.addProcedure(QStringLiteral("undo_complete_study_block"), {{QStringLiteral("p_block_id")}}, cycleWrite(undoComplete));

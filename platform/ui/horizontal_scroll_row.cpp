@@ -65,6 +65,12 @@ void HorizontalScrollRow::clearItems()
     fitContent();
 }
 
+void HorizontalScrollRow::setSidePadding(int padding)
+{
+    m_layout->setContentsMargins(padding, 0, padding, 0);
+    fitContent();
+}
+
 void HorizontalScrollRow::fitContent()
 {
     m_content->adjustSize();

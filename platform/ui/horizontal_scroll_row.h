@@ -21,6 +21,9 @@ public:
     bool replaceItem(QWidget *item, QWidget *next);
     // Deletes every item; the scroll position is kept as far as the new row allows.
     void clearItems();
+    // Room before the first item and after the last, scrolled with the items (the row's own
+    // contents margins would cut the items off at the inset instead).
+    void setSidePadding(int padding);
     [[nodiscard]] int itemCount() const;
     // The items in their order along the row.
     [[nodiscard]] QList<QWidget *> items() const;

@@ -1,7 +1,10 @@
 #pragma once
 // Shared lookups of the end-to-end tests.
 
+#include "platform/ui/modal_route.h"
+
 #include <QAccessible>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +31,16 @@ T *visibleOf(QWidget *root)
         if (w->isVisible())
             return w;
     return nullptr;
+}
+
+// The sheets and dialogs open in window that are not on their way out.
+inline QList<ui::ModalRoute *> openRoutes(QWidget *window)
+{
+    QList<ui::ModalRoute *> out;
+    for (ui::ModalRoute *r : window->findChildren<ui::ModalRoute *>())
+        if (!r->isClosing())
+            out << r;
+    return out;
 }
 
 } // namespace kelvra::test

@@ -103,7 +103,7 @@ AchievementCategoryFilter::AchievementCategoryFilter(AchievementCategory selecte
                 m_onSelect(c);
         };
         m_chips.append(chip);
-        addItem(chip, ui::space::GapSmall);
+        addItem(chip, c == allCategories().back() ? 0 : ui::space::GapSmall);
     }
 }
 

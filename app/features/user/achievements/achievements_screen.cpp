@@ -57,7 +57,7 @@ AchievementsScreen::AchievementsScreen(QWidget *parent) : QWidget(parent), m_con
     m_contentColumn->setContentsMargins(0, ui::space::GapLarge, 0, 0);
     m_contentColumn->setSpacing(ui::space::Gap);
     m_filter = new AchievementCategoryFilter(AchievementCategory::all, [this](AchievementCategory c) { m_controller->setFilter(c); });
-    m_filter->setContentsMargins(ui::space::GapLarge, 0, ui::space::GapLarge, 0);
+    m_filter->setSidePadding(ui::space::GapLarge);
     m_contentColumn->addWidget(m_filter);
     m_cards = new AchievementCardsView;
     m_cards->onTap = [this](const Achievement &a) {

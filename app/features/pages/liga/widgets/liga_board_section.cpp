@@ -728,6 +728,13 @@ std::vector<QWidget *> takeLayoutWidgets(QLayout *layout)
     return out;
 }
 
+void showLaidOut(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget *w = layout->itemAt(i)->widget())
+            w->show();
+}
+
 void discard(QWidget *w)
 {
     w->hide();
@@ -829,6 +836,11 @@ void LigaBoardSection::rebuild()
         m_rowsPanel = nullptr;
         m_rows = nullptr;
     }
+    // A widget added to the layout of a shown parent is shown by Qt only on a queued call;
+    // a frame painted before it would miss the podium, the header or the rows' panel.
+    showLaidOut(col);
+    if (m_rows)
+        showLaidOut(m_rows->layout());
     m_content->show();
     updateGeometry();
 }

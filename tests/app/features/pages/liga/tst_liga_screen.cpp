@@ -7,12 +7,14 @@
 // that does nothing off a private board.
 
 #include "core/app/app_paths.h"
+#include "core/services/cache_service.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/pages/liga/screens/liga_desktop_screen.h"
 #include "features/pages/liga/screens/liga_mobile_screen.h"
 #include "features/pages/liga/screens/liga_screen.h"
 #include "features/pages/liga/widgets/liga_board_section.h"
 #include "features/pages/liga/widgets/liga_controls.h"
+#include "features/screens/timer/ranking/ranking_service.h"
 #include "liga_test_support.h"
 #include "liga_view_support.h"
 #include "platform/system/clipboard.h"
@@ -166,9 +168,22 @@ private Q_SLOTS:
         LigaWorld w;
         QVERIFY(w.start({300}, 100, QString()));
         QVERIFY(w.holdProfile());
+        // The student was 1st nationally and is 2nd now: the all-time board raises the warning.
+        {
+            CacheService cache;
+            (void)runTask(cache.set(QStringLiteral("ranking_prev_pos_nacional_%1_v1").arg(w.uid), Json{{"pos", 1}}, 2'592'000'000ms));
+            RankingRequest all;
+            all.period = QStringLiteral("all");
+            all.forceRefresh = true;
+            QVERIFY(runTask(RankingService::instance().getRanking(QStringLiteral("nacional"), all)).finished());
+            QVERIFY(RankingService::instance().overtakenWarning());
+        }
         LigaPage page(QSize(390, 844));
+        LigaToasts toasts(&page.window);
         QTRY_VERIFY(page.boardShown());
         page.screen->setActive(true); // the first build: nothing runs
+        QCoreApplication::processEvents();
+        QVERIFY(toasts.messages.isEmpty());
         page.screen->setActive(false);
         w.clock->advance(30s);
         RequestLog log(w.session.backend());
@@ -178,6 +193,8 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("get_league_ranking")), 0);
         QCOMPARE(log.count(QStringLiteral("get_my_league_summary")), 0);
         QCOMPARE(changes.count(), 0);
+        // Nothing reloaded, and the overtaken check still ran.
+        QTRY_COMPARE(toasts.messages, QStringList{QStringLiteral("Alguém te ultrapassou no ranking do Brasil.")});
         page.screen->setActive(false);
         w.clock->advance(61s);
         page.screen->setActive(true);

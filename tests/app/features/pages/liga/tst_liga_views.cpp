@@ -403,6 +403,33 @@ private Q_SLOTS:
         QVERIFY(rowOf(QStringLiteral("u9"))->y() < tenth->y() && tenth->y() < rowOf(QStringLiteral("u11"))->y());
     }
 
+    // A board on screen given a new snapshot shows every part it builds in the same turn
+    // (a part left to the layout's queued show is missing from the frame painted before it).
+    void newPartsShowInTheSameTurn()
+    {
+        LigaSnapshot s = snap(LigaScope::nacional);
+        s.board = ligaBoard(2, 0, 2); // two rows: no podium, no rows' panel yet
+        LigaWindow w(1200);
+        auto *board = new LigaBoardSection(s, {}, true, false, &w.window);
+        board->setGeometry(0, 0, 800, 3000);
+        board->show();
+        QCoreApplication::processEvents();
+        s.board = ligaBoard(40, 35, 90);
+        s.board->entries.resize(30); // the student, 35th, off the page: "Sua posição"
+        s.board->currentUser = ligaRow(35, QStringLiteral("me"), 10, true);
+        board->setSnapshot(s);
+        QVERIFY(board->plan().extraOwn.has_value());
+        QVERIFY(board->plan().loadMore);
+        for (const char *type : {"kelvra::LigaPodium", "kelvra::LigaTableHeader", "kelvra::LigaLoadMore"}) {
+            bool shown = false;
+            for (QWidget *w : board->findChildren<QWidget *>())
+                shown = shown || (w->inherits(type) && w->isVisible());
+            QVERIFY2(shown, type);
+        }
+        QVERIFY(board->ownRow() && board->ownRow()->isVisible());
+        QVERIFY(firstNamed(board, QStringLiteral("Sua posição")));
+    }
+
     void ownCard()
     {
         LigaWindow w(1200);

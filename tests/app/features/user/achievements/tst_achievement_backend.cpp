@@ -31,6 +31,7 @@ private Q_SLOTS:
     void marksAndPublicListsHoldAcrossUsers();
     void focusAchievementsCountTheSavedSessions_data();
     void focusAchievementsCountTheSavedSessions();
+    void cycleAchievementsCountTheCycle();
 
 private:
     LocalSession m_session;
@@ -130,6 +131,18 @@ void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
     QVERIFY(!shown());
     (void)callRpc(QStringLiteral("mark_achievement_notifications_shown"), Json{{"p_achievement_ids", Json::array({nivel2})}});
     QVERIFY(shown());
+    // Ana hides her achievements: Bia's public list of hers is empty; showing them again
+    // brings them back.
+    const auto hide = [](bool hidden) {
+        (void)callRpc(QStringLiteral("save_profile_edits"), Json{{"p_settings", Json{{"show_achievements", !hidden}}}});
+    };
+    hide(true);
+    QVERIFY(m_session.signIn(LocalSession::email("bia")));
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "ana_lima"}})).isEmpty());
+    QVERIFY(m_session.signIn(LocalSession::email("ana")));
+    hide(false);
+    QVERIFY(m_session.signIn(LocalSession::email("bia")));
+    QCOMPARE(codesOfReply(callRpc(QStringLiteral("get_public_achievements_for_user"), Json{{"p_username", "ana_lima"}})).size(), 2);
 }
 
 #include "tst_achievement_backend.moc"
@@ -175,6 +188,43 @@ void TestAchievementBackend::focusAchievementsCountTheSavedSessions()
     }
     const Json reply = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", trigger}, {"p_value", 0}});
     QCOMPARE(codesOfReply(reply), codes);
+}
+
+// The cycle's checks count the student's own cycle: a claim unlocks nothing; a topic whose
+// pass is done unlocks the first-topic emblem once; another student's cycle counts for
+// nobody else.
+void TestAchievementBackend::cycleAchievementsCountTheCycle()
+{
+    const auto checks = [] {
+        Json list = Json::array();
+        for (const char *type : {"study_cycle_topics_completed", "study_cycle_weeks_completed", "study_cycle_linked_seconds"})
+            list.push_back(Json{{"trigger_type", type}, {"value", 1000000}});
+        return codesOfReply(callRpc(QStringLiteral("trigger_achievement_checks"), Json{{"p_checks", list}}));
+    };
+    QVERIFY(!m_session.signUp(LocalSession::email("ciclo")).isEmpty());
+    QVERIFY(checks().isEmpty());
+    const QString group = readString(callRpc(QStringLiteral("create_study_group"),
+                                             Json{{"p_label", "ENEM"}, {"p_focus_kind", "enem"}, {"p_focus_olympiad_id", nullptr},
+                                                  {"p_icon_name", "graduation"}, {"p_color_hex", "#3F7FBF"}, {"p_weight", 6},
+                                                  {"p_target_date", nullptr}, {"p_mode", "planejado"}}),
+                                     "id");
+    QVERIFY(!group.isEmpty());
+    const QString subject = readString(callRpc(QStringLiteral("upsert_study_group_subject"),
+                                               Json{{"p_group_id", group}, {"p_name", "Matemática"}, {"p_weight", 6}, {"p_difficulty", 6}}),
+                                       "id");
+    const QString topic = readString(callRpc(QStringLiteral("upsert_study_group_topic"),
+                                             Json{{"p_subject_id", subject}, {"p_name", "Porcentagem"}, {"p_size", 1}, {"p_priority", 2}}),
+                                     "id");
+    QVERIFY(!topic.isEmpty());
+    const QString studiedAt = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODateWithMs);
+    const Json credit = callRpc(QStringLiteral("mark_topic_studied_manual"),
+                                Json{{"p_topic_id", topic}, {"p_minutes", 120}, {"p_studied_at", studiedAt}});
+    QVERIFY2(readBool(credit, "pass_completed"), credit.dump().c_str());
+    QCOMPARE(checks(), QStringList{"ciclo_topico_1"});
+    QVERIFY(checks().isEmpty());
+    // A second student with no cycle gets nothing from the first one's.
+    QVERIFY(!m_session.signUp(LocalSession::email("outro")).isEmpty());
+    QVERIFY(checks().isEmpty());
 }
 
 KELVRA_TEST_CLASS(TestAchievementBackend)

@@ -14,6 +14,9 @@
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/public_achievements_screen.h"
 #include "platform/ui/pressable.h"
+#include "platform/ui/tokens.h"
+
+#include <QScrollBar>
 #include "support/multi_test.h"
 #include "support/test_paths.h"
 
@@ -134,6 +137,14 @@ void TestAchievementsScreens::ownScreenFiltersAndKeepsItsListWhenAReloadFails()
     // A category without any unlock or progress keeps the pill and the summary.
     auto *filter = screen.findChild<AchievementCategoryFilter *>();
     QVERIFY(filter);
+    // The strip runs the screen's whole width; its chips start at the page's inset and
+    // scroll to the same inset at the other end.
+    QCOMPARE(filter->width(), screen.width());
+    QCOMPARE(filter->chip(AchievementCategory::all)->mapTo(&screen, QPoint()).x(), ui::space::GapLarge);
+    filter->horizontalScrollBar()->setValue(filter->horizontalScrollBar()->maximum());
+    QWidget *last = filter->chip(allCategories().back());
+    QCOMPARE(last->mapTo(&screen, QPoint(last->width(), 0)).x(), screen.width() - ui::space::GapLarge);
+    filter->horizontalScrollBar()->setValue(0);
     static_cast<ui::Pressable *>(filter->chip(AchievementCategory::ranking))->onPressed();
     QCOMPARE(screen.controller().filter(), AchievementCategory::ranking);
     QVERIFY(screen.bodyState() == QLatin1String("cards"));
