@@ -7,6 +7,19 @@
 
 namespace kelvra {
 
+int textHeightForWidth(ui::TextBlock &block, qreal width)
+{
+    return int(std::ceil(block.layout(std::max<qreal>(1, width))));
+}
+
+QSize textNaturalSize(ui::TextBlock &block)
+{
+    // The widest line the text wants, for layouts that ask before they give a width.
+    (void)block.layout(QWIDGETSIZE_MAX / 4);
+    const int natural = int(std::ceil(block.naturalWidth()));
+    return {natural, textHeightForWidth(block, natural)};
+}
+
 CenteredText::CenteredText(const QString &text, const ui::TextStyle &style, const QColor &color, QWidget *parent)
     : QWidget(parent), m_block(text, style), m_color(color)
 {
@@ -41,15 +54,12 @@ void CenteredText::setAlignment(Qt::Alignment alignment)
 
 int CenteredText::heightForWidth(int width) const
 {
-    return int(std::ceil(m_block.layout(std::max(1, width))));
+    return textHeightForWidth(m_block, width);
 }
 
 QSize CenteredText::sizeHint() const
 {
-    // The widest line the text wants, for layouts that ask before they give a width.
-    (void)m_block.layout(QWIDGETSIZE_MAX / 4);
-    const int natural = int(std::ceil(m_block.naturalWidth()));
-    return {natural, heightForWidth(natural)};
+    return textNaturalSize(m_block);
 }
 
 QSize CenteredText::minimumSizeHint() const

@@ -8,6 +8,12 @@
 
 namespace kelvra {
 
+// How a widget that draws one wrapped text block measures it: the height the block takes
+// at a width (whole pixels, never less than a pixel of room), and the size it wants before
+// a layout gives it a width (its widest line, and the height at that width).
+[[nodiscard]] int textHeightForWidth(ui::TextBlock &block, qreal width);
+[[nodiscard]] QSize textNaturalSize(ui::TextBlock &block);
+
 class CenteredText : public QWidget {
     Q_OBJECT
 public:

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void pullToRefreshForcesARead();
     void failedSignOutEnablesTheButtonAgain();
     void caseEndingWhileOpenLeavesThePage();
+    void linkMeasuresItsTextBesideTheIcon();
 
 private:
     static QString stamp(const QDateTime &t) { return t.toUTC().toString(Qt::ISODateWithMs); }
@@ -386,6 +387,27 @@ void TestAccountSuspendedScreen::failedSignOutEnablesTheButtonAgain()
     QVERIFY(!page->controller()->signingOut());
     QVERIFY(page->currentLayout()->footer()->signOutButton()->isEnabled());
     QTRY_COMPARE(toasts.shown, QStringList{QStringLiteral("erro: Não deu para sair agora. Tente de novo.")});
+}
+
+void TestAccountSuspendedScreen::linkMeasuresItsTextBesideTheIcon()
+{
+    const QString text = QStringLiteral("Pedir exclusão por e-mail (contato@kelvra.com.br)");
+    const SuspensionLink plain(text, 0, ui::color::Gold.color());
+    const SuspensionLink withIcon(text, 0xE10F, ui::color::Gold.color());
+    const QSize p = plain.sizeHint();
+    const QSize w = withIcon.sizeHint();
+    // The icon stands beside the text: it widens the link, it does not heighten it.
+    QCOMPARE(w.height(), p.height());
+    QVERIFY(w.width() > p.width());
+    const int iconRoom = w.width() - p.width();
+    // At the width it asks for, the text keeps to one line.
+    QCOMPARE(plain.heightForWidth(p.width()), p.height());
+    QCOMPARE(withIcon.heightForWidth(w.width()), w.height());
+    // Narrower, the text wraps in what the icon leaves, as it would with no icon there.
+    for (const int textWidth : {p.width() / 2, p.width() / 3}) {
+        QVERIFY(plain.heightForWidth(textWidth) > p.height());
+        QCOMPARE(withIcon.heightForWidth(textWidth + iconRoom), plain.heightForWidth(textWidth));
+    }
 }
 
 void TestAccountSuspendedScreen::caseEndingWhileOpenLeavesThePage()

@@ -2,6 +2,7 @@
 
 #include "core/app/contact_addresses.h"
 #include "core/utils/open_url.h"
+#include "core/widgets/centered_text.h"
 #include "features/screens/account_suspended/account_suspended_text.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/flow_layout.h"
@@ -173,15 +174,14 @@ SuspensionLink::SuspensionLink(const QString &text, char32_t icon, const QColor 
 
 int SuspensionLink::heightForWidth(int width) const
 {
-    const qreal icon = m_icon ? kSuspLinkIcon + kLinkIconGap : 0;
-    return int(std::ceil(m_text.layout(std::max<qreal>(1, width - icon)) + 2 * kLinkPadV));
+    const int icon = m_icon ? int(kSuspLinkIcon + kLinkIconGap) : 0;
+    return textHeightForWidth(m_text, width - icon) + 2 * kLinkPadV;
 }
 
 QSize SuspensionLink::sizeHint() const
 {
-    m_text.layout(QWIDGETSIZE_MAX);
-    const qreal icon = m_icon ? kSuspLinkIcon + kLinkIconGap : 0;
-    return {int(std::ceil(m_text.naturalWidth() + icon)), int(std::ceil(m_text.height() + 2 * kLinkPadV))};
+    const int icon = m_icon ? int(kSuspLinkIcon + kLinkIconGap) : 0;
+    return textNaturalSize(m_text) + QSize(icon, 2 * kLinkPadV);
 }
 
 QSize SuspensionLink::minimumSizeHint() const

@@ -60,9 +60,7 @@ QCoro::Task<> EnemController::loadInitial()
 {
     if (m_disposed)
         co_return;
-    const int generation = ++m_generation;
-    m_isLoading = true;
-    m_error.reset();
+    const int generation = m_list.beginFirst();
     Q_EMIT changed();
 
     QPointer<EnemController> self(this);
@@ -76,37 +74,25 @@ QCoro::Task<> EnemController::loadInitial()
     } catch (...) {
         failure = QuestionsFailure::from(std::current_exception()).message();
     }
-    if (!self || m_disposed || generation != m_generation)
+    if (!self || m_disposed || generation != m_list.generation)
         co_return;
-    if (page) {
-        m_page = 0;
-        m_questions = appendUnseen(QList<EnemQuestionModel>(), *page, enemQuestionId);
-        m_hasMore = page->size() >= kPageSize;
-    } else {
-        m_questions.clear();
-        m_hasMore = false;
-        m_error = failure;
-    }
-    m_isLoading = false;
-    m_isLoadingMore = false;
-    m_loadMoreError.reset();
+    m_list.settleFirst(page, failure, kPageSize, enemQuestionId);
     Q_EMIT changed();
 }
 
 QCoro::Task<> EnemController::loadMore()
 {
-    if (m_isLoadingMore || m_isLoading || !m_hasMore || m_disposed)
+    if (!m_list.canLoadMore() || m_disposed)
         co_return;
-    const int generation = m_generation;
-    m_isLoadingMore = true;
-    m_loadMoreError.reset();
+    const int generation = m_list.generation;
+    m_list.beginMore();
     Q_EMIT changed();
 
     QPointer<EnemController> self(this);
     std::shared_ptr<EnemRepository> repo = m_repository;
     const EnemFilterState filter = m_filter;
     const QString search = m_search;
-    const int next = m_page + 1;
+    const int next = m_list.page + 1;
     std::optional<QList<EnemQuestionModel>> page;
     QString failure;
     try {
@@ -114,26 +100,17 @@ QCoro::Task<> EnemController::loadMore()
     } catch (...) {
         failure = QuestionsFailure::from(std::current_exception()).message();
     }
-    if (!self || m_disposed || generation != m_generation)
+    if (!self || m_disposed || generation != m_list.generation)
         co_return;
-    if (!page) {
-        m_loadMoreError = failure;
-    } else if (page->isEmpty()) {
-        m_hasMore = false;
-    } else {
-        ++m_page;
-        m_questions = appendUnseen(m_questions, *page, enemQuestionId);
-        m_hasMore = page->size() >= kPageSize;
-    }
-    m_isLoadingMore = false;
+    m_list.settleMore(page, failure, kPageSize, enemQuestionId);
     Q_EMIT changed();
 }
 
 QCoro::Task<> EnemController::retryLoadMore()
 {
-    if (!m_loadMoreError)
+    if (!m_list.loadMoreError)
         co_return;
-    m_loadMoreError.reset();
+    m_list.loadMoreError.reset();
     Q_EMIT changed();
     co_await loadMore();
 }
@@ -239,11 +216,11 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
     QPointer<EnemController> self(this);
     std::shared_ptr<EnemRepository> repo = m_repository;
     AnswerFeedback *feedback = m_feedback;
-    const int generation = m_generation;
+    const int generation = m_list.generation;
     const EnemAnswerResult result = co_await repo->submitAnswer(questionId, letter, seconds, attemptId);
     if (!self || m_disposed)
         co_return;
-    if (generation != m_generation) {
+    if (generation != m_list.generation) {
         // The list was reloaded meanwhile: its states are new, this answer's is gone.
         settleStaleAnswer(result, *feedback);
         co_return;
@@ -252,12 +229,12 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
         Q_EMIT answerFailed(questionId, answerFailureMessage(result));
         co_return;
     }
-    for (qsizetype i = 0; i < m_questions.size(); ++i) {
-        if (m_questions.at(i).id != questionId)
+    for (qsizetype i = 0; i < m_list.questions.size(); ++i) {
+        if (m_list.questions.at(i).id != questionId)
             continue;
-        QList<EnemQuestionModel> updated = m_questions;
+        QList<EnemQuestionModel> updated = m_list.questions;
         updated[i] = updated[i].copyWith({.userAttemptCount = updated[i].userAttemptCount + 1, .userLastIsCorrect = result.isCorrect});
-        m_questions = updated;
+        m_list.questions = updated;
         Q_EMIT changed();
         break;
     }

@@ -10,6 +10,7 @@
 // runs the answer-completed hook and records the bank session.
 
 #include "features/screens/questions/controllers/answer_state_store.h"
+#include "features/screens/questions/controllers/bank_list_pages.h"
 #include "features/screens/questions/controllers/bank_parts.h"
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "features/screens/questions/repository/enem_repository.h"
@@ -35,17 +36,17 @@ public:
     ~EnemController() override;
 
     [[nodiscard]] EnemRepository &repository() const { return *m_repository; }
-    [[nodiscard]] const QList<EnemQuestionModel> &questions() const { return m_questions; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isLoadingMore() const { return m_isLoadingMore; }
-    [[nodiscard]] bool hasMore() const { return m_hasMore; }
-    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_loadMoreError; }
+    [[nodiscard]] const QList<EnemQuestionModel> &questions() const { return m_list.questions; }
+    [[nodiscard]] bool isLoading() const { return m_list.isLoading; }
+    [[nodiscard]] bool isLoadingMore() const { return m_list.isLoadingMore; }
+    [[nodiscard]] bool hasMore() const { return m_list.hasMore; }
+    [[nodiscard]] const std::optional<QString> &error() const { return m_list.error; }
+    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_list.loadMoreError; }
     [[nodiscard]] const QList<qint64> &availableYears() const { return m_availableYears; }
     [[nodiscard]] const EnemFilterState &filter() const { return m_filter; }
     [[nodiscard]] const QString &search() const { return m_search; }
     [[nodiscard]] bool isFiltering() const { return !m_filter.isEmpty() || !m_search.isEmpty(); }
-    [[nodiscard]] bool isEmptyResult() const { return !m_isLoading && m_questions.isEmpty(); }
+    [[nodiscard]] bool isEmptyResult() const { return !m_list.isLoading && m_list.questions.isEmpty(); }
 
     // Once: the years and the first page, together.
     QCoro::Task<> ensureLoaded();
@@ -81,19 +82,12 @@ private:
     std::shared_ptr<EnemRepository> m_repository;
     BankTimers *m_timers;
     AnswerFeedback *m_feedback;
-    QList<EnemQuestionModel> m_questions;
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
-    bool m_hasMore = true;
-    std::optional<QString> m_error;
-    std::optional<QString> m_loadMoreError;
+    BankListPages<EnemQuestionModel> m_list;
     bool m_disposed = false;
     QList<qint64> m_availableYears;
     Answers m_answers;
-    int m_page = 0;
     BankDebounce m_searchTimer;
     BankDebounce m_filterTimer;
-    int m_generation = 0;
     EnemFilterState m_filter;
     QString m_search;
     bool m_started = false;

@@ -155,9 +155,7 @@ QCoro::Task<> QuestionsController::loadInitial()
 {
     if (m_disposed)
         co_return;
-    const int generation = ++m_generation;
-    m_isLoading = true;
-    m_error.reset();
+    const int generation = m_list.beginFirst();
     Q_EMIT changed();
 
     QPointer<QuestionsController> self(this);
@@ -171,39 +169,27 @@ QCoro::Task<> QuestionsController::loadInitial()
     } catch (...) {
         failure = QuestionsFailure::from(std::current_exception()).message();
     }
-    if (!self || m_disposed || generation != m_generation)
+    if (!self || m_disposed || generation != m_list.generation)
         co_return;
-    if (page) {
-        m_page = 0;
-        m_questions = appendUnseen(QList<QuestionModel>(), *page, olympiadQuestionId);
-        m_hasMore = page->size() >= kPageSize;
-    } else {
-        m_questions.clear();
-        m_hasMore = false;
-        m_error = failure;
-    }
-    m_isLoading = false;
-    m_isLoadingMore = false;
-    m_loadMoreError.reset();
+    m_list.settleFirst(page, failure, kPageSize, olympiadQuestionId);
     Q_EMIT changed();
 }
 
 QCoro::Task<> QuestionsController::loadMore()
 {
-    if (m_isLoadingMore || m_isLoading || !m_hasMore || m_disposed)
+    if (!m_list.canLoadMore() || m_disposed)
         co_return;
-    const int generation = m_generation;
-    m_isLoadingMore = true;
-    m_loadMoreError.reset();
+    const int generation = m_list.generation;
+    m_list.beginMore();
     Q_EMIT changed();
 
     QPointer<QuestionsController> self(this);
     std::shared_ptr<QuestionsRepository> repo = m_repository;
     const QuestionFilterState filter = m_params.filter;
     QStringList loadedIds;
-    for (const QuestionModel &q : std::as_const(m_questions))
+    for (const QuestionModel &q : std::as_const(m_list.questions))
         loadedIds << q.id;
-    const QuestionsPageRequest request{.page = m_page + 1, .searchQuery = m_params.search.value_or(QString()), .alreadyLoadedIds = loadedIds};
+    const QuestionsPageRequest request{.page = m_list.page + 1, .searchQuery = m_params.search.value_or(QString()), .alreadyLoadedIds = loadedIds};
     std::optional<QList<QuestionModel>> page;
     QString failure;
     try {
@@ -211,26 +197,17 @@ QCoro::Task<> QuestionsController::loadMore()
     } catch (...) {
         failure = QuestionsFailure::from(std::current_exception()).message();
     }
-    if (!self || m_disposed || generation != m_generation)
+    if (!self || m_disposed || generation != m_list.generation)
         co_return;
-    if (!page) {
-        m_loadMoreError = failure;
-    } else if (page->isEmpty()) {
-        m_hasMore = false;
-    } else {
-        ++m_page;
-        m_questions = appendUnseen(m_questions, *page, olympiadQuestionId);
-        m_hasMore = page->size() >= kPageSize;
-    }
-    m_isLoadingMore = false;
+    m_list.settleMore(page, failure, kPageSize, olympiadQuestionId);
     Q_EMIT changed();
 }
 
 QCoro::Task<> QuestionsController::retryLoadMore()
 {
-    if (!m_loadMoreError)
+    if (!m_list.loadMoreError)
         co_return;
-    m_loadMoreError.reset();
+    m_list.loadMoreError.reset();
     Q_EMIT changed();
     co_await loadMore();
 }
@@ -318,8 +295,8 @@ int QuestionsController::focusedQuestionIndex() const
 {
     if (!m_params.focusedQuestionId)
         return -1;
-    for (int i = 0; i < m_questions.size(); ++i) {
-        if (m_questions.at(i).id == *m_params.focusedQuestionId)
+    for (int i = 0; i < m_list.questions.size(); ++i) {
+        if (m_list.questions.at(i).id == *m_params.focusedQuestionId)
             return i;
     }
     return -1;
@@ -386,11 +363,11 @@ QCoro::Task<> QuestionsController::confirmAnswer(QString questionId, std::option
     QPointer<QuestionsController> self(this);
     std::shared_ptr<QuestionsRepository> repo = m_repository;
     AnswerFeedback *feedback = m_feedback;
-    const int generation = m_generation;
+    const int generation = m_list.generation;
     const AnswerResult result = co_await repo->submitAnswer(alternativeId, questionId, seconds, attemptId);
     if (!self || m_disposed)
         co_return;
-    if (generation != m_generation) {
+    if (generation != m_list.generation) {
         // The list was reloaded meanwhile: its states are new, this answer's is gone.
         settleStaleAnswer(result, *feedback);
         co_return;

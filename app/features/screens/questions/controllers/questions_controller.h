@@ -10,6 +10,7 @@
 // runs the answer-completed hook and records the bank session.
 
 #include "features/screens/questions/controllers/answer_state_store.h"
+#include "features/screens/questions/controllers/bank_list_pages.h"
 #include "features/screens/questions/controllers/bank_parts.h"
 #include "features/screens/questions/controllers/question_answer_state.h"
 #include "features/screens/questions/models/questions_route_params.h"
@@ -36,16 +37,16 @@ public:
     ~QuestionsController() override;
 
     [[nodiscard]] const QuestionsRouteParams &params() const { return m_params; }
-    [[nodiscard]] const QList<QuestionModel> &questions() const { return m_questions; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isLoadingMore() const { return m_isLoadingMore; }
-    [[nodiscard]] bool hasMore() const { return m_hasMore; }
-    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_loadMoreError; }
+    [[nodiscard]] const QList<QuestionModel> &questions() const { return m_list.questions; }
+    [[nodiscard]] bool isLoading() const { return m_list.isLoading; }
+    [[nodiscard]] bool isLoadingMore() const { return m_list.isLoadingMore; }
+    [[nodiscard]] bool hasMore() const { return m_list.hasMore; }
+    [[nodiscard]] const std::optional<QString> &error() const { return m_list.error; }
+    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_list.loadMoreError; }
     [[nodiscard]] const QList<OlympiadOption> &olympiads() const { return m_olympiads; }
     [[nodiscard]] const QList<SubjectOption> &subjects() const { return m_subjects; }
     // No first page loading and no question loaded.
-    [[nodiscard]] bool isEmptyResult() const { return !m_isLoading && m_questions.isEmpty(); }
+    [[nodiscard]] bool isEmptyResult() const { return !m_list.isLoading && m_list.questions.isEmpty(); }
     [[nodiscard]] int focusedQuestionIndex() const;
     [[nodiscard]] QList<qint64> availableYears() const;
     [[nodiscard]] bool isFiltering() const;
@@ -95,20 +96,13 @@ private:
     std::shared_ptr<QuestionsRepository> m_repository;
     BankTimers *m_timers;
     AnswerFeedback *m_feedback;
-    QList<QuestionModel> m_questions;
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
-    bool m_hasMore = true;
-    std::optional<QString> m_error;
-    std::optional<QString> m_loadMoreError;
+    BankListPages<QuestionModel> m_list;
     QList<OlympiadOption> m_olympiads;
     QList<SubjectOption> m_subjects;
     Answers m_answers;
     QHash<QString, BankStopwatch> m_stopwatches;
     BankDebounce m_searchTimer;
     BankDebounce m_filterTimer;
-    int m_page = 0;
-    int m_generation = 0;
     bool m_disposed = false;
 };
 

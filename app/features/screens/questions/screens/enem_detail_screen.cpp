@@ -11,7 +11,6 @@
 #include "features/screens/questions/widgets/shared/questions_spinner.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/async/async.h"
-#include "platform/router/router.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -70,13 +69,7 @@ QString EnemDetailScreen::title() const
 
 void EnemDetailScreen::goToFeed()
 {
-    Router *router = Router::of(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/enem"));
+    leaveQuestionDetail(this, QStringLiteral("/enem"));
 }
 
 void EnemDetailScreen::rebuildBar(bool force)
@@ -98,13 +91,7 @@ void EnemDetailScreen::rebuildBar(bool force)
         return AppBarTitleStyle{{r.text(size), ui::FontWeight::SemiBold, kEnemBarTitleSpacing}, n->textPrimary()};
     };
     auto *bar = new CustomAppBar(std::move(options), m_content);
-    auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    if (m_bar) {
-        column->replaceWidget(m_bar, bar);
-        m_bar->deleteLater();
-    } else {
-        column->insertWidget(0, bar);
-    }
+    swapDetailBar(static_cast<QVBoxLayout *>(m_content->layout()), m_bar, bar);
     m_bar = bar;
     m_bar->show();
 }
@@ -149,15 +136,8 @@ void EnemDetailScreen::rebuild()
         body = questionDetailBody(
             card, new QuestionDetailFeedBanner(QStringLiteral("Explorar mais questões do ENEM"), goToFeed), m_content);
     }
-    auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    if (m_body) {
-        m_body->hide();
-        column->removeWidget(m_body);
-        m_body->deleteLater();
-    }
+    swapDetailBody(static_cast<QVBoxLayout *>(m_content->layout()), m_body, body);
     m_body = body;
-    column->addWidget(m_body, 1);
-    m_body->show();
 }
 
 void EnemDetailScreen::paintEvent(QPaintEvent *)

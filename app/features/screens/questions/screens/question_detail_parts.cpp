@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/card/box_shadow_paint.h"
+#include "platform/router/router.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
@@ -197,6 +198,38 @@ void replaceDetailCard(QWidget *oldCard, QWidget *newCard)
     newCard->show();
     oldCard->hide();
     oldCard->deleteLater();
+}
+
+void swapDetailBar(QVBoxLayout *column, QWidget *current, QWidget *next)
+{
+    if (current) {
+        column->replaceWidget(current, next);
+        current->deleteLater();
+    } else {
+        column->insertWidget(0, next);
+    }
+}
+
+void swapDetailBody(QVBoxLayout *column, QWidget *current, QWidget *next)
+{
+    if (current) {
+        current->hide();
+        column->removeWidget(current);
+        current->deleteLater();
+    }
+    column->addWidget(next, 1);
+    next->show();
+}
+
+void leaveQuestionDetail(QWidget *screen, const QString &feedPath)
+{
+    Router *router = Router::of(screen);
+    if (!router)
+        return;
+    if (router->canPop())
+        router->pop();
+    else
+        router->go(feedPath);
 }
 
 QWidget *questionDetailBody(QWidget *card, QWidget *banner, QWidget *parent)

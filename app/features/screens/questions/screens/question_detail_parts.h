@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace kelvra {
 
 class QuestionDetailNotFound : public QuestionsThemedView {
@@ -51,5 +53,15 @@ private:
 // the event (it may be the one whose tap led here).
 void replaceDetailCard(QWidget *oldCard, QWidget *newCard);
 inline constexpr int kQuestionDetailMaxWidth = 820;
+
+// The screen's column: the app bar next in place of the current one (first in the column
+// when there is none yet), the current one gone after the event.
+void swapDetailBar(QVBoxLayout *column, QWidget *current, QWidget *next);
+// The screen's column: the body next below the bar, taking the rest of the height; the
+// current one hidden and gone after the event (the tap that led here may be inside it).
+void swapDetailBody(QVBoxLayout *column, QWidget *current, QWidget *next);
+// Back where the student came from when the router can go back, else to the bank at
+// feedPath.
+void leaveQuestionDetail(QWidget *screen, const QString &feedPath);
 
 } // namespace kelvra

@@ -11,7 +11,6 @@
 #include "features/screens/questions/widgets/shared/questions_spinner.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
 #include "platform/async/async.h"
-#include "platform/router/router.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -48,13 +47,7 @@ QString QuestionDetailScreen::title() const
 
 void QuestionDetailScreen::goToFeed()
 {
-    Router *router = Router::of(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/questions"));
+    leaveQuestionDetail(this, QStringLiteral("/questions"));
 }
 
 void QuestionDetailScreen::rebuildBar()
@@ -68,13 +61,7 @@ void QuestionDetailScreen::rebuildBar()
     options.showBack = true;
     options.showAiButton = true;
     auto *bar = new CustomAppBar(std::move(options), this);
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    if (m_bar) {
-        column->replaceWidget(m_bar, bar);
-        m_bar->deleteLater();
-    } else {
-        column->insertWidget(0, bar);
-    }
+    swapDetailBar(static_cast<QVBoxLayout *>(layout()), m_bar, bar);
     m_bar = bar;
 }
 
@@ -118,16 +105,8 @@ void QuestionDetailScreen::rebuild()
         body = questionDetailBody(card, new QuestionDetailFeedBanner(QStringLiteral("Explorar mais questões"), goToFeed),
                                   this);
     }
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    if (m_body) {
-        // Replaced from inside the card's own taps: it goes after the event.
-        m_body->hide();
-        column->removeWidget(m_body);
-        m_body->deleteLater();
-    }
+    swapDetailBody(static_cast<QVBoxLayout *>(layout()), m_body, body);
     m_body = body;
-    column->addWidget(m_body, 1);
-    m_body->show();
 }
 
 void QuestionDetailScreen::paintEvent(QPaintEvent *)

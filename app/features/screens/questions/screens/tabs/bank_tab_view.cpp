@@ -1,11 +1,13 @@
 #include "features/screens/questions/screens/tabs/bank_tab_view.h"
 
+#include "features/screens/questions/controllers/bank_session.h"
 #include "features/screens/questions/screens/tabs/bank_card_slot.h"
 #include "features/screens/questions/screens/tabs/bank_error_state.h"
 #include "features/screens/questions/screens/tabs/bank_list_skeleton.h"
 #include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/bank_tab_column.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/attach/question_attach_selectable.h"
 #include "features/screens/questions/widgets/desktop/bank_workspace.h"
 #include "features/screens/questions/widgets/question/questions_search_bar.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"
@@ -297,6 +299,25 @@ bool BankTabView::attachLookChanged(const std::optional<QuestionAttachMode> &a, 
     if (a.has_value() != b.has_value())
         return true;
     return a && (a->selectedKeys != b->selectedKeys || a->limit != b->limit);
+}
+
+PageAttachWrap BankTabView::pageAttach() const
+{
+    if (!m_common.attach)
+        return {};
+    const QuestionAttachMode attach = *m_common.attach;
+    return [attach](QWidget *card, const AiQuestionAttachment &attachment) -> QWidget * {
+        return new QuestionAttachSelectable(attachment, attach, card);
+    };
+}
+
+std::function<void(bool correct)> BankTabView::pageAnswerRecorder() const
+{
+    const QPointer<BankSession> session = m_common.session;
+    return [session](bool correct) {
+        if (session)
+            session->record(BankSessionEntry{correct});
+    };
 }
 
 } // namespace kelvra

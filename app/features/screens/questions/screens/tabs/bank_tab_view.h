@@ -9,6 +9,7 @@
 
 #include "features/screens/questions/screens/tabs/bank_tab_inputs.h"
 #include "features/screens/questions/screens/tabs/bank_tab_rules.h"
+#include "features/screens/questions/widgets/page/page_view_frame.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -51,6 +52,38 @@ protected:
         QStringList questionIds;  // in order
     };
 
+    // The facts of a bank controller: its flags and its questions' ids in order, as idText
+    // writes each; none without a controller.
+    template<typename Controller, typename IdText>
+    [[nodiscard]] static ListFacts factsOf(const Controller *c, IdText idText)
+    {
+        ListFacts f;
+        if (!c)
+            return f;
+        f.loading = c->isLoading();
+        f.loadingMore = c->isLoadingMore();
+        f.hasMore = c->hasMore();
+        f.error = c->error();
+        f.loadMoreError = c->loadMoreError();
+        f.questionIds.reserve(c->questions().size());
+        for (const auto &q : c->questions())
+            f.questionIds << idText(q.id);
+        return f;
+    }
+
+    // What the one-at-a-time view takes from the common inputs: the display, pull to
+    // refresh, the card wrap while picking for the tutor chat, the answer-completed hook,
+    // and the visit that counts its answers as the lists do.
+    template<typename PageInputs>
+    void fillPageInputs(PageInputs &in) const
+    {
+        in.displayNotifier = m_common.display;
+        in.onRefresh = m_common.refresh;
+        in.attach = pageAttach();
+        in.completionSteps = m_common.completionSteps;
+        in.onAnswered = pageAnswerRecorder();
+    }
+
     BankTabView(BankTabCommonInputs common, QWidget *parent);
 
     // Builds the column; the derived tab calls it once its own inputs are set.
@@ -63,6 +96,8 @@ protected:
     // The empty state's clear action: the search field emptied, then clearAll.
     void clearSearchFieldThen(const std::function<void()> &clearAll);
     void runRefresh();
+    [[nodiscard]] PageAttachWrap pageAttach() const;
+    [[nodiscard]] std::function<void(bool correct)> pageAnswerRecorder() const;
 
     [[nodiscard]] virtual ListFacts facts() const = 0;
     virtual void searchChanged(const QString &text) = 0;

@@ -46,19 +46,7 @@ void EnemTab::connectController()
 
 BankTabView::ListFacts EnemTab::facts() const
 {
-    ListFacts f;
-    const EnemController *c = m_in.controller;
-    if (!c)
-        return f;
-    f.loading = c->isLoading();
-    f.loadingMore = c->isLoadingMore();
-    f.hasMore = c->hasMore();
-    f.error = c->error();
-    f.loadMoreError = c->loadMoreError();
-    f.questionIds.reserve(c->questions().size());
-    for (const EnemQuestionModel &q : c->questions())
-        f.questionIds << QString::number(q.id);
-    return f;
+    return factsOf(m_in.controller, [](qint64 id) { return QString::number(id); });
 }
 
 void EnemTab::searchChanged(const QString &text)
@@ -156,24 +144,10 @@ QWidget *EnemTab::createEmptyState()
 QWidget *EnemTab::createPageView(std::optional<int> keepPage)
 {
     EnemPageViewMode::Inputs in;
+    fillPageInputs(in);
     in.controller = m_in.controller;
-    in.displayNotifier = m_in.display;
     // The one-at-a-time view opens at the first question, whatever was read before.
     in.initialIndex = keepPage.value_or(0);
-    in.onRefresh = m_in.refresh;
-    if (m_in.attach) {
-        const QuestionAttachMode attach = *m_in.attach;
-        in.attach = [attach](QWidget *card, const AiQuestionAttachment &attachment) -> QWidget * {
-            return new QuestionAttachSelectable(attachment, attach, card);
-        };
-    }
-    in.completionSteps = m_in.completionSteps;
-    // Answers read one at a time count for the visit, as in the lists.
-    const QPointer<BankSession> session = m_in.session;
-    in.onAnswered = [session](bool correct) {
-        if (session)
-            session->record(BankSessionEntry{correct});
-    };
     return new EnemPageViewMode(std::move(in));
 }
 

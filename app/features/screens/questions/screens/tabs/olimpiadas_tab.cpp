@@ -47,19 +47,7 @@ void OlimpiadasTab::connectController()
 
 BankTabView::ListFacts OlimpiadasTab::facts() const
 {
-    ListFacts f;
-    const QuestionsController *c = m_in.controller;
-    if (!c)
-        return f;
-    f.loading = c->isLoading();
-    f.loadingMore = c->isLoadingMore();
-    f.hasMore = c->hasMore();
-    f.error = c->error();
-    f.loadMoreError = c->loadMoreError();
-    f.questionIds.reserve(c->questions().size());
-    for (const QuestionModel &q : c->questions())
-        f.questionIds << q.id;
-    return f;
+    return factsOf(m_in.controller, [](const QString &id) { return id; });
 }
 
 void OlimpiadasTab::searchChanged(const QString &text)
@@ -182,28 +170,14 @@ QWidget *OlimpiadasTab::createPageView(std::optional<int> keepPage)
     QuestionsController *c = m_in.controller;
     const int last = c ? int(c->questions().size()) - 1 : 0;
     QuestionPageViewMode::Inputs in;
+    fillPageInputs(in);
     in.controller = c;
-    in.displayNotifier = m_in.display;
     in.initialIndex = std::clamp(keepPage ? *keepPage : (c ? c->focusedQuestionIndex() : 0), 0, std::max(0, last));
     const QPointer<QuestionsController> ctrl = c;
     in.onPageChanged = [ctrl](int index) {
         // The focused question follows the page being read.
         if (ctrl && index >= 0 && index < ctrl->questions().size())
             ctrl->setFocusedQuestion(ctrl->questions().at(index).id);
-    };
-    in.onRefresh = m_in.refresh;
-    if (m_in.attach) {
-        const QuestionAttachMode attach = *m_in.attach;
-        in.attach = [attach](QWidget *card, const AiQuestionAttachment &attachment) -> QWidget * {
-            return new QuestionAttachSelectable(attachment, attach, card);
-        };
-    }
-    in.completionSteps = m_in.completionSteps;
-    // Answers read one at a time count for the visit, as in the lists.
-    const QPointer<BankSession> session = m_in.session;
-    in.onAnswered = [session](bool correct) {
-        if (session)
-            session->record(BankSessionEntry{correct});
     };
     return new QuestionPageViewMode(std::move(in));
 }

@@ -1,11 +1,13 @@
 #include "features/screens/questions/widgets/card/card_rules.h"
 
 #include "features/screens/questions/services/questions_display_notifier.h"
+#include "features/screens/questions/widgets/card/box_shadow_paint.h"
 #include "platform/ui/tokens.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace kelvra {
 
@@ -33,6 +35,52 @@ void paintCardAccentBar(QPainter &painter, const QRectF &frame, qreal radius, co
     g.setColorAt(1, ui::withAlpha(accent, kAccentFadeTo));
     painter.fillRect(QRectF(frame.left(), frame.top(), frame.width(), kCardAccentBarHeight), g);
     painter.restore();
+}
+
+void CardChrome::applyMargins(QVBoxLayout *outer) const
+{
+    if (simple)
+        outer->setContentsMargins(0, 0, 0, ui::space::Hairline);
+    else
+        outer->setContentsMargins(brandedMarginH, brandedMarginV, brandedMarginH, brandedMarginV);
+}
+
+QWidget *CardChrome::replaceBody(QWidget *card, QWidget *oldHolder, const std::function<void(QWidget *)> &build) const
+{
+    delete oldHolder;
+    auto *holder = new QWidget(card);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!simple)
+        column->addSpacing(kCardAccentBarHeight);
+    auto *body = new QWidget(holder);
+    build(body);
+    column->addWidget(body);
+    static_cast<QVBoxLayout *>(card->layout())->addWidget(holder);
+    return holder;
+}
+
+QRectF CardChrome::frame(const QRect &cardRect) const
+{
+    if (simple)
+        return QRectF(cardRect);
+    return QRectF(cardRect).adjusted(brandedMarginH, brandedMarginV, -brandedMarginH, -brandedMarginV);
+}
+
+void CardChrome::paint(QPainter &p, const QRect &cardRect, const QuestionsDisplayNotifier &n, const QColor &accent) const
+{
+    const QRectF box = frame(cardRect);
+    if (simple) {
+        p.fillRect(box, n.cardBackground());
+        p.fillRect(QRectF(0, cardRect.height() - ui::space::Hairline, cardRect.width(), ui::space::Hairline), n.borderSubtle());
+        return;
+    }
+    paintBoxShadows(p, box, radius, n.cardShadow());
+    p.setPen(QPen(n.borderDefault(), ui::space::Hairline));
+    p.setBrush(n.cardBackground());
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    paintCardAccentBar(p, box, radius, accent);
 }
 
 CardSectionDivider::CardSectionDivider(QWidget *parent) : QuestionsThemedView(parent)

@@ -4,7 +4,6 @@
 #include "core/theme/app_theme.h"
 #include "core/user/guardian/ai_access.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/card/box_shadow_paint.h"
 #include "features/screens/questions/widgets/card/card_rules.h"
 #include "features/screens/questions/widgets/card/discursive_note.h"
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
@@ -91,30 +90,15 @@ void QuestionCard::themeChanged()
 void QuestionCard::rebuild()
 {
     m_simple = notifier().isSimple();
-    auto *outer = static_cast<QVBoxLayout *>(layout());
-    if (m_simple)
-        outer->setContentsMargins(0, 0, 0, ui::space::Hairline);
-    else
-        outer->setContentsMargins(kBrandedMarginH, kBrandedMarginV, kBrandedMarginH, kBrandedMarginV);
+    const CardChrome look = chrome();
+    look.applyMargins(static_cast<QVBoxLayout *>(layout()));
     // The trailing view belongs to the card for its whole life; keep it across styles.
     if (m_inputs.trailing)
         m_inputs.trailing->setParent(this);
     // So does the answer panel, with what the student wrote.
     if (m_discursive)
         m_discursive->setParent(this);
-    if (m_body)
-        delete m_body.data();
-    auto *holder = new QWidget(this);
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (!m_simple)
-        column->addSpacing(kCardAccentBarHeight);
-    auto *body = new QWidget(holder);
-    buildBody(body);
-    column->addWidget(body);
-    outer->addWidget(holder);
-    m_body = holder;
+    m_body = look.replaceBody(this, m_body, [this](QWidget *body) { buildBody(body); });
     updateGeometry();
 }
 
@@ -274,31 +258,18 @@ void QuestionCard::handleConfirm()
     fireAndForget(awaitCardConfirm(m_inputs.onConfirm), "confirm question");
 }
 
-QRectF QuestionCard::cardFrame() const
+CardChrome QuestionCard::chrome() const
 {
-    if (m_simple)
-        return QRectF(rect());
-    return QRectF(rect()).adjusted(kBrandedMarginH, kBrandedMarginV, -kBrandedMarginH, -kBrandedMarginV);
+    return {.simple = m_simple, .brandedMarginH = kBrandedMarginH, .brandedMarginV = kBrandedMarginV, .radius = kQuestionCardRadius};
 }
 
 void QuestionCard::paintEvent(QPaintEvent *)
 {
-    const QuestionsDisplayNotifier &n = notifier();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = cardFrame();
-    if (m_simple) {
-        p.fillRect(frame, n.cardBackground());
-        p.fillRect(QRectF(0, height() - ui::space::Hairline, width(), ui::space::Hairline), n.borderSubtle());
-        return;
-    }
-    paintBoxShadows(p, frame, kQuestionCardRadius, n.cardShadow());
-    p.setPen(QPen(n.borderDefault(), ui::space::Hairline));
-    p.setBrush(n.cardBackground());
-    p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kQuestionCardRadius, kQuestionCardRadius);
     const QuestionModel &q = m_inputs.question;
-    paintCardAccentBar(p, frame, kQuestionCardRadius,
-                       AppTheme::olympiadAccent(q.olympiadShortName.value_or(q.olympiadName.value_or(QString()))));
+    chrome().paint(p, rect(), notifier(),
+                   AppTheme::olympiadAccent(q.olympiadShortName.value_or(q.olympiadName.value_or(QString()))));
 }
 
 } // namespace kelvra

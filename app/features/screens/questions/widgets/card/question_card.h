@@ -18,6 +18,7 @@
 
 #include "features/screens/questions/models/answer_result.h"
 #include "features/screens/questions/models/question_model.h"
+#include "features/screens/questions/widgets/card/card_rules.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 
 #include <QCoroTask>
@@ -76,7 +77,7 @@ private:
     [[nodiscard]] QWidget *solutionArea(QWidget *parent);
     void handleConfirm();
     [[nodiscard]] QuestionAlternatives *alternativesView(QWidget *parent);
-    [[nodiscard]] QRectF cardFrame() const;
+    [[nodiscard]] CardChrome chrome() const;
 
     Inputs m_inputs;
     bool m_simple = false;

@@ -4,7 +4,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/zoomable_image.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/card/box_shadow_paint.h"
 #include "features/screens/questions/widgets/card/card_rules.h"
 #include "features/screens/questions/widgets/card/question_card.h"
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
@@ -274,25 +273,9 @@ void EnemQuestionCard::themeChanged()
 void EnemQuestionCard::rebuild()
 {
     m_simple = notifier().isSimple();
-    auto *outer = static_cast<QVBoxLayout *>(layout());
-    if (m_simple)
-        outer->setContentsMargins(0, 0, 0, ui::space::Hairline);
-    else
-        outer->setContentsMargins(QuestionCard::kBrandedMarginH, QuestionCard::kBrandedMarginV,
-                                  QuestionCard::kBrandedMarginH, QuestionCard::kBrandedMarginV);
-    if (m_body)
-        delete m_body.data();
-    auto *holder = new QWidget(this);
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (!m_simple)
-        column->addSpacing(kCardAccentBarHeight);
-    auto *body = new QWidget(holder);
-    buildBody(body);
-    column->addWidget(body);
-    outer->addWidget(holder);
-    m_body = holder;
+    const CardChrome look = chrome();
+    look.applyMargins(static_cast<QVBoxLayout *>(layout()));
+    m_body = look.replaceBody(this, m_body, [this](QWidget *body) { buildBody(body); });
     updateGeometry();
 }
 
@@ -390,30 +373,19 @@ void EnemQuestionCard::handleConfirm()
     fireAndForget(awaitEnemConfirm(m_inputs.onConfirm), "confirm ENEM question");
 }
 
-QRectF EnemQuestionCard::cardFrame() const
+CardChrome EnemQuestionCard::chrome() const
 {
-    if (m_simple)
-        return QRectF(rect());
-    return QRectF(rect()).adjusted(QuestionCard::kBrandedMarginH, QuestionCard::kBrandedMarginV,
-                                   -QuestionCard::kBrandedMarginH, -QuestionCard::kBrandedMarginV);
+    return {.simple = m_simple,
+            .brandedMarginH = QuestionCard::kBrandedMarginH,
+            .brandedMarginV = QuestionCard::kBrandedMarginV,
+            .radius = kEnemCardRadius};
 }
 
 void EnemQuestionCard::paintEvent(QPaintEvent *)
 {
-    const QuestionsDisplayNotifier &n = notifier();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = cardFrame();
-    if (m_simple) {
-        p.fillRect(frame, n.cardBackground());
-        p.fillRect(QRectF(0, height() - ui::space::Hairline, width(), ui::space::Hairline), n.borderSubtle());
-        return;
-    }
-    paintBoxShadows(p, frame, kEnemCardRadius, n.cardShadow());
-    p.setPen(QPen(n.borderDefault(), ui::space::Hairline));
-    p.setBrush(n.cardBackground());
-    p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kEnemCardRadius, kEnemCardRadius);
-    paintCardAccentBar(p, frame, kEnemCardRadius, AppTheme::enemDisciplineColor(m_inputs.question.discipline));
+    chrome().paint(p, rect(), notifier(), AppTheme::enemDisciplineColor(m_inputs.question.discipline));
 }
 
 } // namespace kelvra

@@ -19,6 +19,7 @@
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "features/screens/questions/models/enem_question_model.h"
+#include "features/screens/questions/widgets/card/card_rules.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 
 #include <QCoroTask>
@@ -52,7 +53,7 @@ private:
     void rebuild();
     void buildBody(QWidget *body);
     void handleConfirm();
-    [[nodiscard]] QRectF cardFrame() const;
+    [[nodiscard]] CardChrome chrome() const;
 
     Inputs m_inputs;
     bool m_simple = false;

@@ -8,8 +8,6 @@
 #include "platform/ui/tokens.h"
 #include "platform/ui/tooltip.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QTimer>
 
 namespace kelvra {
@@ -32,18 +30,9 @@ struct EnemInlineAction {
 } // namespace
 
 EnemQuestionMenuButton::EnemQuestionMenuButton(EnemQuestionModel question, EnemAnswerState answerState, QWidget *parent)
-    : QuestionsThemedView(parent), m_question(std::move(question)), m_state(std::move(answerState))
+    : QuestionMenuRow(parent), m_question(std::move(question)), m_state(std::move(answerState))
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ui::space::Px2);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rebuild();
-}
-
-EnemQuestionMenuButton::Presentation EnemQuestionMenuButton::presentationFor(int windowWidth)
-{
-    return windowWidth >= kInlineFrom ? Presentation::inlineRow : Presentation::sheetButton;
+    start();
 }
 
 QList<QuestionSheetTile> EnemQuestionMenuButton::sheetTiles(const EnemQuestionModel &q, const EnemAnswerState &state,
@@ -70,19 +59,10 @@ QList<QuestionSheetTile> EnemQuestionMenuButton::sheetTiles(const EnemQuestionMo
     return tiles;
 }
 
-void EnemQuestionMenuButton::rebuild()
+QList<QWidget *> EnemQuestionMenuButton::buildButtons(Presentation presentation)
 {
-    const int width = window() && window() != this ? window()->width() : 0;
-    const Presentation wanted = presentationFor(width);
-    if (m_built && wanted == m_presentation)
-        return;
-    m_built = true;
-    m_presentation = wanted;
-    for (QWidget *b : std::as_const(m_buttons))
-        b->deleteLater();
-    m_buttons.clear();
-    auto *row = static_cast<QHBoxLayout *>(layout());
-    if (m_presentation == Presentation::inlineRow) {
+    QList<QWidget *> buttons;
+    if (presentation == Presentation::inlineRow) {
         const EnemQuestionModel q = m_question;
         const EnemAnswerState state = m_state;
         const QColor purple = ui::withAlpha(QColor(kMenuPurple), kEnemMenuAccentAlpha);
@@ -108,16 +88,14 @@ void EnemQuestionMenuButton::rebuild()
             // After the tap's own event: an action may open a view over this one.
             button->onPressed = [this, run] { QTimer::singleShot(0, this, run); };
             ui::Tooltip::attach(button, a.tooltip, ui::TooltipPlacement::Above);
-            m_buttons.append(button);
+            buttons.append(button);
         }
     } else {
         auto *more = new MenuIconButton(menu_glyph::More, std::nullopt, QStringLiteral("Mais ações"), this);
         more->onPressed = [this] { QTimer::singleShot(0, this, [this] { openSheet(); }); };
-        m_buttons.append(more);
+        buttons.append(more);
     }
-    for (QWidget *b : std::as_const(m_buttons))
-        row->addWidget(b);
-    updateGeometry();
+    return buttons;
 }
 
 void EnemQuestionMenuButton::openSheet()
@@ -125,29 +103,6 @@ void EnemQuestionMenuButton::openSheet()
     fireAndForget(awaitEnemSheet(showQuestionActionsSheet(this, EnemMenuActions::sheetTitle(m_question),
                                                           sheetTiles(m_question, m_state, this))),
                   "ENEM question menu sheet");
-}
-
-bool EnemQuestionMenuButton::event(QEvent *e)
-{
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
-        QWidget *w = window();
-        if (w != m_window) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = w != this ? w : nullptr;
-            if (m_window)
-                m_window->installEventFilter(this);
-        }
-        rebuild();
-    }
-    return QuestionsThemedView::event(e);
-}
-
-bool EnemQuestionMenuButton::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched == m_window && e->type() == QEvent::Resize)
-        rebuild();
-    return QuestionsThemedView::eventFilter(watched, e);
 }
 
 } // namespace kelvra

@@ -8,45 +8,29 @@
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "features/screens/questions/models/enem_question_model.h"
 #include "features/screens/questions/widgets/menu/question_actions_sheet.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
-
-#include <QPointer>
+#include "features/screens/questions/widgets/menu/question_menu_row.h"
 
 namespace kelvra {
 
-class EnemQuestionMenuButton : public QuestionsThemedView {
+class EnemQuestionMenuButton : public QuestionMenuRow {
     Q_OBJECT
 public:
-    enum class Presentation { inlineRow, sheetButton };
-
     EnemQuestionMenuButton(EnemQuestionModel question, EnemAnswerState answerState, QWidget *parent = nullptr);
 
-    [[nodiscard]] Presentation presentation() const { return m_presentation; }
-    // The icon buttons of the row, or the one "more" button.
-    [[nodiscard]] QList<QWidget *> buttons() const { return m_buttons; }
-
-    [[nodiscard]] static Presentation presentationFor(int windowWidth);
     // The sheet's tiles in order, only those whose condition holds; actions run against
     // context once the sheet has closed.
     [[nodiscard]] static QList<QuestionSheetTile> sheetTiles(const EnemQuestionModel &question,
                                                              const EnemAnswerState &state, QWidget *context);
 
-    static constexpr int kInlineFrom = 700;
-
 protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The icon buttons of the row, or the one "more" button.
+    QList<QWidget *> buildButtons(Presentation presentation) override;
 
 private:
-    void rebuild();
     void openSheet();
 
     EnemQuestionModel m_question;
     EnemAnswerState m_state;
-    Presentation m_presentation = Presentation::sheetButton;
-    bool m_built = false;
-    QList<QWidget *> m_buttons;
-    QPointer<QWidget> m_window;
 };
 
 } // namespace kelvra

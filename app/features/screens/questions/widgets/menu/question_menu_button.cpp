@@ -14,8 +14,6 @@
 #include "platform/ui/tokens.h"
 #include "platform/ui/tooltip.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
 
@@ -30,34 +28,16 @@ QCoro::Task<> awaitMenuOpening(QCoro::Task<> opening)
 
 QuestionMenuButton::QuestionMenuButton(const QuestionModel &question, std::optional<QString> selectedAlternativeId,
                                        bool isConfirmed, std::optional<AnswerResult> result, QWidget *parent)
-    : QuestionsThemedView(parent), m_inputs{question, std::move(selectedAlternativeId), isConfirmed, std::move(result)}
+    : QuestionMenuRow(parent), m_inputs{question, std::move(selectedAlternativeId), isConfirmed, std::move(result)}
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ui::space::Px2);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rebuild();
+    start();
 }
 
-QuestionMenuButton::Presentation QuestionMenuButton::presentationFor(int windowWidth)
+QList<QWidget *> QuestionMenuButton::buildButtons(Presentation presentation)
 {
-    return windowWidth >= kInlineFrom ? Presentation::inlineRow : Presentation::sheetButton;
-}
-
-void QuestionMenuButton::rebuild()
-{
-    const int width = window() && window() != this ? window()->width() : 0;
-    const Presentation wanted = presentationFor(width);
-    if (m_built && wanted == m_presentation)
-        return;
-    m_built = true;
-    m_presentation = wanted;
-    for (QWidget *b : std::as_const(m_buttons))
-        b->deleteLater();
-    m_buttons.clear();
-    auto *row = static_cast<QHBoxLayout *>(layout());
+    QList<QWidget *> buttons;
     const QuestionModel q = m_inputs.question;
-    if (m_presentation == Presentation::inlineRow) {
+    if (presentation == Presentation::inlineRow) {
         if (m_inputs.hasCommunityStats()) {
             auto *stats = new MenuIconButton(menu_glyph::Stats, QColor(kMenuPurple),
                                              QStringLiteral("Estatísticas da comunidade"), this);
@@ -67,23 +47,21 @@ void QuestionMenuButton::rebuild()
                 QuestionMenuActions::showCommunityStats(this, q, result, selected);
             };
             ui::Tooltip::attach(stats, QStringLiteral("Estatísticas da comunidade"), ui::TooltipPlacement::Above);
-            m_buttons.append(stats);
+            buttons.append(stats);
         }
         if (AiAccess::allowed()) {
             auto *ai = new MenuIconButton(menu_glyph::Ai, QColor(kMenuPurple), QStringLiteral("Perguntar ao Kelvra AI"),
                                           this);
             ai->onPressed = [this, q] { QuestionMenuActions::askAi(this, q); };
             ui::Tooltip::attach(ai, QStringLiteral("Perguntar ao Kelvra AI"), ui::TooltipPlacement::Above);
-            m_buttons.append(ai);
+            buttons.append(ai);
         }
     }
     auto *more = new MenuIconButton(menu_glyph::More, std::nullopt, QStringLiteral("Mais ações"), this);
     // Opened after the tap's own event, so the popup never sees the release that opened it.
     more->onPressed = [this] { QTimer::singleShot(0, this, [this] { openMore(); }); };
-    m_buttons.append(more);
-    for (QWidget *b : std::as_const(m_buttons))
-        row->addWidget(b);
-    updateGeometry();
+    buttons.append(more);
+    return buttons;
 }
 
 QList<QuestionMenuEntry> QuestionMenuButton::popupEntries()
@@ -111,29 +89,6 @@ void QuestionMenuButton::openMore()
         fireAndForget(awaitMenuOpening(showQuestionActionsMenu(more, popupEntries())), "question menu popup");
     else
         fireAndForget(awaitMenuOpening(showQuestionActionsSheet(this, m_inputs)), "question menu sheet");
-}
-
-bool QuestionMenuButton::event(QEvent *e)
-{
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
-        QWidget *w = window();
-        if (w != m_window) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = w != this ? w : nullptr;
-            if (m_window)
-                m_window->installEventFilter(this);
-        }
-        rebuild();
-    }
-    return QuestionsThemedView::event(e);
-}
-
-bool QuestionMenuButton::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched == m_window && e->type() == QEvent::Resize)
-        rebuild();
-    return QuestionsThemedView::eventFilter(watched, e);
 }
 
 } // namespace kelvra

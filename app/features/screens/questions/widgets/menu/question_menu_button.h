@@ -6,42 +6,28 @@
 
 #include "features/screens/questions/widgets/menu/question_actions_sheet.h"
 #include "features/screens/questions/widgets/menu/question_menu_entry.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "features/screens/questions/widgets/menu/question_menu_row.h"
 
 namespace kelvra {
 
-class QuestionMenuButton : public QuestionsThemedView {
+class QuestionMenuButton : public QuestionMenuRow {
     Q_OBJECT
 public:
-    enum class Presentation { inlineRow, sheetButton };
-
     QuestionMenuButton(const QuestionModel &question, std::optional<QString> selectedAlternativeId, bool isConfirmed,
                        std::optional<AnswerResult> result, QWidget *parent = nullptr);
 
-    [[nodiscard]] Presentation presentation() const { return m_presentation; }
-    // The icon buttons and the "more" button, in order.
-    [[nodiscard]] QList<QWidget *> buttons() const { return m_buttons; }
-    [[nodiscard]] QWidget *moreButton() const { return m_buttons.isEmpty() ? nullptr : m_buttons.last(); }
+    // The last of the buttons (the icon buttons, then "more").
+    [[nodiscard]] QWidget *moreButton() const { return buttons().isEmpty() ? nullptr : buttons().last(); }
     // The popup's entries in order.
     [[nodiscard]] QList<QuestionMenuEntry> popupEntries();
 
-    [[nodiscard]] static Presentation presentationFor(int windowWidth);
-
-    static constexpr int kInlineFrom = 700;
-
 protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<QWidget *> buildButtons(Presentation presentation) override;
 
 private:
-    void rebuild();
     void openMore();
 
     QuestionMenuInputs m_inputs;
-    Presentation m_presentation = Presentation::sheetButton;
-    bool m_built = false;
-    QList<QWidget *> m_buttons;
-    QPointer<QWidget> m_window;
 };
 
 } // namespace kelvra

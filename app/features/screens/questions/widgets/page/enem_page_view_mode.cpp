@@ -25,10 +25,7 @@ EnemPageViewMode::EnemPageViewMode(Inputs inputs, QWidget *parent)
     start(m_in.initialIndex);
 }
 
-EnemPageViewMode::~EnemPageViewMode()
-{
-    disconnect(m_cellConnection);
-}
+EnemPageViewMode::~EnemPageViewMode() = default;
 
 int EnemPageViewMode::count() const
 {
@@ -43,13 +40,7 @@ QString EnemPageViewMode::keyOf(int page) const
 void EnemPageViewMode::watch(int page)
 {
     const qint64 id = m_ctrl->questions().at(page).id;
-    if (m_watched == id && m_cell)
-        return;
-    disconnect(m_cellConnection);
-    m_watched = id;
-    auto cell = m_ctrl->answerListenable(id);
-    m_cell = cell;
-    m_cellConnection = connect(cell.get(), &AnswerCellSignal::changed, this, [this] { rebuildQuestion(); });
+    followAnswer(QString::number(id), [this, id] { return m_ctrl->answerListenable(id); });
 }
 
 bool EnemPageViewMode::needsCard(int page) const

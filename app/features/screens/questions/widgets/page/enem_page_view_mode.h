@@ -53,9 +53,6 @@ protected:
 private:
     Inputs m_in;
     QPointer<EnemController> m_ctrl;
-    std::shared_ptr<AnswerCellSignal> m_cell;
-    QMetaObject::Connection m_cellConnection;
-    std::optional<qint64> m_watched;
     std::optional<EnemQuestionModel> m_shownQuestion;
     EnemAnswerState m_shownState;
 };

@@ -1,5 +1,6 @@
 #include "features/screens/questions/widgets/page/page_view_frame.h"
 
+#include "features/screens/questions/controllers/answer_state_store.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/page/page_bottom_bar.h"
 #include "features/screens/questions/widgets/page/page_progress_bar.h"
@@ -152,6 +153,21 @@ void PageViewFrame::goTo(int target)
     m_currentPage = target;
     rebuild();
     moved(target);
+}
+
+PageViewFrame::~PageViewFrame()
+{
+    disconnect(m_cellConnection);
+}
+
+void PageViewFrame::followAnswer(const QString &key, const std::function<std::shared_ptr<AnswerCellSignal>()> &cellFor)
+{
+    if (key == m_watched && m_cell)
+        return;
+    disconnect(m_cellConnection);
+    m_watched = key;
+    m_cell = cellFor();
+    m_cellConnection = connect(m_cell.get(), &AnswerCellSignal::changed, this, [this] { rebuildQuestion(); });
 }
 
 } // namespace kelvra

@@ -12,9 +12,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace kelvra {
 
+class AnswerCellSignal;
 class AnswerCompletionSteps;
 class PageBottomBar;
 class PageProgressBar;
@@ -30,6 +32,8 @@ using PageAttachWrap = std::function<QWidget *(QWidget *card, const AiQuestionAt
 class PageViewFrame : public QWidget {
     Q_OBJECT
 public:
+    ~PageViewFrame() override;
+
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     // The current page clamped to the list; 0 when it is empty.
     [[nodiscard]] int safePage() const;
@@ -67,6 +71,10 @@ protected:
     virtual QCoro::Task<> refreshAction() = 0;
 
     ViewStopwatch &clock() { return m_stopwatch; }
+    // Follows the answer of the question named key, and no other: its changes rebuild the
+    // question. cellFor is asked for the answer's cell only when another question was
+    // followed before.
+    void followAnswer(const QString &key, const std::function<std::shared_ptr<AnswerCellSignal>()> &cellFor);
 
 private:
     void showEmpty(bool empty);
@@ -79,6 +87,9 @@ private:
     QuestionsSpinner *m_spinner;
     int m_currentPage = 0;
     ViewStopwatch m_stopwatch;
+    std::shared_ptr<AnswerCellSignal> m_cell;
+    QMetaObject::Connection m_cellConnection;
+    QString m_watched;
 };
 
 } // namespace kelvra

@@ -25,10 +25,7 @@ QuestionPageViewMode::QuestionPageViewMode(Inputs inputs, QWidget *parent)
     start(m_in.initialIndex);
 }
 
-QuestionPageViewMode::~QuestionPageViewMode()
-{
-    disconnect(m_cellConnection);
-}
+QuestionPageViewMode::~QuestionPageViewMode() = default;
 
 int QuestionPageViewMode::count() const
 {
@@ -54,13 +51,7 @@ std::optional<QString> QuestionPageViewMode::correctLetter(const QuestionModel &
 void QuestionPageViewMode::watch(int page)
 {
     const QString id = m_ctrl->questions().at(page).id;
-    if (id == m_watched && m_cell)
-        return;
-    disconnect(m_cellConnection);
-    m_watched = id;
-    auto cell = m_ctrl->answerListenable(id);
-    m_cell = cell;
-    m_cellConnection = connect(cell.get(), &AnswerCellSignal::changed, this, [this] { rebuildQuestion(); });
+    followAnswer(id, [this, id] { return m_ctrl->answerListenable(id); });
 }
 
 bool QuestionPageViewMode::needsCard(int page) const

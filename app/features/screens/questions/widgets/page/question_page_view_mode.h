@@ -57,9 +57,6 @@ protected:
 private:
     Inputs m_in;
     QPointer<QuestionsController> m_ctrl;
-    std::shared_ptr<AnswerCellSignal> m_cell;
-    QMetaObject::Connection m_cellConnection;
-    QString m_watched;
     std::optional<QuestionModel> m_shownQuestion;
     QuestionAnswerState m_shownState;
 };
