@@ -1,14 +1,32 @@
 #pragma once
 // Shared lookups of the end-to-end tests.
 
+#include "core/app/app_fonts.h"
+#include "core/app/app_paths.h"
 #include "platform/ui/modal_route.h"
+#include "support/test_paths.h"
 
 #include <QAccessible>
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace kelvra::test {
+
+// The packed data folder and fonts of the build, which every flow's application reads.
+inline void useBuildData()
+{
+    AppPaths::setDataFolder(buildDataPath());
+    registerPackedFonts(buildDataPath());
+}
+
+// A left click in the middle of widget, as a person clicks it.
+inline void clickMiddle(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 // The visible widget under root that announces name.
 inline QWidget *visibleNamed(QWidget *root, const QString &name)

@@ -65,8 +65,7 @@ class TestAchievementFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void cleanup()
     {

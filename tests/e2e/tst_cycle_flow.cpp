@@ -93,8 +93,7 @@ class TestCycleFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void init();
     void cleanup();

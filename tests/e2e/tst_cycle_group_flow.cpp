@@ -6,6 +6,7 @@
 // next page, "Usar este ciclo" making a group the cycle shows; a student's cycle sent for
 // review waits until the maker's publication, which lists at once and is taken off again.
 
+#include "e2e_support.h"
 #include "app/features/screens/study_cycle/widgets/cycle_card_reading.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
@@ -57,11 +58,6 @@ using kelvra::test::waitUntil;
 
 namespace {
 
-void pressInCycle(QWidget *widget)
-{
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
 
 // The modal content of type T over the window once it is shown.
 template<typename T>
@@ -124,8 +120,7 @@ class TestCycleGroupFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void cleanup()
     {
@@ -212,7 +207,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
                 card = c;
         return card != nullptr;
     }));
-    pressInCycle(card);
+    kelvra::test::clickMiddle(card);
     QTRY_COMPARE(appRouter().currentState().location, QStringLiteral("/ciclo-de-estudos/") + *planned);
     StudyGroupDetailScreen *screen = nullptr;
     QVERIFY(waitUntil([&] {
@@ -225,7 +220,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     NodeFormSheet *form = modal<NodeFormSheet>(m_app.get());
     QVERIFY(form);
     form->nameField()->setText(QStringLiteral("Física"));
-    pressInCycle(form->saveButton());
+    kelvra::test::clickMiddle(form->saveButton());
     QTRY_VERIFY(screen->group() && screen->group()->subjects().size() == 1);
     const StudyCycleSubject physics = screen->group()->subjects().first();
     QCOMPARE(physics.name, QStringLiteral("Física"));
@@ -236,7 +231,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     QVERIFY(bulk);
     bulk->listField()->setText(QStringLiteral("Cinemática\nDinâmica\nEnergia"));
     QCOMPARE(bulk->shownCount(), QStringLiteral("3 conteúdos"));
-    pressInCycle(bulk->addButton());
+    kelvra::test::clickMiddle(bulk->addButton());
     QTRY_COMPARE(topicNames(screen->group()->subjects().first()),
                  (QStringList{QStringLiteral("Cinemática"), QStringLiteral("Dinâmica"), QStringLiteral("Energia")}));
     QTRY_VERIFY(!m_app->findChild<BulkTopicSheet *>());
@@ -254,7 +249,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
     QCOMPARE(kinematics.name, QStringLiteral("Cinemática"));
     dragToEnd(*reorder->list(), int(reorder->ids().indexOf(kinematics.id)));
     QVERIFY(reorder->changed());
-    pressInCycle(reorder->saveButton());
+    kelvra::test::clickMiddle(reorder->saveButton());
     QTRY_VERIFY(!m_app->findChild<ReorderNodesSheet *>());
     QTRY_COMPARE(topicNames(screen->group()->subjects().first()),
                  (QStringList{QStringLiteral("Dinâmica"), QStringLiteral("Energia"), QStringLiteral("Cinemática")}));
@@ -305,7 +300,7 @@ void TestCycleGroupFlow::groupScreenBuildsTheCycle()
         return screen && screen->isVisible() && screen->group() && screen->groupId() == *list && !screen->sections().isEmpty()
             && screen->sections().first()->listTiles().size() == 2;
     }, 10000));
-    pressInCycle(screen->sections().first()->listTiles().first()->checkBox());
+    kelvra::test::clickMiddle(screen->sections().first()->listTiles().first()->checkBox());
     QTRY_COMPARE(screen->group()->listDone(), 1);
 
     // Back on the home: the round now holds the mock exam.
@@ -355,7 +350,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     for (const LibraryItem &i : lib->items())
         QVERIFY2(QString(i.title + i.description + i.tags.join(QLatin1Char(' '))).contains(QStringLiteral("obmep"), Qt::CaseInsensitive),
                  qPrintable(i.title));
-    pressInCycle(browser->findChild<QWidget *>(QStringLiteral("LibraryClearSearch")));
+    kelvra::test::clickMiddle(browser->findChild<QWidget *>(QStringLiteral("LibraryClearSearch")));
     QVERIFY(kelvra::test::tapControl(browser, QStringLiteral("Olimpíada")));
     QVERIFY(waitUntil([&] { return !lib->loading() && lib->query().isEmpty() && lib->category() == LibraryCategory::olimpiada
                                    && !lib->items().isEmpty(); }, 10000));
@@ -371,7 +366,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     const LibraryItem chosen = lib->items().first();
     browser->open(chosen);
     QVERIFY(waitUntil([&] { return browser->loadedDetail().has_value(); }, 10000));
-    pressInCycle(browser->findChild<QWidget *>(QStringLiteral("LibraryUse")));
+    kelvra::test::clickMiddle(browser->findChild<QWidget *>(QStringLiteral("LibraryUse")));
     auto *flow = browser->findChild<LibraryInstallFlow *>(QStringLiteral("LibraryInstallFlow"));
     QVERIFY(flow);
     while (flow && flow->step() != LibraryInstallFlow::Step::confirm)
@@ -395,7 +390,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     };
     QVERIFY(waitUntil([&] { return cardShown() || asked(); }, 10000));
     if (CustomDialog *dialog = asked())
-        pressInCycle(dialog->secondaryButton());
+        kelvra::test::clickMiddle(dialog->secondaryButton());
     QVERIFY(waitUntil(cardShown, 10000));
 
     // The student's own group sent for review from its screen's menu: it waits, unlisted.
@@ -411,7 +406,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     QCOMPARE(form->actionLabel(), QStringLiteral("Enviar para revisão"));
     form->findChild<QLineEdit *>(QStringLiteral("LibraryPublishTitle"))->setText(QStringLiteral("Física para o ITA"));
     form->setCategory(LibraryCategory::vestibular);
-    pressInCycle(form->button());
+    kelvra::test::clickMiddle(form->button());
     QTRY_VERIFY_WITH_TIMEOUT(!m_app->findChild<LibraryPublishSheet *>(), 10000);
     const Json pending = test::callRpc(QStringLiteral("search_study_cycle_library"),
                                        Json{{"p_query", "Física para o ITA"}, {"p_category", nullptr}, {"p_tag", nullptr},
@@ -450,7 +445,7 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     QCOMPARE(form->actionLabel(), QStringLiteral("Publicar"));
     form->findChild<QLineEdit *>(QStringLiteral("LibraryPublishTitle"))->setText(QStringLiteral("Química do zero ao ENEM"));
     form->setCategory(LibraryCategory::enem);
-    pressInCycle(form->button());
+    kelvra::test::clickMiddle(form->button());
     QTRY_VERIFY_WITH_TIMEOUT(!m_app->findChild<LibraryPublishSheet *>(), 10000);
     appRouter().pop();
     QTRY_VERIFY(!m_app->findChild<StudyGroupDetailScreen *>());
@@ -478,10 +473,10 @@ void TestCycleGroupFlow::libraryInstallsReviewsAndPublishes()
     browser->open(published);
     QVERIFY(waitUntil([&] { return browser->loadedDetail().has_value(); }, 10000));
     QVERIFY(browser->loadedDetail()->canManage);
-    pressInCycle(browser->findChild<QWidget *>(QStringLiteral("LibraryRemove")));
+    kelvra::test::clickMiddle(browser->findChild<QWidget *>(QStringLiteral("LibraryRemove")));
     CustomDialog *confirm = modal<CustomDialog>(m_app.get());
     QVERIFY(confirm);
-    pressInCycle(confirm->primaryButton());
+    kelvra::test::clickMiddle(confirm->primaryButton());
     QVERIFY(waitUntil([&] { return browser->page() == StudyCycleLibrary::Page::browse; }, 10000));
     QVERIFY(std::none_of(lib->items().cbegin(), lib->items().cend(), [&](const LibraryItem &i) { return i.id == published.id; }));
     lib->refresh();

@@ -96,8 +96,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The application's own fonts and pictures, as the start-up sequence loads them.
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     // Every case starts on a fresh installation: the presentation not yet seen.
     void init()

@@ -3,6 +3,7 @@
 // (and later with a mailed code), sets a daily limit that the student's status then
 // shows, and ends the link, which the student reads as ended by the guardian.
 
+#include "e2e_support.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/my_app.h"
@@ -33,8 +34,7 @@ class TestGuardianFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void init() { kelvra::test::failOnPaintWarnings(); }
     void cleanup()

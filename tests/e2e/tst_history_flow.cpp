@@ -95,8 +95,7 @@ class TestHistoryFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
         AppMotion::setReduced(true);
         // As the application's start sets it: the location names the top pushed page.
         Router::setLocationFollowsPushes(true);

@@ -117,8 +117,7 @@ class TestLeagueFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     // Each case on a data file of its own, seeded as a first run seeds it.
     void init()

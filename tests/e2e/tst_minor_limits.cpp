@@ -56,8 +56,7 @@ class TestMinorLimits : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void init() { kelvra::test::failOnPaintWarnings(); }
     void cleanup()

@@ -3,6 +3,7 @@
 // the olympiad list and "Abrir link" the web site; a question reported from its menu in the
 // bank shows the report's reference, and reporting it again says the team is still on it.
 
+#include "e2e_support.h"
 #include "app/features/screens/study_cycle/widgets/cycle_card_reading.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
@@ -41,11 +42,6 @@ using kelvra::test::waitUntil;
 
 namespace {
 
-void clickInNews(QWidget *widget)
-{
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
 
 void tap(ui::Pressable *target)
 {
@@ -81,8 +77,7 @@ class TestNewsReportsFlow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void cleanup()
     {
@@ -139,7 +134,7 @@ void TestNewsReportsFlow::announcementsFromThePaletteAndAReportedQuestion()
     QVERIFY2(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("**")), qPrintable(shown.join(QLatin1Char('\n'))));
     QCOMPARE(news->detail()->actionButton()->accessibleName(), QStringLiteral("Ver mais"));
     const int depth = appRouter().depth();
-    clickInNews(news->detail()->actionButton());
+    kelvra::test::clickMiddle(news->detail()->actionButton());
     QTRY_COMPARE(appRouter().currentState().location, QStringLiteral("/olimpiadas"));
     QCOMPARE(appRouter().depth(), depth + 1);
     appRouter().pop();
@@ -150,10 +145,10 @@ void TestNewsReportsFlow::announcementsFromThePaletteAndAReportedQuestion()
     system::ScopedSeam<system::UrlOpener> seam(browser);
     auto *second = qobject_cast<AnnouncementCard *>(news->list()->rowWidget(1));
     QVERIFY(second);
-    clickInNews(second);
+    kelvra::test::clickMiddle(second);
     QTRY_VERIFY(news->detail() && news->detail()->record().id == second->record().id);
     QCOMPARE(news->detail()->actionButton()->accessibleName(), QStringLiteral("Abrir link"));
-    clickInNews(news->detail()->actionButton());
+    kelvra::test::clickMiddle(news->detail()->actionButton());
     QTRY_COMPARE(browser.opened.size(), 1);
     QCOMPARE(browser.opened.first().toString(), m_session.backend().baseUrl().toString() + QStringLiteral("/faq"));
 

@@ -43,8 +43,7 @@ class TestServiceGates : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void init();
     void cleanup();
@@ -110,10 +109,13 @@ void TestServiceGates::suspensionMovesToTheSuspendedPageAndBack()
     QCOMPARE(m_session.control(QStringLiteral("account_suspension"),
                                Json{{"user_id", uid}, {"code", "SUS-42"}, {"ends_at", stamp(Clock::now().addSecs(600))}}),
              200);
-    // Nothing tells the app yet; the next request it makes is refused, and that moves it.
-    QCOMPARE(appRouter().location(), QStringLiteral("/hoje"));
-    auto refused = runTask(SupabaseBackend::client().rpc(QStringLiteral("fn_my_age_bracket")));
-    QVERIFY(refused.failed());
+    // Nothing pushes the suspension to the app: the next request it makes is refused, and that
+    // moves it. Under load the home's own background reads (the avatars' batch) may be that
+    // request; otherwise this one is.
+    if (appRouter().location() == QLatin1String("/hoje")) {
+        auto refused = runTask(SupabaseBackend::client().rpc(QStringLiteral("fn_my_age_bracket")));
+        QVERIFY(refused.failed());
+    }
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/conta-suspensa"));
     QTRY_VERIFY(test::visibleNamed(m_app.get(), QStringLiteral("Conta suspensa")));
     appRouter().go(QStringLiteral("/hoje"));

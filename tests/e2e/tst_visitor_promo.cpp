@@ -34,8 +34,7 @@ class TestVisitorPromo : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPaths::setDataFolder(kelvra::test::buildDataPath());
-        registerPackedFonts(kelvra::test::buildDataPath());
+        kelvra::test::useBuildData();
     }
     void init();
     void cleanup();
