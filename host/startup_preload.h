@@ -8,8 +8,11 @@
 //     database otherwise does on the interface thread before the first text.
 // The view controller's own load then finds the library loaded. Nothing here reports a
 // failure: a library that does not load here fails again, and is reported, there.
+// Once the library is bound, the loader's tables of its relocations (3 MB for app.so, as
+// much again for the Qt libraries) are never read again: their pages leave the process.
 
 #include <QString>
+#include <cstddef>
 #include <thread>
 
 namespace kelvra::host {
@@ -29,6 +32,12 @@ public:
     // The folder of the running program, read without the application object; empty where
     // the system does not tell.
     [[nodiscard]] static QString executableFolder();
+
+    // Drops from the process the pages that hold the loaded libraries' relocation tables
+    // (outside the lazily bound calls'), where they lie in read-only segments: the files
+    // still hold them, so a page read again is read from there. Returns the bytes dropped
+    // (0 where the system has no such tables).
+    static std::size_t releaseRelocationTables();
 
 private:
     std::thread m_thread;

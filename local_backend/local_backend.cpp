@@ -35,6 +35,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kelvra::backend {
 
 namespace {
@@ -208,6 +212,14 @@ struct LocalBackend::Impl {
         rest->setBaseUrl(base);
         started = Started::ready;
         sweepTimer.start();
+        // The seed pass read most of the file, and requests read far less of it: its pages
+        // go back to the system (glibc keeps freed memory in the thread's arena otherwise).
+        if (!db.isInMemory()) {
+            db.releaseCache();
+#if defined(__GLIBC__)
+            (void)malloc_trim(0);
+#endif
+        }
         return true;
     }
 

@@ -310,6 +310,12 @@ bool Database::open(const QString &file, QString *error)
     return true;
 }
 
+void Database::releaseCache()
+{
+    if (m_db)
+        (void)sqlite3_db_release_memory(m_db);
+}
+
 QByteArray Database::image()
 {
     if (!isInMemory() || inTransaction())

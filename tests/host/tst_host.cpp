@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLibrary>
 #include <QProcess>
 #include <QSignalSpy>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void firstFrameHoldsTheContentFromAnyFolder();
     void opensTheWindowOnTheRealDataFolder();
     void preloadLeavesTheLibraryLoadedForTheHost();
+    void droppedRelocationTablesLeaveTheLibrariesWhole();
     void exitsWithOneWhenDataIsUnusable_data();
     void exitsWithOneWhenDataIsUnusable();
     void startsTheLocalBackendBeforeTheWindow_data();
@@ -275,6 +277,34 @@ void TestHost::preloadLeavesTheLibraryLoadedForTheHost()
     missing.wait();
 #else
     QSKIP("the start preloads on Linux only");
+#endif
+}
+
+void TestHost::droppedRelocationTablesLeaveTheLibrariesWhole()
+{
+#if defined(Q_OS_LINUX)
+    // A page of relocated data dropped by mistake would come back from the file unrelocated:
+    // the widget's virtual calls and Qt's tables would then jump to nowhere.
+    const std::size_t released = StartupPreload::releaseRelocationTables();
+    // Qt's own libraries carry hundreds of kilobytes of them each.
+    QVERIFY2(released > 512 * 1024, qPrintable(QString::number(released)));
+    QLabel label(QStringLiteral("Questões de provas reais"));
+    label.setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
+    label.resize(240, 40);
+    QImage picture(label.size(), QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    label.render(&picture);
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+    bool dark = false;
+    for (int x = 0; x < picture.width() && !dark; ++x)
+        dark = picture.pixelColor(x, picture.height() / 2).lightness() < 100;
+    QVERIFY(dark);
+    // A library loaded afterwards binds to the libraries whose tables went.
+    QLibrary viewer(kelvra::test::buildPath(u"bin/data/pdf_viewer.so"));
+    QVERIFY2(viewer.load(), qPrintable(viewer.errorString()));
+    QCOMPARE(StartupPreload::releaseRelocationTables() > 0, true);
+#else
+    QSKIP("the relocation tables are dropped on Linux only");
 #endif
 }
 

@@ -49,7 +49,9 @@ PresentationScreen::PresentationScreen(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Nothing of its own to paint: the backdrop, an opaque child, covers it whole.
     connect(m_controller, &PresentationController::changed, this, [this] { rebuild(); });
-    rebuild();
+    // The layout for the width is built with the first size this screen is given (a page
+    // is made before its slot sizes it): building one for the default size first would
+    // build both layouts, and decode and paint their stages, before the first frame.
 }
 
 PresentationScreen::~PresentationScreen()
@@ -86,6 +88,10 @@ void PresentationScreen::resizeEvent(QResizeEvent *event)
 
 void PresentationScreen::showEvent(QShowEvent *event)
 {
+    if (!m_layout) {
+        rebuild();
+        m_backdrop->setGeometry(rect());
+    }
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
 }

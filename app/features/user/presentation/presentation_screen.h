@@ -23,6 +23,7 @@ public:
     ~PresentationScreen() override;
 
     [[nodiscard]] PresentationController *controller() const { return m_controller; }
+    // None until the screen is first sized or shown.
     [[nodiscard]] PresentationLayout *layout() const { return m_layout; }
     [[nodiscard]] PresentationBackdrop *backdrop() const { return m_backdrop; }
 

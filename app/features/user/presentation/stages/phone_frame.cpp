@@ -3,6 +3,7 @@
 #include "features/user/presentation/stages/stage_palette.h"
 #include "platform/ui/shadow_painter.h"
 
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,7 +60,8 @@ QPointF inBox(const QRectF &box, qreal x, qreal y)
 } // namespace
 
 PhoneFrame::PhoneFrame(const QString &imagePath, qreal width, QColor glow, qreal opacity, QWidget *parent)
-    : QWidget(parent), m_image(imagePath), m_width(width), m_glow(glow), m_opacity(opacity)
+    : QWidget(parent), m_imagePath(imagePath), m_imageSize(QImageReader(imagePath).size()), m_width(width), m_glow(glow),
+      m_opacity(opacity)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -94,6 +96,18 @@ QSize PhoneFrame::sizeHint() const
             int(std::ceil(phone.height())) + m_margins.top() + m_margins.bottom()};
 }
 
+const QImage &PhoneFrame::pictureFor(QSize pixels) const
+{
+    // A screenshot is several times the phone's screen: it is decoded at the size it is
+    // drawn, not kept whole.
+    if (m_picture.size() != pixels && !pixels.isEmpty()) {
+        QImageReader reader(m_imagePath);
+        reader.setScaledSize(pixels);
+        m_picture = reader.read();
+    }
+    return m_picture;
+}
+
 void PhoneFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -118,16 +132,17 @@ void PhoneFrame::paintEvent(QPaintEvent *)
 
     const qreal bezel = kPhoneBezel * w;
     const QRectF screen = phone.adjusted(bezel, bezel, -bezel, -bezel);
-    if (!m_image.isNull()) {
+    if (!m_imageSize.isEmpty()) {
         // Cover the screen, aligned to the top centre.
-        const qreal s = std::max(screen.width() / m_image.width(), screen.height() / m_image.height());
-        const QSizeF drawn(m_image.width() * s, m_image.height() * s);
+        const qreal s = std::max(screen.width() / m_imageSize.width(), screen.height() / m_imageSize.height());
+        const QSizeF drawn(m_imageSize.width() * s, m_imageSize.height() * s);
         const QRectF target(screen.center().x() - drawn.width() / 2, screen.top(), drawn.width(), drawn.height());
+        const QImage &picture = pictureFor((drawn * p.device()->devicePixelRatioF()).toSize());
         QPainterPath screenPath;
         screenPath.addRoundedRect(screen, radius - bezel, radius - bezel);
         p.save();
         p.setClipPath(screenPath, Qt::IntersectClip);
-        p.drawImage(target, m_image);
+        p.drawImage(target, picture);
         p.restore();
     }
 

@@ -27,7 +27,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_image;
+    const QImage &pictureFor(QSize pixels) const;
+
+    QString m_imagePath;
+    QSize m_imageSize;
+    // The screenshot at the size it was last drawn in device pixels.
+    mutable QImage m_picture;
     qreal m_width;
     QColor m_glow;
     qreal m_opacity;

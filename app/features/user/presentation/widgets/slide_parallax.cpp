@@ -59,12 +59,25 @@ void SlideParallax::resizeEvent(QResizeEvent *event)
 
 void SlideParallax::place()
 {
-    if (delta() == 0) {
-        if (!m_picture.isNull()) {
+    const double d = delta();
+    if (d == 0) {
+        if (!m_picture.isNull() || m_parked) {
             m_picture = QPixmap();
+            m_parked = false;
             m_child->show();
         }
         m_child->setGeometry(rect());
+        return;
+    }
+    if (std::abs(d) >= 1 && !m_grabbing) {
+        // A page a whole move away is faded out: nothing is drawn, and its picture is
+        // taken once it starts to come in.
+        m_picture = QPixmap();
+        if (!m_parked) {
+            m_parked = true;
+            m_child->hide();
+        }
+        update();
         return;
     }
     if ((m_picture.isNull() || m_picture.deviceIndependentSize() != QSizeF(size())) && !m_grabbing) {
@@ -74,6 +87,7 @@ void SlideParallax::place()
         m_child->show();
         m_picture = m_child->grab();
         m_child->hide();
+        m_parked = false;
         m_grabbing = false;
     }
     update();

@@ -3,7 +3,8 @@
 // −delta × distance and faded to 1 − |delta|, where delta is the page view's position
 // minus the page's index, clamped to −1..1 (0 while the view has no size). The child is
 // kept; while its page moves it is drawn from a picture taken as the move began, so a
-// scroll tick only draws that picture at its new offset and opacity.
+// scroll tick only draws that picture at its new offset and opacity. A page a whole move
+// away (delta ±1, faded out) draws nothing and holds no picture.
 
 #include <QPixmap>
 #include <QPointer>
@@ -45,6 +46,8 @@ private:
     QWidget *m_child;
     QPixmap m_picture;
     bool m_grabbing = false;
+    // Hidden while its page is a whole move away, with no picture.
+    bool m_parked = false;
 };
 
 } // namespace kelvra
