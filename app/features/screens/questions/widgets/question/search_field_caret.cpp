@@ -37,8 +37,8 @@ SearchFieldCaret::SearchFieldCaret(QLineEdit *field, QObject *parent) : QObject(
     m_blink.setInterval(flash > 0 ? flash / 2 : 0);
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_on = !m_on;
-        if (m_field)
-            m_field->update(caretRect());
+        if (QLineEdit *f = liveField())
+            f->update(caretRect());
     });
     connect(field, &QLineEdit::cursorPositionChanged, this, &SearchFieldCaret::restartBlink);
     connect(field, &QLineEdit::textChanged, this, &SearchFieldCaret::restartBlink);
@@ -48,23 +48,25 @@ SearchFieldCaret::SearchFieldCaret(QLineEdit *field, QObject *parent) : QObject(
 
 SearchFieldCaret::~SearchFieldCaret()
 {
-    if (m_field) {
-        m_field->removeEventFilter(this);
-        if (m_field->style() == m_style)
-            m_field->setStyle(m_previousStyle == QApplication::style() ? nullptr : m_previousStyle);
+    if (QLineEdit *f = liveField()) {
+        f->removeEventFilter(this);
+        if (f->style() == m_style)
+            f->setStyle(m_previousStyle == QApplication::style() ? nullptr : m_previousStyle);
     }
 }
 
 bool SearchFieldCaret::shown() const
 {
-    return m_field && m_field->hasFocus() && m_on && !m_field->isReadOnly();
+    const QLineEdit *f = liveField();
+    return f && f->hasFocus() && m_on && !f->isReadOnly();
 }
 
 QRect SearchFieldCaret::caretRect() const
 {
-    if (!m_field)
+    const QLineEdit *f = liveField();
+    if (!f)
         return {};
-    const QRect at = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect at = f->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     return {at.left(), at.top(), kWidth, at.height()};
 }
 
@@ -72,30 +74,36 @@ void SearchFieldCaret::restartBlink()
 {
     // A move or an edit shows the cursor at once, then it blinks again.
     m_on = true;
-    if (!m_field)
+    QLineEdit *f = liveField();
+    if (!f)
         return;
-    if (m_field->hasFocus() && m_blink.interval() > 0)
+    if (f->hasFocus() && m_blink.interval() > 0)
         m_blink.start();
-    m_field->update();
+    f->update();
 }
 
 bool SearchFieldCaret::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_field)
+    if (!m_field.is(watched))
         return QObject::eventFilter(watched, event);
+    QLineEdit *f = liveField();
+    if (!f) {
+        m_blink.stop();
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         restartBlink();
         break;
     case QEvent::FocusOut:
         m_blink.stop();
-        m_field->update();
+        f->update();
         break;
     case QEvent::Paint: {
         // The field paints first; the cursor goes on top of its text.
-        static_cast<QObject *>(m_field.data())->event(event);
+        static_cast<QObject *>(f)->event(event);
         if (shown()) {
-            QPainter p(m_field);
+            QPainter p(f);
             p.fillRect(caretRect(), QColor::fromRgba(kCaretPurple));
         }
         return true;

@@ -3,8 +3,9 @@
 // the platform's rate while the field has the focus. The field's own cursor (drawn in the
 // text colour, 1 px) is hidden through a style that gives it no width.
 
+#include "platform/ui/watched_object.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 class QLineEdit;
@@ -32,8 +33,11 @@ protected:
 
 private:
     void restartBlink();
+    // The field while it is whole: null once its destruction has begun (its focus-out
+    // still reaches the filter then).
+    [[nodiscard]] QLineEdit *liveField() const { return m_field.as<QLineEdit>(); }
 
-    QPointer<QLineEdit> m_field;
+    ui::WatchedObject m_field;
     QStyle *m_previousStyle = nullptr;
     QProxyStyle *m_style = nullptr;
     QTimer m_blink;
