@@ -85,8 +85,10 @@ ui::ToastStyle messageStyle()
 void processQueue();
 
 // The toast on screen has gone (its time, a swipe, its action, dismissAll, or its
-// window closed): the next waiting message may show.
-void released(quint64 id)
+// window closed): the next waiting message may show, at once or on the next turn of the
+// event loop.
+enum class NextMessage { now, nextTurn };
+void released(quint64 id, NextMessage next = NextMessage::now)
 {
     MessageQueue &state = messages();
     if (!state.showing || id != state.toastId)
@@ -94,7 +96,10 @@ void released(quint64 id)
     state.toastId = 0;
     state.presenter = nullptr;
     state.showing = false;
-    processQueue();
+    if (next == NextMessage::now)
+        processQueue();
+    else
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { processQueue(); });
 }
 
 void hook(ui::ToastPresenter *presenter)
@@ -112,11 +117,8 @@ void hook(ui::ToastPresenter *presenter)
     // it now would build an overlay on the window being destroyed).
     QObject::connect(presenter, &QObject::destroyed, [] {
         MessageQueue &state = messages();
-        if (!state.showing || state.presenter)
-            return;
-        state.toastId = 0;
-        state.showing = false;
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { processQueue(); });
+        if (state.showing && !state.presenter)
+            released(state.toastId, NextMessage::nextTurn);
     });
 }
 

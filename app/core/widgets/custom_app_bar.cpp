@@ -8,6 +8,7 @@
 #include "core/widgets/desktop_feature_button.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
+#include "platform/router/router_back.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/shadow_painter.h"
@@ -206,10 +207,7 @@ void CustomAppBar::defaultBack(QWidget *context)
         qCWarning(lcScreens) << "⚠️ CustomAppBar: back pressed on a page that is not on a navigator";
         return;
     }
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(kCustomAppBarHome);
+    popOrGo(*router, kCustomAppBarHome);
 }
 
 void CustomAppBar::openAiChat(QWidget *context)

@@ -17,6 +17,7 @@
 #include "platform/async/timer_source.h"
 #include "platform/router/pop_scope.h"
 #include "platform/router/router.h"
+#include "platform/router/router_back.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/text_block_view.h"
@@ -423,11 +424,7 @@ void MaintenanceScreen::leave()
         m_leaving = false;
         return;
     }
-    Router &router = appRouter();
-    if (router.canPop())
-        router.pop();
-    else
-        router.go(QStringLiteral("/hoje"));
+    popOrGo(appRouter(), QStringLiteral("/hoje"));
 }
 
 void MaintenanceScreen::openContact()

@@ -4,6 +4,7 @@
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/card/box_shadow_paint.h"
 #include "platform/router/router.h"
+#include "platform/router/router_back.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
@@ -223,13 +224,7 @@ void swapDetailBody(QVBoxLayout *column, QWidget *current, QWidget *next)
 
 void leaveQuestionDetail(QWidget *screen, const QString &feedPath)
 {
-    Router *router = Router::of(screen);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(feedPath);
+    popOrGo(screen, feedPath);
 }
 
 QWidget *questionDetailBody(QWidget *card, QWidget *banner, QWidget *parent)

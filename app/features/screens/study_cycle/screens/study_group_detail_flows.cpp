@@ -24,6 +24,7 @@
 #include "features/screens/study_cycle/widgets/reorder_nodes_sheet.h"
 #include "features/screens/study_cycle/widgets/window_editor_sheet.h"
 #include "platform/router/router.h"
+#include "platform/router/router_back.h"
 
 #include <algorithm>
 
@@ -185,13 +186,7 @@ QCoro::Task<> StudyGroupDetailScreen::exportGroup(StudyCycleGroup g)
 
 void StudyGroupDetailScreen::backToCycle()
 {
-    Router *router = Router::of(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/ciclo-de-estudos"));
+    popOrGo(this, QStringLiteral("/ciclo-de-estudos"));
 }
 
 void StudyGroupDetailScreen::closeWithToast(const QString &message)

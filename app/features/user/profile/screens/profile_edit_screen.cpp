@@ -24,6 +24,7 @@
 #include "platform/async/async.h"
 #include "platform/router/pop_scope.h"
 #include "platform/router/router.h"
+#include "platform/router/router_back.h"
 #include "platform/ui/busy_ring.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"
@@ -589,13 +590,7 @@ void ProfileEditScreen::refreshPreview()
 void ProfileEditScreen::leave()
 {
     m_leaving = true;
-    Router *router = Router::of(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/hoje"));
+    popOrGo(this, QStringLiteral("/hoje"));
 }
 
 QCoro::Task<bool> ProfileEditScreen::confirmDiscard()

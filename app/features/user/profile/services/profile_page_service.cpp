@@ -226,22 +226,23 @@ QCoro::Task<bool> ProfilePageService::followAction(QString procedure, QString pa
     co_return false;
 }
 
-QCoro::Task<bool> ProfilePageService::followUser(QString targetUserId)
+QCoro::Task<bool> ProfilePageService::followingAction(QString procedure, QString targetUserId)
 {
-    QCoro::Task<bool> action = followAction(QStringLiteral("follow_user"), QStringLiteral("p_target_user_id"), std::move(targetUserId));
+    QCoro::Task<bool> action = followAction(std::move(procedure), QStringLiteral("p_target_user_id"), std::move(targetUserId));
     const bool done = co_await action;
     if (done)
         co_await RankingService::instance().followingChanged();
     co_return done;
 }
 
+QCoro::Task<bool> ProfilePageService::followUser(QString targetUserId)
+{
+    return followingAction(QStringLiteral("follow_user"), std::move(targetUserId));
+}
+
 QCoro::Task<bool> ProfilePageService::unfollowUser(QString targetUserId)
 {
-    QCoro::Task<bool> action = followAction(QStringLiteral("unfollow_user"), QStringLiteral("p_target_user_id"), std::move(targetUserId));
-    const bool done = co_await action;
-    if (done)
-        co_await RankingService::instance().followingChanged();
-    co_return done;
+    return followingAction(QStringLiteral("unfollow_user"), std::move(targetUserId));
 }
 
 QCoro::Task<bool> ProfilePageService::removeFollower(QString followerUserId)

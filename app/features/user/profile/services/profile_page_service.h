@@ -112,6 +112,8 @@ private:
     [[nodiscard]] const BreakdownEntry *breakdownOf(const QString &key) const;
     QCoro::Task<std::optional<QString>> save(Json params, std::optional<ProfileSettingsModel> keep);
     QCoro::Task<bool> followAction(QString procedure, QString param, QString userId);
+    // A follow or an unfollow: once it is done, the rankings' "Seguindo" boards are stale.
+    QCoro::Task<bool> followingAction(QString procedure, QString targetUserId);
     void ownEdit();
 
     std::optional<SettingsEntry> m_settings;
