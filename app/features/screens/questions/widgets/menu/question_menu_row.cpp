@@ -49,13 +49,13 @@ void QuestionMenuRow::rebuild()
 bool QuestionMenuRow::event(QEvent *e)
 {
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
-        QWidget *w = window();
-        if (w != m_window) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = w != this ? w : nullptr;
-            if (m_window)
-                m_window->installEventFilter(this);
+        QWidget *w = window() != this ? window() : nullptr;
+        if (!m_window.is(w)) {
+            if (QObject *old = m_window.as<QObject>())
+                old->removeEventFilter(this);
+            m_window = w;
+            if (w)
+                w->installEventFilter(this);
         }
         rebuild();
     }
@@ -64,7 +64,7 @@ bool QuestionMenuRow::event(QEvent *e)
 
 bool QuestionMenuRow::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_window && e->type() == QEvent::Resize)
+    if (m_window.is(watched) && e->type() == QEvent::Resize)
         rebuild();
     return QuestionsThemedView::eventFilter(watched, e);
 }

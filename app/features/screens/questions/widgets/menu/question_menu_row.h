@@ -5,9 +5,9 @@
 // them out and builds them again whenever the window crosses the line.
 
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "platform/ui/watched_object.h"
 
 #include <QList>
-#include <QPointer>
 
 namespace kelvra {
 
@@ -42,7 +42,9 @@ private:
     Presentation m_presentation = Presentation::sheetButton;
     bool m_built = false;
     QList<QWidget *> m_buttons;
-    QPointer<QWidget> m_window;
+    // The window whose resizes are followed, kept as a plain object: its events still
+    // reach the filter while it is being destroyed.
+    ui::WatchedObject m_window;
 };
 
 } // namespace kelvra
