@@ -2,6 +2,7 @@
 
 #include "platform/async/log_categories.h"
 #include "platform/system/freedesktop_notification_presenter.h"
+#include "platform/system/probed_notification_presenter.h"
 
 #include <QDebug>
 
@@ -9,12 +10,11 @@ namespace kelvra::system {
 
 NotificationPresenter &NotificationPresenter::desktop()
 {
-    static NotificationPresenter *chosen = [] () -> NotificationPresenter * {
-        if (FreedesktopNotificationPresenter::serviceAvailable())
-            return new FreedesktopNotificationPresenter();
-        qCWarning(lcSystem) << "⚠️ no desktop notification service answers; notifications are off for this run";
-        return new InertNotificationPresenter();
-    }();
+    // Asking the session bus takes a connection and a call or two (a launch of the bus
+    // where none runs): the question is asked off the interface thread.
+    static NotificationPresenter *chosen = new ProbedNotificationPresenter(
+        [] { return FreedesktopNotificationPresenter::serviceAvailable(); },
+        [] { return std::make_unique<FreedesktopNotificationPresenter>(); });
     return *chosen;
 }
 

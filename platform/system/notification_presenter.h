@@ -5,7 +5,8 @@
 //
 // Back ends: the desktop's notification service (freedesktop_notification_presenter.h),
 // an inert one where no service answers, and a recording one for tests. The seam's
-// desktop() picks the first that can work here.
+// desktop() picks the first that can work here, asking on a worker thread
+// (probed_notification_presenter.h).
 
 #include "platform/system/notification_content.h"
 #include "platform/system/seam.h"

@@ -101,7 +101,6 @@ QCoro::Task<> NotificationService::init(NavigatorKey &navigatorKey)
     connect(local, &system::LocalNotifications::dismissReceived, &self,
             [] { fireAndForget(instance().clearAppBadge(), "badge reset"); });
     // Created and displayed notifications need nothing of us.
-    qCDebug(lcNotify) << "🔔 notifications through the" << presenter.backEndName() << "back end";
     co_await self.clearAppBadge();
 }
 
