@@ -14,15 +14,23 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
-QCoro::Task<> start(QPointer<QWidget> view)
+QCoro::Task<> start(QPointer<QWidget> view, std::shared_ptr<kelvra::PackedFontLoad> fonts)
 {
     try {
-        co_await kelvra::runStartup(kelvra::defaultStartupSteps(view));
+        kelvra::StartupSteps steps = kelvra::defaultStartupSteps(view);
+        // The faces are read while the steps before the root run; the root lays out text.
+        steps.mountRoot = [fonts, mount = std::move(steps.mountRoot)] {
+            fonts->wait();
+            mount();
+        };
+        co_await kelvra::runStartup(std::move(steps));
     } catch (...) {
         qCWarning(kelvra::lcApp).noquote() << "❌ start-up failed:" << kelvra::describeError(std::current_exception());
+        fonts->wait();
         if (view) {
             auto *layout = view->layout() ? view->layout() : new QVBoxLayout(view);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -38,11 +46,11 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
     if (!entry || !entry->view)
         return 1;
     kelvra::AppPaths::setDataFolder(entry->dataFolder);
-    kelvra::registerPackedFonts(entry->dataFolder);
+    auto fonts = std::make_shared<kelvra::PackedFontLoad>(entry->dataFolder);
     (void)kelvra::installQtTranslations();
     // The native services, once and in their order, before the root is mounted.
     (void)kelvra::registerPlatformServices();
     // The sequence awaits its four parallel tasks; the host's event loop drives it.
-    kelvra::fireAndForget(start(entry->view), "start-up");
+    kelvra::fireAndForget(start(entry->view, std::move(fonts)), "start-up");
     return 0;
 }

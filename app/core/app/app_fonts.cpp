@@ -9,7 +9,9 @@
 
 namespace kelvra {
 
-QStringList registerPackedFonts(const QString &dataFolder)
+namespace {
+
+QStringList addPackedFaces(const QString &dataFolder)
 {
     QStringList families;
     const QDir dir(dataFolder + QStringLiteral("/fonts"));
@@ -29,13 +31,48 @@ QStringList registerPackedFonts(const QString &dataFolder)
                 families << family;
         }
     }
-    if (families.contains(QLatin1String(kAppFontFamily))) {
-        QFont font(QString::fromLatin1(kAppFontFamily));
-        font.setPixelSize(14);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        QApplication::setFont(font);
-    }
+    // Each face added leaves the database to be read again on its next use: that happens
+    // here too, not with the first text of the interface thread.
+    (void)QFontDatabase::families();
     return families;
+}
+
+void useAppFamily(const QStringList &families)
+{
+    if (!families.contains(QLatin1String(kAppFontFamily)))
+        return;
+    QFont font(QString::fromLatin1(kAppFontFamily));
+    font.setPixelSize(14);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
+}
+
+} // namespace
+
+QStringList registerPackedFonts(const QString &dataFolder)
+{
+    return PackedFontLoad(dataFolder).wait();
+}
+
+PackedFontLoad::PackedFontLoad(QString dataFolder)
+    : m_thread([this, folder = std::move(dataFolder)] { m_families = addPackedFaces(folder); })
+{
+}
+
+PackedFontLoad::~PackedFontLoad()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QStringList PackedFontLoad::wait()
+{
+    if (!m_joined) {
+        m_thread.join();
+        m_joined = true;
+        useAppFamily(m_families);
+    }
+    return m_families;
 }
 
 } // namespace kelvra

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <thread>
 
 namespace kelvra {
 
@@ -12,5 +13,25 @@ inline constexpr const char kIconFontFamily[] = "lucide";
 // platform/text/math_fonts.h) and makes Poppins the application's default family. Returns the families that were added; a missing or unreadable file
 // is skipped, so the system font shows instead of nothing.
 QStringList registerPackedFonts(const QString &dataFolder);
+
+// The same registration on a thread of its own (the font database is thread-safe), begun
+// at the start so that reading the faces overlaps the rest of start-up. wait() joins it on
+// the interface thread and sets the default family there; nothing may lay out text before
+// it, or it would be laid out in the system font.
+class PackedFontLoad {
+public:
+    explicit PackedFontLoad(QString dataFolder);
+    ~PackedFontLoad();
+    PackedFontLoad(const PackedFontLoad &) = delete;
+    PackedFontLoad &operator=(const PackedFontLoad &) = delete;
+
+    // The families added; later calls return the same at once.
+    QStringList wait();
+
+private:
+    std::thread m_thread;
+    QStringList m_families;
+    bool m_joined = false;
+};
 
 } // namespace kelvra
