@@ -5,7 +5,9 @@
 #include <QChildEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -43,8 +45,6 @@ bool HostWindow::openWindow(const QString &title, QPoint origin, QSize size)
         return false;
     }
     setWindowTitle(title);
-    if (const QString icon = iconPathIn(m_project); QFileInfo::exists(icon))
-        setWindowIcon(QIcon(icon));
     // Qt's logical pixels are the 96-DPI units; Qt scales them per monitor (per-monitor
     // awareness comes from the executable's manifest on Windows), and moves between
     // monitors of another DPI and system font changes are Qt's own business too.
@@ -71,11 +71,31 @@ void HostWindow::reveal()
         return;
     m_revealed = true;
     // Queued: the widget just added is still being built and laid out.
-    QMetaObject::invokeMethod(this, [this] { show(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] {
+        show();
+        // The icon is drawn from its artwork at every size the window system asks for: that
+        // waits until the first frame is on screen.
+        if (QWindow *handle = windowHandle())
+            handle->installEventFilter(this);
+        else
+            applyIcon();
+    }, Qt::QueuedConnection);
+}
+
+void HostWindow::applyIcon()
+{
+    if (const QString icon = iconPathIn(m_project); QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
 }
 
 bool HostWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The exposed window is painted while this event is handled; the icon comes after that
+    // frame and after the zero timers started while painting it.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { QTimer::singleShot(0, this, &HostWindow::applyIcon); }, Qt::QueuedConnection);
+    }
     if (watched == m_view && event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
         reveal();
     return QWidget::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #pragma once
 // The one top-level window: starts the engine's view inside it and shows itself once
 // the view holds the application's root (or its start-up failure view), so the first
-// frame on screen is never the empty window.
+// frame on screen is never the empty window. Its icon is set once that frame is shown.
 
 #include "host/engine_project.h"
 #include "host/view_controller.h"
@@ -35,6 +35,7 @@ protected:
 
 private:
     void reveal();
+    void applyIcon();
 
     EngineProject m_project;
     std::unique_ptr<ViewController> m_controller;

@@ -184,7 +184,8 @@ void TestHost::staysHiddenUntilTheContentIsMounted()
     // Whatever is first on screen is inside the view: the root, or the failure view.
     QVERIFY(!window.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
     QCOMPARE(window.pos(), QPoint(10, 10));
-    QVERIFY(!window.windowIcon().isNull());
+    // The icon follows the first frame.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.windowIcon().isNull(), 30000);
 }
 
 void TestHost::firstFrameHoldsTheContentFromAnyFolder_data()
