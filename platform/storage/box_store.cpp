@@ -3,6 +3,7 @@
 #include "platform/async/log_categories.h"
 #include "platform/storage/box_codec.h"
 #include "platform/storage/damaged_file.h"
+#include "platform/storage/store_file.h"
 
 #include <QCache>
 #include <QDebug>
@@ -126,6 +127,7 @@ void BoxStore::openDatabase()
     // locked is set when the file is merely held by another connection.
     auto tryOpen = [this](bool &locked) -> QString {
         locked = false;
+        const bool unwritten = isUnwrittenStoreFile(m_filePath);
         m_db = std::make_unique<Db>();
         m_db->connection = nextConnectionName();
         m_db->handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_db->connection);
@@ -152,12 +154,16 @@ void BoxStore::openDatabase()
         q.finish();
         if (version > kFormatVersion)
             return QStringLiteral("written in a later format (%1)").arg(version);
-        if (!run(QStringLiteral("PRAGMA journal_mode = WAL")) || !run(QStringLiteral("PRAGMA synchronous = NORMAL"))
+        if (unwritten && !run(QStringLiteral("PRAGMA synchronous = OFF")))
+            return q.lastError().text();
+        if (!run(QStringLiteral("PRAGMA journal_mode = WAL"))
             || !run(QStringLiteral("CREATE TABLE IF NOT EXISTS box_entries ("
                                    "box TEXT NOT NULL, key TEXT NOT NULL, type_id INTEGER, value BLOB NOT NULL, "
                                    "PRIMARY KEY (box, key)) WITHOUT ROWID")))
             return q.lastError().text();
         if (version == 0 && !run(QStringLiteral("PRAGMA user_version = %1").arg(kFormatVersion)))
+            return q.lastError().text();
+        if (!run(QStringLiteral("PRAGMA synchronous = NORMAL")))
             return q.lastError().text();
         auto prepare = [&](std::optional<QSqlQuery> &slot, const QString &sql) -> bool {
             slot.emplace(m_db->handle);

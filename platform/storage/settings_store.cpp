@@ -3,6 +3,7 @@
 #include "platform/async/log_categories.h"
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/stale_save_files.h"
+#include "platform/storage/store_file.h"
 
 #include <QDebug>
 #include <QDir>
@@ -197,6 +198,7 @@ bool SettingsStore::openDatabase()
     closeDatabase();
     m_db = std::make_unique<Db>();
     Db &d = *m_db;
+    const bool unwritten = isUnwrittenStoreFile(m_filePath);
     d.connection = nextSettingsConnectionName();
     d.handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.connection);
     d.handle.setDatabaseName(m_filePath);
@@ -227,11 +229,14 @@ bool SettingsStore::openDatabase()
     }
     // Write-ahead log: a transaction is whole or absent after a crash, and a commit
     // appends the changed pages only. NORMAL syncs at checkpoints, not at every commit.
-    if (!run(QStringLiteral("PRAGMA journal_mode = WAL")) || !run(QStringLiteral("PRAGMA synchronous = NORMAL"))
-        || !run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"))
+    if (unwritten && !run(QStringLiteral("PRAGMA synchronous = OFF")))
+        return false;
+    if (!run(QStringLiteral("PRAGMA journal_mode = WAL")) || !run(QStringLiteral("PRAGMA wal_autocheckpoint = 0"))
         || !run(QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")))
         return false;
     if (version == 0 && !run(QStringLiteral("PRAGMA user_version = %1").arg(kSettingsFormatVersion)))
+        return false;
+    if (!run(QStringLiteral("PRAGMA synchronous = NORMAL")))
         return false;
     d.upsert.emplace(d.handle);
     d.remove.emplace(d.handle);
