@@ -36,33 +36,14 @@ int main(int argc, char **argv)
     const QString preloadFolder = StartupPreload::executableFolder();
     StartupPreload preload(preloadFolder.isEmpty() ? QString()
                                                    : EngineProject::fromFolder(preloadFolder, QStringLiteral("data")).appLibraryPath);
-    QApplication app(argc, argv);
-    setup.enterComApartment();
     QApplication::setApplicationName(QStringLiteral("Kelvra"));
     QApplication::setOrganizationName(QStringLiteral("Kelvra"));
     QApplication::setApplicationVersion(applicationVersion(QStringLiteral(KELVRA_VERSION_NAME), QStringLiteral(KELVRA_VERSION_CODE)));
 
-    // One Kelvra at a time: a later start (a mail link the system opened with
-    // `kelvra <link>`) hands its links to the running one and ends.
-    const QStringList arguments = setup.commandLineArguments().value_or(collectEntryArguments(argc, argv));
-    const QStringList links = appLinksIn(arguments);
-    SingleInstance instance;
-    if (!instance.claim(links)) {
-        if (!instance.errorString().isEmpty())
-            std::fprintf(stderr, "kelvra: the running instance did not take the links: %s\n", qUtf8Printable(instance.errorString()));
-        return 0;
-    }
-    // Windows: the browser hands the mail links to this program (per user, every start,
-    // so a moved program is found again). The Linux desktop entry does this elsewhere.
-    if (!registerLinkScheme(QStringLiteral("com.kelvra.prod"), QDir::toNativeSeparators(QCoreApplication::applicationFilePath())))
-        std::fprintf(stderr, "kelvra: the link scheme could not be registered\n");
-    auto *relay = new LinkRelay(&app);
-    app.setProperty(LinkRelay::kProperty, QVariant::fromValue<QObject *>(relay));
-    relay->add(links);
-
     // A build without a hosted backend runs on its own: the local backend, on a thread
     // of its own so that its work never holds up the window, with its data kept in the
-    // user's application data folder.
+    // user's application data folder. Its file is opened while the application object
+    // connects to the display.
     std::unique_ptr<kelvra::backend::ThreadedLocalBackend> localBackend;
     if (kelvra::build::kBackendUrlB64[0] == '\0') {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -84,6 +65,33 @@ int main(int argc, char **argv)
                 QCoreApplication::exit(1);
             }, Qt::QueuedConnection);
         });
+        localBackend->begin();
+    }
+
+    QApplication app(argc, argv);
+    setup.enterComApartment();
+
+    // One Kelvra at a time: a later start (a mail link the system opened with
+    // `kelvra <link>`) hands its links to the running one and ends.
+    const QStringList arguments = setup.commandLineArguments().value_or(collectEntryArguments(argc, argv));
+    const QStringList links = appLinksIn(arguments);
+    SingleInstance instance;
+    if (!instance.claim(links)) {
+        if (!instance.errorString().isEmpty())
+            std::fprintf(stderr, "kelvra: the running instance did not take the links: %s\n", qUtf8Printable(instance.errorString()));
+        return 0;
+    }
+    // Windows: the browser hands the mail links to this program (per user, every start,
+    // so a moved program is found again). The Linux desktop entry does this elsewhere.
+    if (!registerLinkScheme(QStringLiteral("com.kelvra.prod"), QDir::toNativeSeparators(QCoreApplication::applicationFilePath())))
+        std::fprintf(stderr, "kelvra: the link scheme could not be registered\n");
+    auto *relay = new LinkRelay(&app);
+    app.setProperty(LinkRelay::kProperty, QVariant::fromValue<QObject *>(relay));
+    relay->add(links);
+
+    // The local backend listens once the application object exists (its event loop needs
+    // it); its file was opened meanwhile.
+    if (localBackend) {
         if (!localBackend->start()) {
             std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
             return 1;

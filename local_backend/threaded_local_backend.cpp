@@ -1,38 +1,42 @@
 #include "local_backend/threaded_local_backend.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
 
 namespace kelvra::backend {
 
-ThreadedLocalBackend::ThreadedLocalBackend(LocalBackendOptions options) : m_options(std::move(options))
-{
-    m_thread.setObjectName(QStringLiteral("kelvra-local-backend"));
-}
+ThreadedLocalBackend::ThreadedLocalBackend(LocalBackendOptions options) : m_options(std::move(options)) {}
 
 ThreadedLocalBackend::~ThreadedLocalBackend()
 {
-    if (!m_thread.isRunning())
+    if (!m_thread)
         return;
-    QMetaObject::invokeMethod(m_context, [this] {
-        delete m_backend;
-        m_backend = nullptr;
-        delete m_context;
-    }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    // The backend is deleted on its thread once its loop ends (or without a loop, when
+    // start() never came).
+    m_thread->quit();
+    m_thread->wait();
 }
 
-bool ThreadedLocalBackend::start()
+void ThreadedLocalBackend::begin()
 {
-    if (m_thread.isRunning())
-        return m_backend != nullptr;
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    m_thread.start();
-    bool ok = false;
-    QMetaObject::invokeMethod(m_context, [this, &ok] {
-        auto *backend = new LocalBackend(m_options);
-        ok = backend->startListening();
+    if (m_thread)
+        return;
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->setObjectName(QStringLiteral("kelvra-local-backend"));
+    m_thread->start();
+}
+
+void ThreadedLocalBackend::run()
+{
+    auto *backend = new LocalBackend(m_options);
+    const bool ok = backend->startListening();
+    {
+        const std::lock_guard lock(m_mutex);
         if (ok) {
             m_backend = backend;
             m_baseUrl = backend->baseUrl();
@@ -40,17 +44,49 @@ bool ThreadedLocalBackend::start()
             m_edgeUrl = backend->edgeUrl();
             m_downloadsUrl = backend->downloadsUrl();
             m_aiUrl = backend->aiUrl();
-            // Queued behind this call: the caller goes on while the seed data goes in.
-            QMetaObject::invokeMethod(m_context, [this] {
-                if (m_backend && !m_backend->finishStart() && m_onLateFailure)
-                    m_onLateFailure(m_backend->errorString());
-            }, Qt::QueuedConnection);
         } else {
             m_error = backend->errorString();
-            delete backend;
         }
-    }, Qt::BlockingQueuedConnection);
-    return ok;
+        m_phase = ok ? Phase::listening : Phase::failed;
+    }
+    m_changed.notify_all();
+    if (!ok) {
+        delete backend;
+        return;
+    }
+    {
+        // An event loop needs the application object: start() says it exists.
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_loopAllowed || m_stopping; });
+        if (m_stopping) {
+            lock.unlock();
+            delete backend;
+            m_backend = nullptr;
+            return;
+        }
+    }
+    QEventLoop loop;
+    // The first event of the loop: the caller goes on while the seed data goes in.
+    QMetaObject::invokeMethod(&loop, [this] {
+        if (m_backend && !m_backend->finishStart() && m_onLateFailure)
+            m_onLateFailure(m_backend->errorString());
+    }, Qt::QueuedConnection);
+    (void)loop.exec();
+    delete m_backend;
+    m_backend = nullptr;
+}
+
+bool ThreadedLocalBackend::start()
+{
+    begin();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_phase != Phase::opening; });
+    if (m_phase == Phase::failed)
+        return false;
+    m_loopAllowed = true;
+    lock.unlock();
+    m_changed.notify_all();
+    return true;
 }
 
 } // namespace kelvra::backend

@@ -5,7 +5,10 @@
 #include "local_backend/local_backend.h"
 
 #include <QThread>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace kelvra::backend {
 
@@ -16,9 +19,15 @@ public:
     ThreadedLocalBackend(const ThreadedLocalBackend &) = delete;
     ThreadedLocalBackend &operator=(const ThreadedLocalBackend &) = delete;
 
-    // Starts the thread and the backend on it; returns once it listens or has failed.
-    // The seed data goes in on the backend's thread after that (requests wait for it);
-    // should that fail, onLateFailure is called on the backend's thread with the reason.
+    // Starts the thread, which opens the data file and listens at once; returns at once.
+    // It may be called before the application object exists (the host does, so that the
+    // file is opened while the application connects to the display): the backend's event
+    // loop waits for start().
+    void begin();
+    // begin() when not yet called; then returns once the backend listens or has failed, and
+    // lets its event loop run (the application object must exist by now). The seed data
+    // goes in on the backend's thread after that (requests wait for it); should that fail,
+    // onLateFailure is called on the backend's thread with the reason.
     bool start();
     void setLateFailureHandler(std::function<void(const QString &)> onLateFailure) { m_onLateFailure = std::move(onLateFailure); }
 
@@ -30,9 +39,11 @@ public:
     [[nodiscard]] QString errorString() const { return m_error; }
 
 private:
+    // The thread's whole life: open and listen, wait for start(), run the event loop.
+    void run();
+
     LocalBackendOptions m_options;
-    QThread m_thread;
-    QObject *m_context = nullptr;   // lives on m_thread
+    std::unique_ptr<QThread> m_thread;
     LocalBackend *m_backend = nullptr; // created, used and deleted on m_thread
     QUrl m_baseUrl;
     QUrl m_edgeUrl;
@@ -41,6 +52,13 @@ private:
     QString m_key;
     QString m_error;
     std::function<void(const QString &)> m_onLateFailure;
+
+    // Between the caller and the thread until the event loop runs.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    enum class Phase { opening, listening, failed } m_phase = Phase::opening;
+    bool m_loopAllowed = false;
+    bool m_stopping = false;
 };
 
 } // namespace kelvra::backend

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void clientLibraryReusesTheConnection();
     void headAnswersWithoutBody();
     void backendOnItsOwnThreadKeepsTheCallerResponsive();
+    void backendBegunAndDroppedGivesItsPortBack();
     void stoppedBackendKeepsItsPort();
     void requestsBeforeTheSeedWaitForIt_data();
     void requestsBeforeTheSeedWaitForIt();
@@ -258,8 +259,33 @@ void TestHttpServer::backendOnItsOwnThreadKeepsTheCallerResponsive()
     LocalBackendOptions samePort;
     samePort.port = quint16(backend.baseUrl().port());
     ThreadedLocalBackend taken(samePort);
+    taken.begin();
     QVERIFY(!taken.start());
     QVERIFY(taken.errorString().contains(QStringLiteral("cannot listen")));
+}
+
+// The host begins the backend before it knows whether it is the one Kelvra to run: one
+// begun and dropped without start() (a second start handing its links over) ends at once
+// and gives its port back.
+void TestHttpServer::backendBegunAndDroppedGivesItsPortBack()
+{
+    quint16 port = 0;
+    {
+        ThreadedLocalBackend first;
+        QVERIFY2(first.start(), qPrintable(first.errorString()));
+        port = quint16(first.baseUrl().port());
+    }
+    LocalBackendOptions options;
+    options.port = port;
+    {
+        ThreadedLocalBackend dropped(options);
+        dropped.begin();
+    }
+    ThreadedLocalBackend again(options);
+    QVERIFY2(again.start(), qPrintable(again.errorString()));
+    QCOMPARE(quint16(again.baseUrl().port()), port);
+    test::BackendClient client(again.baseUrl(), again.publishableKey());
+    QCOMPARE(client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
 }
 
 // Stopped, a backend refuses its clients at once and keeps its port, so that no other
