@@ -74,18 +74,19 @@ void HostWindow::reveal()
     QMetaObject::invokeMethod(this, [this] {
         show();
         // The icon is drawn from its artwork at every size the window system asks for: that
-        // waits until the first frame is on screen.
+        // waits until the first frame is on screen, with whatever else does.
         if (QWindow *handle = windowHandle())
             handle->installEventFilter(this);
         else
-            applyIcon();
+            afterFirstFrame();
     }, Qt::QueuedConnection);
 }
 
-void HostWindow::applyIcon()
+void HostWindow::afterFirstFrame()
 {
     if (const QString icon = iconPathIn(m_project); QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
+    Q_EMIT firstFrameShown();
 }
 
 bool HostWindow::eventFilter(QObject *watched, QEvent *event)
@@ -94,7 +95,7 @@ bool HostWindow::eventFilter(QObject *watched, QEvent *event)
     // frame and after the zero timers started while painting it.
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, [this] { QTimer::singleShot(0, this, &HostWindow::applyIcon); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { QTimer::singleShot(0, this, &HostWindow::afterFirstFrame); }, Qt::QueuedConnection);
     }
     if (watched == m_view && event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
         reveal();

@@ -28,6 +28,10 @@ public:
     // The widget the application mounts its root in; null before openWindow.
     [[nodiscard]] QWidget *view() const { return m_view; }
 
+Q_SIGNALS:
+    // Once, after the first frame was painted and its zero timers ran (the icon is set then).
+    void firstFrameShown();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
@@ -35,7 +39,7 @@ protected:
 
 private:
     void reveal();
-    void applyIcon();
+    void afterFirstFrame();
 
     EngineProject m_project;
     std::unique_ptr<ViewController> m_controller;

@@ -90,9 +90,10 @@ int main(int argc, char **argv)
     relay->add(links);
 
     // The local backend listens once the application object exists (its event loop needs
-    // it); its file was opened meanwhile.
+    // it); its file was opened meanwhile. Its seed data goes in once the first frame is on
+    // screen (or with the first request, which waits for it).
     if (localBackend) {
-        if (!localBackend->start()) {
+        if (!localBackend->start(kelvra::backend::ThreadedLocalBackend::SeedData::whenAsked)) {
             std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
             return 1;
         }
@@ -108,6 +109,8 @@ int main(int argc, char **argv)
 
     preload.wait();
     HostWindow window(project);
+    if (localBackend)
+        QObject::connect(&window, &HostWindow::firstFrameShown, &app, [&localBackend] { localBackend->finishStartSoon(); });
     if (FirstFrameProbe::requested())
         FirstFrameProbe::install(&window, sinceStart);
     if (!window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720})) {

@@ -66,17 +66,41 @@ void ThreadedLocalBackend::run()
         }
     }
     QEventLoop loop;
-    // The first event of the loop: the caller goes on while the seed data goes in.
-    QMetaObject::invokeMethod(&loop, [this] {
-        if (m_backend && !m_backend->finishStart() && m_onLateFailure)
-            m_onLateFailure(m_backend->errorString());
-    }, Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_loopContext = &loop;
+        // The caller goes on while the seed data goes in.
+        if (m_seedAsked)
+            postFinishStart();
+    }
     (void)loop.exec();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_loopContext = nullptr;
+    }
     delete m_backend;
     m_backend = nullptr;
 }
 
-bool ThreadedLocalBackend::start()
+void ThreadedLocalBackend::postFinishStart()
+{
+    QMetaObject::invokeMethod(m_loopContext, [this] {
+        if (m_backend && !m_backend->finishStart() && m_onLateFailure)
+            m_onLateFailure(m_backend->errorString());
+    }, Qt::QueuedConnection);
+}
+
+void ThreadedLocalBackend::finishStartSoon()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_seedAsked)
+        return;
+    m_seedAsked = true;
+    if (m_loopContext)
+        postFinishStart();
+}
+
+bool ThreadedLocalBackend::start(SeedData seed)
 {
     begin();
     std::unique_lock lock(m_mutex);
@@ -84,6 +108,8 @@ bool ThreadedLocalBackend::start()
     if (m_phase == Phase::failed)
         return false;
     m_loopAllowed = true;
+    if (seed == SeedData::atOnce)
+        m_seedAsked = true;
     lock.unlock();
     m_changed.notify_all();
     return true;

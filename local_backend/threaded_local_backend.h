@@ -26,9 +26,14 @@ public:
     void begin();
     // begin() when not yet called; then returns once the backend listens or has failed, and
     // lets its event loop run (the application object must exist by now). The seed data
-    // goes in on the backend's thread after that (requests wait for it); should that fail,
-    // onLateFailure is called on the backend's thread with the reason.
-    bool start();
+    // goes in on the backend's thread after that (requests wait for it): at once, or with
+    // SeedData::whenAsked once finishStartSoon() is called or the first request comes,
+    // whichever is first. Should that fail, onLateFailure is called on the backend's thread
+    // with the reason.
+    enum class SeedData { atOnce, whenAsked };
+    bool start(SeedData seed = SeedData::atOnce);
+    // The seed data goes in now, unless it is in or going in already. Any thread.
+    void finishStartSoon();
     void setLateFailureHandler(std::function<void(const QString &)> onLateFailure) { m_onLateFailure = std::move(onLateFailure); }
 
     [[nodiscard]] QUrl baseUrl() const { return m_baseUrl; }
@@ -41,6 +46,8 @@ public:
 private:
     // The thread's whole life: open and listen, wait for start(), run the event loop.
     void run();
+    // Queues the seed data on the running loop; m_mutex held.
+    void postFinishStart();
 
     LocalBackendOptions m_options;
     std::unique_ptr<QThread> m_thread;
@@ -58,6 +65,8 @@ private:
     std::condition_variable m_changed;
     enum class Phase { opening, listening, failed } m_phase = Phase::opening;
     bool m_loopAllowed = false;
+    bool m_seedAsked = false;
+    QObject *m_loopContext = nullptr; // lives on m_thread while its loop runs
     bool m_stopping = false;
 };
 

@@ -176,6 +176,7 @@ void TestHost::staysHiddenUntilTheContentIsMounted()
     // application puts its root into the view.
     EngineProject project = EngineProject::fromFolder(kelvra::test::buildPath(u"bin"), QStringLiteral("data"));
     HostWindow window(project);
+    QSignalSpy firstFrame(&window, &HostWindow::firstFrameShown);
     QVERIFY2(window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720}), qPrintable(window.errorString()));
     QVERIFY(window.view());
     if (window.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
@@ -184,8 +185,13 @@ void TestHost::staysHiddenUntilTheContentIsMounted()
     // Whatever is first on screen is inside the view: the root, or the failure view.
     QVERIFY(!window.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
     QCOMPARE(window.pos(), QPoint(10, 10));
-    // The icon follows the first frame.
-    QTRY_VERIFY_WITH_TIMEOUT(!window.windowIcon().isNull(), 30000);
+    // The icon follows the first frame, and so does its signal, once.
+    QTRY_COMPARE_WITH_TIMEOUT(firstFrame.size(), 1, 30000);
+    QVERIFY(!window.windowIcon().isNull());
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(firstFrame.size(), 1);
 }
 
 void TestHost::firstFrameHoldsTheContentFromAnyFolder_data()

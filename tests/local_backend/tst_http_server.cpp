@@ -126,6 +126,8 @@ private Q_SLOTS:
     void headAnswersWithoutBody();
     void backendOnItsOwnThreadKeepsTheCallerResponsive();
     void backendBegunAndDroppedGivesItsPortBack();
+    void threadedBackendSeedsBeforeItsFirstAnswer_data();
+    void threadedBackendSeedsBeforeItsFirstAnswer();
     void stoppedBackendKeepsItsPort();
     void requestsBeforeTheSeedWaitForIt_data();
     void requestsBeforeTheSeedWaitForIt();
@@ -262,6 +264,37 @@ void TestHttpServer::backendOnItsOwnThreadKeepsTheCallerResponsive()
     taken.begin();
     QVERIFY(!taken.start());
     QVERIFY(taken.errorString().contains(QStringLiteral("cannot listen")));
+}
+
+// However the seed data is let in (at once, asked for, or by the first request), the first
+// request is answered from the whole data.
+void TestHttpServer::threadedBackendSeedsBeforeItsFirstAnswer_data()
+{
+    QTest::addColumn<bool>("atOnce");
+    QTest::addColumn<bool>("askedFor");
+    QTest::newRow("at once") << true << false;
+    QTest::newRow("when asked, and asked") << false << true;
+    QTest::newRow("when asked, never asked") << false << false;
+}
+
+void TestHttpServer::threadedBackendSeedsBeforeItsFirstAnswer()
+{
+    QFETCH(bool, atOnce);
+    QFETCH(bool, askedFor);
+    ThreadedLocalBackend backend;
+    QVERIFY2(backend.start(atOnce ? ThreadedLocalBackend::SeedData::atOnce : ThreadedLocalBackend::SeedData::whenAsked),
+             qPrintable(backend.errorString()));
+    if (askedFor) {
+        backend.finishStartSoon();
+        backend.finishStartSoon();
+    }
+    test::BackendClient client(backend.baseUrl(), backend.publishableKey());
+    const test::Reply r = client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1"));
+    QCOMPARE(r.status, 200);
+    QVERIFY2(r.json().is_array() && r.json().size() == 1, r.body.constData());
+    // Asked for afterwards, it is already in: nothing runs twice.
+    backend.finishStartSoon();
+    QCOMPARE(client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
 }
 
 // The host begins the backend before it knows whether it is the one Kelvra to run: one
