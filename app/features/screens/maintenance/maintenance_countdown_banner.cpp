@@ -135,8 +135,11 @@ std::optional<MaintenanceWindow> MaintenanceCountdownBanner::imminentWindow(cons
 
 int MaintenanceCountdownBanner::stripHeight() const
 {
-    // Asked already while the child is set, before the strip exists.
-    return m_strip ? int(std::lround(m_height.value() * m_strip->heightFor(width()))) : 0;
+    // Asked already while the child is set, before the strip exists; a folded strip lays
+    // out no text.
+    if (!m_strip || m_height.value() <= 0)
+        return 0;
+    return int(std::lround(m_height.value() * m_strip->heightFor(width())));
 }
 
 void MaintenanceCountdownBanner::reevaluate()
@@ -170,10 +173,12 @@ void MaintenanceCountdownBanner::reevaluate()
 void MaintenanceCountdownBanner::placeStrip()
 {
     const int h = stripHeight();
-    const int full = m_strip->heightFor(width());
     m_strip->setVisible(h > 0);
-    m_strip->setGeometry(0, h - full, width(), full);
-    m_strip->raise();
+    if (h > 0) {
+        const int full = m_strip->heightFor(width());
+        m_strip->setGeometry(0, h - full, width(), full);
+        m_strip->raise();
+    }
     if (child())
         child()->setGeometry(childGeometry());
 }
