@@ -187,7 +187,8 @@ void SplashScreen::paintEvent(QPaintEvent *)
     p.setOpacity(p.opacity() * eased(logoT, QEasingCurve::OutQuad));
     const double rise = (1.0 - eased(logoT, QEasingCurve::OutCubic)) * kLogoRise * logoSize.height();
     const QRectF logoRect((width() - logoSize.width()) / 2, top + rise, logoSize.width(), logoSize.height());
-    if (m_logo->isValid())
+    // Fully transparent (the entrance's first frames): the wordmark's paths are not drawn.
+    if (m_logo->isValid() && p.opacity() > 0)
         m_logo->render(&p, logoRect);
     p.restore();
     // Dots: three, each bouncing a third of a cycle after the previous.
@@ -197,7 +198,7 @@ void SplashScreen::paintEvent(QPaintEvent *)
     const double phase = m_dots.currentValue().toDouble();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(AppPalette::gold));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && p.opacity() > 0; ++i) {
         const double local = std::fmod(phase + 1.0 - i / 3.0, 1.0);
         const double bounce = std::sin(local * M_PI) * dot;
         const double x = (width() - kDotSize) / 2 + i * (dot * 1.5) + dot / 2;
