@@ -37,6 +37,14 @@ ProbedNotificationPresenter::Factory recordingInto(QPointer<RecordingNotificatio
     };
 }
 
+NotificationChannel reminderChannel()
+{
+    NotificationChannel c;
+    c.key = QStringLiteral("lembretes");
+    c.name = QStringLiteral("Lembretes");
+    return c;
+}
+
 NotificationContent reminder(int id)
 {
     NotificationContent c;
@@ -56,7 +64,7 @@ private Q_SLOTS:
         HeldProbe held;
         QPointer<RecordingNotificationPresenter> recording;
         ProbedNotificationPresenter presenter(held.probe(), recordingInto(recording));
-        const NotificationChannel channel{QStringLiteral("lembretes"), QStringLiteral("Lembretes")};
+        const NotificationChannel channel = reminderChannel();
         presenter.setBadge(0);
         presenter.show(reminder(1), channel, {});
         presenter.show(reminder(2), channel, {});
@@ -111,7 +119,7 @@ private Q_SLOTS:
         held.answer = serviceAnswers;
         QPointer<RecordingNotificationPresenter> recording;
         ProbedNotificationPresenter presenter(held.probe(), recordingInto(recording));
-        const NotificationChannel channel{QStringLiteral("lembretes"), QStringLiteral("Lembretes")};
+        const NotificationChannel channel = reminderChannel();
         presenter.show(reminder(7), channel, {});
         QVERIFY(!presenter.decided());
         // Released before the question; the interface thread has not run its events, so the
