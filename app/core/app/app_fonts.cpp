@@ -51,7 +51,9 @@ void useAppFamily(const QStringList &families)
 
 QStringList registerPackedFonts(const QString &dataFolder)
 {
-    return PackedFontLoad(dataFolder).wait();
+    QStringList families = addPackedFaces(dataFolder);
+    useAppFamily(families);
+    return families;
 }
 
 PackedFontLoad::PackedFontLoad(QString dataFolder)
@@ -67,9 +69,8 @@ PackedFontLoad::~PackedFontLoad()
 
 QStringList PackedFontLoad::wait()
 {
-    if (!m_joined) {
+    if (m_thread.joinable()) {
         m_thread.join();
-        m_joined = true;
         useAppFamily(m_families);
     }
     return m_families;

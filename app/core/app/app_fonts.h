@@ -29,9 +29,8 @@ public:
     QStringList wait();
 
 private:
-    std::thread m_thread;
+    std::thread m_thread; // joined by the first wait()
     QStringList m_families;
-    bool m_joined = false;
 };
 
 } // namespace kelvra
