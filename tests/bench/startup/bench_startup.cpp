@@ -16,6 +16,7 @@
 // environment names none, both programs get a private one (dbus-daemon), so that neither
 // pays for launching a bus that a user's desktop already runs.
 
+#include "tests/support/private_session_bus.h"
 #include "tests/support/test_paths.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -47,39 +47,6 @@ struct RunTimes {
     double contentLaunch = 0, contentInMain = 0;
     double rssMb = 0;
 };
-
-// The session bus the children talk to: the environment's, else a private one for the run.
-class SessionBus {
-public:
-    SessionBus()
-    {
-        m_address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (!m_address.isEmpty())
-            return;
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(kRunTimeoutMs))
-            m_address = m_daemon.readLine().trimmed();
-    }
-    ~SessionBus()
-    {
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(kRunTimeoutMs))
-                m_daemon.kill();
-        }
-    }
-    [[nodiscard]] QByteArray address() const { return m_address; }
-    [[nodiscard]] bool isPrivate() const { return m_daemon.state() != QProcess::NotRunning; }
-
-private:
-    QProcess m_daemon;
-    QByteArray m_address;
-};
-
-const SessionBus *g_bus = nullptr;
 
 // A home folder with the XDG folders inside it, so that no run touches the user's own.
 class Home {
@@ -106,8 +73,6 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-        if (g_bus && !g_bus->address().isEmpty())
-            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(g_bus->address()));
         return env;
     }
 
@@ -240,8 +205,12 @@ int main(int argc, char **argv)
             platform = args[i + 1];
     }
 
-    const SessionBus bus;
-    g_bus = &bus;
+    // The children inherit the environment's bus, or this one.
+    kelvra::test::PrivateSessionBus bus;
+    const bool privateBus = qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && kelvra::test::PrivateSessionBus::available()
+                            && bus.start(kRunTimeoutMs);
+    if (privateBus)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
     // The existing home is filled by one untimed start; the untimed runs also bring the
     // programs, their libraries and assets into the disk cache.
     const Home existing;
@@ -268,7 +237,7 @@ int main(int argc, char **argv)
     const double bareInMain = quantile(bare.contentInMain, 0.5);
     std::printf("%s on %s, %d interleaved rounds after %d warm-up rounds, %s session bus\n", qUtf8Printable(host),
                 qUtf8Printable(platform), runs, warmup,
-                bus.isPrivate() ? "a private" : bus.address().isEmpty() ? "no" : "the environment's");
+                privateBus ? "a private" : qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? "no" : "the environment's");
     printRow("bare window, launch", bare.contentLaunch);
     printRow("bare window, in main", bare.contentInMain);
     printRow("existing home: first frame, launch", warm.windowLaunch, bareLaunch);

@@ -3,11 +3,10 @@
 
 #include "platform/system/freedesktop_notification_presenter.h"
 #include "support/multi_test.h"
+#include "support/private_session_bus.h"
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace kelvra::system;
@@ -48,13 +47,10 @@ class TestFreedesktopNotifications : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!kelvra::test::PrivateSessionBus::available())
             QSKIP("no dbus-daemon on this machine");
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY(m_daemon.waitForStarted());
-        QTRY_VERIFY(m_daemon.canReadLine());
-        const QByteArray address = m_daemon.readLine().trimmed();
+        QVERIFY(m_bus.start());
+        const QByteArray address = m_bus.address();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         m_serverBus = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("fake-notification-server")));
@@ -67,10 +63,6 @@ private Q_SLOTS:
     {
         if (m_serverBus)
             QDBusConnection::disconnectFromBus(QStringLiteral("fake-notification-server"));
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.kill();
-            m_daemon.waitForFinished();
-        }
     }
 
     void notifiesAndHearsTheUser()
@@ -201,7 +193,7 @@ private Q_SLOTS:
     }
 
 private:
-    QProcess m_daemon;
+    kelvra::test::PrivateSessionBus m_bus;
     FakeNotificationServer m_server;
     std::unique_ptr<QDBusConnection> m_serverBus;
 };

@@ -11,6 +11,7 @@
 #include "platform/system/sleep_watcher.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/private_session_bus.h"
 #include "support/try_wait.h"
 #include "timer_controller_rig.h"
 #include "timer_run_child.h"
@@ -19,7 +20,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace kelvra;
@@ -223,14 +223,11 @@ void TestTimerRestore::killedWithUnsavedCapture()
 
 void TestTimerRestore::machineSleepOverDBus()
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    if (!test::PrivateSessionBus::available())
         QSKIP("no dbus-daemon on this machine");
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    QVERIFY(bus.waitForStarted(5000));
-    QVERIFY(test::waitUntil([&] { return bus.canReadLine(); }, 5000));
-    const QString address = QString::fromLatin1(bus.readLine().trimmed());
+    test::PrivateSessionBus bus;
+    QVERIFY(bus.start());
+    const QString address = QString::fromLatin1(bus.address());
     {
         QDBusConnection login = QDBusConnection::connectToBus(address, QStringLiteral("stand-in-login1"));
         QVERIFY(login.isConnected());
@@ -263,8 +260,6 @@ void TestTimerRestore::machineSleepOverDBus()
         QCOMPARE(pending->durationSeconds, 1500);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("stand-in-login1"));
-    bus.kill();
-    bus.waitForFinished(5000);
 }
 
 KELVRA_TEST_CLASS(TestTimerRestore)
