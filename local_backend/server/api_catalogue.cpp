@@ -2,7 +2,10 @@
 
 #include "local_backend/server/log_categories.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QSet>
+#include <algorithm>
 
 namespace kelvra::backend {
 
@@ -151,8 +154,34 @@ const ProcedureSpec *ApiCatalogue::procedure(const QString &name) const
     return it == m_procedureIndex.end() ? nullptr : &m_procedures[*it];
 }
 
+QString ApiCatalogue::schemaFingerprint() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const TableSpec &t : m_tables) {
+        hash.addData(t.name.toUtf8());
+        hash.addData(QByteArrayView("("));
+        for (const ColumnSpec &c : t.columns) {
+            hash.addData(c.name.toUtf8());
+            hash.addData(QByteArrayView(","));
+        }
+        hash.addData(QByteArrayView(")"));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 void ApiCatalogue::applySchema(Database &db) const
 {
+    // Reading every table's columns costs milliseconds at each start; a file whose last
+    // pass saw these declarations and still holds all their tables needs none.
+    static const QString kFingerprintKey = QStringLiteral("schema:fingerprint");
+    const QString fingerprint = schemaFingerprint();
+    if (db.setting(kFingerprintKey) == fingerprint) {
+        QSet<QString> present;
+        db.eachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
+                   [&present](const SqlRow &row) { present.insert(row.text("name")); });
+        if (std::all_of(m_tables.begin(), m_tables.end(), [&present](const TableSpec &t) { return present.contains(t.name); }))
+            return;
+    }
     for (const TableSpec &t : m_tables) {
         if (!db.tableExists(t.name)) {
             QStringList defs;
@@ -173,6 +202,7 @@ void ApiCatalogue::applySchema(Database &db) const
                 db.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdent(t.name), quoteIdent(c.name), sqlType(c.type)));
         }
     }
+    db.setSetting(kFingerprintKey, fingerprint);
 }
 
 void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const

@@ -212,12 +212,16 @@ public:
     [[nodiscard]] quint64 dataRevision() const { return m_dataRevision; }
 
     // Creates each declared table that is missing and adds declared columns that an
-    // older file lacks; then runs the seed steps not yet run at their version.
+    // older file lacks; then runs the seed steps not yet run at their version. A file last
+    // laid out for the same tables and columns, none of its tables gone, is left as it is.
     void applySchema(Database &db) const;
     void applySeeds(Database &db, const QDateTime &now) const;
     void applyStartSteps(Database &db, const QUrl &baseUrl) const;
 
 private:
+    // The declared tables and their columns by name: what the schema pass acts on.
+    [[nodiscard]] QString schemaFingerprint() const;
+
     std::vector<TableSpec> m_tables;
     std::vector<ProcedureSpec> m_procedures;
     QHash<QString, size_t> m_tableIndex;

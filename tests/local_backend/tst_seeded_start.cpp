@@ -1,9 +1,12 @@
 // A backend kept in memory starts from a copy of the last seeded database of the process
 // when it is declared alike and starts within the same window: the copy is the seeded
 // state only (never another backend's later writes), carries the start steps of its own
-// run, and a backend declared otherwise, or in a later window, builds its own.
+// run, and a backend declared otherwise, or in a later window, builds its own. A file
+// from an earlier start is laid out again only where its declarations changed or a table
+// went missing.
 
 #include "backend_fixture.h"
+#include "local_backend/server/backend_schema.h"
 #include "local_backend/server/database.h"
 #include "local_backend/server/seeded_image.h"
 #include "platform/async/clock.h"
@@ -13,6 +16,7 @@
 
 using namespace kelvra;
 using namespace kelvra::backend;
+using namespace kelvra::backend::col;
 
 namespace {
 
@@ -29,12 +33,77 @@ QDateTime seedWindowStart()
     return QDateTime::fromSecsSinceEpoch((QDateTime::currentSecsSinceEpoch() / w + 1) * w, Qt::UTC);
 }
 
+// One table of exam rows and one of classes, the exams with the given columns.
+ApiCatalogue examCatalogue(std::vector<ColumnSpec> examColumns)
+{
+    ApiCatalogue catalogue;
+    TableSpec exams;
+    exams.name = QStringLiteral("provas");
+    exams.columns = std::move(examColumns);
+    exams.primaryKey = {QStringLiteral("id")};
+    catalogue.addTable(std::move(exams));
+    TableSpec classes;
+    classes.name = QStringLiteral("turmas");
+    classes.columns = {integer(QStringLiteral("id")), text(QStringLiteral("nome"))};
+    catalogue.addTable(std::move(classes));
+    return catalogue;
+}
+
+// Opens the file as the backend does and runs the catalogue's schema pass on it.
+QString layOut(Database &db, const QString &file, const ApiCatalogue &catalogue)
+{
+    QString error;
+    if (!db.open(file, &error) || !db.migrate(backendMigrations(), &error))
+        return error;
+    db.transaction([&] { catalogue.applySchema(db); });
+    return {};
+}
+
 } // namespace
 
 class TestSeededStart : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void schemaPassOnAnEarlierFileFollowsTheDeclarations()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("backend.sqlite3"));
+        const ApiCatalogue first = examCatalogue({integer(QStringLiteral("id")), text(QStringLiteral("titulo"))});
+        {
+            Database db;
+            QCOMPARE(layOut(db, file, first), QString());
+            db.exec(QStringLiteral("INSERT INTO provas(id, titulo) VALUES (1, 'Simulado ENEM')"));
+            QCOMPARE(db.columnsOf(QStringLiteral("provas")), (QStringList{QStringLiteral("id"), QStringLiteral("titulo")}));
+            // Changed behind the backend's back: a column it declares, and a whole table.
+            db.execScript(QStringLiteral("ALTER TABLE turmas DROP COLUMN nome"));
+        }
+        {
+            // The same declarations: the file is taken as laid out (the dropped column is not
+            // looked for), its rows untouched.
+            Database db;
+            QCOMPARE(layOut(db, file, first), QString());
+            QCOMPARE(db.columnsOf(QStringLiteral("turmas")), QStringList{QStringLiteral("id")});
+            QCOMPARE(db.scalar(QStringLiteral("SELECT titulo FROM provas WHERE id = 1")).toString(), QStringLiteral("Simulado ENEM"));
+            db.execScript(QStringLiteral("DROP TABLE turmas"));
+        }
+        {
+            // A table gone from the file: the pass runs and makes it again.
+            Database db;
+            QCOMPARE(layOut(db, file, first), QString());
+            QCOMPARE(db.columnsOf(QStringLiteral("turmas")), (QStringList{QStringLiteral("id"), QStringLiteral("nome")}));
+        }
+        {
+            // A newer declaration with one more column: added, the rows kept.
+            Database db;
+            const ApiCatalogue newer = examCatalogue({integer(QStringLiteral("id")), text(QStringLiteral("titulo")), integer(QStringLiteral("duracao_min"))});
+            QCOMPARE(layOut(db, file, newer), QString());
+            QCOMPARE(db.columnsOf(QStringLiteral("provas")),
+                     (QStringList{QStringLiteral("id"), QStringLiteral("titulo"), QStringLiteral("duracao_min")}));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT titulo FROM provas WHERE id = 1")).toString(), QStringLiteral("Simulado ENEM"));
+        }
+    }
+
     // The image holds the rows; a restored copy is a database of its own.
     void imageCopiesTheContent()
     {
