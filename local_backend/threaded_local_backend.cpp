@@ -35,6 +35,11 @@ void ThreadedLocalBackend::run()
 {
     auto *backend = new LocalBackend(m_options);
     const bool ok = backend->startListening();
+    // With no seed data to load, the rest of the start is a few milliseconds: done now, while
+    // the caller makes its window, rather than with its first request, while the window is
+    // being shown. A failure here is told as a later one (finishStart answers it again).
+    if (ok && !backend->seedDataPending())
+        (void)backend->finishStart();
     {
         const std::lock_guard lock(m_mutex);
         if (ok) {

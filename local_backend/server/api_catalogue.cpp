@@ -220,6 +220,13 @@ void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
     }
 }
 
+bool ApiCatalogue::seedsPending(Database &db) const
+{
+    return std::any_of(m_seeds.begin(), m_seeds.end(), [&db](const SeedStep &s) {
+        return db.setting(QStringLiteral("seed:") + s.name).value_or(QStringLiteral("0")).toInt() < s.version;
+    });
+}
+
 void ApiCatalogue::addStartStep(StartStep step)
 {
     m_startSteps.push_back(std::move(step));

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void backendBegunAndDroppedGivesItsPortBack();
     void threadedBackendSeedsBeforeItsFirstAnswer_data();
     void threadedBackendSeedsBeforeItsFirstAnswer();
+    void threadedBackendOnASeededFileStartsWhole();
     void stoppedBackendKeepsItsPort();
     void requestsBeforeTheSeedWaitForIt_data();
     void requestsBeforeTheSeedWaitForIt();
@@ -295,6 +296,47 @@ void TestHttpServer::threadedBackendSeedsBeforeItsFirstAnswer()
     // Asked for afterwards, it is already in: nothing runs twice.
     backend.finishStartSoon();
     QCOMPARE(client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
+}
+
+// A file whose seed data is all in finishes its start before start() returns, unasked: its
+// start steps have written this run's address into the announcements; a new file waits for
+// the seed to be asked for.
+void TestHttpServer::threadedBackendOnASeededFileStartsWhole()
+{
+    QTemporaryDir dir;
+    LocalBackendOptions options;
+    options.dataFile = dir.filePath(QStringLiteral("b.sqlite3"));
+    options.passwordIterations = 2;
+    const auto pictureAddresses = [&] {
+        Database file;
+        QString error;
+        if (!file.open(options.dataFile, &error))
+            return QStringList{error};
+        QStringList out;
+        if (!file.tableExists(QStringLiteral("announcements")))
+            return out;
+        for (const Json &row : file.rows(QStringLiteral("SELECT image_url FROM announcements WHERE image_url IS NOT NULL")))
+            out << QString::fromStdString(row["image_url"].get<std::string>());
+        return out;
+    };
+    QUrl firstBase;
+    {
+        ThreadedLocalBackend fresh(options);
+        QVERIFY2(fresh.start(ThreadedLocalBackend::SeedData::whenAsked), qPrintable(fresh.errorString()));
+        firstBase = fresh.baseUrl();
+        QVERIFY(pictureAddresses().isEmpty());
+        test::BackendClient client(fresh.baseUrl(), fresh.publishableKey());
+        QCOMPARE(client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
+    }
+    // The first run's port stays taken, so that this run's address differs.
+    QTcpServer firstPort;
+    QVERIFY(firstPort.listen(QHostAddress::LocalHost, quint16(firstBase.port())));
+    ThreadedLocalBackend again(options);
+    QVERIFY2(again.start(ThreadedLocalBackend::SeedData::whenAsked), qPrintable(again.errorString()));
+    const QStringList addresses = pictureAddresses();
+    QVERIFY(!addresses.isEmpty());
+    for (const QString &address : addresses)
+        QVERIFY2(address.startsWith(again.baseUrl().toString()), qPrintable(address));
 }
 
 // The host begins the backend before it knows whether it is the one Kelvra to run: one
