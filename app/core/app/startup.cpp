@@ -15,6 +15,7 @@
 #include "core/utils/audio_helper.h"
 #include "core/utils/licenses.h"
 #include "platform/async/async.h"
+#include "platform/async/clock_delay.h"
 #include "platform/router/router.h"
 
 #include <QApplication>
@@ -25,6 +26,10 @@
 #include <stdexcept>
 
 namespace kelvra {
+
+namespace {
+constexpr std::chrono::seconds kStaleStoryFilesAfter{10};
+} // namespace
 
 StartupSteps defaultStartupSteps(QWidget *view)
 {
@@ -85,7 +90,12 @@ QCoro::Task<> runStartup(StartupSteps steps)
 
     steps.audioBackEnd();
     fireAndForget(steps.audioWarmUp(), "AudioHelper.warmUp");
-    fireAndForget(InstagramStoryShare::removeStaleTempFiles(), "stale story files");
+    // Old story pictures are looked for once the first screens are up: listing the temporary
+    // folder (thousands of entries on some machines) would share the processor with them.
+    fireAndForget([]() -> QCoro::Task<> {
+        co_await delayFor(kStaleStoryFilesAfter);
+        co_await InstagramStoryShare::removeStaleTempFiles();
+    }(), "stale story files");
     steps.routerOptions();
     steps.mountRoot();
 }
