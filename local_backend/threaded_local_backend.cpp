@@ -33,7 +33,7 @@ void ThreadedLocalBackend::begin()
 
 void ThreadedLocalBackend::run()
 {
-    auto *backend = new LocalBackend(m_options);
+    const auto backend = std::make_unique<LocalBackend>(m_options);
     const bool ok = backend->startListening();
     // With no seed data to load, the rest of the start is a few milliseconds: done now, while
     // the caller makes its window, rather than with its first request, while the window is
@@ -43,7 +43,6 @@ void ThreadedLocalBackend::run()
     {
         const std::lock_guard lock(m_mutex);
         if (ok) {
-            m_backend = backend;
             m_baseUrl = backend->baseUrl();
             m_key = backend->publishableKey();
             m_edgeUrl = backend->edgeUrl();
@@ -55,35 +54,27 @@ void ThreadedLocalBackend::run()
         m_phase = ok ? Phase::listening : Phase::failed;
     }
     m_changed.notify_all();
-    if (!ok) {
-        delete backend;
+    if (!ok)
         return;
-    }
     {
         // An event loop needs the application object: start() says it exists.
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_loopAllowed || m_stopping; });
-        if (m_stopping) {
-            lock.unlock();
-            delete backend;
-            m_backend = nullptr;
+        if (m_stopping)
             return;
-        }
     }
     QEventLoop loop;
     {
         const std::lock_guard lock(m_mutex);
+        m_backend = backend.get();
         m_loopContext = &loop;
         // The caller goes on while the seed data goes in.
         if (m_seedAsked)
             postFinishStart();
     }
     (void)loop.exec();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_loopContext = nullptr;
-    }
-    delete m_backend;
+    const std::lock_guard lock(m_mutex);
+    m_loopContext = nullptr;
     m_backend = nullptr;
 }
 

@@ -10,6 +10,17 @@
 namespace kelvra::backend {
 
 namespace {
+// Where the file records the version of a seed step it holds.
+QString seedKey(const SeedStep &s)
+{
+    return QStringLiteral("seed:") + s.name;
+}
+
+bool seedStepDone(Database &db, const SeedStep &s)
+{
+    return db.setting(seedKey(s)).value_or(QStringLiteral("0")).toInt() >= s.version;
+}
+
 QString sqlType(ColumnType t)
 {
     switch (t) {
@@ -208,13 +219,11 @@ void ApiCatalogue::applySchema(Database &db) const
 void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
 {
     for (const SeedStep &s : m_seeds) {
-        const QString key = QStringLiteral("seed:") + s.name;
-        const int done = db.setting(key).value_or(QStringLiteral("0")).toInt();
-        if (done >= s.version)
+        if (seedStepDone(db, s))
             continue;
         db.transaction([&] {
             s.load(db, now);
-            db.setSetting(key, QString::number(s.version));
+            db.setSetting(seedKey(s), QString::number(s.version));
         });
         qCDebug(lcBackendSeed) << "✅ backend: seed data loaded:" << s.name;
     }
@@ -222,9 +231,7 @@ void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
 
 bool ApiCatalogue::seedsPending(Database &db) const
 {
-    return std::any_of(m_seeds.begin(), m_seeds.end(), [&db](const SeedStep &s) {
-        return db.setting(QStringLiteral("seed:") + s.name).value_or(QStringLiteral("0")).toInt() < s.version;
-    });
+    return !std::all_of(m_seeds.begin(), m_seeds.end(), [&db](const SeedStep &s) { return seedStepDone(db, s); });
 }
 
 void ApiCatalogue::addStartStep(StartStep step)
