@@ -179,7 +179,8 @@ void TestConfigSections::academicBlockReadsTheSnapshot()
     QCOMPARE(block->tile(ProfileUpdateSection::location)->subtitle(), QStringLiteral("Pará"));
     QCOMPARE(block->tile(ProfileUpdateSection::olympics)->subtitle(), QStringLiteral("Mandacaru"));
     QVERIFY(block->tile(ProfileUpdateSection::full)->isTappable());
-    QVERIFY(block->card()->width() <= AcademicProfileSection::kCardMaxWidth);
+    // A card made when the snapshot arrives has its default width until the layout pass.
+    QTRY_VERIFY(block->card()->width() <= AcademicProfileSection::kCardMaxWidth);
 }
 
 AiConfigController *TestConfigSections::aiController() const
