@@ -3,6 +3,7 @@
 #include "app_entry.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
+#include "core/app/first_frame.h"
 #include "core/app/log_categories.h"
 #include "core/app/plugin_registration.h"
 #include "core/app/qt_translations.h"
@@ -46,6 +47,7 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
     if (!entry || !entry->view)
         return 1;
     kelvra::AppPaths::setDataFolder(entry->dataFolder);
+    kelvra::FirstFrame::follow(entry->window);
     auto fonts = std::make_shared<kelvra::PackedFontLoad>(entry->dataFolder);
     (void)kelvra::installQtTranslations();
     // The native services, once and in their order, before the root is mounted.

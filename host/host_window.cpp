@@ -38,7 +38,7 @@ HostWindow::~HostWindow() = default;
 
 bool HostWindow::openWindow(const QString &title, QPoint origin, QSize size)
 {
-    m_controller = std::make_unique<ViewController>(m_project);
+    m_controller = std::make_unique<ViewController>(m_project, this);
     if (!m_controller->view()) {
         m_error = m_controller->errorString();
         m_controller.reset();

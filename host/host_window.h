@@ -30,6 +30,7 @@ public:
 
 Q_SIGNALS:
     // Once, after the first frame was painted and its zero timers ran (the icon is set then).
+    // The application is handed this window and defers its own work until then.
     void firstFrameShown();
 
 protected:

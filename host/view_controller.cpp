@@ -6,7 +6,7 @@
 
 namespace kelvra::host {
 
-ViewController::ViewController(const EngineProject &project)
+ViewController::ViewController(const EngineProject &project, QObject *window)
 {
     if (!QFileInfo(project.dataFolder).isDir()) {
         m_error = QStringLiteral("data folder not found: %1").arg(project.dataFolder);
@@ -28,7 +28,7 @@ ViewController::ViewController(const EngineProject &project)
     }
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("kelvraView"));
-    const KelvraEntry entry{view, project.dataFolder, project.entryArguments};
+    const KelvraEntry entry{view, project.dataFolder, project.entryArguments, window};
     if (entryPoint(&entry) != 0) {
         delete view;
         m_error = QStringLiteral("application did not start");

@@ -12,7 +12,9 @@ namespace kelvra::host {
 
 class ViewController {
 public:
-    explicit ViewController(const EngineProject &project);
+    // window, when given, is told to the application as the one whose first frame it
+    // waits for (its firstFrameShown() signal).
+    explicit ViewController(const EngineProject &project, QObject *window = nullptr);
     ~ViewController();
     ViewController(const ViewController &) = delete;
     ViewController &operator=(const ViewController &) = delete;

@@ -1,6 +1,7 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
 
+#include "core/app/first_frame.h"
 #include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
@@ -120,6 +121,10 @@ AgeBracket AuthGuardProvider::ageBracket() const
 QCoro::Task<> AuthGuardProvider::initialize()
 {
     QPointer<AuthGuardProvider> self = this;
+    // The stored session is read once the first frame is on screen.
+    co_await FirstFrame::whenShown();
+    if (!self || !SupabaseBackend::isInitialized())
+        co_return;
     co_await SupabaseBackend::client().auth()->recoverSession();
     if (!self)
         co_return;

@@ -1,11 +1,13 @@
 #include "core/supabase/supabase_backend.h"
 
+#include "core/app/first_frame.h"
 #include "core/services/account_status_service.h"
 #include "core/services/suspension_aware_http_client.h"
 #include "platform/async/async.h"
 #include "platform/backend_client/network_http_transport.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -14,6 +16,13 @@ namespace kelvra {
 namespace {
 std::optional<BackendConfig> g_config;
 std::unique_ptr<backend_client::BackendClient> g_client;
+
+QCoro::Task<> recoverAfterFirstFrame(QPointer<backend_client::AuthClient> auth)
+{
+    co_await FirstFrame::whenShown();
+    if (auth)
+        co_await auth->recoverSession();
+}
 } // namespace
 
 QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
@@ -32,8 +41,10 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::
     g_client = std::make_unique<backend_client::BackendClient>(config.projectUrl, config.publishableKey,
                                                                std::move(transport), std::move(options));
     g_config = std::move(config);
-    // Recovery runs in the background; the session guard awaits it before its first read.
-    fireAndForget(g_client->auth()->recoverSession(), "session recovery");
+    // Recovery runs in the background once the window's first frame is on screen (it asks
+    // the credential store); the session guard awaits it before its first read.
+    const QPointer<backend_client::AuthClient> auth = g_client->auth();
+    fireAndForget(recoverAfterFirstFrame(auth), "session recovery");
     co_return;
 }
 

@@ -1,6 +1,7 @@
 #include "features/screens/splash/splash_screen.h"
 
 #include "core/app/app_paths.h"
+#include "core/app/first_frame.h"
 #include "core/motion/app_motion.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
@@ -109,15 +110,20 @@ QCoro::Task<> SplashScreen::run()
     const bool viaLink = m_viaLink;
     const int minimumMs = m_timing.minimumMs;
     auto answer = std::make_shared<detail::Outcome<QString>>();
-    fireAndForget(detail::settleInto<QString>(service->initialize(), answer), "splash service");
-    if (!viaLink) {
-        QTimer minimum;
-        minimum.setSingleShot(true);
-        // A coarse timer may fire up to 5 % early: the minimum would not be one.
-        minimum.setTimerType(Qt::PreciseTimer);
+    QTimer minimum;
+    minimum.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the minimum would not be one.
+    minimum.setTimerType(Qt::PreciseTimer);
+    if (!viaLink)
         minimum.start(minimumMs);
+    // The service's requests start once the splash is on screen: they would share the
+    // processor with its first frame.
+    co_await FirstFrame::whenShown();
+    if (!self)
+        co_return;
+    fireAndForget(detail::settleInto<QString>(service->initialize(), answer), "splash service");
+    if (minimum.isActive())
         co_await minimum;
-    }
     if (!answer->done)
         co_await qCoro(&answer->notifier, &AsyncNotifier::finished);
     if (!self)

@@ -1,3 +1,4 @@
+#include "core/app/first_frame.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "features/screens/splash/splash_screen.h"
@@ -37,6 +38,13 @@ struct Fixture {
     }
 };
 
+// Stands in for the host's window and its first-frame signal.
+class HostWindowStandIn : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void firstFrameShown();
+};
+
 UserProfile onboarded()
 {
     UserProfile p;
@@ -55,6 +63,7 @@ private Q_SLOTS:
     void screenKeepsItsMinimumUnlessViaLink_data();
     void screenKeepsItsMinimumUnlessViaLink();
     void resumesWhenSentBackBeforeTheGuardIsReady();
+    void serviceStartsOnceTheWindowsFirstFrameIsShown();
 };
 
 void TestSplash::serviceDecides_data()
@@ -162,6 +171,27 @@ void TestSplash::resumesWhenSentBackBeforeTheGuardIsReady()
         f.guard.setStateForTests({.isInitialized = true, .isLoggedIn = true, .profile = onboarded()});
     });
     QTRY_COMPARE(went, (QStringList{QStringLiteral("/auth"), QStringLiteral("/hoje")}));
+}
+
+void TestSplash::serviceStartsOnceTheWindowsFirstFrameIsShown()
+{
+    // The splash paints, the window's first frame is not yet out: nothing is asked.
+    HostWindowStandIn window;
+    FirstFrame::follow(&window);
+    Fixture f;
+    f.guard.setStateForTests({.isInitialized = true, .isLoggedIn = true, .profile = onboarded()});
+    QStringList went;
+    SplashTiming timing;
+    timing.minimumMs = 10;
+    timing.exitMs = 10;
+    SplashScreen splash([&f] { return SplashService(f.deps()); }, [&went](const QString &l) { went << l; }, timing);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QTest::qWait(0);
+    QVERIFY(f.calls.isEmpty());
+    Q_EMIT window.firstFrameShown();
+    QTRY_COMPARE(went, QStringList{QStringLiteral("/hoje")});
+    QCOMPARE(f.calls.value(0), QStringLiteral("maintenance"));
 }
 
 #include "tst_splash.moc"
