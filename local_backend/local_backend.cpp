@@ -464,17 +464,6 @@ bool LocalBackend::startListening()
     return true;
 }
 
-bool LocalBackend::seedDataPending()
-{
-    if (d->db.isInMemory() || !d->db.isOpen())
-        return true;
-    try {
-        return d->catalogue.seedsPending(d->db);
-    } catch (const DatabaseError &) {
-        return true;
-    }
-}
-
 bool LocalBackend::finishStart()
 {
     if (d->finishStart())

@@ -102,9 +102,6 @@ public:
     // the backend.
     bool startListening();
     bool finishStart();
-    // A file whose seed data is all in (after startListening): finishing the start is then
-    // a few milliseconds of work, with nothing to wait for.
-    [[nodiscard]] bool seedDataPending();
     void stop();
 
     [[nodiscard]] QUrl baseUrl() const;          // http://127.0.0.1:PORT

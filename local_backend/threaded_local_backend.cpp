@@ -35,11 +35,6 @@ void ThreadedLocalBackend::run()
 {
     const auto backend = std::make_unique<LocalBackend>(m_options);
     const bool ok = backend->startListening();
-    // With no seed data to load, the rest of the start is a few milliseconds: done now, while
-    // the caller makes its window, rather than with its first request, while the window is
-    // being shown. A failure here is told as a later one (finishStart answers it again).
-    if (ok && !backend->seedDataPending())
-        (void)backend->finishStart();
     {
         const std::lock_guard lock(m_mutex);
         if (ok) {

@@ -229,11 +229,6 @@ void ApiCatalogue::applySeeds(Database &db, const QDateTime &now) const
     }
 }
 
-bool ApiCatalogue::seedsPending(Database &db) const
-{
-    return !std::all_of(m_seeds.begin(), m_seeds.end(), [&db](const SeedStep &s) { return seedStepDone(db, s); });
-}
-
 void ApiCatalogue::addStartStep(StartStep step)
 {
     m_startSteps.push_back(std::move(step));

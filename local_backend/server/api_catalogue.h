@@ -216,8 +216,6 @@ public:
     // laid out for the same tables and columns, none of its tables gone, is left as it is.
     void applySchema(Database &db) const;
     void applySeeds(Database &db, const QDateTime &now) const;
-    // Whether applySeeds has a step to run on this file.
-    [[nodiscard]] bool seedsPending(Database &db) const;
     void applyStartSteps(Database &db, const QUrl &baseUrl) const;
 
 private:

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace kelvra;
 using namespace kelvra::backend;
@@ -128,7 +129,7 @@ private Q_SLOTS:
     void backendBegunAndDroppedGivesItsPortBack();
     void threadedBackendSeedsBeforeItsFirstAnswer_data();
     void threadedBackendSeedsBeforeItsFirstAnswer();
-    void threadedBackendOnASeededFileStartsWhole();
+    void threadedBackendOnASeededFileFinishesItsStartWhenAsked();
     void stoppedBackendKeepsItsPort();
     void requestsBeforeTheSeedWaitForIt_data();
     void requestsBeforeTheSeedWaitForIt();
@@ -301,7 +302,10 @@ void TestHttpServer::threadedBackendSeedsBeforeItsFirstAnswer()
 // A file whose seed data is all in finishes its start before start() returns, unasked: its
 // start steps have written this run's address into the announcements; a new file waits for
 // the seed to be asked for.
-void TestHttpServer::threadedBackendOnASeededFileStartsWhole()
+// A file seeded by an earlier run: start() returns once the backend listens, and the rest of
+// its start (here, the start steps that write this run's address into the pictures' rows)
+// runs when the host asks, after its first frame, not while it makes its window.
+void TestHttpServer::threadedBackendOnASeededFileFinishesItsStartWhenAsked()
 {
     QTemporaryDir dir;
     LocalBackendOptions options;
@@ -319,6 +323,10 @@ void TestHttpServer::threadedBackendOnASeededFileStartsWhole()
             out << QString::fromStdString(row["image_url"].get<std::string>());
         return out;
     };
+    const auto allBelow = [](const QStringList &addresses, const QUrl &base) {
+        return !addresses.isEmpty()
+            && std::all_of(addresses.begin(), addresses.end(), [&](const QString &a) { return a.startsWith(base.toString()); });
+    };
     QUrl firstBase;
     {
         ThreadedLocalBackend fresh(options);
@@ -328,15 +336,16 @@ void TestHttpServer::threadedBackendOnASeededFileStartsWhole()
         test::BackendClient client(fresh.baseUrl(), fresh.publishableKey());
         QCOMPARE(client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
     }
+    QVERIFY(allBelow(pictureAddresses(), firstBase));
     // The first run's port stays taken, so that this run's address differs.
     QTcpServer firstPort;
     QVERIFY(firstPort.listen(QHostAddress::LocalHost, quint16(firstBase.port())));
     ThreadedLocalBackend again(options);
     QVERIFY2(again.start(ThreadedLocalBackend::SeedData::whenAsked), qPrintable(again.errorString()));
-    const QStringList addresses = pictureAddresses();
-    QVERIFY(!addresses.isEmpty());
-    for (const QString &address : addresses)
-        QVERIFY2(address.startsWith(again.baseUrl().toString()), qPrintable(address));
+    QVERIFY(again.baseUrl() != firstBase);
+    QVERIFY(allBelow(pictureAddresses(), firstBase));
+    again.finishStartSoon();
+    QTRY_VERIFY(allBelow(pictureAddresses(), again.baseUrl()));
 }
 
 // The host begins the backend before it knows whether it is the one Kelvra to run: one
