@@ -6,7 +6,7 @@
 // Then the resident memory of Kelvra on an existing home, read five seconds after its first
 // content frame.
 //
-//   bench_startup [--runs N] [--warmup N] [--rss-runs N] [--host PATH] [--platform NAME]
+//   bench_startup [--runs N] [--warmup N] [--rss-runs N] [--host PATH] [--platform NAME] [--settle-ms N]
 //
 // "launch" is read here, from just before the child is started to the moment its report
 // line arrives, so it holds exec, the dynamic loader and static initialisation; "in main"
@@ -41,6 +41,10 @@ constexpr double kExistingHomeTarget = 1.3;
 constexpr double kFirstStartTarget = 1.6;
 constexpr double kRssTargetMb = 60;
 constexpr unsigned long kRssAfterMs = 5000;
+// Between two launches: a program that has just ended leaves the display server and the
+// kernel work to finish (its window's resources, the requests it sent last), which would
+// land on the next launch and lengthen it by several milliseconds.
+constexpr unsigned long kSettleMsDefault = 200;
 
 struct RunTimes {
     double windowLaunch = 0, windowInMain = 0;
@@ -191,6 +195,7 @@ int main(int argc, char **argv)
     int runs = 15;
     int warmup = 2;
     int rssRuns = 3;
+    unsigned long settleMs = kSettleMsDefault;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--runs"))
@@ -203,6 +208,8 @@ int main(int argc, char **argv)
             host = args[i + 1];
         else if (args[i] == QLatin1String("--platform"))
             platform = args[i + 1];
+        else if (args[i] == QLatin1String("--settle-ms"))
+            settleMs = args[i + 1].toULong();
     }
 
     // The children inherit the environment's bus, or this one.
@@ -227,6 +234,7 @@ int main(int argc, char **argv)
         for (int k = 0; k < 3; ++k) {
             const int which = (i + k) % 3;
             const Home fresh;
+            QThread::msleep(settleMs);
             const std::optional<RunTimes> t = runOnce(which == 0 ? bareWindow : host, which == 1 ? existing : fresh, platform);
             if (!t)
                 return 1;
@@ -235,8 +243,8 @@ int main(int argc, char **argv)
     }
     const double bareLaunch = quantile(bare.contentLaunch, 0.5);
     const double bareInMain = quantile(bare.contentInMain, 0.5);
-    std::printf("%s on %s, %d interleaved rounds after %d warm-up rounds, %s session bus\n", qUtf8Printable(host),
-                qUtf8Printable(platform), runs, warmup,
+    std::printf("%s on %s, %d interleaved rounds after %d warm-up rounds, %lu ms between launches, %s session bus\n",
+                qUtf8Printable(host), qUtf8Printable(platform), runs, warmup, settleMs,
                 privateBus ? "a private" : qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ? "no" : "the environment's");
     printRow("bare window, launch", bare.contentLaunch);
     printRow("bare window, in main", bare.contentInMain);
