@@ -19,7 +19,7 @@ struct Latch {
     quint64 followed = 0;   // one more per window followed
 };
 
-// Never destroyed: a static object would be after the application object.
+// Never destroyed: a static one would go after the application object, and its QObject with it.
 Latch &latch()
 {
     static auto *instance = new Latch;
