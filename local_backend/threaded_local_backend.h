@@ -25,9 +25,8 @@ public:
     // loop waits for start().
     void begin();
     // begin() when not yet called; then returns once the backend listens or has failed, and
-    // lets its event loop run (the application object must exist by now). A file whose seed
-    // data is all in has finished its start by then. Otherwise the seed data goes in on the
-    // backend's thread after that (requests wait for it): at once, or with
+    // lets its event loop run (the application object must exist by now). The seed data
+    // goes in on the backend's thread after that (requests wait for it): at once, or with
     // SeedData::whenAsked once finishStartSoon() is called or the first request comes,
     // whichever is first. Should that fail, onLateFailure is called on the backend's thread
     // with the reason.

@@ -36,7 +36,6 @@ public:
         return !m_address.isEmpty();
     }
     [[nodiscard]] QByteArray address() const { return m_address; }
-    [[nodiscard]] bool isRunning() const { return m_daemon.state() != QProcess::NotRunning; }
 
 private:
     static QString daemonPath() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }

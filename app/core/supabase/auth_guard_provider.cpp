@@ -1,7 +1,6 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
 
-#include "core/app/first_frame.h"
 #include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
@@ -121,12 +120,8 @@ AgeBracket AuthGuardProvider::ageBracket() const
 QCoro::Task<> AuthGuardProvider::initialize()
 {
     QPointer<AuthGuardProvider> self = this;
-    // The stored session is read once the first frame is on screen.
-    co_await FirstFrame::whenShown();
+    co_await SupabaseBackend::recoverSession();
     if (!self || !SupabaseBackend::isInitialized())
-        co_return;
-    co_await SupabaseBackend::client().auth()->recoverSession();
-    if (!self)
         co_return;
     m_presentationSeen = AppStorage::settings().getBool(QStringLiteral("presentation_seen")).value_or(false);
 

@@ -16,13 +16,6 @@ namespace kelvra {
 namespace {
 std::optional<BackendConfig> g_config;
 std::unique_ptr<backend_client::BackendClient> g_client;
-
-QCoro::Task<> recoverAfterFirstFrame(QPointer<backend_client::AuthClient> auth)
-{
-    co_await FirstFrame::whenShown();
-    if (auth)
-        co_await auth->recoverSession();
-}
 } // namespace
 
 QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
@@ -41,11 +34,18 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::
     g_client = std::make_unique<backend_client::BackendClient>(config.projectUrl, config.publishableKey,
                                                                std::move(transport), std::move(options));
     g_config = std::move(config);
-    // Recovery runs in the background once the window's first frame is on screen (it asks
-    // the credential store); the session guard awaits it before its first read.
-    const QPointer<backend_client::AuthClient> auth = g_client->auth();
-    fireAndForget(recoverAfterFirstFrame(auth), "session recovery");
+    // Recovery runs in the background; the session guard awaits it before its first read.
+    fireAndForget(recoverSession(), "session recovery");
     co_return;
+}
+
+QCoro::Task<> SupabaseBackend::recoverSession()
+{
+    co_await FirstFrame::whenShown();
+    // The client of this moment: a test may have made another meanwhile.
+    const QPointer<backend_client::AuthClient> auth = g_client ? g_client->auth() : nullptr;
+    if (auth)
+        co_await auth->recoverSession();
 }
 
 bool SupabaseBackend::isInitialized()

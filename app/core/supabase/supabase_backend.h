@@ -18,6 +18,9 @@ public:
     static QCoro::Task<> initialize(BackendConfig config);
     static QCoro::Task<> initialize(BackendConfig config, backend_client::BackendClientOptions options);
     [[nodiscard]] static bool isInitialized();
+    // The stored session, read once the window's first frame is on screen (it asks the
+    // credential store); joins a recovery already running. Nothing when not initialised.
+    static QCoro::Task<> recoverSession();
     // The client; only valid after initialize.
     [[nodiscard]] static backend_client::BackendClient &client();
     [[nodiscard]] static const BackendConfig &config();
