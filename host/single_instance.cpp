@@ -2,9 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace kelvra::host {
 
@@ -12,6 +17,26 @@ namespace {
 constexpr int kConnectWaitMs = 1000;
 constexpr int kWriteWaitMs = 2000;
 constexpr char kAppScheme[] = "com.kelvra.prod:";
+
+// A folder only this user can enter (the user's runtime folder) keeps everyone else away
+// from the socket. Elsewhere the socket itself is made user-only, which Qt does by binding
+// it in a temporary folder, moving it into place and removing that folder: a millisecond
+// or more (the removal waits on the disk) at every start.
+bool inPrivateFolder(const QString &socketPath)
+{
+#if defined(Q_OS_UNIX)
+    const QFileInfo socket(socketPath);
+    if (!socket.isAbsolute())
+        return false;
+    const QFileInfo folder(socket.absolutePath());
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return folder.isDir() && folder.ownerId() == uint(::getuid()) && !(folder.permissions() & others);
+#else
+    Q_UNUSED(socketPath);
+    return false; // a named pipe: its access list is the option's
+#endif
+}
 } // namespace
 
 QStringList appLinksIn(const QStringList &arguments)
@@ -26,7 +51,7 @@ QStringList appLinksIn(const QStringList &arguments)
 
 SingleInstance::SingleInstance(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.setSocketOptions(inPrivateFolder(m_name) ? QLocalServer::NoOptions : QLocalServer::UserAccessOption);
     m_server.setMaxPendingConnections(4);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void startsTheLocalBackendBeforeTheWindow_data();
     void startsTheLocalBackendBeforeTheWindow();
     void aLaterStartHandsItsLinksOver();
+    void theSocketIsTheUsersAloneWhereverItLies_data();
+    void theSocketIsTheUsersAloneWhereverItLies();
     void aSecondProgramHandsOverAndEnds();
 };
 
@@ -427,6 +429,36 @@ void TestHost::aLaterStartHandsItsLinksOver()
     QVERIFY(received.last().first().toStringList().isEmpty());
     QCOMPARE(kelvra::host::appLinksIn({QStringLiteral("--x"), links.first(), QStringLiteral("https://kelvra.com.br")}),
              QStringList{links.first()});
+}
+
+void TestHost::theSocketIsTheUsersAloneWhereverItLies_data()
+{
+    QTest::addColumn<bool>("folderShared");
+    QTest::newRow("private folder (the runtime folder)") << false;
+    QTest::newRow("folder others can enter") << true;
+}
+
+void TestHost::theSocketIsTheUsersAloneWhereverItLies()
+{
+    QFETCH(bool, folderShared);
+    QTemporaryDir dir;
+    const auto user = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), folderShared ? user | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                                     | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                           : user));
+    const QString name = dir.filePath(QStringLiteral("kelvra-test"));
+    kelvra::host::SingleInstance first(name);
+    QVERIFY(first.claim({}));
+    // Either the folder or the socket keeps everyone but the user out.
+    const QFileInfo socket(name);
+    QVERIFY(socket.exists());
+    QVERIFY(!(QFileInfo(dir.path()).permissions() & others) || !(socket.permissions() & others));
+    QSignalSpy received(&first, &kelvra::host::SingleInstance::linksReceived);
+    kelvra::host::SingleInstance second(name);
+    QVERIFY(!second.claim({QStringLiteral("com.kelvra.prod://login-callback?code=x")}));
+    QTRY_COMPARE(received.size(), 1);
 }
 
 void TestHost::aSecondProgramHandsOverAndEnds()
