@@ -127,6 +127,10 @@ private Q_SLOTS:
         QTRY_VERIFY(s->controller()->realtime() && s->membersList());
         const QString code = s->shownRoom()->code;
         const QUrl base = m_session.backend().baseUrl();
+        // The channel's first report asks for a catch-up read of the room and its members: it
+        // must reach the server before the log is cleared, or it would count as a poll below.
+        QTRY_COMPARE(test::receivedRequests(base, kWaitRoomReads).size(), std::size_t(2));
+        QTRY_COMPARE(test::receivedRequests(base, kWaitMemberReads).size(), std::size_t(2));
         QVERIFY(test::clearReceivedRequests(base));
         const test::RoomPeer bia = test::signUpRoomPeer(m_session, "bia", QStringLiteral("Bia Souza"));
         const test::RoomPeer caio = test::signUpRoomPeer(m_session, "caio", QStringLiteral("Caio Lima"));
