@@ -299,9 +299,6 @@ void TestHttpServer::threadedBackendSeedsBeforeItsFirstAnswer()
     QCOMPARE(client.get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
 }
 
-// A file whose seed data is all in finishes its start before start() returns, unasked: its
-// start steps have written this run's address into the announcements; a new file waits for
-// the seed to be asked for.
 // A file seeded by an earlier run: start() returns once the backend listens, and the rest of
 // its start (here, the start steps that write this run's address into the pictures' rows)
 // runs when the host asks, after its first frame, not while it makes its window.
