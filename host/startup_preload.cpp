@@ -1,5 +1,7 @@
 #include "host/startup_preload.h"
 
+#include "platform/async/helper_thread.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -121,6 +123,8 @@ StartupPreload::StartupPreload(QString appLibraryPath)
         if (!path.isEmpty() && dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL))
             (void)releaseRelocationTables();
     });
+    // Started beside the interface thread, not queued behind it.
+    kelvra::keepOffCallersProcessor(m_thread);
 #else
     Q_UNUSED(appLibraryPath);
 #endif

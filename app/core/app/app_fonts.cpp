@@ -1,6 +1,7 @@
 #include "core/app/app_fonts.h"
 
 #include "core/app/log_categories.h"
+#include "platform/async/helper_thread.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -59,6 +60,9 @@ QStringList registerPackedFonts(const QString &dataFolder)
 PackedFontLoad::PackedFontLoad(QString dataFolder)
     : m_thread([this, folder = std::move(dataFolder)] { m_families = addPackedFaces(folder); })
 {
+    // The root waits for the faces a few milliseconds from now: queued behind the interface
+    // thread, this thread often started only once that one waited for it.
+    keepOffCallersProcessor(m_thread);
 }
 
 PackedFontLoad::~PackedFontLoad()

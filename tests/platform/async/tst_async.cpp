@@ -1,11 +1,20 @@
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
+#include "platform/async/helper_thread.h"
 #include "platform/async/single_flight.h"
 #include "support/coro_test.h"
 
 #include <QCoroTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <future>
+#include <thread>
+#include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
 
 using namespace std::chrono_literals;
 using namespace kelvra;
@@ -44,6 +53,8 @@ private Q_SLOTS:
     void clockIsInjectable();
     void waitForSignalSurvivesLateDeliveries_data();
     void waitForSignalSurvivesLateDeliveries();
+    void helperThreadLeavesTheCallersProcessor_data();
+    void helperThreadLeavesTheCallersProcessor();
 };
 
 void TestAsync::whenAllSettledWaitsForAllThenRaisesFirst()
@@ -225,6 +236,63 @@ void TestAsync::waitForSignalSurvivesLateDeliveries()
     }
     QCoreApplication::processEvents(); // late deliveries, if any, land here
     delete sender;
+}
+
+void TestAsync::helperThreadLeavesTheCallersProcessor_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::newRow("the caller may use two processors") << 2;
+    QTest::newRow("the caller may use one") << 1;
+}
+
+void TestAsync::helperThreadLeavesTheCallersProcessor()
+{
+#if defined(Q_OS_LINUX)
+    QFETCH(int, processors);
+    cpu_set_t original;
+    CPU_ZERO(&original);
+    QVERIFY(sched_getaffinity(0, sizeof original, &original) == 0);
+    std::vector<int> usable;
+    for (int cpu = 0; cpu < CPU_SETSIZE && int(usable.size()) < processors; ++cpu) {
+        if (CPU_ISSET(cpu, &original))
+            usable.push_back(cpu);
+    }
+    if (int(usable.size()) < processors)
+        QSKIP("this machine gives the test fewer processors");
+    cpu_set_t callers;
+    CPU_ZERO(&callers);
+    for (int cpu : usable)
+        CPU_SET(cpu, &callers);
+    QVERIFY(sched_setaffinity(0, sizeof callers, &callers) == 0);
+    const auto restore = qScopeGuard([&original] { (void)sched_setaffinity(0, sizeof original, &original); });
+
+    // The helper reads where it may run only once it has been placed.
+    std::promise<void> placed;
+    cpu_set_t helpers;
+    CPU_ZERO(&helpers);
+    int ranOn = -1;
+    std::thread helper([&helpers, &ranOn, wait = placed.get_future()] {
+        wait.wait();
+        (void)sched_getaffinity(0, sizeof helpers, &helpers);
+        ranOn = sched_getcpu();
+    });
+    const int before = sched_getcpu();
+    keepOffCallersProcessor(helper);
+    const int after = sched_getcpu();
+    placed.set_value();
+    helper.join();
+
+    QVERIFY(CPU_ISSET(ranOn, &helpers));
+    if (processors == 1) {
+        QVERIFY(CPU_EQUAL(&helpers, &callers)); // nowhere else to go
+    } else {
+        QCOMPARE(CPU_COUNT(&helpers), processors - 1);
+        if (before == after) // the caller did not move meanwhile
+            QVERIFY(!CPU_ISSET(before, &helpers));
+    }
+#else
+    QSKIP("helper threads are placed only on Linux");
+#endif
 }
 
 #include "tst_async.moc"
