@@ -1,10 +1,16 @@
 // Launches the built host program and a bare Qt window (one QLabel, the host's window size)
 // in interleaved rounds and reports the medians of the time to their first painted frames,
 // and Kelvra's figures as a ratio of the bare window's:
-//   - an existing home: a home folder that one untimed start has filled, reused each round;
+//   - an existing home: a home folder that one untimed start has filled (kept running as long
+//     as a memory reading, so that its background work, the local backend's seed data among
+//     it, is done as for a returning user), reused each round;
 //   - a first start: a fresh home, data, config and cache folder each round.
 // Then the resident memory of Kelvra on an existing home, read five seconds after its first
-// content frame.
+// content frame, with the program's own files cached as earlier starts leave them: a build
+// has just written every page of them into the disk cache, where the kernel maps up to 16
+// cached pages around each page a start reads (1.5 MB more resident than the same start on
+// files it has read before), so their pages are written back and dropped first and one
+// untimed start reads them again.
 //
 //   bench_startup [--runs N] [--warmup N] [--rss-runs N] [--host PATH] [--platform NAME] [--settle-ms N]
 //
@@ -23,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -33,6 +40,11 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -152,6 +164,32 @@ std::optional<RunTimes> runOnce(const QString &program, const Home &home, const 
     return times;
 }
 
+// Writes back and drops from the disk cache the host program and the libraries of its data
+// folder; returns false where the system cannot.
+bool dropFromDiskCache(const QString &host)
+{
+#if defined(Q_OS_LINUX)
+    const QFileInfo program(host);
+    QStringList files{program.absoluteFilePath()};
+    const QDir data(program.absolutePath() + QStringLiteral("/data"));
+    for (const QString &name : data.entryList({QStringLiteral("*.so")}, QDir::Files))
+        files << data.filePath(name);
+    for (const QString &file : files) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        ::close(fd);
+        if (!dropped)
+            return false;
+    }
+    return true;
+#else
+    Q_UNUSED(host);
+    return false;
+#endif
+}
+
 // Nearest rank: the smallest sample with at least q of the samples at or below it.
 double quantile(std::vector<double> samples, double q)
 {
@@ -221,7 +259,7 @@ int main(int argc, char **argv)
     // The existing home is filled by one untimed start; the untimed runs also bring the
     // programs, their libraries and assets into the disk cache.
     const Home existing;
-    if (!existing.isValid() || !runOnce(host, existing, platform))
+    if (!existing.isValid() || !runOnce(host, existing, platform, true))
         return 1;
     for (int i = 0; i < warmup; ++i) {
         const Home fresh;
@@ -256,6 +294,9 @@ int main(int argc, char **argv)
     printRow("first start: content, in main", first.contentInMain, bareInMain);
 
     if (rssRuns > 0) {
+        const bool dropped = dropFromDiskCache(host);
+        if (!runOnce(host, existing, platform))
+            return 1;
         std::vector<double> kelvraRss, bareRss;
         for (int i = 0; i < rssRuns; ++i) {
             const Home fresh;
@@ -267,9 +308,10 @@ int main(int argc, char **argv)
             bareRss.push_back(b->rssMb);
         }
         const double rss = quantile(kelvraRss, 0.5);
-        std::printf("resident memory %lu s after the content frame, existing home: median %.1f MB (target %.0f MB: %s); "
+        std::printf("resident memory %lu s after the content frame, existing home%s: median %.1f MB (target %.0f MB: %s); "
                     "bare window %.1f MB\n",
-                    kRssAfterMs / 1000, rss, kRssTargetMb, rss <= kRssTargetMb ? "met" : "NOT met", quantile(bareRss, 0.5));
+                    kRssAfterMs / 1000, dropped ? ", files as a start reads them" : ", files as the build wrote them", rss,
+                    kRssTargetMb, rss <= kRssTargetMb ? "met" : "NOT met", quantile(bareRss, 0.5));
     }
     return 0;
 }
