@@ -16,8 +16,10 @@
 //
 // "launch" is read here, from just before the child is started to the moment its report
 // line arrives, so it holds exec, the dynamic loader and static initialisation; "in main"
-// is the child's own figure, from the top of its main. The platform is offscreen unless
-// --platform names another (xcb under xvfb-run, for instance). Pin the cores with taskset:
+// is the child's own figure, from the top of its main. The platform is the one a user's
+// session gives (QT_QPA_PLATFORM, else xcb where DISPLAY is set, wayland where only
+// WAYLAND_DISPLAY is), offscreen without a display, or what --platform names: run it under
+// xvfb-run -a -s '-screen 0 1440x900x24' for an X display. Pin the cores with taskset:
 // the children inherit the affinity. A desktop session has a session bus: where the
 // environment names none, both programs get a private one (dbus-daemon), so that neither
 // pays for launching a bus that a user's desktop already runs.
@@ -164,6 +166,18 @@ std::optional<RunTimes> runOnce(const QString &program, const Home &home, const 
     return times;
 }
 
+// The platform plugin a start in this session would use; offscreen where there is no display.
+QString sessionPlatform()
+{
+    if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORM"); !named.isEmpty())
+        return named;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("xcb");
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("wayland");
+    return QStringLiteral("offscreen");
+}
+
 // Writes back and drops from the disk cache the host program and the libraries of its data
 // folder; returns false where the system cannot.
 bool dropFromDiskCache(const QString &host)
@@ -229,7 +243,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString host = kelvra::test::buildPath(u"bin/" KELVRA_HOST_PROGRAM);
     const QString bareWindow = kelvra::test::buildPath(u"bench/" KELVRA_BARE_WINDOW_PROGRAM);
-    QString platform = QStringLiteral("offscreen");
+    QString platform = sessionPlatform();
     int runs = 15;
     int warmup = 2;
     int rssRuns = 3;
