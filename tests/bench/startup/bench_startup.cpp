@@ -270,8 +270,9 @@ int main(int argc, char **argv)
                             && bus.start(kRunTimeoutMs);
     if (privateBus)
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    // The existing home is filled by one untimed start; the untimed runs also bring the
-    // programs, their libraries and assets into the disk cache.
+    // The existing home is filled by one untimed start, kept running until its background
+    // work is done; the untimed runs also bring the programs, their libraries and assets into
+    // the disk cache.
     const Home existing;
     if (!existing.isValid() || !runOnce(host, existing, platform, true))
         return 1;
