@@ -1,5 +1,6 @@
 #include "platform/json/json.h"
 #include "platform/json/json_depth.h"
+#include "platform/json/json_fast_parse.h"
 
 #include <cmath>
 
@@ -7,6 +8,8 @@ namespace kelvra {
 
 std::optional<Json> parseJson(const QByteArray &bytes)
 {
+    if (auto fast = parseJsonFast(QByteArrayView(bytes)))
+        return fast;
     Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded())
         return std::nullopt;
@@ -22,6 +25,8 @@ Json parseJsonStrict(const QByteArray &bytes, int maxDepth)
 {
     if (jsonNestedDeeperThan(QByteArrayView(bytes), maxDepth))
         throw std::length_error("JSON nested too deeply");
+    if (auto fast = parseJsonFast(QByteArrayView(bytes)))
+        return std::move(*fast);
     try {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error &e) {

@@ -14,6 +14,9 @@ private Q_SLOTS:
     void readersApplySafeDefaults();
     void qstringRoundTripsUnicode();
     void readEnumFallsBackOutsideTheNames();
+    void parsesLikeTheReferenceParser_data();
+    void parsesLikeTheReferenceParser();
+    void strictParseKeepsErrorsAndDepthLimit();
 };
 
 void TestJson::keepsIntegerRealDistinctionAndOrder()
@@ -95,6 +98,87 @@ void TestJson::readEnumFallsBackOutsideTheNames()
     QCOMPARE(kelvra::readEnum(j, "a", names, Mode::focus), Mode::pause);
     QCOMPARE(kelvra::readEnum(j, "b", names, Mode::focus), Mode::focus);
     QCOMPARE(kelvra::readEnum(j, "c", names, Mode::longPause), Mode::longPause);
+}
+
+
+namespace {
+// Equal values and equal number kinds all the way down: nlohmann's == calls 7 and 7u equal.
+bool sameTree(const Json &a, const Json &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+            if (ia.key() != ib.key() || !sameTree(ia.value(), ib.value()))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameTree(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+QByteArray wideObject(int members, bool repeatFirst)
+{
+    QByteArray text = "{";
+    for (int i = 0; i < members; ++i)
+        text += "\"k" + QByteArray::number(i % 97) + "_" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    text += repeatFirst ? "\"k0_0\":\"last\"}" : "\"end\":null}";
+    return text;
+}
+} // namespace
+
+void TestJson::parsesLikeTheReferenceParser_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("number kinds") << QByteArray(R"([0,7,-7,-0,7.0,-0.0,1e2,2.5e-3,9223372036854775807,9223372036854775808,18446744073709551615,-9223372036854775808])");
+    QTest::newRow("integer past 64 bits") << QByteArray("[18446744073709551616,-9223372036854775809]");
+    QTest::newRow("key order") << QByteArray(R"({"z":1,"a":{"y":[],"b":{}},"m":"x"})");
+    QTest::newRow("repeated key keeps first place, last value") << QByteArray(R"({"a":1,"b":2,"a":{"c":3}})");
+    QTest::newRow("repeated key in a wide object") << wideObject(40, true);
+    QTest::newRow("wide object") << wideObject(300, false);
+    QTest::newRow("escapes and unicode") << QByteArray(R"(["a\"b\\c\/d\n\t","\u00e7\u00e3o","\ud83d\ude00","\u0000x","açúcar 😀"])");
+    QTest::newRow("scalars at the top") << QByteArray(" \"texto\" ");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":1}");
+    QTest::newRow("nested deeper than the fast path") << (QByteArray(600, '[') + QByteArray(600, ']'));
+    QByteArray large = "[";
+    for (int i = 0; i < 4000; ++i)
+        large += R"({"id":")" + QByteArray::number(i) + R"(","score":)" + QByteArray::number(i * 0.25) + R"(,"ok":true,"tags":["x",null]},)";
+    large += "{}]";
+    QTest::newRow("text past the reused parser's size") << large;
+}
+
+void TestJson::parsesLikeTheReferenceParser()
+{
+    QFETCH(QByteArray, input);
+    const Json reference = Json::parse(input.begin(), input.end());
+    const auto parsed = kelvra::parseJson(input);
+    QVERIFY(parsed);
+    QVERIFY2(sameTree(*parsed, reference), kelvra::toJsonBytes(*parsed).left(200).constData());
+    QVERIFY(sameTree(kelvra::parseJsonStrict(input, 1000), reference));
+}
+
+void TestJson::strictParseKeepsErrorsAndDepthLimit()
+{
+    try {
+        (void)kelvra::parseJsonStrict(QByteArray(R"({"a":[1,2,}")"));
+        QFAIL("a syntax error was accepted");
+    } catch (const kelvra::JsonSyntaxError &e) {
+        QCOMPARE(e.offset(), std::optional<qint64>(10));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::length_error, (void)kelvra::parseJsonStrict(QByteArray(5, '[') + QByteArray(5, ']'), 4));
+    QCOMPARE(kelvra::parseJsonStrict(QByteArray(4, '[') + QByteArray(4, ']'), 4).dump(), std::string("[[[[]]]]"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, (void)kelvra::parseJsonStrict(QByteArray("[1e400]")));
 }
 
 QTEST_GUILESS_MAIN(TestJson)
