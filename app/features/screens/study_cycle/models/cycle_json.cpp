@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace kelvra::cycle_json {
@@ -204,13 +205,27 @@ QList<Json> objects(const Json &object, const char *key)
     return out;
 }
 
+// "yyyy-MM-ddTHH:mm:ss.zzz" written by hand: QDateTime::toString reads its format text
+// and the locale on every call, and a large state writes thousands of dates.
+Json isoDateText(const QDateTime &at, bool utcMark)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (utcMark ? QStringLiteral("Z") : QString()));
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second(), t.msec(), utcMark ? "Z" : "");
+    return std::string(text, std::size_t(n));
+}
+
 Json writeDate(const std::optional<QDateTime> &value)
 {
     if (!value || !value->isValid())
         return nullptr;
     if (value->timeSpec() == Qt::LocalTime)
-        return value->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    return QString(value->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z'));
+        return isoDateText(*value, false);
+    return isoDateText(value->toUTC(), true);
 }
 
 Json writeInt(const std::optional<int> &value)
