@@ -11,6 +11,7 @@
 #include "local_backend/server/http_server.h"
 #include "local_backend/server/mail_outbox.h"
 #include "local_backend/server/password_hasher.h"
+#include "local_backend/server/realtime_broadcast_api.h"
 #include "local_backend/server/realtime_server.h"
 #include "local_backend/server/response_stream.h"
 #include "local_backend/server/rest_query.h"
@@ -364,6 +365,14 @@ struct LocalBackend::Impl {
             const auto state = keys.checkApiKey(request, clock.now());
             if (state != AccessKeys::KeyState::Valid)
                 return AccessKeys::apiKeyRefusal(state);
+            if (const auto sub = below(path, QLatin1String(kRealtimeBroadcastPath))) {
+                const auto bearer = keys.bearer(request, clock.now());
+                if (bearer.state == AccessKeys::BearerState::Invalid || bearer.state == AccessKeys::BearerState::Expired)
+                    return HttpResponse::json(401, Json{{"message", bearer.state == AccessKeys::BearerState::Expired ? "Token has expired" : "Invalid token"}});
+                if (!realtime)
+                    return notStarted();
+                return handleBroadcastApi(*realtime, request, bearer.caller, *sub);
+            }
             return HttpResponse::json(path == QLatin1String(kRealtimePath) ? 400 : 404,
                                       Json{{"message", "a websocket upgrade is expected at /realtime/v1/websocket"}});
         }
