@@ -1,5 +1,6 @@
 // The Kelvra host program.
 
+#include "host/backend_choice.h"
 #include "host/engine_project.h"
 #include "host/entry_arguments.h"
 #include "host/first_frame_probe.h"
@@ -10,6 +11,7 @@
 #include "host/startup_preload.h"
 #include "host/windows/link_scheme_registration.h"
 #include "host/windows/version_resource.h"
+#include "core/app/backend_config.h"
 #include "kelvra/build_config.h"
 #include "kelvra/signing_secret.h"
 #include "local_backend/threaded_local_backend.h"
@@ -20,6 +22,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -40,12 +43,26 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kelvra"));
     QApplication::setApplicationVersion(applicationVersion(QStringLiteral(KELVRA_VERSION_NAME), QStringLiteral(KELVRA_VERSION_CODE)));
 
-    // A build without a hosted backend runs on its own: the local backend, on a thread
-    // of its own so that its work never holds up the window, with its data kept in the
-    // user's application data folder. Its file is opened while the application object
-    // connects to the display.
+    // The command line (or the environment) may name the backend and a profile folder;
+    // the profile moves every folder asked for later, so it comes first.
+    const QStringList arguments = setup.commandLineArguments().value_or(collectEntryArguments(argc, argv));
+    const BackendChoice choice = chooseBackend(arguments, [](const char *name) { return qEnvironmentVariable(name); });
+    if (!choice.error.isEmpty()) {
+        std::fprintf(stderr, "kelvra: %s\n", qUtf8Printable(choice.error));
+        return 2;
+    }
+    if (QString why; !choice.profile.isEmpty() && !enterProfile(choice.profile, &why)) {
+        std::fprintf(stderr, "kelvra: %s\n", qUtf8Printable(why));
+        return 1;
+    }
+
+    // A build without a hosted backend, started without another one, runs on its own: the
+    // local backend, on a thread of its own so that its work never holds up the window,
+    // with its data kept in the user's application data folder. Its file is opened while
+    // the application object connects to the display.
     std::unique_ptr<kelvra::backend::ThreadedLocalBackend> localBackend;
-    if (kelvra::build::kBackendUrlB64[0] == '\0') {
+    const bool builtForLocal = kelvra::build::kBackendUrlB64[0] == '\0';
+    if (builtForLocal && !choice.choosesBackend()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         if (folder.isEmpty() || !QDir().mkpath(folder)) {
             std::fprintf(stderr, "kelvra: local backend: cannot create the data folder %s\n", qUtf8Printable(folder));
@@ -73,7 +90,6 @@ int main(int argc, char **argv)
 
     // One Kelvra at a time: a later start (a mail link the system opened with
     // `kelvra <link>`) hands its links to the running one and ends.
-    const QStringList arguments = setup.commandLineArguments().value_or(collectEntryArguments(argc, argv));
     const QStringList links = appLinksIn(arguments);
     SingleInstance instance;
     if (!instance.claim(links)) {
@@ -102,6 +118,23 @@ int main(int argc, char **argv)
         qApp->setProperty("kelvraLocalEdgeUrl", localBackend->edgeUrl().toString());
         qApp->setProperty("kelvraLocalDownloadsUrl", localBackend->downloadsUrl().toString());
         qApp->setProperty("kelvraLocalAiUrl", localBackend->aiUrl().toString());
+    }
+
+    if (!choice.profile.isEmpty())
+        qApp->setProperty(kelvra::kProfileFolderProperty, choice.profile);
+    if (choice.choosesBackend()) {
+        qApp->setProperty(kelvra::kRunTimeBackendUrlProperty, choice.url);
+        qApp->setProperty(kelvra::kRunTimeBackendKeyProperty, choice.key);
+        // A build for the local backend pointed at a kelvra-backend finds the maker's
+        // services there, as it does on the embedded one.
+        if (builtForLocal) {
+            const QUrl base(choice.url);
+            qApp->setProperty("kelvraLocalBackendUrl", choice.url);
+            for (const auto &[property, path] : {std::pair{"kelvraLocalEdgeUrl", kelvra::backend::kEdgeBasePath},
+                                                 std::pair{"kelvraLocalDownloadsUrl", kelvra::backend::kDownloadsBasePath},
+                                                 std::pair{"kelvraLocalAiUrl", kelvra::backend::kAiBasePath}})
+                qApp->setProperty(property, base.resolved(QUrl(QString::fromLatin1(path))).toString());
+        }
     }
 
     EngineProject project = EngineProject::fromFolder(QCoreApplication::applicationDirPath(), QStringLiteral("data"));

@@ -37,13 +37,13 @@ BackendError shapeError(qsizetype rows, int status)
 }
 } // namespace
 
-BackendClientOptions BackendClientOptions::persistentIn(const QString &dataDir)
+BackendClientOptions BackendClientOptions::persistentIn(const QString &dataDir, const QString &secretKey)
 {
     BackendClientOptions options;
     options.sessionPersistence = std::make_shared<JsonFileSessionPersistence>(QDir(dataDir).filePath(
         QStringLiteral("session.json")));
     options.secretStore = PreferredSessionSecretStore::forThisMachine(
-        QStringLiteral("com.kelvra.prod"), QStringLiteral("session"), QDir(dataDir).filePath(QStringLiteral("session.secret")));
+        QStringLiteral("com.kelvra.prod"), secretKey, QDir(dataDir).filePath(QStringLiteral("session.secret")));
     return options;
 }
 

@@ -28,8 +28,10 @@ struct BackendClientOptions {
     RealtimeOptions realtime;
 
     // The application's defaults: the non-secret half in dataDir/"session.json", the
-    // secret half in the OS credential store, else in dataDir/"session.secret" (0600).
-    [[nodiscard]] static BackendClientOptions persistentIn(const QString &dataDir);
+    // secret half in the OS credential store (under secretKey), else in
+    // dataDir/"session.secret" (0600).
+    [[nodiscard]] static BackendClientOptions persistentIn(const QString &dataDir,
+                                                           const QString &secretKey = QStringLiteral("session"));
 };
 
 class BackendClient : public QObject {

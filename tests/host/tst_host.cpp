@@ -1,3 +1,4 @@
+#include "host/backend_choice.h"
 #include "host/single_instance.h"
 #include "host/startup_preload.h"
 #include "host/entry_arguments.h"
@@ -6,6 +7,7 @@
 #include "host/windows/link_scheme_registration.h"
 #include "host/windows/title_bar_theme.h"
 #include "host/windows/version_resource.h"
+#include "local_backend/local_backend.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -55,6 +57,9 @@ private Q_SLOTS:
     void theSocketIsTheUsersAloneWhereverItLies_data();
     void theSocketIsTheUsersAloneWhereverItLies();
     void aSecondProgramHandsOverAndEnds();
+    void choosesTheBackendAtRunTime_data();
+    void choosesTheBackendAtRunTime();
+    void twoProfilesShareOneBackend();
 };
 
 void TestHost::collectsArgumentsInPlace_data()
@@ -487,6 +492,103 @@ void TestHost::aSecondProgramHandsOverAndEnds()
     first.terminate();
     if (!first.waitForFinished(10000))
         first.kill();
+}
+
+void TestHost::choosesTheBackendAtRunTime_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // name=value pairs
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("error"); // the start of the refusal, or empty
+    const QString url = QStringLiteral("http://127.0.0.1:5400");
+    QTest::newRow("nothing: the build's backend") << QStringList{} << QStringList{} << QString() << QString() << QString();
+    QTest::newRow("options, spaced") << QStringList{"--backend-url", url + "/", "--backend-key", "chave"} << QStringList{} << url
+                                     << "chave" << QString();
+    QTest::newRow("options with =, links kept around") << QStringList{"com.kelvra.prod://x", "--backend-url=" + url, "--backend-key=chave"}
+                                                       << QStringList{} << url << "chave" << QString();
+    QTest::newRow("environment") << QStringList{} << QStringList{"KELVRA_BACKEND_URL=" + url, "KELVRA_BACKEND_KEY=chave"} << url
+                                 << "chave" << QString();
+    QTest::newRow("options over the environment")
+        << QStringList{"--backend-url", "https://projeto.exemplo.com", "--backend-key", "outra"}
+        << QStringList{"KELVRA_BACKEND_URL=" + url, "KELVRA_BACKEND_KEY=chave"} << "https://projeto.exemplo.com" << "outra" << QString();
+    QTest::newRow("address without key") << QStringList{"--backend-url", url} << QStringList{} << QString() << QString()
+                                         << "a backend address needs its publishable key";
+    QTest::newRow("key without address") << QStringList{} << QStringList{"KELVRA_BACKEND_KEY=chave"} << QString() << QString()
+                                         << "a backend key needs its address";
+    QTest::newRow("not a web address") << QStringList{"--backend-url", "ftp://127.0.0.1/", "--backend-key", "k"} << QStringList{}
+                                       << QString() << QString() << "the backend address must be";
+    QTest::newRow("option without its value") << QStringList{"--backend-key", "k", "--backend-url"} << QStringList{} << QString()
+                                              << QString() << "a backend key needs its address";
+    QTest::newRow("profile without a folder") << QStringList{"--profile="} << QStringList{} << QString() << QString()
+                                              << "--profile needs a folder";
+}
+
+void TestHost::choosesTheBackendAtRunTime()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, url);
+    QFETCH(QString, key);
+    QFETCH(QString, error);
+    const BackendChoice choice = chooseBackend(arguments, [&](const char *name) {
+        for (const QString &pair : environment) {
+            if (pair.section(QLatin1Char('='), 0, 0) == QLatin1String(name))
+                return pair.section(QLatin1Char('='), 1);
+        }
+        return QString();
+    });
+    QVERIFY2(choice.error.startsWith(error) && error.isEmpty() == choice.error.isEmpty(), qPrintable(choice.error));
+    QCOMPARE(choice.url, url);
+    QCOMPARE(choice.key, key);
+    QCOMPARE(choice.choosesBackend(), !url.isEmpty());
+}
+
+// Two programs with profiles of their own run side by side against one backend started
+// apart, and neither starts an embedded one.
+void TestHost::twoProfilesShareOneBackend()
+{
+    kelvra::backend::LocalBackendOptions options;
+    options.passwordIterations = 2;
+    kelvra::backend::LocalBackend backend(options);
+    QVERIFY2(backend.start(), qPrintable(backend.errorString()));
+    int statusReads = 0;
+    connect(&backend, &kelvra::backend::LocalBackend::requestServed, this, [&](const QByteArray &, const QString &path, const QByteArray &, int) {
+        if (path == QLatin1String("/edge/status"))
+            ++statusReads;
+    });
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_DATA_HOME", dir.filePath("share"));
+    env.remove("KELVRA_BACKEND_URL");
+    env.remove("KELVRA_BACKEND_KEY");
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY),
+                {"--profile", dir.filePath("um"), "--backend-url", backend.baseUrl().toString(), "--backend-key", backend.publishableKey()});
+    env.insert("KELVRA_BACKEND_URL", backend.baseUrl().toString());
+    env.insert("KELVRA_BACKEND_KEY", backend.publishableKey());
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), {"--profile=" + dir.filePath("dois")});
+    QVERIFY(first.waitForStarted() && second.waitForStarted());
+    // Each holds its own single-instance socket and reads the status from the one backend.
+    QTRY_VERIFY_WITH_TIMEOUT(statusReads >= 2, 30000);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kelvra-*")}, QDir::System | QDir::Files).size(), 2);
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(second.state(), QProcess::Running);
+    for (const char *profile : {"um", "dois"}) {
+        QVERIFY(QDir(dir.filePath(profile) + "/data/Kelvra/Kelvra").exists());
+        QVERIFY(!QFile::exists(dir.filePath(profile) + "/data/Kelvra/Kelvra/local_backend.sqlite3"));
+    }
+    QVERIFY(!QDir(dir.filePath("share") + "/Kelvra").exists());
+    for (QProcess *p : {&first, &second}) {
+        p->terminate();
+        if (!p->waitForFinished(10000))
+            p->kill();
+    }
 }
 
 QTEST_MAIN(TestHost)

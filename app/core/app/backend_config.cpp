@@ -26,7 +26,11 @@ QString decodeText(const QByteArray &b64, const char *what)
 BackendConfig decodeBackendConfig(const QByteArray &urlB64, const QByteArray &keyB64)
 {
     BackendConfig config;
-    if (!urlB64.isEmpty()) {
+    const QString chosen = qApp ? qApp->property(kRunTimeBackendUrlProperty).toString() : QString();
+    if (!chosen.isEmpty()) {
+        config.projectUrl = QUrl(chosen, QUrl::StrictMode);
+        config.publishableKey = qApp->property(kRunTimeBackendKeyProperty).toString();
+    } else if (!urlB64.isEmpty()) {
         config.projectUrl = QUrl(decodeText(urlB64, "backend URL"), QUrl::StrictMode);
         config.publishableKey = decodeText(keyB64, "backend key");
     } else if (qApp) {

@@ -6,7 +6,10 @@
 #include "platform/async/async.h"
 #include "platform/backend_client/network_http_transport.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QVariant>
 #include <QPointer>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -22,7 +25,13 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
 {
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataDir);
-    co_await initialize(std::move(config), backend_client::BackendClientOptions::persistentIn(dataDir));
+    // Profiles share the user's credential store: each keeps its session secret apart.
+    const QString profile = qApp ? qApp->property(kProfileFolderProperty).toString() : QString();
+    const QString secretKey = profile.isEmpty()
+        ? QStringLiteral("session")
+        : QStringLiteral("session-")
+              + QString::fromLatin1(QCryptographicHash::hash(profile.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    co_await initialize(std::move(config), backend_client::BackendClientOptions::persistentIn(dataDir, secretKey));
 }
 
 QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::BackendClientOptions options)
