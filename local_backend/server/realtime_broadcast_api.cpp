@@ -12,7 +12,7 @@ HttpResponse broadcastRefusal(int status, const QString &message)
     return HttpResponse::json(status, Json{{"message", message.toStdString()}});
 }
 
-QString topicOf(const QString &name)
+QString broadcastTopic(const QString &name)
 {
     return QLatin1String(kRealtimeTopicPrefix) + name;
 }
@@ -46,7 +46,7 @@ HttpResponse handleBroadcastApi(RealtimeServer &server, const HttpRequest &reque
             pending.push_back(std::move(p));
         }
         for (const Pending &p : pending)
-            server.broadcast(topicOf(p.topic), p.isPrivate, p.message);
+            server.broadcast(broadcastTopic(p.topic), p.isPrivate, p.message);
         return HttpResponse::empty(202);
     }
     // "<topic>/events/<event>"
@@ -68,7 +68,7 @@ HttpResponse handleBroadcastApi(RealtimeServer &server, const HttpRequest &reque
             return broadcastRefusal(400, QStringLiteral("the payload is not JSON"));
         message.payload = *payload;
     }
-    server.broadcast(topicOf(topic), isPrivate, message);
+    server.broadcast(broadcastTopic(topic), isPrivate, message);
     return HttpResponse::empty(202);
 }
 

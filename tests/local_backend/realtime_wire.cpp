@@ -6,15 +6,51 @@
 
 namespace kelvra::test {
 
+namespace {
+
+// A binary broadcast delivery: kind 4, the lengths of topic, event and meta, the payload's
+// encoding (1: JSON), then those texts and the payload.
+std::optional<Json> binaryDelivery(const QByteArray &b)
+{
+    if (b.size() < 5 || b[0] != 4)
+        return std::nullopt;
+    const int topicLen = quint8(b[1]), eventLen = quint8(b[2]), metaLen = quint8(b[3]);
+    if (b.size() < 5 + topicLen + eventLen + metaLen)
+        return std::nullopt;
+    const QByteArray topic = b.mid(5, topicLen);
+    const QByteArray event = b.mid(5 + topicLen, eventLen);
+    const QByteArray meta = b.mid(5 + topicLen + eventLen, metaLen);
+    const QByteArray payload = b.mid(5 + topicLen + eventLen + metaLen);
+    Json inner{{"type", "broadcast"}, {"event", event.toStdString()}};
+    inner["payload"] = b[4] == 1 ? parseJson(payload).value_or(Json("unparsed")) : Json(payload.toStdString());
+    if (!meta.isEmpty())
+        inner["meta"] = parseJson(meta).value_or(Json());
+    return Json{{"topic", topic.toStdString()}, {"event", "broadcast"}, {"payload", inner}, {"ref", nullptr},
+                {"join_ref", nullptr}, {"form", "binary"}};
+}
+
+} // namespace
+
 RealtimeWire::RealtimeWire()
 {
     QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString &text) {
-        if (auto frame = parseJson(text))
+        auto frame = parseJson(text);
+        if (!frame)
+            return;
+        if (frame->is_array() && frame->size() == 5) {
+            const Json &a = *frame;
+            m_frames.append(Json{{"topic", a[2]}, {"event", a[3]}, {"payload", a[4]}, {"ref", a[1]}, {"join_ref", a[0]}, {"form", "array"}});
+        } else if (frame->is_object()) {
+            m_frames.append(*frame);
+        }
+    });
+    QObject::connect(&m_socket, &QWebSocket::binaryMessageReceived, [this](const QByteArray &bytes) {
+        if (auto frame = binaryDelivery(bytes))
             m_frames.append(*frame);
     });
 }
 
-QUrl RealtimeWire::endpoint(const QUrl &base, const QString &key)
+QUrl RealtimeWire::endpoint(const QUrl &base, const QString &key, const QString &vsn)
 {
     QUrl url = base;
     url.setScheme(QStringLiteral("ws"));
@@ -22,7 +58,8 @@ QUrl RealtimeWire::endpoint(const QUrl &base, const QString &key)
     QUrlQuery query;
     if (!key.isEmpty())
         query.addQueryItem(QStringLiteral("apikey"), key);
-    query.addQueryItem(QStringLiteral("vsn"), QStringLiteral("1.0.0"));
+    if (!vsn.isEmpty())
+        query.addQueryItem(QStringLiteral("vsn"), vsn);
     url.setQuery(query);
     return url;
 }
@@ -32,6 +69,7 @@ bool RealtimeWire::open(const QUrl &url, int timeoutMs)
     QSignalSpy connected(&m_socket, &QWebSocket::connected);
     QSignalSpy closed(&m_socket, &QWebSocket::disconnected);
     QSignalSpy failed(&m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error));
+    m_arrayForm = QUrlQuery(url).queryItemValue(QStringLiteral("vsn")) == QLatin1String("2.0.0");
     m_socket.open(url);
     return kelvra::test::waitUntil([&] { return !connected.isEmpty() || !closed.isEmpty() || !failed.isEmpty(); }, timeoutMs)
            && !connected.isEmpty();
@@ -39,7 +77,13 @@ bool RealtimeWire::open(const QUrl &url, int timeoutMs)
 
 void RealtimeWire::send(const Json &frame)
 {
-    m_socket.sendTextMessage(toJsonText(frame));
+    if (!m_arrayForm || !frame.is_object()) {
+        m_socket.sendTextMessage(toJsonText(frame));
+        return;
+    }
+    const Json array{frame.value("join_ref", Json()), frame.value("ref", Json()), frame.value("topic", Json()),
+                     frame.value("event", Json()), frame.value("payload", Json::object())};
+    m_socket.sendTextMessage(toJsonText(array));
 }
 
 void RealtimeWire::sendText(const QString &text)
@@ -86,10 +130,12 @@ std::optional<Json> RealtimeWire::reply(const QString &ref, int timeoutMs)
                 timeoutMs);
 }
 
-QString RealtimeWire::join(const QString &topic, const Json &changes, const QString &token)
+QString RealtimeWire::join(const QString &topic, const Json &changes, const QString &token, const Json &config)
 {
     const QString ref = QString::number(++m_ref);
     Json payload{{"config", {{"broadcast", {{"ack", false}, {"self", false}}}, {"presence", {{"key", ""}}}, {"postgres_changes", changes}}}};
+    for (const auto &[name, value] : config.items())
+        payload["config"][name] = value;
     if (!token.isNull())
         payload["access_token"] = token.toStdString();
     send(Json{{"topic", topic.toStdString()}, {"event", "phx_join"}, {"payload", payload}, {"ref", ref.toStdString()}, {"join_ref", ref.toStdString()}});

@@ -156,6 +156,49 @@ bool isChange(const Json &f)
     return readString(f, "event") == QLatin1String("postgres_changes");
 }
 
+Json frame(const QString &topic, const char *event, const Json &payload, const QString &ref, const Json &joinRef = nullptr)
+{
+    return Json{{"topic", topic.toStdString()}, {"event", event}, {"payload", payload}, {"ref", ref.toStdString()}, {"join_ref", joinRef}};
+}
+
+Json heartbeat(const QString &ref)
+{
+    return frame(QStringLiteral("phoenix"), "heartbeat", Json::object(), ref);
+}
+
+// The next frame on the wire after a heartbeat answered: whatever came on topic before the
+// answer (nothing, when the server sent the topic nothing).
+QStringList eventsBeforeHeartbeat(RealtimeWire &wire, const QString &topic, const QString &ref)
+{
+    wire.send(heartbeat(ref));
+    QStringList seen;
+    (void)wire.next([&](const Json &f) {
+        if (readString(f, "topic") == topic)
+            seen << readString(f, "event");
+        return readString(f, "ref") == ref && readString(f, "event") == QLatin1String("phx_reply");
+    });
+    return seen;
+}
+
+// A broadcast pushed in the binary form of 2.0.0 (kind 3, JSON payload).
+QByteArray binaryPush(const QString &joinRef, const QString &ref, const QString &topic, const QString &event, const Json &payload)
+{
+    QByteArray out;
+    out += char(3);
+    for (const QString &part : {joinRef, ref, topic, event})
+        out += char(part.toUtf8().size());
+    out += char(0); // no meta
+    out += char(1); // JSON
+    for (const QString &part : {joinRef, ref, topic, event})
+        out += part.toUtf8();
+    return out + toJsonBytes(payload);
+}
+
+QUrl endpointFor(const BackendFixture &f, const QString &vsn)
+{
+    return RealtimeWire::endpoint(f.backend->baseUrl(), f.backend->publishableKey(), vsn);
+}
+
 } // namespace
 
 class TestRealtime : public QObject {
@@ -173,6 +216,13 @@ private Q_SLOTS:
     void expiredTokenEndsTheChannel_data();
     void expiredTokenEndsTheChannel();
     void malformedFramesNeverCrash();
+    void protocolVersions_data();
+    void protocolVersions();
+    void unknownVersionIsRefused();
+    void broadcastReachesMembers_data();
+    void broadcastReachesMembers();
+    void presenceFollowsTracks_data();
+    void presenceFollowsTracks();
 };
 
 void TestRealtime::upgradeNeedsTheKey()
@@ -599,6 +649,239 @@ void TestRealtime::malformedFramesNeverCrash()
     QVERIFY(after.reply(after.join(topic, Json::array({change(QStringLiteral("*"), QStringLiteral("notes"))}), f.tokenA())));
     QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "ainda"}}, f.tokenA()).status, 201);
     QVERIFY(after.next(isChange));
+}
+
+void TestRealtime::protocolVersions_data()
+{
+    QTest::addColumn<QString>("vsn");
+    QTest::addColumn<QString>("form"); // how frames come back: "" (objects) or "array"
+    QTest::newRow("1.0.0") << "1.0.0" << "";
+    QTest::newRow("no vsn: 1.0.0") << "" << "";
+    QTest::newRow("2.0.0") << "2.0.0" << "array";
+}
+
+void TestRealtime::protocolVersions()
+{
+    QFETCH(QString, vsn);
+    QFETCH(QString, form);
+    RealtimeFixture f;
+    RealtimeWire wire;
+    QVERIFY(wire.open(endpointFor(f, vsn)));
+    auto formOf = [](const std::optional<Json> &fr) { return fr ? readString(*fr, "form") : QStringLiteral("missing"); };
+
+    wire.send(heartbeat(QStringLiteral("1")));
+    const auto beat = wire.reply(QStringLiteral("1"));
+    QCOMPARE(formOf(beat), form);
+    QCOMPARE((*beat)["payload"], (Json{{"status", "ok"}, {"response", Json::object()}}));
+
+    const QString topic = QStringLiteral("realtime:notas");
+    const QString ref = wire.join(topic, Json::array({change(QStringLiteral("*"), QStringLiteral("notes"), QStringLiteral("title=eq.Alfa"))}), f.tokenA());
+    const auto joined = wire.reply(ref);
+    QCOMPARE(formOf(joined), form);
+    QCOMPARE((*joined)["payload"]["status"], Json("ok"));
+    QCOMPARE((*joined)["join_ref"], Json(ref.toStdString()));
+    for (const char *event : {"system", "presence_state"}) {
+        const auto next = wire.nextOn(topic, QString::fromLatin1(event));
+        QCOMPARE(formOf(next), form);
+        QCOMPARE((*next)["join_ref"], Json(ref.toStdString()));
+    }
+    QCOMPARE(f.client->post(QStringLiteral("/rest/v1/notes"), Json{{"title", "Alfa"}}, f.tokenA()).status, 201);
+    const auto delivered = wire.next(isChange);
+    QCOMPARE(formOf(delivered), form);
+    QCOMPARE((*delivered)["payload"]["data"]["record"]["title"], Json("Alfa"));
+    QCOMPARE((*delivered)["join_ref"], Json(ref.toStdString()));
+
+    // A frame of the other form is not one of this version: it goes unanswered.
+    const bool arrays = form == QLatin1String("array");
+    wire.sendText(arrays ? QStringLiteral(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"x"})")
+                         : QStringLiteral(R"([null,"x","phoenix","heartbeat",{}])"));
+    wire.send(heartbeat(QStringLiteral("y")));
+    const auto answered = wire.next([](const Json &fr) { return readString(fr, "event") == QLatin1String("phx_reply"); });
+    QCOMPARE((*answered)["ref"], Json("y"));
+
+    wire.send(frame(topic, "phx_leave", Json::object(), QStringLiteral("9"), ref.toStdString()));
+    QCOMPARE(formOf(wire.reply(QStringLiteral("9"))), form);
+    QCOMPARE(formOf(wire.nextOn(topic, QStringLiteral("phx_close"))), form);
+    QCOMPARE(f.state()["channels"], Json(0));
+}
+
+void TestRealtime::unknownVersionIsRefused()
+{
+    RealtimeFixture f;
+    RealtimeWire wire;
+    QVERIFY(wire.open(endpointFor(f, QStringLiteral("3.0.0"))));
+    // Each join is refused in the form it came, naming the versions spoken.
+    wire.sendText(QStringLiteral(R"({"topic":"realtime:a","event":"phx_join","payload":{"config":{}},"ref":"1","join_ref":"1"})"));
+    wire.sendText(QStringLiteral(R"(["2","2","realtime:b","phx_join",{"config":{}}])"));
+    for (const auto &[ref, form] : {std::pair{"1", "none"}, std::pair{"2", "array"}}) {
+        const auto refusal = wire.reply(QString::fromLatin1(ref));
+        QVERIFY(refusal);
+        QCOMPARE(readString(*refusal, "form", QStringLiteral("none")), QString::fromLatin1(form));
+        QCOMPARE((*refusal)["payload"]["status"], Json("error"));
+        const QString reason = readString((*refusal)["payload"]["response"], "reason");
+        QVERIFY2(reason.contains(QLatin1String("\"3.0.0\"")) && reason.contains(QLatin1String("2.0.0")), qPrintable(reason));
+    }
+    QCOMPARE(f.state()["channels"], Json(0));
+}
+
+void TestRealtime::broadcastReachesMembers_data()
+{
+    QTest::addColumn<QString>("vsn");
+    QTest::newRow("1.0.0") << "1.0.0";
+    QTest::newRow("2.0.0") << "2.0.0";
+}
+
+void TestRealtime::broadcastReachesMembers()
+{
+    QFETCH(QString, vsn);
+    const bool v2 = vsn == QLatin1String("2.0.0");
+    RealtimeFixture f;
+    const QString topic = QStringLiteral("realtime:sala");
+    // Ana hears herself and wants acks; Bruno neither; Carla's channel of the same name is
+    // private, so apart.
+    RealtimeWire ana, bruno, carla;
+    for (RealtimeWire *w : {&ana, &bruno, &carla})
+        QVERIFY(w->open(endpointFor(f, vsn)));
+    const QString anaRef = ana.join(topic, Json::array(), f.tokenA(), Json{{"broadcast", {{"self", true}, {"ack", true}}}});
+    QCOMPARE((*ana.reply(anaRef))["payload"]["status"], Json("ok"));
+    QCOMPARE((*bruno.reply(bruno.join(topic, Json::array(), QString())))["payload"]["status"], Json("ok"));
+    QCOMPARE((*carla.reply(carla.join(topic, Json::array(), f.tokenB(), Json{{"private", true}})))["payload"]["status"], Json("ok"));
+    const QString nobodyRef = bruno.join(QStringLiteral("realtime:segredo"), Json::array(), QString(), Json{{"private", true}});
+    const auto nobodyPrivate = bruno.reply(nobodyRef);
+    QCOMPARE((*nobodyPrivate)["payload"]["status"], Json("error"));
+    QVERIFY(readString((*nobodyPrivate)["payload"]["response"], "reason").contains(QLatin1String("permissions")));
+
+    auto message = [](const char *event, const Json &payload) { return Json{{"type", "broadcast"}, {"event", event}, {"payload", payload}}; };
+    auto heard = [&](RealtimeWire &w) {
+        const auto fr = w.nextOn(topic, QStringLiteral("broadcast"));
+        return fr ? (*fr)["payload"] : Json("nothing");
+    };
+    const QString deliveredForm = v2 ? QStringLiteral("binary") : QString();
+
+    // Ana's own copy comes before the ack.
+    ana.send(frame(topic, "broadcast", message("lance", {{"casa", 3}}), QStringLiteral("10"), anaRef.toStdString()));
+    QCOMPARE(heard(ana), message("lance", {{"casa", 3}}));
+    QCOMPARE((*ana.reply(QStringLiteral("10")))["payload"]["status"], Json("ok"));
+    const auto toBruno = bruno.nextOn(topic, QStringLiteral("broadcast"));
+    QVERIFY(toBruno);
+    QCOMPARE((*toBruno)["payload"], message("lance", {{"casa", 3}}));
+    QCOMPARE(readString(*toBruno, "form"), deliveredForm);
+
+    // Bruno's own goes to Ana only, unanswered (he asked for no ack).
+    bruno.send(frame(topic, "broadcast", message("lance", {{"casa", 4}}), QStringLiteral("20")));
+    QCOMPARE(heard(ana), message("lance", {{"casa", 4}}));
+    QCOMPARE(eventsBeforeHeartbeat(bruno, topic, QStringLiteral("21")), QStringList());
+    if (v2) {
+        ana.sendBinary(binaryPush(anaRef, QStringLiteral("11"), topic, QStringLiteral("lance"), Json{{"casa", 5}}));
+        QCOMPARE(heard(ana), message("lance", {{"casa", 5}}));
+        QCOMPARE((*ana.reply(QStringLiteral("11")))["payload"]["status"], Json("ok"));
+        QCOMPARE(heard(bruno), message("lance", {{"casa", 5}}));
+        // Broken binary pushes are dropped; the socket goes on.
+        for (const QByteArray &broken : {QByteArray("\x03\x01", 2), binaryPush({}, {}, topic, {}, Json::object()),
+                                         binaryPush({}, {}, topic, QStringLiteral("x"), Json()).chopped(2), QByteArray(9, '\xff')})
+            ana.sendBinary(broken);
+    }
+
+    // Over REST: the list form and the one-event form, public and private apart.
+    auto rest = [&](const QString &path, const QByteArray &body, const QString &token = {}, const QByteArray &type = "application/json") {
+        return f.client->send(Call("POST", path, body, {{"content-type", type}}, true, token)).status;
+    };
+    QCOMPARE(rest(QStringLiteral("/realtime/v1/api/broadcast"),
+                  R"({"messages":[{"topic":"sala","event":"aviso","payload":{"texto":"oi"}}]})"), 202);
+    QCOMPARE(heard(bruno), message("aviso", {{"texto", "oi"}}));
+    QCOMPARE(heard(ana), message("aviso", {{"texto", "oi"}}));
+    QCOMPARE(rest(QStringLiteral("/realtime/v1/api/broadcast/sala/events/aviso?private=true"), R"({"texto":"só membros"})"), 401);
+    QCOMPARE(rest(QStringLiteral("/realtime/v1/api/broadcast/sala/events/aviso?private=true"), R"({"texto":"só membros"})", f.tokenA()), 202);
+    QCOMPARE(heard(carla), message("aviso", {{"texto", "só membros"}}));
+    QCOMPARE(rest(QStringLiteral("/realtime/v1/api/broadcast/sala/events/bytes"), QByteArray("\x00\x01", 2), {}, "application/octet-stream"), 202);
+    // Bytes reach 2.0.0 members only; 1.0.0 has no form for them.
+    QCOMPARE(eventsBeforeHeartbeat(carla, topic, QStringLiteral("c1")), QStringList());
+    if (v2) {
+        QCOMPARE(heard(bruno)["event"], Json("bytes"));
+        QCOMPARE(heard(ana)["payload"], Json(std::string("\x00\x01", 2)));
+    } else
+        QCOMPARE(eventsBeforeHeartbeat(bruno, topic, QStringLiteral("b1")), QStringList());
+    for (const auto &[path, body] : {std::pair{"/realtime/v1/api/broadcast", R"({"messages":"x"})"},
+                                     std::pair{"/realtime/v1/api/broadcast", R"({"messages":[{"topic":"sala","payload":{}}]})"},
+                                     std::pair{"/realtime/v1/api/broadcast", "{"},
+                                     std::pair{"/realtime/v1/api/broadcast/sala/events/aviso", "{"}})
+        QCOMPARE(rest(QString::fromLatin1(path), body), 400);
+    QCOMPARE(rest(QStringLiteral("/realtime/v1/api/broadcast/sala"), "{}"), 404);
+    QCOMPARE(f.client->send(Call("POST", QStringLiteral("/realtime/v1/api/broadcast"), R"({"messages":[]})", {}, false)).status, 401);
+    QCOMPARE(f.client->get(QStringLiteral("/realtime/v1/api/broadcast")).status, 405);
+    // Nothing of the refused calls arrived anywhere.
+    QCOMPARE(eventsBeforeHeartbeat(bruno, topic, QStringLiteral("b2")), QStringList());
+    QCOMPARE(eventsBeforeHeartbeat(ana, topic, QStringLiteral("a2")), QStringList());
+}
+
+void TestRealtime::presenceFollowsTracks_data()
+{
+    QTest::addColumn<QString>("vsn");
+    QTest::newRow("1.0.0") << "1.0.0";
+    QTest::newRow("2.0.0") << "2.0.0";
+}
+
+void TestRealtime::presenceFollowsTracks()
+{
+    QFETCH(QString, vsn);
+    RealtimeFixture f(60);
+    const QString topic = QStringLiteral("realtime:presenca");
+    RealtimeWire watcher, ana, bruno;
+    for (RealtimeWire *w : {&watcher, &ana, &bruno})
+        QVERIFY(w->open(endpointFor(f, vsn)));
+    QVERIFY(watcher.reply(watcher.join(topic, Json::array(), QString())));
+    QCOMPARE((*watcher.nextOn(topic, QStringLiteral("presence_state")))["payload"], Json::object());
+    auto diff = [&] {
+        const auto fr = watcher.nextOn(topic, QStringLiteral("presence_diff"));
+        return fr ? (*fr)["payload"] : Json("no diff");
+    };
+    auto track = [&](RealtimeWire &w, const QString &ref, const Json &meta) {
+        Json payload{{"type", "presence"}, {"event", meta.is_null() ? "untrack" : "track"}};
+        if (!meta.is_null())
+            payload["payload"] = meta;
+        w.send(frame(topic, "presence", payload, ref));
+        const auto r = w.reply(ref);
+        return r ? (*r)["payload"]["status"] : Json("no reply");
+    };
+
+    QVERIFY(ana.reply(ana.join(topic, Json::array(), f.tokenA(), Json{{"presence", {{"key", "ana"}}}})));
+    QCOMPARE(track(ana, QStringLiteral("p1"), Json{{"nome", "Ana"}}), Json("ok"));
+    const Json joined = diff();
+    QCOMPARE(joined["leaves"], Json::object());
+    const Json first = joined["joins"]["ana"]["metas"][0];
+    QCOMPARE(first["nome"], Json("Ana"));
+    QVERIFY(first["phx_ref"].is_string());
+
+    // A later join receives the state as it stands.
+    QVERIFY(bruno.reply(bruno.join(topic, Json::array(), f.tokenB(), Json{{"presence", {{"key", "bruno"}}}})));
+    QCOMPARE((*bruno.nextOn(topic, QStringLiteral("presence_state")))["payload"], (Json{{"ana", {{"metas", Json::array({first})}}}}));
+
+    // A second track replaces the first: the new entry names the old, which leaves.
+    QCOMPARE(track(ana, QStringLiteral("p2"), Json{{"nome", "Ana"}, {"status", "ausente"}}), Json("ok"));
+    const Json moved = diff();
+    QCOMPARE(moved["joins"]["ana"]["metas"][0]["phx_ref_prev"], first["phx_ref"]);
+    QCOMPARE(moved["joins"]["ana"]["metas"][0]["status"], Json("ausente"));
+    QCOMPARE(moved["leaves"], (Json{{"ana", {{"metas", Json::array({first})}}}}));
+
+    QCOMPARE(track(bruno, QStringLiteral("p3"), Json{{"nome", "Bruno"}}), Json("ok"));
+    QVERIFY(diff()["joins"].contains("bruno"));
+    QCOMPARE(track(bruno, QStringLiteral("p4"), nullptr), Json("ok"));
+    QCOMPARE(diff()["leaves"]["bruno"]["metas"][0]["nome"], Json("Bruno"));
+    QCOMPARE(track(bruno, QStringLiteral("p5"), Json{{"nome", "Bruno"}}), Json("ok"));
+    QVERIFY(diff()["joins"].contains("bruno"));
+    bruno.send(frame(topic, "presence", Json{{"type", "presence"}, {"event", "wave"}}, QStringLiteral("p6")));
+    QCOMPARE((*bruno.reply(QStringLiteral("p6")))["payload"]["status"], Json("error"));
+
+    // Bruno's socket closes, Ana's token expires: each leaves the state.
+    bruno.socket().close();
+    const Json gone = diff();
+    QCOMPARE(gone["joins"], Json::object());
+    QCOMPARE(gone["leaves"]["bruno"]["metas"][0]["nome"], Json("Bruno"));
+    QVERIFY(f.advance(61000));
+    QVERIFY(ana.nextOn(topic, QStringLiteral("phx_close")));
+    const Json expired = diff();
+    QCOMPARE(expired["leaves"]["ana"]["metas"][0]["status"], Json("ausente"));
+    QCOMPARE(f.state()["channels"], Json(1)); // the watcher's
 }
 
 namespace kelvra::test {
