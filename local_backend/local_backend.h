@@ -15,9 +15,11 @@
 //   /guardian/link/invite, .../resend      the maker's guardian link API (signed requests
 //                                          of a signed-in student; the API's base is baseUrl())
 //   /termos, /privacidade                  the web site's placeholder pages
-//   /realtime/v1/websocket?apikey=&vsn=1.0.0  realtime (Phoenix JSON channels): joins with
-//                                          postgres_changes on declared tables, filters
-//                                          column=eq.value, deliveries under the read rule
+//   /realtime/v1/websocket?apikey=&vsn=    realtime (Phoenix channels, vsn 1.0.0 objects or
+//                                          2.0.0 arrays): postgres_changes on declared
+//                                          tables, filters column=eq.value, deliveries under
+//                                          the read rule; broadcast; presence
+//   /realtime/v1/api/broadcast             broadcasts sent over HTTP
 //   /__test/...                            test controls (testControls only):
 //       PUT/DELETE latency {"ms", "path"?}          added latency (path: exact, or prefix*)
 //       POST/DELETE failures {"path", "method"?, "count", "status", "body"? | "raw"?, "content_type"?}

@@ -14,8 +14,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Kelvra's local backend: the hosted backend's auth (/auth/v1), tables and procedures\n"
-        "(/rest/v1) and the maker's services (/edge, /downloads, figures), served on\n"
-        "127.0.0.1 with its data in one SQLite file.\n"
+        "(/rest/v1), realtime (/realtime/v1: changes, broadcast, presence; protocol 1.0.0\n"
+        "or 2.0.0) and the maker's services (/edge, /downloads, figures), served on\n"
+        "127.0.0.1 with its data in one SQLite file. Kelvra starts pointed at it with\n"
+        "  kelvra --backend-url <address> --backend-key <key>\n"
         "\n"
         "At start it prints two lines: the address it listens on and its publishable key.\n"
         "Every /auth/v1 and /rest/v1 request carries that key in the \"apikey\" header:\n"
