@@ -184,10 +184,11 @@ for (const vsn of [undefined, '1.0.0']) {
 
     test('private channels take signed-in members only', async () => {
       const topic = `privada-${people++}`;
-      const nobody = backend.client(vsn).channel(topic, { config: { private: true } });
-      const refusal = await refused(nobody);
+      const anonymous = backend.client(vsn);
+      const refusal = await refused(anonymous.channel(topic, { config: { private: true } }));
       assert.equal(refusal.status, 'CHANNEL_ERROR');
       assert.match(refusal.message, /permissions/);
+      await anonymous.removeAllChannels(); // no retries of the refused join
 
       const { client } = await student(vsn);
       const heard = new Feed('private broadcast');
