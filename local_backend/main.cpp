@@ -1,5 +1,6 @@
 // kelvra-backend: the local backend as a program of its own.
 
+#include "kelvra/signing_secret.h"
 #include "local_backend/local_backend.h"
 
 #include <QCommandLineParser>
@@ -42,6 +43,9 @@ int main(int argc, char **argv)
     options.port = quint16(port);
     options.dataFile = parser.value(dataOption);
     options.testControls = parser.isSet(controlsOption);
+    // The application of this build signs the maker's API requests with this secret, as it
+    // does for the embedded backend: pointed here at run time, its signed calls verify.
+    options.signingSecret = QByteArray(kelvra::build::kSigningSecret);
     if (parser.isSet(iterationsOption)) {
         const int n = parser.value(iterationsOption).toInt(&ok);
         if (!ok || n < 1) {

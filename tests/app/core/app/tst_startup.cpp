@@ -8,6 +8,7 @@
 #include "support/paint_warnings.h"
 
 #include <QCoroTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kelvra;
@@ -110,23 +111,44 @@ void TestStartup::decodesTheBuildConfiguration_data()
 {
     QTest::addColumn<QByteArray>("url");
     QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("chosenUrl"); // a backend the host chose at run time
+    QTest::addColumn<QString>("chosenKey");
     QTest::addColumn<QString>("expectedUrl"); // empty: decoding fails
-    QTest::newRow("hosted") << QByteArray("https://abc.example.co").toBase64() << QByteArray("pk-123").toBase64()
-                            << "https://abc.example.co";
-    QTest::newRow("bad base64") << QByteArray("%%%") << QByteArray("pk").toBase64() << QString();
-    QTest::newRow("missing key") << QByteArray("https://abc.example.co").toBase64() << QByteArray() << QString();
-    QTest::newRow("not utf-8") << QByteArray("\xff\xfe").toBase64() << QByteArray("pk").toBase64() << QString();
+    QTest::newRow("hosted") << QByteArray("https://abc.example.co").toBase64() << QByteArray("pk-123").toBase64() << QString()
+                            << QString() << "https://abc.example.co";
+    QTest::newRow("bad base64") << QByteArray("%%%") << QByteArray("pk").toBase64() << QString() << QString() << QString();
+    QTest::newRow("missing key") << QByteArray("https://abc.example.co").toBase64() << QByteArray() << QString() << QString()
+                                 << QString();
+    QTest::newRow("not utf-8") << QByteArray("\xff\xfe").toBase64() << QByteArray("pk").toBase64() << QString() << QString()
+                               << QString();
+    QTest::newRow("chosen at run time over the build's") << QByteArray("https://abc.example.co").toBase64()
+                                                         << QByteArray("pk-123").toBase64() << "http://127.0.0.1:5400"
+                                                         << "pk-local" << "http://127.0.0.1:5400";
+    QTest::newRow("chosen at run time, local build") << QByteArray() << QByteArray() << "http://127.0.0.1:5400" << "pk-local"
+                                                     << "http://127.0.0.1:5400";
+    QTest::newRow("chosen at run time without its key") << QByteArray("https://abc.example.co").toBase64()
+                                                        << QByteArray("pk-123").toBase64() << "http://127.0.0.1:5400" << QString()
+                                                        << QString();
 }
 
 void TestStartup::decodesTheBuildConfiguration()
 {
     QFETCH(QByteArray, url);
     QFETCH(QByteArray, key);
+    QFETCH(QString, chosenUrl);
+    QFETCH(QString, chosenKey);
     QFETCH(QString, expectedUrl);
+    qApp->setProperty(kRunTimeBackendUrlProperty, chosenUrl.isEmpty() ? QVariant() : QVariant(chosenUrl));
+    qApp->setProperty(kRunTimeBackendKeyProperty, chosenKey.isEmpty() ? QVariant() : QVariant(chosenKey));
+    const auto cleared = qScopeGuard([] {
+        qApp->setProperty(kRunTimeBackendUrlProperty, QVariant());
+        qApp->setProperty(kRunTimeBackendKeyProperty, QVariant());
+    });
     try {
         const BackendConfig config = decodeBackendConfig(url, key);
         QVERIFY2(!expectedUrl.isEmpty(), "decoding should have failed");
         QCOMPARE(config.projectUrl.toString(), expectedUrl);
+        QCOMPARE(config.publishableKey, chosenKey.isEmpty() ? QStringLiteral("pk-123") : chosenKey);
         QVERIFY(!config.embedded);
     } catch (const std::runtime_error &) {
         QVERIFY2(expectedUrl.isEmpty(), "decoding failed");
