@@ -780,6 +780,16 @@ void TestRealtime::broadcastReachesMembers()
         for (const QByteArray &broken : {QByteArray("\x03\x01", 2), binaryPush({}, {}, topic, {}, Json::object()),
                                          binaryPush({}, {}, topic, QStringLiteral("x"), Json()).chopped(2), QByteArray(9, '\xff')})
             ana.sendBinary(broken);
+        // Random lengths after a push's kind byte.
+        QRandomGenerator random(162);
+        for (int i = 0; i < 200; ++i) {
+            QByteArray bytes(int(random.bounded(1, 80)), Qt::Uninitialized);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            bytes[0] = char(3);
+            ana.sendBinary(bytes);
+        }
+        QCOMPARE(eventsBeforeHeartbeat(ana, topic, QStringLiteral("12")), QStringList());
     }
 
     // Over REST: the list form and the one-event form, public and private apart.
