@@ -447,9 +447,27 @@ QVariant nullable(const std::optional<int> &v)
     return v ? QVariant(qint64(*v)) : QVariant();
 }
 
+// Rows of an older bank that the current one no longer holds go, with their alternatives,
+// figures and tags; the students' answers to them stay in their histories.
+void dropRetiredQuestions(Database &db, const QuestionBank &bank)
+{
+    Json idList = Json::array();
+    for (const SeedQuestion &q : bank.questions)
+        idList.push_back(q.id);
+    const QString kept = toJsonText(idList);
+    for (const char *table : {"question_alternatives", "question_assets", "question_tags"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE question_id NOT IN (SELECT value FROM json_each(?))").arg(QLatin1String(table)), {kept});
+    db.exec(QStringLiteral("DELETE FROM questions WHERE id NOT IN (SELECT value FROM json_each(?))"), {kept});
+    Json enemIds = Json::array();
+    for (const SeedEnemQuestion &e : bank.enem)
+        enemIds.push_back(qint64(e.id));
+    db.exec(QStringLiteral("DELETE FROM enem_questions WHERE id NOT IN (SELECT value FROM json_each(?))"), {toJsonText(enemIds)});
+}
+
 void loadBank(Database &db)
 {
     const QuestionBank bank = QuestionBankSeed::build();
+    dropRetiredQuestions(db, bank);
     for (const SeedSubject &s : bank.subjects)
         db.exec(QStringLiteral("INSERT INTO subjects(id, name) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET name = excluded.name"),
                 {s.id, s.name});
@@ -530,8 +548,9 @@ void registerQuestionBankRpc(ApiCatalogue &catalogue)
     catalogue.addSeed({QStringLiteral("question_bank_indexes"), 2,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kIndexes)); }});
     // After the olympiad catalogue (its seed is registered before this one); raising the
-    // version loads a changed bank into older data files (rows are replaced by id).
-    catalogue.addSeed({QStringLiteral("question_bank"), 1, [](Database &db, const QDateTime &) { loadBank(db); }});
+    // version loads a changed bank into older data files (rows are replaced by id, and
+    // those the bank no longer holds are dropped).
+    catalogue.addSeed({QStringLiteral("question_bank"), 2, [](Database &db, const QDateTime &) { loadBank(db); }});
 
     catalogue.addProcedure(QStringLiteral("get_personalized_feed_v2"),
                            {{QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}, {QStringLiteral("p_exclude_ids"), false}},

@@ -126,9 +126,8 @@ Json catalogueCountAvailable(RpcCall &call)
 
 // ---- official exams -------------------------------------------------------------------
 
-// The ENEM days: the first holds numbers 1 to 90, the second 91 to 180; the first five
-// of the first day come once per foreign language.
-constexpr qint64 kOfficialEnemDayQuestions = 90;
+// An ENEM day's exam, should one be listed: the first five of the first day come once per
+// foreign language.
 constexpr qint64 kOfficialEnemLanguageQuestions = 5;
 
 Json officialExamEntry(const Json &row)
@@ -173,20 +172,16 @@ void insertOfficialExam(Database &db, const QString &id, const QString &type, co
             {id, type, olympiadId, year, level, stage, day, toJsonText(numbers), seconds});
 }
 
-void seedOfficialExams(Database &db, const QDateTime &now)
+void seedOfficialExams(Database &db, const QDateTime &)
 {
-    seedOfficialExamQuestions(db, now);
-    // An earlier seed's partial exam, not a real one.
-    db.exec(QStringLiteral("DELETE FROM simulation_official_exams WHERE id = 'obmep-2017-n3-f3'"));
+    // Earlier seeds listed exams as real past ones (OBMEP 2019, ENEM 2023) over filler
+    // questions; the bank holds no real exam, only the model below.
+    db.exec(QStringLiteral("DELETE FROM simulation_official_exams WHERE id IN ('obmep-2017-n3-f3', 'obmep-2019-n3-f1', "
+                           "'enem-2023-d1', 'enem-2023-d2')"));
     if (const auto obmep = db.one(QStringLiteral("SELECT id FROM olympiads WHERE slug = 'obmep'")))
-        insertOfficialExam(db, QStringLiteral("obmep-2019-n3-f1"), QStringLiteral("olympiad"), readString(*obmep, "id"),
-                           kObmepOfficialYear, kObmepOfficialLevel, kObmepOfficialStage, QVariant(), 1, kObmepOfficialQuestions,
-                           kObmepOfficialSeconds);
-    // ENEM 2023: the first day (1 to 90) and the second (91 to 180), both whole.
-    insertOfficialExam(db, QStringLiteral("enem-2023-d1"), QStringLiteral("enem"), QVariant(), kEnemOfficialYear, 0, 0, qint64(1), 1,
-                       kOfficialEnemDayQuestions, kEnemDayOneSeconds);
-    insertOfficialExam(db, QStringLiteral("enem-2023-d2"), QStringLiteral("enem"), QVariant(), kEnemOfficialYear, 0, 0, qint64(2),
-                       kOfficialEnemDayQuestions + 1, 2 * kOfficialEnemDayQuestions, kEnemDayTwoSeconds);
+        insertOfficialExam(db, QString::fromLatin1(kObmepModelExamId), QStringLiteral("olympiad"), readString(*obmep, "id"),
+                           kObmepModelYear, kObmepModelLevel, kObmepModelStage, QVariant(), 1, kObmepModelQuestions,
+                           kObmepModelSeconds);
 }
 
 } // namespace
@@ -259,7 +254,7 @@ void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
     exams.primaryKey = {QStringLiteral("id")};
     exams.policy = TablePolicy::closed();
     catalogue.addTable(exams);
-    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 3, seedOfficialExams});
+    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 4, seedOfficialExams});
     catalogue.addProcedure(QStringLiteral("get_official_exams"),
                            {{QStringLiteral("p_type")}, {QStringLiteral("p_olympiad_id"), false}}, catalogueOfficialExams);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The seeded question bank: showcase questions written out whole, and templates whose
-// numbers are drawn with a fixed random seed, the answer computed from them, the wrong
-// alternatives taken from typical mistakes and the solution worked with the same
-// numbers. The same build always yields the same bank, ids included (name-based UUIDs),
-// so a data file seeded by an older run keeps its rows.
+// The seeded question bank: problems written for this bank, each with its worked
+// solution, kept as text files under seed/question_bank/ (olympiads/ one file per
+// olympiad, enem/ one per area; format in bank_text.h) beside the few showcase questions
+// of showcase.json. Every question is labelled as written for Kelvra in the style of the
+// olympiad and phase it is filed under, with the year it was written. The same build
+// always yields the same bank, ids included (name-based UUIDs from the file and key), so
+// a data file seeded by an older run keeps its rows.
 //
 // Figures are named by file (relative); the figure program in local_backend/tools/
 // draws every name figureNames() lists.
@@ -24,6 +26,7 @@ struct SeedAlternative {
 
 struct SeedQuestion {
     QString id;
+    QString seedKey; // "<olympiad>/<key>" of its seed file, for messages
     QString olympiadSlug;
     QString subjectId;
     int year = 0;
@@ -53,6 +56,7 @@ struct SeedEnemAlternative {
 
 struct SeedEnemQuestion {
     int id = 0;
+    QString seedKey;  // "<file>/<key>", for messages
     int year = 0;
     int index = 0;
     QString discipline; // "ciencias-humanas", "ciencias-natureza", "linguagens", "matematica"
@@ -62,6 +66,7 @@ struct SeedEnemQuestion {
     QString introduction;
     QList<SeedEnemAlternative> alternatives;
     QString correctLetter;
+    QString solution;   // the worked solution (the seed check reads it; rows carry none)
     std::optional<int> difficulty;
     QStringList tags;
 };
@@ -75,6 +80,7 @@ struct QuestionBank {
     QList<SeedSubject> subjects;
     QList<SeedQuestion> questions;
     QList<SeedEnemQuestion> enem;
+    QStringList problems; // malformed seed lines; empty for a sound bank
 };
 
 class QuestionBankSeed {
@@ -84,8 +90,11 @@ public:
     // Where Markdown and rows mark a figure name that replies turn into a URL.
     static constexpr char kFigureScheme[] = "figura:";
 
-    // The whole bank, from the showcase and template files of the seed resource.
+    // The whole bank, from the showcase and question files of the seed resource.
     [[nodiscard]] static QuestionBank build();
+    // A bank from question files given as texts (the showcase left out), as the seed
+    // files are read: for checks of the seed format on small samples.
+    [[nodiscard]] static QuestionBank fromTexts(const QStringList &olympiadFiles, const QStringList &enemFiles);
     // Every figure file the bank names (the figure program draws exactly these).
     [[nodiscard]] static QStringList figureNames();
     // A stable id for a name in the bank's namespace.
