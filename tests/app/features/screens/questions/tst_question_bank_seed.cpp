@@ -115,6 +115,8 @@ std::optional<double> statedValue(const QString &alternative)
     if (!m.hasMatch())
         return std::nullopt;
     QString rest = text.mid(m.capturedLength());
+    if (!rest.isEmpty() && rest.at(0).isLetter()) // "32i", "2x": an expression, not a value
+        return std::nullopt;
     rest.remove(QStringLiteral("^2")).remove(QStringLiteral("^3")).remove(QStringLiteral("^{2}")).remove(QStringLiteral("^{3}"));
     if (rest.contains(QRegularExpression(QStringLiteral("[\\d=+*]"))) || rest.contains(QStringLiteral("\\frac")))
         return std::nullopt;
