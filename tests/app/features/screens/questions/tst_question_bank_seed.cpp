@@ -355,7 +355,8 @@ void TestQuestionBankSeed::olympiadSpread()
     for (const SeedQuestion &q : bank.questions) {
         levelsOf[q.olympiadSlug] << q.level;
         bands << (q.difficulty <= 3 ? 0 : q.difficulty <= 6 ? 1 : 2);
-        QVERIFY2(!q.statement.contains(QRegularExpression(QStringLiteral("\\{[a-z0-9]+\\}"))), qPrintable(q.statement));
+        // No unfilled placeholder such as "{n}" (a formula's subscripts and arguments apart).
+        QVERIFY2(!q.statement.contains(QRegularExpression(QStringLiteral("(?<![_^}a-z])\\{[a-z0-9]+\\}"))), qPrintable(q.statement));
         if (q.questionType == QLatin1String("discursive")) {
             discursive = true;
             continue;
