@@ -519,6 +519,18 @@ void loadBank(Database &db)
     }
 }
 
+// Test control: a question's official solution replaced, or removed with null (every
+// seeded question has one; the grader's "no official solution" path needs one without).
+Json setSolutionForTests(Database &db, const Json &body, const QDateTime &)
+{
+    const QString id = readString(body, "question_id");
+    if (!db.one(QStringLiteral("SELECT id FROM questions WHERE id = ?"), {id}))
+        throw RpcError(QStringLiteral("question_not_found"));
+    const auto solution = optString(body, "solution");
+    db.exec(QStringLiteral("UPDATE questions SET solution = ? WHERE id = ?"), {solution ? QVariant(*solution) : QVariant(), id});
+    return Json{{"ok", true}};
+}
+
 constexpr char kIndexes[] = R"SQL(
 CREATE INDEX IF NOT EXISTS question_attempts_by_user ON question_attempts(user_id, question_id);
 CREATE INDEX IF NOT EXISTS question_attempts_by_alternative ON question_attempts(question_id, alternative_id);
@@ -550,6 +562,7 @@ void registerQuestionBankRpc(ApiCatalogue &catalogue)
     // After the olympiad catalogue (its seed is registered before this one); raising the
     // version loads a changed bank into older data files (rows are replaced by id, and
     // those the bank no longer holds are dropped).
+    catalogue.addTestControl(QStringLiteral("question_solution"), setSolutionForTests);
     catalogue.addSeed({QStringLiteral("question_bank"), 2, [](Database &db, const QDateTime &) { loadBank(db); }});
 
     catalogue.addProcedure(QStringLiteral("get_personalized_feed_v2"),

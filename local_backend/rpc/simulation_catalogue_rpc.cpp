@@ -184,6 +184,19 @@ void seedOfficialExams(Database &db, const QDateTime &)
                            kObmepModelSeconds);
 }
 
+// Test control: an exam listed as the body gives it ({"id", "simulation_type", "year",
+// "level"?, "stage"?, "day"?, "olympiad_id"?, "first", "last", "duration_seconds"}); its
+// questions are looked up only when a room takes it.
+Json listOfficialExamForTests(Database &db, const Json &body, const QDateTime &)
+{
+    const auto olympiad = optString(body, "olympiad_id");
+    const auto day = optInt(body, "day");
+    insertOfficialExam(db, readString(body, "id"), readString(body, "simulation_type"), olympiad ? QVariant(*olympiad) : QVariant(),
+                       readInt(body, "year"), readInt(body, "level"), readInt(body, "stage"), day ? QVariant(*day) : QVariant(),
+                       readInt(body, "first", 1), readInt(body, "last"), readInt(body, "duration_seconds"));
+    return Json{{"ok", true}};
+}
+
 } // namespace
 
 std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config)
@@ -255,6 +268,7 @@ void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
     exams.policy = TablePolicy::closed();
     catalogue.addTable(exams);
     catalogue.addSeed({QStringLiteral("simulation_official_exams"), 4, seedOfficialExams});
+    catalogue.addTestControl(QStringLiteral("official_exam"), listOfficialExamForTests);
     catalogue.addProcedure(QStringLiteral("get_official_exams"),
                            {{QStringLiteral("p_type")}, {QStringLiteral("p_olympiad_id"), false}}, catalogueOfficialExams);
 }

@@ -332,9 +332,12 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config)
     if (!official && !fixed)
         std::shuffle(pool.begin(), pool.end(), rng);
     pool.resize(size_t(count));
+    // Easiest first; of two as hard, the one of the lower level (ENEM rows have none).
     if (!official && readString(config, "order") == QLatin1String("progressive"))
-        std::stable_sort(pool.begin(), pool.end(),
-                         [](const Json &a, const Json &b) { return readInt(a, "difficulty", 5) < readInt(b, "difficulty", 5); });
+        std::stable_sort(pool.begin(), pool.end(), [](const Json &a, const Json &b) {
+            const auto key = [](const Json &q) { return std::pair(readInt(q, "difficulty", 5), readString(q, "level").toInt()); };
+            return key(a) < key(b);
+        });
     db.exec(QStringLiteral("DELETE FROM simulation_room_questions WHERE room_id = ?"), {roomId});
     qint64 order = 1;
     for (const Json &q : pool) {

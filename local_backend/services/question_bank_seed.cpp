@@ -17,7 +17,7 @@ const QUuid kNamespace(QStringLiteral("{6f1d3c2a-8b4e-5f70-9a1c-2d3e4f5a6b7c}"))
 const QString kOlympiadFolder = QStringLiteral("question_bank/olympiads");
 const QString kEnemFolder = QStringLiteral("question_bank/enem");
 // The line every ENEM-style item ends with: none of them is an item of a real exam.
-const QString kEnemSource = QStringLiteral("FONTE: questão inédita no estilo do ENEM, escrita para o Kelvra.");
+const QString kEnemSourceLine = QStringLiteral("FONTE: questão inédita no estilo do ENEM, escrita para o Kelvra.");
 
 QString isoAt(const QDate &day, int seconds)
 {
@@ -53,7 +53,7 @@ QString sourceLabel(const OlympiadFormat &format, int stage, const QString &leve
 
 QString withEnemSource(const QString &context)
 {
-    return context.isEmpty() ? kEnemSource : context + QStringLiteral("\n\n") + kEnemSource;
+    return context.isEmpty() ? kEnemSourceLine : context + QStringLiteral("\n\n") + kEnemSourceLine;
 }
 
 struct Bank {

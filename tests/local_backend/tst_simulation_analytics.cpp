@@ -192,11 +192,6 @@ QString tallies(const Json &list, const char *nameKey)
 
 } // namespace
 
-Json officialDayTwo()
-{
-    return Json{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
-                {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()}, {"exam", Json{{"year", 2023}, {"day", 2}}}};
-}
 
 class TestSimulationAnalytics : public QObject {
     Q_OBJECT
@@ -382,10 +377,10 @@ private Q_SLOTS:
         QCOMPARE(readInt(ana, "rooms_together"), 1);
     }
 
-    // The seeded exams are real ones, whole: OBMEP 2019 level 3 first phase (20 questions,
-    // 2 h 30) and the first day of ENEM 2023 (90 questions, 5 h 30, the first five in the
-    // chosen foreign language) and its second day (90 questions, 5 h); an exam nobody
-    // listed is unknown.
+    // The embedded bank lists no real past exam, only a model one written for it: the first
+    // phase of OBMEP, level 3 (20 questions, 2 h 30), under the year it was written, with its
+    // questions in their numbers' order and difficulty rising; no ENEM day is listed, and an
+    // exam nobody listed is unknown.
     void officialExams()
     {
         AnalyticsFixture f;
@@ -395,60 +390,35 @@ private Q_SLOTS:
         QVERIFY(readBool(olympiad, "success"));
         QCOMPARE(readArray(olympiad, "exams").size(), 1u);
         const Json exam = readArray(olympiad, "exams").at(0);
-        QCOMPARE(toJsonText(exam), QStringLiteral(R"({"year":2019,"level":3,"stage":1,"day":null,"question_count":20,"duration_seconds":9000,"official_time":true})"));
+        QCOMPARE(toJsonText(exam), QStringLiteral(R"({"year":2026,"level":3,"stage":1,"day":null,"question_count":20,"duration_seconds":9000,"official_time":true})"));
         const Json enem = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"), Json{{"p_type", "enem"}, {"p_olympiad_id", Json()}});
-        QCOMPARE(toJsonText(readArray(enem, "exams")),
-                 QStringLiteral(R"([{"year":2023,"level":0,"stage":0,"day":1,"question_count":90,"duration_seconds":19800,"official_time":true},)"
-                                R"({"year":2023,"level":0,"stage":0,"day":2,"question_count":90,"duration_seconds":18000,"official_time":true}])"));
+        QVERIFY(readBool(enem, "success"));
+        QCOMPARE(readArray(enem, "exams").size(), 0u);
         const Json other = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"),
                                  Json{{"p_type", "olympiad"}, {"p_olympiad_id", "no-such-olympiad"}});
         QCOMPARE(readArray(other, "exams").size(), 0u);
 
-        Json config{{"simulation_type", "olympiad"}, {"title", "Prova oficial"}, {"question_count", 10}, {"duration_seconds", 1800},
+        Json config{{"simulation_type", "olympiad"}, {"title", "Prova modelo"}, {"question_count", 10}, {"duration_seconds", 1800},
                     {"max_members", 1}, {"mode", "official"}, {"olympiad_id", f.obmepId}, {"level", 0}, {"stage", 0},
-                    {"exam", Json{{"year", 2019}, {"level", 3}, {"stage", 1}}}};
+                    {"exam", Json{{"year", 2026}, {"level", 3}, {"stage", 1}}}};
         const Json created = f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", config}});
         QVERIFY2(readBool(created, "success"), toJsonBytes(created).constData());
         const QString room = readString(created, "room_id");
         QVERIFY(readBool(f.rpc(QStringLiteral("ana"), QStringLiteral("start_room"), Json{{"p_room_id", room}}), "success"));
         const Json questions = f.rpc(QStringLiteral("ana"), QStringLiteral("get_room_questions"), Json{{"p_room_id", room}});
         QCOMPARE(readArray(questions, "questions").size(), 20u);
-        for (const Json &q : readArray(questions, "questions"))
-            QCOMPARE(QStringLiteral("%1/%2/%3").arg(readInt(q, "year")).arg(readInt(q, "level")).arg(readInt(q, "stage")), u"2019/3/1");
+        qint64 previous = -1;
+        for (const Json &q : readArray(questions, "questions")) {
+            QCOMPARE(QStringLiteral("%1/%2/%3").arg(readInt(q, "year")).arg(readInt(q, "level")).arg(readInt(q, "stage")), u"2026/3/1");
+            QVERIFY(readInt(q, "difficulty") >= previous);
+            previous = readInt(q, "difficulty");
+        }
 
-        config["exam"] = Json{{"year", 2019}, {"level", 3}, {"stage", 2}};
+        config["exam"] = Json{{"year", 2019}, {"level", 3}, {"stage", 1}};
         QCOMPARE(readString(f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", config}}), "error"), u"exam_not_found");
-
-        // One student per room: a student sits one exam at a time.
-        for (const auto &[who, language] : {std::pair{"bia", "ingles"}, std::pair{"caio", "espanhol"}}) {
-            const Json enemConfig{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 19800},
-                                  {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()},
-                                  {"exam", Json{{"year", 2023}, {"day", 1}, {"language", language}}}};
-            const QString student = QString::fromLatin1(who);
-            const Json made = f.rpc(student, QStringLiteral("create_room"), Json{{"p_config", enemConfig}});
-            QVERIFY2(readBool(made, "success"), toJsonBytes(made).constData());
-            const QString enemRoom = readString(made, "room_id");
-            QVERIFY(readBool(f.rpc(student, QStringLiteral("start_room"), Json{{"p_room_id", enemRoom}}), "success"));
-            const Json got = f.rpc(student, QStringLiteral("get_room_questions"), Json{{"p_room_id", enemRoom}});
-            const auto &list = readArray(got, "questions");
-            QCOMPARE(list.size(), 90u);
-            for (size_t i = 0; i < list.size(); ++i) {
-                const QString shown = readString(list.at(i), "language");
-                QCOMPARE(shown, i < 5 ? QString::fromLatin1(language) : QString());
-            }
-        }
-        // The second day: natural sciences (91 to 135), then mathematics, in no language.
-        const Json dayTwoRoom = f.rpc(QStringLiteral("davi"), QStringLiteral("create_room"), Json{{"p_config", officialDayTwo()}});
-        QVERIFY2(readBool(dayTwoRoom, "success"), toJsonBytes(dayTwoRoom).constData());
-        const QString dayTwoId = readString(dayTwoRoom, "room_id");
-        QVERIFY(readBool(f.rpc(QStringLiteral("davi"), QStringLiteral("start_room"), Json{{"p_room_id", dayTwoId}}), "success"));
-        const auto &dayTwo = readArray(f.rpc(QStringLiteral("davi"), QStringLiteral("get_room_questions"), Json{{"p_room_id", dayTwoId}}),
-                                       "questions");
-        QCOMPARE(dayTwo.size(), 90u);
-        for (size_t i = 0; i < dayTwo.size(); ++i) {
-            QCOMPARE(readString(dayTwo.at(i), "discipline"), i < 45 ? u"ciencias-natureza" : u"matematica");
-            QCOMPARE(readString(dayTwo.at(i), "language"), QString());
-        }
+        const Json enemConfig{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
+                              {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()}, {"exam", Json{{"year", 2023}, {"day", 2}}}};
+        QCOMPARE(readString(f.rpc(QStringLiteral("bia"), QStringLiteral("create_room"), Json{{"p_config", enemConfig}}), "error"), u"exam_not_found");
     }
 
     // An exam the bank lacks one question of is listed and refused as incomplete.
@@ -456,15 +426,19 @@ private Q_SLOTS:
     {
         BackendFixture f(BackendFixture::defaultOptions(), [](backend::ApiCatalogue &catalogue) {
             catalogue.addSeed({QStringLiteral("analytics_test_gap"), 1, [](backend::Database &db, const QDateTime &) {
-                                   db.exec(QStringLiteral("DELETE FROM enem_questions WHERE year = 2023 AND exam_index = 150"));
+                                   db.exec(QStringLiteral("DELETE FROM questions WHERE year = 2026 AND question_number = 7"));
                                }});
         });
         QVERIFY(f.started);
         const QString token = BackendFixture::accessToken(f.signUp(QStringLiteral("eva@kelvra.test")));
         const Json listed = f.client->post(QStringLiteral("/rest/v1/rpc/get_official_exams"),
-                                           Json{{"p_type", "enem"}, {"p_olympiad_id", Json()}}, token).json();
-        QCOMPARE(readArray(listed, "exams").size(), 2u);
-        const Json refused = f.client->post(QStringLiteral("/rest/v1/rpc/create_room"), Json{{"p_config", officialDayTwo()}}, token).json();
+                                           Json{{"p_type", "olympiad"}, {"p_olympiad_id", Json()}}, token).json();
+        QCOMPARE(readArray(listed, "exams").size(), 1u);
+        const QString obmep = readString(f.client->get(QStringLiteral("/rest/v1/olympiads?select=id&slug=eq.obmep"), token).json().at(0), "id");
+        const Json config{{"simulation_type", "olympiad"}, {"title", "Prova modelo"}, {"question_count", 20}, {"duration_seconds", 9000},
+                          {"max_members", 1}, {"mode", "official"}, {"olympiad_id", obmep}, {"level", 0}, {"stage", 0},
+                          {"exam", Json{{"year", 2026}, {"level", 3}, {"stage", 1}}}};
+        const Json refused = f.client->post(QStringLiteral("/rest/v1/rpc/create_room"), Json{{"p_config", config}}, token).json();
         QCOMPARE(readString(refused, "error"), u"exam_incomplete");
     }
 
@@ -487,14 +461,15 @@ private Q_SLOTS:
         qint64 sum = 0;
         for (const Json &combo : readArray(catalogue, "combos")) {
             sum += readInt(combo, "count");
-            if (readString(combo, "discipline") == u"linguagens" && readInt(combo, "year") == 2023)
+            if (readString(combo, "discipline") == u"linguagens" && readInt(combo, "year") == 2026)
                 counted = readInt(combo, "count");
         }
         QCOMPARE(readInt(catalogue, "total"), sum);
-        // The first day's 45 language questions, the first five counted once.
-        QVERIFY2(counted >= 45, qPrintable(QString::number(counted)));
+        // The bank's language items of that year: those in no foreign language, and one
+        // language's share of the others.
+        QVERIFY2(counted >= 30, qPrintable(QString::number(counted)));
         Json config{{"simulation_type", "enem"}, {"title", "Linguagens"}, {"question_count", counted}, {"duration_seconds", 120 * counted},
-                    {"max_members", 1}, {"mode", "classic"}, {"year", 2023}, {"disciplines", Json::array({"linguagens"})}};
+                    {"max_members", 1}, {"mode", "classic"}, {"year", 2026}, {"disciplines", Json::array({"linguagens"})}};
         if (!language.isEmpty())
             config["language"] = language;
         const Json made = f.rpc(QStringLiteral("ana"), QStringLiteral("create_room"), Json{{"p_config", config}});

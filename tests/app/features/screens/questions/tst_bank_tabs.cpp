@@ -392,7 +392,7 @@ void TestBankTabs::reloadKeepsTheOldList()
     QVERIFY(callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/latency"),
                         Json{{"ms", 400}, {"path", "/rest/v1/rpc/get_filtered_questions_by_status"}}).status < 300);
     QuestionFilterState filter;
-    filter.selectedYears.insert(2022);
+    filter.selectedYears.insert(2025);
     w.olympiad->updateFilter(filter);
     w.timers.advance(QuestionsController::kFilterDebounce.count());
     QTRY_VERIFY(w.olympiad->isLoading());
@@ -402,7 +402,7 @@ void TestBankTabs::reloadKeepsTheOldList()
     QTRY_VERIFY(!w.olympiad->isLoading());
     QTRY_COMPARE(list->slotOf(0)->question(), w.olympiad->questions().first().id);
     for (const QuestionModel &q : w.olympiad->questions())
-        QCOMPARE(q.year, 2022);
+        QCOMPARE(q.year, 2025);
 }
 
 void TestBankTabs::answerRedrawsOnlyItsCard()

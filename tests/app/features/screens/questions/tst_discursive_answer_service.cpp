@@ -21,10 +21,12 @@ const QString kAnalyzePath = QStringLiteral("/ai-host/ai/questions/analyze");
 struct SeededDiscursive {
     QString withSolution;
     QString solution;
-    QString withoutSolution;
+    QString withoutSolution; // a discursive question whose solution each test removes
     QString objective;
 };
 
+// Every question of the bank has its worked solution: the one "without" is a second
+// discursive question, whose solution init() takes away through the test control.
 SeededDiscursive seededDiscursive()
 {
     SeededDiscursive out;
@@ -32,12 +34,11 @@ SeededDiscursive seededDiscursive()
         if (q.questionType == QLatin1String("objective")) {
             if (out.objective.isEmpty())
                 out.objective = q.id;
-        } else if (q.solution.isEmpty()) {
-            if (out.withoutSolution.isEmpty())
-                out.withoutSolution = q.id;
         } else if (out.withSolution.isEmpty()) {
             out.withSolution = q.id;
             out.solution = q.solution;
+        } else if (out.withoutSolution.isEmpty()) {
+            out.withoutSolution = q.id;
         }
     }
     return out;
@@ -116,6 +117,7 @@ void TestDiscursiveAnswerService::init()
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QVERIFY(!newStudent(m_session, "davi").isEmpty());
     QVERIFY(!m_bank.withSolution.isEmpty() && !m_bank.withoutSolution.isEmpty() && !m_bank.objective.isEmpty());
+    QCOMPARE(m_session.control(QStringLiteral("question_solution"), Json{{"question_id", m_bank.withoutSolution}, {"solution", Json()}}), 200);
 }
 
 void TestDiscursiveAnswerService::refusalsOfTheHost_data()

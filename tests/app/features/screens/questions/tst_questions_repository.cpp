@@ -170,7 +170,7 @@ void TestQuestionsRepository::answersClearTheMarkedPagesOnly()
     QFETCH(bool, valid);
     QuestionsRepository repo;
     QuestionFilterState f;
-    f.selectedYears = {2023};
+    f.selectedYears = {2026};
     KELVRA_AWAIT(feed, repo.getQuestions(QuestionFilterState()));
     KELVRA_AWAIT(filtered, repo.getQuestions(f));
     KELVRA_AWAIT(subjects, repo.getSubjects());

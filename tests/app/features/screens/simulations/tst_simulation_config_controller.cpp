@@ -216,24 +216,15 @@ private Q_SLOTS:
         QCOMPARE(c.titleError().value_or(""), u"Máximo 100 caracteres");
         c.updateTitle(QStringLiteral("Treino de sábado"));
 
-        // Official: no creation until an exam is chosen, however many questions there are.
-        OfficialExam exam;
-        exam.year = 2023;
-        exam.day = 1;
-        exam.questionCount = 90;
-        exam.durationSeconds = 19800;
-        exam.officialTime = true;
-        // The seeded ENEM days, the first one first.
+        // Official: no creation until an exam is chosen; the embedded bank offers no ENEM
+        // day (its only whole exam is an olympiad's model), so there is none to choose.
         c.setMode(Mode::official);
         QVERIFY(c.loadingExams());
         QVERIFY(!c.canCreate());
         QTRY_VERIFY(!c.loadingExams());
-        QCOMPARE(c.exams().value_or(QList<OfficialExam>{}).size(), 2);
-        QCOMPARE(c.exams()->first(), exam);
-        c.selectExam(c.exams()->first());
-        QCOMPARE(c.config().questionCount(), 90);
-        QCOMPARE(c.config().durationSeconds(), 19800);
-        QVERIFY(c.canCreate());
+        QVERIFY(c.exams().has_value());
+        QCOMPARE(c.exams()->size(), 0);
+        QVERIFY(!c.canCreate());
     }
 
     void failedLoads()
@@ -400,8 +391,8 @@ private Q_SLOTS:
         QTEST(m_log->count(QStringLiteral("invite_to_room")), "invitations");
     }
 
-    // The seeded official exams end to end: the OBMEP phase and both ENEM days are whole
-    // and make a room of their size and official time.
+    // The seeded model exam end to end: the OBMEP phase is whole and makes a room of its
+    // size and official time.
     void officialExamCreation_data()
     {
         QTest::addColumn<int>("type");
@@ -410,9 +401,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("questions");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("error");
-        QTest::newRow("OBMEP 2019, level 3, first phase") << int(SimulationType::olympiad) << 0 << 1 << qint64(20) << 9000 << QString();
-        QTest::newRow("ENEM 2023, first day") << int(SimulationType::enem) << 0 << 2 << qint64(90) << 19800 << QString();
-        QTest::newRow("ENEM 2023, second day") << int(SimulationType::enem) << 1 << 2 << qint64(90) << 18000 << QString();
+        QTest::newRow("OBMEP model, level 3, first phase") << int(SimulationType::olympiad) << 0 << 1 << qint64(20) << 9000 << QString();
     }
     void officialExamCreation()
     {

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QTest::newRow("duel") << "?mode=duel" << "OBMEP"
                               << head + "OLIMPÍADA, TÍTULO, FILTROS, DURAÇÃO, REGRAS DA SALA, SALA COM A SUA CARA, RESUMO" << 3;
         QTest::newRow("olympiad official room") << "?mode=official" << "OBMEP" << head + "OLIMPÍADA, TÍTULO, PROVA, " + room << 1;
-        QTest::newRow("one combination: no filters") << "?solo=true" << "OBR"
+        QTest::newRow("one combination: no filters") << "?solo=true" << "OBB"
                                                      << head + "OLIMPÍADA, TÍTULO, QUANTIDADE DE QUESTÕES, DURAÇÃO, ORDEM DAS QUESTÕES, RESUMO" << 0;
         QTest::newRow("ENEM classic solo") << "?solo=true&type=enem" << ""
                                            << head + "ÁREAS DE CONHECIMENTO, TÍTULO, FILTROS, QUANTIDADE DE QUESTÕES, DURAÇÃO, ORDEM DAS QUESTÕES, RESUMO" << 0;
@@ -333,9 +333,16 @@ private Q_SLOTS:
     }
 
     // ENEM official: the exams by year, the chosen chip, the summary, and the language
-    // card of a first-day exam with English standing until Spanish is picked.
+    // card of a first-day exam with English standing until Spanish is picked. The embedded
+    // bank lists no ENEM day, so the two are listed here (the picker never reads their
+    // questions).
     void officialExam()
     {
+        for (const auto &[id, day, first, seconds] : {std::tuple{"enem-test-d1", 1, 1, 19800}, std::tuple{"enem-test-d2", 2, 91, 18000}})
+            QCOMPARE(m_session.control(QStringLiteral("official_exam"),
+                                       Json{{"id", id}, {"simulation_type", "enem"}, {"year", 2023}, {"day", day}, {"first", first},
+                                            {"last", first + 89}, {"duration_seconds", seconds}}),
+                     200);
         SimulationConfigScreen *screen = m_fixture->open(QStringLiteral("/simulations/config?solo=true&type=enem&mode=official"));
         QVERIFY(screen);
         SimulationConfigController *c = screen->controller();
