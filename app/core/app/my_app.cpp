@@ -11,6 +11,7 @@
 #include "features/screens/maintenance/maintenance_countdown_banner.h"
 #include "features/screens/timer/ranking/ranking_service.h"
 #include "features/screens/timer/services/timer_sync_service.h"
+#include "features/screens/timer/widgets/running_timer_pill_host.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
 #include "platform/async/async.h"
 #include "platform/router/navigator.h"
@@ -67,8 +68,9 @@ MyApp::MyApp(RootHooks hooks, QWidget *parent)
     // 3. Uploads left over from an earlier run.
     fireAndForget(m_hooks.retryPendingUploads(), "retryPendingUploads");
 
-    // Outermost first: maintenance banner, age unlock, level-up, achievement toasts, page.
-    auto *page = new AchievementUnlockOverlay(m_hooks.buildPage());
+    // Outermost first: maintenance banner, age unlock, level-up, achievement toasts, the
+    // running-timer pill, page.
+    auto *page = new AchievementUnlockOverlay(new RunningTimerPillHost(m_hooks.buildPage()));
     auto *levelUp = new LevelUpOverlay(page);
     auto *age = new AgeUnlockOverlay(levelUp);
     m_overlays = new MaintenanceCountdownBanner(age, this);

@@ -482,6 +482,44 @@ void TimerController::updatePomodoroConfig(const PomodoroConfig &config)
     notify();
 }
 
+void TimerController::setInitialTargetMinutes(std::optional<int> minutes)
+{
+    if (m_state != TimerState::idle)
+        return;
+    if (minutes && *minutes <= 0)
+        minutes.reset();
+    if (minutes == m_initialTargetMinutes)
+        return;
+    m_initialTargetMinutes = minutes;
+    notify();
+}
+
+void TimerController::skipPhase()
+{
+    if (m_mode != TimerMode::pomodoro)
+        return;
+    if (m_state == TimerState::idle) {
+        if (m_pomodoro.currentPhase == PomodoroPhase::work)
+            return;
+        m_pomodoro = m_pomodoro.nextPhase();
+        followPhase();
+        notify();
+        return;
+    }
+    setElapsedMs(currentElapsedMs());
+    const bool captured = maybeCaptureSession();
+    m_pomodoro = m_pomodoro.nextPhase();
+    followPhase();
+    resetInternalState(false);
+    if (captured)
+        fireAndForget(TimerStorageService().saveCapture(*m_pendingSession), "TimerStorageService.saveCapture");
+    else
+        fireAndForget(TimerStorageService().clearState(), "TimerStorageService.clearState");
+    m_hooks.cancelOngoing();
+    m_hooks.cancelScheduled();
+    notify();
+}
+
 void TimerController::refreshTodayTotal()
 {
     auto run = [](QPointer<TimerController> self) -> QCoro::Task<> {

@@ -110,6 +110,12 @@ public:
     void setLastWorkActivity(const QString &key);
     void setStudyTopic(const std::optional<StudyTopicRef> &topic);
     void updatePomodoroConfig(const PomodoroConfig &config);
+    // The stopwatch target the next start uses (none or 0: a free stopwatch); idle only.
+    void setInitialTargetMinutes(std::optional<int> minutes);
+    // Pomodoro: ends the phase now and moves to the next one. A run long enough for the
+    // history is captured as stop() would; an idle break is skipped without one; an idle
+    // focus phase stays (skipping it would count a round never done).
+    void skipPhase();
     void refreshTodayTotal();
 
     // The captured session leaves memory; its copy on the device stays until

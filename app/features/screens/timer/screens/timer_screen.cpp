@@ -1,111 +1,100 @@
 #include "features/screens/timer/screens/timer_screen.h"
 
-#include "core/router/app_router.h"
-#include "core/widgets/app_bar_icon_button.h"
-#include "platform/router/router.h"
 #include "core/db/activity_item.h"
+#include "core/router/app_router.h"
+#include "core/services/app_tour_service.h"
+#include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
+#include "core/widgets/celebration_overlay.h"
 #include "core/widgets/custom_app_bar.h"
+#include "features/pages/today/widgets/today_buttons.h"
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
-#include "features/screens/timer/models/timer_running_info.h"
+#include "features/screens/timer/models/timer_session_limits.h"
 #include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
+#include "features/screens/timer/services/focus_cockpit_service.h"
+#include "features/screens/timer/services/timer_beacon.h"
+#include "features/screens/timer/services/timer_cache_service.h"
+#include "features/screens/timer/services/timer_style_service.h"
+#include "features/screens/timer/services/user_activity_service.h"
+#include "features/screens/timer/widgets/goal_edit_sheet.h"
+#include "features/screens/timer/widgets/save_session_dialog.h"
+#include "features/screens/timer/widgets/timer_face.h"
+#include "features/screens/timer/widgets/timer_page_button.h"
+#include "features/screens/timer/widgets/timer_screen_panels.h"
+#include "features/screens/timer/widgets/timer_settings_sheet.h"
+#include "features/screens/timer/widgets/timer_sheet.h"
+#include "features/screens/timer/widgets/timer_target_sheet.h"
 #include "platform/async/async.h"
-#include "platform/ui/pressable.h"
+#include "platform/async/timer_source.h"
+#include "platform/backend_client/backend_error.h"
+#include "platform/router/router.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/guided_tour.h"
+#include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace kelvra {
 
 namespace {
-constexpr int kTimerColumnWidth = 560;
-constexpr int kTimerButtonHeight = 44;
-constexpr int kTimerChipHeight = 34;
-constexpr ui::TextStyle kTimerClockStyle{72, ui::FontWeight::Bold, -1};
-constexpr ui::TextStyle kTimerLineStyle = ui::textStyle(ui::FontRole::BodyMedium);
-constexpr ui::TextStyle kTimerCardTitleStyle = ui::textStyle(ui::FontRole::TitleMedium);
-constexpr ui::TextStyle kTimerButtonStyle = ui::textStyle(ui::FontRole::LabelLarge);
+constexpr int kTsFaceColumnMax = 560;
+constexpr int kTsSideColumn = 360;
+constexpr int kTsNarrowMax = 640;
+constexpr char32_t kTsPlay = 0xE13C;     // play
+constexpr char32_t kTsStop = 0xE167;     // square
+constexpr char32_t kTsSkip = 0xE160;     // skip-forward
+constexpr char32_t kTsPlus = 0xE13D;     // plus
+constexpr char32_t kTsLink = 0xE102;     // link
+constexpr char32_t kTsTarget = 0xE180;   // target
+constexpr char32_t kTsSettings = 0xE154; // settings
+constexpr char32_t kTsHistory = 0xE068;  // bar-chart
+constexpr char32_t kTsTrophy = 0xE373;   // trophy
+constexpr QRgb kTsOwnColors[] = {0xFF29B6F6, 0xFFEC407A, 0xFF66BB6A, 0xFFFFA726, 0xFF26C6DA, 0xFFAB68C4};
 
-enum TimerButtonLook { kFilledLook, kOutlinedLook, kChipLook };
-
-QString minutesText(int seconds)
+QWidget *tsFlowRow(QWidget *parent, const QString &name)
 {
-    return QStringLiteral("%1 min").arg(seconds / 60);
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *flow = new ui::FlowLayout(ui::space::GapSmall, row);
+    flow->setCentredAlong(true);
+    flow->setContentsMargins(0, 0, 0, 0);
+    return row;
+}
+
+// The name field of "Nova atividade"; closes with the trimmed name.
+QWidget *tsActivityForm()
+{
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(ui::space::GapLarge);
+    col->addWidget(new ui::TextBlockView(QStringLiteral("Dê um nome curto para o que você faz no Modo Foco (até seis atividades no total)."),
+                                         {14, ui::FontWeight::Regular, 0, 1.4}, ui::color::TextBody.color()));
+    auto *field = new QLineEdit;
+    field->setAccessibleName(QStringLiteral("Nome da atividade"));
+    field->setMaxLength(24);
+    field->setPlaceholderText(QStringLiteral("Ex.: Redação, Leitura, Lista de exercícios"));
+    field->setStyleSheet(QStringLiteral("QLineEdit{background:#2E2E2E;color:white;border:1px solid #3D3D3D;border-radius:10px;padding:8px 10px;}"));
+    field->setFont(ui::font(ui::TextStyle{14, ui::FontWeight::Regular}));
+    col->addWidget(field);
+    QPointer<QLineEdit> f(field);
+    col->addWidget(new TodayPrimaryButton(QStringLiteral("Adicionar"), kTsPlus, [f] {
+        if (f && !f->text().trimmed().isEmpty())
+            timerCloseSheet(f, f->text().trimmed());
+    }, true));
+    return body;
 }
 } // namespace
-
-// A stadium button: filled purple, outlined gold, or a chip that shows whether it is chosen.
-class TimerPageButton : public ui::Pressable {
-public:
-    TimerPageButton(const QString &label, int look, QWidget *parent)
-        : ui::Pressable(parent), m_label(label, kTimerButtonStyle), m_look(look)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(label);
-        m_label.layout(QWIDGETSIZE_MAX);
-    }
-    void setSelected(bool selected)
-    {
-        if (selected == m_selected)
-            return;
-        m_selected = selected;
-        setAccessibleDescription(selected ? QStringLiteral("selecionado") : QString());
-        update();
-    }
-    [[nodiscard]] bool isSelected() const { return m_selected; }
-    void setChipColor(QColor c)
-    {
-        m_chipColor = c;
-        update();
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const int h = m_look == kChipLook ? kTimerChipHeight : kTimerButtonHeight;
-        return {int(std::ceil(m_label.naturalWidth())) + 2 * ui::space::PaddingPanel, h};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal r = box.height() / 2;
-        QColor text = ui::color::TextPrimary;
-        const bool off = !isEnabled();
-        switch (m_look) {
-        case kFilledLook:
-            p.setPen(Qt::NoPen);
-            p.setBrush(off ? ui::color::Hairline.color() : isPressed() ? ui::color::AccentLight.color() : ui::color::Accent.color());
-            break;
-        case kOutlinedLook:
-            p.setPen(QPen(off ? ui::color::Outline.color() : ui::color::Gold.color(), ui::space::Hairline));
-            p.setBrush(ui::color::Surface.color());
-            text = off ? ui::color::TextMuted.color() : ui::color::Gold.color();
-            break;
-        default:
-            p.setPen(QPen(m_selected ? m_chipColor : ui::color::Outline.color(), ui::space::Hairline));
-            p.setBrush(m_selected ? ui::withAlpha(m_chipColor, 0.25) : ui::color::Surface.color());
-            text = m_selected ? ui::color::TextPrimary.color() : ui::color::TextBody.color();
-            if (off)
-                text = ui::color::TextMuted.color();
-            break;
-        }
-        p.drawRoundedRect(box, r, r);
-        m_label.paint(p, QPointF((width() - m_label.naturalWidth()) / 2, (height() - m_label.height()) / 2), text);
-    }
-
-private:
-    ui::TextBlock m_label;
-    int m_look;
-    bool m_selected = false;
-    QColor m_chipColor = ui::color::Accent.color();
-};
 
 TimerRouteArgs TimerRouteArgs::fromExtra(const QVariant &extra)
 {
@@ -134,96 +123,176 @@ TimerRouteArgs TimerRouteArgs::fromExtra(const QVariant &extra)
 
 TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *parent)
     : QWidget(parent), m_services(deps.services ? std::move(*deps.services) : TimerPageServices::defaults()),
-      m_topic(QString(), kTimerLineStyle), m_clock(QStringLiteral("00:00"), kTimerClockStyle), m_status(QString(), kTimerLineStyle),
-      m_today(QString(), kTimerLineStyle), m_captureTitle(QStringLiteral("Sessão concluída"), kTimerCardTitleStyle),
-      m_captureLine(QString(), kTimerLineStyle)
+      m_saveSteps(deps.saveSteps ? std::move(*deps.saveSteps) : TimerSaveSteps::defaults()),
+      m_timers(deps.timers ? deps.timers : &TimerSource::system()), m_tourWanted(deps.tour)
 {
     setObjectName(QStringLiteral("TimerScreen"));
     setAccessibleName(QStringLiteral("Modo Foco"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    for (ui::TextBlock *b : {&m_topic, &m_clock, &m_status, &m_today, &m_captureTitle, &m_captureLine})
-        b->setAlignment(Qt::AlignHCenter);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::color::PageBackground.color());
+    setPalette(pal);
+    // A run of this process still going on: the page opens on it again, nothing was recovered.
+    m_reentry = TimerBeacon::instance().current().has_value();
 
     CustomAppBarOptions bar;
     bar.title = QStringLiteral("Modo Foco");
     bar.showAiButton = false;
-    // The way to the focus history.
-    auto *history = new AppBarIconButton(char32_t(0xE2A3), QStringLiteral("Painel do Foco"));
-    history->setCursor(Qt::PointingHandCursor);
-    history->onPressed = [] {
+    m_rankingIcon = new AppBarIconButton(kTsTrophy, QStringLiteral("Ranking semanal"));
+    m_rankingIcon->onPressed = [this] { fireAndForget(TimerWeeklyRankingSheet::show(this), "weekly ranking"); };
+    m_historyIcon = new AppBarIconButton(kTsHistory, QStringLiteral("Painel do Foco"));
+    m_historyIcon->onPressed = [] {
         fireAndForget([]() -> QCoro::Task<> { (void)co_await appRouter().push(QStringLiteral("/timer/history")); }(), "focus history");
     };
-    auto *ranking = new AppBarIconButton(char32_t(0xE373), QStringLiteral("Ranking semanal")); // trophy
-    ranking->setCursor(Qt::PointingHandCursor);
-    ranking->onPressed = [this] { fireAndForget(TimerWeeklyRankingSheet::show(this), "weekly ranking"); };
-    bar.actions = {ranking, history};
+    m_settingsIcon = new AppBarIconButton(kTsSettings, QStringLiteral("Ajustes do timer"));
+    m_settingsIcon->onPressed = [this] { fireAndForget(editSettings(), "timer settings"); };
+    for (AppBarIconButton *b : {m_rankingIcon, m_historyIcon, m_settingsIcon})
+        b->setCursor(Qt::PointingHandCursor);
+    bar.actions = {m_rankingIcon, m_historyIcon, m_settingsIcon};
     m_bar = new CustomAppBar(std::move(bar), this);
 
     m_controller = new TimerController({args.activityKey, args.studyTopic, args.targetMinutes}, deps.timers,
                                        deps.hooks ? std::move(*deps.hooks) : TimerControllerHooks::defaults(), this);
 
-    m_stopwatchTab = addButton(QStringLiteral("Cronômetro"), kChipLook, [this] { m_controller->setMode(TimerMode::stopwatch); });
-    m_pomodoroTab = addButton(QStringLiteral("Pomodoro"), kChipLook, [this] { m_controller->setMode(TimerMode::pomodoro); });
-    m_start = addButton(QStringLiteral("Iniciar"), kFilledLook, [this] {
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("timerBody"));
+    m_scroll->setWidget(m_body);
+
+    m_faceColumn = new QWidget(m_body);
+    auto *col = new QVBoxLayout(m_faceColumn);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(ui::space::GapLarge);
+    m_modeRow = tsFlowRow(m_faceColumn, QStringLiteral("modeRow"));
+    m_stopwatchTab = addButton(m_modeRow, QStringLiteral("Cronômetro"), TimerPageButton::chip, [this] { m_controller->setMode(TimerMode::stopwatch); });
+    m_pomodoroTab = addButton(m_modeRow, QStringLiteral("Pomodoro"), TimerPageButton::chip, [this] { m_controller->setMode(TimerMode::pomodoro); });
+    m_target = addButton(m_modeRow, QStringLiteral("Meta da sessão"), TimerPageButton::chip, [this] { fireAndForget(editTarget(), "timer target"); });
+    m_target->setIcon(kTsTarget);
+    col->addWidget(m_modeRow);
+    m_activityRow = tsFlowRow(m_faceColumn, QStringLiteral("activityRow"));
+    col->addWidget(m_activityRow);
+    m_face = new TimerFace(*m_controller, m_faceColumn);
+    col->addWidget(m_face);
+    m_controlRow = tsFlowRow(m_faceColumn, QStringLiteral("controlRow"));
+    m_start = addButton(m_controlRow, QStringLiteral("Iniciar"), TimerPageButton::filled, [this] {
         const bool stopwatch = m_controller->mode() == TimerMode::stopwatch;
         m_controller->start(stopwatch ? m_controller->initialTargetMinutes() : std::nullopt);
     });
-    m_pause = addButton(QStringLiteral("Pausar"), kFilledLook, [this] { m_controller->pause(); });
-    m_resume = addButton(QStringLiteral("Retomar"), kFilledLook, [this] { m_controller->resume(); });
-    m_stop = addButton(QStringLiteral("Parar"), kOutlinedLook, [this] { m_controller->stop(); });
-    m_discard = addButton(QStringLiteral("Descartar sessão"), kOutlinedLook, [this] { m_controller->discard(); });
-    m_link = addButton(QStringLiteral("Vincular ao ciclo"), kChipLook, [this] { fireAndForget(linkTopic(), "TimerScreen.link"); });
-    m_save = addButton(QStringLiteral("Salvar"), kFilledLook, [this] { fireAndForget(saveCapture(), "TimerScreen.save"); });
-    m_dropCapture = addButton(QStringLiteral("Descartar"), kOutlinedLook, [this] {
-        if (m_saving)
-            return;
-        m_controller->discardPendingSession();
-        m_capture.reset();
-        onControllerChanged();
-    });
+    m_start->setIcon(kTsPlay);
+    m_pause = addButton(m_controlRow, QStringLiteral("Pausar"), TimerPageButton::filled, [this] { m_controller->pause(); });
+    m_resume = addButton(m_controlRow, QStringLiteral("Retomar"), TimerPageButton::filled, [this] { m_controller->resume(); });
+    m_resume->setIcon(kTsPlay);
+    m_stop = addButton(m_controlRow, QStringLiteral("Parar"), TimerPageButton::outlined, [this] { stopRun(); });
+    m_stop->setIcon(kTsStop);
+    m_skip = addButton(m_controlRow, QStringLiteral("Pular fase"), TimerPageButton::outlined, [this] { skipPhase(); });
+    m_skip->setIcon(kTsSkip);
+    m_discard = addButton(m_controlRow, QStringLiteral("Descartar sessão"), TimerPageButton::outlined, [this] { m_controller->discard(); });
+    col->addWidget(m_controlRow);
+    auto *linkRow = tsFlowRow(m_faceColumn, QStringLiteral("linkRow"));
+    m_link = addButton(linkRow, QStringLiteral("Vincular ao ciclo"), TimerPageButton::chip, [this] { fireAndForget(linkTopic(), "TimerScreen.link"); });
+    m_link->setIcon(kTsLink);
+    col->addWidget(linkRow);
+    m_topicLine = new ui::TextBlockView(QString(), {13, ui::FontWeight::SemiBold, 0, 1.35}, ui::color::Gold.color(), 2);
+    m_topicLine->setAlignment(Qt::AlignHCenter);
+    col->addWidget(m_topicLine);
+    m_celebrationLine = new ui::TextBlockView(QString(), {14, ui::FontWeight::SemiBold, 0, 1.4}, ui::color::Gold.color());
+    m_celebrationLine->setObjectName(QStringLiteral("celebrations"));
+    m_celebrationLine->setAlignment(Qt::AlignHCenter);
+    m_celebrationLine->hide();
+    col->addWidget(m_celebrationLine);
+    m_today = new ui::TextBlockView(QString(), {14, ui::FontWeight::Regular, 0, 1.35}, ui::color::TextBody.color(), 1);
+    m_today->setAlignment(Qt::AlignHCenter);
+    col->addWidget(m_today);
+
+    TimerScreenPanels::Actions actions;
+    actions.editGoal = [this] { fireAndForget(editGoal(), "timer goal"); };
+    actions.openRanking = [this] { fireAndForget(TimerWeeklyRankingSheet::show(this), "weekly ranking"); };
+    m_panels = new TimerScreenPanels(std::move(actions), m_body);
+    connect(m_panels, &TimerScreenPanels::rebuilt, this, &TimerScreen::relayout);
+    connect(&FocusCockpitService::instance(), &FocusCockpitService::changed, this, &TimerScreen::refreshPanels);
+    connect(m_controller, &TimerController::liveFocusSecondsChanged, this, &TimerScreen::refreshPanels);
+    fireAndForget(FocusCockpitService::instance().ensure(), "FocusCockpitService.ensure");
 
     connect(m_controller, &TimerController::changed, this, &TimerScreen::onControllerChanged);
-    connect(m_controller, &TimerController::elapsedMsChanged, this, [this] {
-        const QString text = m_controller->formattedTime();
-        if (text != m_clock.text()) {
-            m_clock.setText(text);
-            (void)m_clock.layout(m_column); // same width: only the glyphs change
-            update();
-        }
+    connect(m_controller, &TimerController::elapsedSecondsChanged, this, [this] {
+        if (m_controller->state() == TimerState::running)
+            m_face->updateGeometry();
     });
+    connect(&TimerStyleService::instance(), &TimerStyleService::changed, this, &TimerScreen::relayout);
     if (m_services.watchActivities)
         m_services.watchActivities(this, [this] {
             rebuildActivities();
             relayout();
         });
     rebuildActivities();
+    refreshPanels();
     onControllerChanged();
 }
 
 TimerScreen::~TimerScreen()
 {
+    if (m_tour)
+        m_tour->dismiss();
     m_controller->dispose();
 }
 
-TimerPageButton *TimerScreen::addButton(const QString &label, int look, std::function<void()> onTap)
+QString TimerScreen::clockText() const
 {
-    auto *b = new TimerPageButton(label, look, this);
+    return m_face->clockText();
+}
+
+QString TimerScreen::statusText() const
+{
+    return m_face->statusText();
+}
+
+QString TimerScreen::todayText() const
+{
+    return m_today->text();
+}
+
+QString TimerScreen::topicText() const
+{
+    return m_topicLine->text();
+}
+
+QString TimerScreen::celebrationText() const
+{
+    return m_celebrationLine->isHidden() ? QString() : m_celebrationLine->text();
+}
+
+TimerPageButton *TimerScreen::addButton(QWidget *row, const QString &label, int look, std::function<void()> onTap)
+{
+    auto *b = new TimerPageButton(label, TimerPageButton::Look(look), row);
     b->onPressed = std::move(onTap);
+    row->layout()->addWidget(b);
     return b;
 }
 
 void TimerScreen::rebuildActivities()
 {
-    qDeleteAll(m_activityChips);
+    for (TimerPageButton *chip : std::as_const(m_activityChips))
+        chip->deleteLater();
     m_activityChips.clear();
+    if (m_addActivity)
+        m_addActivity->deleteLater();
+    m_addActivity = nullptr;
     const QList<ActivityItem> items = m_services.activities ? m_services.activities() : ActivityItem::defaults();
     for (const ActivityItem &item : items) {
         const QString key = item.key;
-        auto *chip = addButton(item.label, kChipLook, [this, key] { m_controller->setActivity(key); });
+        auto *chip = addButton(m_activityRow, item.label, TimerPageButton::chip, [this, key] { m_controller->setActivity(key); });
         chip->setChipColor(QColor::fromRgba(item.color));
         chip->setProperty("activityKey", key);
-        chip->show();
         m_activityChips << chip;
+    }
+    if (items.size() < UserActivityService::kMaxActivities) {
+        m_addActivity = addButton(m_activityRow, QStringLiteral("Nova atividade"), TimerPageButton::chip,
+                                  [this] { fireAndForget(addActivity(), "timer add activity"); });
+        m_addActivity->setIcon(kTsPlus);
     }
     refreshButtons();
 }
@@ -233,87 +302,211 @@ void TimerScreen::onControllerChanged()
     TimerController &c = *m_controller;
     if (c.isInitialized() && !m_restoreShown) {
         m_restoreShown = true;
-        if (c.consumeRestoredFlag()) {
-            if (const auto message = c.consumeRestoredMessage())
-                AppMessage::info(this, *message);
-        }
+        const bool restored = c.consumeRestoredFlag();
+        const std::optional<QString> message = c.consumeRestoredMessage();
+        // A run that goes on after the page was only closed was never lost: nothing to tell.
+        const bool stillOurs = m_reentry && c.state() != TimerState::idle;
+        if (restored && message && !stillOurs)
+            AppMessage::info(this, *message);
     }
-    if (c.state() == TimerState::idle && c.pendingSession())
+    if (c.state() == TimerState::idle && c.pendingSession() && !m_capture)
         m_capture = c.consumePendingSession();
-    m_clock.setText(c.formattedTime());
+    m_face->refresh();
     refreshTexts();
     refreshButtons();
     relayout();
-    update();
+    if (m_capture && !m_reviewing && c.isInitialized())
+        fireAndForget(reviewCapture(), "TimerScreen.review");
 }
 
 void TimerScreen::refreshTexts()
 {
     const TimerController &c = *m_controller;
-    m_topic.setText(c.studyTopic() ? QStringLiteral("Tópico: ") + c.studyTopic()->topicName : QString());
-    QString status;
-    if (c.mode() == TimerMode::pomodoro) {
-        status = TimerRunningInfo::phaseLabel(c.pomodoroSession().currentPhase);
-        if (c.pomodoroSession().currentPhase == PomodoroPhase::work)
-            status += QStringLiteral(" · sessão %1").arg(c.pomodoroSession().completedSessions + 1);
-    } else if (const auto target = c.targetMinutes()) {
-        status = QStringLiteral("Meta: %1 min").arg(*target);
-    } else if (c.state() == TimerState::idle && c.initialTargetMinutes()) {
-        status = QStringLiteral("Meta: %1 min").arg(*c.initialTargetMinutes());
-    } else {
-        status = QStringLiteral("Cronômetro livre");
-    }
-    if (c.state() == TimerState::paused)
-        status += QStringLiteral(" · em pausa");
-    m_status.setText(status);
-    m_today.setText(QStringLiteral("Hoje: %1 min de foco").arg(c.todayTotalMinutes()));
-    if (m_capture) {
-        const ActivityItem activity = [&] {
-            for (const ActivityItem &item : m_services.activities ? m_services.activities() : ActivityItem::defaults())
-                if (item.key == m_capture->activityType)
-                    return item;
-            return ActivityItem{m_capture->activityType, m_capture->activityType, {}, ActivityItem::kDefaultColor, false};
-        }();
-        m_captureLine.setText(minutesText(m_capture->durationSeconds) + QStringLiteral(" de ") + activity.label);
-    } else {
-        m_captureLine.setText(QString());
-    }
+    m_topicLine->setText(c.studyTopic() && c.state() == TimerState::idle ? QStringLiteral("Vinculado a ") + c.studyTopic()->topicName
+                                                                          : QString());
+    m_topicLine->setVisible(!m_topicLine->text().isEmpty());
+    m_today->setText(QStringLiteral("Hoje: %1 min de foco").arg(c.todayTotalMinutes()));
+    const auto target = c.initialTargetMinutes();
+    m_target->setLabel(target && *target > 0 ? QStringLiteral("Meta: %1 min").arg(*target) : QStringLiteral("Meta da sessão"));
 }
 
 void TimerScreen::refreshButtons()
 {
     const TimerController &c = *m_controller;
     const bool idle = c.state() == TimerState::idle;
+    const bool free = idle && !m_capture;
     m_stopwatchTab->setSelected(c.mode() == TimerMode::stopwatch);
     m_pomodoroTab->setSelected(c.mode() == TimerMode::pomodoro);
-    m_stopwatchTab->setEnabled(idle);
-    m_pomodoroTab->setEnabled(idle);
+    m_stopwatchTab->setEnabled(free);
+    m_pomodoroTab->setEnabled(free);
+    m_target->setVisible(c.mode() == TimerMode::stopwatch && idle);
+    m_target->setEnabled(free);
+    m_target->setSelected(c.initialTargetMinutes().has_value());
     for (TimerPageButton *chip : std::as_const(m_activityChips)) {
         chip->setSelected(chip->property("activityKey").toString() == c.activityKey());
-        chip->setEnabled(idle);
+        chip->setEnabled(free);
     }
-    m_start->setVisible(idle && !m_capture);
-    // The link is chosen before a run: the controller keeps it fixed while one goes on.
-    m_link->setVisible(idle && !m_capture);
-    m_link->setEnabled(!m_linking);
+    if (m_addActivity)
+        m_addActivity->setEnabled(free && !m_busySheet);
+    m_start->setVisible(idle);
+    m_start->setEnabled(free);
+    m_link->setVisible(idle);
+    m_link->setEnabled(free && !m_busySheet);
     m_link->setSelected(bool(c.studyTopic()));
+    m_link->setLabel(c.studyTopic() ? QStringLiteral("Trocar tópico") : QStringLiteral("Vincular ao ciclo"));
     m_link->setChipColor(c.studyTopic() ? c.studyTopic()->color().color() : ui::color::Accent.color());
     m_pause->setVisible(c.state() == TimerState::running);
     m_resume->setVisible(c.state() == TimerState::paused);
     m_stop->setVisible(!idle);
+    m_skip->setVisible(c.mode() == TimerMode::pomodoro && (!idle || c.pomodoroSession().currentPhase != PomodoroPhase::work));
+    m_skip->setLabel(c.pomodoroSession().currentPhase == PomodoroPhase::work ? QStringLiteral("Pular fase") : QStringLiteral("Pular pausa"));
+    m_skip->setEnabled(!m_capture);
     m_discard->setVisible(!idle);
-    m_save->setVisible(bool(m_capture));
-    m_dropCapture->setVisible(bool(m_capture));
-    m_save->setEnabled(!m_saving);
-    m_dropCapture->setEnabled(!m_saving);
+}
+
+void TimerScreen::refreshPanels()
+{
+    m_panels->show(FocusCockpitService::instance().value(), m_controller->liveFocusSeconds());
+}
+
+void TimerScreen::tellDropped(qint64 seconds, const QString &activity)
+{
+    if (const auto refusal = TimerSessionLimits::rejectionFor(activity, seconds))
+        AppMessage::warning(this, *refusal);
+}
+
+void TimerScreen::stopRun()
+{
+    TimerController &c = *m_controller;
+    if (c.state() == TimerState::idle)
+        return;
+    // The controller drops a run under the history's minimum; the student hears why.
+    const bool dropped = !c.hasMinimumTime();
+    const qint64 seconds = c.milliseconds() / 1000;
+    const QString activity = c.activityKey();
+    c.stop();
+    if (dropped)
+        tellDropped(seconds, activity);
+}
+
+void TimerScreen::skipPhase()
+{
+    TimerController &c = *m_controller;
+    const bool running = c.state() != TimerState::idle;
+    const bool dropped = running && !c.hasMinimumTime();
+    const qint64 seconds = c.milliseconds() / 1000;
+    const QString activity = c.activityKey();
+    c.skipPhase();
+    if (dropped && seconds > 0)
+        tellDropped(seconds, activity);
+}
+
+QCoro::Task<> TimerScreen::reviewCapture()
+{
+    if (!m_capture || m_reviewing)
+        co_return;
+    QPointer<TimerScreen> self(this);
+    m_reviewing = true;
+    const QStringList recent = co_await TimerCacheService().loadRecentTags();
+    if (!self)
+        co_return;
+    CaptureDialogOptions options;
+    options.recentTags = recent;
+    options.onActivityChanged = [self](const QString &key) {
+        if (self)
+            self->m_controller->setLastWorkActivity(key);
+    };
+    options.pickTopic = [self](std::optional<QString> current) -> QCoro::Task<std::optional<std::optional<StudyTopicRef>>> {
+        if (!self)
+            co_return std::nullopt;
+        const std::optional<StudyTopicPickResult> picked = co_await StudyTopicPickerSheet::show(self, current);
+        if (picked && picked->cleared)
+            co_return std::optional<std::optional<StudyTopicRef>>(std::optional<StudyTopicRef>());
+        if (picked && picked->ref)
+            co_return std::optional<std::optional<StudyTopicRef>>(picked->ref);
+        co_return std::nullopt;
+    };
+    SessionSaver save = m_services.save;
+    SaveSessionDialog::Update update = [self, save](TimerSessionEntry entry) -> QCoro::Task<SessionSaveOutcome> {
+        if (self)
+            self->m_saving = true;
+        SessionSaveOutcome outcome = co_await save(std::move(entry));
+        if (self)
+            self->m_saving = false;
+        co_return outcome;
+    };
+    const CaptureDialogAnswer answer = co_await SaveSessionDialog::showCapture(this, *m_capture, update, options);
+    if (!self)
+        co_return;
+    m_reviewing = false;
+    if (answer.saved) {
+        m_celebrationLine->hide();
+        m_controller->settlePendingSession();
+        m_capture.reset();
+        m_controller->refreshTodayTotal();
+        onControllerChanged();
+        co_await afterSaved(answer.saved->entry, answer.saved->outcome);
+        co_return;
+    }
+    if (answer.discarded) {
+        m_controller->discardPendingSession();
+        m_capture.reset();
+    }
+    // Neither: the dialog closed with the page; the capture waits on the device.
+    onControllerChanged();
+}
+
+QCoro::Task<> TimerScreen::afterSaved(TimerSessionEntry entry, SessionSaveOutcome outcome)
+{
+    QPointer<TimerScreen> self(this);
+    if (outcome.status == SessionSaveStatus::synced) {
+        const int xp = TimerSessionLimits::isFocus(entry.activityType)
+                           ? focusXpFor(entry.durationSeconds, m_controller->creditedTodaySeconds())
+                           : 0;
+        AppMessage::success(this, QStringLiteral("Sessão salva! +%1 XP").arg(xp));
+    } else {
+        AppMessage::success(this, kSessionQueuedMessage);
+    }
+    const std::vector<FocusCelebration> celebrations = co_await runAfterSessionSaved(QPointer<QWidget>(this), entry, m_saveSteps);
+    if (!self)
+        co_return;
+    presentCelebrations(celebrations);
+    refreshPanels();
+}
+
+void TimerScreen::presentCelebrations(const std::vector<FocusCelebration> &celebrations)
+{
+    // Under the face until the next save: toasts take turns, and these come several at once.
+    QStringList lines;
+    for (const FocusCelebration &c : celebrations)
+        lines << focusCelebrationText(c);
+    m_celebrationLine->setText(lines.join(QLatin1Char('\n')));
+    m_celebrationLine->setVisible(!lines.isEmpty());
+    relayout();
+    if (celebrations.empty())
+        return;
+    // Confetti and the effect over the page, once; the overlay goes once it has played.
+    auto *overlay = new CelebrationOverlay(nullptr, false, QStringLiteral("triumph"), {}, this);
+    overlay->setObjectName(QStringLiteral("timerCelebration"));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+    overlay->setCelebrate(true);
+    QPointer<CelebrationOverlay> guard(overlay);
+    auto drop = std::shared_ptr<ScheduledCall>(m_timers->singleShot(std::chrono::seconds(4), [guard] {
+        if (guard)
+            guard->deleteLater();
+    }).release());
+    connect(overlay, &QObject::destroyed, this, [drop] {});
 }
 
 QCoro::Task<> TimerScreen::linkTopic()
 {
-    if (m_linking || m_controller->state() != TimerState::idle)
+    if (m_busySheet || m_controller->state() != TimerState::idle)
         co_return;
     QPointer<TimerScreen> self(this);
-    m_linking = true;
+    m_busySheet = true;
     refreshButtons();
     std::optional<QString> current;
     if (const auto &topic = m_controller->studyTopic())
@@ -321,7 +514,7 @@ QCoro::Task<> TimerScreen::linkTopic()
     const std::optional<StudyTopicPickResult> picked = co_await StudyTopicPickerSheet::show(this, current);
     if (!self)
         co_return;
-    m_linking = false;
+    m_busySheet = false;
     if (picked && picked->cleared)
         m_controller->setStudyTopic(std::nullopt);
     else if (picked && picked->ref)
@@ -329,142 +522,194 @@ QCoro::Task<> TimerScreen::linkTopic()
     onControllerChanged();
 }
 
-QCoro::Task<> TimerScreen::saveCapture()
+QCoro::Task<> TimerScreen::editSettings()
 {
-    if (!m_capture || m_saving)
+    if (m_busySheet)
         co_return;
     QPointer<TimerScreen> self(this);
-    m_saving = true;
-    refreshButtons();
-    const CaptureSaveReply reply =
-        co_await saveCapturedSession(*m_capture, m_controller->creditedTodaySeconds(), m_services.save);
+    m_busySheet = true;
+    const TimerSettingsChoice current{m_controller->pomodoroSession().config, TimerStyleService::instance().current()};
+    const std::optional<TimerSettingsChoice> chosen = co_await TimerSettingsSheet::show(this, current);
     if (!self)
         co_return;
-    m_saving = false;
-    switch (reply.kind) {
-    case CaptureSaveReply::Kind::warning: AppMessage::warning(this, reply.message); break;
-    case CaptureSaveReply::Kind::success: AppMessage::success(this, reply.message); break;
-    case CaptureSaveReply::Kind::info: AppMessage::info(this, reply.message); break;
-    case CaptureSaveReply::Kind::error: AppMessage::error(this, reply.message); break;
+    m_busySheet = false;
+    if (!chosen)
+        co_return;
+    if (chosen->pomodoro != current.pomodoro) {
+        if (m_controller->state() == TimerState::idle)
+            m_controller->updatePomodoroConfig(chosen->pomodoro);
+        else
+            AppMessage::info(this, QStringLiteral("Os novos tempos do Pomodoro valem depois desta sessão. Pare ou termine a fase para aplicar."));
     }
-    if (reply.settled) {
-        m_controller->settlePendingSession();
-        m_capture.reset();
-        m_controller->refreshTodayTotal();
-    }
+    if (chosen->style != current.style)
+        TimerStyleService::instance().update(chosen->style);
     onControllerChanged();
 }
 
+QCoro::Task<> TimerScreen::editTarget()
+{
+    if (m_busySheet || m_controller->state() != TimerState::idle)
+        co_return;
+    QPointer<TimerScreen> self(this);
+    m_busySheet = true;
+    const std::optional<int> chosen = co_await TimerTargetSheet::show(this, m_controller->initialTargetMinutes().value_or(0));
+    if (!self)
+        co_return;
+    m_busySheet = false;
+    if (chosen)
+        m_controller->setInitialTargetMinutes(*chosen > 0 ? std::optional<int>(*chosen) : std::nullopt);
+    onControllerChanged();
+}
+
+QCoro::Task<> TimerScreen::editGoal()
+{
+    if (m_busySheet)
+        co_return;
+    QPointer<TimerScreen> self(this);
+    m_busySheet = true;
+    const auto cockpit = FocusCockpitService::instance().value();
+    const bool saved = co_await GoalEditSheet::show(this, cockpit ? cockpit->week.goalMinutes : 0);
+    if (!self)
+        co_return;
+    m_busySheet = false;
+    if (saved)
+        AppMessage::success(this, QStringLiteral("Meta semanal atualizada"));
+    refreshPanels();
+}
+
+QCoro::Task<> TimerScreen::addActivity()
+{
+    if (m_busySheet)
+        co_return;
+    QPointer<TimerScreen> self(this);
+    m_busySheet = true;
+    refreshButtons();
+    TimerSheetOptions o;
+    o.maxWidth = 460;
+    const QVariant name = co_await showTimerSheet(this, tsActivityForm, kTsPlus, QStringLiteral("Nova atividade"), o);
+    if (!self)
+        co_return;
+    if (name.typeId() == QMetaType::QString && !name.toString().isEmpty()) {
+        const int own = int(UserActivityService::instance().storedItems().size());
+        ActivityItem item{QStringLiteral("own_") + QUuid::createUuid().toString(QUuid::Id128).left(10), name.toString(),
+                          QStringLiteral("star"), kTsOwnColors[own % std::size(kTsOwnColors)], false};
+        try {
+            const std::optional<ActivityItem> stored = co_await UserActivityService::instance().upsert(item);
+            if (!self)
+                co_return;
+            if (stored) {
+                m_controller->setActivity(stored->key);
+                AppMessage::success(this, QStringLiteral("Atividade criada"));
+            } else {
+                AppMessage::error(this, QStringLiteral("Não deu para criar a atividade agora. Confira a conexão e tente de novo."));
+            }
+        } catch (const backend_client::BackendError &e) {
+            if (self)
+                AppMessage::error(self, e.message());
+        }
+    }
+    if (!self)
+        co_return;
+    m_busySheet = false;
+    refreshButtons();
+}
+
+void TimerScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+    checkTour();
+}
+
+void TimerScreen::checkTour()
+{
+    if (m_tourChecked || !m_tourWanted)
+        return;
+    m_tourChecked = true;
+    if (!AppTourService::shouldShowFeatureTour(QString::fromLatin1(AppTourService::kTimerIcons)))
+        return;
+    QPointer<TimerScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible())
+            return;
+        QList<ui::GuidedTourStep> steps{
+            {[self]() -> QWidget * { return self ? self->m_rankingIcon : nullptr; }, QStringLiteral("Ranking da semana"),
+             QStringLiteral("Veja quem mais focou nesta semana no seu estado e no Brasil.")},
+            {[self]() -> QWidget * { return self ? self->m_historyIcon : nullptr; }, QStringLiteral("Painel do Foco"),
+             QStringLiteral("Seu histórico: gráficos, recordes e todas as sessões salvas.")},
+            {[self]() -> QWidget * { return self ? self->m_settingsIcon : nullptr; }, QStringLiteral("Ajustes do timer"),
+             QStringLiteral("Mude os tempos do Pomodoro, o mostrador e a cor do timer.")}};
+        const auto buttons = [](int step) {
+            return ui::GuidedTourButtons{.previous = step > 0, .next = step < 2, .done = step == 2};
+        };
+        self->m_tour = ui::GuidedTour::start(self, steps, buttons);
+        if (!self->m_tour)
+            return;
+        const auto seen = [] { AppTourService::markFeatureTourSeen(QString::fromLatin1(AppTourService::kTimerIcons)); };
+        connect(self->m_tour, &ui::GuidedTour::dismissed, self, seen);
+        connect(self->m_tour, &ui::GuidedTour::finished, self, seen);
+    });
+}
+
 //   [app bar]
-//   ↕ 24   mode chips (Cronômetro, Pomodoro), centred
-//   ↕ 16   activity chips, wrapped and centred
-//   ↕ 24   linked topic (when there is one)
-//          clock (72 px, bold)
-//          status line (phase and session, target, paused)
-//   ↕ 24   buttons of the state, centred in one row
-//   ↕ 12   "Vincular ao ciclo" (idle, without a capture)
-//   ↕ 24   today's total
-//   ↕ 24   captured-session card: title, length and activity, "Salvar" and "Descartar"
+//   narrow (below 900): one column, at most 640 wide: the face column, then the panels.
+//   900 and wider: the face column, and at its right a 360-wide column of every panel.
+//   1240 and wider: the goal and ranking at the left, the face in the middle, this week,
+//   today and the records at the right.
 void TimerScreen::relayout()
 {
-    int top = 0;
-    if (m_bar) {
-        m_bar->setGeometry(0, 0, width(), m_bar->preferredHeight());
-        top = m_bar->height();
-    }
-    const int column = std::clamp(width() - 2 * ui::space::PaddingPanel, 1, kTimerColumnWidth);
-    m_column = column;
-    const int left = (width() - column) / 2;
-    qreal y = top + ui::space::GapSection;
-
-    auto row = [&](const QList<TimerPageButton *> &buttons) {
-        QList<TimerPageButton *> shown;
-        for (TimerPageButton *b : buttons)
-            if (!b->isHidden())
-                shown << b;
-        // Wrapped lines, each centred.
-        int i = 0;
-        while (i < shown.size()) {
-            int lineWidth = 0;
-            int j = i;
-            while (j < shown.size()) {
-                const int w = shown[j]->sizeHint().width() + (j > i ? ui::space::GapSmall : 0);
-                if (j > i && lineWidth + w > column)
-                    break;
-                lineWidth += w;
-                ++j;
-            }
-            int x = left + (column - lineWidth) / 2;
-            int h = 0;
-            for (int k = i; k < j; ++k) {
-                const QSize hint = shown[k]->sizeHint();
-                shown[k]->setGeometry(x, int(y), std::min(hint.width(), column), hint.height());
-                x += hint.width() + ui::space::GapSmall;
-                h = std::max(h, hint.height());
-            }
-            y += h + ui::space::GapSmall;
-            i = j;
-        }
-        y -= ui::space::GapSmall;
+    const int barH = m_bar->preferredHeight();
+    m_bar->setGeometry(0, 0, width(), barH);
+    m_scroll->setGeometry(0, barH, width(), std::max(0, height() - barH));
+    const int w = std::max(1, m_scroll->viewport()->width());
+    const int pad = w < 600 ? ui::space::GapLarge : ui::space::PaddingPanel;
+    const int inner = std::max(1, w - 2 * pad);
+    m_columns = inner >= kTwoSidesFrom ? 3 : inner >= kOneSideFrom ? 2 : 1;
+    const int gap = ui::space::GapSection;
+    auto place = [&](QWidget *wdg, int x, int y, int width) {
+        const int h = wdg->hasHeightForWidth() ? wdg->heightForWidth(width) : wdg->sizeHint().height();
+        wdg->setGeometry(x, y, width, std::max(0, h));
+        return y + std::max(0, h);
     };
-
-    row({m_stopwatchTab, m_pomodoroTab});
-    y += ui::space::GapLarge;
-    row(m_activityChips);
-    y += ui::space::GapSection;
-    if (!m_topic.text().isEmpty()) {
-        m_topicAt = QPointF(left, y);
-        y += m_topic.layout(column) + ui::space::GapSmall;
-    }
-    m_clockAt = QPointF(left, y);
-    y += m_clock.layout(column);
-    m_statusAt = QPointF(left, y);
-    y += m_status.layout(column) + ui::space::GapSection;
-    row({m_start, m_pause, m_resume, m_stop, m_discard});
-    if (!m_link->isHidden()) {
-        y += ui::space::Gap;
-        row({m_link});
-    }
-    y += ui::space::GapSection;
-    m_todayAt = QPointF(left, y);
-    y += m_today.layout(column) + ui::space::GapSection;
-    if (m_capture) {
-        const qreal cardTop = y;
-        y += ui::space::PaddingCard;
-        m_captureTitleAt = QPointF(left, y);
-        y += m_captureTitle.layout(column) + ui::space::GapTight;
-        m_captureLineAt = QPointF(left, y);
-        y += m_captureLine.layout(column) + ui::space::Gap;
-        row({m_save, m_dropCapture});
-        y += ui::space::PaddingCard;
-        m_captureCard = QRectF(left, cardTop, column, y - cardTop);
+    auto stack = [&](const QList<TimerScreenPanels::Slot> &slots, int x, int y, int width) {
+        for (int i = 0; i < slots.size(); ++i) {
+            if (i > 0)
+                y += ui::space::GapLarge;
+            y = place(m_panels->slot(slots[i]), x, y, width);
+        }
+        return y;
+    };
+    const int top = ui::space::GapSection;
+    int bottom = 0;
+    using S = TimerScreenPanels;
+    if (m_columns == 1) {
+        const int cw = std::min(inner, kTsNarrowMax);
+        const int x = (w - cw) / 2;
+        int y = place(m_faceColumn, x, top, cw) + gap;
+        bottom = stack({S::goal, S::week, S::today, S::ranking, S::records}, x, y, cw);
+    } else if (m_columns == 2) {
+        const int faceW = std::min(kTsFaceColumnMax, inner - kTsSideColumn - gap);
+        const int total = faceW + gap + kTsSideColumn;
+        const int x = (w - total) / 2;
+        bottom = std::max(place(m_faceColumn, x, top, faceW),
+                          stack({S::goal, S::week, S::today, S::ranking, S::records}, x + faceW + gap, top, kTsSideColumn));
     } else {
-        m_captureCard = QRectF();
+        const int faceW = std::min(kTsFaceColumnMax + 80, inner - 2 * (kTsSideColumn + gap));
+        const int total = faceW + 2 * (kTsSideColumn + gap);
+        const int x = (w - total) / 2;
+        const int left = stack({S::goal, S::ranking}, x, top, kTsSideColumn);
+        const int mid = place(m_faceColumn, x + kTsSideColumn + gap, top, faceW);
+        const int right = stack({S::week, S::today, S::records}, x + kTsSideColumn + gap + faceW + gap, top, kTsSideColumn);
+        bottom = std::max({left, mid, right});
     }
+    m_body->resize(w, bottom + ui::space::GapSection);
+    for (auto *c : m_body->findChildren<CelebrationOverlay *>(Qt::FindDirectChildrenOnly))
+        c->setGeometry(rect());
 }
 
 void TimerScreen::resizeEvent(QResizeEvent *)
 {
     relayout();
-}
-
-void TimerScreen::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), ui::color::PageBackground.color());
-    if (!m_topic.text().isEmpty())
-        m_topic.paint(p, m_topicAt, ui::color::Gold);
-    m_clock.paint(p, m_clockAt, ui::color::TextPrimary);
-    m_status.paint(p, m_statusAt, ui::color::TextBody);
-    m_today.paint(p, m_todayAt, ui::color::TextBody);
-    if (!m_captureCard.isNull()) {
-        p.setPen(QPen(ui::color::Outline.color(), ui::space::Hairline));
-        p.setBrush(ui::color::Surface.color());
-        p.drawRoundedRect(m_captureCard, ui::radius::Card, ui::radius::Card);
-        m_captureTitle.paint(p, m_captureTitleAt, ui::color::TextPrimary);
-        m_captureLine.paint(p, m_captureLineAt, ui::color::TextBody);
-    }
 }
 
 } // namespace kelvra

@@ -1,27 +1,45 @@
 #pragma once
-// The timer page at "/timer": the clock of one TimerController with what it takes to walk
-// the engine — the mode switch, the activities as chips, the linked topic's name and, while
-// idle, "Vincular ao ciclo" (the study topic picker sets or clears it), start, pause,
-// resume, stop and discard, today's focus total, the restore message as a toast and,
-// for a captured session, a card with "Salvar" and "Descartar". While a captured session
-// waits, no new run starts (the card comes first).
+// The focus timer page at "/timer". It owns one TimerController for its life; a running
+// timer outlives it in the snapshot. Around the face (the clock in the chosen style with
+// its progress ring) it holds the mode selector with the timer's settings (Pomodoro
+// lengths, display style), the stopwatch's target, the activity chips (with "Nova
+// atividade" while the list has room), the controls of the state, the study topic link
+// and today's total; beside the face on wide windows, under it on narrow ones, the
+// panels of the focus cockpit (weekly goal, this week, today, the ranking entry,
+// records).
+//
+// A finished run opens the save dialog (length, activity, tags with the recent ones,
+// notes, topic, or why the rules refuse it); a saved session runs the streak, ranking and
+// cockpit steps and presents the celebrations. A run stopped before the history's minimum
+// tells why it was dropped. "Sessão recuperada" shows only when the run came back after
+// Kelvra ended, never when the page opens again on a run of this process. The icons of
+// the app bar get a guided tour on the first open.
 //
 // The route's extra is read by TimerRouteArgs: "studyTopic" (a map), "activityKey" (a
 // text) and "targetMinutes" (a number, whole minutes); anything else counts as absent.
 
 #include "features/screens/timer/controllers/timer_capture_save.h"
 #include "features/screens/timer/controllers/timer_controller.h"
-#include "platform/ui/text_block.h"
+#include "features/screens/timer/controllers/timer_save_flow.h"
 
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <optional>
 
+class QScrollArea;
+
 namespace kelvra {
 
+class AppBarIconButton;
 class CustomAppBar;
+class TimerFace;
 class TimerPageButton;
+class TimerScreenPanels;
+namespace ui {
+class TextBlockView;
+class GuidedTour;
+}
 
 struct TimerRouteArgs {
     std::optional<StudyTopicRef> studyTopic;
@@ -35,27 +53,38 @@ struct TimerScreenDeps {
     TimerSource *timers = nullptr; // Qt's timers when null
     std::optional<TimerControllerHooks> hooks;
     std::optional<TimerPageServices> services;
+    std::optional<TimerSaveSteps> saveSteps;
+    bool tour = true; // the first-open tour of the app bar's icons
 };
 
 class TimerScreen : public QWidget {
     Q_OBJECT
 public:
+    // The widths from which the panels stand beside the face: one column, then two.
+    static constexpr int kOneSideFrom = 900;
+    static constexpr int kTwoSidesFrom = 1240;
+
     explicit TimerScreen(TimerRouteArgs args = {}, TimerScreenDeps deps = {}, QWidget *parent = nullptr);
     ~TimerScreen() override;
 
     [[nodiscard]] TimerController &controller() const { return *m_controller; }
     [[nodiscard]] const std::optional<TimerSessionEntry> &capture() const { return m_capture; }
     [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] TimerFace *face() const { return m_face; }
+    [[nodiscard]] TimerScreenPanels *panels() const { return m_panels; }
     // The texts the page shows, as painted.
-    [[nodiscard]] QString clockText() const { return m_clock.text(); }
-    [[nodiscard]] QString statusText() const { return m_status.text(); }
-    [[nodiscard]] QString todayText() const { return m_today.text(); }
-    [[nodiscard]] QString topicText() const { return m_topic.text(); }
-    [[nodiscard]] QString captureText() const { return m_captureLine.text(); }
+    [[nodiscard]] QString clockText() const;
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] QString todayText() const;
+    [[nodiscard]] QString topicText() const;
+    // The celebrations of the last save, one a line; empty when it earned none.
+    [[nodiscard]] QString celebrationText() const;
+    // How many columns the body uses at its width (1 to 3).
+    [[nodiscard]] int columns() const { return m_columns; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onControllerChanged();
@@ -63,40 +92,65 @@ private:
     void refreshTexts();
     void refreshButtons();
     void relayout();
-    QCoro::Task<> saveCapture();
-    // Opens the topic picker and links or unlinks the next run from its answer.
+    void refreshPanels();
+    void stopRun();
+    void skipPhase();
+    void tellDropped(qint64 seconds, const QString &activity);
+    QCoro::Task<> reviewCapture();
+    QCoro::Task<> afterSaved(TimerSessionEntry entry, SessionSaveOutcome outcome);
+    void presentCelebrations(const std::vector<FocusCelebration> &celebrations);
     QCoro::Task<> linkTopic();
-    TimerPageButton *addButton(const QString &label, int look, std::function<void()> onTap);
+    QCoro::Task<> editSettings();
+    QCoro::Task<> editTarget();
+    QCoro::Task<> editGoal();
+    QCoro::Task<> addActivity();
+    void checkTour();
+    TimerPageButton *addButton(QWidget *row, const QString &label, int look, std::function<void()> onTap);
 
     TimerPageServices m_services;
+    TimerSaveSteps m_saveSteps;
+    TimerSource *m_timers = nullptr;
     TimerController *m_controller = nullptr;
+    bool m_reentry = false; // a run of this process was going on when the page opened
+    bool m_tourWanted = true;
+    bool m_tourChecked = false;
+
     CustomAppBar *m_bar = nullptr;
+    AppBarIconButton *m_rankingIcon = nullptr;
+    AppBarIconButton *m_historyIcon = nullptr;
+    AppBarIconButton *m_settingsIcon = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_faceColumn = nullptr;
+    QWidget *m_modeRow = nullptr;
+    QWidget *m_activityRow = nullptr;
+    QWidget *m_controlRow = nullptr;
+    TimerFace *m_face = nullptr;
+    TimerScreenPanels *m_panels = nullptr;
+    ui::TextBlockView *m_today = nullptr;
+    ui::TextBlockView *m_topicLine = nullptr;
+    ui::TextBlockView *m_celebrationLine = nullptr;
+
     TimerPageButton *m_stopwatchTab = nullptr;
     TimerPageButton *m_pomodoroTab = nullptr;
+    TimerPageButton *m_target = nullptr;
     QList<TimerPageButton *> m_activityChips;
+    TimerPageButton *m_addActivity = nullptr;
     TimerPageButton *m_start = nullptr;
     TimerPageButton *m_pause = nullptr;
     TimerPageButton *m_resume = nullptr;
     TimerPageButton *m_stop = nullptr;
+    TimerPageButton *m_skip = nullptr;
     TimerPageButton *m_discard = nullptr;
     TimerPageButton *m_link = nullptr;
-    TimerPageButton *m_save = nullptr;
-    TimerPageButton *m_dropCapture = nullptr;
 
     std::optional<TimerSessionEntry> m_capture;
+    bool m_reviewing = false;
     bool m_saving = false;
-    bool m_linking = false;
+    bool m_busySheet = false;
     bool m_restoreShown = false;
-
-    ui::TextBlock m_topic;
-    ui::TextBlock m_clock;
-    ui::TextBlock m_status;
-    ui::TextBlock m_today;
-    ui::TextBlock m_captureTitle;
-    ui::TextBlock m_captureLine;
-    QPointF m_topicAt, m_clockAt, m_statusAt, m_todayAt, m_captureTitleAt, m_captureLineAt;
-    QRectF m_captureCard;
-    int m_column = 1;
+    int m_columns = 1;
+    QPointer<ui::GuidedTour> m_tour;
 };
 
 } // namespace kelvra

@@ -39,10 +39,24 @@ TimerRunningPill::TimerRunningPill(TimerSource *timers, QWidget *parent)
 
 TimerRunningPill::~TimerRunningPill() = default;
 
+void TimerRunningPill::setSuppressed(bool suppressed)
+{
+    if (suppressed == m_suppressed)
+        return;
+    m_suppressed = suppressed;
+    follow();
+}
+
+void TimerRunningPill::setFloating(bool floating)
+{
+    m_floating = floating;
+    update();
+}
+
 void TimerRunningPill::follow()
 {
     const auto &info = TimerBeacon::instance().current();
-    setVisible(info.has_value());
+    setVisible(info.has_value() && !m_suppressed);
     setAccessibleName(text());
     if (info && !info->isPaused) {
         if (!m_tick)
@@ -82,7 +96,14 @@ void TimerRunningPill::paintEvent(QPaintEvent *)
     const QFont f = ui::font(ui::TextStyle{13, ui::FontWeight::SemiBold});
     const qreal w = QFontMetricsF(f).horizontalAdvance(t) + 48;
     const QRectF pill((width() - w) / 2, ui::space::GapSmall, w, kPillHeight);
-    p.setPen(QPen(ui::color::Accent.withAlpha(0.6).color(), 1));
+    if (m_floating) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::color::Shadow.withAlpha(0.35).color());
+        p.drawRoundedRect(pill.translated(0, 3), pill.height() / 2, pill.height() / 2);
+        p.setBrush(ui::color::Surface.color());
+        p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    }
+    p.setPen(QPen(ui::color::Accent.withAlpha(m_floating ? 0.9 : 0.6).color(), 1));
     p.setBrush(ui::color::Accent.withAlpha(0.18).color());
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     ui::IconGlyph{kPillTimer, 16, ui::color::Gold}.paint(p, QRectF(pill.left() + 14, pill.center().y() - 8, 16, 16));

@@ -20,6 +20,11 @@ public:
     // «Foco · 12:34», «Estudo · 1:02:10 (pausado)»; empty when idle.
     [[nodiscard]] QString text() const;
     [[nodiscard]] QSize sizeHint() const override;
+    // Kept hidden even while a timer runs (a page that shows the run itself).
+    void setSuppressed(bool suppressed);
+    [[nodiscard]] bool isSuppressed() const { return m_suppressed; }
+    // Over a page rather than in its body: an opaque pill.
+    void setFloating(bool floating);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +35,8 @@ private:
 
     TimerSource *m_timers;
     std::unique_ptr<ScheduledCall> m_tick;
+    bool m_suppressed = false;
+    bool m_floating = false;
 };
 
 } // namespace kelvra

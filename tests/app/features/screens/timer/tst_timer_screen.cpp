@@ -1,18 +1,36 @@
-// The timer page walked by the names its controls announce, on manual time: a run from
-// start to a captured session saved offline, the restore message, a capture the length
-// rules refuse, the route's extra, and its pictures (KELVRA_SNAPSHOT_DIR) at phone and
-// desktop sizes, idle, running and with a capture.
+// The timer page walked by the names its controls announce, on manual time: Pomodoro
+// phases and a stopwatch with a target on the app's clock, the save dialog's accept,
+// refuse and edit paths, a run stopped under the minimum, what follows a save, the
+// restore message only after a real recovery, the settings kept across a restart, the
+// route's extra, the running-timer pill over the other pages, and the page at the four
+// widths with nothing cut (pictures with KELVRA_SNAPSHOT_DIR).
 
+#include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
+#include "core/widgets/celebration_overlay.h"
 #include "features/screens/timer/screens/timer_screen.h"
+#include "features/screens/timer/services/timer_beacon.h"
+#include "features/screens/timer/services/timer_cache_service.h"
 #include "features/screens/timer/services/timer_storage_service.h"
-#include "platform/ui/pressable.h"
+#include "features/screens/timer/services/timer_style_service.h"
+#include "features/screens/timer/widgets/running_timer_pill_host.h"
+#include "features/screens/timer/widgets/save_session_dialog.h"
+#include "features/screens/timer/widgets/timer_face.h"
+#include "features/screens/timer/widgets/timer_page_button.h"
+#include "features/screens/timer/widgets/timer_running_pill.h"
+#include "features/screens/timer/widgets/timer_settings_sheet.h"
+#include "features/screens/timer/widgets/timer_target_sheet.h"
+#include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 #include "support/toast_log.h"
 #include "timer_controller_rig.h"
 #include "timer_store_fixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace kelvra;
@@ -40,6 +58,14 @@ void tapPage(QWidget *page, const QString &name)
     QVERIFY2(b && !b->isHidden() && b->isEnabled(), qPrintable(name));
     b->onPressed();
 }
+
+template <typename T> T *openSheet()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = top->findChild<T *>())
+            return found;
+    return nullptr;
+}
 } // namespace
 
 class TestTimerScreen : public QObject {
@@ -49,86 +75,298 @@ private Q_SLOTS:
     {
         m_stores = std::make_unique<test::TimerStoreFixture>();
         QVERIFY(m_stores->ready());
+        TimerBeacon::instance().clear();
+        TimerStyleService::instance().reload();
         m_rig = std::make_unique<test::TimerRig>();
         m_saved.clear();
+        m_steps.clear();
+        m_celebrations.clear();
         m_outcome = SessionSaveOutcome{SessionSaveStatus::pendingOffline, std::nullopt};
     }
     void cleanup()
     {
         AppMessage::dismissAll();
         m_window.reset();
+        TimerBeacon::instance().clear();
         m_rig.reset();
         m_stores.reset();
     }
 
-    void runToSavedOffline();
-    void restoreMessage();
-    void refusedCaptureStays();
+    void pomodoroRunsThroughItsPhases();
+    void stopwatchStopsAtItsTarget();
+    void saveDialogPaths_data();
+    void saveDialogPaths();
+    void stopUnderTheMinimumTellsWhy();
+    void savedSessionRunsItsSteps();
+    void recoveryMessageOnlyAfterARealRecovery();
+    void settingsKeptAcrossARestart();
     void routeExtra_data();
     void routeExtra();
-    void pictures();
+    void pillOverOtherPages();
+    void widthsCutNothing_data();
+    void widthsCutNothing();
 
 private:
-    TimerScreen *open(TimerRouteArgs args = {}, QSize size = {390, 844})
+    TimerScreen *open(TimerRouteArgs args = {}, QSize size = {420, 900})
     {
         m_window = std::make_unique<QWidget>();
         m_window->setAttribute(Qt::WA_DontShowOnScreen);
         m_window->resize(size);
         TimerPageServices services;
         services.save = [this](TimerSessionEntry e) -> QCoro::Task<SessionSaveOutcome> {
-            m_saved << e.id;
+            m_saved << e;
             co_return m_outcome;
         };
         services.activities = [] { return ActivityItem::defaults(); };
+        TimerSaveSteps steps;
+        steps.activateStreak = [this]() -> QCoro::Task<StreakResult> {
+            m_steps << QStringLiteral("ofensiva");
+            StreakResult r;
+            r.status = StreakUpdateStatus::updated;
+            r.newStreak = 3;
+            co_return r;
+        };
+        steps.suppressStreakReminder = [this](int streak) { m_steps << QStringLiteral("lembrete %1").arg(streak); };
+        steps.showStreakSheet = [this](QWidget *, StreakResult) -> QCoro::Task<> {
+            m_steps << QStringLiteral("folha");
+            co_return;
+        };
+        steps.triggerStreakCheck = [this](int streak) { m_steps << QStringLiteral("conquistas %1").arg(streak); };
+        steps.invalidateRanking = [this] { m_steps << QStringLiteral("ranking"); };
+        steps.refreshCelebrations = [this]() -> QCoro::Task<std::vector<FocusCelebration>> {
+            m_steps << QStringLiteral("cockpit");
+            co_return m_celebrations;
+        };
         m_toasts = std::make_unique<test::ToastLog>(m_window.get()); // before the page: its restore toast
-        auto *page = new TimerScreen(std::move(args), {&m_rig->timers, test::rigHooks(m_rig->log), services}, m_window.get());
+        auto *page = new TimerScreen(std::move(args), {&m_rig->timers, test::rigHooks(m_rig->log), services, steps, false},
+                                     m_window.get());
         page->setGeometry(QRect(QPoint(), size));
         m_window->show();
         QCoreApplication::sendPostedEvents();
         return page;
+    }
+    // The save dialog the page opened for its capture.
+    SaveSessionDialog *dialog()
+    {
+        SaveSessionDialog *d = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((d = openSheet<SaveSessionDialog>()) != nullptr, 2000); }();
+        return d;
+    }
+    void closeDialogs()
+    {
+        while (auto *d = openSheet<SaveSessionDialog>()) {
+            d->discard();
+            QTRY_VERIFY_WITH_TIMEOUT(openSheet<SaveSessionDialog>() != d, 2000);
+        }
     }
 
     std::unique_ptr<test::TimerStoreFixture> m_stores;
     std::unique_ptr<test::TimerRig> m_rig;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<test::ToastLog> m_toasts;
-    QStringList m_saved;
+    QList<TimerSessionEntry> m_saved;
+    QStringList m_steps;
+    std::vector<FocusCelebration> m_celebrations;
     SessionSaveOutcome m_outcome;
 };
 
-void TestTimerScreen::runToSavedOffline()
+void TestTimerScreen::pomodoroRunsThroughItsPhases()
 {
     TimerScreen *page = open();
-    QCOMPARE(page->clockText(), QStringLiteral("00:00"));
-    QVERIFY(pageShows(page, QStringLiteral("Iniciar")));
-    QVERIFY(!pageShows(page, QStringLiteral("Pausar")));
-    tapPage(page, QStringLiteral("Treino"));
-    QCOMPARE(page->controller().activityKey(), QStringLiteral("treino"));
+    tapPage(page, QStringLiteral("Pomodoro"));
+    QCOMPARE(page->clockText(), QStringLiteral("25:00"));
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 1 de 4"));
+    QVERIFY(!pageShows(page, QStringLiteral("Pular fase"))); // an idle focus phase is never skipped
     tapPage(page, QStringLiteral("Iniciar"));
-    m_rig->timers.advance(6 * kScreenMin + 500);
-    QCOMPARE(page->clockText(), QStringLiteral("06:00"));
-    QVERIFY(!pageButton(page, QStringLiteral("Treino"))->isEnabled()); // the activity is fixed while it runs
-    tapPage(page, QStringLiteral("Pausar"));
-    QVERIFY(pageShows(page, QStringLiteral("Retomar")));
-    QVERIFY(page->statusText().endsWith(QStringLiteral("em pausa")));
-    m_rig->timers.advance(kScreenMin);
-    QCOMPARE(page->clockText(), QStringLiteral("06:00"));
-    tapPage(page, QStringLiteral("Retomar"));
-    tapPage(page, QStringLiteral("Parar"));
+    m_rig->timers.advance(12 * kScreenMin + 30'000);
+    QCOMPARE(page->clockText(), QStringLiteral("12:30"));
+    QCOMPARE(page->face()->progress(), 0.5);
+    QVERIFY(!page->face()->motivationText().isEmpty());
+    m_rig->timers.advance(13 * kScreenMin);
+    // The focus phase ended: captured, and the short break is next.
     QVERIFY(page->capture());
-    QCOMPARE(page->captureText(), QStringLiteral("6 min de Treino"));
-    QVERIFY(!pageShows(page, QStringLiteral("Iniciar"))); // the capture comes first
-    tapPage(page, QStringLiteral("Salvar"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_toasts->shown.value(0),
-                              QStringLiteral("ok: Sessão guardada. Vai para o servidor quando a conexão voltar."), 2000);
+    QCOMPARE(page->capture()->durationSeconds, 25 * 60);
+    QCOMPARE(page->capture()->pomodoroSessionNumber, 1);
+    QCOMPARE(page->statusText(), QStringLiteral("Pausa Curta"));
+    QCOMPARE(page->clockText(), QStringLiteral("05:00"));
+    SaveSessionDialog *d = dialog();
+    QVERIFY(d->canSave());
+    d->save();
+    QTRY_COMPARE_WITH_TIMEOUT(m_saved.size(), 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    // The break runs to its end and is dismissed; the next focus round is the second.
+    tapPage(page, QStringLiteral("Iniciar"));
+    QCOMPARE(page->controller().activityKey(), QStringLiteral("pausa"));
+    m_rig->timers.advance(5 * kScreenMin);
+    dialog()->discard();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 2 de 4"));
     QCOMPARE(m_saved.size(), 1);
+    QVERIFY(!TimerStorageService().loadPendingSession());
+    // A running focus phase may be skipped: under the minimum nothing is kept, and why is told.
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(2 * kScreenMin);
+    AppMessage::dismissAll(); // the save's toast: the next one shows at once
+    tapPage(page, QStringLiteral("Pular fase"));
+    QCOMPARE(page->statusText(), QStringLiteral("Pausa Curta"));
     QVERIFY(!page->capture());
-    QVERIFY(pageShows(page, QStringLiteral("Iniciar")));
-    QVERIFY(!TimerStorageService().loadPendingSession()); // done with on the device too
+    QTRY_VERIFY_WITH_TIMEOUT(m_toasts->shown.contains(QStringLiteral("ok: Menos de 5 minutos não entra no histórico.")), 2000);
+    // An idle break is skipped straight to the focus phase.
+    tapPage(page, QStringLiteral("Pular pausa"));
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 3 de 4"));
 }
 
-void TestTimerScreen::restoreMessage()
+void TestTimerScreen::stopwatchStopsAtItsTarget()
 {
+    TimerScreen *page = open();
+    QCOMPARE(page->statusText(), QStringLiteral("Cronômetro livre"));
+    tapPage(page, QStringLiteral("Meta da sessão"));
+    TimerTargetSheet *sheet = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((sheet = openSheet<TimerTargetSheet>()) != nullptr, 2000);
+    sheet->answer(30);
+    QTRY_COMPARE_WITH_TIMEOUT(page->statusText(), QStringLiteral("Meta: 30 min"), 2000);
+    QVERIFY(pageShows(page, QStringLiteral("Meta: 30 min")));
+    tapPage(page, QStringLiteral("Iniciar"));
+    QVERIFY(!pageShows(page, QStringLiteral("Meta: 30 min"))); // fixed while it runs
+    m_rig->timers.advance(15 * kScreenMin);
+    QCOMPARE(page->clockText(), QStringLiteral("15:00"));
+    QCOMPARE(page->face()->progress(), 0.5);
+    tapPage(page, QStringLiteral("Pausar"));
+    m_rig->timers.advance(10 * kScreenMin); // a pause neither counts nor ends it
+    QCOMPARE(page->clockText(), QStringLiteral("15:00"));
+    QVERIFY(page->statusText().endsWith(QStringLiteral("em pausa")));
+    tapPage(page, QStringLiteral("Retomar"));
+    m_rig->timers.advance(15 * kScreenMin + 500);
+    QVERIFY(page->capture());
+    QCOMPARE(page->capture()->durationSeconds, 30 * 60);
+    QCOMPARE(dialog()->findChild<ui::TextBlockView *>(QStringLiteral("length"))->text(), QStringLiteral("30 min"));
+    closeDialogs();
+}
+
+void TestTimerScreen::saveDialogPaths_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("activity"); // chosen in the dialog; empty keeps the run's
+    QTest::addColumn<QString>("refusal");  // the rules' text shown, Salvar off
+    QTest::addColumn<int>("serverStatus"); // the saver's answer
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("accept with tags and notes") << 26 << "" << "" << int(SessionSaveStatus::synced) << true;
+    QTest::newRow("refused: too short") << 3 << "" << "Menos de 5 minutos não entra no histórico." << -1 << false;
+    QTest::newRow("edit: a break of 26 min is fine") << 26 << "pausa" << "" << int(SessionSaveStatus::pendingOffline) << true;
+    QTest::newRow("edit: a break of 3 min is too short for focus only") << 3 << "pausa" << "" << int(SessionSaveStatus::synced) << true;
+    QTest::newRow("server refuses: stays open") << 26 << "" << "" << int(SessionSaveStatus::rejected) << false;
+}
+
+void TestTimerScreen::saveDialogPaths()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, activity);
+    QFETCH(QString, refusal);
+    QFETCH(int, serverStatus);
+    QFETCH(bool, closes);
+    KELVRA_AWAIT(tags, TimerCacheService().saveRecentTags({QStringLiteral("física"), QStringLiteral("óptica")}));
+    if (serverStatus >= 0)
+        m_outcome = SessionSaveOutcome{SessionSaveStatus(serverStatus),
+                                       serverStatus == int(SessionSaveStatus::rejected) ? std::optional(QStringLiteral("Sessão repetida."))
+                                                                                        : std::nullopt};
+    TimerScreen *page = open({std::nullopt, std::nullopt, minutes});
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(minutes * kScreenMin);
+    SaveSessionDialog *d = dialog();
+    if (!activity.isEmpty())
+        d->chooseActivity(activity);
+    QCOMPARE(d->rejectionText(), refusal);
+    QCOMPARE(d->canSave(), refusal.isEmpty());
+    // The recent tags are offered first; a tap adds one once.
+    QVERIFY(pageButton(d, QStringLiteral("#física")));
+    d->tagsField()->setText(QStringLiteral("revisão"));
+    pageButton(d, QStringLiteral("#óptica"))->onPressed();
+    pageButton(d, QStringLiteral("#óptica"))->onPressed();
+    d->notesField()->setPlainText(QStringLiteral("  lista 3 inteira "));
+    d->save();
+    if (!refusal.isEmpty()) {
+        QVERIFY(m_saved.isEmpty()); // never sent
+        QVERIFY(page->capture());
+        d->discard();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+        QVERIFY(!TimerStorageService().loadPendingSession());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_saved.size(), 1, 2000);
+    const TimerSessionEntry sent = m_saved.first();
+    QCOMPARE(sent.activityType, activity.isEmpty() ? QStringLiteral("estudo") : activity);
+    QCOMPARE(sent.tags, (QStringList{QStringLiteral("revisão"), QStringLiteral("óptica")}));
+    QCOMPARE(sent.notes, std::optional(QStringLiteral("lista 3 inteira")));
+    if (!closes) {
+        QTRY_COMPARE_WITH_TIMEOUT(d->errorText(), QStringLiteral("Sessão repetida."), 2000);
+        QVERIFY(openSheet<SaveSessionDialog>() == d);
+        closeDialogs();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    QVERIFY(!TimerStorageService().loadPendingSession());
+    const QString toast = serverStatus == int(SessionSaveStatus::synced)
+                              ? (activity == QLatin1String("pausa") ? QStringLiteral("ok: Sessão salva! +0 XP")
+                                                                    : QStringLiteral("ok: Sessão salva! +26 XP"))
+                              : QStringLiteral("ok: Sessão guardada. Vai para o servidor quando a conexão voltar.");
+    QTRY_VERIFY_WITH_TIMEOUT(m_toasts->shown.contains(toast), 2000);
+}
+
+void TestTimerScreen::stopUnderTheMinimumTellsWhy()
+{
+    TimerScreen *page = open();
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(4 * kScreenMin + 59'000);
+    tapPage(page, QStringLiteral("Parar"));
+    QVERIFY(!page->capture());
+    QCOMPARE(page->controller().state(), TimerState::idle);
+    QCOMPARE(m_toasts->shown, QStringList{QStringLiteral("ok: Menos de 5 minutos não entra no histórico.")});
+    QVERIFY(!openSheet<SaveSessionDialog>());
+    // At the minimum the run is kept and goes to the dialog, with no warning.
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(5 * kScreenMin);
+    tapPage(page, QStringLiteral("Parar"));
+    QVERIFY(page->capture());
+    QVERIFY(dialog()->canSave());
+    QCOMPARE(m_toasts->shown.size(), 1);
+    closeDialogs();
+}
+
+void TestTimerScreen::savedSessionRunsItsSteps()
+{
+    m_celebrations = {FocusGoalCelebration{600, 150}, FocusRankCelebration{4, 3, QStringLiteral("@ana")}};
+    m_outcome = SessionSaveOutcome{SessionSaveStatus::synced, std::nullopt};
+    TimerScreen *page = open({std::nullopt, std::nullopt, 30});
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(30 * kScreenMin);
+    dialog()->save();
+    QTRY_COMPARE_WITH_TIMEOUT(m_steps.size(), 6, 2000);
+    QCOMPARE(m_steps, (QStringList{QStringLiteral("ofensiva"), QStringLiteral("lembrete 3"), QStringLiteral("folha"),
+                                   QStringLiteral("conquistas 3"), QStringLiteral("ranking"), QStringLiteral("cockpit")}));
+    QTRY_COMPARE_WITH_TIMEOUT(page->celebrationText(), QStringLiteral("🎯 Meta da semana batida: 10h00 de foco! +150 XP de bônus.\n"
+                                                                      "📈 Você subiu para o 3º lugar da semana, passando @ana!"),
+                              2000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_toasts->shown.contains(QStringLiteral("ok: Sessão salva! +30 XP")), 2000);
+    auto *overlay = page->findChild<CelebrationOverlay *>(QStringLiteral("timerCelebration"));
+    QVERIFY(overlay && overlay->fired());
+    m_rig->timers.advance(5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<CelebrationOverlay *>(QStringLiteral("timerCelebration")), 2000);
+
+    // A break saved: no streak for it, the ranking and the cockpit still follow.
+    m_steps.clear();
+    m_celebrations.clear();
+    tapPage(page, QStringLiteral("Pausa"));
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(30 * kScreenMin);
+    dialog()->save();
+    QTRY_COMPARE_WITH_TIMEOUT(m_steps, (QStringList{QStringLiteral("ranking"), QStringLiteral("cockpit")}), 2000);
+    QCOMPARE(page->celebrationText(), QString()); // a save without celebrations clears the last ones
+}
+
+void TestTimerScreen::recoveryMessageOnlyAfterARealRecovery()
+{
+    // Kelvra ended with a run going on: the run comes back, and the student is told.
     TimerStateSnapshot s;
     s.startedAt = Clock::now().toLocalTime().addSecs(-600);
     KELVRA_AWAIT(saved, TimerStorageService().saveState(s));
@@ -136,23 +374,52 @@ void TestTimerScreen::restoreMessage()
     QCOMPARE(page->controller().state(), TimerState::running);
     QCOMPARE(page->clockText(), QStringLiteral("10:00"));
     QTRY_COMPARE_WITH_TIMEOUT(m_toasts->shown.value(0), QStringLiteral("ok: ▶️ Sessão recuperada: 10min decorridos"), 2000);
+    // The page closes and opens again on the same run: nothing was lost, nothing is said.
+    m_window.reset();
+    QVERIFY(TimerBeacon::instance().current());
+    m_rig->timers.advance(kScreenMin);
+    page = open();
+    QCOMPARE(page->controller().state(), TimerState::running);
+    QCOMPARE(page->clockText(), QStringLiteral("11:00"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_toasts->shown, QStringList());
     QVERIFY(pageShows(page, QStringLiteral("Pausar")));
 }
 
-void TestTimerScreen::refusedCaptureStays()
+void TestTimerScreen::settingsKeptAcrossARestart()
 {
-    TimerScreen *page = open({std::nullopt, std::nullopt, 1});
-    QCOMPARE(page->statusText(), QStringLiteral("Meta: 1 min"));
-    tapPage(page, QStringLiteral("Iniciar"));
-    m_rig->timers.advance(kScreenMin);
-    QVERIFY(page->capture());
-    tapPage(page, QStringLiteral("Salvar"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_toasts->shown.value(0), QStringLiteral("ok: Menos de 5 minutos não entra no histórico."), 2000);
-    QVERIFY(m_saved.isEmpty()); // never sent
-    QVERIFY(page->capture());
-    tapPage(page, QStringLiteral("Descartar"));
-    QVERIFY(!page->capture());
-    QVERIFY(!TimerStorageService().loadPendingSession());
+    TimerScreen *page = open();
+    TimerSettingsSheet *sheet = nullptr;
+    AppBarIconButton *settings = nullptr;
+    for (auto *b : page->findChildren<AppBarIconButton *>())
+        if (b->toolTip() == QLatin1String("Ajustes do timer"))
+            settings = b;
+    QVERIFY(settings);
+    settings->onPressed();
+    QTRY_VERIFY_WITH_TIMEOUT((sheet = openSheet<TimerSettingsSheet>()) != nullptr, 2000);
+    sheet->field(0)->setValue(50);
+    sheet->field(1)->setValue(10);
+    sheet->field(2)->setValue(20);
+    sheet->field(3)->setValue(2);
+    sheet->chooseFace(TimerFaceStyle::minimal);
+    sheet->chooseDirection(PomodoroCountDirection::countUp);
+    sheet->chooseAccent(TimerAccentPreset::cyan);
+    sheet->save();
+    QTRY_COMPARE_WITH_TIMEOUT(page->controller().pomodoroSession().config, (PomodoroConfig{50, 10, 20, 2}), 2000);
+    tapPage(page, QStringLiteral("Pomodoro"));
+    QCOMPARE(page->clockText(), QStringLiteral("00:00")); // counts up now
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 1 de 2"));
+
+    // A restart: a new page over the same stores, the style read again from its box.
+    m_window.reset();
+    TimerStyleService::instance().reload();
+    QCOMPARE(TimerStyleService::instance().current(),
+             (TimerStyleConfig{TimerFaceStyle::minimal, TimerAccentPreset::cyan, PomodoroCountDirection::countUp}));
+    page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QCOMPARE(page->controller().mode(), TimerMode::pomodoro);
+    QCOMPARE(page->controller().pomodoroSession().config, (PomodoroConfig{50, 10, 20, 2}));
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 1 de 2"));
 }
 
 void TestTimerScreen::routeExtra_data()
@@ -180,28 +447,86 @@ void TestTimerScreen::routeExtra()
     QTEST(args.targetMinutes.value_or(-1), "minutes");
 }
 
-void TestTimerScreen::pictures()
+void TestTimerScreen::pillOverOtherPages()
 {
-    if (!test::snapshotsWanted())
-        QSKIP("KELVRA_SNAPSHOT_DIR is not set");
+    auto *other = new QWidget;
+    other->setObjectName(QStringLiteral("outraPagina"));
+    RunningTimerPillHost host(other, nullptr, &m_rig->timers);
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(420, 800);
+    host.show();
+    TimerRunningPill *pill = host.pill();
+    QVERIFY(pill->isHidden());
+    auto controller = m_rig->make();
+    QTRY_VERIFY_WITH_TIMEOUT(controller->isInitialized(), 2000);
+    controller->start();
+    m_rig->timers.advance(3 * kScreenMin + 4000);
+    QVERIFY(!pill->isHidden());
+    QCOMPARE(pill->text(), QStringLiteral("Estudo · 3:04"));
+    // Above the home shell's bottom bar on a narrow window, near the bottom on a wide one.
+    QCOMPARE(pill->geometry().bottom() + 1, 800 - ui::space::GapLarge - RunningTimerPillHost::kBottomBarClearance);
+    host.resize(1280, 800);
+    QCOMPARE(pill->geometry().bottom() + 1, 800 - ui::space::GapLarge);
+    controller->pause();
+    QVERIFY(pill->text().endsWith(QStringLiteral("(pausado)")));
+    controller->stop();
+    QVERIFY(pill->isHidden());
+
+    // Where the pill belongs: every page but the timer's own.
+    for (const auto &[location, wanted] : std::initializer_list<std::pair<const char *, bool>>{
+             {"/hoje", true}, {"/praticar", true}, {"/questions?mode=enem", true}, {"/timer", false}, {"/timer?x=1", false},
+             {"/timer/history", false}, {"/timerx", true}})
+        QVERIFY2(RunningTimerPillHost::wantedAt(QString::fromLatin1(location)) == wanted, location);
+}
+
+void TestTimerScreen::widthsCutNothing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("420") << 420 << 1;
+    QTest::newRow("1024") << 1024 << 2;
+    QTest::newRow("1280") << 1280 << 2;
+    QTest::newRow("1440") << 1440 << 3;
+}
+
+void TestTimerScreen::widthsCutNothing()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
     StudyTopicRef topic;
     topic.topicId = QStringLiteral("t-1");
     topic.topicName = QStringLiteral("Funções do 2º grau");
-    for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
-        const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
-        TimerScreen *page = open({topic, QStringLiteral("estudo"), std::nullopt}, size);
-        test::saveSnapshot(m_window.get(), QStringLiteral("timer_idle") + suffix);
-        tapPage(page, QStringLiteral("Pomodoro"));
-        tapPage(page, QStringLiteral("Iniciar"));
-        m_rig->timers.advance(7 * kScreenMin + 12'000);
-        QCOMPARE(page->clockText(), QStringLiteral("17:48"));
-        test::saveSnapshot(m_window.get(), QStringLiteral("timer_running") + suffix);
-        m_rig->timers.advance(18 * kScreenMin);
-        QVERIFY(page->capture());
-        test::saveSnapshot(m_window.get(), QStringLiteral("timer_capture") + suffix);
-        page->controller().discardPendingSession();
-        m_window.reset();
-    }
+    TimerScreen *page = open({topic, QStringLiteral("estudo"), std::nullopt}, QSize(width, 900));
+    QCOMPARE(page->columns(), columns);
+    const QString suffix = QStringLiteral("_%1").arg(width);
+    auto checkNothingCut = [&](const char *when) {
+        QCoreApplication::sendPostedEvents();
+        for (auto *b : page->findChildren<TimerPageButton *>()) {
+            if (b->isHidden() || !b->isVisibleTo(page))
+                continue;
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(QStringLiteral("%1: %2").arg(when, b->accessibleName())));
+            const QRect inPage(b->mapTo(page, QPoint()), b->size());
+            QVERIFY2(inPage.left() >= 0 && inPage.right() < width, qPrintable(b->accessibleName()));
+        }
+        for (auto *t : page->findChildren<ui::TextBlockView *>())
+            if (t->isVisibleTo(page))
+                QVERIFY2(!t->elided(), qPrintable(QStringLiteral("%1: %2").arg(when, t->text())));
+        QVERIFY(page->face()->width() >= page->face()->minimumSizeHint().width());
+    };
+    checkNothingCut("parado");
+    test::saveSnapshot(m_window.get(), QStringLiteral("timer_idle") + suffix);
+    tapPage(page, QStringLiteral("Pomodoro"));
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(7 * kScreenMin + 12'000);
+    QCOMPARE(page->clockText(), QStringLiteral("17:48"));
+    checkNothingCut("rodando");
+    QCOMPARE(page->face()->topicHint(), QStringLiteral("O tempo desta sessão conta para Funções do 2º grau"));
+    test::saveSnapshot(m_window.get(), QStringLiteral("timer_running") + suffix);
+    m_rig->timers.advance(18 * kScreenMin);
+    QVERIFY(page->capture());
+    dialog();
+    test::saveSnapshot(m_window.get(), QStringLiteral("timer_capture") + suffix);
+    closeDialogs();
 }
 
 KELVRA_TEST_CLASS(TestTimerScreen)
