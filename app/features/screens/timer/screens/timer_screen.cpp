@@ -124,6 +124,7 @@ TimerRouteArgs TimerRouteArgs::fromExtra(const QVariant &extra)
 TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *parent)
     : QWidget(parent), m_services(deps.services ? std::move(*deps.services) : TimerPageServices::defaults()),
       m_saveSteps(deps.saveSteps ? std::move(*deps.saveSteps) : TimerSaveSteps::defaults()),
+      m_cockpit(deps.cockpit ? std::move(deps.cockpit) : [] { return FocusCockpitService::instance().value(); }),
       m_timers(deps.timers ? deps.timers : &TimerSource::system()), m_tourWanted(deps.tour)
 {
     setObjectName(QStringLiteral("TimerScreen"));
@@ -351,6 +352,7 @@ void TimerScreen::refreshButtons()
     m_start->setVisible(idle);
     m_start->setEnabled(free);
     m_link->setVisible(idle);
+    m_link->parentWidget()->setVisible(idle); // its row takes no room while a run goes on
     m_link->setEnabled(free && !m_busySheet);
     m_link->setSelected(bool(c.studyTopic()));
     m_link->setLabel(c.studyTopic() ? QStringLiteral("Trocar tópico") : QStringLiteral("Vincular ao ciclo"));
@@ -366,7 +368,7 @@ void TimerScreen::refreshButtons()
 
 void TimerScreen::refreshPanels()
 {
-    m_panels->show(FocusCockpitService::instance().value(), m_controller->liveFocusSeconds());
+    m_panels->show(m_cockpit(), m_controller->liveFocusSeconds());
 }
 
 void TimerScreen::tellDropped(qint64 seconds, const QString &activity)
@@ -654,10 +656,18 @@ void TimerScreen::checkTour()
 //   [app bar]
 //   narrow (below 900): one column, at most 640 wide: the face column, then the panels.
 //   900 and wider: the face column, and at its right a 360-wide column of every panel.
-//   1240 and wider: the goal and ranking at the left, the face in the middle, this week,
-//   today and the records at the right.
+//   1240 and wider: the goal, the ranking and today at the left, the face in the middle,
+//   this week and the records at the right.
 void TimerScreen::relayout()
 {
+    // Buttons shown or hidden since the last pass: the rows and the column are measured
+    // and laid out now, not on the next turn of the event loop.
+    for (QWidget *row : m_faceColumn->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (row->layout()) {
+            row->layout()->invalidate();
+            row->updateGeometry();
+        }
+    m_faceColumn->layout()->invalidate();
     const int barH = m_bar->preferredHeight();
     m_bar->setGeometry(0, 0, width(), barH);
     m_scroll->setGeometry(0, barH, width(), std::max(0, height() - barH));
@@ -672,10 +682,17 @@ void TimerScreen::relayout()
         return y + std::max(0, h);
     };
     auto stack = [&](const QList<TimerScreenPanels::Slot> &slots, int x, int y, int width) {
-        for (int i = 0; i < slots.size(); ++i) {
-            if (i > 0)
+        bool first = true;
+        for (const TimerScreenPanels::Slot s : slots) {
+            QWidget *slot = m_panels->slot(s);
+            if (slot->heightForWidth(width) <= 0) { // the goal card before its cockpit
+                slot->setGeometry(x, y, width, 0);
+                continue;
+            }
+            if (!first)
                 y += ui::space::GapLarge;
-            y = place(m_panels->slot(slots[i]), x, y, width);
+            first = false;
+            y = place(slot, x, y, width);
         }
         return y;
     };
@@ -697,12 +714,16 @@ void TimerScreen::relayout()
         const int faceW = std::min(kTsFaceColumnMax + 80, inner - 2 * (kTsSideColumn + gap));
         const int total = faceW + 2 * (kTsSideColumn + gap);
         const int x = (w - total) / 2;
-        const int left = stack({S::goal, S::ranking}, x, top, kTsSideColumn);
+        const int left = stack({S::goal, S::ranking, S::today}, x, top, kTsSideColumn);
         const int mid = place(m_faceColumn, x + kTsSideColumn + gap, top, faceW);
-        const int right = stack({S::week, S::today, S::records}, x + kTsSideColumn + gap + faceW + gap, top, kTsSideColumn);
+        const int right = stack({S::week, S::records}, x + kTsSideColumn + gap + faceW + gap, top, kTsSideColumn);
         bottom = std::max({left, mid, right});
     }
     m_body->resize(w, bottom + ui::space::GapSection);
+    m_faceColumn->layout()->activate();
+    for (QWidget *row : m_faceColumn->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (row->layout())
+            row->layout()->activate();
     for (auto *c : m_body->findChildren<CelebrationOverlay *>(Qt::FindDirectChildrenOnly))
         c->setGeometry(rect());
 }

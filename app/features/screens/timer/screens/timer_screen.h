@@ -21,6 +21,7 @@
 #include "features/screens/timer/controllers/timer_capture_save.h"
 #include "features/screens/timer/controllers/timer_controller.h"
 #include "features/screens/timer/controllers/timer_save_flow.h"
+#include "features/screens/timer/models/focus_cockpit.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -55,6 +56,8 @@ struct TimerScreenDeps {
     std::optional<TimerPageServices> services;
     std::optional<TimerSaveSteps> saveSteps;
     bool tour = true; // the first-open tour of the app bar's icons
+    // The cockpit the panels show; FocusCockpitService's when null.
+    std::function<std::optional<FocusCockpit>()> cockpit;
 };
 
 class TimerScreen : public QWidget {
@@ -109,6 +112,7 @@ private:
 
     TimerPageServices m_services;
     TimerSaveSteps m_saveSteps;
+    std::function<std::optional<FocusCockpit>()> m_cockpit;
     TimerSource *m_timers = nullptr;
     TimerController *m_controller = nullptr;
     bool m_reentry = false; // a run of this process was going on when the page opened

@@ -131,6 +131,7 @@ void TimerScreenPanels::put(Slot s, QWidget *card)
         delete item;
     }
     l->addWidget(card);
+    card->show(); // at once, so that the slot's height counts it before the page lays out
 }
 
 void TimerScreenPanels::show(const std::optional<FocusCockpit> &cockpit, int extraSeconds)

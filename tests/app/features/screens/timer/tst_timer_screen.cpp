@@ -5,6 +5,7 @@
 // route's extra, the running-timer pill over the other pages, and the page at the four
 // widths with nothing cut (pictures with KELVRA_SNAPSHOT_DIR).
 
+#include "core/app/app_fonts.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/celebration_overlay.h"
@@ -15,6 +16,7 @@
 #include "features/screens/timer/services/timer_style_service.h"
 #include "features/screens/timer/widgets/running_timer_pill_host.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"
+#include "features/screens/timer/widgets/timer_screen_panels.h"
 #include "features/screens/timer/widgets/timer_face.h"
 #include "features/screens/timer/widgets/timer_page_button.h"
 #include "features/screens/timer/widgets/timer_running_pill.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
+#include "support/test_paths.h"
 #include "support/toast_log.h"
 #include "timer_controller_rig.h"
 #include "timer_store_fixture.h"
@@ -107,7 +110,7 @@ private Q_SLOTS:
     void widthsCutNothing();
 
 private:
-    TimerScreen *open(TimerRouteArgs args = {}, QSize size = {420, 900})
+    TimerScreen *open(TimerRouteArgs args = {}, QSize size = {420, 900}, std::optional<FocusCockpit> cockpit = std::nullopt)
     {
         m_window = std::make_unique<QWidget>();
         m_window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -138,7 +141,8 @@ private:
             co_return m_celebrations;
         };
         m_toasts = std::make_unique<test::ToastLog>(m_window.get()); // before the page: its restore toast
-        auto *page = new TimerScreen(std::move(args), {&m_rig->timers, test::rigHooks(m_rig->log), services, steps, false},
+        auto *page = new TimerScreen(std::move(args), {&m_rig->timers, test::rigHooks(m_rig->log), services, steps, false,
+                                                                [cockpit] { return cockpit; }},
                                      m_window.get());
         page->setGeometry(QRect(QPoint(), size));
         m_window->show();
@@ -496,8 +500,23 @@ void TestTimerScreen::widthsCutNothing()
     StudyTopicRef topic;
     topic.topicId = QStringLiteral("t-1");
     topic.topicName = QStringLiteral("Funções do 2º grau");
-    TimerScreen *page = open({topic, QStringLiteral("estudo"), std::nullopt}, QSize(width, 900));
+    if (test::snapshotsWanted())
+        (void)registerPackedFonts(test::buildDataPath());
+    // The panels over a week under way, a race with a rival ahead and a few records.
+    const QString today = Clock::now().toUTC().date().toString(Qt::ISODate);
+    const Json cockpit{
+        {"today", {{"day", today.toStdString()}, {"focus_seconds", 5400}, {"sessions", 2}, {"xp_credited_seconds", 5400},
+                   {"items", Json::array({Json{{"id", "a"}, {"started_at", today.toStdString() + "T11:05:00Z"}, {"seconds", 3000}, {"activity", "estudo"}},
+                                          Json{{"id", "b"}, {"started_at", today.toStdString() + "T13:40:00Z"}, {"seconds", 2400}, {"activity", "treino"}}})}}},
+        {"week", {{"week_start", "2026-07-12"}, {"goal_minutes", 600}, {"focus_seconds", 19800},
+                  {"days", Json::array({3600, 5400, 5400, 5400, 0, 0, 0})}, {"bonus_xp", 150}, {"bonus_min_goal_minutes", 300}}},
+        {"records", {{"best_day", {{"seconds", 14400}, {"day", "2026-06-30"}}}, {"longest_session", {{"seconds", 6600}, {"at", "2026-06-30T12:00:00Z"}}},
+                     {"best_streak", 9}, {"current_streak", 4}, {"total_seconds", 412000}, {"first_day", "2026-02-02"}}},
+        {"race", {{"participants", 12}, {"position", 4}, {"seconds", 19800},
+                  {"ahead", {{"position", 3}, {"name", "Ana Beatriz"}, {"username", "anabia"}, {"seconds", 21000}}}}}};
+    TimerScreen *page = open({topic, QStringLiteral("estudo"), std::nullopt}, QSize(width, 900), FocusCockpit::fromJson(cockpit));
     QCOMPARE(page->columns(), columns);
+    QCOMPARE(page->panels()->raceText(), QStringLiteral("4º de 12 na semana · faltam 20min para passar @anabia"));
     const QString suffix = QStringLiteral("_%1").arg(width);
     auto checkNothingCut = [&](const char *when) {
         QCoreApplication::sendPostedEvents();
@@ -524,8 +543,24 @@ void TestTimerScreen::widthsCutNothing()
     test::saveSnapshot(m_window.get(), QStringLiteral("timer_running") + suffix);
     m_rig->timers.advance(18 * kScreenMin);
     QVERIFY(page->capture());
-    dialog();
+    QVERIFY(dialog());
     test::saveSnapshot(m_window.get(), QStringLiteral("timer_capture") + suffix);
+    if (test::snapshotsWanted()) {
+        // The dialog's body on its own (the modal frame draws over the page as it comes in).
+        CaptureDialogOptions options;
+        options.recentTags = {QStringLiteral("física"), QStringLiteral("funções"), QStringLiteral("lista")};
+        options.pickTopic = [](std::optional<QString>) -> QCoro::Task<std::optional<std::optional<StudyTopicRef>>> { co_return std::nullopt; };
+        SaveSessionDialog body(*page->capture(), {}, options);
+        body.setAttribute(Qt::WA_DontShowOnScreen);
+        body.setAutoFillBackground(true);
+        QPalette pal = body.palette();
+        pal.setColor(QPalette::Window, ui::color::PageBackground.color());
+        body.setPalette(pal);
+        body.resize(std::min(width, 520) - 2 * ui::space::PaddingPanel, body.sizeHint().height());
+        body.show();
+        QCoreApplication::sendPostedEvents();
+        test::saveSnapshot(&body, QStringLiteral("timer_save_dialog") + suffix);
+    }
     closeDialogs();
 }
 
