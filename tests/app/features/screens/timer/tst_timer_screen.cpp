@@ -6,6 +6,7 @@
 // widths with nothing cut (pictures with KELVRA_SNAPSHOT_DIR).
 
 #include "core/app/app_fonts.h"
+#include "core/services/app_tour_service.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/celebration_overlay.h"
@@ -22,6 +23,7 @@
 #include "features/screens/timer/widgets/timer_running_pill.h"
 #include "features/screens/timer/widgets/timer_settings_sheet.h"
 #include "features/screens/timer/widgets/timer_target_sheet.h"
+#include "platform/ui/guided_tour.h"
 #include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
@@ -105,12 +107,14 @@ private Q_SLOTS:
     void settingsKeptAcrossARestart();
     void routeExtra_data();
     void routeExtra();
+    void tourOfTheIconsOnTheFirstOpenOnly();
     void pillOverOtherPages();
     void widthsCutNothing_data();
     void widthsCutNothing();
 
 private:
-    TimerScreen *open(TimerRouteArgs args = {}, QSize size = {420, 900}, std::optional<FocusCockpit> cockpit = std::nullopt)
+    TimerScreen *open(TimerRouteArgs args = {}, QSize size = {420, 900}, std::optional<FocusCockpit> cockpit = std::nullopt,
+                      bool tour = false)
     {
         m_window = std::make_unique<QWidget>();
         m_window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -141,7 +145,7 @@ private:
             co_return m_celebrations;
         };
         m_toasts = std::make_unique<test::ToastLog>(m_window.get()); // before the page: its restore toast
-        auto *page = new TimerScreen(std::move(args), {&m_rig->timers, test::rigHooks(m_rig->log), services, steps, false,
+        auto *page = new TimerScreen(std::move(args), {&m_rig->timers, test::rigHooks(m_rig->log), services, steps, tour,
                                                                 [cockpit] { return cockpit; }},
                                      m_window.get());
         page->setGeometry(QRect(QPoint(), size));
@@ -449,6 +453,26 @@ void TestTimerScreen::routeExtra()
     QTEST(args.studyTopic ? args.studyTopic->topicId : QString(), "topic");
     QTEST(args.activityKey.value_or(QString()), "activity");
     QTEST(args.targetMinutes.value_or(-1), "minutes");
+}
+
+void TestTimerScreen::tourOfTheIconsOnTheFirstOpenOnly()
+{
+    const QString key = QString::fromLatin1(AppTourService::kTimerIcons);
+    QVERIFY(AppTourService::shouldShowFeatureTour(key));
+    open({}, {1024, 768}, std::nullopt, true);
+    ui::GuidedTour *tour = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((tour = m_window->window()->findChild<ui::GuidedTour *>()) != nullptr, 2000);
+    QCOMPARE(tour->stepCount(), 3);
+    QVERIFY(!tour->highlight().isEmpty()); // around the ranking icon
+    tour->next();
+    tour->next();
+    QVERIFY(AppTourService::shouldShowFeatureTour(key)); // not before its end
+    tour->next();
+    QVERIFY(!AppTourService::shouldShowFeatureTour(key));
+    m_window.reset();
+    open({}, {1024, 768}, std::nullopt, true);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_window->findChild<ui::GuidedTour *>());
 }
 
 void TestTimerScreen::pillOverOtherPages()
