@@ -7,6 +7,8 @@
 #include "core/supabase/supabase_backend.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/timer/screens/timer_screen.h"
+#include "features/screens/timer/widgets/save_session_dialog.h"
+#include "platform/ui/text_block_view.h"
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "features/screens/timer/services/timer_upload_queue.h"
 #include "platform/async/clock.h"
@@ -72,7 +74,11 @@ void TestTimerFlow::pomodoroSurvivesTwoRestartsAndReachesTheServer()
         auto window = std::make_unique<QWidget>();
         window->setAttribute(Qt::WA_DontShowOnScreen);
         window->resize(390, 844);
-        auto *page = new TimerScreen({}, {&timers, quietTimerHooks(), std::nullopt}, window.get());
+        TimerScreenDeps deps;
+        deps.timers = &timers;
+        deps.hooks = quietTimerHooks();
+        deps.tour = false;
+        auto *page = new TimerScreen({}, std::move(deps), window.get());
         page->setGeometry(window->rect());
         window->show();
         return std::pair{std::move(window), page};
@@ -106,11 +112,13 @@ void TestTimerFlow::pomodoroSurvivesTwoRestartsAndReachesTheServer()
         QCOMPARE(page->controller().state(), TimerState::idle);
         QVERIFY(page->capture());
         QCOMPARE(page->capture()->durationSeconds, 1500);
-        QCOMPARE(page->captureText(), QStringLiteral("25 min de Estudo"));
         id = page->capture()->id;
-        tapTimerPage(page, QStringLiteral("Salvar"));
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isSaving(), 15000);
-        QVERIFY(!page->capture());
+        SaveSessionDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = window->findChild<SaveSessionDialog *>()) != nullptr, 5000);
+        QCOMPARE(dialog->findChild<ui::TextBlockView *>(QStringLiteral("length"))->text(), QStringLiteral("25 min"));
+        QCOMPARE(dialog->chosenActivity(), QStringLiteral("estudo"));
+        dialog->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isSaving() && !page->capture(), 15000);
         QCOMPARE(TimerUploadQueue::read().ids, QStringList{id});
         AppMessage::dismissAll();
     }

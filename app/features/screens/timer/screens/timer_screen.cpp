@@ -323,7 +323,7 @@ void TimerScreen::onControllerChanged()
 void TimerScreen::refreshTexts()
 {
     const TimerController &c = *m_controller;
-    m_topicLine->setText(c.studyTopic() && c.state() == TimerState::idle ? QStringLiteral("Vinculado a ") + c.studyTopic()->topicName
+    m_topicLine->setText(c.studyTopic() && c.state() == TimerState::idle ? QStringLiteral("Tópico: ") + c.studyTopic()->topicName
                                                                           : QString());
     m_topicLine->setVisible(!m_topicLine->text().isEmpty());
     m_today->setText(QStringLiteral("Hoje: %1 min de foco").arg(c.todayTotalMinutes()));
@@ -355,7 +355,6 @@ void TimerScreen::refreshButtons()
     m_link->parentWidget()->setVisible(idle); // its row takes no room while a run goes on
     m_link->setEnabled(free && !m_busySheet);
     m_link->setSelected(bool(c.studyTopic()));
-    m_link->setLabel(c.studyTopic() ? QStringLiteral("Trocar tópico") : QStringLiteral("Vincular ao ciclo"));
     m_link->setChipColor(c.studyTopic() ? c.studyTopic()->color().color() : ui::color::Accent.color());
     m_pause->setVisible(c.state() == TimerState::running);
     m_resume->setVisible(c.state() == TimerState::paused);

@@ -15,6 +15,7 @@
 #include "features/screens/study_cycle/controllers/cycle_picker_state.h"
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 #include "features/screens/timer/screens/timer_screen.h"
+#include "features/screens/timer/widgets/save_session_dialog.h"
 #include "platform/ui/pressable.h"
 #include "sheet_harness.h"
 #include "support/coro_test.h"
@@ -405,7 +406,10 @@ private Q_SLOTS:
         tapPage(page, QStringLiteral("Parar"));
         QVERIFY(page->capture());
         QCOMPARE(page->capture()->studyTopic->topicId, topic.id);
-        tapPage(page, QStringLiteral("Salvar"));
+        SaveSessionDialog *dialog = nullptr;
+        QVERIFY(waitUntil([&] { return (dialog = page->window()->findChild<SaveSessionDialog *>()) != nullptr; }, 5000));
+        QCOMPARE(dialog->studyTopic()->topicId, topic.id); // the run's link, shown for review
+        dialog->save();
         QVERIFY(waitUntil([&] { return !page->capture() && !page->isSaving(); }, 10000));
         const QList<Json> uploads = sessionUploads();
         QCOMPARE(uploads.size(), 1);
@@ -470,7 +474,11 @@ private:
     {
         m_rig = std::make_unique<TimerRig>();
         QWidget *host = m_world.window(width);
-        m_page = new TimerScreen({}, {&m_rig->timers, rigHooks(m_rig->log), std::nullopt}, host);
+        TimerScreenDeps deps;
+        deps.timers = &m_rig->timers;
+        deps.hooks = rigHooks(m_rig->log);
+        deps.tour = false;
+        m_page = new TimerScreen({}, std::move(deps), host);
         m_page->setGeometry(host->rect());
         m_page->show();
         QCoreApplication::sendPostedEvents();
@@ -480,7 +488,7 @@ private:
     static ui::Pressable *pageButton(QWidget *page, const QString &name)
     {
         for (auto *b : page->findChildren<ui::Pressable *>())
-            if (b->accessibleName() == name && b->parentWidget() == page)
+            if (b->accessibleName() == name && page->isAncestorOf(b))
                 return b;
         return nullptr;
     }
