@@ -1,10 +1,14 @@
-// Renders the home shell on every tab form and the time-up page at 390 × 844, 1024 × 768
-// and 1440 × 900 into PNG files:   render_shell [output folder]   (default: /tmp)
-// Files: shell-<w>x<h>-<tab>.png and timeup-<w>x<h>.png. Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise.
+// Renders the home shell on every tab form, the shell under the running-timer pill, and
+// the time-up page at 390 × 844, 1024 × 768 and 1440 × 900 into PNG files:
+//   render_shell [output folder]   (default: /tmp)
+// Files: shell-<w>x<h>-<tab>.png, shell-<w>x<h>-timer.png and timeup-<w>x<h>.png. Runs
+// offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/screens/time_up/time_up_screen.h"
+#include "features/screens/timer/services/timer_beacon.h"
+#include "features/screens/timer/widgets/running_timer_pill_host.h"
+#include "platform/async/clock.h"
 #include "shell_fixture.h"
 
 #include <QApplication>
@@ -33,6 +37,22 @@ int main(int argc, char **argv)
             window.show();
             (void)QTest::qWaitForWindowExposed(&window);
             ok &= bench::saveShot(&window, QStringLiteral("%1/shell-%2-tab%3.png").arg(out, tag).arg(tab));
+        }
+        {
+            // A Pomodoro 12 minutes in: the pill over the shell, clear of its bottom bar.
+            TimerRunningInfo info;
+            info.startedAt = QDateTime::fromMSecsSinceEpoch(Clock::nowMs() - 12 * 60'000);
+            info.totalMs = 25 * 60'000;
+            info.label = QStringLiteral("Foco");
+            TimerBeacon::instance().publish(info);
+            QWidget window;
+            window.resize(size);
+            auto *host = new RunningTimerPillHost(new MainNavigationScreen(0), &window);
+            host->resize(size);
+            window.show();
+            (void)QTest::qWaitForWindowExposed(&window);
+            ok &= bench::saveShot(&window, QStringLiteral("%1/shell-%2-timer.png").arg(out, tag));
+            TimerBeacon::instance().clear();
         }
         QWidget window;
         window.resize(size);

@@ -41,8 +41,12 @@ void RunningTimerPillHost::place()
 {
     const QSize hint = m_pill->sizeHint();
     const int w = std::min(hint.width(), width() - 2 * ui::space::EdgeInset);
-    const int bottom = ui::space::GapLarge + (width() < kBottomBarBelow ? kBottomBarClearance : 0);
-    m_pill->setGeometry((width() - w) / 2, height() - bottom - hint.height(), std::max(0, w), hint.height());
+    // Centred over the bottom bar of a narrow window; in the corner of a wide one, away
+    // from the navigation rail and from the middle of the page.
+    const bool narrow = width() < kBottomBarBelow;
+    const int bottom = ui::space::GapLarge + (narrow ? kBottomBarClearance : 0);
+    const int x = narrow ? (width() - w) / 2 : width() - w - ui::space::PaddingPanel;
+    m_pill->setGeometry(std::max(0, x), height() - bottom - hint.height(), std::max(0, w), hint.height());
     m_pill->raise();
 }
 

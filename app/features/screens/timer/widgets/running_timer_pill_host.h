@@ -1,7 +1,7 @@
 #pragma once
 // Application-wide: while a timer runs or is paused, the running-timer pill floats at the
-// bottom of every page (above the home shell's bottom bar on narrow windows), one tap
-// from "/timer". It stays away from the timer's own pages, which show the run themselves.
+// bottom of every page (centred above the home shell's bottom bar on narrow windows, in
+// the bottom right corner on wide ones), one tap from "/timer". It stays away from the timer's own pages, which show the run themselves.
 
 #include "core/widgets/single_child_host.h"
 

@@ -495,6 +495,7 @@ void TestTimerScreen::pillOverOtherPages()
     QCOMPARE(pill->geometry().bottom() + 1, 800 - ui::space::GapLarge - RunningTimerPillHost::kBottomBarClearance);
     host.resize(1280, 800);
     QCOMPARE(pill->geometry().bottom() + 1, 800 - ui::space::GapLarge);
+    QCOMPARE(pill->geometry().right() + 1, 1280 - ui::space::PaddingPanel);
     controller->pause();
     QVERIFY(pill->text().endsWith(QStringLiteral("(pausado)")));
     controller->stop();
@@ -526,6 +527,8 @@ void TestTimerScreen::widthsCutNothing()
     topic.topicName = QStringLiteral("Funções do 2º grau");
     if (test::snapshotsWanted())
         (void)registerPackedFonts(test::buildDataPath());
+    if (width == 1280) // the other face, counting up
+        TimerStyleService::instance().update({TimerFaceStyle::minimal, TimerAccentPreset::gold, PomodoroCountDirection::countUp});
     // The panels over a week under way, a race with a rival ahead and a few records.
     const QString today = Clock::now().toUTC().date().toString(Qt::ISODate);
     const Json cockpit{
@@ -561,7 +564,7 @@ void TestTimerScreen::widthsCutNothing()
     tapPage(page, QStringLiteral("Pomodoro"));
     tapPage(page, QStringLiteral("Iniciar"));
     m_rig->timers.advance(7 * kScreenMin + 12'000);
-    QCOMPARE(page->clockText(), QStringLiteral("17:48"));
+    QCOMPARE(page->clockText(), width == 1280 ? QStringLiteral("07:12") : QStringLiteral("17:48"));
     checkNothingCut("rodando");
     QCOMPARE(page->face()->topicHint(), QStringLiteral("O tempo desta sessão conta para Funções do 2º grau"));
     test::saveSnapshot(m_window.get(), QStringLiteral("timer_running") + suffix);
