@@ -9,6 +9,8 @@
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/services/timer_beacon.h"
+#include "features/screens/timer/services/user_activity_service.h"
+#include "platform/ui/pressable.h"
 #include "features/screens/timer/widgets/focus_week_hero.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"
 #include "features/screens/timer/widgets/timer_screen_panels.h"
@@ -50,6 +52,7 @@ private Q_SLOTS:
         QVERIFY(LocalSession::waitForTheGuard());
         TimerBeacon::instance().clear();
         FocusCockpitService::instance().reset();
+        UserActivityService::instance().reset();
     }
     void cleanup()
     {
@@ -57,11 +60,13 @@ private Q_SLOTS:
         m_window.reset();
         m_rig.reset();
         FocusCockpitService::instance().reset();
+        UserActivityService::instance().reset();
         m_session.stop();
         m_clock.reset();
     }
 
     void savedRunReachesTheServerAndThePanels();
+    void ownActivitiesUpToTheLimit();
 
 private:
     LocalSession m_session;
@@ -132,6 +137,50 @@ void TestTimerScreenSave::savedRunReachesTheServerAndThePanels()
     QTRY_VERIFY_WITH_TIMEOUT(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>(), 2000);
     QVERIFY2(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>()->accessibleName().startsWith(QStringLiteral("26min")),
              qPrintable(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>()->accessibleName()));
+}
+
+void TestTimerScreenSave::ownActivitiesUpToTheLimit()
+{
+    m_rig = std::make_unique<test::TimerRig>();
+    m_window = std::make_unique<QWidget>();
+    m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    m_window->resize(1024, 768);
+    TimerScreenDeps deps;
+    deps.timers = &m_rig->timers;
+    deps.hooks = test::rigHooks(m_rig->log);
+    deps.tour = false;
+    auto *page = new TimerScreen({}, std::move(deps), m_window.get());
+    page->setGeometry(m_window->rect());
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(UserActivityService::instance().isLoaded(), 5000);
+    auto pressable = [](QWidget *in, const QString &name) -> ui::Pressable * {
+        for (auto *b : in->findChildren<ui::Pressable *>())
+            if (b->accessibleName() == name && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    for (const QString &name : {QStringLiteral("Redação"), QStringLiteral("Leitura")}) {
+        ui::Pressable *add = pressable(page, QStringLiteral("Nova atividade"));
+        QVERIFY(add);
+        add->onPressed();
+        QLineEdit *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = m_window->findChild<QLineEdit *>()) != nullptr && field->isVisible(), 2000);
+        field->setText(QStringLiteral("  ") + name);
+        ui::Pressable *confirm = pressable(m_window.get(), QStringLiteral("Adicionar"));
+        QVERIFY(confirm);
+        confirm->onPressed();
+        // Stored on the server, listed on the page and chosen for the next run.
+        QTRY_VERIFY_WITH_TIMEOUT(pressable(page, name), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(UserActivityService::instance().resolve(page->controller().activityKey()).label, name, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<QLineEdit *>(), 2000);
+    }
+    QCOMPARE(UserActivityService::instance().totalCount(), UserActivityService::kMaxActivities);
+    QTRY_VERIFY_WITH_TIMEOUT(!pressable(page, QStringLiteral("Nova atividade")), 2000); // the list is full
+    auto query = SupabaseBackend::client().from(QStringLiteral("user_activities"));
+    query.select(QStringLiteral("label")).eq(QStringLiteral("user_id"), m_uid);
+    auto rows = test::runTask(query.execute());
+    QVERIFY(rows.finished() && !rows.failed());
+    QCOMPARE(int(rows.value().data.size()), 2);
 }
 
 KELVRA_TEST_CLASS(TestTimerScreenSave)
