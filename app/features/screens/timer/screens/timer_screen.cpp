@@ -192,6 +192,8 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     m_skip = addButton(m_controlRow, QStringLiteral("Pular fase"), TimerPageButton::outlined, [this] { skipPhase(); });
     m_skip->setIcon(kTsSkip);
     m_discard = addButton(m_controlRow, QStringLiteral("Descartar sessão"), TimerPageButton::outlined, [this] { m_controller->discard(); });
+    m_review = addButton(m_controlRow, QStringLiteral("Revisar sessão"), TimerPageButton::filled,
+                         [this] { fireAndForget(reviewCapture(), "TimerScreen.review"); });
     col->addWidget(m_controlRow);
     auto *linkRow = tsFlowRow(m_faceColumn, QStringLiteral("linkRow"));
     m_link = addButton(linkRow, QStringLiteral("Vincular ao ciclo"), TimerPageButton::chip, [this] { fireAndForget(linkTopic(), "TimerScreen.link"); });
@@ -310,13 +312,15 @@ void TimerScreen::onControllerChanged()
         if (restored && message && !stillOurs)
             AppMessage::info(this, *message);
     }
-    if (c.state() == TimerState::idle && c.pendingSession() && !m_capture)
+    if (c.state() == TimerState::idle && c.pendingSession() && !m_capture) {
         m_capture = c.consumePendingSession();
+        m_autoReview = true;
+    }
     m_face->refresh();
     refreshTexts();
     refreshButtons();
     relayout();
-    if (m_capture && !m_reviewing && c.isInitialized())
+    if (m_capture && m_autoReview && !m_reviewing && c.isInitialized())
         fireAndForget(reviewCapture(), "TimerScreen.review");
 }
 
@@ -349,8 +353,8 @@ void TimerScreen::refreshButtons()
     }
     if (m_addActivity)
         m_addActivity->setEnabled(free && !m_busySheet);
-    m_start->setVisible(idle);
-    m_start->setEnabled(free);
+    m_start->setVisible(idle && !m_capture);
+    m_review->setVisible(idle && m_capture && !m_reviewing);
     m_link->setVisible(idle);
     m_link->parentWidget()->setVisible(idle); // its row takes no room while a run goes on
     m_link->setEnabled(free && !m_busySheet);
@@ -407,7 +411,9 @@ QCoro::Task<> TimerScreen::reviewCapture()
     if (!m_capture || m_reviewing)
         co_return;
     QPointer<TimerScreen> self(this);
+    m_autoReview = false;
     m_reviewing = true;
+    refreshButtons();
     const QStringList recent = co_await TimerCacheService().loadRecentTags();
     if (!self)
         co_return;
@@ -453,7 +459,8 @@ QCoro::Task<> TimerScreen::reviewCapture()
         m_controller->discardPendingSession();
         m_capture.reset();
     }
-    // Neither: the dialog closed with the page; the capture waits on the device.
+    // Neither: the dialog closed without an answer; the capture waits, "Revisar sessão"
+    // opens it again.
     onControllerChanged();
 }
 
@@ -487,7 +494,10 @@ void TimerScreen::presentCelebrations(const std::vector<FocusCelebration> &celeb
     if (celebrations.empty())
         return;
     // Confetti and the effect over the page, once; the overlay goes once it has played.
+    if (m_celebration)
+        m_celebration->deleteLater();
     auto *overlay = new CelebrationOverlay(nullptr, false, QStringLiteral("triumph"), {}, this);
+    m_celebration = overlay;
     overlay->setObjectName(QStringLiteral("timerCelebration"));
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay->setGeometry(rect());
@@ -495,11 +505,10 @@ void TimerScreen::presentCelebrations(const std::vector<FocusCelebration> &celeb
     overlay->raise();
     overlay->setCelebrate(true);
     QPointer<CelebrationOverlay> guard(overlay);
-    auto drop = std::shared_ptr<ScheduledCall>(m_timers->singleShot(std::chrono::seconds(4), [guard] {
+    m_celebrationEnd = m_timers->singleShot(std::chrono::seconds(4), [guard] {
         if (guard)
             guard->deleteLater();
-    }).release());
-    connect(overlay, &QObject::destroyed, this, [drop] {});
+    });
 }
 
 QCoro::Task<> TimerScreen::linkTopic()
@@ -723,8 +732,8 @@ void TimerScreen::relayout()
     for (QWidget *row : m_faceColumn->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (row->layout())
             row->layout()->activate();
-    for (auto *c : m_body->findChildren<CelebrationOverlay *>(Qt::FindDirectChildrenOnly))
-        c->setGeometry(rect());
+    if (m_celebration)
+        m_celebration->setGeometry(rect());
 }
 
 void TimerScreen::resizeEvent(QResizeEvent *)

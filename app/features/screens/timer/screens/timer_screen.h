@@ -26,9 +26,14 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QScrollArea;
+
+namespace kelvra {
+class ScheduledCall;
+}
 
 namespace kelvra {
 
@@ -147,14 +152,18 @@ private:
     TimerPageButton *m_skip = nullptr;
     TimerPageButton *m_discard = nullptr;
     TimerPageButton *m_link = nullptr;
+    TimerPageButton *m_review = nullptr;
 
     std::optional<TimerSessionEntry> m_capture;
+    bool m_autoReview = false; // a capture just taken opens the dialog by itself, once
     bool m_reviewing = false;
     bool m_saving = false;
     bool m_busySheet = false;
     bool m_restoreShown = false;
     int m_columns = 1;
     QPointer<ui::GuidedTour> m_tour;
+    QPointer<QWidget> m_celebration;
+    std::unique_ptr<ScheduledCall> m_celebrationEnd;
 };
 
 } // namespace kelvra

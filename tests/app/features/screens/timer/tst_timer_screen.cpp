@@ -22,6 +22,7 @@
 #include "features/screens/timer/widgets/timer_page_button.h"
 #include "features/screens/timer/widgets/timer_running_pill.h"
 #include "features/screens/timer/widgets/timer_settings_sheet.h"
+#include "features/screens/timer/widgets/timer_sheet.h"
 #include "features/screens/timer/widgets/timer_target_sheet.h"
 #include "platform/ui/guided_tour.h"
 #include "platform/ui/text_block_view.h"
@@ -247,8 +248,18 @@ void TestTimerScreen::stopwatchStopsAtItsTarget()
     m_rig->timers.advance(15 * kScreenMin + 500);
     QVERIFY(page->capture());
     QCOMPARE(page->capture()->durationSeconds, 30 * 60);
-    QCOMPARE(dialog()->findChild<ui::TextBlockView *>(QStringLiteral("length"))->text(), QStringLiteral("30 min"));
+    SaveSessionDialog *d = dialog();
+    QCOMPARE(d->findChild<ui::TextBlockView *>(QStringLiteral("length"))->text(), QStringLiteral("30 min"));
+    // Closed without an answer: the session waits, and the page opens the dialog again on request.
+    timerCloseSheet(d);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShows(page, QStringLiteral("Revisar sessão")), 2000);
+    QVERIFY(!openSheet<SaveSessionDialog>());
+    QVERIFY(!pageShows(page, QStringLiteral("Iniciar")));
+    QVERIFY(page->capture());
+    tapPage(page, QStringLiteral("Revisar sessão"));
+    QVERIFY(dialog());
     closeDialogs();
+    QTRY_VERIFY_WITH_TIMEOUT(pageShows(page, QStringLiteral("Iniciar")), 2000);
 }
 
 void TestTimerScreen::saveDialogPaths_data()

@@ -131,7 +131,7 @@ void TestTimerScreenSave::savedRunReachesTheServerAndThePanels()
 
     // The streak of the day moved (its sheet was asked for) and the panels follow the
     // cockpit fetched again: the week holds the session, the race has the student in it.
-    QCOMPARE(sheets, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(sheets, 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(FocusCockpitService::instance().value()->week.focusSeconds, 26 * 60, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(page->panels()->raceText().contains(QStringLiteral("º de ")), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>(), 2000);
@@ -160,14 +160,14 @@ void TestTimerScreenSave::ownActivitiesUpToTheLimit()
         return nullptr;
     };
     for (const QString &name : {QStringLiteral("Redação"), QStringLiteral("Leitura")}) {
-        ui::Pressable *add = pressable(page, QStringLiteral("Nova atividade"));
-        QVERIFY(add);
+        ui::Pressable *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = pressable(page, QStringLiteral("Nova atividade"))) != nullptr, 2000);
         add->onPressed();
         QLineEdit *field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = m_window->findChild<QLineEdit *>()) != nullptr && field->isVisible(), 2000);
         field->setText(QStringLiteral("  ") + name);
-        ui::Pressable *confirm = pressable(m_window.get(), QStringLiteral("Adicionar"));
-        QVERIFY(confirm);
+        ui::Pressable *confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = pressable(m_window.get(), QStringLiteral("Adicionar"))) != nullptr, 2000);
         confirm->onPressed();
         // Stored on the server, listed on the page and chosen for the next run.
         QTRY_VERIFY_WITH_TIMEOUT(pressable(page, name), 5000);
