@@ -193,15 +193,15 @@ void TestStartup::rootStartsItsCallsAndWrapsThePage()
         log.listener(UserProfile{});
         QCOMPARE(log.calls, (QStringList{"uploads", "ranking", "league"}));
 
-        // Four overlays, outermost first, around the page (or an empty box).
+        // Five overlays, outermost first, around the page (or an empty box).
         QStringList chain;
         QWidget *w = root.overlays();
-        for (int depth = 0; depth < 4; ++depth) {
+        for (int depth = 0; depth < 5; ++depth) {
             chain << w->objectName();
             w = static_cast<SingleChildHost *>(w)->child();
         }
         QCOMPARE(chain, (QStringList{"MaintenanceCountdownBanner", "AgeUnlockOverlay", "LevelUpOverlay",
-                                     "AchievementUnlockOverlay"}));
+                                     "AchievementUnlockOverlay", "RunningTimerPillHost"}));
         QVERIFY(w);
         if (withPage)
             QCOMPARE(w, page);

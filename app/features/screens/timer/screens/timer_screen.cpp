@@ -15,6 +15,7 @@
 #include "features/screens/timer/services/timer_beacon.h"
 #include "features/screens/timer/services/timer_cache_service.h"
 #include "features/screens/timer/services/timer_style_service.h"
+#include "features/screens/timer/services/timer_tab_lock.h"
 #include "features/screens/timer/services/user_activity_service.h"
 #include "features/screens/timer/widgets/goal_edit_sheet.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"
@@ -168,6 +169,12 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     auto *col = new QVBoxLayout(m_faceColumn);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(ui::space::GapLarge);
+    // Never shown on the desktop, where a second Kelvra hands over to the first.
+    m_tabWarning = new ui::TextBlockView(QStringLiteral("O Modo Foco está aberto em outra janela do Kelvra. Use só uma para não contar o tempo duas vezes."),
+                                         {13, ui::FontWeight::SemiBold, 0, 1.4}, ui::color::Warning.color());
+    m_tabWarning->setAlignment(Qt::AlignHCenter);
+    col->addWidget(m_tabWarning);
+    connect(&TimerTabLock::instance(), &TimerTabLock::otherTabActiveChanged, this, &TimerScreen::onControllerChanged);
     m_modeRow = tsFlowRow(m_faceColumn, QStringLiteral("modeRow"));
     m_stopwatchTab = addButton(m_modeRow, QStringLiteral("Cronômetro"), TimerPageButton::chip, [this] { m_controller->setMode(TimerMode::stopwatch); });
     m_pomodoroTab = addButton(m_modeRow, QStringLiteral("Pomodoro"), TimerPageButton::chip, [this] { m_controller->setMode(TimerMode::pomodoro); });
@@ -331,6 +338,7 @@ void TimerScreen::refreshTexts()
                                                                           : QString());
     m_topicLine->setVisible(!m_topicLine->text().isEmpty());
     m_today->setText(QStringLiteral("Hoje: %1 min de foco").arg(c.todayTotalMinutes()));
+    m_tabWarning->setVisible(TimerTabLock::instance().otherTabActive());
     const auto target = c.initialTargetMinutes();
     m_target->setLabel(target && *target > 0 ? QStringLiteral("Meta: %1 min").arg(*target) : QStringLiteral("Meta da sessão"));
 }

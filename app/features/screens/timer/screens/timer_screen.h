@@ -139,6 +139,7 @@ private:
     ui::TextBlockView *m_today = nullptr;
     ui::TextBlockView *m_topicLine = nullptr;
     ui::TextBlockView *m_celebrationLine = nullptr;
+    ui::TextBlockView *m_tabWarning = nullptr;
 
     TimerPageButton *m_stopwatchTab = nullptr;
     TimerPageButton *m_pomodoroTab = nullptr;

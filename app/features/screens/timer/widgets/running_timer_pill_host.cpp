@@ -10,6 +10,7 @@ namespace kelvra {
 
 RunningTimerPillHost::RunningTimerPillHost(QWidget *child, QWidget *parent, TimerSource *timers) : SingleChildHost(parent)
 {
+    setObjectName(QStringLiteral("RunningTimerPillHost"));
     setChild(child);
     m_pill = new TimerRunningPill(timers, this);
     m_pill->setObjectName(QStringLiteral("appTimerPill"));
