@@ -4,12 +4,22 @@
 // while the backend does not answer, it is kept for later; the next retry puts it on the
 // server once, with its XP.
 
+#include "e2e_support.h"
+#include "core/router/app_router.h"
+#include "core/services/app_tour_service.h"
+#include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"
 #include "platform/ui/text_block_view.h"
+#include "features/screens/timer/services/timer_beacon.h"
 #include "features/screens/timer/services/timer_sync_service.h"
+#include "features/screens/timer/widgets/running_timer_pill_host.h"
+#include "features/screens/timer/widgets/timer_running_pill.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
+#include "platform/ui/motion.h"
 #include "features/screens/timer/services/timer_upload_queue.h"
 #include "platform/async/clock.h"
 #include "platform/system/keep_awake.h"
@@ -54,7 +64,9 @@ TimerControllerHooks quietTimerHooks()
 class TestTimerFlow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { kelvra::test::useBuildData(); }
     void pomodoroSurvivesTwoRestartsAndReachesTheServer();
+    void pillOnTheHomeShellLeadsBackToTheRun();
 
 private:
     LocalSession m_session;
@@ -141,6 +153,59 @@ void TestTimerFlow::pomodoroSurvivesTwoRestartsAndReachesTheServer()
             focusXp += readInt(r, "amount");
     QCOMPARE(focusXp, 25);
     m_session.stop();
+}
+
+// A run started on "/timer" goes on while the student is back on the home shell: the pill
+// shows it there and one click on it opens the page again on the same run, with no
+// "recovered" message (nothing was lost).
+void TestTimerFlow::pillOnTheHomeShellLeadsBackToTheRun()
+{
+    Router::setLocationFollowsPushes(true);
+    ui::ScopedReducedMotion motion;
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    TimerBeacon::instance().clear();
+    AppTourService::markFeatureTourSeen(QString::fromLatin1(AppTourService::kTimerIcons));
+    auto window = std::make_unique<QWidget>();
+    window->resize(1024, 768);
+    auto *host = new RunningTimerPillHost(new Navigator(&appRouter()), window.get());
+    host->setGeometry(window->rect());
+    window->show();
+    test::ToastLog toasts(window.get());
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/auth"), 15000);
+    QVERIFY(!m_session.signUp(LocalSession::email("pilula")).isEmpty());
+    QVERIFY(m_session.setProfileColumns(Json{{"name", "Caio Lima"}, {"username", "pilula"}, {"onboarding_completed", true},
+                                             {"birth_month", 5}, {"birth_year", 2008}}));
+    QVERIFY(runTask(authGuardProvider().refresh()).finished());
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 10000);
+    QVERIFY(LocalSession::waitForTheGuard());
+    QVERIFY(host->pill()->isHidden());
+
+    QCoro::Task<QVariant> opened = appRouter().push(QStringLiteral("/timer"));
+    TimerScreen *page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((page = window->findChild<TimerScreen *>()) != nullptr && page->controller().isInitialized(), 10000);
+    tapTimerPage(page, QStringLiteral("Iniciar"));
+    QCOMPARE(page->controller().state(), TimerState::running);
+    QVERIFY(host->pill()->isHidden()); // the page shows the run itself
+
+    appRouter().pop();
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<TimerScreen *>(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!host->pill()->isHidden(), 5000);
+    QVERIFY(host->pill()->text().startsWith(QStringLiteral("Estudo · ")));
+
+    QTest::mouseClick(host->pill(), Qt::LeftButton, {}, host->pill()->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/timer"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((page = window->findChild<TimerScreen *>()) != nullptr && page->controller().isInitialized(), 10000);
+    QCOMPARE(page->controller().state(), TimerState::running);
+    QVERIFY(host->pill()->isHidden());
+    QCoreApplication::processEvents();
+    for (const QString &t : toasts.shown)
+        QVERIFY2(!t.contains(QStringLiteral("recuperada")), qPrintable(t));
+    tapTimerPage(page, QStringLiteral("Descartar sessão"));
+    QTRY_VERIFY_WITH_TIMEOUT(!TimerBeacon::instance().current(), 2000);
+    window.reset();
+    m_session.stop();
+    Router::setLocationFollowsPushes(false);
 }
 
 KELVRA_TEST_CLASS(TestTimerFlow)
