@@ -38,7 +38,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
