@@ -227,9 +227,10 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     fireAndForget(FocusCockpitService::instance().ensure(), "FocusCockpitService.ensure");
 
     connect(m_controller, &TimerController::changed, this, &TimerScreen::onControllerChanged);
+    // The encouraging line changes every five minutes and may take another line.
     connect(m_controller, &TimerController::elapsedSecondsChanged, this, [this] {
-        if (m_controller->state() == TimerState::running)
-            m_face->updateGeometry();
+        if (m_face->width() > 0 && m_face->heightForWidth(m_face->width()) != m_face->height())
+            relayout();
     });
     connect(&TimerStyleService::instance(), &TimerStyleService::changed, this, &TimerScreen::relayout);
     if (m_services.watchActivities)
