@@ -105,3 +105,5 @@ void TimerPageButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_timer_page_button.cpp"

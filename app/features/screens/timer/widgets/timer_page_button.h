@@ -10,6 +10,7 @@
 namespace kelvra {
 
 class TimerPageButton : public ui::Pressable {
+    Q_OBJECT
 public:
     enum Look { filled, outlined, chip };
 
