@@ -156,7 +156,7 @@ std::optional<Json> showcaseFocus(Database &db, const QString &uid, const focus:
 {
     if (history.days.isEmpty())
         return std::nullopt;
-    const QDate monday = focus::mondayOf(brasiliaDate(now));
+    const QDate monday = focus::focusWeekStart(brasiliaDate(now));
     const ShowcaseFocusPlaces places = showcaseFocusPlaces(db, uid, monday, now);
     qint64 total = 0;
     QDate bestDay;
