@@ -475,6 +475,17 @@ QString simNewCode(Database &db)
     throw SimRefusal("room_code_exhausted");
 }
 
+qint64 simHandedInCount(Database &db, const QString &uid, const QString &from, const QString &to)
+{
+    if (!db.tableExists(QStringLiteral("simulation_records")))
+        return 0;
+    if (from.isEmpty())
+        return db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ?"), {uid}).toLongLong();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ? AND completed_at >= ? AND completed_at < ?"),
+                     {uid, from, to})
+        .toLongLong();
+}
+
 QString simRoomCode(Database &db, qint64 maxMembers)
 {
     return maxMembers > 1 ? simNewCode(db) : QString();
