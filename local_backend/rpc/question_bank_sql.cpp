@@ -4,6 +4,7 @@
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/services/question_bank_seed.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace kelvra::backend {
@@ -85,6 +86,35 @@ Json withFigureAddresses(const RpcCall &call, Json question)
         }
     }
     return question;
+}
+
+QString withoutMarkdownEmphasis(const QString &markdown)
+{
+    static const QRegularExpression strong(QStringLiteral(R"(\*\*(\S(?:.*?\S)?)\*\*|__(\S(?:.*?\S)?)__)"));
+    const auto plain = [](QString prose) {
+        return prose.replace(strong, QStringLiteral("\\1\\2"));
+    };
+    QString out;
+    qsizetype from = 0;
+    bool math = false;
+    for (qsizetype i = 0; i < markdown.size(); ++i) {
+        if (markdown.at(i) != QLatin1Char('$') || (i > 0 && markdown.at(i - 1) == QLatin1Char('\\')))
+            continue;
+        const QString piece = markdown.mid(from, i - from);
+        out += math ? piece : plain(piece);
+        out += QLatin1Char('$');
+        from = i + 1;
+        // "$$" opens or closes a display formula as one mark.
+        if (i + 1 < markdown.size() && markdown.at(i + 1) == QLatin1Char('$')) {
+            out += QLatin1Char('$');
+            ++from;
+            ++i;
+        }
+        math = !math;
+    }
+    const QString rest = markdown.mid(from);
+    out += math ? rest : plain(rest);
+    return out;
 }
 
 std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool integers)

@@ -33,6 +33,10 @@ struct RpcCall;
 // Stored questions keep bare names, so an address never outlives the run that wrote it.
 [[nodiscard]] Json withFigureAddresses(const RpcCall &call, Json question);
 
+// A Markdown statement as text shown without Markdown: "**bold**" and "__bold__" lose
+// their marks, formulas between "$" are left as they are.
+[[nodiscard]] QString withoutMarkdownEmphasis(const QString &markdown);
+
 // A list parameter as the JSON text bound to json_each; none when it is absent, null or
 // empty. A value that is not a list, or elements of another type, are refused (22023).
 [[nodiscard]] std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool integers);

@@ -256,8 +256,13 @@ std::pair<Json, QString> simOlympiadItem(Database &db, const Json &q)
                                                 "ORDER BY order_index"),
                                  {id}))
         assets.push_back(Json{{"url", readString(a, "asset_url")}, {"type", "image"}, {"order_index", readInt(a, "order_index")}});
+    // The exam shows an olympiad statement as text: one written in Markdown comes without
+    // its marks, as it reads everywhere else.
+    QString statement = readString(q, "statement");
+    if (db.scalar(QStringLiteral("SELECT markdown_content FROM questions WHERE id = ?"), {id}).toBool())
+        statement = withoutMarkdownEmphasis(statement);
     Json item{{"id", id},
-              {"statement", readString(q, "statement")},
+              {"statement", statement},
               {"year", readInt(q, "year")},
               {"level", readString(q, "level").toLongLong()},
               {"stage", readInt(q, "stage")},

@@ -256,6 +256,37 @@ private Q_SLOTS:
         QVERIFY(listed);
     }
 
+    // A bank statement written in Markdown reaches the exam and its answer key as the text
+    // they show: no "**" marks left.
+    void markdownStatementsReachTheExamAsText()
+    {
+        ReleaseFixture f([](backend::ApiCatalogue &catalogue) {
+            catalogue.addProcedure(QStringLiteral("test_markdown_question"), {}, [](backend::RpcCall &call) -> Json {
+                const auto row = call.db.one(QStringLiteral("SELECT id, olympiad_id FROM questions WHERE markdown_content = 1 AND "
+                                                            "statement LIKE '%**%' AND correct_alternative_id IS NOT NULL "
+                                                            "ORDER BY id LIMIT 1"));
+                return row ? *row : Json();
+            });
+        });
+        QVERIFY(f.started);
+        const QString ana = QStringLiteral("ana");
+        const Json picked = f.rpc(ana, QStringLiteral("test_markdown_question"), Json::object());
+        QVERIFY2(picked.is_object(), picked.dump().c_str());
+        const Json config{{"simulation_type", "olympiad"}, {"title", "Leitura"}, {"question_count", 1},
+                          {"question_ids", Json::array({picked["id"]})}, {"olympiad_id", picked["olympiad_id"]},
+                          {"duration_seconds", 600}, {"max_members", 1}, {"mode", "classic"}};
+        const QString room = readString(f.rpc(ana, QStringLiteral("create_room"), Json{{"p_config", config}}), "room_id");
+        QCOMPARE(f.outcome(ana, QStringLiteral("start_room"), room), u"-");
+        QVERIFY(f.advance(11000));
+        const QString statement = readString(readArray(f.rpc(ana, QStringLiteral("get_room_questions"), Json{{"p_room_id", room}}),
+                                                       "questions").at(0), "statement");
+        QVERIFY2(!statement.isEmpty() && !statement.contains(QStringLiteral("**")), qPrintable(statement));
+        QVERIFY(!f.handIn(ana, room).isEmpty());
+        const QString context = readString(readArray(f.rpc(ana, QStringLiteral("get_simulation_answer_key"), Json{{"p_room_id", room}}),
+                                                     "questions").at(0), "context");
+        QCOMPARE(context, statement);
+    }
+
     // Every figure address a procedure returns for an exam, the statement's, the
     // alternatives' and the assets', before and after the hand-in, loads from the backend.
     void everyFigureOfAnExamLoads()
