@@ -468,6 +468,7 @@ bool LocalBackend::startListening()
     d->downloads.setBaseUrl(serviceUrl(kDownloadsBasePath));
     d->guardianLinks.setBaseUrl(d->base);
     d->guardianSide.setBaseUrl(d->base);
+    d->aiChat.setBaseUrl(d->base);
     d->edge.setStatusFile(statusFileBeside(d->options.dataFile));
     d->started = Impl::Started::listening;
     return true;

@@ -89,7 +89,7 @@ Json cockpitReply(Database &db, const QString &uid, const QDateTime &now)
 {
     topUpSeedWeek(db, now);
     const QDate today = studyDayOf(now.toSecsSinceEpoch());
-    const QDate monday = mondayOf(today);
+    const QDate monday = focusWeekStart(today);
     const FocusHistory history = historyOf(db, uid);
     const std::vector<Session> todays = sessionsOf(db, uid, today, today);
     const std::vector<WeekResult> weeks = closedWeeks(db, uid, history, today);

@@ -29,11 +29,11 @@ Json recordBlockOf(const std::optional<std::pair<QDate, qint64>> &top, const cha
 std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const FocusHistory &history, const QDate &today)
 {
     std::vector<WeekResult> out;
-    const QDate thisMonday = mondayOf(today);
+    const QDate thisMonday = focusWeekStart(today);
     const std::optional<QDate> first = history.firstDay();
-    if (!first || mondayOf(*first) >= thisMonday)
+    if (!first || focusWeekStart(*first) >= thisMonday)
         return out;
-    const WeekTotals totals = weekTotals(db, uid, history.weeks(), mondayOf(*first), thisMonday);
+    const WeekTotals totals = weekTotals(db, uid, history.weeks(), focusWeekStart(*first), thisMonday);
     QList<QDate> mondays = totals.keys();
     std::sort(mondays.begin(), mondays.end());
     for (const QDate &monday : mondays) {
@@ -50,7 +50,7 @@ Json recordsBlock(const FocusHistory &history, const std::vector<WeekResult> &we
     QMap<QDate, qint64> weekTotalsByMonday, months;
     qint64 total = 0;
     for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
-        weekTotalsByMonday[mondayOf(it.key())] += it.value();
+        weekTotalsByMonday[focusWeekStart(it.key())] += it.value();
         months[QDate(it.key().year(), it.key().month(), 1)] += it.value();
         total += it.value();
     }
@@ -106,7 +106,7 @@ Json recordsBlock(const FocusHistory &history, const std::vector<WeekResult> &we
 
 Json weekBlock(Database &db, const QString &uid, const FocusHistory &history, const QDate &today, const QDateTime &now)
 {
-    const QDate monday = mondayOf(today);
+    const QDate monday = focusWeekStart(today);
     Json days = Json::array();
     qint64 focusSeconds = 0;
     for (int d = 0; d < 7; ++d) {

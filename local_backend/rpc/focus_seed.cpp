@@ -46,7 +46,7 @@ void topUpSeedWeek(Database &db, const QDateTime &now)
         return;
     db.setSetting(QString::fromLatin1(kFocusToppedUpSetting), hourKey);
     const QDate today = studyDayOf(nowSecs);
-    const QDate first = mondayOf(today).addDays(-7);
+    const QDate first = focusWeekStart(today).addDays(-7);
     const Json students = db.rows(QStringLiteral("SELECT user_id, daily_minutes, start_hour, activity FROM focus_seed_students"));
     for (const Json &student : students) {
         const QString uid = readString(student, "user_id");
@@ -94,7 +94,7 @@ Json focusFixture(Database &db, const Json &body, const QDateTime &now)
                    isBreak ? "pausa" : (i % 2 ? "treino" : "estudo"), i % 2 ? "[\"física\", \"revisão\"]" : "[]");
         }
     }
-    const QDate monday = mondayOf(studyDayOf(nowSecs));
+    const QDate monday = focusWeekStart(studyDayOf(nowSecs));
     for (qint64 n = 0; n < students; ++n) {
         const QString uid = QStringLiteral("fx-aluno-%1").arg(n);
         db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, created_at, updated_at) "

@@ -77,6 +77,11 @@ QDate mondayOf(const QDate &day)
     return day.addDays(1 - day.dayOfWeek());
 }
 
+QDate focusWeekStart(const QDate &day)
+{
+    return day.addDays(-(day.dayOfWeek() % 7));
+}
+
 QString isoDay(const QDate &day)
 {
     return day.toString(Qt::ISODate);
@@ -129,7 +134,7 @@ QHash<QDate, qint64> FocusHistory::weeks() const
 {
     QHash<QDate, qint64> out;
     for (auto it = days.constBegin(); it != days.constEnd(); ++it)
-        out[mondayOf(it.key())] += it.value();
+        out[focusWeekStart(it.key())] += it.value();
     return out;
 }
 
@@ -191,7 +196,7 @@ WeekTotals weekTotals(Database &db, const QString &caller, const QHash<QDate, qi
         const qint64 seconds = readInt(row, "duration_seconds");
         if (seconds <= 0)
             continue;
-        totals[mondayOf(studyDayOf(timestampSecs(readString(row, "started_at"))))][uid] += seconds;
+        totals[focusWeekStart(studyDayOf(timestampSecs(readString(row, "started_at"))))][uid] += seconds;
     }
     return totals;
 }

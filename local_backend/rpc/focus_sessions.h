@@ -1,7 +1,8 @@
 #pragma once
 // The focus timer's sessions as the focus procedures read them: the rows of
 // "timer_sessions" of one student, the Brasília study days (fixed UTC−3) they fall on,
-// the weeks from Monday the race counts, and the week totals of every student who may be
+// the focus weeks (Sunday to Saturday, as the history shows them) that the week, the goal,
+// the race and the records count, and the week totals of every student who may be
 // ranked beside a caller. Shared by the cockpit, the dashboards and the seed.
 
 #include "local_backend/server/database.h"
@@ -41,6 +42,9 @@ struct Session {
 // The UTC second at which a Brasília day begins.
 [[nodiscard]] qint64 dayStartSecs(const QDate &day);
 [[nodiscard]] QDate mondayOf(const QDate &day);
+// The first day of the focus week that holds day: its Sunday. Every grouping of focus time
+// by week uses it.
+[[nodiscard]] QDate focusWeekStart(const QDate &day);
 [[nodiscard]] QString isoDay(const QDate &day);
 
 // The student's sessions, oldest first; with bounds, those starting on the days from
@@ -61,7 +65,7 @@ struct FocusHistory {
     qint64 longestStartSecs = 0;
 
     [[nodiscard]] std::optional<QDate> firstDay() const;
-    // Focus seconds per week, by the week's Monday.
+    // Focus seconds per week, by the week's first day (focusWeekStart).
     [[nodiscard]] QHash<QDate, qint64> weeks() const;
 };
 [[nodiscard]] FocusHistory historyOf(Database &db, const QString &uid);

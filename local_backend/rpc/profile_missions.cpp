@@ -6,6 +6,7 @@
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/focus_sessions.h"
 #include "local_backend/rpc/profile_procedures.h"
+#include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/server_clock.h"
 
@@ -100,11 +101,8 @@ qint64 missionProgress(Database &db, const QString &uid, const QString &trigger,
         }
         return total;
     }
-    if (trigger == QLatin1String("simulations_completed") && db.tableExists(QStringLiteral("simulation_records")))
-        return db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ? AND status = 'finished' "
-                                        "AND completed_at >= ? AND completed_at < ?"),
-                         {uid, week.from, week.to})
-            .toLongLong();
+    if (trigger == QLatin1String("simulations_completed"))
+        return simHandedInCount(db, uid, week.from, week.to);
     return 0;
 }
 

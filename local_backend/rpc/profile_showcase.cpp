@@ -13,6 +13,7 @@
 #include "local_backend/rpc/league_boards.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/profile_procedures.h"
+#include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/rpc/timer_weekly_ranking.h"
 #include "local_backend/server/server_clock.h"
 #include "local_backend/services/seed_files.h"
@@ -156,7 +157,7 @@ std::optional<Json> showcaseFocus(Database &db, const QString &uid, const focus:
 {
     if (history.days.isEmpty())
         return std::nullopt;
-    const QDate monday = focus::mondayOf(brasiliaDate(now));
+    const QDate monday = focus::focusWeekStart(brasiliaDate(now));
     const ShowcaseFocusPlaces places = showcaseFocusPlaces(db, uid, monday, now);
     qint64 total = 0;
     QDate bestDay;
@@ -252,11 +253,7 @@ Json showcaseWeek(Database &db, const QString &uid, const focus::FocusHistory &h
 
 Json showcaseStats(Database &db, const QString &uid, const Json &profileRow, const focus::FocusHistory &history, const QDate &today)
 {
-    const qint64 simulations = db.tableExists(QStringLiteral("simulation_records"))
-                                   ? db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ? AND status = 'finished'"),
-                                               {uid})
-                                         .toLongLong()
-                                   : 0;
+    const qint64 simulations = simHandedInCount(db, uid);
     return Json{{"questions", readInt(profileRow, "total_questions_answered")},
                 {"correct", readInt(profileRow, "correct_answers")},
                 {"simulations", simulations},

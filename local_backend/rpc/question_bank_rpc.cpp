@@ -141,21 +141,12 @@ RowParts partsOf(RpcCall &call, const QString &questionId)
     RowParts p;
     for (const Json &a : call.db.rows(QStringLiteral("SELECT id, question_id, text, image_url, order_index FROM question_alternatives "
                                                      "WHERE question_id = ? ORDER BY order_index, id"),
-                                      {questionId})) {
-        Json alt = a;
-        if (const auto image = optString(a, "image_url"))
-            alt["image_url"] = figureUrl(call, *image);
-        if (const auto text = optString(a, "text"))
-            alt["text"] = withFigureUrls(call, *text);
-        p.alternatives.push_back(alt);
-    }
+                                      {questionId}))
+        p.alternatives.push_back(withFigureAddresses(call, a));
     for (const Json &a : call.db.rows(QStringLiteral("SELECT id, question_id, asset_url, order_index FROM question_assets "
                                                      "WHERE question_id = ? ORDER BY order_index, id"),
-                                      {questionId})) {
-        Json asset = a;
-        asset["asset_url"] = figureUrl(call, readString(a, "asset_url"));
-        p.assets.push_back(asset);
-    }
+                                      {questionId}))
+        p.assets.push_back(withFigureAddresses(call, a));
     for (const Json &t : call.db.rows(QStringLiteral("SELECT name FROM question_tags WHERE question_id = ? ORDER BY position"), {questionId}))
         p.tags.push_back(t.at("name"));
     return p;

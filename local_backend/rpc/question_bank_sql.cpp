@@ -4,16 +4,15 @@
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/services/question_bank_seed.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace kelvra::backend {
 
-namespace {
-QString bankFiguresBase(const RpcCall &call)
+QString figuresBase(const QUrl &serverBase)
 {
-    return call.baseUrl.toString() + QLatin1String(kFiguresBasePath) + QLatin1Char('/');
+    return serverBase.toString() + QLatin1String(kFiguresBasePath) + QLatin1Char('/');
 }
-} // namespace
 
 QString searchFolded(const QString &text)
 {
@@ -43,16 +42,79 @@ QString containsPattern(const QString &text)
     return QStringLiteral("%") + likeEscaped(searchFolded(text)) + QStringLiteral("%");
 }
 
+QString figureUrl(const QString &base, const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://")))
+        return name;
+    return base + name;
+}
+
 QString figureUrl(const RpcCall &call, const QString &name)
 {
-    if (name.startsWith(QLatin1String("http://")) || name.startsWith(QLatin1String("https://")))
-        return name;
-    return bankFiguresBase(call) + name;
+    return figureUrl(figuresBase(call.baseUrl), name);
+}
+
+QString withFigureUrls(const QString &base, QString text)
+{
+    return text.replace(QLatin1String(QuestionBankSeed::kFigureScheme), base);
 }
 
 QString withFigureUrls(const RpcCall &call, QString text)
 {
-    return text.replace(QLatin1String(QuestionBankSeed::kFigureScheme), bankFiguresBase(call));
+    return withFigureUrls(figuresBase(call.baseUrl), std::move(text));
+}
+
+Json withFigureAddresses(const RpcCall &call, Json question)
+{
+    if (!question.is_object())
+        return question;
+    for (auto it = question.begin(); it != question.end(); ++it) {
+        const std::string &key = it.key();
+        Json &value = it.value();
+        if (value.is_string()) {
+            if (key == "image_url" || key == "asset_url" || key == "url")
+                value = figureUrl(call, value.get<QString>());
+            else if (key == "statement" || key == "context" || key == "text" || key == "alternatives_introduction")
+                value = withFigureUrls(call, value.get<QString>());
+        } else if (value.is_array() && key == "files") {
+            for (Json &f : value)
+                if (f.is_string())
+                    f = figureUrl(call, f.get<QString>());
+        } else if (value.is_array() && (key == "alternatives" || key == "assets")) {
+            for (Json &part : value)
+                part = withFigureAddresses(call, std::move(part));
+        }
+    }
+    return question;
+}
+
+QString withoutMarkdownEmphasis(const QString &markdown)
+{
+    static const QRegularExpression strong(QStringLiteral(R"(\*\*(\S(?:.*?\S)?)\*\*|__(\S(?:.*?\S)?)__)"));
+    const auto plain = [](QString prose) {
+        return prose.replace(strong, QStringLiteral("\\1\\2"));
+    };
+    QString out;
+    qsizetype from = 0;
+    bool math = false;
+    for (qsizetype i = 0; i < markdown.size(); ++i) {
+        if (markdown.at(i) != QLatin1Char('$') || (i > 0 && markdown.at(i - 1) == QLatin1Char('\\')))
+            continue;
+        const QString piece = markdown.mid(from, i - from);
+        out += math ? piece : plain(piece);
+        out += QLatin1Char('$');
+        from = i + 1;
+        // "$$" opens or closes a display formula as one mark.
+        if (i + 1 < markdown.size() && markdown.at(i + 1) == QLatin1Char('$')) {
+            out += QLatin1Char('$');
+            ++from;
+            ++i;
+        }
+        math = !math;
+    }
+    const QString rest = markdown.mid(from);
+    out += math ? rest : plain(rest);
+    return out;
 }
 
 std::optional<QString> bankListParam(const RpcCall &call, const char *key, bool integers)

@@ -20,10 +20,22 @@ struct RpcCall;
 // "%<folded text, escaped>%".
 [[nodiscard]] QString containsPattern(const QString &text);
 
+// The figures' folder of this run, with its closing "/".
+[[nodiscard]] QString figuresBase(const QUrl &serverBase);
 // A stored figure name as this run's URL; a name that already is one stays.
+[[nodiscard]] QString figureUrl(const QString &figuresBase, const QString &name);
 [[nodiscard]] QString figureUrl(const RpcCall &call, const QString &name);
 // Every "figura:<name>" of a text as this run's URL.
+[[nodiscard]] QString withFigureUrls(const QString &figuresBase, QString text);
 [[nodiscard]] QString withFigureUrls(const RpcCall &call, QString text);
+// A question as every procedure returns it, bank or simulation: its alternatives' and
+// assets' pictures, its ENEM files and the figures inside its texts as this run's URLs.
+// Stored questions keep bare names, so an address never outlives the run that wrote it.
+[[nodiscard]] Json withFigureAddresses(const RpcCall &call, Json question);
+
+// A Markdown statement as text shown without Markdown: "**bold**" and "__bold__" lose
+// their marks, formulas between "$" are left as they are.
+[[nodiscard]] QString withoutMarkdownEmphasis(const QString &markdown);
 
 // A list parameter as the JSON text bound to json_each; none when it is absent, null or
 // empty. A value that is not a list, or elements of another type, are refused (22023).

@@ -124,7 +124,7 @@ Json myRoomInvites(RpcCall &call)
         rooms.insert(roomId);
         const SimRoom room = simRequireRoom(call.db, roomId);
         invites.push_back(Json{{"room_id", roomId},
-                               {"code", readString(room.row, "code")},
+                               {"code", simCodeJson(readString(room.row, "code"))},
                                {"title", readString(room.row, "title")},
                                {"kind", readString(i, "kind")},
                                {"from_name", simDisplayName(call.db, readString(i, "from_user_id"))},

@@ -53,7 +53,7 @@ Json listRoomPart(const Json &r, const QString &uid)
                 {"olympiad_short_name", listText(r, "short_name")},
                 {"simulation_type", enem ? "enem" : "olympiad"},
                 {"discipline", areas.size() == 1 ? Json(areas.first()) : Json()},
-                {"room_code", readString(r, "code")},
+                {"room_code", simCodeJson(readString(r, "code"))},
                 {"room_max_members", maxMembers},
                 {"room_members_count", readInt(r, "current_members_count")},
                 {"is_host", readString(r, "host_id") == uid},

@@ -162,7 +162,7 @@ void practiceInsertRoom(RpcCall &call, const QString &roomId, const QString &uid
     const qint64 maxMembers = readInt(config, "max_members", 1);
     call.db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
                                 "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', ?, 1, ?, ?, ?)"),
-                 {roomId, uid, simNewCode(call.db), readString(config, "title"), maxMembers,
+                 {roomId, uid, simRoomCode(call.db, maxMembers), readString(config, "title"), maxMembers,
                   timestampText(call.now.addSecs(kSimWaitingSecs)), timestampText(call.now), toJsonText(config)});
     call.db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
                  {simUuid(), roomId, uid, timestampText(call.now)});

@@ -71,6 +71,15 @@ struct SimRoom {
 void simValidateConfig(const Json &config);
 [[nodiscard]] bool simMessageAllowed(const QString &message);
 [[nodiscard]] QString simNewCode(Database &db);
+// How many simulations a student finished, that is handed in (each hand-in leaves one
+// record), with completed_at in [from, to) when they are given: what the weekly missions
+// and the showcase count.
+[[nodiscard]] qint64 simHandedInCount(Database &db, const QString &uid, const QString &from = {}, const QString &to = {});
+// A room's join code: a new one for a room others may join, none (stored as empty text)
+// for a solo room, which nobody joins.
+[[nodiscard]] QString simRoomCode(Database &db, qint64 maxMembers);
+// A stored code as the replies carry it: null for a room without one.
+[[nodiscard]] Json simCodeJson(const QString &code);
 // Picks the room's questions from the bank by the configuration ("no_questions_found").
 void simPickQuestions(Database &db, const QString &roomId, const Json &config);
 // The bank rows of the official exam a configuration names, its whole question set in

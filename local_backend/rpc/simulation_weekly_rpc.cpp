@@ -306,7 +306,7 @@ Json weeklyStart(RpcCall &call)
         config["olympiad_name"] = readString(*challenge, "olympiad_name");
     }
     const QString roomId = simUuid();
-    const QString code = simNewCode(call.db);
+    const QString code = simRoomCode(call.db, 1);
     call.db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
                                 "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', 1, 1, ?, ?, ?)"),
                  {roomId, uid, code, readString(config, "title"), timestampText(call.now.addSecs(kSimWaitingSecs)),
@@ -326,7 +326,7 @@ Json weeklyStart(RpcCall &call)
                                 "(?, ?, ?, ?, ?) ON CONFLICT(week_start, track, user_id) DO UPDATE SET room_id = excluded.room_id, "
                                 "created_at = excluded.created_at"),
                  {week, track, uid, roomId, timestampText(call.now)});
-    return simOk(Json{{"room_id", roomId}, {"code", code}, {"is_solo", true}, {"already", false}, {"focus", Json::array()}});
+    return simOk(Json{{"room_id", roomId}, {"code", simCodeJson(code)}, {"is_solo", true}, {"already", false}, {"focus", Json::array()}});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/daily_streak.h"
+#include "local_backend/rpc/question_bank_sql.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/simulation_rpc_support.h"
 #include "local_backend/rpc/xp_ledger.h"
@@ -255,8 +256,13 @@ std::pair<Json, QString> simOlympiadItem(Database &db, const Json &q)
                                                 "ORDER BY order_index"),
                                  {id}))
         assets.push_back(Json{{"url", readString(a, "asset_url")}, {"type", "image"}, {"order_index", readInt(a, "order_index")}});
+    // The exam shows an olympiad statement as text: one written in Markdown comes without
+    // its marks, as it reads everywhere else.
+    QString statement = readString(q, "statement");
+    if (db.scalar(QStringLiteral("SELECT markdown_content FROM questions WHERE id = ?"), {id}).toBool())
+        statement = withoutMarkdownEmphasis(statement);
     Json item{{"id", id},
-              {"statement", readString(q, "statement")},
+              {"statement", statement},
               {"year", readInt(q, "year")},
               {"level", readString(q, "level").toLongLong()},
               {"stage", readInt(q, "stage")},
@@ -474,6 +480,27 @@ QString simNewCode(Database &db)
     throw SimRefusal("room_code_exhausted");
 }
 
+qint64 simHandedInCount(Database &db, const QString &uid, const QString &from, const QString &to)
+{
+    if (!db.tableExists(QStringLiteral("simulation_records")))
+        return 0;
+    if (from.isEmpty())
+        return db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ?"), {uid}).toLongLong();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM simulation_records WHERE user_id = ? AND completed_at >= ? AND completed_at < ?"),
+                     {uid, from, to})
+        .toLongLong();
+}
+
+QString simRoomCode(Database &db, qint64 maxMembers)
+{
+    return maxMembers > 1 ? simNewCode(db) : QString();
+}
+
+Json simCodeJson(const QString &code)
+{
+    return code.isEmpty() ? Json(nullptr) : Json(code);
+}
+
 bool simMessageAllowed(const QString &message)
 {
     static const QRegularExpression contact(QStringLiteral("@|https?://|www\\.|\\.com|\\d[\\d .()-]{7,}\\d"),
@@ -510,16 +537,16 @@ void simValidateConfig(const Json &config)
 Json simInsertRoom(Database &db, const QString &hostId, const Json &config, const QDateTime &now)
 {
     const QString roomId = simUuid();
-    const QString code = simNewCode(db);
-    simPickQuestions(db, roomId, config);
     const qint64 maxMembers = readInt(config, "max_members", 1);
+    const QString code = simRoomCode(db, maxMembers);
+    simPickQuestions(db, roomId, config);
     db.exec(QStringLiteral("INSERT INTO simulation_rooms(id, host_id, code, title, status, max_members, current_members_count, "
                                 "expires_at, created_at, simulation_config) VALUES (?, ?, ?, ?, 'waiting', ?, 1, ?, ?, ?)"),
                  {roomId, hostId, code, readString(config, "title").trimmed(), maxMembers,
                   timestampText(now.addSecs(kSimWaitingSecs)), timestampText(now), toJsonText(config)});
     db.exec(QStringLiteral("INSERT INTO simulation_room_members(id, room_id, user_id, status, joined_at) VALUES (?, ?, ?, 'waiting', ?)"),
                  {simUuid(), roomId, hostId, timestampText(now)});
-    return Json{{"room_id", roomId}, {"code", code}, {"is_solo", maxMembers == 1}, {"already", false}};
+    return Json{{"room_id", roomId}, {"code", simCodeJson(code)}, {"is_solo", maxMembers == 1}, {"already", false}};
 }
 
 namespace {
@@ -556,7 +583,7 @@ Json simJoinRoom(RpcCall &call)
             .toLongLong()
         >= kSimWrongCodeLimit)
         throw SimRefusal("too_many_attempts");
-    const auto row = call.db.one(QStringLiteral("SELECT id FROM simulation_rooms WHERE code = ?"), {code});
+    const auto row = call.db.one(QStringLiteral("SELECT id FROM simulation_rooms WHERE code = ? AND code <> ''"), {code});
     if (!row) {
         // Kept although the call answers a refusal: the counter must survive it.
         call.db.exec(QStringLiteral("INSERT INTO simulation_code_attempts(who, at) VALUES (?, ?)"), {uid, timestampText(call.now)});
@@ -648,7 +675,7 @@ Json simRoomQuestions(RpcCall &call)
     for (const Json &q : call.db.rows(QStringLiteral("SELECT question_order, payload FROM simulation_room_questions WHERE room_id = ? "
                                                      "ORDER BY question_order"),
                                       {room.id})) {
-        Json item = simPayloadOf(q);
+        Json item = withFigureAddresses(call, simPayloadOf(q));
         item["order"] = readInt(q, "question_order");
         if (auto alts = item.find("alternatives"); shuffle && alts != item.end() && alts->is_array()) {
             QRandomGenerator rng(quint32(simSeedOf(room.id + uid + readString(item, "id"))));
@@ -669,7 +696,7 @@ Json simRoomQuestions(RpcCall &call)
                       {"my_answers", simAnswersOf(call.db, room.id, uid)},
                       {"duration_seconds", readInt(room.config, "duration_seconds", 3600)},
                       {"title", readString(room.row, "title")},
-                      {"code", readString(room.row, "code")},
+                      {"code", simCodeJson(readString(room.row, "code"))},
                       {"max_members", room.maxMembers}});
 }
 
@@ -933,8 +960,8 @@ Json simAnswerKey(RpcCall &call)
         int index = 0;
         for (const Json &a : readArray(payload, "alternatives"))
             alternatives.push_back(Json{{"id", readString(a, "id")}, {"letter", QString(QChar(u'A' + index++))},
-                                        {"text", readString(a, "text")}});
-        questions.push_back(Json{{"question_number", readInt(q, "question_order")},
+                                        {"text", readString(a, "text")}, {"image_url", a.value("image_url", Json())}});
+        questions.push_back(withFigureAddresses(call, Json{{"question_number", readInt(q, "question_order")},
                                  {"question_id", readString(q, "question_id")},
                                  {"discipline", payload.value("discipline", Json())},
                                  {"year", payload.value("year", Json())},
@@ -945,8 +972,10 @@ Json simAnswerKey(RpcCall &call)
                                  {"is_correct", right},
                                  {"flagged", readInt(q, "flagged") != 0},
                                  {"eliminated", parseJson(readString(q, "eliminated")).value_or(Json::array())},
-                                 {"my_seconds", readInt(q, "seconds")},
-                                 {"room_correct_pct", simPercent(readInt(q, "room_correct"), members)}});
+                                 {"my_seconds", readInt(q, "seconds")}}));
+        // A solo simulation has no room to compare with.
+        if (room.maxMembers > 1)
+            questions.back()["room_correct_pct"] = simPercent(readInt(q, "room_correct"), members);
     }
     return simOk(Json{{"room_title", readString(room.row, "title")},
                       {"simulation_type", enem ? "enem" : "olympiad"},

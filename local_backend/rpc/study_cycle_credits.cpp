@@ -75,9 +75,12 @@ qint64 recordCredit(Database &db, const QString &uid, const QString &blockId, co
     return seconds;
 }
 
+// The reply's XP is all the credit earned, the day's streak XP included: the message that
+// follows a credit tells the same XP the streak sheet shows.
 Json creditReply(qint64 seconds, bool manual, const Json &streak, const PassResult &pass, const RoundClose &close)
 {
-    return Json{{"minutes", qint64(std::llround(double(seconds) / 60.0))}, {"xp", pass.masteredXp + close.xp},
+    const qint64 streakXp = streak.is_object() ? std::max<qint64>(0, readInt(streak, "xp_gained")) : 0;
+    return Json{{"minutes", qint64(std::llround(double(seconds) / 60.0))}, {"xp", pass.masteredXp + close.xp + streakXp},
                 {"is_manual", manual}, {"streak", streak}, {"pass_completed", pass.passCompleted},
                 {"mastered_xp", pass.masteredXp}, {"mastery_counted", pass.masteredXp > 0},
                 {"round_closed", close.closed}, {"round_xp", close.xp}};
@@ -88,7 +91,8 @@ void touchActivity(Database &db, const QString &uid, const QDateTime &now)
     db.exec(QStringLiteral("UPDATE study_cycle_preferences SET last_activity_at = ? WHERE user_id = ?"), {stamp(now), uid});
 }
 
-// Marks a block done and credits it; the check-in follows a finished pass or a review.
+// Marks a block done and credits what it had not been credited yet (the timer credits its
+// time as it runs); "Já fiz" credits by hand. The check-in follows a finished pass or a review.
 Json finishBlock(Database &db, const QString &uid, const Json &block, qint64 actual, qint64 timerSeconds, const char *via,
                  const QDateTime &now)
 {
@@ -96,21 +100,23 @@ Json finishBlock(Database &db, const QString &uid, const Json &block, qint64 act
     const StudyClock k = StudyClock::at(now);
     const Json topic = ownedTopic(db, uid, block["topic_id"]);
     const bool review = readString(block, "kind") == QLatin1String("review");
-    const PassResult pass = creditPass(db, topic, actual, review, k);
+    const bool manual = qstrcmp(via, "done_button") == 0;
+    const qint64 credited = std::max<qint64>(0, actual - readInt(block, "actual_seconds"));
+    const PassResult pass = creditPass(db, topic, credited, review, k);
     const bool checkin = review || (pass.passCompleted && pass.masteredXp == 0);
     const QString blockId = readString(block, "id");
     db.exec(QStringLiteral("UPDATE study_blocks SET status = 'done', actual_seconds = ?, timer_seconds = ?, completed_at = ?, "
                            "completed_via = ?, checkin_pending = ?, checkin_reason = ?, checkin_answered = 0 WHERE id = ?"),
             {actual, timerSeconds, stamp(now), QLatin1String(via), checkin ? 1 : 0,
              checkin ? QVariant(review ? QStringLiteral("review") : QStringLiteral("topic_end")) : QVariant(), blockId});
-    recordCredit(db, uid, blockId, readString(topic, "id"), actual, timerSeconds, false, now, pass);
+    recordCredit(db, uid, blockId, readString(topic, "id"), credited, manual ? 0 : credited, manual, now, pass);
     addProfileXp(db, uid, pass.masteredXp, now);
     touchActivity(db, uid, now);
     const Json streak = applyDailyStreak(db, uid, now);
     if (pass.masteredXp > 0) // a mastered topic leaves the trail
         rebuildRound(db, uid, now);
     const RoundClose close = closeRoundIfDone(db, uid, now);
-    return creditReply(actual, false, streak, pass, close);
+    return creditReply(credited, manual, streak, pass, close);
 }
 
 Json completeBlock(RpcCall &call, const QString &uid)
@@ -137,7 +143,7 @@ Json undoComplete(RpcCall &call, const QString &uid)
     if (!open || !completed.isValid() || completed.secsTo(call.now) > kUndoSecs)
         throw RpcError(QStringLiteral("undo_expired"));
     const QString blockId = readString(block, "id");
-    if (const auto credit = db.one(QStringLiteral("SELECT * FROM study_credits WHERE block_id = ? AND is_manual = 0 "
+    if (const auto credit = db.one(QStringLiteral("SELECT * FROM study_credits WHERE block_id = ? AND is_manual = 1 "
                                                   "ORDER BY studied_at DESC, rowid DESC LIMIT 1"), {blockId})) {
         const Json before = parseJson(readString(*credit, "topic_before")).value_or(Json::object());
         if (before.is_object() && !before.empty())
@@ -150,7 +156,8 @@ Json undoComplete(RpcCall &call, const QString &uid)
         addProfileXp(db, uid, -readInt(*credit, "xp"), call.now);
         db.exec(QStringLiteral("DELETE FROM study_credits WHERE id = ?"), {readString(*credit, "id")});
     }
-    db.exec(QStringLiteral("UPDATE study_blocks SET status = 'pending', actual_seconds = 0, completed_at = NULL, completed_via = NULL, "
+    // The timer's time stays on the block: only the hand-credited rest is undone.
+    db.exec(QStringLiteral("UPDATE study_blocks SET status = 'pending', actual_seconds = timer_seconds, completed_at = NULL, completed_via = NULL, "
                            "checkin_pending = 0, checkin_reason = NULL, checkin_answered = 0 WHERE id = ?"), {blockId});
     return nullptr;
 }

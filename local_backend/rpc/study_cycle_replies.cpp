@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvra::backend::cycle {
 
@@ -39,9 +40,13 @@ QString phaseFor(int days)
 
 bool visible(const Topic &t) { return !t.implicit && !t.archived; }
 
+// How much of the syllabus in scope the plan and the real pace (the weekly average of the
+// last four weeks, over the weeks studied when fewer) cover by the exam: what is covered
+// now plus what each pace adds, a share of the syllabus and so never above 1.
 Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
 {
-    qint64 total = 0, covered = 0;
+    qint64 total = 0, covered = 0, recent = 0;
+    QDateTime firstRecent;
     for (int si : g.subjects)
         for (int ti : c.subjects[size_t(si)].topics) {
             const Topic &t = c.topics[size_t(ti)];
@@ -50,6 +55,10 @@ Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
             const qint64 size = t.sizeSeconds();
             total += size;
             covered += t.passes > 0 || t.mastered() ? size : std::min(size, t.passSeconds);
+            recent += t.investedRecent;
+            const QDateTime first = parseTimestamp(t.firstRecentAt);
+            if (first.isValid() && (!firstRecent.isValid() || first < firstRecent))
+                firstRecent = first;
         }
     double blocksWeek = 0;
     for (const Block &b : c.blocks)
@@ -60,12 +69,16 @@ Json coverageJson(const Cycle &c, const Group &g, const Deadline &d)
              {"real_blocks_week", blocksWeek}};
     if (g.mode != QLatin1String("planejado") || !d.daysLeft || *d.daysLeft < 0)
         return out;
-    const double weeks = std::max(1.0, *d.daysLeft / 7.0);
-    const qint64 left = total - covered;
-    // Whether the weekly plan (and this week's pace) reaches what is left before the date.
-    out["plan_ratio"] = left <= 0 ? 1.0 : double(g.targetWeek) * weeks / double(left);
-    if (g.investedWeek > 0)
-        out["real_ratio"] = left <= 0 ? 1.0 : double(g.investedWeek) * weeks / double(left);
+    const double weeks = *d.daysLeft / 7.0;
+    const auto share = [&](double perWeek) {
+        return total <= 0 ? 1.0 : std::clamp((double(covered) + perWeek * weeks) / double(total), 0.0, 1.0);
+    };
+    out["plan_ratio"] = share(double(g.targetWeek));
+    if (recent > 0) {
+        const qint64 daysStudied = firstRecent.isValid() ? std::max<qint64>(0, firstRecent.daysTo(c.clock.now)) : 0;
+        const double paceWeeks = std::clamp(std::ceil(double(daysStudied + 1) / 7.0), 1.0, 4.0);
+        out["real_ratio"] = share(double(recent) / paceWeeks);
+    }
     return out;
 }
 

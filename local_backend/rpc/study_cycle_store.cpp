@@ -291,14 +291,17 @@ Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
                                                      "AND xp_paid >= 0"), {uid}).toLongLong());
     loadOpenRound(db, c);
 
-    // This week's credits and every topic's total.
+    // This week's credits, the last four weeks' (the real pace) and every topic's total.
     const QString weekStart = stamp(c.clock.weekStart);
     for (const Json &r : db.rows(QStringLiteral(
              "SELECT topic_id, sum(seconds) AS total, max(studied_at) AS last, "
              "sum(CASE WHEN studied_at >= ?1 THEN seconds ELSE 0 END) AS week, "
              "sum(CASE WHEN studied_at >= ?1 AND is_manual = 1 THEN seconds ELSE 0 END) AS manual, "
-             "sum(CASE WHEN studied_at >= ?1 THEN 1 ELSE 0 END) AS sessions "
-             "FROM study_credits WHERE user_id = ?2 GROUP BY topic_id"), {weekStart, uid})) {
+             "sum(CASE WHEN studied_at >= ?1 THEN 1 ELSE 0 END) AS sessions, "
+             "sum(CASE WHEN studied_at >= ?3 THEN seconds ELSE 0 END) AS recent, "
+             "min(CASE WHEN studied_at >= ?3 THEN studied_at END) AS first_recent "
+             "FROM study_credits WHERE user_id = ?2 GROUP BY topic_id"),
+             {weekStart, uid, stamp(c.clock.weekStart.addDays(-21))})) {
         const auto t = c.topicIndex.constFind(readString(r, "topic_id"));
         if (t == c.topicIndex.cend())
             continue;
@@ -307,6 +310,8 @@ Cycle loadCycle(Database &db, const QString &uid, const QDateTime &now)
         topic.investedWeek = readInt(r, "week");
         topic.manualWeek = readInt(r, "manual");
         topic.sessionsWeek = int(readInt(r, "sessions"));
+        topic.investedRecent = readInt(r, "recent");
+        topic.firstRecentAt = readString(r, "first_recent");
         if (topic.lastStudiedAt.isEmpty())
             topic.lastStudiedAt = readString(r, "last");
     }

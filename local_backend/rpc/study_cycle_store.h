@@ -78,6 +78,8 @@ struct Topic {
     double sizeFactor = 1.0;
     // Derived for this week and round.
     qint64 targetWeek = 0, investedWeek = 0, manualWeek = 0, investedTotal = 0;
+    qint64 investedRecent = 0; // this week and the three before
+    QString firstRecentAt;
     int sessionsWeek = 0, roundBlocks = 0, roundBlocksDone = 0;
     bool inScope = true;
 

@@ -49,26 +49,22 @@ Json todayJson(Database &db, const Cycle &c)
                                                                      "AND completed_at >= ? ORDER BY completed_at, rowid"),
                                                   {c.uid, stamp(k.dayStart)});
     Json done = Json::array();
-    qint64 doneSeconds = 0;
-    for (const Block &b : doneToday) {
+    for (const Block &b : doneToday)
         done.push_back(blockJson(c, b));
-        doneSeconds += readInt(b.row, "actual_seconds");
-    }
+    // Today's time is what was credited today, by the timer or by hand, as the week's is.
+    const qint64 doneSeconds = db.scalar(QStringLiteral("SELECT coalesce(sum(seconds), 0) FROM study_credits WHERE user_id = ? "
+                                                        "AND studied_at >= ? AND studied_at < ?"),
+                                         {c.uid, stamp(k.dayStart), stamp(k.dayStart.addDays(1))}).toLongLong();
     const int doneMinutes = int(doneSeconds / 60);
 
     const int available = c.prefs.todayMinutes.value_or(c.dayMinutes(k.weekday));
     int windowLeft = 0;
     for (const Window &w : windows)
         windowLeft += std::max(0, w.end - std::max(w.start, k.nowMinute));
-    int budget = 0;
-    if (c.prefs.todayMinutes)
-        budget = std::max(0, *c.prefs.todayMinutes - doneMinutes);
-    else if (c.prefs.flexible)
-        budget = std::max(0, available - doneMinutes);
-    else
-        budget = windowLeft;
+    // What is left of the plan, never more than the windows still hold.
+    int budget = std::max(0, available - doneMinutes);
     const bool timed = !windows.empty() && !c.prefs.flexible;
-    if (c.prefs.todayMinutes && timed)
+    if (timed)
         budget = std::min(budget, windowLeft);
 
     // A commitment block belongs to its weekday: first on that day, out of the others.

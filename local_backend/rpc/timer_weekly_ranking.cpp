@@ -1,5 +1,5 @@
 // The weekly focus boards: every ranked student's focus seconds of the ranking week
-// (Monday 00:00 Brasília on), nationally or in one state, with the caller's own row
+// (Sunday 00:00 Brasília on, the focus week), nationally or in one state, with the caller's own row
 // wherever it falls. Breaks ("pausa", "descanso") do not count; a student hidden from
 // rankings, refused by a guardian or an unlinked minor is on no board, and other
 // students' rows carry only their public fields, as on the XP boards. The
@@ -8,6 +8,7 @@
 
 #include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/board_walk.h"
+#include "local_backend/rpc/focus_sessions.h"
 #include "local_backend/rpc/league_boards.h"
 #include "local_backend/rpc/minor_rules.h"
 #include "local_backend/rpc/rpc_modules.h"
@@ -65,6 +66,18 @@ quint32 weeklyFocusDraw(const QString &uid, const QDate &day)
     return h;
 }
 
+// The focus week that holds now: its first day and its start, 00:00 at UTC−3.
+struct FocusWeek {
+    QDate first;
+    QDateTime start;
+};
+
+FocusWeek focusWeekOf(const QDateTime &now)
+{
+    const QDate first = focus::focusWeekStart(brasiliaDate(now));
+    return {first, QDateTime(first, QTime(3, 0), Qt::UTC)};
+}
+
 void topUpSeededFocus(Database &db, const QDateTime &now)
 {
     if (!db.tableExists(QStringLiteral("league_seed_days")))
@@ -73,11 +86,11 @@ void topUpSeededFocus(Database &db, const QDateTime &now)
     if (db.setting(QString::fromLatin1(kWeeklyFocusSeedSetting)) == hourKey)
         return;
     db.setSetting(QString::fromLatin1(kWeeklyFocusSeedSetting), hourKey);
-    const leagues::RankingWeek week = leagues::rankingWeekOf(now);
+    const FocusWeek week = focusWeekOf(now);
     const QDate today = brasiliaDate(now);
     for (const Json &student : db.rows(QStringLiteral("SELECT user_id FROM league_seed_days"))) {
         const QString uid = readString(student, "user_id");
-        for (QDate day = week.monday.addDays(-7); day <= today; day = day.addDays(1)) {
+        for (QDate day = week.first.addDays(-7); day <= today; day = day.addDays(1)) {
             const quint32 draw = weeklyFocusDraw(uid, day);
             if (draw % 10 < 3) // three days in ten without study
                 continue;
@@ -94,7 +107,7 @@ void topUpSeededFocus(Database &db, const QDateTime &now)
     }
 }
 
-// Each student's focus seconds per ranking week (the Monday of the Brasília day the session
+// Each student's focus seconds per focus week (the Sunday of the Brasília day the session
 // started on) and the time the week's last counted session was saved, kept in step with
 // "timer_sessions" by triggers: an insert adds to its week, a change or a removal counts
 // the weeks it touched again from the sessions. Breaks and empty sessions do not count.
@@ -114,7 +127,7 @@ constexpr char kWeeklyFocusCounts[] = "duration_seconds > 0 AND activity_type NO
 // The week of a session row (NEW or OLD in a trigger); null for a start that does not parse.
 QString weeklyFocusWeekOf(const char *row)
 {
-    return QStringLiteral("date(%1.started_at, '-3 hours', 'weekday 0', '-6 days')").arg(QLatin1String(row));
+    return QStringLiteral("date(%1.started_at, '-3 hours', '-6 days', 'weekday 0')").arg(QLatin1String(row));
 }
 
 // Counts one student's week again from their sessions (a trigger's statements).
@@ -124,7 +137,7 @@ QString weeklyFocusRecount(const char *row)
     return QStringLiteral("DELETE FROM focus_week_totals WHERE user_id = %1.user_id AND week = %2; "
                           "INSERT INTO focus_week_totals(user_id, week, seconds, reached) "
                           "SELECT %1.user_id, %2, sum(duration_seconds), max(saved_at) FROM timer_sessions "
-                          "WHERE user_id = %1.user_id AND %3 AND date(started_at, '-3 hours', 'weekday 0', '-6 days') = %2 "
+                          "WHERE user_id = %1.user_id AND %3 AND date(started_at, '-3 hours', '-6 days', 'weekday 0') = %2 "
                           "HAVING count(*) > 0;")
         .arg(QLatin1String(row), week, QLatin1String(kWeeklyFocusCounts));
 }
@@ -134,18 +147,18 @@ void createWeeklyFocusTotals(Database &db)
     const QString counts = QLatin1String(kWeeklyFocusCounts);
     db.execScript(QStringLiteral(
                       "CREATE INDEX IF NOT EXISTS focus_week_totals_board ON focus_week_totals(week, seconds DESC, reached, user_id);"
-                      "CREATE TRIGGER IF NOT EXISTS timer_sessions_week_add AFTER INSERT ON timer_sessions "
+                      "DROP TRIGGER IF EXISTS timer_sessions_week_add; CREATE TRIGGER timer_sessions_week_add AFTER INSERT ON timer_sessions "
                       "WHEN NEW.duration_seconds > 0 AND NEW.activity_type NOT IN ('pausa', 'descanso') AND %1 IS NOT NULL BEGIN "
                       "INSERT INTO focus_week_totals(user_id, week, seconds, reached) VALUES (NEW.user_id, %1, NEW.duration_seconds, "
                       "NEW.saved_at) ON CONFLICT(user_id, week) DO UPDATE SET seconds = seconds + excluded.seconds, "
                       "reached = max(reached, excluded.reached); END;"
-                      "CREATE TRIGGER IF NOT EXISTS timer_sessions_week_remove AFTER DELETE ON timer_sessions BEGIN %2 END;"
-                      "CREATE TRIGGER IF NOT EXISTS timer_sessions_week_change AFTER UPDATE OF user_id, started_at, saved_at, "
+                      "DROP TRIGGER IF EXISTS timer_sessions_week_remove; CREATE TRIGGER timer_sessions_week_remove AFTER DELETE ON timer_sessions BEGIN %2 END;"
+                      "DROP TRIGGER IF EXISTS timer_sessions_week_change; CREATE TRIGGER timer_sessions_week_change AFTER UPDATE OF user_id, started_at, saved_at, "
                       "duration_seconds, activity_type ON timer_sessions BEGIN %2 %3 END;")
                       .arg(weeklyFocusWeekOf("NEW"), weeklyFocusRecount("OLD"), weeklyFocusRecount("NEW")));
     db.exec(QStringLiteral("DELETE FROM focus_week_totals"));
     db.exec(QStringLiteral("INSERT INTO focus_week_totals(user_id, week, seconds, reached) "
-                           "SELECT user_id, date(started_at, '-3 hours', 'weekday 0', '-6 days') AS week, sum(duration_seconds), "
+                           "SELECT user_id, date(started_at, '-3 hours', '-6 days', 'weekday 0') AS week, sum(duration_seconds), "
                            "max(saved_at) FROM timer_sessions WHERE %1 AND week IS NOT NULL GROUP BY user_id, week")
                 .arg(counts));
 }
@@ -163,7 +176,7 @@ Json weeklyFocusRanking(RpcCall &call)
         std::clamp(readInt(call.params, "p_limit", kWeeklyFocusLimitDefault), qint64(1), kWeeklyFocusLimitMax);
 
     topUpSeededFocus(call.db, call.now);
-    const leagues::RankingWeek week = leagues::rankingWeekOf(call.now);
+    const FocusWeek week = focusWeekOf(call.now);
     std::optional<QString> state;
     if (scope == QLatin1String("estadual")) {
         if (stateParam.is_string()) {
@@ -244,7 +257,7 @@ Json board(Database &db, const QDateTime &weekStart, const std::optional<QString
 
 qint64 lastWeekPosition(Database &db, const QString &uid, const QDateTime &now)
 {
-    const leagues::RankingWeek week = leagues::rankingWeekOf(now);
+    const FocusWeek week = focusWeekOf(now);
     const Json b = board(db, week.start.addDays(-7), std::nullopt, uid, 1, now);
     const Json &me = b["current_user"];
     return me.is_object() ? readInt(me, "position") : 0;

@@ -17,9 +17,9 @@ void registerTimerWeeklyRankingRpc(ApiCatalogue &catalogue);
 
 namespace weekly_focus {
 
-// The ranked students' focus of the week from `monday` (a Brasília date), nationally or in
-// `state`, as the boards walk it.
-[[nodiscard]] boards::BoardWalk boardWalk(const QDate &monday, const std::optional<QString> &state, const QDateTime &now);
+// The ranked students' focus of the focus week from `weekStart` (its Sunday, a Brasília
+// date), nationally or in `state`, as the boards walk it.
+[[nodiscard]] boards::BoardWalk boardWalk(const QDate &weekStart, const std::optional<QString> &state, const QDateTime &now);
 
 // The week starting at weekStart (UTC): "entries", the first `limit` ranked students, and
 // "current_user", the viewer's row wherever it falls (null when not ranked); nationally,

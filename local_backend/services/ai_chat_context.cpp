@@ -131,7 +131,17 @@ AiStudentNumbers readNumbers(Database &db, const QDateTime &now, const QString &
     return n;
 }
 
-std::optional<AiBankQuestion> readOlympiadQuestion(Database &db, const QString &id)
+// An alternative as Markdown: its text, or its picture when it has no text.
+QString alternativeText(const QString &figures, const Json &a)
+{
+    const QString text = withFigureUrls(figures, readString(a, "text"));
+    const QString image = readString(a, "image_url");
+    if (!text.trimmed().isEmpty() || image.isEmpty())
+        return text;
+    return QStringLiteral("![Figura da alternativa](%1)").arg(figureUrl(figures, image));
+}
+
+std::optional<AiBankQuestion> readOlympiadQuestion(Database &db, const QString &id, const QString &figures)
 {
     const auto q = db.one(QStringLiteral("SELECT q.id, q.statement, q.solution, q.correct_alternative_id, q.year, "
                                          "o.short_name AS olympiad, s.name AS subject FROM questions q "
@@ -149,18 +159,21 @@ std::optional<AiBankQuestion> readOlympiadQuestion(Database &db, const QString &
     if (const QString subject = readString(*q, "subject"); !subject.isEmpty())
         heading << subject;
     out.heading = heading.join(QStringLiteral(" · "));
-    out.statement = readString(*q, "statement");
-    out.solution = readString(*q, "solution");
+    out.statement = withFigureUrls(figures, readString(*q, "statement"));
+    for (const Json &a : db.rows(QStringLiteral("SELECT asset_url FROM question_assets WHERE question_id = ? ORDER BY order_index"), {id}))
+        out.statement += QStringLiteral("\n\n![Figura](%1)").arg(figureUrl(figures, readString(a, "asset_url")));
+    out.solution = withFigureUrls(figures, readString(*q, "solution"));
     const QString correct = readString(*q, "correct_alternative_id");
-    for (const Json &a : db.rows(QStringLiteral("SELECT id, text FROM question_alternatives WHERE question_id = ? ORDER BY order_index"), {id})) {
+    for (const Json &a : db.rows(QStringLiteral("SELECT id, text, image_url FROM question_alternatives WHERE question_id = ? "
+                                                "ORDER BY order_index"), {id})) {
         if (readString(a, "id") == correct)
             out.correct = int(out.alternatives.size());
-        out.alternatives << readString(a, "text");
+        out.alternatives << alternativeText(figures, a);
     }
     return out;
 }
 
-std::optional<AiBankQuestion> readEnemQuestion(Database &db, const QString &id)
+std::optional<AiBankQuestion> readEnemQuestion(Database &db, const QString &id, const QString &figures)
 {
     const auto q = db.one(QStringLiteral("SELECT year, discipline, context, alternatives_introduction, alternatives, correct_letter "
                                          "FROM enem_questions WHERE CAST(id AS TEXT) = ?"),
@@ -171,7 +184,8 @@ std::optional<AiBankQuestion> readEnemQuestion(Database &db, const QString &id)
     out.source = QStringLiteral("enem");
     out.id = id;
     out.heading = QStringLiteral("ENEM %1 · %2").arg(readInt(*q, "year")).arg(readString(*q, "discipline"));
-    out.statement = QString(readString(*q, "context") + QStringLiteral("\n\n") + readString(*q, "alternatives_introduction")).trimmed();
+    out.statement = withFigureUrls(figures, QString(readString(*q, "context") + QStringLiteral("\n\n")
+                                                    + readString(*q, "alternatives_introduction")).trimmed());
     const QString correct = readString(*q, "correct_letter");
     const Json alternatives = parseJson(readString(*q, "alternatives")).value_or(Json::array());
     if (alternatives.is_array()) {
@@ -180,7 +194,9 @@ std::optional<AiBankQuestion> readEnemQuestion(Database &db, const QString &id)
                 continue;
             if (readString(a, "letter") == correct)
                 out.correct = int(out.alternatives.size());
-            out.alternatives << readString(a, "text");
+            Json alternative = a;
+            alternative["image_url"] = a.value("file", Json());
+            out.alternatives << alternativeText(figures, alternative);
         }
     }
     return out;
@@ -213,7 +229,8 @@ std::optional<AiDraftSubject> readDraftSubject(Database &db, const QString &mess
 
 } // namespace
 
-AiTurnInput readAiTurnInput(Database &db, const QDateTime &now, const QString &uid, const Json &body, const Json &userConfig)
+AiTurnInput readAiTurnInput(Database &db, const QDateTime &now, const QString &uid, const Json &body, const Json &userConfig,
+                            const QString &figuresBase)
 {
     AiTurnInput in;
     in.message = readString(body, "message").trimmed();
@@ -237,7 +254,8 @@ AiTurnInput readAiTurnInput(Database &db, const QDateTime &now, const QString &u
         if (in.attachments.size() >= kMaxAttachments || !a.is_object())
             break;
         const QString id = a.contains("id") && a.at("id").is_number() ? QString::fromStdString(a.at("id").dump()) : readString(a, "id");
-        const auto question = readString(a, "source") == QLatin1String("enem") ? readEnemQuestion(db, id) : readOlympiadQuestion(db, id);
+        const auto question = readString(a, "source") == QLatin1String("enem") ? readEnemQuestion(db, id, figuresBase)
+                                                                               : readOlympiadQuestion(db, id, figuresBase);
         if (question)
             in.attachments << *question;
     }

@@ -15,8 +15,9 @@ namespace kelvra::backend {
 class Database;
 
 // userConfig: the caller's stored {"flLogEnabled", "grantedPermissions"}; the context is
-// read only when both it and the request allow it.
+// read only when both it and the request allow it. figuresBase: where the attached
+// questions' figures are served.
 [[nodiscard]] AiTurnInput readAiTurnInput(Database &db, const QDateTime &now, const QString &uid, const Json &body,
-                                          const Json &userConfig);
+                                          const Json &userConfig, const QString &figuresBase);
 
 } // namespace kelvra::backend

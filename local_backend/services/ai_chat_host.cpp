@@ -3,6 +3,7 @@
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
+#include "local_backend/rpc/question_bank_sql.h"
 #include "local_backend/services/ai_chat_context.h"
 
 #include <QDebug>
@@ -108,7 +109,8 @@ HttpResponse AiChatHost::chatStream(const HttpRequest &request)
     if (m_activeUsers.contains(caller.userId))
         return startTurn({}, aiChatRefusal(QStringLiteral("too_many_active_turns"),
                                            QStringLiteral("Você já tem respostas em andamento. Espere elas terminarem.")));
-    const AiTurnInput input = readAiTurnInput(m_db, m_clock.now(), caller.userId, *body, userConfigOf(caller.userId));
+    const AiTurnInput input = readAiTurnInput(m_db, m_clock.now(), caller.userId, *body, userConfigOf(caller.userId),
+                                              figuresBase(m_baseUrl));
     return startTurn(caller.userId, aiChatScript(input));
 }
 

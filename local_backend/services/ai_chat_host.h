@@ -39,6 +39,8 @@ public:
     [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &subPath);
 
     void setTimings(AiChatTimings timings) { m_timings = timings; }
+    // The server's address, which attached questions' figures are served under.
+    void setBaseUrl(const QUrl &base) { m_baseUrl = base; }
     [[nodiscard]] const AiChatTimings &timings() const { return m_timings; }
     [[nodiscard]] int activeTurns() const { return int(m_activeUsers.size()); }
 
@@ -68,6 +70,7 @@ private:
     const AccessKeys &m_keys;
     const ApiCatalogue &m_catalogue;
     AiChatTimings m_timings;
+    QUrl m_baseUrl;
     QSet<QString> m_activeUsers;
     QuestionAnalysisHost m_analysis;
 };

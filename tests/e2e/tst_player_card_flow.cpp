@@ -201,11 +201,15 @@ void TestPlayerCardFlow::weeklyBoardsThenTheCardSavedAsAPicture()
     QCOMPARE(entry->frame().turn, 0.0);
     QCOMPARE(entry->frame().scale, 1.0);
 
-    // The QR code leads to the student's public page on the web stand-in.
+    // A card that is shared never points at the embedded backend: without a configured site
+    // it carries no profile address (no QR). The public page it would lead to is served by
+    // the web stand-in all the same.
     PlayerCardWidget *face = page->boundary() ? page->boundary()->findChild<PlayerCardWidget *>() : nullptr;
     QVERIFY(face);
-    QCOMPARE(face->profileAddress(), m_session.backend().baseUrl().toString(QUrl::StripTrailingSlash) + QStringLiteral("/profile/paula_nova"));
-    const auto [status, publicPage] = fetchPage(face->profileAddress());
+    QCOMPARE(face->profileAddress(), QString());
+    const QString standIn = PlayerCardWidget::profileAddressFor(m_session.backend().baseUrl().toString(QUrl::StripTrailingSlash),
+                                                                QStringLiteral("paula_nova"));
+    const auto [status, publicPage] = fetchPage(standIn);
     QCOMPARE(status, 200);
     QVERIFY2(publicPage.contains(QStringLiteral("@paula_nova")), qPrintable(publicPage.left(400)));
 

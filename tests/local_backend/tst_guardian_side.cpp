@@ -5,7 +5,11 @@
 
 #include "backend_fixture.h"
 
+#include <QDir>
 #include <QMessageAuthenticationCode>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -153,6 +157,7 @@ private Q_SLOTS:
     void detailShowsOnlyWhatTheGuardianMaySee();
     void accountDeletionIsSignedAndEndsEveryLink();
     void maintenanceClosesTheGuardianRoutes();
+    void everyMailFileCarriesItsLinkAndCode();
 
 private:
     std::unique_ptr<BackendFixture> m_f;
@@ -662,6 +667,53 @@ void TestGuardianSide::maintenanceClosesTheGuardianRoutes()
     }
     sideClock(f, "2026-07-01T13:00:00Z");
     QCOMPARE(side(f, "invite/view", Json{{"token", token}}).text("status"), QStringLiteral("pending"));
+}
+
+// Each kind of mail the backend sends, as the file a person opens under the mail folder:
+// the link and the code the outbox holds for it are in the file.
+void TestGuardianSide::everyMailFileCarriesItsLinkAndCode()
+{
+    QTemporaryDir dir;
+    backend::LocalBackendOptions options = sideOptions();
+    options.autoConfirm = false;
+    options.mailFolder = dir.filePath(QStringLiteral("mail"));
+    BackendFixture f(options);
+    QVERIFY(f.started);
+    sideClock(f, "2026-07-01T12:00:00Z");
+    // The student confirms the sign-up with the mailed code, then asks for a new password.
+    QCOMPARE(f.client->post(QStringLiteral("/auth/v1/signup"), Json{{"email", "caio@kelvra.test"}, {"password", "segredo123"}}).status, 200);
+    const QString signupCode = mailedCode(f, QStringLiteral("caio@kelvra.test"));
+    const Json session = f.client->post(QStringLiteral("/auth/v1/verify"),
+                                        Json{{"type", "signup"}, {"email", "caio@kelvra.test"}, {"token", signupCode}}).json();
+    const Party teen{BackendFixture::accessToken(session), BackendFixture::userId(session)};
+    QVERIFY2(!teen.id.isEmpty(), session.dump().c_str());
+    QCOMPARE(sideControl(f, "user_profile", Json{{"user_id", teen.id}, {"username", "caio"}, {"birth_month", 1}, {"birth_year", 2013}}).status, 204);
+    QCOMPARE(f.client->post(QStringLiteral("/auth/v1/recover"), Json{{"email", "caio@kelvra.test"}}).status, 200);
+    QCOMPARE(f.client->post(QStringLiteral("/auth/v1/otp"), Json{{"email", "outra@kelvra.test"}}).status, 200);
+    QCOMPARE(invite(f, teen, "mae@kelvra.test").status, 200);
+    const Reply accepted = side(f, "invite/accept", Json{{"consent", true}, {"name", "Marta"}, {"token", mailedToken(f, QStringLiteral("mae@kelvra.test"))}});
+    QCOMPARE(accepted.status, 200);
+    QCOMPARE(side(f, "login", Json{{"email", "mae@kelvra.test"}}).status, 200);
+
+    const Json mails = f.client->get(QStringLiteral("/__test/outbox")).json()["messages"];
+    const QStringList files = QDir(options.mailFolder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(qsizetype(mails.size()), files.size());
+    QSet<QString> kinds;
+    for (size_t i = 0; i < mails.size(); ++i) {
+        const QString kind = readString(mails[i], "kind");
+        kinds << kind;
+        // The clock stands still: one file of each kind, named by it.
+        const QStringList named = files.filter(QRegularExpression(QStringLiteral("-%1\\.txt$").arg(kind)));
+        QCOMPARE(named.size(), 1);
+        QFile file(QDir(options.mailFolder).filePath(named.front()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const char *key : {"link", "code"})
+            if (const QString promised = readString(mails[i], key); !promised.isEmpty())
+                QVERIFY2(text.contains(promised), qPrintable(QStringLiteral("%1 mail file lacks its %2").arg(kind, QLatin1String(key))));
+    }
+    QCOMPARE(kinds, (QSet<QString>{QStringLiteral("signup"), QStringLiteral("recovery"), QStringLiteral("magiclink"),
+                                  QStringLiteral("guardian_invite"), QStringLiteral("guardian_login")}));
 }
 
 namespace kelvra::test {

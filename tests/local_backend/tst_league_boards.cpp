@@ -438,7 +438,7 @@ private Q_SLOTS:
         QVERIFY(session("gabi", "s-gabi", "2026-03-10T09:00:00Z", 2400));
         QVERIFY(session("iris", "s-iris", "2026-03-10T10:00:00Z", 7200));
         QVERIFY(session("fabio", "s-fabio", "2026-03-10T11:00:00Z", 5000));
-        QVERIFY(session("eva", "s-eva", "2026-03-08T12:00:00Z", 600)); // last week
+        QVERIFY(session("eva", "s-eva", "2026-03-07T12:00:00Z", 600)); // Saturday: last week
         const auto board = [&](const char *who) {
             QStringList out;
             const Json b = w.rpc(QString::fromLatin1(who), QStringLiteral("get_timer_weekly_ranking"),
@@ -452,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(board("eva"), QStringLiteral("1 ana 3600, 2 gabi 2400, 3 bia 1800, me -"));
 
         QVERIFY(session("bia", "s-bia", "2026-03-10T13:00:00Z", 4000));  // edited longer
-        QVERIFY(session("ana", "s-ana", "2026-03-08T15:00:00Z", 3600));  // moved to Sunday, last week
+        QVERIFY(session("ana", "s-ana", "2026-03-07T15:00:00Z", 3600));  // moved to Saturday, last week
         QCOMPARE(w.f.client->remove(QStringLiteral("/rest/v1/timer_sessions?id=eq.s-gabi"), w.tokens.value(QStringLiteral("gabi"))).status / 100, 2);
         QCOMPARE(board("ana"), QStringLiteral("1 bia 4000, me -"));
         QCOMPARE(board("bia"), QStringLiteral("1 bia 4000, me 1"));

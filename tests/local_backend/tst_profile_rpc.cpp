@@ -379,6 +379,46 @@ private Q_SLOTS:
         QCOMPARE(change(QStringLiteral("ana_outra")), QStringLiteral("ok"));
     }
 
+    // A simulation counts as finished once it is handed in: the week's simulation missions
+    // of every student who drew one and the showcase count the same records.
+    void aHandedInSimulationCountsEverywhere()
+    {
+        ProfileWorld w;
+        QVERIFY(w.build());
+        const Json olympiads = w.f.client->get(QStringLiteral("/rest/v1/olympiads?select=id&has_questions=eq.true&order=id.asc"),
+                                               w.tokens.value(QStringLiteral("ana"))).json();
+        QVERIFY(olympiads.is_array() && !olympiads.empty());
+        for (const ProfileStudent &s : profileStudents()) {
+            const QString who = QString::fromLatin1(s.who);
+            const auto simulationsCounted = [&] {
+                const Json showcase = w.showcase(who, who);
+                QStringList out{QString::number(readInt(showcase["stats"], "simulations"))};
+                for (const Json &m : readArray(showcase["missions"], "missions"))
+                    if (readString(m, "trigger_type") == QLatin1String("simulations_completed"))
+                        out << QString::number(readInt(m, "progress"));
+                return out;
+            };
+            const QStringList before = simulationsCounted();
+            // A room opened and never started is no finished simulation.
+            Json config{{"simulation_type", "olympiad"}, {"title", "Treino"}, {"question_count", 3}, {"duration_seconds", 600},
+                        {"max_members", 1}, {"mode", "classic"}, {"olympiad_id", olympiads[0]["id"]}};
+            const QString opened = readString(w.rpc(who, QStringLiteral("create_room"), Json{{"p_config", config}}), "room_id");
+            QVERIFY(!opened.isEmpty());
+            QCOMPARE(simulationsCounted(), before);
+            QVERIFY(readBool(w.rpc(who, QStringLiteral("close_room"), Json{{"p_room_id", opened}}), "success"));
+            const QString room = readString(w.rpc(who, QStringLiteral("create_room"), Json{{"p_config", config}}), "room_id");
+            QVERIFY(readBool(w.rpc(who, QStringLiteral("start_room"), Json{{"p_room_id", room}}), "success"));
+            QVERIFY(w.advance(11000));
+            const Json done = w.rpc(who, QStringLiteral("finish_simulation"),
+                                    Json{{"p_room_id", room}, {"p_changes", Json::array()}, {"p_timed_out", false}});
+            QVERIFY2(readBool(done, "success"), done.dump().c_str());
+            QStringList expected;
+            for (const QString &n : before)
+                expected << QString::number(n.toInt() + 1);
+            QCOMPARE(simulationsCounted(), expected);
+        }
+    }
+
     // A mission is claimed once it is complete, and only once; its XP goes through the ledger.
     void missionClaimedOnce()
     {

@@ -9,6 +9,7 @@
 #include "local_backend/server/backend_schema.h"
 #include "local_backend/server/database.h"
 #include "local_backend/server/seeded_image.h"
+#include "local_backend/services/seed_files.h"
 #include "platform/async/clock.h"
 
 #include <QTemporaryDir>
@@ -174,6 +175,23 @@ private Q_SLOTS:
 
     // A catalogue given more declarations before its start builds its own database, and
     // the next backend declared as the modules declare it does not see them.
+    // The seeded calendar reads as a real one: nothing ends before it starts, and a result
+    // comes out on a day rather than over weeks.
+    void calendarRowsArePlausible()
+    {
+        const Json &years = readObject(backend::seed::calendar(), "years");
+        QVERIFY(years.is_object() && !years.empty());
+        for (auto year = years.begin(); year != years.end(); ++year)
+            for (const Json &row : year.value()) {
+                const QDateTime start = QDateTime::fromString(readString(row, "start_date"), Qt::ISODate);
+                const QDateTime end = QDateTime::fromString(readString(row, "end_date"), Qt::ISODate);
+                const QString key = readString(row, "key");
+                QVERIFY2(start.isValid() && end.isValid() && start <= end, qPrintable(key));
+                if (readString(row, "type") == QLatin1String("resultado"))
+                    QVERIFY2(start.daysTo(end) <= 1, qPrintable(key));
+            }
+    }
+
     void otherDeclarationsBuildTheirOwn()
     {
         ScopedFixedClock clock(seedWindowStart());

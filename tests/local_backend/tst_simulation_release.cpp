@@ -12,6 +12,8 @@
 #include "realtime_wire.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QTest>
 
 using namespace kelvra;
@@ -26,7 +28,8 @@ struct ReleaseStudent {
 
 class ReleaseFixture : public BackendFixture {
 public:
-    ReleaseFixture()
+    explicit ReleaseFixture(const std::function<void(backend::ApiCatalogue &)> &declare = {})
+        : BackendFixture(defaultOptions(), declare)
     {
         for (const char *name : {"ana", "bia"}) {
             const Json session = signUp(QStringLiteral("%1@kelvra.test").arg(QLatin1String(name)));
@@ -237,6 +240,123 @@ private Q_SLOTS:
         QCOMPARE(readBool(first, "is_correct"), readString(first, "correct_answer") == chosen);
         if (members > 1)
             QCOMPARE(f.outcome(QStringLiteral("bia"), QStringLiteral("get_simulation_answer_key"), room), u"-");
+
+        // A solo room has no code, and its answer key names no share of a room.
+        const bool room_ = members > 1;
+        QCOMPARE(first.contains("room_correct_pct"), room_);
+        const Json exam = f.rpc(QStringLiteral("ana"), QStringLiteral("get_room_questions"), Json{{"p_room_id", room}});
+        QCOMPARE(exam.value("code", Json()).is_string(), room_);
+        const Json finished = f.rpc(QStringLiteral("ana"), QStringLiteral("get_user_simulations"), Json{{"p_group", "finished"}});
+        bool listed = false;
+        for (const Json &row : readArray(finished, "data"))
+            if (readString(row, "room_id") == room) {
+                listed = true;
+                QCOMPARE(row.value("room_code", Json()).is_string(), room_);
+            }
+        QVERIFY(listed);
+    }
+
+    // A bank statement written in Markdown reaches the exam and its answer key as the text
+    // they show: no "**" marks left.
+    void markdownStatementsReachTheExamAsText()
+    {
+        ReleaseFixture f([](backend::ApiCatalogue &catalogue) {
+            catalogue.addProcedure(QStringLiteral("test_markdown_question"), {}, [](backend::RpcCall &call) -> Json {
+                const auto row = call.db.one(QStringLiteral("SELECT id, olympiad_id FROM questions WHERE markdown_content = 1 AND "
+                                                            "statement LIKE '%**%' AND correct_alternative_id IS NOT NULL "
+                                                            "ORDER BY id LIMIT 1"));
+                return row ? *row : Json();
+            });
+        });
+        QVERIFY(f.started);
+        const QString ana = QStringLiteral("ana");
+        const Json picked = f.rpc(ana, QStringLiteral("test_markdown_question"), Json::object());
+        QVERIFY2(picked.is_object(), picked.dump().c_str());
+        const Json config{{"simulation_type", "olympiad"}, {"title", "Leitura"}, {"question_count", 1},
+                          {"question_ids", Json::array({picked["id"]})}, {"olympiad_id", picked["olympiad_id"]},
+                          {"duration_seconds", 600}, {"max_members", 1}, {"mode", "classic"}};
+        const QString room = readString(f.rpc(ana, QStringLiteral("create_room"), Json{{"p_config", config}}), "room_id");
+        QCOMPARE(f.outcome(ana, QStringLiteral("start_room"), room), u"-");
+        QVERIFY(f.advance(11000));
+        const QString statement = readString(readArray(f.rpc(ana, QStringLiteral("get_room_questions"), Json{{"p_room_id", room}}),
+                                                       "questions").at(0), "statement");
+        QVERIFY2(!statement.isEmpty() && !statement.contains(QStringLiteral("**")), qPrintable(statement));
+        QVERIFY(!f.handIn(ana, room).isEmpty());
+        const QString context = readString(readArray(f.rpc(ana, QStringLiteral("get_simulation_answer_key"), Json{{"p_room_id", room}}),
+                                                     "questions").at(0), "context");
+        QCOMPARE(context, statement);
+    }
+
+    // Every figure address a procedure returns for an exam, the statement's, the
+    // alternatives' and the assets', before and after the hand-in, loads from the backend.
+    void everyFigureOfAnExamLoads()
+    {
+        ReleaseFixture f([](backend::ApiCatalogue &catalogue) {
+            catalogue.addProcedure(QStringLiteral("test_questions_with_figures"), {}, [](backend::RpcCall &call) -> Json {
+                // Questions of one olympiad with pictured alternatives, and with assets.
+                Json ids = Json::array();
+                QString olympiad;
+                for (const char *figures : {"EXISTS (SELECT 1 FROM question_alternatives a WHERE a.question_id = q.id "
+                                            "AND coalesce(a.image_url, '') <> '')",
+                                            "EXISTS (SELECT 1 FROM question_assets s WHERE s.question_id = q.id)"})
+                    for (const Json &r : call.db.rows(QStringLiteral("SELECT q.id, q.olympiad_id FROM questions q WHERE "
+                                                                     "q.correct_alternative_id IS NOT NULL AND %1 AND "
+                                                                     "(? = '' OR q.olympiad_id = ?) ORDER BY q.id LIMIT 2")
+                                                          .arg(QLatin1String(figures)),
+                                                      {olympiad, olympiad})) {
+                        olympiad = readString(r, "olympiad_id");
+                        ids.push_back(r.at("id"));
+                    }
+                return Json{{"olympiad_id", olympiad}, {"ids", ids}};
+            });
+        });
+        QVERIFY(f.started);
+        const QString ana = QStringLiteral("ana");
+        const Json picked = f.rpc(ana, QStringLiteral("test_questions_with_figures"), Json::object());
+        const Json ids = readArray(picked, "ids");
+        QVERIFY2(ids.size() >= 2, picked.dump().c_str());
+        const Json config{{"simulation_type", "olympiad"}, {"title", "Figuras"}, {"question_count", qint64(ids.size())},
+                          {"olympiad_id", picked["olympiad_id"]},
+                          {"question_ids", ids}, {"duration_seconds", 600}, {"max_members", 1}, {"mode", "classic"}};
+        const Json created = f.rpc(ana, QStringLiteral("create_room"), Json{{"p_config", config}});
+        QVERIFY2(readBool(created, "success"), created.dump().c_str());
+        const QString room = readString(created, "room_id");
+        QCOMPARE(f.outcome(ana, QStringLiteral("start_room"), room), u"-");
+        QVERIFY(f.advance(11000));
+
+        static const QRegularExpression markdownFigure(QStringLiteral(R"(!\[[^\]]*\]\(([^)\s]+)\))"));
+        const auto addressesOf = [&](const Json &questions) {
+            QStringList out;
+            for (const Json &q : questions) {
+                for (const char *text : {"statement", "context"})
+                    for (const auto &m : markdownFigure.globalMatch(readString(q, text)))
+                        out << m.captured(1);
+                for (const Json &a : readArray(q, "alternatives"))
+                    if (const QString url = readString(a, "image_url"); !url.isEmpty())
+                        out << url;
+                for (const Json &a : readArray(q, "assets"))
+                    out << readString(a, "url");
+            }
+            return out;
+        };
+        const auto checkLoads = [&](const QStringList &addresses) {
+            for (const QString &address : addresses) {
+                const QUrl url(address);
+                QVERIFY2(url.isValid() && url.scheme().startsWith(QLatin1String("http")), qPrintable(address));
+                const Reply r = f.client->get(url.path(QUrl::FullyEncoded));
+                QVERIFY2(r.status == 200 && !r.body.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(address).arg(r.status)));
+                QVERIFY2(r.header("content-type").startsWith("image/"), qPrintable(address));
+            }
+        };
+        const QStringList exam = addressesOf(readArray(f.rpc(ana, QStringLiteral("get_room_questions"), Json{{"p_room_id", room}}),
+                                                       "questions"));
+        QVERIFY(!exam.isEmpty());
+        checkLoads(exam);
+        QVERIFY(!f.handIn(ana, room).isEmpty());
+        const QStringList key = addressesOf(readArray(f.rpc(ana, QStringLiteral("get_simulation_answer_key"), Json{{"p_room_id", room}}),
+                                                      "questions"));
+        QVERIFY(!key.isEmpty());
+        checkLoads(key);
     }
 
     void realtimeCarriesNoAnswers()

@@ -1,5 +1,6 @@
 #include "core/widgets/streak_celebration.h"
 
+#include "core/utils/counted_word.h"
 #include "platform/async/clock.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ StreakCelebration StreakCelebration::of(const StreakResult &result, std::optiona
     c.shines = c.orangeLook;
     c.counterBegin = c.celebrates && result.newStreak > 1 ? result.newStreak - 1 : 0;
     c.accent = QColor::fromRgba(c.orangeLook ? kOrange : kGrey);
-    c.label = c.orangeLook ? QStringLiteral("dias de ofensiva") : QStringLiteral("ofensiva perdida");
+    c.label = c.orangeLook ? countedWord(c.streak, QStringLiteral("dia de ofensiva"), QStringLiteral("dias de ofensiva"))
+                           : QStringLiteral("ofensiva perdida");
     if (!c.orangeLook)
         c.message = QStringLiteral("Não desanime! Toda grande jornada\ncomeça no primeiro dia.");
     else if (c.streak == 1)

@@ -57,8 +57,6 @@ ZoomableImage::ZoomableImage(QString url, std::optional<int> maxHeight, bool zoo
     if (m_zoomable) {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-    } else {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     setAccessibleName(QStringLiteral("Figura"));
     ui::setAccessibleRole(this, m_zoomable ? QAccessible::Button : QAccessible::Graphic);
@@ -210,7 +208,13 @@ void ZoomableImage::stateChanged()
     }
     else if (!loading && m_spin.animating())
         m_spin.stop();
-    setAccessibleDescription(m_failed || m_pictureFailed ? kErrorText
+    // A figure that is not zoomable lets taps through to what lies around it, except while
+    // it shows the error: then the tap is its own, and retries.
+    const bool broken = m_failed || m_pictureFailed;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_zoomable && !broken);
+    if (!m_zoomable)
+        setCursor(broken ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleDescription(broken ? kErrorText
                                                          : (loading ? QStringLiteral("Carregando figura")
                                                                     : (m_zoomable ? QStringLiteral("Toque para ampliar") : QString())));
     updateGeometry();
@@ -247,12 +251,13 @@ void ZoomableImage::leaveEvent(QEvent *event)
 
 void ZoomableImage::mousePressEvent(QMouseEvent *event)
 {
-    event->setAccepted(m_zoomable && event->button() == Qt::LeftButton);
+    event->setAccepted((m_zoomable || m_failed || m_pictureFailed) && event->button() == Qt::LeftButton);
 }
 
 void ZoomableImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_zoomable || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+    if (!(m_zoomable || m_failed || m_pictureFailed) || event->button() != Qt::LeftButton
+        || !rect().contains(event->position().toPoint()))
         return QWidget::mouseReleaseEvent(event);
     event->accept();
     openOrRetry();
@@ -265,7 +270,14 @@ void ZoomableImage::openOrRetry()
         resolveAspect();
         return;
     }
-    FullScreenZoomImage::push(this, m_url, heroTag());
+    if (m_pictureFailed) {
+        m_pictureFailed = false;
+        m_pictureWidth = -1;
+        stateChanged();
+        return;
+    }
+    if (m_zoomable)
+        FullScreenZoomImage::push(this, m_url, heroTag());
 }
 
 void ZoomableImage::openFullScreen(QWidget *context, const QString &url)

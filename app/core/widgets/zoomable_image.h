@@ -3,8 +3,9 @@
 // the figure's aspect before any byte is decoded (a ratio the loader already knows or
 // reads from the URL's size fragment gives it before any download), capped in height by
 // the window's width; a skeleton stands in while loading, an error placeholder that
-// retries when the figure cannot be had. A zoomable view shows a zoom badge and opens the
-// full-screen page on a tap; one that is not lets taps through to what lies around it.
+// retries on a tap when the figure cannot be had. A zoomable view shows a zoom badge and
+// opens the full-screen page on a tap; one that is not lets taps through to what lies
+// around it, except on its error placeholder.
 //
 //   ┌──────────────── A (offered width) ───────────────┐
 //   │        ┌────── P ──────┐                         │ H = A ÷ R, capped

@@ -1,6 +1,7 @@
 #include "features/pages/home/streak_presentation.h"
 
 #include "core/user/streak/streak_notifier.h"
+#include "core/utils/counted_word.h"
 #include "platform/ui/tokens.h"
 
 namespace kelvra {
@@ -14,8 +15,8 @@ StreakPresentation StreakPresentation::of(const std::optional<StreakData> &value
     case StreakStatus::ativo:
         p.color = ui::color::Gold;
         p.picture = QStringLiteral("icons/streak_ativo.svg");
-        p.subtitle = QString::number(p.count) + (p.count == 1 ? QStringLiteral(" dia") : QStringLiteral(" dias"))
-                     + QStringLiteral(" de ofensiva");
+        p.subtitle = QString::number(p.count) + QLatin1Char(' ')
+                     + countedWord(p.count, QStringLiteral("dia de ofensiva"), QStringLiteral("dias de ofensiva"));
         break;
     case StreakStatus::inativo:
         p.color = ui::color::TextBody;

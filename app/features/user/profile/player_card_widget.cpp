@@ -251,7 +251,8 @@ PlayerCardWidget::PlayerCardWidget(PlayerCardData data, const QString &webOrigin
     setFixedSize(kSize);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QStringLiteral("Carta de %1").arg(m_data.name));
-    m_profileAddress = profileAddressFor(webOrigin, m_data.username);
+    // Without a site there is no address to print nor a profile for the QR to open.
+    m_profileAddress = webOrigin.isEmpty() ? QString() : profileAddressFor(webOrigin, m_data.username);
     m_domain = QUrl(webOrigin).host();
     // Made once: the outline Qt gives for a text shifts by a fraction of a pixel with what
     // the font drew last, and a repaint must show the very name the first paint showed.
@@ -324,7 +325,7 @@ void PlayerCardWidget::showEvent(QShowEvent *event)
     const auto step = [this] {
         const PartFrame hero = partAt(Part::hero, m_clock.value());
         static_cast<CardHeroAvatar *>(m_hero)->setFrame(hero.opacity, hero.scale);
-        m_qr->setVisible(partAt(Part::footer, m_clock.value()).opacity >= 1);
+        m_qr->setVisible(!m_profileAddress.isEmpty() && partAt(Part::footer, m_clock.value()).opacity >= 1);
         update();
     };
     m_clock.start(step, 0, kEntrance, std::chrono::milliseconds(kEntrance), options);

@@ -278,7 +278,7 @@ void TestCelebrations::streakScenarios_data()
     using S = StreakUpdateStatus;
     const QString on = QStringLiteral("dias de ofensiva");
     const QString lost = QStringLiteral("ofensiva perdida");
-    QTest::newRow("first day") << S::updated << 1 << 3 << 15 << -1 << 0 << false << true << 0 << on
+    QTest::newRow("first day") << S::updated << 1 << 3 << 15 << -1 << 0 << false << true << 0 << QStringLiteral("dia de ofensiva")
                                << "O primeiro passo" << "0001000" << QStringList{"+15 XP"} << "xp" << "CONTINUAR" << true;
     QTest::newRow("five days on a Tuesday stop at Sunday")
         << S::updated << 5 << 2 << 10 << -1 << 0 << false << true << 4 << on << "Você está criando" << "1110000"

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void aColumnOfThreeFigures_data();
     void aColumnOfThreeFigures();
     void aFailedFigureRetriesOnTap();
+    void aTapOnTheErrorRetriesAndGoesNoFurther_data();
+    void aTapOnTheErrorRetriesAndGoesNoFurther();
     void aFigureThatIsNotZoomableLetsTapsThrough();
     void fullScreenPanAndZoom();
 
@@ -173,6 +175,50 @@ void TestZoomableImage::aFailedFigureRetriesOnTap()
     QTRY_VERIFY(view->showsPicture());
     QVERIFY(qFuzzyCompare(*view->aspect(), 200.0 / 120.0));
     QCOMPARE(figureRequests(), 2);
+}
+
+void TestZoomableImage::aTapOnTheErrorRetriesAndGoesNoFurther_data()
+{
+    QTest::addColumn<bool>("zoomable");
+    QTest::addColumn<QString>("name"); // a size fragment gives the aspect: then the picture is what fails
+    QTest::newRow("alternative, picture") << false << QStringLiteral("triangulo.png#w=4&h=3");
+    QTest::newRow("alternative, aspect") << false << QStringLiteral("circuito.jpg");
+    QTest::newRow("statement, picture") << true << QStringLiteral("triangulo.png#w=4&h=3");
+}
+
+// The error placeholder of a figure is a retry button wherever the figure sits: a tap loads
+// it again and does not reach the alternative around it.
+void TestZoomableImage::aTapOnTheErrorRetriesAndGoesNoFurther()
+{
+    QFETCH(bool, zoomable);
+    QFETCH(QString, name);
+    const QString path = QLatin1String(backend::kFiguresBasePath) + QLatin1Char('/') + name.section(QLatin1Char('#'), 0, 0);
+    QCOMPARE(test::callControl(m_backend->baseUrl(), "POST", QStringLiteral("/__test/failures"),
+                               Json{{"path", path}, {"count", 1}, {"status", 503}}).status,
+             204);
+    auto window = test::shownWindow(QSize(390, 600));
+    int taps = 0;
+    class Tile : public QWidget {
+    public:
+        explicit Tile(int &count, QWidget *parent) : QWidget(parent), m_count(count) {}
+    protected:
+        void mouseReleaseEvent(QMouseEvent *) override { ++m_count; }
+        void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    private:
+        int &m_count;
+    };
+    auto *tile = new Tile(taps, window.get());
+    tile->setGeometry(0, 0, 390, 400);
+    auto *view = new ZoomableImage(figure(name), std::nullopt, zoomable, tile);
+    view->setGeometry(16, 16, 358, view->heightForWidth(358));
+    tile->show();
+    QTRY_COMPARE(view->accessibleDescription(), kErrorText);
+    test::click(window.get(), view);
+    QTRY_VERIFY(view->showsPicture());
+    QCOMPARE(taps, 0);
+    // Loaded, the alternative's figure lets taps through again.
+    test::click(window.get(), view);
+    QCOMPARE(taps, zoomable ? 0 : 1);
 }
 
 void TestZoomableImage::aFigureThatIsNotZoomableLetsTapsThrough()

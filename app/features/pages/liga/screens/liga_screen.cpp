@@ -1,6 +1,6 @@
 #include "features/pages/liga/screens/liga_screen.h"
 
-#include "core/app/service_addresses.h"
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/app_message.h"
 #include "features/pages/home/home_routes.h"
@@ -366,9 +366,11 @@ std::optional<QString> LigaScreen::inviteCode(const PrivateLeague &league) const
 
 QString LigaScreen::inviteText(const QString &leagueName, const QString &codeLabel)
 {
-    const QString site = ServiceAddresses::fromBuild().webSiteUrl.toString();
-    return QStringLiteral("Entra na minha liga \"") + leagueName + QStringLiteral("\" no Kelvra! Abra a aba Liga, toque em ") +
-           QStringLiteral("\"Entrar\"") + QStringLiteral(" e use o código ") + codeLabel + QStringLiteral(". ") + site;
+    // The configured site only: the embedded backend's loopback address means nothing to a friend.
+    const QString site = PdfWebAddress::fromBuild().httpsUrl;
+    const QString text = QStringLiteral("Entra na minha liga \"") + leagueName + QStringLiteral("\" no Kelvra! Abra a aba Liga, toque em ") +
+                         QStringLiteral("\"Entrar\"") + QStringLiteral(" e use o código ") + codeLabel + QLatin1Char('.');
+    return site.isEmpty() ? text : text + QLatin1Char(' ') + site;
 }
 
 void LigaScreen::copyCode(const PrivateLeague &league)

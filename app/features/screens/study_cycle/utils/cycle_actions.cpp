@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/utils/cycle_actions.h"
 
 #include "core/user/streak/streak_service.h"
+#include "core/utils/counted_word.h"
 #include "core/widgets/streak_sheet.h"
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/utils/block_tool_route.h"
@@ -31,7 +32,8 @@ std::optional<QString> creditHighlight(const StudyCreditResult &c)
         return QStringLiteral("Conteúdo concluído nesta passada ✅");
     if (c.streakUpdated)
         return c.newStreak < 1 ? QStringLiteral("Ofensiva mantida 🔥")
-                               : QStringLiteral("Ofensiva de ") + QString::number(c.newStreak) + QStringLiteral(" dias 🔥");
+                               : QStringLiteral("Ofensiva de ") + QString::number(c.newStreak) + QLatin1Char(' ')
+                                     + countedWord(c.newStreak, QStringLiteral("dia"), QStringLiteral("dias")) + QStringLiteral(" 🔥");
     return std::nullopt;
 }
 

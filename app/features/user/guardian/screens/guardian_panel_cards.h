@@ -148,7 +148,7 @@ private:
 class GuardianAccountCard : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kDeleteLabel = QStringLiteral("Ofkhjxl dvsbq nuzwo");
+    static inline const QString kDeleteLabel = QStringLiteral("Excluir minha conta");
 
     explicit GuardianAccountCard(GuardianPanelController &controller, QWidget *parent = nullptr);
     void refresh();

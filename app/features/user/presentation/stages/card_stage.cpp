@@ -1,13 +1,13 @@
 #include "features/user/presentation/stages/card_stage.h"
 
-#include "core/app/service_addresses.h"
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "features/user/presentation/stages/sample_student.h"
 #include "features/user/profile/player_card_widget.h"
 
 namespace kelvra {
 
 CardStage::CardStage(QWidget *parent)
-    : ui::ScaledWidgetGroup(new PlayerCardWidget(sampleCard(), ServiceAddresses::fromBuild().webOrigin),
+    : ui::ScaledWidgetGroup(new PlayerCardWidget(sampleCard(), PdfWebAddress::fromBuild().httpsUrl),
                             PlayerCardWidget::kSize.width(), {}, parent)
 {
 }

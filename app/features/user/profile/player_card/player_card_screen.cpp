@@ -1,6 +1,6 @@
 #include "features/user/profile/player_card/player_card_screen.h"
 
-#include "core/app/service_addresses.h"
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "features/user/achievements/achievement_screen_parts.h"
 #include "features/user/profile/player_card/card_pack_entry.h"
@@ -90,7 +90,7 @@ void PlayerCardScreen::follow()
         m_view = View::ready;
         m_errorText.clear();
         m_bar->hide();
-        m_export = new ImageExportScreen(exportOptions(*m_controller->data(), ServiceAddresses::fromBuild().webOrigin));
+        m_export = new ImageExportScreen(exportOptions(*m_controller->data(), PdfWebAddress::fromBuild().httpsUrl));
         setBody(m_export);
         m_export->setFocus(Qt::OtherFocusReason);
         return;

@@ -24,6 +24,7 @@
 #include "platform/ui/modal_route.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
+#include "support/published_backend.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 #include "support/test_paths.h"
@@ -274,9 +275,12 @@ private Q_SLOTS:
         QCOMPARE(clipboard.texts, QList<QString>{*league.codeLabel()});
         QTRY_VERIFY(toasts.messages.contains(QStringLiteral("Código copiado.")));
 
+        const test::ScopedPublishedBackend published(QStringLiteral("http://127.0.0.1:41949"));
         const QString invite = LigaScreen::inviteText(league.name, *league.codeLabel());
         QVERIFY(invite.startsWith(QStringLiteral("Entra na minha liga \"3º ano B\" no Kelvra! Abra a aba Liga, toque em \"Entrar\" e use o código ") +
-                                  *league.codeLabel() + QStringLiteral(". ")));
+                                  *league.codeLabel() + QLatin1Char('.')));
+        // The embedded backend is no public site: its address is not handed to a friend.
+        QVERIFY2(!test::containsLoopback(invite), qPrintable(invite));
         system::RecordingShareSheet sheet;
         system::ScopedSeam<system::ShareSheet> share(sheet);
         page.screen->actions().onShareCode(league);

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(national->entries[3].username, QStringLiteral("carioca"));
         QVERIFY(national->currentUser && national->currentUser->isCurrentUser);
         QCOMPARE(national->currentUser->position, 3);
-        QCOMPARE(national->weekStart->toUTC(), QDateTime(QDate(2026, 3, 9), QTime(3, 0), Qt::UTC));
+        QCOMPARE(national->weekStart->toUTC(), QDateTime(QDate(2026, 3, 8), QTime(3, 0), Qt::UTC)); // the Sunday
 
         const auto own = board(kEstadual);
         QVERIFY(own);

@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(ongoing.data.at(0).id, room);
         QVERIFY(ongoing.data.at(0).isWaitingRoom() && ongoing.data.at(0).isHost);
         QCOMPARE(ongoing.data.at(0).targetRoute(), QStringLiteral("/simulations/room/") + room);
-        QCOMPARE(ongoing.data.at(0).roomCode.value_or("").size(), 6);
+        QVERIFY(!ongoing.data.at(0).roomCode); // nobody joins a solo room: it has no code
 
         KELVRA_AWAIT(started, s.startRoom(room));
         QVERIFY(advanceServer(60000));

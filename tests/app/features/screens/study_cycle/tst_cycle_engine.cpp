@@ -19,13 +19,13 @@ struct Ids {
 };
 
 // ENEM with Matemática (three 1 h topics) and Linguagens (one), weekday evening windows.
-Ids twoSubjectCycle(CycleEngineSession &s, const Student &st)
+Ids twoSubjectCycle(CycleEngineSession &s, const Student &st, const char *examDate = "2026-06-28")
 {
     Ids ids;
     ids.group = readString(s.write(st, QStringLiteral("create_study_group"),
                                    Json{{"p_label", "ENEM"}, {"p_focus_kind", "enem"}, {"p_focus_olympiad_id", nullptr},
                                         {"p_icon_name", "graduation"}, {"p_color_hex", "#3F7FBF"}, {"p_weight", 6},
-                                        {"p_target_date", "2026-06-28"}, {"p_mode", "planejado"}}), "id");
+                                        {"p_target_date", examDate}, {"p_mode", "planejado"}}), "id");
     ids.math = readString(s.write(st, QStringLiteral("upsert_study_group_subject"),
                                   Json{{"p_group_id", ids.group}, {"p_name", "Matemática"}, {"p_id", nullptr}, {"p_weight", 8},
                                        {"p_difficulty", 6}, {"p_clear_sessions", false}}), "id");
@@ -106,6 +106,8 @@ private Q_SLOTS:
     void fingerprint_data();
     void fingerprint();
     void demoAccountStartsWithACycle();
+    void creditedFigures_data();
+    void creditedFigures();
 
 private:
     std::unique_ptr<CycleEngineSession> m_session;
@@ -167,7 +169,7 @@ void TestCycleEngine::scriptedFortnight()
     const QString first = round.blocks[0].id;
     StudyCreditResult credit = s.credit(s.write(st, QStringLiteral("complete_study_block"), Json{{"p_block_id", first}, {"p_minutes", nullptr}}));
     QCOMPARE(credit.minutes, 50);
-    QCOMPARE(credit.xp, 0);
+    QCOMPARE(credit.xp, 10); // the day's streak XP, the only XP this credit earned
     QVERIFY(credit.streakUpdated);
     QCOMPARE(credit.newStreak, 1);
     QVERIFY(!credit.passCompleted);
@@ -248,7 +250,7 @@ void TestCycleEngine::scriptedFortnight()
     QCOMPARE(credit.xp, 40);
     state = s.state(st).state;
     QCOMPARE(topicIn(state, ids.pct)->masteryState, QStringLiteral("dominado"));
-    QCOMPARE(topicIn(state, ids.pct)->manualSecondsWeek, 3600);
+    QCOMPARE(topicIn(state, ids.pct)->manualSecondsWeek, 3600 + 2 * 3000); // its two "Já fiz" blocks are by hand too
     QVERIFY(pendingOf(s.blocks(st), ids.pct).isEmpty()); // mastered: off the trail, its untouched blocks gone
 
     // "no" adds a block and makes the topic weak (its subject struggles until the hint is
@@ -685,4 +687,91 @@ void TestCycleEngine::demoAccountStartsWithACycle()
 }
 
 KELVRA_TEST_CLASS(TestCycleEngine)
+namespace {
+
+// A Monday at 08:00, before the 19:00–21:00 window (120 minutes planned; 50-minute blocks
+// on four 1 h topics, 10 h a week of target): what the student did, and the figures the
+// replies must carry.
+struct FigureCase {
+    const char *name;
+    const char *examDate;
+    int doneByHand;     // "Já fiz" on the first blocks of the round
+    int timerFirst;     // minutes of timer on the first block before its "Já fiz"
+    int manualToday;    // "Registrar estudo" minutes for today
+    int doneSecondsToday;
+    int remainingMinutes;
+    int manualSecondsWeek; // the group's topics', summed
+    double planRatio;
+    std::optional<double> realRatio;
+};
+
+const std::vector<FigureCase> &figureCases()
+{
+    static const std::vector<FigureCase> cases = {
+        {"nothing yet, exam far", "2026-06-28", 0, 0, 0, 0, 120, 0, 1.0, std::nullopt},
+        {"two blocks by hand", "2026-06-28", 2, 0, 0, 6000, 20, 6000, 1.0, 1.0},
+        {"past the plan", "2026-06-28", 3, 0, 0, 9000, 0, 9000, 1.0, 1.0},
+        {"a manual entry for today", "2026-06-28", 0, 0, 30, 1800, 90, 1800, 1.0, 1.0},
+        {"timer then Já fiz", "2026-06-28", 1, 20, 0, 3000, 70, 1800, 1.0, 1.0},
+        // Exam today: nothing more to add, the share is what is covered (50 of 240 minutes).
+        {"exam today", "2026-03-02", 1, 0, 0, 3000, 70, 3000, 3000.0 / 14400.0, 3000.0 / 14400.0},
+        // A week to go: the plan covers all; the real pace adds one more week of 50 minutes.
+        {"a week to go", "2026-03-09", 1, 0, 0, 3000, 70, 3000, 1.0, 6000.0 / 14400.0},
+    };
+    return cases;
+}
+
+} // namespace
+
+void TestCycleEngine::creditedFigures_data()
+{
+    QTest::addColumn<int>("row");
+    for (size_t i = 0; i < figureCases().size(); ++i)
+        QTest::newRow(figureCases()[i].name) << int(i);
+}
+
+// Today's time and what is left of it, time credited by hand, and the syllabus coverage.
+void TestCycleEngine::creditedFigures()
+{
+    QFETCH(int, row);
+    const FigureCase &fc = figureCases()[size_t(row)];
+    CycleEngineSession &s = *m_session;
+    QVERIFY(s.at(QStringLiteral("2026-03-02T08:00:00")));
+    const Student st = s.signUp(qPrintable(QStringLiteral("figures%1").arg(row)));
+    const Ids ids = twoSubjectCycle(s, st, fc.examDate);
+    QVERIFY(!QTest::currentTestFailed());
+    const StudyCycleRoundBlocks round = s.blocks(st);
+    if (fc.timerFirst > 0) {
+        const StudyBlock &first = round.blocks.front();
+        const Json linked = s.write(st, QStringLiteral("test_credit_linked_study"),
+                                    Json{{"p_topic_id", first.topicId}, {"p_block_id", first.id}, {"p_seconds", fc.timerFirst * 60}});
+        QVERIFY(!s.credit(linked).isManual);
+    }
+    for (int i = 0; i < fc.doneByHand; ++i) {
+        const StudyCreditResult credit = s.credit(s.write(st, QStringLiteral("complete_study_block"),
+                                                           Json{{"p_block_id", round.blocks[size_t(i)].id}, {"p_minutes", nullptr}}));
+        QVERIFY(credit.isManual);
+        QCOMPARE(credit.minutes, i == 0 ? 50 - fc.timerFirst : 50);
+    }
+    if (fc.manualToday > 0)
+        s.write(st, QStringLiteral("mark_topic_studied_manual"),
+                Json{{"p_topic_id", ids.geo}, {"p_minutes", fc.manualToday}, {"p_studied_at", "2026-03-02T10:30:00Z"}});
+
+    const StudyCycleToday today = s.today(st);
+    QCOMPARE(today.doneSecondsToday, fc.doneSecondsToday);
+    QCOMPARE(today.remainingMinutesToday, fc.remainingMinutes);
+    const StudyCycleState state = s.state(st).state;
+    const StudyCycleGroup &group = state.groups.front();
+    int manual = 0;
+    for (const StudyCycleSubject &sub : group.allSubjects)
+        for (const StudyCycleTopic &t : sub.topics)
+            manual += t.manualSecondsWeek;
+    QCOMPARE(manual, fc.manualSecondsWeek);
+    QVERIFY(group.coverage.planRatio);
+    QVERIFY2(qAbs(*group.coverage.planRatio - fc.planRatio) < 1e-6, qPrintable(QString::number(*group.coverage.planRatio)));
+    QCOMPARE(group.coverage.realRatio.has_value(), fc.realRatio.has_value());
+    if (fc.realRatio)
+        QVERIFY2(qAbs(*group.coverage.realRatio - *fc.realRatio) < 1e-6, qPrintable(QString::number(*group.coverage.realRatio)));
+}
+
 #include "tst_cycle_engine.moc"

@@ -1,5 +1,5 @@
 // The backend's focus procedures on a small hand-counted set of sessions around
-// Brasília midnight and a Monday: today, the week from Monday, the records, the race and
+// Brasília midnight and a Sunday: today, the week from Sunday, the records, the race and
 // last week, the dashboard of a period (previous period, Sunday weeks, clock hours,
 // weekdays, activities with breaks, tags, heat map), another student's rows never
 // counted, the rankings privacy, the weekly goal with its bonus paid once, and a new
@@ -34,6 +34,7 @@ struct ProcRow {
 
 // Student A's sessions (Brasília times in the comments).
 const ProcRow kProcRowsOfA[] = {
+    {"2025-03-08T13:00:00Z", 1500, "estudo", Json::array(), "stopwatch"},          // Sat 8, 10:00: last week
     {"2025-03-10T02:50:00Z", 1800, "estudo", Json::array(), "stopwatch"},          // Sun 9, 23:50 → 00:20 Mon
     {"2025-03-10T03:10:00Z", 3600, "estudo", Json::array({"física"}), "pomodoro"}, // Mon 10, 00:10
     {"2025-03-10T04:20:00Z", 300, "pausa", Json::array(), "stopwatch"},            // Mon 10, 01:20, a break
@@ -61,7 +62,7 @@ class TestFocusProcedures : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void cockpitCountsBrasiliaDaysAndTheMondayWeek();
+    void cockpitCountsBrasiliaDaysAndTheSundayWeek();
     void theRaceRanksOnlyWhoMayBeSeen();
     void dashboardOfAPeriod_data();
     void dashboardOfAPeriod();
@@ -118,7 +119,7 @@ void TestFocusProcedures::seedTheSet()
     QVERIFY(addSession(m_b, "2025-03-12T13:00:00Z", 600, "pausa")); // breaks never race
 }
 
-void TestFocusProcedures::cockpitCountsBrasiliaDaysAndTheMondayWeek()
+void TestFocusProcedures::cockpitCountsBrasiliaDaysAndTheSundayWeek()
 {
     seedTheSet();
     const Json c = procRpc("get_focus_cockpit");
@@ -132,26 +133,27 @@ void TestFocusProcedures::cockpitCountsBrasiliaDaysAndTheMondayWeek()
     QCOMPARE(today.at("items")[0].at("activity").get<QString>(), QStringLiteral("treino"));
 
     const Json &week = c.at("week");
-    QCOMPARE(week.at("week_start").get<QString>(), QStringLiteral("2025-03-10"));
-    QCOMPARE(procInts(week.at("days")), (std::vector<qint64>{3600, 1200, 2700, 0, 0, 0, 0}));
-    QCOMPARE(week.at("focus_seconds").get<qint64>(), 7500);
+    // The focus week runs Sunday to Saturday: Sunday's late session is its first day.
+    QCOMPARE(week.at("week_start").get<QString>(), QStringLiteral("2025-03-09"));
+    QCOMPARE(procInts(week.at("days")), (std::vector<qint64>{1800, 3600, 1200, 2700, 0, 0, 0}));
+    QCOMPARE(week.at("focus_seconds").get<qint64>(), 9300);
     QCOMPARE(week.at("goal_minutes").get<qint64>(), 0);
     QCOMPARE(week.at("bonus_paid").get<bool>(), false);
 
     const Json &rec = c.at("records");
     QCOMPARE(rec.at("best_day"), (Json{{"seconds", 3600}, {"day", "2025-03-10"}}));
-    QCOMPARE(rec.at("best_week"), (Json{{"seconds", 7500}, {"week_start", "2025-03-10"}}));
-    QCOMPARE(rec.at("best_month"), (Json{{"seconds", 9300}, {"month", "2025-03-01"}}));
+    QCOMPARE(rec.at("best_week"), (Json{{"seconds", 9300}, {"week_start", "2025-03-09"}}));
+    QCOMPARE(rec.at("best_month"), (Json{{"seconds", 10800}, {"month", "2025-03-01"}}));
     QCOMPARE(rec.at("longest_session"), (Json{{"seconds", 3600}, {"at", "2025-03-10T03:10:00.000Z"}}));
-    QCOMPARE(rec.at("best_streak"), (Json{{"days", 4}, {"from", "2025-03-09"}, {"to", "2025-03-12"}}));
-    QCOMPARE(rec.at("current_streak").get<qint64>(), 4);
-    QCOMPARE(rec.at("total_seconds").get<qint64>(), 9300);
-    QCOMPARE(rec.at("first_day").get<QString>(), QStringLiteral("2025-03-09"));
-    QCOMPARE(rec.at("best_position"), (Json{{"position", 1}, {"participants", 2}, {"week_start", "2025-03-03"}}));
+    QCOMPARE(rec.at("best_streak"), (Json{{"days", 5}, {"from", "2025-03-08"}, {"to", "2025-03-12"}}));
+    QCOMPARE(rec.at("current_streak").get<qint64>(), 5);
+    QCOMPARE(rec.at("total_seconds").get<qint64>(), 10800);
+    QCOMPARE(rec.at("first_day").get<QString>(), QStringLiteral("2025-03-08"));
+    QCOMPARE(rec.at("best_position"), (Json{{"position", 1}, {"participants", 2}, {"week_start", "2025-03-02"}}));
     QCOMPARE(rec.at("weeks_ranked").get<qint64>(), 1);
     QCOMPARE(rec.at("podiums").get<qint64>(), 1);
 
-    QCOMPARE(c.at("last_week").at("seconds").get<qint64>(), 1800); // Sunday 23:50 belongs to last week
+    QCOMPARE(c.at("last_week").at("seconds").get<qint64>(), 1500); // Saturday's; Sunday 23:50 is this week's
     QCOMPARE(c.at("last_week").at("position").get<qint64>(), 1);
 
     // The cockpit reads back as the application's record.
@@ -200,10 +202,10 @@ void TestFocusProcedures::dashboardOfAPeriod_data()
         << Json{{"/range/days", 4},
                 {"/range/prev_from", "2025-03-05"},
                 {"/range/prev_to", "2025-03-08"},
-                {"/range/first_day", "2025-03-09"},
+                {"/range/first_day", "2025-03-08"},
                 {"/kpi", {{"focus_seconds", 9300}, {"sessions", 4}, {"break_seconds", 300}, {"break_sessions", 1},
                           {"active_days", 4}, {"pomodoro_sessions", 1}, {"longest_session_seconds", 3600}}},
-                {"/prev_kpi/focus_seconds", 0},
+                {"/prev_kpi/focus_seconds", 1500},
                 {"/series/0", {{"b", "2025-03-09"}, {"s", 1800}, {"n", 1}, {"a", 1}, {"k", "2025-03-09"}}},
                 {"/series/3/s", 2700},
                 {"/hours/23", 1800}, // 600 s of Sunday's session, 1200 s of Tuesday's
@@ -216,9 +218,9 @@ void TestFocusProcedures::dashboardOfAPeriod_data()
                                              {{"key", "treino"}, {"s", 2700}, {"n", 1}},
                                              {{"key", "pausa"}, {"s", 300}, {"n", 1}}})},
                 {"/tags", Json::array({{{"tag", "física"}, {"s", 6300}, {"n", 2}}, {{"tag", "redação"}, {"s", 2700}, {"n", 1}}})},
-                {"/heatmap/0", {{"d", "2025-03-09"}, {"s", 1800}}},
-                {"/ranking", Json::array({{{"week_start", "2025-03-03"}, {"s", 1800}, {"position", 1}, {"participants", 2}}})},
-                {"/week/focus_seconds", 7500}};
+                {"/heatmap/0", {{"d", "2025-03-08"}, {"s", 1500}}},
+                {"/ranking", Json::array({{{"week_start", "2025-03-02"}, {"s", 1500}, {"position", 1}, {"participants", 2}}})},
+                {"/week/focus_seconds", 9300}};
     Json sunday = week;
     sunday["p_grain"] = "week";
     QTest::newRow("weeks from Sunday") << sunday
@@ -235,12 +237,12 @@ void TestFocusProcedures::dashboardOfAPeriod_data()
                                           {"/activities/1/key", "treino"}};
     QTest::newRow("all time by month")
         << Json{{"p_from", nullptr}, {"p_to", "2025-03-12"}, {"p_activity", nullptr}, {"p_grain", "month"}}
-        << Json{{"/range/from", "2025-03-09"},
+        << Json{{"/range/from", "2025-03-08"},
                 {"/range/heat_from", "2024-03-13"},
-                {"/series", Json::array({{{"b", "2025-03-01"}, {"s", 9300}, {"n", 4}, {"a", 4}, {"k", "2025-03-01"}}})}};
+                {"/series", Json::array({{{"b", "2025-03-01"}, {"s", 10800}, {"n", 5}, {"a", 5}, {"k", "2025-03-01"}}})}};
     QTest::newRow("the previous period holds the earlier week")
         << Json{{"p_from", "2025-03-10"}, {"p_to", "2025-03-12"}, {"p_activity", nullptr}, {"p_grain", "day"}}
-        << Json{{"/range/prev_from", "2025-03-07"}, {"/prev_kpi/focus_seconds", 1800}, {"/kpi/focus_seconds", 7500}};
+        << Json{{"/range/prev_from", "2025-03-07"}, {"/prev_kpi/focus_seconds", 1500 + 1800}, {"/kpi/focus_seconds", 7500}};
 }
 
 void TestFocusProcedures::dashboardOfAPeriod()
@@ -253,7 +255,7 @@ void TestFocusProcedures::dashboardOfAPeriod()
     for (const auto &[path, value] : expected.items()) {
         const Json::json_pointer pointer(path);
         QVERIFY2(answer.contains(pointer), path.c_str());
-        QCOMPARE(answer.at(pointer), value);
+        QVERIFY2(answer.at(pointer) == value, qPrintable(QString::fromStdString(path + ": " + answer.at(pointer).dump())));
     }
     // Bruno's sessions never enter Alice's figures.
     QCOMPARE(answer.at("hours").size(), size_t(24));
@@ -303,12 +305,12 @@ void TestFocusProcedures::theWeeklyGoalAndItsBonusPaidOnce()
     QCOMPARE(week.at("bonus_paid").get<bool>(), false); // reached, but below the bonus's smallest goal
 
     QVERIFY(!procRpc("set_weekly_timer_goal", Json{{"p_minutes", 300}}).contains("failed"));
-    QCOMPARE(procRpc("get_focus_cockpit").at("week").at("bonus_paid").get<bool>(), false); // 7500 s of 18000
+    QCOMPARE(procRpc("get_focus_cockpit").at("week").at("bonus_paid").get<bool>(), false); // 9300 s of 18000
 
     QVERIFY(addSession(m_a, "2025-03-11T13:00:00Z", 7200));
     QVERIFY(addSession(m_a, "2025-03-11T16:00:00Z", 7200));
     week = procRpc("get_focus_cockpit").at("week");
-    QCOMPARE(week.at("focus_seconds").get<qint64>(), 21900);
+    QCOMPARE(week.at("focus_seconds").get<qint64>(), 9300 + 2 * 7200);
     QCOMPARE(week.at("bonus_paid").get<bool>(), true);
     QCOMPARE(week.at("bonus_xp").get<qint64>(), 100);
     QVERIFY(!procRpc("get_focus_cockpit").contains("failed"));

@@ -438,11 +438,11 @@ void TestGuardianPanelScreens::dialogs()
     QTRY_VERIFY(m_service->callNames().contains(QStringLiteral("updateName:  Marta  ")));
     QTRY_VERIFY(!m_window->findChild<CustomDialog *>());
 
-    // The deletion's confirmation cancelled, then dismissed with Escape: nothing is sent.
+    // The deletion (its button named in plain words), cancelled, then dismissed with Escape: nothing is sent.
     for (bool escape : {false, true}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         account = host->panel()->findChild<GuardianAccountCard *>();
-        test::buttonNamed(account, GuardianAccountCard::kDeleteLabel)->click();
+        test::buttonNamed(account, QStringLiteral("Excluir minha conta"))->click();
         dialog = openDialog(m_window.get());
         QVERIFY(dialog);
         if (!escape)

@@ -75,7 +75,6 @@ ImageAlternativeTile::ImageAlternativeTile(const QString &imageUrl, State state,
     column->addLayout(top);
 
     auto *image = new ZoomableImage(imageUrl, kImageHeight, false, this);
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(new StruckContent(image, this->state().struck, n.textSecondary(), this));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -121,6 +121,8 @@ ResultShareCard::ResultShareCard(const SimulationResultModel &result, QUrl webAd
     m_qr = new KelvraQrCode({.data = m_address.toString(QUrl::FullyEncoded), .size = kShareCardQr, .accent = ui::color::Gold.color(),
                              .padding = 4, .radius = 8},
                             this);
+    // Without a site there is nothing to point at: no code, no address.
+    m_qr->setVisible(!m_address.isEmpty());
     setAccessibleName(m_headline.title);
     layOut();
 }

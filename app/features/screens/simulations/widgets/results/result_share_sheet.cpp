@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/results/result_share_sheet.h"
 
-#include "core/app/service_addresses.h"
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "core/export/capture_boundary.h"
 #include "core/export/card_share_action.h"
 #include "core/export/copy_card_action.h"
@@ -100,7 +100,7 @@ QCoro::Task<> ResultShareSheet::show(QWidget *context, SimulationResultModel res
 {
     if (!context)
         co_return;
-    const QUrl address = ServiceAddresses::fromBuild().webSiteUrl;
+    const QUrl address(PdfWebAddress::fromBuild().httpsUrl);
     const int windowHeight = context->window() ? context->window()->height() : 844;
     if (DesktopDialog::applies(context)) {
         std::function<QWidget *()> builder = [result, address, windowHeight]() -> QWidget * {

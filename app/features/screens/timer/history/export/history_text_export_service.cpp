@@ -1,6 +1,5 @@
 #include "features/screens/timer/history/export/history_text_export_service.h"
 
-#include "core/app/service_addresses.h"
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/utils/iso_date_time.h"
 #include "core/utils/study_day.h"
@@ -52,7 +51,7 @@ std::string focusUtf8(const QString &text)
 } // namespace
 
 HistoryTextExportService::HistoryTextExportService()
-    : m_webAddress(PdfWebAddress::fromUrl(ServiceAddresses::fromBuild().webSiteUrl).domain)
+    : m_webAddress(PdfWebAddress::fromBuild().domain)
 {
 }
 
@@ -139,7 +138,9 @@ QString HistoryTextExportService::buildText(const ExportData &data) const
         lines << QString();
     }
 
-    lines << focusTextRule() << QStringLiteral("  Feito com Kelvra (") + m_webAddress + QLatin1Char(')') << focusTextRule();
+    lines << focusTextRule()
+          << (m_webAddress.isEmpty() ? QStringLiteral("  Feito com Kelvra") : QStringLiteral("  Feito com Kelvra (") + m_webAddress + QLatin1Char(')'))
+          << focusTextRule();
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -151,7 +152,8 @@ QString HistoryTextExportService::buildJson(const ExportData &data) const
     const ExportDateRange range = data.selection.effectiveRange(today);
 
     Json doc = Json::object();
-    doc["$meta"] = Json{{"app", "Kelvra"}, {"url", focusUtf8(m_webAddress)}, {"exportedAt", focusUtf8(isoUtcText(now))}, {"version", "1.0"}};
+    doc["$meta"] = Json{{"app", "Kelvra"}, {"url", m_webAddress.isEmpty() ? Json(nullptr) : Json(focusUtf8(m_webAddress))},
+                        {"exportedAt", focusUtf8(isoUtcText(now))}, {"version", "1.0"}};
     doc["period"] = Json{{"label", focusUtf8(data.selection.label(today))},
                          {"start", focusUtf8(StudyDay::iso(range.firstDay()))},
                          {"end", focusUtf8(StudyDay::iso(range.lastDay()))}};

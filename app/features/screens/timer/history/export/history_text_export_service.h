@@ -13,7 +13,8 @@ namespace kelvra {
 
 class HistoryTextExportService {
 public:
-    // The web address of the footer and of "$meta"."url": the build's web site unless given.
+    // The web address of the footer and of "$meta"."url": the build's configured site unless
+    // given; none with the embedded backend, and then neither prints one.
     HistoryTextExportService();
     explicit HistoryTextExportService(QString webAddress);
 

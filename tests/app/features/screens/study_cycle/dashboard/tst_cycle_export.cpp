@@ -16,6 +16,7 @@
 #include "platform/json/json.h"
 #include "platform/ui/fonts.h"
 #include "support/multi_test.h"
+#include "support/published_backend.h"
 #include "support/scoped_time_zone.h"
 #include "support/test_paths.h"
 
@@ -102,6 +103,18 @@ private Q_SLOTS:
         QCOMPARE(text.contains(QStringLiteral("Aluno: ")), named);
         QCOMPARE(back->at("weeks").size(), d.weeks.size());
         QCOMPARE(QString::fromStdString(back->at("generated_at").get<std::string>()), QStringLiteral("2026-12-18T10:45:30.250"));
+    }
+
+    // With the embedded backend published there is no site: the documents print none.
+    void theEmbeddedBackendsAddressIsNeverPrinted()
+    {
+        const test::ScopedPublishedBackend published(QStringLiteral("http://127.0.0.1:41949"));
+        const CycleTextExportService service;
+        const QString text = service.buildText(test::fullCycleDashboard(), DashboardRange::w4, std::nullopt);
+        QVERIFY2(!test::containsLoopback(text), qPrintable(text.right(200)));
+        QVERIFY(text.trimmed().endsWith(QStringLiteral("\nGerado pelo Kelvra")));
+        const QString json = service.buildJson(test::fullCycleDashboard(), DashboardRange::w4, std::nullopt);
+        QVERIFY2(!test::containsLoopback(json), qPrintable(json.left(200)));
     }
 
     void anEmptyNameDropsOnlyTheTextLine()

@@ -71,12 +71,13 @@ void TestDashboardProcedure::weeksAndDaysFollowTheBrasiliaCalendar()
     }
     QCOMPARE(starts, (QList<QDate>{QDate(2026, 5, 18), QDate(2026, 5, 25), QDate(2026, 6, 1), QDate(2026, 6, 8)}));
     QCOMPARE(current, (QList<bool>{false, false, false, true}));
-    // Sunday's half hour in the week that ended, Monday's 20 minutes and the block in this one.
+    // Sunday's half hour in the week that ended, Monday's 20 minutes and the block in this one
+    // (credited by the button, so by hand too).
     QCOMPARE(d.weeks[2].investedSeconds, 1800);
     QCOMPARE(d.weeks[2].manualSeconds, 1800);
     QCOMPARE(d.weeks[3].investedSeconds, 1200 + 1500);
-    QCOMPARE(d.weeks[3].manualSeconds, 1200);
-    QCOMPARE(d.weeks[3].realSeconds(), 1500);
+    QCOMPARE(d.weeks[3].manualSeconds, 1200 + 1500);
+    QCOMPARE(d.weeks[3].realSeconds(), 0);
     QCOMPARE(d.weeks[3].blocksDone, 1);
     // The round began in the week of 1 June: its blocks are that week's plan; this week's
     // target is the engine's weekly one.

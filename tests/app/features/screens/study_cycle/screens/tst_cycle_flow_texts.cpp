@@ -55,6 +55,8 @@ private Q_SLOTS:
                               << QStringLiteral("30 min registrados. Conteúdo concluído nesta passada ✅. +12 XP");
         QTest::newRow("streak of days") << std::optional(flowCredit(20, 0, {"streak"}, 6))
                                         << QStringLiteral("20 min registrados. Ofensiva de 6 dias 🔥.");
+        QTest::newRow("streak of one day") << std::optional(flowCredit(20, 0, {"streak"}, 1))
+                                           << QStringLiteral("20 min registrados. Ofensiva de 1 dia 🔥.");
         QTest::newRow("streak zero") << std::optional(flowCredit(20, 0, {"streak"}, 0)) << QStringLiteral("20 min registrados. Ofensiva mantida 🔥.");
         QTest::newRow("timer credit without xp") << std::optional(flowCredit(45, 0)) << QStringLiteral("45 min registrados.");
         QTest::newRow("manual without xp") << std::optional(flowCredit(45, 0, {"manual"}))

@@ -23,6 +23,7 @@
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "support/multi_test.h"
+#include "support/published_backend.h"
 #include "support/snapshot.h"
 #include "support/xlsx_read_back.h"
 
@@ -107,6 +108,8 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         QFETCH(QString, start);
         m_world.addDays(m_world.uid, 20);
+        // Published as the host does: the exported file never gives it away.
+        const test::ScopedPublishedBackend published(m_world.session.backend().baseUrl().toString());
         HistoryScreen *screen = open();
         screen->onExportTap();
         chooseFormat(ExportFormat(format));
@@ -118,6 +121,7 @@ private Q_SLOTS:
         const QString content = preview->contentView()->toPlainText();
         QVERIFY2(content.startsWith(start), qPrintable(content.left(80)));
         QVERIFY(content.contains(QStringLiteral("Este Mês")));
+        QVERIFY2(!test::containsLoopback(content), qPrintable(content.right(200)));
         // The month's sessions of the server are in the document.
         QVERIFY(content.count(format == int(ExportFormat::json) ? QStringLiteral("\"durationSeconds\"") : QStringLiteral("  [")) >= 10);
         test::saveSnapshot(preview, QStringLiteral("focus_text_preview_") + QString(QTest::currentDataTag()));
@@ -131,6 +135,7 @@ private Q_SLOTS:
         system::FolderFileSaver saver(downloads.filePath(QStringLiteral("Downloads")));
         system::ScopedSeam<system::DownloadsSaver> seam(saver);
         m_world.addDays(m_world.uid, 5);
+        const test::ScopedPublishedBackend published(m_world.session.backend().baseUrl().toString());
         HistoryScreen *screen = open();
         test::ShownToasts toasts(m_window.get());
         screen->onExportTap();
@@ -140,7 +145,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->exporting());
         const QStringList files = QDir(saver.folder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
         QCOMPARE(files.size(), 1);
-        QCOMPARE(test::readXlsx(QDir(saver.folder()).filePath(files.first())).sheetNames().size(), 4);
+        const test::XlsxReadBack book = test::readXlsx(QDir(saver.folder()).filePath(files.first()));
+        QCOMPARE(book.sheetNames().size(), 4);
+        for (const test::XlsxReadSheet &sheet : book.sheets)
+            for (const test::XlsxReadCell &cell : sheet.cells)
+                QVERIFY2(!test::containsLoopback(cell.text), qPrintable(sheet.name + QStringLiteral(": ") + cell.text));
     }
 
     void theImagePage()

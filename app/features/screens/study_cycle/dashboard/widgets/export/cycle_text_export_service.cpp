@@ -1,6 +1,5 @@
 #include "features/screens/study_cycle/dashboard/widgets/export/cycle_text_export_service.h"
 
-#include "core/app/service_addresses.h"
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/utils/dash_formats.h"
 #include "core/utils/iso_date_time.h"
@@ -72,7 +71,7 @@ Json instantOrNull(const std::optional<QDateTime> &time)
 } // namespace
 
 CycleTextExportService::CycleTextExportService()
-    : m_webAddress(PdfWebAddress::fromUrl(ServiceAddresses::fromBuild().webSiteUrl).domain)
+    : m_webAddress(PdfWebAddress::fromBuild().domain)
 {
 }
 
@@ -197,7 +196,8 @@ QString CycleTextExportService::buildText(const StudyCycleDashboard &d, Dashboar
         lines << QString();
     }
 
-    lines << QString(kCycleRuleWidth, QChar(0x2500)) << QStringLiteral("Gerado pelo Kelvra · ") + m_webAddress;
+    lines << QString(kCycleRuleWidth, QChar(0x2500))
+          << (m_webAddress.isEmpty() ? QStringLiteral("Gerado pelo Kelvra") : QStringLiteral("Gerado pelo Kelvra · ") + m_webAddress);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -62,6 +62,11 @@ private Q_SLOTS:
         if (kind == QLatin1String("closed"))
             QVERIFY(readBool(test::roomPeerRpc(m_session, host, "close_room", Json{{"p_room_id", roomId}}), "success"));
 
+        // A solo room has no code at all: nothing can name it.
+        if (kind == QLatin1String("solo")) {
+            QVERIFY(created.value("code", Json()).is_null());
+            return;
+        }
         auto preview = test::runTask(SimulationService::instance().getRoomPreviewByCode(readString(created, "code").toLower()));
         QVERIFY(preview.finished() && !preview.failed());
         if (answer == QLatin1String("room_not_found")) {

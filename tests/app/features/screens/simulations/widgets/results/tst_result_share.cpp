@@ -5,6 +5,7 @@
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
 #include "core/qr/kelvra_qr_code.h"
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "core/widgets/desktop_dialog.h"
 #include "features/screens/simulations/widgets/home/sim_tappable.h"
 #include "features/screens/simulations/widgets/results/result_share_card.h"
@@ -16,6 +17,7 @@
 #include "result_test_support.h"
 #include "support/event_wait.h"
 #include "support/multi_test.h"
+#include "support/published_backend.h"
 #include "support/snapshot.h"
 #include "support/toast_log.h"
 
@@ -53,10 +55,10 @@ struct SheetWindow {
     ResultShareSheet *sheet = nullptr;
     std::unique_ptr<test::ToastLog> toasts;
 
-    explicit SheetWindow(const SimulationResultModel &result)
+    explicit SheetWindow(const SimulationResultModel &result, const QUrl &site = QUrl(QStringLiteral("https://kelvra.test")))
     {
         window->resize(390, 844);
-        sheet = new ResultShareSheet(result, false, QUrl(QStringLiteral("https://kelvra.test")), 844, window.get());
+        sheet = new ResultShareSheet(result, false, site, 844, window.get());
         sheet->setGeometry(0, 0, 390, 844);
         window->show();
         toasts = std::make_unique<test::ToastLog>(window.get());
@@ -103,6 +105,20 @@ private Q_SLOTS:
         QCOMPARE(card->addressText(), QStringLiteral("kelvra.test"));
         QCOMPARE(card->qrCode()->options().data, QStringLiteral("https://kelvra.test"));
         test::saveSnapshot(card, QStringLiteral("result-card"));
+    }
+
+    // With the embedded backend there is no site to print: the card names no address and
+    // carries no code, and the part of the capture where the address stood is bare.
+    void withoutASiteTheCardPointsNowhere()
+    {
+        const test::ScopedPublishedBackend published(QStringLiteral("http://127.0.0.1:35549"));
+        QVERIFY(PdfWebAddress::fromBuild().isEmpty());
+        SheetWindow w(test::resultWith(kPodiumResult, "rrrrrrrrw-"), QUrl(PdfWebAddress::fromBuild().httpsUrl));
+        ResultShareCard *card = w.sheet->card();
+        QVERIFY(card);
+        QCOMPARE(card->addressText(), QString());
+        QVERIFY(!card->qrCode()->isVisibleTo(card));
+        test::saveSnapshot(card, QStringLiteral("result-card-no-site"));
     }
 
     // A result without a score shows an empty ring: the track all round.
