@@ -73,6 +73,8 @@ int main(int argc, char **argv)
         options.signingSecret = QByteArray(kelvra::build::kSigningSecret);
         // Mail never leaves the local backend; each message is also a file a person can open.
         options.mailFolder = QDir(folder).filePath(QStringLiteral("mail"));
+        // Sign-ups are confirmed at once unless asked otherwise; then they wait for the mailed link.
+        options.autoConfirm = qEnvironmentVariableIntValue("KELVRA_CONFIRM_SIGNUPS") != 1;
         localBackend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
         // The seed data goes in after the window opens; failing there ends the program as
         // failing before it does.

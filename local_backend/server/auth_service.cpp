@@ -334,7 +334,8 @@ struct AuthService::Impl {
         return tokenReply(*userById(userId), sessionId, refresh, method, authTime);
     }
 
-    // Keeps one link per kind and user; the link also carries an eight-digit code.
+    // Keeps one link per kind and user; the link also has an eight-digit code, which only
+    // the one-time-code mail tells: the application takes codes at that sign-in only.
     struct IssuedLink {
         QString link;
         QString code;
@@ -374,8 +375,8 @@ struct AuthService::Impl {
         const IssuedLink l = issueLink(user, QStringLiteral("signup"), redirectTo, pkce);
         s.m_db.exec(QStringLiteral("UPDATE auth_users SET confirmation_sent_at = ? WHERE id = ?"), {isoUtc(now), user.id});
         s.m_outbox.send({user.email, QStringLiteral("signup"), QStringLiteral("Confirme seu cadastro no Kelvra"),
-                         QStringLiteral("Olá!\n\nPara confirmar seu e-mail no Kelvra, abra este link:\n%1\n\nOu use o código %2.\n\n"
-                                        "Se você não criou uma conta, ignore esta mensagem.").arg(l.link, l.code),
+                         QStringLiteral("Olá!\n\nPara confirmar seu e-mail no Kelvra, abra este link:\n%1\n\n"
+                                        "Se você não criou uma conta, ignore esta mensagem.").arg(l.link),
                          l.link, l.code},
                         now);
     }
@@ -647,7 +648,7 @@ struct AuthService::Impl {
             s.m_db.exec(QStringLiteral("UPDATE auth_users SET recovery_sent_at = ? WHERE id = ?"), {isoUtc(now), user->id});
             s.m_outbox.send({email, QStringLiteral("recovery"), QStringLiteral("Redefinição de senha do Kelvra"),
                              QStringLiteral("Olá!\n\nRecebemos um pedido para redefinir a senha da sua conta no Kelvra. Para criar uma nova senha, abra este link:\n%1\n\n"
-                                            "Ou use o código %2.\n\nSe não foi você, ignore esta mensagem: sua senha continua a mesma.").arg(l.link, l.code),
+                                            "Se não foi você, ignore esta mensagem: sua senha continua a mesma.").arg(l.link),
                              l.link, l.code},
                             now);
         }

@@ -319,6 +319,8 @@ void TestAuth::confirmationMailWhenSignUpsNeedIt()
     QCOMPARE(mails.size(), size_t(1));
     QCOMPARE(readString(mails[0], "kind"), QStringLiteral("signup"));
     QVERIFY(readString(mails[0], "body").contains(QStringLiteral("confirmar seu e-mail")));
+    // The application has nowhere to type a confirmation code: the mail offers only the link.
+    QVERIFY(!readString(mails[0], "body").contains(readString(mails[0], "code")));
 
     // The link (which a browser opens, without key) confirms and hands a code back to the app.
     const QUrl link(readString(mails[0], "link"));
@@ -402,6 +404,7 @@ void TestAuth::passwordRecoveryThroughTheMailedLink()
     QCOMPARE(mails.size(), size_t(1));
     QCOMPARE(readString(mails[0], "kind"), QStringLiteral("recovery"));
     QCOMPARE(readString(mails[0], "subject"), QStringLiteral("Redefinição de senha do Kelvra"));
+    QVERIFY(!readString(mails[0], "body").contains(readString(mails[0], "code")));
 
     Call open{"GET", QUrl(readString(mails[0], "link")).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)};
     open.withKey = false;

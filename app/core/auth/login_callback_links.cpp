@@ -4,9 +4,12 @@
 #include "features/user/guardian/links/guardian_entry_links.h"
 #include "core/auth/room_join_links.h"
 #include "core/router/app_router.h"
+#include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/widgets/app_message.h"
+#include "features/user/auth/widgets/forgot_password_bottom_sheet.h"
+#include "platform/backend_client/auth_error.h"
 #include "platform/async/async.h"
 #include "platform/system/deep_link_inbox.h"
 
@@ -27,13 +30,29 @@ QWidget *toastWindow()
     return QApplication::activeWindow();
 }
 
+// A spent or expired mail link: the sign-in page with the recovery form, so that a new
+// link is one press away.
+void askForNewLink()
+{
+    appRouter().go(QStringLiteral("/auth"));
+    if (QWidget *window = toastWindow())
+        fireAndForget(ForgotPasswordBottomSheet::show(window->window()), "recovery sheet");
+}
+
 QCoro::Task<> followCallback(QUrl url)
 {
     try {
         (void)co_await SupabaseBackend::client().auth()->handleCallbackUrl(url);
     } catch (const std::exception &e) {
         qCWarning(lcSession).noquote() << "⚠️ a login link was refused:" << e.what();
-        if (QWidget *window = toastWindow())
+        QWidget *window = toastWindow();
+        if (!window)
+            co_return;
+        const auto *auth = dynamic_cast<const AuthError *>(&e);
+        if (auth && auth->code() == QLatin1String("otp_expired") && !authGuardProvider().isLoggedIn())
+            AppMessage::error(window, AuthService::getErrorMessage(e), {},
+                              AppMessageAction::callback(QStringLiteral("Pedir novo link"), askForNewLink));
+        else
             AppMessage::error(window, AuthService::getErrorMessage(e));
     }
 }

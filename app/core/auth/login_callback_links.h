@@ -4,7 +4,7 @@
 // which signs the student in (a confirmed sign-up) or opens the recovery session (the
 // session guard then enters password-recovery mode); a room invitation opens the join
 // screen (RoomJoinLinks). Other links of our scheme are ignored; a refused login link is
-// told as an error toast.
+// told as an error toast, which for a spent or expired link offers the recovery form.
 
 #include <QUrl>
 

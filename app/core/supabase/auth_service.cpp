@@ -170,6 +170,7 @@ QString authMessage(const AuthError &e)
         {QStringLiteral("over_request_rate_limit"), QStringLiteral("Muitas tentativas seguidas. Espere um pouco e tente de novo")},
         {QStringLiteral("same_password"), QStringLiteral("A nova senha deve ser diferente da atual")},
         {QStringLiteral("validation_failed"), QStringLiteral("Confira os dados e tente novamente")},
+        {QStringLiteral("otp_expired"), QStringLiteral("Este link expirou ou já foi usado. Peça um novo.")},
     };
     static const QHash<QString, QString> byMessage{
         {QStringLiteral("invalid login credentials"), QStringLiteral("E-mail ou senha incorretos")},

@@ -194,9 +194,10 @@ void AppMessage::success(QWidget *context, const QString &message, const AppMess
     enqueue({context, message, MessageType::Success, options.title, options.duration, std::move(action)});
 }
 
-void AppMessage::error(QWidget *context, const QString &message, const AppMessageOptions &options)
+void AppMessage::error(QWidget *context, const QString &message, const AppMessageOptions &options,
+                       std::optional<AppMessageAction> action)
 {
-    enqueue({context, message, MessageType::Error, options.title, options.duration.value_or(kErrorDuration), {}});
+    enqueue({context, message, MessageType::Error, options.title, options.duration.value_or(kErrorDuration), std::move(action)});
 }
 
 void AppMessage::warning(QWidget *context, const QString &message, const AppMessageOptions &options)

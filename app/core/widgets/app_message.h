@@ -41,7 +41,8 @@ public:
     // All return at once; the toast shows when its turn comes.
     static void success(QWidget *context, const QString &message, const AppMessageOptions &options = {},
                         std::optional<AppMessageAction> action = std::nullopt);
-    static void error(QWidget *context, const QString &message, const AppMessageOptions &options = {});
+    static void error(QWidget *context, const QString &message, const AppMessageOptions &options = {},
+                      std::optional<AppMessageAction> action = std::nullopt);
     static void warning(QWidget *context, const QString &message, const AppMessageOptions &options = {});
     static void info(QWidget *context, const QString &message, const AppMessageOptions &options = {},
                      std::optional<AppMessageAction> action = std::nullopt);

@@ -7,6 +7,7 @@
 #include "features/user/auth/auth_controller.h"
 #include "features/user/auth/widgets/auth_card.h"
 #include "features/user/auth/widgets/auth_logo_section.h"
+#include "features/user/auth/widgets/auth_text_field.h"
 #include "features/user/auth/widgets/forgot_password_bottom_sheet.h"
 #include "features/user/presentation/widgets/animated_gradient_background.h"
 #include "platform/async/async.h"
@@ -142,7 +143,7 @@ AuthPage::AuthPage(AuthMode mode, QWidget *parent)
     const QPointer<AuthPage> self(this);
     AuthCardActions actions{
         .switchMode = [this] { m_controller->toggleMode(); },
-        .forgotPassword = [this] { fireAndForget(ForgotPasswordBottomSheet::show(this), "recovery sheet"); },
+        .forgotPassword = [this] { fireAndForget(ForgotPasswordBottomSheet::show(this, m_card->emailField()->text()), "recovery sheet"); },
         .guardian = [this] {
             if (Router *router = Router::of(this))
                 router->go(QStringLiteral("/responsavel"));

@@ -40,13 +40,15 @@ QString subtitleText(bool dialog)
 
 } // namespace
 
-QCoro::Task<> ForgotPasswordBottomSheet::show(QWidget *context)
+QCoro::Task<> ForgotPasswordBottomSheet::show(QWidget *context, QString email)
 {
     if (!context)
         co_return;
+    email = email.trimmed();
     if (DesktopDialog::applies(context)) {
-        std::function<QWidget *()> builder = []() -> QWidget * {
+        std::function<QWidget *()> builder = [email]() -> QWidget * {
             auto *sheet = new ForgotPasswordBottomSheet(true);
+            sheet->field()->edit()->setText(email);
             DesktopDialogOptions options;
             options.icon = auth_glyph::Key;
             options.accent = ui::color::Gold.color();
@@ -70,7 +72,9 @@ QCoro::Task<> ForgotPasswordBottomSheet::show(QWidget *context)
     ui::SheetOptions options;
     options.dismissible = true;
     options.draggable = true;
-    ui::SheetRoute *route = ui::SheetRoute::show(context, new ForgotPasswordBottomSheet(false), options);
+    auto *sheet = new ForgotPasswordBottomSheet(false);
+    sheet->field()->edit()->setText(email);
+    ui::SheetRoute *route = ui::SheetRoute::show(context, sheet, options);
     // Taken before the first suspension: the route deletes itself once it has closed.
     QCoro::Task<QVariant> result = route->result();
     (void)co_await std::move(result);

@@ -4,7 +4,8 @@
 // dialog with a key icon whose body is the field (focused after the dialog's first frame)
 // and whose actions are the two buttons. A successful send closes it, then shows the
 // success toast for 5 s; a refusal stays open with the typed text, as a warning for the
-// two input messages and an error otherwise.
+// two input messages and an error otherwise. The field starts with the address the
+// student already typed on the sign-in card.
 
 #include <QCoroTask>
 #include <QPointer>
@@ -23,7 +24,7 @@ public:
     static constexpr int kSendWidth = 170;
 
     // Completes once the sheet or dialog has closed.
-    static QCoro::Task<> show(QWidget *context);
+    static QCoro::Task<> show(QWidget *context, QString email = {});
 
     explicit ForgotPasswordBottomSheet(bool dialog, QWidget *parent = nullptr);
     ~ForgotPasswordBottomSheet() override;

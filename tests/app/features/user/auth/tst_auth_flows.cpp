@@ -15,6 +15,7 @@
 #include "features/user/auth/reset_password_controller.h"
 #include "features/user/auth/reset_password_screen.h"
 #include "features/user/auth/widgets/auth_text_field.h"
+#include "features/user/auth/widgets/forgot_password_bottom_sheet.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/system/deep_link_inbox.h"
@@ -403,9 +404,21 @@ void TestAuthFlows::spentRecoveryLinkIsToldAndChangesNothing()
     system::DeepLinkInbox::instance().deliver(again);
     QTRY_COMPARE(toasts.shown.size(), size_t(1));
     QCOMPARE(toasts.shown.front().kind, ui::ToastKind::Error);
+    QCOMPARE(toasts.shown.front().message, QStringLiteral("Este link expirou ou já foi usado. Peça um novo."));
     QVERIFY(!authGuardProvider().isPasswordRecovery());
     QVERIFY(!authGuardProvider().isLoggedIn());
     QCOMPARE(appRouter().location(), QStringLiteral("/auth"));
+
+    // The toast's action opens the recovery form, which sends a fresh link.
+    ui::ToastCard *card = toasts.presenter->card(toasts.presenter->visibleIds().value(0));
+    QVERIFY(card && card->toast().action);
+    QCOMPARE(card->toast().action->label, QStringLiteral("Pedir novo link"));
+    card->toast().action->callback();
+    ForgotPasswordBottomSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = m_nav->window()->findChild<ForgotPasswordBottomSheet *>()) && sheet->isVisible());
+    sheet->field()->edit()->setText(email);
+    sheet->send();
+    QTRY_VERIFY(test::newestMailLink(m_session, email, QStringLiteral("recovery")) != link);
 }
 
 KELVRA_TEST_CLASS(TestAuthFlows)

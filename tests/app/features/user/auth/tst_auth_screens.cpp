@@ -81,6 +81,8 @@ private Q_SLOTS:
     void invalidInputWarnsAndFocusesTheField();
     void recoveryFormFollowsTheWidth_data();
     void recoveryFormFollowsTheWidth();
+    void recoveryFormStartsWithTheTypedAddress_data();
+    void recoveryFormStartsWithTheTypedAddress();
     void resetScreenEnterAndEyes();
 
 private:
@@ -324,6 +326,24 @@ void TestAuthScreens::recoveryFormFollowsTheWidth()
     QCOMPARE(toasts.shown.back().message, QStringLiteral("E-mail de recuperação enviado! Verifique sua caixa de entrada"));
     QCOMPARE(toasts.shown.back().durationMs, 5000);
     QVERIFY(!test::newestMailLink(m_session, LocalSession::email("lu"), QStringLiteral("recovery")).isEmpty());
+}
+
+void TestAuthScreens::recoveryFormStartsWithTheTypedAddress_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("sheet") << 390;
+    QTest::newRow("dialog") << 1024;
+}
+
+void TestAuthScreens::recoveryFormStartsWithTheTypedAddress()
+{
+    QFETCH(int, width);
+    open(QStringLiteral("/auth"), QSize(width, 820));
+    namedEdit(page(), QStringLiteral("E-mail"))->setText(QStringLiteral("  lia@kelvra.test "));
+    QTest::mouseClick(named(page(), QStringLiteral("Esqueceu a senha?")), Qt::LeftButton);
+    ForgotPasswordBottomSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = m_nav->window()->findChild<ForgotPasswordBottomSheet *>()) && sheet->isVisible());
+    QCOMPARE(sheet->field()->text(), QStringLiteral("lia@kelvra.test"));
 }
 
 void TestAuthScreens::resetScreenEnterAndEyes()
