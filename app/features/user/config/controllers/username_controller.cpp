@@ -75,6 +75,42 @@ bool UsernameController::canSubmit(const QString &typed) const
     return !text.isEmpty() && text != m_username.toLower() && m_available == true;
 }
 
+std::optional<QString> UsernameController::blockedReason(const QString &typed) const
+{
+    const QString text = normalized(typed);
+    if (text.isEmpty() || m_checking || canSubmit(typed))
+        return std::nullopt;
+    if (text == m_username.toLower())
+        return QStringLiteral("Esse já é o seu username.");
+    if (auto problem = ruleProblem(text))
+        return problem;
+    if (m_available == false)
+        return QStringLiteral("Esse username não está disponível.");
+    return std::nullopt;
+}
+
+std::optional<QString> UsernameController::ruleProblem(const QString &text)
+{
+    if (identity::isValidUsername(text))
+        return std::nullopt;
+    const auto isAsciiLetter = [](QChar c) { return c.isLetter() && c.unicode() < 128; };
+    const auto isAsciiDigit = [](QChar c) { return c.isDigit() && c.unicode() < 128; };
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('_'); };
+    if (text.size() < identity::kUsernameMinLength)
+        return QStringLiteral("Use pelo menos %1 caracteres.").arg(identity::kUsernameMinLength);
+    if (text.size() > identity::kUsernameMaxLength)
+        return QStringLiteral("Use no máximo %1 caracteres.").arg(identity::kUsernameMaxLength);
+    if (!isAsciiLetter(text.front()))
+        return QStringLiteral("Comece com uma letra.");
+    for (const QChar c : text) {
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && !isSeparator(c))
+            return QStringLiteral("Use só letras sem acento, números, pontos e underscores.");
+    }
+    if (isSeparator(text.back()))
+        return QStringLiteral("Termine com uma letra ou um número.");
+    return QStringLiteral("Não junte dois pontos ou underscores.");
+}
+
 void UsernameController::checkAvailability(const QString &typed)
 {
     m_checkTimer.cancel();

@@ -50,6 +50,11 @@ public:
     [[nodiscard]] bool canRevert() const { return m_previous && !m_previous->isEmpty(); }
     // Whether the typed text may be submitted with the button.
     [[nodiscard]] bool canSubmit(const QString &typed) const;
+    // Why the button stays off for the typed text, in words for the form; none while
+    // nothing is typed, while the check runs and when the button is on.
+    [[nodiscard]] std::optional<QString> blockedReason(const QString &typed) const;
+    // The first part of the username rule the text breaks; none for a valid name.
+    [[nodiscard]] static std::optional<QString> ruleProblem(const QString &text);
 
     // The error message of a refused change.
     [[nodiscard]] static QString messageFor(const QString &code, std::optional<int> daysRemaining);

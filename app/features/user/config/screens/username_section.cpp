@@ -123,7 +123,8 @@ void UsernameSection::onUpdate()
         rebuild();
     }
     m_form->setState({.changing = c.isChanging(), .checking = c.isChecking(), .available = c.availability(),
-                      .canSubmit = c.canSubmit(m_form->field()->text())});
+                      .canSubmit = c.canSubmit(m_form->field()->text()),
+                      .blockedReason = c.blockedReason(m_form->field()->text()).value_or(QString())});
     if (const auto success = c.successMessage()) {
         AppMessage::success(this, *success);
         m_form->clear();

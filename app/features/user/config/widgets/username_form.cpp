@@ -113,6 +113,13 @@ UsernameForm::UsernameForm(QWidget *parent)
     m_spinner->hide();
     column->addLayout(row);
 
+    m_reason = usernameLabel({}, kUsernameHelpPx, ui::color::Warning.color());
+    m_reason->setObjectName(QStringLiteral("UsernameBlockedReason"));
+    m_reason->setWordWrap(true);
+    m_reason->setMinimumHeight(QFontMetrics(m_reason->font()).lineSpacing());
+    m_reason->hide();
+    column->addWidget(m_reason);
+
     QLabel *help = usernameLabel(QStringLiteral("3-20 caracteres · letras, números, pontos e underscores · começa com letra"),
                                  kUsernameHelpPx, ui::color::TextMuted);
     help->setWordWrap(true);
@@ -120,7 +127,8 @@ UsernameForm::UsernameForm(QWidget *parent)
     // two lines of help, which is what the help takes on a phone.
     help->setMinimumHeight(2 * QFontMetrics(help->font()).lineSpacing());
     column->addWidget(help);
-    setMinimumHeight(ui::space::GapSmall + kUsernameFieldHeight + ui::space::Px6 + help->minimumHeight() + ui::space::Gap);
+    m_baseHeight = ui::space::GapSmall + kUsernameFieldHeight + ui::space::Px6 + help->minimumHeight() + ui::space::Gap;
+    setMinimumHeight(m_baseHeight);
     setState({});
 }
 
@@ -130,6 +138,14 @@ void UsernameForm::setState(const UsernameFormState &state)
     m_button->setVisible(!state.changing);
     m_spinner->setVisible(state.changing);
     m_button->setEnabled(state.canSubmit && !state.changing);
+    const bool explain = !state.changing && !state.blockedReason.isEmpty();
+    m_reason->setText(state.blockedReason);
+    m_field->setAccessibleDescription(state.blockedReason);
+    if (explain != m_reason->isVisibleTo(this)) {
+        m_reason->setVisible(explain);
+        setMinimumHeight(m_baseHeight + (explain ? m_reason->minimumHeight() + ui::space::Px6 : 0));
+        updateGeometry();
+    }
     using Shows = UsernameAvailabilityMark::Shows;
     if (state.checking)
         m_mark->setShows(Shows::checking);

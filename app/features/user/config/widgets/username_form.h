@@ -3,10 +3,12 @@
 // line, at most 20 characters, Enter submits whatever is typed), the availability mark
 // inside the field's end (a small spinner while checking, a green check when free, a red
 // cross when not, nothing without an answer) and "Alterar", replaced by a small purple
-// spinner while a change runs; the help line below. It shows the state its owner sets
-// and reports edits and submits.
+// spinner while a change runs; under the row, why "Alterar" is off (when its owner
+// says), then the help line. It shows the state its owner sets and reports edits and
+// submits.
 //
-//   @ [novo.username          ✓]  [Alterar]
+//   @ [novo.username          ✗]  [Alterar]
+//   Esse username não está disponível.
 //   3-20 caracteres · letras, números, pontos e underscores · começa com letra
 
 #include <QWidget>
@@ -26,6 +28,7 @@ struct UsernameFormState {
     bool checking = false;
     std::optional<bool> available;
     bool canSubmit = false;
+    QString blockedReason{}; // empty: nothing to explain
 };
 
 class UsernameAvailabilityMark;
@@ -45,6 +48,7 @@ public:
     [[nodiscard]] QPushButton *button() const { return m_button; }
     [[nodiscard]] UsernameAvailabilityMark *mark() const { return m_mark; }
     [[nodiscard]] ConfigSpinner *spinner() const { return m_spinner; }
+    [[nodiscard]] QLabel *reasonLabel() const { return m_reason; }
     void clear();
 
     // The row and two lines of help, whatever the width.
@@ -61,6 +65,8 @@ private:
     UsernameAvailabilityMark *m_mark;
     QPushButton *m_button;
     ConfigSpinner *m_spinner;
+    QLabel *m_reason;
+    int m_baseHeight = 0;
 };
 
 // The mark inside the field: what it shows now.

@@ -1,8 +1,9 @@
 // The username block against the local backend: inputs that never reach the availability
 // check, the 400 ms debounce on a manual timer source with an older answer dropped, the
-// cooldown at its edges and with a change time after the clock, each refused change's
-// message, and the section: Enter submitting without waiting, the field emptied and the
-// toast after a change, the 7-day badge and a revert during the cooldown.
+// cooldown at its edges and with a change time after the clock, why the button is off for
+// each text it refuses (said beside the field), each refused change's message, and the
+// section: Enter submitting without waiting, the field emptied and the toast after a
+// change, the 7-day badge and a revert during the cooldown.
 
 #include "../guardian/guardian_screen_support.h"
 #include "config_test_support.h"
@@ -21,7 +22,9 @@
 #include "support/snapshot.h"
 #include "support/toast_log.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace kelvra;
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void refusedChanges_data();
     void refusedChanges();
     void sectionChangeAndRevert();
+    void offButtonSaysWhy();
 
 private:
     LocalSession m_session;
@@ -59,14 +63,17 @@ private:
 void TestUsernameSection::inputsNeverChecked_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("two characters") << "ab";
-    QTest::newRow("a digit first") << "1abc";
-    QTest::newRow("an underscore last") << "abc_";
-    QTest::newRow("two dots") << "a..b";
-    QTest::newRow("a dot and an underscore") << "a._b";
-    QTest::newRow("21 characters") << QString(21, QLatin1Char('a'));
-    QTest::newRow("blank") << "   ";
-    QTest::newRow("the current one in capitals") << " NINA ";
+    QTest::addColumn<QString>("reason"); // why the button is off; empty: nothing said
+    QTest::newRow("two characters") << "ab" << "Use pelo menos 3 caracteres.";
+    QTest::newRow("a digit first") << "1abc" << "Comece com uma letra.";
+    QTest::newRow("an underscore last") << "abc_" << "Termine com uma letra ou um número.";
+    QTest::newRow("two dots") << "a..b" << "Não junte dois pontos ou underscores.";
+    QTest::newRow("a dot and an underscore") << "a._b" << "Não junte dois pontos ou underscores.";
+    QTest::newRow("an accent") << "joão" << "Use só letras sem acento, números, pontos e underscores.";
+    QTest::newRow("a space inside") << "ana silva" << "Use só letras sem acento, números, pontos e underscores.";
+    QTest::newRow("21 characters") << QString(21, QLatin1Char('a')) << "Use no máximo 20 caracteres.";
+    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("the current one in capitals") << " NINA " << "Esse já é o seu username.";
 }
 
 void TestUsernameSection::inputsNeverChecked()
@@ -85,6 +92,8 @@ void TestUsernameSection::inputsNeverChecked()
     QVERIFY(!c.isChecking());
     QVERIFY(!c.availability());
     QVERIFY(!c.canSubmit(typed));
+    QFETCH(QString, reason);
+    QCOMPARE(c.blockedReason(typed).value_or(QString()), reason);
 }
 
 void TestUsernameSection::debounceChecksTheLastText()
@@ -238,6 +247,44 @@ void TestUsernameSection::sectionChangeAndRevert()
     QVERIFY(runTask(reread.load()).finished());
     QCOMPARE(reread.username(), QStringLiteral("nina"));
     QCOMPARE(reread.previousUsername(), std::optional<QString>(QStringLiteral("nina.nova")));
+}
+
+void TestUsernameSection::offButtonSaysWhy()
+{
+    test::ManualTimers timers;
+    QWidget window;
+    window.resize(390, 600);
+    auto *column = new QVBoxLayout(&window);
+    auto *section = new UsernameSection(timers);
+    column->addWidget(section);
+    column->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(section->section());
+    UsernameForm *form = section->form();
+    const auto type = [&](const QString &text) {
+        form->field()->clear();
+        QTest::keyClicks(form->field(), text);
+        timers.advance(400);
+        QTRY_VERIFY(!section->controller()->isChecking());
+    };
+    QVERIFY(!form->reasonLabel()->isVisible()); // nothing typed: the help line is enough
+
+    type(QStringLiteral("nina"));
+    QVERIFY(!form->button()->isEnabled());
+    QVERIFY(form->reasonLabel()->isVisible());
+    QCOMPARE(form->reasonLabel()->text(), QStringLiteral("Esse já é o seu username."));
+
+    type(QStringLiteral("admin")); // the server keeps it
+    QVERIFY(!form->button()->isEnabled());
+    QCOMPARE(form->reasonLabel()->text(), QStringLiteral("Esse username não está disponível."));
+    QCOMPARE(form->field()->accessibleDescription(), form->reasonLabel()->text());
+    if (test::snapshotsWanted())
+        test::snapshotAt(&window, QStringLiteral("username-unavailable-390"));
+
+    type(QStringLiteral("nina.livre"));
+    QVERIFY(form->button()->isEnabled());
+    QVERIFY(!form->reasonLabel()->isVisible());
 }
 
 KELVRA_TEST_CLASS(TestUsernameSection)

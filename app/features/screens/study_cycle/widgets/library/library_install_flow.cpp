@@ -291,6 +291,13 @@ void LibraryInstallFlow::toggleSubjectKnown(int subject)
 void LibraryInstallFlow::setName(const QString &name)
 {
     m_name = name.left(kNameMax);
+    if (m_nameHint)
+        m_nameHint->setVisible(m_name.trimmed().isEmpty());
+}
+
+QString LibraryInstallFlow::blankNameHint() const
+{
+    return QStringLiteral("Sem nome, o ciclo fica com o nome \u201C%1\u201D.").arg(m_detail.item.title.left(kNameMax));
 }
 
 void LibraryInstallFlow::setUseAuthorRoutine(bool on)
@@ -516,8 +523,12 @@ QWidget *LibraryInstallFlow::confirmStep()
     name->setMaxLength(kNameMax);
     name->setFont(ui::font(libText(r, 14)));
     name->setStyleSheet(QStringLiteral("QLineEdit { background: #1A1A1A; color: white; border: 1px solid #3D3D3D; border-radius: 10px; padding: 8px 10px; }"));
-    connect(name, &QLineEdit::textChanged, this, [this](const QString &t) { setName(t); });
     col->addWidget(name);
+    m_nameHint = libLabel(r, blankNameHint(), 12, ui::color::Warning.color(), ui::FontWeight::Regular, 2);
+    m_nameHint->setObjectName(QStringLiteral("LibraryInstallNameHint"));
+    m_nameHint->setVisible(m_name.trimmed().isEmpty());
+    col->addWidget(m_nameHint);
+    connect(name, &QLineEdit::textChanged, this, [this](const QString &t) { setName(t); });
     if (m_detail.item.hasRoutine) {
         auto *routine = new PlanningSwitchRow(QStringLiteral("Usar os horários do autor"),
                                               QStringLiteral("Troca os seus horários de estudo e compromissos fixos pelos que vieram no ciclo."));

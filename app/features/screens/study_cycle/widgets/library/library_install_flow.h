@@ -55,6 +55,8 @@ public:
     void toggleSubjectKnown(int subject);
     [[nodiscard]] int knownCount(int subject) const;
     void setName(const QString &name);
+    // Shown under the name field while it is blank: the cycle then keeps the item's title.
+    [[nodiscard]] QString blankNameHint() const;
     void setUseAuthorRoutine(bool on);
 
 Q_SIGNALS:
@@ -84,6 +86,7 @@ private:
     bool m_installing = false;
     QVBoxLayout *m_column = nullptr;
     PlanningMainButton *m_primary = nullptr;
+    QPointer<QWidget> m_nameHint; // says which name a blank field gives the cycle
 };
 
 } // namespace kelvra
