@@ -14,7 +14,8 @@ void SaveCardAction::paintIcon(QPainter &painter, const QRectF &box, const QColo
 
 QString SaveCardAction::suggestedName() const
 {
-    return QStringLiteral("kelvra_") + m_fileBaseName + QLatin1Char('_') + QString::number(Clock::nowMs());
+    return QStringLiteral("kelvra_") + m_fileBaseName + QLatin1Char('_')
+           + Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
 }
 
 QCoro::Task<CardShareResult> SaveCardAction::execute(QByteArray pngBytes)

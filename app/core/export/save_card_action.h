@@ -16,7 +16,8 @@ public:
     void paintIcon(QPainter &painter, const QRectF &box, const QColor &color) const override;
     QCoro::Task<CardShareResult> execute(QByteArray pngBytes) override;
 
-    // "kelvra_<base>_<ms since the epoch>" for the current time.
+    // "kelvra_<base>_2026-12-25_14-03-05": the local date and time to the second, so
+    // that a folder of saved cards reads and sorts by when each was made.
     [[nodiscard]] QString suggestedName() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "features/user/achievements/achievement.h"
 
+#include "core/utils/br_numbers.h"
 #include "features/user/achievements/achievement_icons.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ QString rarityPhrase(double x)
     if (x >= 10) {
         n = QString::number(qint64(std::round(x)));
     } else {
-        n = QString::number(std::round(x * 10) / 10, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+        n = brDecimal(x, 1);
         n.replace(QStringLiteral(",0"), QString());
     }
     return x <= 15 ? QStringLiteral("Só %1% dos alunos têm").arg(n) : QStringLiteral("%1% dos alunos têm").arg(n);

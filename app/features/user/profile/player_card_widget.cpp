@@ -3,6 +3,7 @@
 #include "core/app/app_paths.h"
 #include "core/qr/kelvra_qr_code.h"
 #include "core/user/league/league_skin.h"
+#include "core/utils/br_numbers.h"
 #include "features/user/profile/player_card/card_backdrop_painter.h"
 #include "features/user/profile/widgets/analysis/profile_level_ring.h"
 #include "platform/ui/icon_glyph.h"
@@ -333,17 +334,12 @@ void PlayerCardWidget::showEvent(QShowEvent *event)
 
 QString PlayerCardWidget::formatCompact(double value)
 {
-    const qint64 n = qint64(std::trunc(value));
-    if (n >= 1'000'000)
-        return QString::number(double(n) / 1'000'000, 'f', 1) + QLatin1Char('M');
-    if (n < 1000)
-        return QString::number(n);
-    return QString::number(double(n) / 1000, 'f', 1) + QLatin1Char('K');
+    return brCompact(qint64(std::trunc(value)));
 }
 
 QString PlayerCardWidget::formatAccuracy(double value)
 {
-    return QString::number(value, 'f', 1) + QLatin1Char('%');
+    return brPercent(value, 1);
 }
 
 QList<PlayerCardWidget::RankEntry> PlayerCardWidget::rankEntries(const PlayerCardData &d)

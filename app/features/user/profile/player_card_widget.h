@@ -69,9 +69,9 @@ public:
     // The stat values' count-up share (0..1) at `elapsed` ms.
     [[nodiscard]] static double countUpAt(double elapsed);
 
-    // 999 → "999", 1,500 → "1.5K", 2,500,000 → "2.5M" (whole part first, point decimal).
+    // 999 → "999", 1.500 → "1,5 mil", 2.500.000 → "2,5 mi" (the whole part first).
     [[nodiscard]] static QString formatCompact(double value);
-    // "87.5%".
+    // "87,5%".
     [[nodiscard]] static QString formatAccuracy(double value);
     // The positions of the strip, at most two, in their order of preference.
     [[nodiscard]] static QList<RankEntry> rankEntries(const PlayerCardData &data);

@@ -1,5 +1,6 @@
 #include "features/screens/ai/widgets/ai_process_timeline.h"
 
+#include "core/utils/br_numbers.h"
 #include "features/screens/ai/widgets/ai_chat_icons.h"
 #include "features/screens/ai/widgets/ai_shimmer_label.h"
 #include "platform/ui/accessibility.h"
@@ -185,7 +186,7 @@ QString AiProcessTimeline::doneLabel(std::optional<qint64> thinkingMs, const std
     if (seconds >= 10)
         figure = QString::number(std::llround(seconds));
     else
-        figure = QString::number(seconds, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+        figure = brDecimal(seconds, 1);
     return QStringLiteral("Pensou por ") + figure + QStringLiteral("s") + suffix;
 }
 

@@ -2,7 +2,7 @@
 // The player card page: pushed full screen over the navigator, it loads the card's record
 // and shows a dark page with a close button and a spinner, or the error with "Tentar
 // novamente", and once the record is there becomes the image export page of the card
-// (400 × 640 at ratio 3: a 1200 × 1920 PNG named "kelvra_carta_<ms>"), whose preview
+// (400 × 640 at ratio 3: a 1200 × 1920 PNG named "kelvra_carta_<date>_<time>"), whose preview
 // flips in. The card is built once and does not refresh while shown.
 
 #include "core/export/image_export_screen.h"

@@ -298,12 +298,14 @@ void TestAiRoomPhonesCardStages::compactNumbers_data()
     QTest::newRow("0") << 0.0 << "0";
     QTest::newRow("999") << 999.0 << "999";
     QTest::newRow("999.9 keeps the whole part") << 999.9 << "999";
-    QTest::newRow("1000") << 1000.0 << "1.0K";
-    QTest::newRow("1500") << 1500.0 << "1.5K";
-    QTest::newRow("24800") << 24800.0 << "24.8K";
-    QTest::newRow("999999") << 999999.0 << "1000.0K";
-    QTest::newRow("1000000") << 1000000.0 << "1.0M";
-    QTest::newRow("2500000") << 2500000.0 << "2.5M";
+    QTest::newRow("1000") << 1000.0 << "1,0 mil";
+    QTest::newRow("1250 rounds the half up") << 1250.0 << "1,3 mil";
+    QTest::newRow("1500") << 1500.0 << "1,5 mil";
+    QTest::newRow("24800") << 24800.0 << "24,8 mil";
+    QTest::newRow("999949") << 999949.0 << "999,9 mil";
+    QTest::newRow("999999 moves on to millions") << 999999.0 << "1,0 mi";
+    QTest::newRow("1000000") << 1000000.0 << "1,0 mi";
+    QTest::newRow("2500000") << 2500000.0 << "2,5 mi";
 }
 
 void TestAiRoomPhonesCardStages::compactNumbers()

@@ -451,7 +451,7 @@ private Q_SLOTS:
     }
 
     // The first frame is the loading view; a failure shows its message and retries; the
-    // ready page exports 1200 × 1920 under "kelvra_carta_<ms>".
+    // ready page exports 1200 × 1920 under "kelvra_carta_<date>_<time>".
     void theScreensStatesAndTheExport()
     {
         const AppMotionScope motion(true);

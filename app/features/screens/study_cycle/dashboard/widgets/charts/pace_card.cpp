@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/dashboard/widgets/charts/pace_card.h"
 
 #include "core/motion/app_motion.h"
+#include "core/utils/br_numbers.h"
 #include "core/utils/dash_formats.h"
 #include "core/utils/responsive.h"
 #include "features/screens/study_cycle/dashboard/models/dash_record_views.h"
@@ -39,7 +40,7 @@ qint64 pcRound(double v)
 
 QString pcDecimal(double v)
 {
-    return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return brDecimal(v, 1);
 }
 } // namespace
 
