@@ -58,6 +58,11 @@ void InstagramStoryAction::paintIcon(QPainter &painter, const QRectF &box, const
     painter.restore();
 }
 
+QCoro::Task<bool> InstagramStoryAction::isAvailable() const
+{
+    co_return InstagramStoryShare::isSupported();
+}
+
 QImage InstagramStoryAction::composeStory(const QByteArray &pngBytes)
 {
     QImage card;

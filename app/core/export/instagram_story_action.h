@@ -1,7 +1,7 @@
 #pragma once
 // "Compartilhar nos Stories": the card centred on a 1080 × 1920 story canvas, written to
-// a temporary file and handed to the story editor. This system has no such hand-off, so
-// the action always ends with its failure text; it is still offered.
+// a temporary file and handed to the story editor. Only a build with that hand-off offers
+// it: on the desktop it is not available, and run anyway it ends with its failure text.
 
 #include "core/export/card_share_action.h"
 
@@ -17,6 +17,7 @@ public:
         return QStringLiteral("Abre o editor de stories com a imagem no centro");
     }
     void paintIcon(QPainter &painter, const QRectF &box, const QColor &color) const override;
+    [[nodiscard]] QCoro::Task<bool> isAvailable() const override;
     QCoro::Task<CardShareResult> execute(QByteArray pngBytes) override;
 
     // The story picture of a card PNG: the three-stop gradient, the card 864 wide at the

@@ -11,6 +11,18 @@ void SystemShareAction::paintIcon(QPainter &painter, const QRectF &box, const QC
     ui::IconGlyph{glyph::Share, box.height(), color}.paint(painter, box);
 }
 
+QString SystemShareAction::label() const
+{
+    return system::ShareSheet::current().hasSystemSheet() ? QStringLiteral("Compartilhar") : QStringLiteral("Mostrar na pasta");
+}
+
+QString SystemShareAction::description() const
+{
+    return system::ShareSheet::current().hasSystemSheet()
+               ? QStringLiteral("Abre o menu de compartilhar do sistema")
+               : QStringLiteral("Sem menu de compartilhar neste sistema: grava em Imagens/Kelvra e abre a pasta");
+}
+
 QCoro::Task<CardShareResult> SystemShareAction::execute(QByteArray pngBytes)
 {
     try {

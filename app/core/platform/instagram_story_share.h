@@ -31,6 +31,8 @@ public:
     // raises std::runtime_error when the file cannot be written. The file stays after the
     // action (the receiver may still read it) until removeStaleTempFiles() of a later run.
     static QCoro::Task<QString> writeTempPngFile(QByteArray bytes);
+    // Whether this build can hand a picture to the story editor (only the phone builds).
+    [[nodiscard]] static bool isSupported() { return false; }
     // Always raises UnsupportedOperation on this system.
     static QCoro::Task<> shareToStory(QString filePath);
     // Removes such files older than a day; run once at start-up, off the interface thread.

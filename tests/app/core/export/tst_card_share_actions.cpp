@@ -42,7 +42,7 @@ class TestCardShareActions : public QObject {
 private Q_SLOTS:
     void saveSuggestsTheNameAndOffersTheFolder()
     {
-        const ScopedFixedClock clock(QDateTime::fromMSecsSinceEpoch(1'734'000'000'042, Qt::UTC));
+        const ScopedFixedClock clock(QDateTime(QDate(2026, 12, 5), QTime(9, 3, 7, 42)));
         QTemporaryDir dir;
         system::RecordingSaveFileDialog dialog;
         const system::ScopedSeam<system::SaveFileDialog> dialogSeam(dialog);
@@ -53,7 +53,7 @@ private Q_SLOTS:
         const QByteArray png = test::solidPng({8, 8}, Qt::yellow);
 
         KELVRA_AWAIT(result, action.execute(png));
-        QCOMPARE(dialog.asked.first().suggestedName, QStringLiteral("kelvra_foco_semana_1734000000042"));
+        QCOMPARE(dialog.asked.first().suggestedName, QStringLiteral("kelvra_foco_semana_2026-12-05_09-03-07"));
         QVERIFY(result.value().success);
         QCOMPARE(result.value().message, QStringLiteral("Salvo em ") + *dialog.answer);
         QVERIFY(result.value().action);
@@ -65,15 +65,16 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), png);
     }
 
-    void namesFollowTheMillisecond()
+    void namesFollowTheSecond()
     {
-        const ScopedFixedClock clock(QDateTime::fromMSecsSinceEpoch(1'000, Qt::UTC));
+        const ScopedFixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59)));
         SaveCardAction action(QStringLiteral("B"));
         const QString first = action.suggestedName();
+        QCOMPARE(first, QStringLiteral("kelvra_B_2026-01-31_23-59-59"));
+        Clock::advance(std::chrono::milliseconds(999));
         QCOMPARE(action.suggestedName(), first);
         Clock::advance(std::chrono::milliseconds(1));
-        QCOMPARE(action.suggestedName(), QStringLiteral("kelvra_B_1001"));
-        QVERIFY(action.suggestedName() != first);
+        QCOMPARE(action.suggestedName(), QStringLiteral("kelvra_B_2026-02-01_00-00-00"));
     }
 
     void saveCancelAndFailure_data()
@@ -134,6 +135,27 @@ private Q_SLOTS:
         QCOMPARE(failed.value().error, QStringLiteral("Não foi possível compartilhar."));
     }
 
+    // The share names what it does on each kind of system.
+    void shareSaysWhatTheSystemDoes_data()
+    {
+        QTest::addColumn<bool>("systemSheet");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("a share sheet of the system's own") << true << "Compartilhar" << "Abre o menu de compartilhar do sistema";
+        QTest::newRow("none: the folder") << false << "Mostrar na pasta"
+                                          << "Sem menu de compartilhar neste sistema: grava em Imagens/Kelvra e abre a pasta";
+    }
+    void shareSaysWhatTheSystemDoes()
+    {
+        QFETCH(bool, systemSheet);
+        system::RecordingShareSheet sheet;
+        sheet.systemSheet = systemSheet;
+        const system::ScopedSeam<system::ShareSheet> seam(sheet);
+        const SystemShareAction action(QStringLiteral("carta"), {});
+        QTEST(action.label(), "label");
+        QTEST(action.description(), "description");
+    }
+
     void storyGeometryReadFromPixels_data()
     {
         QTest::addColumn<QSize>("card");
@@ -172,7 +194,7 @@ private Q_SLOTS:
         const ScopedFixedClock clock(QDateTime::fromMSecsSinceEpoch(1'734'111'222'333, Qt::UTC));
         InstagramStoryAction action;
         KELVRA_AWAIT(available, action.isAvailable());
-        QVERIFY(available.value());
+        QVERIFY(!available.value()); // the desktop has no story editor: never offered here
         KELVRA_AWAIT(result, action.execute(test::solidPng({1080, 1920}, Qt::white)));
         QVERIFY(!result.value().success);
         QCOMPARE(result.value().error, QStringLiteral("Não foi possível abrir o Instagram."));

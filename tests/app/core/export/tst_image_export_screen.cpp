@@ -117,7 +117,14 @@ private Q_SLOTS:
         QVERIFY(page.screen->isWide());
         QCOMPARE(page.screen->sizeLine(), QStringLiteral("PNG de 1080 × 1920 px"));
         QCOMPARE(page.screen->findChild<WideExportPanel *>()->sizeLine(), QStringLiteral("PNG de 1080 × 1920 px"));
-        QCOMPARE(page.screen->actionControls().size(), 4);
+        // What this desktop can do: no story editor, no share sheet of the system's own.
+        QStringList labels, descriptions;
+        for (ExportActionControl *control : page.screen->actionControls()) {
+            labels << control->view().label;
+            descriptions << control->view().description;
+        }
+        QCOMPARE(labels, (QStringList{"Salvar PNG", "Copiar imagem", "Mostrar na pasta"}));
+        QCOMPARE(descriptions.last(), QStringLiteral("Sem menu de compartilhar neste sistema: grava em Imagens/Kelvra e abre a pasta"));
         QTRY_VERIFY(page.card->responsiveWidth == 0); // the card never reads the window
         test::saveSnapshot(page.window.get(), QStringLiteral("image_export_%1x%2").arg(window.width()).arg(window.height()));
 
@@ -156,7 +163,7 @@ private Q_SLOTS:
         Page page = openPage({390, 844});
         QTRY_VERIFY(page.screen->actionsResolved());
         QVERIFY(!page.screen->isWide());
-        QCOMPARE(page.screen->actionControls().size(), 4);
+        QCOMPARE(page.screen->actionControls().size(), 3);
         test::saveSnapshot(page.window.get(), QStringLiteral("image_export_390x844"));
         QSignalSpy closed(page.screen.data(), &ImageExportScreen::closeRequested);
         QTest::keyClick(page.screen.data(), Qt::Key_S, Qt::ControlModifier);
@@ -179,7 +186,7 @@ private Q_SLOTS:
         page.window->resize(699, 768);
         page.screen->setGeometry(page.window->rect());
         QVERIFY(!page.screen->isWide());
-        QCOMPARE(page.screen->actionControls().size(), 4);
+        QCOMPARE(page.screen->actionControls().size(), 3);
         for (ExportActionControl *control : page.screen->actionControls())
             QVERIFY(control->isVisible());
         page.window->resize(700, 768);
