@@ -2,6 +2,7 @@
 
 #include "core/utils/iso_date_time.h"
 #include "platform/async/clock.h"
+#include "platform/text/markdown_document.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -145,20 +146,12 @@ QString AnnouncementModel::formattedDate() const
 
 QString markdownPreview(const QString &content)
 {
-    static const QRegularExpression headingMarks(QStringLiteral("#{1,6}\\s"));
-    static const QRegularExpression emphasisMarks(QStringLiteral("\\*\\*|\\*|__|_"));
-    static const QRegularExpression links(QStringLiteral("\\[([^\\]]+)\\]\\(([^)]+)\\)"));
-    static const QRegularExpression codeSpans(QStringLiteral("`{1,3}[^`]*`{1,3}"));
-    static const QRegularExpression bullets(QStringLiteral("^\\s*[-*+]\\s"), QRegularExpression::MultilineOption);
-    static const QRegularExpression blankLines(QStringLiteral("\\n{2,}"));
-    QString text = content;
-    text.remove(headingMarks);
-    text.remove(emphasisMarks);
-    text.replace(links, QStringLiteral("\\1"));
-    text.remove(codeSpans);
-    text.remove(bullets);
-    text.replace(blankLines, QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Read by the same Markdown reader as the news page, so that the card shows the words
+    // the page shows: no marks left over (pictures, quotes, numbered lists) and none of
+    // the text lost (code spans, underscores inside words).
+    QString text = MarkdownDocument::parse(content).plainText();
+    static const QRegularExpression breaks(QStringLiteral("\\s*\\n\\s*"));
+    text.replace(breaks, QStringLiteral(" "));
     return text.trimmed();
 }
 

@@ -59,7 +59,8 @@ struct AnnouncementModel {
 [[nodiscard]] QList<AnnouncementModel> announcementsFromJson(const Json &array);
 [[nodiscard]] Json announcementsToJson(const QList<AnnouncementModel> &list);
 
-// The preview rule on its own (the list's cards call it through contentPreview).
+// The card's preview on its own (the list's cards call it through contentPreview): the
+// words the news page shows, on one line.
 [[nodiscard]] QString markdownPreview(const QString &content);
 
 } // namespace kelvra

@@ -8,8 +8,11 @@ namespace kelvra {
 namespace {
 constexpr qreal kBadgeLarge = 12;
 constexpr qreal kBadgeSmall = 9;
-constexpr int kBadgeLongAfter = 4;
-constexpr int kBadgeCut = 3;
+constexpr int kBadgeLargeUpTo = 3;
+// Cutting a short name makes another olympiad's (OBMEP would read OBM): the badge holds
+// six characters at the small size, and only a longer name is cut.
+constexpr int kBadgeWholeUpTo = 6;
+constexpr int kBadgeCut = 5;
 } // namespace
 
 QStringList olympiadAreas(const QList<Olympiad> &olympiads)
@@ -58,12 +61,12 @@ QColor olympiadListAreaColor(const std::optional<QString> &area, QRgb missing)
 
 QString olympiadBadgeText(const QString &shortName)
 {
-    return shortName.size() > kBadgeLongAfter ? shortName.left(kBadgeCut) : shortName;
+    return shortName.size() > kBadgeWholeUpTo ? shortName.left(kBadgeCut) : shortName;
 }
 
 qreal olympiadBadgeSize(const QString &shortName)
 {
-    return shortName.size() <= kBadgeCut ? kBadgeLarge : kBadgeSmall;
+    return shortName.size() <= kBadgeLargeUpTo ? kBadgeLarge : kBadgeSmall;
 }
 
 QString olympiadCountLabel(qsizetype count)

@@ -1,7 +1,8 @@
 // The announcement record read as tables: the action type from any letter case, the
 // derived flags, the relative date on a fixed clock (the thresholds, the year boundary, a
-// UTC time keeping its UTC day), the preview's seven steps, equality and hash by id and
-// update time only, a list that one bad row fails whole, and toJson read back equal.
+// UTC time keeping its UTC day), the preview as the news page reads the Markdown,
+// equality and hash by id and update time only, a list that one bad row fails whole, and
+// toJson read back equal.
 
 #include "features/screens/announcements/models/announcement_model.h"
 #include "platform/async/clock.h"
@@ -123,12 +124,16 @@ void TestAnnouncementRecords::previews_data()
     QTest::newRow("heading, bold, link and list")
         << "## Novidades\n\nChegaram **três** olimpíadas, veja [a lista](https://kelvra.com.br/o).\n\n- OBA\n- ONC\n+ OQRJ"
         << "Novidades Chegaram três olimpíadas, veja a lista. OBA ONC OQRJ";
-    QTest::newRow("underscores inside words vanish") << "snake_case e __forte__" << "snakecase e forte";
-    QTest::newRow("inline code vanishes with its content") << "Use `Ctrl+K` ou ```bloco``` aqui" << "Use  ou  aqui";
-    QTest::newRow("headings anywhere") << "Texto # solto e ###### seis" << "Texto solto e seis";
+    QTest::newRow("underscores inside words stay") << "snake_case e __forte__" << "snake_case e forte";
+    QTest::newRow("inline code keeps its text") << "Use `Ctrl+K` aqui" << "Use Ctrl+K aqui";
+    QTest::newRow("headings") << "# Título\n\n###### Seis\n\nTexto # solto" << "Título Seis Texto # solto";
     QTest::newRow("single and double line breaks") << "um\ndois\n\n\ntrês" << "um dois três";
-    QTest::newRow("indented plus bullet") << "Lista:\n   + item" << "Lista: item";
-    QTest::newRow("empty link text is kept") << "[](x) e [a]()" << "[](x) e [a]()";
+    QTest::newRow("indented plus bullet") << "Lista:\n\n   + item" << "Lista: item";
+    QTest::newRow("numbered list") << "Passos:\n\n1. Monte o ciclo\n2. Resolva questões" << "Passos: Monte o ciclo Resolva questões";
+    QTest::newRow("a picture reads as its description") << "Veja:\n\n![O novo cronômetro](asset:assets/x.png)"
+                                                       << "Veja: O novo cronômetro";
+    QTest::newRow("a quote loses its mark") << "> Dica: pausas curtas." << "Dica: pausas curtas.";
+    QTest::newRow("a link without text shows nothing") << "[](x) e [a]()" << "e a";
     QTest::newRow("trimmed") << "\n\n  Olá  \n" << "Olá";
 }
 

@@ -94,7 +94,9 @@ void TestOlympiadRules::badge_data()
     QTest::addColumn<QString>("shortName");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("size");
-    QTest::newRow("five letters: the first three, small") << "OBMEP" << "OBM" << 9.0;
+    QTest::newRow("five letters, whole: never another olympiad's name") << "OBMEP" << "OBMEP" << 9.0;
+    QTest::newRow("six letters, whole") << "OBMEPX" << "OBMEPX" << 9.0;
+    QTest::newRow("seven letters: the first five") << "OLIMPIA" << "OLIMP" << 9.0;
     QTest::newRow("three letters, large") << "OBI" << "OBI" << 12.0;
     QTest::newRow("four letters, all of them, small") << "ONHB" << "ONHB" << 9.0;
     QTest::newRow("two letters, large") << "OB" << "OB" << 12.0;
