@@ -454,7 +454,7 @@ void seedLibrary(Database &db, const QDateTime &now)
                  readString(item, "title"), readString(item, "description"), readString(item, "category"),
                  QString::fromUtf8(toJsonBytes(Json(tags))), readBool(item, "is_verified") ? 1 : 0, doc.group.mode, doc.group.icon,
                  doc.group.color, QString::fromUtf8(toJsonBytes(file)), readBool(item, "has_routine") ? 1 : 0, int(doc.subjects.size()),
-                 topics, readInt(item, "downloads_count"), status,
+                 topics, 0 /* downloads: only the installs this backend has seen */, status,
                  searchText(readString(item, "title"), readString(item, "description"), tags),
                  stamp(now.addDays(-readInt(item, "days_ago")))});
     };

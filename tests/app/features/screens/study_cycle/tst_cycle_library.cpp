@@ -377,6 +377,15 @@ private Q_SLOTS:
         QCOMPARE(recent["items"][0]["title"], Json("Espanhol do zero")); // 3 days old
         const Json sneaky = m_session->write(m_ana, QStringLiteral("search_study_cycle_library"), Json{{"p_sort", "title; DROP TABLE x"}, {"p_limit", 1}});
         QCOMPARE(sneaky["items"][0]["title"], popular["items"][0]["title"]);
+        // A new backend has seen no install: no cycle claims downloads it never had, and
+        // the first install puts its cycle first.
+        for (const Json &i : popular["items"])
+            QCOMPARE(i["downloads_count"].get<int>(), 0);
+        QVERIFY(!readString(m_session->write(m_bia, QStringLiteral("install_study_cycle_library_item"), Json{{"p_id", "ciclo-03"}}),
+                            "group_id").isEmpty());
+        const Json after = m_session->write(m_ana, QStringLiteral("search_study_cycle_library"), Json{{"p_limit", 1}});
+        QCOMPARE(after["items"][0]["id"], Json("ciclo-03"));
+        QCOMPARE(after["items"][0]["downloads_count"], Json(1));
     }
 
     void pendingSeenByAuthorAndMaker()

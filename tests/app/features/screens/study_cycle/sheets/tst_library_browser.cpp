@@ -156,7 +156,10 @@ private Q_SLOTS:
         auto answer = startSheet(StudyCycleLibrary::show(host, &m_world.controller()));
         StudyCycleLibrary *browser = browserIn(host);
         QVERIFY(waitUntil([&] { return !browser->library()->items().isEmpty(); }));
-        const LibraryItem item = browser->library()->items().first(); // the most downloaded: ENEM completo
+        QTest::keyClicks(browser->searchField(), QStringLiteral("ENEM completo"));
+        QVERIFY(waitUntil([&] { return !browser->library()->loading() && browser->library()->items().size() == 1; }, 5000));
+        const LibraryItem item = browser->library()->items().first();
+        QCOMPARE(item.title, QStringLiteral("ENEM completo em 6 meses"));
         QCOMPARE(item.mode, StudyGroupMode::planejado);
         browser->open(item);
         QVERIFY(waitUntil([&] { return browser->loadedDetail().has_value(); }));
@@ -207,8 +210,15 @@ private Q_SLOTS:
         QVERIFY(!named(&flow, "LibraryStepCounter"));
         QCOMPARE(flow.choices().label, std::optional<QString>(detail.item.title.left(40)));
         QVERIFY(!flow.choices().difficulties);
+        QVERIFY(named(&flow, "LibraryInstallNameHint")->isHidden());
+        // A blank name keeps the title, and the form says so beside the field.
         flow.setName(QStringLiteral("   "));
         QVERIFY(!flow.choices().label);
+        QVERIFY(!named(&flow, "LibraryInstallNameHint")->isHidden());
+        QCOMPARE(named<ui::TextBlockView>(&flow, "LibraryInstallNameHint")->text(),
+                 QStringLiteral("Sem nome, o ciclo fica com o nome \u201CUma lista com um título bem mais comprid\u201D."));
+        flow.setName(QStringLiteral("Minha lista"));
+        QVERIFY(named(&flow, "LibraryInstallNameHint")->isHidden());
     }
 
     void tagFilterAndEmptyState()
