@@ -3,8 +3,10 @@
 #include "host/windows/title_bar_theme.h"
 
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -50,6 +52,11 @@ bool HostWindow::openWindow(const QString &title, QPoint origin, QSize size)
     // monitors of another DPI and system font changes are Qt's own business too.
     move(origin);
     resize(size);
+    if (const auto saved = m_placement ? m_placement->load() : std::nullopt) {
+        const QScreen *screen = WindowPlacement::screenNamed(saved->screen);
+        setGeometry(screen ? WindowPlacement::fitted(saved->normal, screen->availableGeometry()) : saved->normal);
+        m_showMaximised = saved->maximised;
+    }
     m_view = m_controller->releaseView();
     m_view->installEventFilter(this);
     layout()->addWidget(m_view);
@@ -72,7 +79,10 @@ void HostWindow::reveal()
     m_revealed = true;
     // Queued: the widget just added is still being built and laid out.
     QMetaObject::invokeMethod(this, [this] {
-        show();
+        if (m_showMaximised)
+            showMaximized();
+        else
+            show();
         // The icon is drawn from its artwork at every size the window system asks for: that
         // waits until the first frame is on screen, with whatever else does.
         if (QWindow *handle = windowHandle())
@@ -109,6 +119,13 @@ bool HostWindow::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && m_view && !m_view->isAncestorOf(focusWidget()))
         m_view->setFocus(Qt::ActiveWindowFocusReason);
     return QWidget::event(event);
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_placement && m_revealed)
+        m_placement->save(WindowPlacement::of(*this));
+    QWidget::closeEvent(event);
 }
 
 bool HostWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)

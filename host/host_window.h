@@ -2,15 +2,19 @@
 // The one top-level window: starts the engine's view inside it and shows itself once
 // the view holds the application's root (or its start-up failure view), so the first
 // frame on screen is never the empty window. Its icon is set once that frame is shown.
+// With a placement file it opens where it was when it last closed (WindowPlacement) and
+// writes its place there when it closes.
 
 #include "host/engine_project.h"
 #include "host/view_controller.h"
+#include "host/window_placement.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace kelvra::host {
 
@@ -24,6 +28,8 @@ public:
     // shown) when the application could not be started, with the reason in errorString().
     bool openWindow(const QString &title, QPoint origin, QSize size);
     void setEndLoopOnClose(bool end) { setAttribute(Qt::WA_QuitOnClose, end); }
+    // Before openWindow: the file the window's place is kept in between runs.
+    void rememberPlacementIn(const QString &file) { m_placement.emplace(file); }
     [[nodiscard]] QString errorString() const { return m_error; }
     // The widget the application mounts its root in; null before openWindow.
     [[nodiscard]] QWidget *view() const { return m_view; }
@@ -36,6 +42,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
@@ -46,6 +53,8 @@ private:
     std::unique_ptr<ViewController> m_controller;
     QPointer<QWidget> m_view;
     bool m_revealed = false;
+    std::optional<WindowPlacement> m_placement;
+    bool m_showMaximised = false;
     QString m_error;
 };
 

@@ -144,6 +144,9 @@ int main(int argc, char **argv)
 
     preload.wait();
     HostWindow window(project);
+    // The window opens where it was last closed; the file sits in the user's data folder.
+    if (const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); !data.isEmpty())
+        window.rememberPlacementIn(QDir(data).filePath(QStringLiteral("window.ini")));
     if (localBackend)
         QObject::connect(&window, &HostWindow::firstFrameShown, &app, [&localBackend] { localBackend->finishStartSoon(); });
     if (FirstFrameProbe::requested())

@@ -3,6 +3,7 @@
 #include "host/startup_preload.h"
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
+#include "host/window_placement.h"
 #include "host/windows/icon_group.h"
 #include "host/windows/link_scheme_registration.h"
 #include "host/windows/title_bar_theme.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,9 @@ private Q_SLOTS:
     void versionStrings();
     void iconGroupHoldsEverySize();
     void staysHiddenUntilTheContentIsMounted();
+    void placementFitsTheScreen_data();
+    void placementFitsTheScreen();
+    void placementComesBackFromItsFile();
     void firstFrameHoldsTheContentFromAnyFolder_data();
     void firstFrameHoldsTheContentFromAnyFolder();
     void opensTheWindowOnTheRealDataFolder();
@@ -199,6 +204,61 @@ void TestHost::staysHiddenUntilTheContentIsMounted()
     window.show();
     QCoreApplication::processEvents();
     QCOMPARE(firstFrame.size(), 1);
+}
+
+void TestHost::placementFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QRect>("available");
+    const QRect screen(0, 0, 1920, 1040); // the free area of a 1080-high screen under a panel
+    QTest::newRow("inside: as it was") << QRect(100, 80, 1280, 720) << QRect(100, 80, 1280, 720) << screen;
+    QTest::newRow("past the right edge: moved in") << QRect(1500, 80, 1280, 720) << QRect(640, 80, 1280, 720) << screen;
+    QTest::newRow("above the top: moved down") << QRect(100, -50, 1280, 720) << QRect(100, 0, 1280, 720) << screen;
+    QTest::newRow("larger than the screen: shrunk") << QRect(0, 0, 2560, 1400) << QRect(0, 0, 1920, 1040) << screen;
+    QTest::newRow("on a screen that is gone: centred") << QRect(2400, 100, 1280, 720) << QRect(320, 160, 1280, 720) << screen;
+    QTest::newRow("a second screen's own area") << QRect(2000, 100, 1280, 720) << QRect(2000, 100, 1280, 720)
+                                                << QRect(1920, 0, 2560, 1400);
+}
+
+void TestHost::placementFitsTheScreen()
+{
+    QFETCH(QRect, saved);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(WindowPlacement::fitted(saved, available), placed);
+}
+
+void TestHost::placementComesBackFromItsFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("window.ini"));
+    QVERIFY(!WindowPlacement(file).load()); // nothing kept yet: the window's default place
+    WindowPlacement(file).save({QRect(40, 60, 1100, 700), true, QStringLiteral("HDMI-1")});
+    const auto back = WindowPlacement(file).load();
+    QVERIFY(back);
+    QCOMPARE(back->normal, QRect(40, 60, 1100, 700));
+    QVERIFY(back->maximised);
+    QCOMPARE(back->screen, QStringLiteral("HDMI-1"));
+
+    // The screen it was on is gone: the primary one takes it.
+    QScreen *primary = QGuiApplication::primaryScreen();
+    QCOMPARE(WindowPlacement::screenNamed(QStringLiteral("HDMI-1")), primary);
+    QCOMPARE(WindowPlacement::screenNamed(primary->name()), primary);
+
+    // What a shown window reports is what comes back.
+    QWidget window;
+    window.setGeometry(QRect(30, 40, 900, 600));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const SavedPlacement now = WindowPlacement::of(window);
+    QCOMPARE(now.normal.size(), QSize(900, 600));
+    QVERIFY(!now.maximised);
+    QCOMPARE(now.screen, primary->name());
+
+    // A file with a size no window has is no placement.
+    WindowPlacement(file).save({QRect(0, 0, 10, 10), false, {}});
+    QVERIFY(!WindowPlacement(file).load());
 }
 
 void TestHost::firstFrameHoldsTheContentFromAnyFolder_data()
