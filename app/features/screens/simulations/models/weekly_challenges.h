@@ -22,6 +22,7 @@ struct WeeklyRankRow {
     bool isMe = false;
 
     [[nodiscard]] static WeeklyRankRow fromJson(const Json &json);
+    [[nodiscard]] bool operator==(const WeeklyRankRow &) const = default;
 };
 
 struct WeeklyMyEntry {
@@ -32,6 +33,7 @@ struct WeeklyMyEntry {
     [[nodiscard]] static WeeklyMyEntry fromJson(const Json &json);
     [[nodiscard]] bool done() const { return status == QLatin1String("completed") || status == QLatin1String("abandoned"); }
     [[nodiscard]] bool inProgress() const { return status == QLatin1String("in_progress"); }
+    [[nodiscard]] bool operator==(const WeeklyMyEntry &) const = default;
 };
 
 struct WeeklyChallenge {
@@ -48,6 +50,7 @@ struct WeeklyChallenge {
     [[nodiscard]] bool isEnem() const { return track == QLatin1String("enem"); }
     // "ENEM", else the olympiad's name, else "Olimpíada".
     [[nodiscard]] QString trackLabel() const;
+    [[nodiscard]] bool operator==(const WeeklyChallenge &) const = default;
 };
 
 struct WeeklyChallenges {
@@ -56,6 +59,7 @@ struct WeeklyChallenges {
 
     // Elements of challenges that are not objects are skipped.
     [[nodiscard]] static WeeklyChallenges fromJson(const Json &json);
+    [[nodiscard]] bool operator==(const WeeklyChallenges &) const = default;
 };
 
 struct WeeklyRanking {

@@ -140,6 +140,7 @@ void SimulationsDesktopScreen::build()
         if (m_evolution)
             m_evolution->deleteLater();
         m_evolution = nullptr;
+        m_weeklySlot.forget();
         forgetHero();
         m_ongoingSignature = QStringLiteral("-");
         rebuildModes();
@@ -317,10 +318,17 @@ void SimulationsDesktopScreen::rebuildSide()
     // The evolution panel stays; the weekly section is made again.
     if (m_evolution)
         m_evolution->setParent(nullptr);
-    clearLayout(m_side, {});
+    QWidget *shown = m_weeklySlot.current();
+    clearLayout(m_side, {shown});
     m_side->setSpacing(hubDeskPx(r.space(ui::space::GapSection)));
-    if (QWidget *weekly = simHubWeeklySection(r, m_ctrl, this))
+    if (QWidget *weekly = m_weeklySlot.section(r, m_ctrl, this)) {
         m_side->addWidget(weekly);
+        weekly->show();
+    }
+    if (shown && shown != m_weeklySlot.current()) {
+        shown->hide();
+        shown->deleteLater();
+    }
     if (!m_evolution)
         m_evolution = new SimEvolutionPanel(r, m_ctrl->stats());
     else

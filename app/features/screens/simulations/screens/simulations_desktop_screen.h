@@ -7,6 +7,7 @@
 // the columns), and the finished rows and the evolution bars are kept across rebuilds.
 
 #include "features/screens/simulations/screens/simulations_hub_body.h"
+#include "features/screens/simulations/widgets/home/sim_hub_blocks.h"
 
 #include <QHash>
 
@@ -62,6 +63,7 @@ private:
     SimLinkButton *m_more = nullptr;
     bool m_moreSpinner = false;
     QString m_ongoingSignature;
+    SimHubWeeklySlot m_weeklySlot;
 };
 
 } // namespace kelvra

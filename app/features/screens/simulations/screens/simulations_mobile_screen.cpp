@@ -147,6 +147,7 @@ void SimulationsMobileScreen::build()
         m_tiles.clear();
         m_tileSignatures.clear();
         m_rows.clear();
+        m_weeklySlot.forget();
         forgetHero();
         clearLayout(m_modes, {});
         m_modes->setSpacing(hubPx(Responsive(this).space(ui::space::Gap)));
@@ -177,9 +178,16 @@ void SimulationsMobileScreen::rebuildTop()
     m_invites->setSpacing(hubPx(r.space(ui::space::Px10)));
     for (QWidget *card : simHubInviteCards(r, m_ctrl, this))
         m_invites->addWidget(card);
-    clearLayout(m_weekly, {});
-    if (QWidget *weekly = simHubWeeklySection(r, m_ctrl, this))
+    QWidget *shown = m_weeklySlot.current();
+    clearLayout(m_weekly, {shown});
+    if (QWidget *weekly = m_weeklySlot.section(r, m_ctrl, this)) {
         m_weekly->addWidget(weekly);
+        weekly->show();
+    }
+    if (shown && shown != m_weeklySlot.current()) {
+        shown->hide();
+        shown->deleteLater();
+    }
 }
 
 void SimulationsMobileScreen::rebuildOngoing()

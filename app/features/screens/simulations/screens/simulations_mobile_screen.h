@@ -8,6 +8,7 @@
 // progress survives an unrelated reload. Wide windows get it centred, at most 880 wide.
 
 #include "features/screens/simulations/screens/simulations_hub_body.h"
+#include "features/screens/simulations/widgets/home/sim_hub_blocks.h"
 
 #include <QHash>
 #include <optional>
@@ -61,6 +62,7 @@ private:
     QVBoxLayout *m_rowsLayout = nullptr;
     QHash<QString, QPointer<SimOngoingTile>> m_tiles;
     QHash<QString, QString> m_tileSignatures;
+    SimHubWeeklySlot m_weeklySlot;
     QHash<QString, QPointer<SimHistoryRowMobile>> m_rows;
     std::optional<int> m_cap;
 };

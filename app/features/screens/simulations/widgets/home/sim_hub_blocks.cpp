@@ -53,4 +53,24 @@ QWidget *simHubWeeklySection(const Responsive &r, SimulationsHomeController *con
     });
 }
 
+QWidget *SimHubWeeklySlot::section(const Responsive &r, SimulationsHomeController *controller, QWidget *context)
+{
+    const std::optional<WeeklyChallenges> weekly = controller ? controller->weekly() : std::nullopt;
+    const std::optional<QString> track = controller ? controller->startingWeeklyTrack() : std::nullopt;
+    if (m_section && weekly == m_weekly && track == m_startingTrack)
+        return m_section;
+    m_weekly = weekly;
+    m_startingTrack = track;
+    m_section = simHubWeeklySection(r, controller, context);
+    return m_section;
+}
+
+void SimHubWeeklySlot::forget()
+{
+    if (m_section)
+        m_section->deleteLater();
+    m_section = nullptr;
+    m_weekly.reset();
+}
+
 } // namespace kelvra

@@ -314,6 +314,12 @@ private Q_SLOTS:
         SimWeeklyCard *card = nullptr;
         QTRY_VERIFY((card = visibleWeeklyCard(hub)) != nullptr);
         QCOMPARE(card->state().label, QStringLiteral("Fazer o desafio"));
+        // Another block's answer makes the hub again (invites come last): the weekly card
+        // on screen stays the same card, so a click aimed at it lands.
+        const QPointer<SimWeeklyCard> held(card);
+        Q_EMIT hub->controller()->changed();
+        QVERIFY(held && held->isVisible());
+        QCOMPARE(visibleWeeklyCard(hub), held.data());
         hub->desktopBody()->scrollArea()->ensureWidgetVisible(card->cta());
         QCoreApplication::processEvents();
         // What those events brought may have made the section again: the card on screen now.
