@@ -8,7 +8,8 @@ namespace kelvra {
 
 void SystemShareAction::paintIcon(QPainter &painter, const QRectF &box, const QColor &color) const
 {
-    ui::IconGlyph{glyph::Share, box.height(), color}.paint(painter, box);
+    const bool sheet = system::ShareSheet::current().hasSystemSheet();
+    ui::IconGlyph{sheet ? glyph::Share : glyph::Folder, box.height(), color}.paint(painter, box);
 }
 
 QString SystemShareAction::label() const

@@ -181,7 +181,12 @@ private Q_SLOTS:
         QVERIFY(!named(flow, "LibrarySkip"));
         snapshotWindow(m_world.host(), QStringLiteral("library-install-known"));
         flow->next();
+        // Emptied, the field says which name the cycle keeps.
+        named<QLineEdit>(flow, "LibraryInstallName")->clear();
+        QVERIFY(!named(flow, "LibraryInstallNameHint")->isHidden());
+        snapshotWindow(m_world.host(), QStringLiteral("library-install-blank-name"));
         flow->setName(QStringLiteral("  Meu ENEM  "));
+        QVERIFY(named(flow, "LibraryInstallNameHint")->isHidden());
         snapshotWindow(m_world.host(), QStringLiteral("library-install-confirm"));
         flow->next();
         QVERIFY(waitUntil([&] { return answer.done(); }, 10000));
