@@ -375,7 +375,7 @@ void LigaScopeBar::rebuild()
         line->addItem(tail, 0);
         const int kept = m_line ? m_line->horizontalScrollBar()->value() : 0;
         if (m_line) {
-            layout()->replaceWidget(m_line, line);
+            delete layout()->replaceWidget(m_line, line);
             line->show();
             m_line->hide();
             m_line->deleteLater();

@@ -195,7 +195,7 @@ void replaceDetailCard(QWidget *oldCard, QWidget *newCard)
     auto *row = holder->findChild<QHBoxLayout *>(QStringLiteral("cardRow"));
     newCard->setMaximumWidth(kQuestionDetailMaxWidth);
     newCard->setParent(holder);
-    row->replaceWidget(oldCard, newCard);
+    delete row->replaceWidget(oldCard, newCard);
     newCard->show();
     oldCard->hide();
     oldCard->deleteLater();
@@ -204,7 +204,7 @@ void replaceDetailCard(QWidget *oldCard, QWidget *newCard)
 void swapDetailBar(QVBoxLayout *column, QWidget *current, QWidget *next)
 {
     if (current) {
-        column->replaceWidget(current, next);
+        delete column->replaceWidget(current, next);
         current->deleteLater();
     } else {
         column->insertWidget(0, next);

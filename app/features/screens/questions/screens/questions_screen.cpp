@@ -703,7 +703,7 @@ void QuestionsScreen::rebuildAppBar()
     auto *column = static_cast<QVBoxLayout *>(m_page->layout());
     if (m_bar) {
         // Replaced from inside a tap on one of its buttons: it goes after the event.
-        column->replaceWidget(m_bar, bar);
+        delete column->replaceWidget(m_bar, bar);
         m_bar->hide();
         m_bar->deleteLater();
     } else {

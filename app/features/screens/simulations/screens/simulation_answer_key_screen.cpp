@@ -107,7 +107,7 @@ void SimulationAnswerKeyScreen::rebuildAppBar()
     auto *bar = new CustomAppBar(std::move(o));
     auto *col = static_cast<QVBoxLayout *>(layout());
     if (m_appBar) {
-        col->replaceWidget(m_appBar, bar);
+        delete col->replaceWidget(m_appBar, bar);
         m_appBar->hide();
         m_appBar->deleteLater();
     } else {

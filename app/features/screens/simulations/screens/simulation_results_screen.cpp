@@ -175,7 +175,7 @@ void SimulationResultsScreen::rebuildAppBar()
     auto *bar = new CustomAppBar(std::move(o));
     auto *col = static_cast<QVBoxLayout *>(layout());
     if (m_appBar) {
-        col->replaceWidget(m_appBar, bar);
+        delete col->replaceWidget(m_appBar, bar);
         m_appBar->deleteLater();
     } else {
         col->insertWidget(0, bar);

@@ -214,7 +214,7 @@ void SimulationWaitScreen::buildTitleBar()
     }
     auto *fresh = new CustomAppBar(std::move(bar));
     if (m_appBar) {
-        m_column->replaceWidget(m_appBar, fresh);
+        delete m_column->replaceWidget(m_appBar, fresh);
         m_appBar->deleteLater();
     } else {
         m_column->insertWidget(0, fresh);
@@ -260,7 +260,7 @@ void SimulationWaitScreen::buildBody(Body body)
         break;
     }
     if (m_body) {
-        m_column->replaceWidget(m_body, fresh);
+        delete m_column->replaceWidget(m_body, fresh);
         m_body->deleteLater();
     } else {
         m_column->insertWidget(1, fresh, 1);

@@ -333,7 +333,7 @@ void StudyGroupDetailScreen::rebuildAppBar()
     }
     auto *next = new CustomAppBar(std::move(bar));
     if (m_bar) {
-        m_column->replaceWidget(m_bar, next);
+        delete m_column->replaceWidget(m_bar, next);
         m_bar->hide();
         m_bar->deleteLater();
     } else {

@@ -337,7 +337,7 @@ void CycleGroupsSection::setGroups(QList<StudyCycleGroup> groups)
         }
         auto *card = new CycleGroupCard(m_r, groups.at(i), open);
         if (i < m_cards.size()) {
-            m_list->replaceWidget(m_cards.at(i), card);
+            delete m_list->replaceWidget(m_cards.at(i), card);
             delete m_cards.at(i);
             m_cards[i] = card;
         } else {

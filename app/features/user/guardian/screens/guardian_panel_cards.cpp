@@ -631,7 +631,7 @@ void GuardianEmptyState::setOverview(const GuardianMe &overview)
     }
     block->setVisible(!lines.isEmpty());
     QLayout *outer = m_ended->parentWidget()->layout();
-    outer->replaceWidget(m_ended, block);
+    delete outer->replaceWidget(m_ended, block);
     delete m_ended;
     m_ended = block;
 }

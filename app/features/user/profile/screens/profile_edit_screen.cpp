@@ -310,7 +310,7 @@ void ProfileEditScreen::rebuildBar()
     auto *bar = new CustomAppBar(o);
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_bar) {
-        column->replaceWidget(m_bar, bar);
+        delete column->replaceWidget(m_bar, bar);
         m_bar->hide();
         m_bar->deleteLater();
     } else {

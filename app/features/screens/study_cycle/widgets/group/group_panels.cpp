@@ -142,7 +142,7 @@ void CollapsiblePanel::setSubtitle(const QString &subtitle)
     const Responsive r(this);
     QWidget *replacement = cycleText(r, subtitle, 12, ui::FontWeight::Regular, cyclehome::GreyDim, 2);
     if (auto *texts = qobject_cast<QVBoxLayout *>(m_header->layout()->itemAt(1)->layout())) {
-        texts->replaceWidget(m_subtitle, replacement);
+        delete texts->replaceWidget(m_subtitle, replacement);
         m_subtitle->deleteLater();
         m_subtitle = replacement;
     } else {

@@ -266,7 +266,7 @@ void SubjectSection::rebuildHeader()
     more->setEnabled(true);
     row->addWidget(more, 0, Qt::AlignVCenter);
     if (m_header) {
-        m_column->replaceWidget(m_header, header);
+        delete m_column->replaceWidget(m_header, header);
         m_header->hide();
         m_header->deleteLater();
     } else {

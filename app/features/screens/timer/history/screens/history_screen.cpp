@@ -169,7 +169,7 @@ void HistoryScreen::rebuildAppBar()
     auto *bar = new CustomAppBar(std::move(o));
     auto *col = static_cast<QVBoxLayout *>(layout());
     if (m_appBar) {
-        col->replaceWidget(m_appBar, bar);
+        delete col->replaceWidget(m_appBar, bar);
         m_appBar->deleteLater();
     } else {
         col->insertWidget(0, bar);

@@ -282,7 +282,7 @@ void FocusAnalyticsPanel::build()
     o.subtitle = QStringLiteral("score de foco, consistência, Pomodoro e a tag que mais rende");
     auto *card = new DashCard(focusglyph::Sparkles, QStringLiteral("Análise avançada"), ui::color::Gold.color(), body, o);
     if (m_card) {
-        layout()->replaceWidget(m_card, card);
+        delete layout()->replaceWidget(m_card, card);
         delete m_card;
     } else {
         layout()->addWidget(card);
