@@ -66,7 +66,25 @@ SimulationsHomeController::SimulationsHomeController(Options options, QObject *p
     , m_statsSource(std::move(options.stats))
     , m_weekly(weeklyMemoState().value)
 {
+    connect(&SimulationListCache::instance(), &SimulationListCache::pagesDropped, this,
+            &SimulationsHomeController::onPagesDropped);
     fireAndForget(load(), "SimulationsHomeController.load");
+}
+
+// Several drops in one turn (a hand-in drops the pages and the statistics) make one read.
+void SimulationsHomeController::onPagesDropped()
+{
+    if (m_disposed || m_droppingOwnPages || m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_reloadQueued = false;
+        if (m_disposed)
+            return;
+        m_lastLoadAtMs = m_timers->nowMs();
+        fireAndForget(loadLists(true), "SimulationsHomeController.lists");
+        fireAndForget(loadStats(false), "SimulationsHomeController.stats");
+    }, Qt::QueuedConnection);
 }
 
 SimulationsHomeController::~SimulationsHomeController() = default;
@@ -96,8 +114,11 @@ void SimulationsHomeController::dispose()
 QCoro::Task<> SimulationsHomeController::load(bool force)
 {
     SimulationListCache &cache = SimulationListCache::instance();
-    if (force)
+    if (force) {
+        m_droppingOwnPages = true;
         cache.clearMemory();
+        m_droppingOwnPages = false;
+    }
     const std::optional<SimulationListResult> ongoing = cache.get(kOngoingGroup);
     const std::optional<SimulationListResult> finished = cache.get(kFinishedGroup);
     const bool quiet = ongoing && finished;
