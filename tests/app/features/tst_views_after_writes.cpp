@@ -45,6 +45,7 @@ struct ViewsWorld {
     std::vector<std::unique_ptr<QObject>> views;
     QString id; // the group or block a row works on
     QString roomId;
+    int toldGone = 0; // changes told after the undo stopped working
 
     template<typename T, typename... Args>
     T *open(Args &&...args)
@@ -279,22 +280,21 @@ const std::vector<ViewsRow> &viewsRows()
              if (!block || !viewsValue(blocks->complete(block->id)).value_or(false))
                  return false;
              w.id = block->id;
-             return blocks->canUndo(w.id);
+             QObject::connect(blocks, &StudyBlockController::changed, [&w, blocks] { w.toldGone += blocks->canUndo(w.id) ? 0 : 1; });
+             // A second before the window closes "Desfazer" still works.
+             w.timers.advance(std::chrono::milliseconds(StudyBlockController::kUndoWindow - 1s).count());
+             return blocks->canUndo(w.id) && w.toldGone == 0;
          },
          [](ViewsWorld &w) {
              // Not a write: the window's end, on the application's clock.
-             auto *blocks = static_cast<StudyBlockController *>(w.views.at(0).get());
-             int told = 0;
-             const auto seen = QObject::connect(blocks, &StudyBlockController::changed, [&] { told += blocks->canUndo(w.id) ? 0 : 1; });
-             w.timers.advance(std::chrono::milliseconds(StudyBlockController::kUndoWindow - 1s).count());
-             const bool offeredBefore = blocks->canUndo(w.id) && told == 0;
              w.timers.advance(1000);
-             QObject::disconnect(seen);
-             return offeredBefore && told == 1;
+             return true;
          },
          [](ViewsWorld &w) -> QString {
              const auto *blocks = static_cast<StudyBlockController *>(w.views.at(0).get());
-             return blocks->canUndo(w.id) ? QStringLiteral("\"Desfazer\" is still offered") : QString();
+             if (blocks->canUndo(w.id))
+                 return QStringLiteral("\"Desfazer\" is still offered");
+             return w.toldGone > 0 ? QString() : QStringLiteral("no view was told that the undo went");
          }},
     };
     return rows;
