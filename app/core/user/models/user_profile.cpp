@@ -218,6 +218,7 @@ bool UserProfile::sameRecord(const UserProfile &o) const
 {
     UserProfile aligned = o;
     aligned.cachedAt = cachedAt;
+    aligned.updatedAt = updatedAt;
     return toJson() == aligned.toJson();
 }
 

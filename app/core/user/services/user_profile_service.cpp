@@ -111,8 +111,9 @@ void UserProfileService::adopt(const UserProfile &fresh)
     if (numbersMoved)
         runNumbersChangedHooks(fresh);
     // Screens that show the name, the username or the avatar hear of those too (a rename
-    // reaches the sidebar at once); a refetch that brings the same row wakes nobody.
-    const bool recordMoved = !before || !before->sameRecord(fresh);
+    // reaches the sidebar at once); a refetch that brings the same row wakes nobody, and
+    // neither does the first copy (its readers take it when they start).
+    const bool recordMoved = before && !before->sameRecord(fresh);
     if (numbersMoved || recordMoved || m_pendingLevelUp)
         Q_EMIT changed();
 }
