@@ -71,10 +71,14 @@ SimulationsHomeController::SimulationsHomeController(Options options, QObject *p
     fireAndForget(load(), "SimulationsHomeController.load");
 }
 
-// Several drops in one turn (a hand-in drops the pages and the statistics) make one read.
+// Several drops in one turn make one read; the statistics are left out when something
+// asked them since the drop (a deletion's own follow-up, removeFinished).
 void SimulationsHomeController::onPagesDropped()
 {
-    if (m_disposed || m_droppingOwnPages || m_reloadQueued)
+    if (m_disposed || m_droppingOwnPages)
+        return;
+    ++m_drops;
+    if (m_reloadQueued)
         return;
     m_reloadQueued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -83,7 +87,8 @@ void SimulationsHomeController::onPagesDropped()
             return;
         m_lastLoadAtMs = m_timers->nowMs();
         fireAndForget(loadLists(true), "SimulationsHomeController.lists");
-        fireAndForget(loadStats(false), "SimulationsHomeController.stats");
+        if (m_statsAskedAtDrop != m_drops)
+            fireAndForget(loadStats(false), "SimulationsHomeController.stats");
     }, Qt::QueuedConnection);
 }
 
@@ -178,6 +183,7 @@ QCoro::Task<> SimulationsHomeController::loadLists(bool quiet)
 
 QCoro::Task<> SimulationsHomeController::loadStats(bool force)
 {
+    m_statsAskedAtDrop = m_drops;
     if (!m_statsSource)
         co_return;
     QPointer<SimulationsHomeController> self(this);

@@ -111,6 +111,8 @@ private:
     bool m_disposed = false;
     bool m_droppingOwnPages = false;
     bool m_reloadQueued = false;
+    quint64 m_drops = 0;            // drops told by the list memory
+    quint64 m_statsAskedAtDrop = 0; // m_drops when the statistics were last asked
     std::optional<qint64> m_lastLoadAtMs;
 
     QList<SimulationListItem> m_ongoing;
