@@ -16,6 +16,8 @@
 #include "core/services/cloudflare_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/widgets/celebration_dialog_card.h"
+#include "core/widgets/level_up_body.h"
 #include "core/widgets/planning/planning_main_button.h"
 #include "core/widgets/planning/planning_presenter.h"
 #include "core/widgets/planning/planning_text_field.h"
@@ -49,6 +51,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 using namespace kelvra;
@@ -256,6 +259,11 @@ void TestCycleFlow::newAccountBuildsItsCycle()
 void TestCycleFlow::demoAccountWalksItsRound()
 {
     QVERIFY(onboardedStudent(QStringLiteral("ana.lima@kelvra.test")));
+    // The demo history unlocks achievements on the first sign-in; their XP reach the held
+    // profile at once and its new level is celebrated over the shell. Escape closes it.
+    QVERIFY(visible<LevelUpBody>(window()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(kelvra::test::waitUntil([&] { return kelvra::test::visibleOf<CelebrationDialogCard>(window()) == nullptr; }));
     StudyCycleScreen *screen = openFromPalette();
     QVERIFY(screen);
     StudyBlockController &blocks = *screen->blockController();

@@ -84,6 +84,22 @@ AuthGuardProvider::AuthGuardProvider(QObject *parent) : QObject(parent)
             &AuthGuardProvider::onAccountStatusChanged);
     connect(&GuardianStatusService::instance(), &GuardianStatusService::changed, this,
             &AuthGuardProvider::onGuardianStatusChanged);
+    connect(&UserProfileService::instance(), &UserProfileService::changed, this, &AuthGuardProvider::onProfileChanged);
+}
+
+// The held profile is the newer copy of the same student's row (a rename, new numbers):
+// the sidebar and everything else that reads the guard's copy follow it.
+void AuthGuardProvider::onProfileChanged()
+{
+    const std::optional<UserProfile> &held = UserProfileService::instance().cachedProfile();
+    if (!m_isLoggedIn || !m_profile || !held || held->userId != m_profile->userId || held->sameRecord(*m_profile))
+        return;
+    // A fetch that left before the onboarding's own write never sends the student back.
+    if (m_profile->onboardingCompleted && !held->onboardingCompleted)
+        m_profile = held->copyWith({.onboardingCompleted = true, .onboardingCompletedAt = m_profile->onboardingCompletedAt});
+    else
+        m_profile = held;
+    Q_EMIT changed();
 }
 
 AuthGuardProvider::~AuthGuardProvider()

@@ -94,6 +94,7 @@ private:
     void listenToAuthChanges();
     void onAccountStatusChanged();
     void onGuardianStatusChanged();
+    void onProfileChanged();
     QCoro::Task<> reloadAfterSuspension();
     [[nodiscard]] static bool isGuardianUser(const std::optional<backend_client::AuthUser> &user);
 

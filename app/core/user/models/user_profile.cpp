@@ -214,6 +214,14 @@ bool UserProfile::sameGameNumbers(const UserProfile &o) const
         && totalQuestionsAnswered == o.totalQuestionsAnswered && correctAnswers == o.correctAnswers;
 }
 
+bool UserProfile::sameRecord(const UserProfile &o) const
+{
+    UserProfile aligned = o;
+    aligned.cachedAt = cachedAt;
+    aligned.updatedAt = updatedAt;
+    return toJson() == aligned.toJson();
+}
+
 QString UserProfile::debugText() const
 {
     return QStringLiteral("UserProfile(userId: %1, username: %2, onboarding: %3, cachedAt: %4)")

@@ -66,6 +66,9 @@ struct UserProfile {
 
     // The six numbers whose change the rest of the application hears about.
     [[nodiscard]] bool sameGameNumbers(const UserProfile &other) const;
+    // Every field the same but the local cache time and the row's update time: nothing a
+    // screen shows has changed.
+    [[nodiscard]] bool sameRecord(const UserProfile &other) const;
     [[nodiscard]] QString debugText() const;
 };
 

@@ -110,7 +110,11 @@ void UserProfileService::adopt(const UserProfile &fresh)
     const bool numbersMoved = before && !before->sameGameNumbers(fresh);
     if (numbersMoved)
         runNumbersChangedHooks(fresh);
-    if (numbersMoved || m_pendingLevelUp)
+    // Screens that show the name, the username or the avatar hear of those too (a rename
+    // reaches the sidebar at once); a refetch that brings the same row wakes nobody, and
+    // neither does the first copy (its readers take it when they start).
+    const bool recordMoved = before && !before->sameRecord(fresh);
+    if (numbersMoved || recordMoved || m_pendingLevelUp)
         Q_EMIT changed();
 }
 
@@ -197,6 +201,7 @@ void UserProfileService::replaceAndStore(const UserProfile::Changes &changes)
         return;
     m_profile = m_profile->copyWith(changes);
     writeDiskCopy(*m_profile);
+    Q_EMIT changed();
 }
 
 QCoro::Task<bool> UserProfileService::saveAvatarConfig(Json config)

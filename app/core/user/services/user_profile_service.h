@@ -2,7 +2,9 @@
 // The signed-in user's profile: memory, then the settings store ("profile_v2_<id>"), then
 // the "user_profiles" row, with stale-while-revalidate (fresh for 120 s, served for 24 h).
 // A fetch that raises the level leaves a pending level-up; a fetch that moves the game
-// numbers runs the numbers-changed hooks. It also carries out the profile writes of the
+// numbers runs the numbers-changed hooks. changed() tells every change of the held record (a
+// fetch that brings a different row, a local write) and every pending level-up; the first
+// copy and a refetch of the same row tell nothing. It also carries out the profile writes of the
 // user core (avatar, rankings visibility, the local onboarding flag) and checks whether a
 // username is free. Nothing here throws to its caller.
 
@@ -38,8 +40,7 @@ public:
         std::optional<QString> reason; // "reserved", "taken", "invalid_format", … ("error": no answer)
     };
     QCoro::Task<UsernameCheck> checkUsername(QString username);
-    // Through AvatarCacheService; on success the memory and stored profile follow. No
-    // notification: the numbers did not change.
+    // Through AvatarCacheService; on success the memory and stored profile follow (told).
     QCoro::Task<bool> saveAvatarConfig(Json config);
     QCoro::Task<bool> removeAvatar();
     // False signed out, on failure, or when no row changed; then nothing changes here.

@@ -3,10 +3,12 @@
 #include "core/app/log_categories.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/user_profile_service.h"
 #include "features/user/achievements/achievement_notifier.h"
 #include "platform/async/async.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace kelvra {
 
@@ -146,8 +148,15 @@ void AchievementService::pushNew(const Json &reply)
     if (!reply.is_array())
         return;
     std::vector<Achievement> unlocked = Achievement::listFromJson(reply);
-    if (!unlocked.empty())
-        AchievementNotifier::instance().push(unlocked);
+    if (unlocked.empty())
+        return;
+    // The unlock credited its XP on the server: the held profile takes it now, so a level
+    // it reaches is celebrated at once rather than on some later screen's refresh.
+    const bool creditedXp = std::any_of(unlocked.begin(), unlocked.end(),
+                                        [](const Achievement &a) { return a.xpGranted > 0 || a.xpReward > 0; });
+    AchievementNotifier::instance().push(unlocked);
+    if (creditedXp)
+        fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "profile after an unlock"), "profile after an unlock");
 }
 
 QCoro::Task<> AchievementService::trigger(QString type, qint64 value)

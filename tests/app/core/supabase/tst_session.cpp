@@ -12,9 +12,16 @@
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_notifier.h"
+#include "features/screens/ai/services/ai_chat_service.h"
+#include "features/screens/simulations/services/simulation_list_cache.h"
+#include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/user/achievements/achievement_service.h"
+#include "features/user/profile/services/profile_page_service.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "support/backend_controls.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
@@ -24,6 +31,7 @@
 using namespace kelvra;
 using namespace std::chrono_literals;
 using kelvra::test::LocalSession;
+using kelvra::test::callControl;
 using kelvra::test::runTask;
 
 namespace {
@@ -188,6 +196,23 @@ void TestSession::anotherUserSeesNothingOfTheFirst()
     QTRY_VERIFY(guard().isLoggedIn());
     QVERIFY(completeOnboarding(QStringLiteral("Eva")));
     KELVRA_AWAIT(cached, CacheService().set(QStringLiteral("home_insights"), Json{{"owner", "eva"}}));
+    // Every held copy of the services' map is filled for the first student: the cycle's
+    // values, the dashboard's snapshot, the own settings, the hub's pages, the achievements
+    // and the AI configuration.
+    QCOMPARE(callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/study_cycle_fixture"),
+                         Json{{"user_id", first}, {"preset", "small"}}).status, 200);
+    StudyCycleService &cycle = StudyCycleService::instance();
+    KELVRA_AWAIT(state, cycle.getState());
+    KELVRA_AWAIT(blocks, cycle.getWeekBlocks());
+    KELVRA_AWAIT(windows, cycle.getWindows());
+    QVERIFY(state.value() && !state.value()->groups.isEmpty() && !windows.value().isEmpty());
+    KELVRA_AWAIT(dashboard, StudyCycleDashboardService::instance().load(kDefaultDashboardRange, std::nullopt));
+    QVERIFY(StudyCycleDashboardService::instance().cached(std::nullopt, kDefaultDashboardRange).has_value());
+    KELVRA_AWAIT(settings, ProfilePageService::instance().getSettings());
+    QVERIFY(ProfilePageService::instance().heldSettings().has_value());
+    SimulationListCache::instance().put(QStringLiteral("ongoing"), SimulationListResult{{}, 0});
+    KELVRA_AWAIT(achievements, AchievementService::instance().fetchWithProgress());
+    AiChatService::cachedUserConfig() = AiUserConfig{};
     QVERIFY(m_session.signOut());
     QTRY_VERIFY(!guard().isLoggedIn());
 
@@ -201,6 +226,20 @@ void TestSession::anotherUserSeesNothingOfTheFirst()
     QVERIFY(!insights.value().has_value());
     for (const QString &key : AppStorage::settings().keys())
         QVERIFY2(!key.contains(first), qPrintable(key));
+
+    QVERIFY(LocalSession::waitForTheGuard());
+    QCOMPARE(guard().profile()->userId, second);
+    const auto none = [](const auto &held) { return !held || held->groups.isEmpty(); };
+    QVERIFY2(none(cycle.state()), "the cycle state is the first student's");
+    QVERIFY2(!cycle.roundBlocks() || cycle.roundBlocks()->blocks.isEmpty(), "the round is the first student's");
+    QVERIFY2(!cycle.windows() || cycle.windows()->isEmpty(), "the windows are the first student's");
+    QVERIFY(!StudyCycleDashboardService::instance().cached(std::nullopt, kDefaultDashboardRange).has_value());
+    const auto heldSettings = ProfilePageService::instance().heldSettings();
+    QVERIFY(!heldSettings || heldSettings->userId == second);
+    QVERIFY(!SimulationListCache::instance().get(QStringLiteral("ongoing")).has_value());
+    QVERIFY(!AiChatService::cachedUserConfig().has_value());
+    for (const QString &key : HiveDB::instance().cycleDashboard().keys())
+        QVERIFY2(!key.startsWith(first), qPrintable(key));
 }
 
 void TestSession::failuresGivePortugueseMessages_data()

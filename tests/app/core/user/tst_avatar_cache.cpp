@@ -229,7 +229,7 @@ void TestAvatarCache::ownSaveAndRemoval()
     QVERIFY(!storedRecord(m_ana));
     QCOMPARE(runTask(cache().getOwnConfig()).value(), Json::object()); // fetched again through the batch
     QCOMPARE(m_world.log().count(QString::fromLatin1(kRpc)), 1);
-    QCOMPARE(changed.count(), 0);
+    QCOMPARE(changed.count(), 2); // the portrait is shown: both changes are told
 
     // Other students receive what was saved.
     QVERIFY(runTask(profiles.saveAvatarConfig(mine)).value());

@@ -173,12 +173,14 @@ void TestProfileService::numbersChangeAndLevelUp_data()
     QTest::addColumn<QByteArray>("change");
     QTest::addColumn<bool>("hooksRun");
     QTest::addColumn<int>("levelUpTo"); // 0: none
+    QTest::addColumn<bool>("told");     // the listeners hear of the new record
 
-    QTest::newRow("95 → 105 crosses into level 3") << qint64(95) << QByteArray(R"({"xp": 105})") << true << 3;
-    QTest::newRow("30 → 60 stays in level 2") << qint64(30) << QByteArray(R"({"xp": 60})") << true << 0;
-    QTest::newRow("XP falls") << qint64(105) << QByteArray(R"({"xp": 95})") << true << 0;
-    QTest::newRow("answers counted") << qint64(10) << QByteArray(R"({"total_questions_answered": 3})") << true << 0;
-    QTest::newRow("only the bio") << qint64(10) << QByteArray(R"({"bio": "Oi"})") << false << 0;
+    QTest::newRow("95 → 105 crosses into level 3") << qint64(95) << QByteArray(R"({"xp": 105})") << true << 3 << true;
+    QTest::newRow("30 → 60 stays in level 2") << qint64(30) << QByteArray(R"({"xp": 60})") << true << 0 << true;
+    QTest::newRow("XP falls") << qint64(105) << QByteArray(R"({"xp": 95})") << true << 0 << true;
+    QTest::newRow("answers counted") << qint64(10) << QByteArray(R"({"total_questions_answered": 3})") << true << 0 << true;
+    QTest::newRow("only the bio") << qint64(10) << QByteArray(R"({"bio": "Oi"})") << false << 0 << true;
+    QTest::newRow("the same row again") << qint64(10) << QByteArray() << false << 0 << false;
 }
 
 void TestProfileService::numbersChangeAndLevelUp()
@@ -187,25 +189,27 @@ void TestProfileService::numbersChangeAndLevelUp()
     QFETCH(QByteArray, change);
     QFETCH(bool, hooksRun);
     QFETCH(int, levelUpTo);
+    QFETCH(bool, told);
 
     QVERIFY(m_world.session().setProfileColumns(Json{{"xp", oldXp}}));
     QVERIFY(runTask(service().refresh()).value());
     (void)service().consumeLevelUp();
     m_hookXp.clear();
 
-    QVERIFY(m_world.session().setProfileColumns(*parseJson(change)));
+    if (!change.isEmpty())
+        QVERIFY(m_world.session().setProfileColumns(*parseJson(change)));
     QSignalSpy changed(&service(), &UserProfileService::changed);
     auto fresh = runTask(service().refresh());
     QVERIFY(fresh.value());
     QCOMPARE(m_hookXp, hooksRun ? QList<qint64>{fresh.value()->xp} : QList<qint64>{});
-    QCOMPARE(changed.count(), hooksRun || levelUpTo ? 1 : 0);
+    QCOMPARE(changed.count(), told ? 1 : 0);
     const auto up = service().consumeLevelUp();
     QCOMPARE(up ? up->newLevel : 0, levelUpTo);
     if (up)
         QCOMPARE(up->oldLevel, 2);
     QVERIFY(!service().consumeLevelUp());
-    if (!hooksRun)
-        QCOMPARE(service().cachedProfile()->bio, std::optional<QString>(QStringLiteral("Oi"))); // replaced silently
+    if (!hooksRun && !change.isEmpty())
+        QCOMPARE(service().cachedProfile()->bio, std::optional<QString>(QStringLiteral("Oi"))); // replaced, no hooks
 }
 
 void TestProfileService::sameStreakInMemoryChangesNothing()

@@ -66,7 +66,30 @@ SimulationsHomeController::SimulationsHomeController(Options options, QObject *p
     , m_statsSource(std::move(options.stats))
     , m_weekly(weeklyMemoState().value)
 {
+    connect(&SimulationListCache::instance(), &SimulationListCache::pagesDropped, this,
+            &SimulationsHomeController::onPagesDropped);
     fireAndForget(load(), "SimulationsHomeController.load");
+}
+
+// Several drops in one turn make one read; the statistics are left out when something
+// asked them since the drop (a deletion's own follow-up, removeFinished).
+void SimulationsHomeController::onPagesDropped()
+{
+    if (m_disposed || m_droppingOwnPages)
+        return;
+    ++m_drops;
+    if (m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_reloadQueued = false;
+        if (m_disposed)
+            return;
+        m_lastLoadAtMs = m_timers->nowMs();
+        fireAndForget(loadLists(true), "SimulationsHomeController.lists");
+        if (m_statsAskedAtDrop != m_drops)
+            fireAndForget(loadStats(false), "SimulationsHomeController.stats");
+    }, Qt::QueuedConnection);
 }
 
 SimulationsHomeController::~SimulationsHomeController() = default;
@@ -96,8 +119,11 @@ void SimulationsHomeController::dispose()
 QCoro::Task<> SimulationsHomeController::load(bool force)
 {
     SimulationListCache &cache = SimulationListCache::instance();
-    if (force)
+    if (force) {
+        m_droppingOwnPages = true;
         cache.clearMemory();
+        m_droppingOwnPages = false;
+    }
     const std::optional<SimulationListResult> ongoing = cache.get(kOngoingGroup);
     const std::optional<SimulationListResult> finished = cache.get(kFinishedGroup);
     const bool quiet = ongoing && finished;
@@ -157,6 +183,7 @@ QCoro::Task<> SimulationsHomeController::loadLists(bool quiet)
 
 QCoro::Task<> SimulationsHomeController::loadStats(bool force)
 {
+    m_statsAskedAtDrop = m_drops;
     if (!m_statsSource)
         co_return;
     QPointer<SimulationsHomeController> self(this);

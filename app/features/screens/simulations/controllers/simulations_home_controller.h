@@ -6,7 +6,9 @@
 //
 // A load paints at once from the list memory when both groups are still there ("quiet":
 // the reload then replaces them without a spinner, and a failure keeps them without an
-// error), then runs four loads side by side, each filling its part as it arrives. This
+// error), then runs four loads side by side, each filling its part as it arrives. When
+// someone else drops the list memory (an exam started, left or handed in, a results screen,
+// a deletion), the lists and statistics are read again quietly, once per turn. This
 // week's challenges are kept for the whole run in a memo every hub shares and asked again
 // at most once a minute; the memo belongs to the signed-in student and goes at sign-out.
 
@@ -102,10 +104,15 @@ private:
     QCoro::Task<> loadStats(bool force);
     QCoro::Task<> loadWeekly(bool force);
     QCoro::Task<> loadInvites();
+    void onPagesDropped();
 
     TimerSource *m_timers;
     StatsSource m_statsSource;
     bool m_disposed = false;
+    bool m_droppingOwnPages = false;
+    bool m_reloadQueued = false;
+    quint64 m_drops = 0;            // drops told by the list memory
+    quint64 m_statsAskedAtDrop = 0; // m_drops when the statistics were last asked
     std::optional<qint64> m_lastLoadAtMs;
 
     QList<SimulationListItem> m_ongoing;

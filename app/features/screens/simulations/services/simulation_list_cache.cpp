@@ -9,7 +9,7 @@ namespace {
 // The next account on this run must not see the previous one's lists.
 const bool kSimulationListWipeRegistered = AccountDataResets::addLocalWipe(
     LocalWipeStep::simulationLists, "SimulationListCache", []() -> QCoro::Task<> {
-        SimulationListCache::instance().clearMemory();
+        SimulationListCache::instance().forgetAll();
         co_return;
     });
 } // namespace
@@ -42,6 +42,15 @@ void SimulationListCache::onSimulationFinished()
 {
     m_entries.remove(QStringLiteral("ongoing"));
     m_entries.remove(QStringLiteral("finished"));
+    Q_EMIT pagesDropped();
+}
+
+void SimulationListCache::clearMemory()
+{
+    m_entries.clear();
+    Q_EMIT pagesDropped();
 }
 
 } // namespace kelvra
+
+#include "moc_simulation_list_cache.cpp"

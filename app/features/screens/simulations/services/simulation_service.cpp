@@ -8,10 +8,12 @@
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/start_room_data.h"
+#include "features/screens/simulations/services/simulation_list_cache.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace kelvra {
 
@@ -40,6 +42,19 @@ SimulationResult<T> simPayload(const SimulationResult<Json> &reply, Build &&buil
         qCWarning(lcSimulations) << "⚠️ simulation reply unreadable:" << e.what();
         return SimulationResult<T>::failure(kNetworkError);
     }
+}
+
+// The procedures whose success changes the student's set of simulations or a room's
+// place in it (made, joined, started, left, closed): the hub's pages are dropped and the
+// hubs still open read them again. Hand-ins and deletions drop them where they are made.
+bool simChangesTheLists(const QString &procedure)
+{
+    static const QSet<QString> names{QStringLiteral("create_room"), QStringLiteral("join_room"),
+                                     QStringLiteral("start_room"), QStringLiteral("close_room"),
+                                     QStringLiteral("leave_room"), QStringLiteral("create_practice_from_room"),
+                                     QStringLiteral("rematch_room"), QStringLiteral("create_practice_now"),
+                                     QStringLiteral("start_weekly_challenge")};
+    return names.contains(procedure);
 }
 
 std::optional<QDateTime> simServerNow(const Json &reply)
@@ -77,8 +92,11 @@ QCoro::Task<SimulationResult<Json>> SimulationService::callResult(QString name, 
     }
     if (!reply.is_object())
         co_return SimulationResult<Json>::failure(test == ReplyTest::map ? QStringLiteral("unknown") : kNetworkError);
-    if (sim_json::exactlyTrue(reply, "success"))
+    if (sim_json::exactlyTrue(reply, "success")) {
+        if (simChangesTheLists(name))
+            SimulationListCache::instance().onSimulationFinished();
         co_return SimulationResult<Json>::success(std::move(reply));
+    }
     co_return SimulationResult<Json>::failure(simulationErrorCode(reply));
 }
 

@@ -33,19 +33,52 @@ bool blockLeftRound(const Json &reply)
 
 } // namespace
 
-StudyBlockController::StudyBlockController(QObject *parent) : QObject(parent), m_service(StudyCycleService::instance())
+StudyBlockController::StudyBlockController(QObject *parent) : StudyBlockController(TimerSource::system(), parent) {}
+
+StudyBlockController::StudyBlockController(TimerSource &timers, QObject *parent)
+    : QObject(parent), m_service(StudyCycleService::instance()), m_timers(timers)
 {
     connect(&m_service, &StudyCycleService::roundBlocksChanged, this, [this] {
-        m_roundBlocks = m_service.roundBlocks();
+        takeRoundBlocks();
         notify();
     });
     connect(&m_service, &StudyCycleService::todayChanged, this, [this] {
         m_today = m_service.today();
         notify();
     });
-    m_roundBlocks = m_service.roundBlocks();
+    takeRoundBlocks();
     m_today = m_service.today();
     fireAndForget(load(false), "study blocks load");
+}
+
+void StudyBlockController::takeRoundBlocks()
+{
+    m_roundBlocks = m_service.roundBlocks();
+    armUndoExpiry();
+}
+
+// One call at the first moment an offered undo stops working; it tells and looks again.
+void StudyBlockController::armUndoExpiry()
+{
+    m_undoExpiry.cancel();
+    if (!m_roundBlocks || m_disposed)
+        return;
+    const qint64 now = Clock::nowMs();
+    const qint64 window = std::chrono::milliseconds(kUndoWindow).count();
+    std::optional<qint64> first;
+    for (const StudyBlock &b : m_roundBlocks->blocks) {
+        if (!b.undoable || !b.completedAt)
+            continue;
+        const qint64 left = b.completedAt->toMSecsSinceEpoch() + window - now;
+        if (left > 0 && (!first || left < *first))
+            first = left;
+    }
+    if (!first)
+        return;
+    m_undoExpiry.start(m_timers, std::chrono::milliseconds(*first), [this] {
+        armUndoExpiry();
+        notify();
+    });
 }
 
 void StudyBlockController::notify()
@@ -57,6 +90,7 @@ void StudyBlockController::notify()
 void StudyBlockController::dispose()
 {
     m_disposed = true;
+    m_undoExpiry.cancel();
     disconnect(&m_service, nullptr, this, nullptr);
 }
 

@@ -13,6 +13,7 @@
 
 #include "features/screens/study_cycle/models/study_credit_result.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "platform/async/timer_source.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -36,8 +37,10 @@ public:
     // A completed block can be undone for this long after its completion.
     static constexpr std::chrono::minutes kUndoWindow{5};
 
-    // Listens to the service, takes the values it holds and starts an unforced load.
+    // Listens to the service, takes the values it holds and starts an unforced load. The
+    // end of an undo window is told on timers (the system's when none is given).
     explicit StudyBlockController(QObject *parent = nullptr);
+    explicit StudyBlockController(TimerSource &timers, QObject *parent = nullptr);
 
     [[nodiscard]] const StudyCycleRoundBlocksPtr &roundBlocks() const { return m_roundBlocks; }
     [[nodiscard]] const StudyCycleTodayPtr &today() const { return m_today; }
@@ -77,7 +80,8 @@ public:
     [[nodiscard]] std::optional<StudyBlock> pendingCheckin() const;
     [[nodiscard]] bool acquireCheckin();
     void releaseCheckin() { m_checkinLatch = false; }
-    // Undoable, completed, and completed less than kUndoWindow before the app's now.
+    // Undoable, completed, and completed less than kUndoWindow before the app's now. When
+    // the last such window closes, changed() is told, so "Desfazer" goes as it expires.
     [[nodiscard]] bool canUndo(const QString &blockId) const;
     [[nodiscard]] std::optional<StudyBlock> blockById(const QString &blockId) const;
     // The group's first pending block in round order.
@@ -91,6 +95,8 @@ Q_SIGNALS:
 
 private:
     void notify();
+    void takeRoundBlocks();
+    void armUndoExpiry();
     [[nodiscard]] bool beginAction();
     void endAction(const std::optional<CycleWriteFailure> &failure);
     QCoro::Task<bool> finishAction(QCoro::Task<> action);
@@ -99,6 +105,8 @@ private:
     QCoro::Task<bool> finishCheckin(QCoro::Task<StudyCheckinResult> action);
 
     StudyCycleService &m_service;
+    TimerSource &m_timers;
+    TimerSlot m_undoExpiry;
     StudyCycleRoundBlocksPtr m_roundBlocks;
     StudyCycleTodayPtr m_today;
     bool m_loading = false;

@@ -282,7 +282,8 @@ private:
     QCoro::Task<StudyCreditResult> creditWrite(QString procedure, Json params, bool blocksFirst);
     QCoro::Task<StudyCheckinResult> checkinWrite(Json params);
     QCoro::Task<Json> installWrite(Json params, bool applyRoutine);
-    QCoro::Task<std::optional<Json>> importWrite(Json params);
+    QCoro::Task<std::optional<Json>> importWrite(Json params, bool applyRoutine);
+    QCoro::Task<> refreshAfterNewGroup(bool routineApplied);
     QCoro::Task<LibraryPage> searchLibraryWith(Json params);
     QCoro::Task<LibraryItemDetail> libraryItemWith(Json params);
     QCoro::Task<> refresh(Refresh refresh);

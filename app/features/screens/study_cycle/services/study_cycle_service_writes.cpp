@@ -1,13 +1,17 @@
 // The cycle service's writes: one engine procedure each, through the guarded call, then
 // the reload of what the change can affect (state: the state with force; blocks: the
-// round's blocks and today's agenda together). A refused or failed procedure reloads
-// nothing. Keys sent "only when given" are left out otherwise; a none sent is a JSON null.
+// round's blocks and today's agenda together). The engine rebuilds the open round on every
+// change of a group, subject or topic (names and colours travel in the blocks too), so
+// those reload the blocks after the state; only a list tick and a dismissed hint leave the
+// round alone. Credits also drop the dashboard's snapshots. A refused or failed procedure
+// reloads nothing. Keys sent "only when given" are left out otherwise; a none sent is a JSON null.
 // Each public write builds its parameters as a plain function and hands them, by value,
 // to one of the coroutines at the end of this file.
 
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 
 #include "core/user/streak/streak_service.h"
+#include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/services/study_cycle_calls.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/user/achievements/achievement_service.h"
@@ -147,7 +151,7 @@ QCoro::Task<QString> StudyCycleService::createGroup(NewGroup g)
     params["p_weight"] = g.weight;
     params["p_target_date"] = cycleDateOnly(g.targetDate);
     params["p_mode"] = studyGroupModeWire(g.mode);
-    return writeForId(QStringLiteral("create_study_group"), std::move(params), Refresh::state);
+    return writeForId(QStringLiteral("create_study_group"), std::move(params), Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::updateGroup(QString groupId, GroupChanges c)
@@ -163,12 +167,12 @@ QCoro::Task<> StudyCycleService::updateGroup(QString groupId, GroupChanges c)
     params["p_mode"] = nullptr;
     if (c.mode)
         params["p_mode"] = studyGroupModeWire(*c.mode);
-    return writeOnly(QStringLiteral("update_study_group"), std::move(params), c.mode ? Refresh::stateThenBlocks : Refresh::state);
+    return writeOnly(QStringLiteral("update_study_group"), std::move(params), Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::setGroupActive(QString groupId, bool active)
 {
-    return writeOnly(QStringLiteral("set_study_group_active"), Json{{"p_group_id", groupId}, {"p_active", active}}, Refresh::state);
+    return writeOnly(QStringLiteral("set_study_group_active"), Json{{"p_group_id", groupId}, {"p_active", active}}, Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::setGroupStage(QString groupId, int stage)
@@ -185,7 +189,7 @@ QCoro::Task<> StudyCycleService::setGroupPhaseMode(QString groupId, bool phasesO
 
 QCoro::Task<> StudyCycleService::deleteGroup(QString groupId)
 {
-    return writeOnly(QStringLiteral("delete_study_group"), Json{{"p_group_id", groupId}}, Refresh::state);
+    return writeOnly(QStringLiteral("delete_study_group"), Json{{"p_group_id", groupId}}, Refresh::stateThenBlocks);
 }
 
 // ---- subjects and topics ----
@@ -204,12 +208,12 @@ QCoro::Task<QString> StudyCycleService::upsertSubject(SubjectFields s)
         params["p_block_minutes"] = *s.blockMinutes;
     if (s.clearBlockMinutes)
         params["p_clear_block_minutes"] = true;
-    return writeForId(QStringLiteral("upsert_study_group_subject"), std::move(params), Refresh::state);
+    return writeForId(QStringLiteral("upsert_study_group_subject"), std::move(params), Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::deleteSubject(QString id)
 {
-    return writeOnly(QStringLiteral("delete_study_group_subject"), Json{{"p_id", id}}, Refresh::state);
+    return writeOnly(QStringLiteral("delete_study_group_subject"), Json{{"p_id", id}}, Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::setSubjectLock(QString subjectId, std::optional<int> weeklyMinutes)
@@ -241,7 +245,7 @@ QCoro::Task<QString> StudyCycleService::upsertTopic(TopicFields t)
     params["p_link_url"] = cycleOrNull(t.linkUrl);
     params["p_clear_note"] = t.clearNote;
     params["p_clear_link"] = t.clearLink;
-    return writeForId(QStringLiteral("upsert_study_group_topic"), std::move(params), Refresh::state);
+    return writeForId(QStringLiteral("upsert_study_group_topic"), std::move(params), Refresh::stateThenBlocks);
 }
 
 QCoro::Task<Json> StudyCycleService::bulkAddTopics(QString subjectId, QStringList names, std::optional<TopicSize> size,
@@ -257,12 +261,13 @@ QCoro::Task<Json> StudyCycleService::bulkAddTopics(QString subjectId, QStringLis
     params["p_size"] = cycleSizeOrNull(size);
     params["p_priority"] = cyclePriorityOrNull(priority);
     // Nothing left to add: the answer of an empty addition, without a call.
-    return writeForObject(kept.isEmpty() ? QString() : QStringLiteral("bulk_add_study_group_topics"), std::move(params), Refresh::state);
+    return writeForObject(kept.isEmpty() ? QString() : QStringLiteral("bulk_add_study_group_topics"), std::move(params),
+                          Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::deleteTopic(QString id)
 {
-    return writeOnly(QStringLiteral("delete_study_group_topic"), Json{{"p_id", id}}, Refresh::state);
+    return writeOnly(QStringLiteral("delete_study_group_topic"), Json{{"p_id", id}}, Refresh::stateThenBlocks);
 }
 
 QCoro::Task<> StudyCycleService::setTopicState(QString topicId, QString action)
@@ -276,7 +281,7 @@ QCoro::Task<> StudyCycleService::setTopicState(QString topicId, QString action)
 QCoro::Task<> StudyCycleService::reorder(QStringList ids, QString kind)
 {
     return writeOnly(ids.isEmpty() ? QString() : QStringLiteral("reorder_study_cycle_nodes"),
-                     Json{{"p_kind", kind}, {"p_ids", cycleIdsJson(ids)}}, Refresh::state);
+                     Json{{"p_kind", kind}, {"p_ids", cycleIdsJson(ids)}}, Refresh::stateThenBlocks);
 }
 
 // ---- schedule ----
@@ -461,7 +466,7 @@ QCoro::Task<Json> StudyCycleService::installLibraryItem(QString itemId, LibraryI
 
 QCoro::Task<std::optional<Json>> StudyCycleService::importGroup(bool applyRoutine, StudyCycleExportFile file)
 {
-    return importWrite(Json{{"p_file", file.toJson()}, {"p_apply_routine", applyRoutine}});
+    return importWrite(Json{{"p_file", file.toJson()}, {"p_apply_routine", applyRoutine}}, applyRoutine);
 }
 
 QCoro::Task<Json> StudyCycleService::submitLibraryItem(LibrarySubmission s)
@@ -524,6 +529,8 @@ QCoro::Task<> StudyCycleService::writeThenStateInBackground(QString procedure, J
 {
     (void)co_await writeThen(procedure, std::move(params), Refresh::blocks);
     refreshStateInBackground();
+    // The undone credit leaves the study time too.
+    fireAndForget(StudyCycleDashboardService::instance().invalidate(), "cycle dashboard invalidate");
 }
 
 QCoro::Task<> StudyCycleService::examEventWrites(Json minutes, Json event)
@@ -562,6 +569,8 @@ QCoro::Task<StudyCreditResult> StudyCycleService::creditWrite(QString procedure,
     } else {
         co_await refreshAfterWrite();
     }
+    // Study time moved: the dashboard's snapshots are of the time before.
+    fireAndForget(StudyCycleDashboardService::instance().invalidate(), "cycle dashboard invalidate");
     fireAndForget(AchievementService::instance().triggerStudyCycleCheck(), "study cycle achievements");
     // The engine counted the streak with the credit: the display and its celebration
     // follow before the caller sees the result.
@@ -586,17 +595,27 @@ QCoro::Task<StudyCheckinResult> StudyCycleService::checkinWrite(Json params)
 QCoro::Task<Json> StudyCycleService::installWrite(Json params, bool applyRoutine)
 {
     Json reply = co_await guardedCycleCall(QStringLiteral("install_study_cycle_library_item"), std::move(params));
-    // The item's windows came too: the next windows read asks the engine.
-    if (applyRoutine)
-        m_windowsFetchedAt = {};
-    co_await refreshAfterWrite();
-    co_await refreshBlocks();
+    co_await refreshAfterNewGroup(applyRoutine);
     co_return cycleObjectOrEmpty(std::move(reply));
 }
 
-QCoro::Task<std::optional<Json>> StudyCycleService::importWrite(Json params)
+// A group made whole from outside (a library item, a cycle file): a new round, and with
+// the routine new windows. Their next read asks the engine; a list already held is read
+// again now, so the schedule editor never offers the old one to save over the new.
+QCoro::Task<> StudyCycleService::refreshAfterNewGroup(bool routineApplied)
 {
-    Json reply = co_await writeThen(QStringLiteral("import_study_group"), std::move(params), Refresh::state);
+    if (routineApplied)
+        m_windowsFetchedAt = {};
+    co_await refreshAfterWrite();
+    co_await refreshBlocks();
+    if (routineApplied && m_windows)
+        (void)co_await getWindows(true);
+}
+
+QCoro::Task<std::optional<Json>> StudyCycleService::importWrite(Json params, bool applyRoutine)
+{
+    Json reply = co_await guardedCycleCall(QStringLiteral("import_study_group"), std::move(params));
+    co_await refreshAfterNewGroup(applyRoutine);
     std::optional<Json> result;
     if (reply.is_object())
         result = std::move(reply);

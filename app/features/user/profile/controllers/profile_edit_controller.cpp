@@ -8,6 +8,7 @@
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "platform/async/async.h"
+#include "platform/async/clock.h"
 
 #include <QPointer>
 #include <memory>
@@ -44,7 +45,20 @@ QString profileEditSaveMessage(const QString &code)
 
 } // namespace
 
-ProfileEditController::ProfileEditController(QObject *parent) : QObject(parent) {}
+// The numbers are heard from the start: a revalidation that lands while the load still
+// waits for the showcase or the emblems is not missed.
+ProfileEditController::ProfileEditController(QObject *parent) : QObject(parent)
+{
+    m_connections << connect(&UserProfileService::instance(), &UserProfileService::changed, this,
+                             &ProfileEditController::onProfileChanged);
+}
+
+// After a rename or a save the held profile is fetched again, so that every screen that
+// shows it (the sidebar, the profile, this editor) hears of the new row.
+void ProfileEditController::republishProfile()
+{
+    fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "profile refresh"), "profile refresh");
+}
 
 ProfileEditController::~ProfileEditController()
 {
@@ -139,6 +153,11 @@ QCoro::Task<> ProfileEditController::load()
         if (!self || m_disposed)
             co_return;
         m_settings = *settings;
+        // The copy answered may be older than the one held now (a revalidation ended
+        // while the settings were read): the held one wins.
+        const std::optional<UserProfile> &held = UserProfileService::instance().cachedProfile();
+        if (*profile && held && held->userId == (*profile)->userId)
+            *profile = held;
         if (*profile) {
             const UserProfile &p = **profile;
             m_name = p.name;
@@ -194,8 +213,6 @@ void ProfileEditController::startListening()
     m_listening = true;
     m_connections << connect(&ProfilePageService::instance(), &ProfilePageService::revisionChanged, this,
                              [this] { fireAndForget(onRevision(), "profile edit revision"); });
-    m_connections << connect(&UserProfileService::instance(), &UserProfileService::changed, this,
-                             &ProfileEditController::onProfileChanged);
 }
 
 QCoro::Task<> ProfileEditController::onRevision()
@@ -216,7 +233,7 @@ void ProfileEditController::onProfileChanged()
     if (m_disposed)
         return;
     const std::optional<UserProfile> &held = UserProfileService::instance().cachedProfile();
-    if (!held)
+    if (!held || (!m_userId.isEmpty() && held->userId != m_userId))
         return;
     if (held->level != m_level || held->xp != m_xp || held->currentStreak != m_currentStreak) {
         m_level = held->level;
@@ -232,6 +249,7 @@ QCoro::Task<bool> ProfileEditController::changeName(QString newName)
     if (trimmed == m_name)
         co_return true;
     QPointer<ProfileEditController> self(this);
+    const QString before = m_name;
     m_saving = true;
     m_errorMessage.reset();
     m_successMessage.reset();
@@ -242,7 +260,16 @@ QCoro::Task<bool> ProfileEditController::changeName(QString newName)
     if (result.success) {
         m_name = trimmed;
         m_successMessage = QStringLiteral("Nome atualizado!");
-        UserProfileService::instance().clearCache();
+        republishProfile();
+        // The rename started the name's waiting time: the lock and the way back show now,
+        // read from the server's row when it answers.
+        const std::optional<ProfileSettingsModel> fresh = co_await ProfilePageService::instance().getSettings();
+        if (!self)
+            co_return true;
+        if (m_settings) {
+            m_settings->lastNameChange = fresh && fresh->lastNameChange ? fresh->lastNameChange : std::optional(Clock::now());
+            m_settings->previousName = fresh && fresh->previousName ? fresh->previousName : std::optional(before);
+        }
     } else if (result.error == QLatin1String("cooldown")) {
         m_errorMessage = QStringLiteral("Aguarde %1h para trocar o nome.").arg(result.hoursRemaining.value_or(0));
     } else if (result.error == QLatin1String("invalid_name")) {
@@ -314,7 +341,7 @@ QCoro::Task<bool> ProfileEditController::saveAll()
         co_await RankingService::clearCache();
         if (!self)
             co_return true;
-        UserProfileService::instance().clearCache();
+        republishProfile();
         m_successMessage = QStringLiteral("Perfil salvo");
     } else {
         m_errorMessage = profileEditSaveMessage(*error);
@@ -345,12 +372,10 @@ void ProfileEditController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    if (m_listening) {
-        for (const QMetaObject::Connection &c : std::as_const(m_connections))
-            disconnect(c);
-        m_connections.clear();
-        m_listening = false;
-    }
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_listening = false;
 }
 
 void ProfileEditController::toggleVisibility(const QString &key)

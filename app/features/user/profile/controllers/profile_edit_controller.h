@@ -112,6 +112,7 @@ private:
     void startListening();
     QCoro::Task<> onRevision();
     void onProfileChanged();
+    static void republishProfile();
 
     bool m_loading = true;
     bool m_saving = false;

@@ -4,9 +4,11 @@
 #include "core/db/app_storage.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/user_profile_service.h"
 #include "features/screens/timer/ranking/ranking_service.h"
 #include "features/user/profile/models/profile_json.h"
 #include "features/user/profile/services/profile_showcase_service.h"
+#include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/backend_client/auth_client.h"
 #include "platform/backend_client/backend_error.h"
@@ -396,6 +398,9 @@ QCoro::Task<MissionClaimResult> ProfilePageService::claimMission(QString templat
         if (out.claimed)
             ProfileShowcaseService::instance().invalidateOwn();
         out.xpGained = profileReplyWhole(reply, "xp_gained").value_or(0);
+        // The reward is XP on the server: the held profile (level, level-up) takes it now.
+        if (out.claimed && out.xpGained > 0)
+            fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "profile after a claim"), "profile after a claim");
         co_return out;
     } catch (const std::exception &e) {
         qCDebug(lcUser) << "⚠️ profile: mission not claimed:" << e.what();

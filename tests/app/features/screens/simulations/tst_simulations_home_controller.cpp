@@ -91,7 +91,8 @@ private Q_SLOTS:
         }
         if (!remembered)
             SimulationListCache::instance().clearMemory();
-        QVERIFY(!createRoom().isEmpty());
+        // Made on another device: this one's memory does not know of it.
+        QVERIFY(!createRoom(1, Through::anotherDevice).isEmpty());
         // The reload's replies are held back, so what shows at once is the memory.
         QVERIFY(latency(QStringLiteral("/rest/v1/rpc/get_user_simulations"), 300));
         if (reloadFails)
@@ -359,7 +360,8 @@ private:
                    .status
             == 200;
     }
-    QString createRoom(qint64 maxMembers = 1)
+    enum class Through { theApp, anotherDevice };
+    QString createRoom(qint64 maxMembers = 1, Through through = Through::theApp)
     {
         auto list = test::runTask(OlympiadsService::instance().getStudyList());
         if (!list.finished() || list.failed())
@@ -367,6 +369,12 @@ private:
         for (const Olympiad &o : list.value()) {
             const SimulationRoomConfig config = SimulationRoomConfig(SimulationType::olympiad, maxMembers == 1)
                                                     .copyWith({.olympiadId = o.id, .questionCount = 5, .maxMembers = maxMembers});
+            if (through == Through::anotherDevice) {
+                auto raw = test::runTask(SupabaseBackend::client().rpc(QStringLiteral("create_room"), Json{{"p_config", config.toRpcJson()}}));
+                if (raw.finished() && !raw.failed() && raw.value().is_object() && raw.value().contains("room_id"))
+                    return raw.value()["room_id"].get<QString>();
+                continue;
+            }
             auto r = test::runTask(SimulationService::instance().createRoom(config));
             if (r.finished() && !r.failed() && r.value().isSuccess())
                 return r.value().data->roomId;

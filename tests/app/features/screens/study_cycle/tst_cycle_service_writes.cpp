@@ -71,7 +71,7 @@ const std::vector<WriteCase> &writeCases()
                                                        {"p_icon_name", "atom"}, {"p_color_hex", "#3366FF"}, {"p_weight", 7},
                                                        {"p_target_date", "2026-11-08"}, {"p_mode", "lista"}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"updateGroup date",
          [](S &s, const CycleIds &ids) { return s.updateGroup(ids.group, {.targetDate = QDate(2026, 3, 5)}); },
          [](const CycleIds &ids) {
@@ -79,7 +79,7 @@ const std::vector<WriteCase> &writeCases()
                                                        {"p_color_hex", nullptr}, {"p_weight", nullptr}, {"p_target_date", "2026-03-05"},
                                                        {"p_clear_target_date", false}, {"p_mode", nullptr}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"updateGroup mode",
          [](S &s, const CycleIds &ids) { return s.updateGroup(ids.group, {.label = QStringLiteral("ENEM"), .clearTargetDate = true, .mode = StudyGroupMode::rodizio}); },
          [](const CycleIds &ids) {
@@ -89,14 +89,14 @@ const std::vector<WriteCase> &writeCases()
          },
          {"state", "blocks"}},
         {"setGroupActive", [](S &s, const CycleIds &ids) { return s.setGroupActive(ids.group, false); },
-         [](const CycleIds &ids) { return Calls{{"set_study_group_active", Json{{"p_group_id", ids.group}, {"p_active", false}}}}; }, {"state"}},
+         [](const CycleIds &ids) { return Calls{{"set_study_group_active", Json{{"p_group_id", ids.group}, {"p_active", false}}}}; }, {"state", "blocks"}},
         {"setGroupStage", [](S &s, const CycleIds &ids) { return s.setGroupStage(ids.group, 2); },
          [](const CycleIds &ids) { return Calls{{"set_study_group_stage", Json{{"p_group_id", ids.group}, {"p_stage", 2}}}}; }, {"state", "blocks"}},
         {"setGroupPhaseMode off", [](S &s, const CycleIds &ids) { return s.setGroupPhaseMode(ids.group, false); },
          [](const CycleIds &ids) { return Calls{{"set_study_group_phase_mode", Json{{"p_group_id", ids.group}, {"p_mode", "off"}}}}; },
          {"state", "blocks"}},
         {"deleteGroup", [](S &s, const CycleIds &ids) { return s.deleteGroup(ids.group); },
-         [](const CycleIds &ids) { return Calls{{"delete_study_group", Json{{"p_group_id", ids.group}}}}; }, {"state"}},
+         [](const CycleIds &ids) { return Calls{{"delete_study_group", Json{{"p_group_id", ids.group}}}}; }, {"state", "blocks"}},
         {"upsertSubject new",
          [](S &s, const CycleIds &ids) {
              return discard(s.upsertSubject({.groupId = ids.group, .name = QStringLiteral("Química"), .weight = 7, .difficulty = 8}));
@@ -105,7 +105,7 @@ const std::vector<WriteCase> &writeCases()
              return Calls{{"upsert_study_group_subject", Json{{"p_group_id", ids.group}, {"p_name", "Química"}, {"p_id", nullptr}, {"p_weight", 7},
                                                                {"p_difficulty", 8}, {"p_sessions_per_round", nullptr}, {"p_clear_sessions", false}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"upsertSubject block minutes",
          [](S &s, const CycleIds &ids) {
              return discard(s.upsertSubject({.groupId = ids.group, .name = QStringLiteral("Física"), .id = ids.subject, .sessionsPerRound = 3,
@@ -116,7 +116,7 @@ const std::vector<WriteCase> &writeCases()
                                                                {"p_difficulty", nullptr}, {"p_sessions_per_round", 3}, {"p_clear_sessions", false},
                                                                {"p_block_minutes", 45}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"upsertSubject clear block minutes",
          [](S &s, const CycleIds &ids) {
              return discard(s.upsertSubject({.groupId = ids.group, .name = QStringLiteral("Física"), .id = ids.subject, .clearBlockMinutes = true}));
@@ -126,9 +126,9 @@ const std::vector<WriteCase> &writeCases()
                                                                {"p_difficulty", nullptr}, {"p_sessions_per_round", nullptr}, {"p_clear_sessions", false},
                                                                {"p_clear_block_minutes", true}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"deleteSubject", [](S &s, const CycleIds &ids) { return s.deleteSubject(ids.subject); },
-         [](const CycleIds &ids) { return Calls{{"delete_study_group_subject", Json{{"p_id", ids.subject}}}}; }, {"state"}},
+         [](const CycleIds &ids) { return Calls{{"delete_study_group_subject", Json{{"p_id", ids.subject}}}}; }, {"state", "blocks"}},
         {"setSubjectLock", [](S &s, const CycleIds &ids) { return s.setSubjectLock(ids.subject, 120); },
          [](const CycleIds &ids) { return Calls{{"set_study_subject_lock", Json{{"p_subject_id", ids.subject}, {"p_minutes", 120}}}}; },
          {"state", "blocks"}},
@@ -151,18 +151,18 @@ const std::vector<WriteCase> &writeCases()
                                                              {"p_priority", 3}, {"p_note", "revisar gráficos"}, {"p_link_url", "https://kelvra.app/cinematica"},
                                                              {"p_clear_note", false}, {"p_clear_link", false}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"bulkAddTopics",
          [](S &s, const CycleIds &ids) { return discard(s.bulkAddTopics(ids.subject, {QStringLiteral("  "), QString(), QStringLiteral(" Álgebra  ")})); },
          [](const CycleIds &ids) {
              return Calls{{"bulk_add_study_group_topics", Json{{"p_subject_id", ids.subject}, {"p_names", Json::array({"Álgebra"})}, {"p_size", nullptr},
                                                                 {"p_priority", nullptr}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"bulkAddTopics only blanks", [](S &s, const CycleIds &ids) { return discard(s.bulkAddTopics(ids.subject, {QStringLiteral(" \t")})); },
          [](const CycleIds &) { return Calls{}; }, {}},
         {"deleteTopic", [](S &s, const CycleIds &ids) { return s.deleteTopic(ids.topic); },
-         [](const CycleIds &ids) { return Calls{{"delete_study_group_topic", Json{{"p_id", ids.topic}}}}; }, {"state"}},
+         [](const CycleIds &ids) { return Calls{{"delete_study_group_topic", Json{{"p_id", ids.topic}}}}; }, {"state", "blocks"}},
         {"setTopicState done", [](S &s, const CycleIds &ids) { return s.setTopicState(ids.topic, QStringLiteral("done")); },
          [](const CycleIds &ids) { return Calls{{"set_study_topic_state", Json{{"p_topic_id", ids.topic}, {"p_action", "done"}}}}; }, {"state"}},
         {"setTopicState archive", [](S &s, const CycleIds &ids) { return s.setTopicState(ids.topic, QStringLiteral("archive")); },
@@ -172,7 +172,7 @@ const std::vector<WriteCase> &writeCases()
          [](const CycleIds &ids) {
              return Calls{{"reorder_study_cycle_nodes", Json{{"p_kind", "topic"}, {"p_ids", cycleIdList(QStringList(ids.topics.rbegin(), ids.topics.rend()))}}}};
          },
-         {"state"}},
+         {"state", "blocks"}},
         {"reorder nothing", [](S &s, const CycleIds &) { return s.reorder({}, QStringLiteral("topic")); }, [](const CycleIds &) { return Calls{}; }, {}},
         {"setCommitment",
          [](S &s, const CycleIds &ids) { return s.setCommitment(ids.subject, 4, 60, BlockIntent::questoes, CommitmentFrequency::weekly); },
@@ -264,7 +264,7 @@ const std::vector<WriteCase> &writeCases()
          {"state", "blocks"}},
         {"importGroup", [](S &s, const CycleIds &) { return discard(s.importGroup(true, cycleFile())); },
          [](const CycleIds &) { return Calls{{"import_study_group", Json{{"p_file", cycleFile().toJson()}, {"p_apply_routine", true}}}}; },
-         {"state"}},
+         {"state", "blocks"}},
         {"submitLibraryItem",
          [](S &s, const CycleIds &ids) {
              return discard(s.submitLibraryItem({LibraryCategory::enem, QStringLiteral("Cinco matérias"), cycleFile(), true, ids.group,
