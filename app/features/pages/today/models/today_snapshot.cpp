@@ -4,17 +4,17 @@ namespace kelvra {
 
 namespace {
 
-Json optText(const std::optional<QString> &v)
+Json snapOptText(const std::optional<QString> &v)
 {
     return v ? Json(*v) : Json(nullptr);
 }
 
-Json optInt(const std::optional<qint64> &v)
+Json snapOptInt(const std::optional<qint64> &v)
 {
     return v ? Json(*v) : Json(nullptr);
 }
 
-std::optional<qint64> readOptInt(const Json &o, const char *key)
+std::optional<qint64> snapReadOptInt(const Json &o, const char *key)
 {
     const auto it = o.find(key);
     if (it == o.end() || !it->is_number())
@@ -22,25 +22,25 @@ std::optional<qint64> readOptInt(const Json &o, const char *key)
     return it->get<qint64>();
 }
 
-bool readFlag(const Json &o, const char *key)
+bool snapReadFlag(const Json &o, const char *key)
 {
     const auto it = o.find(key);
     return it != o.end() && it->is_boolean() && it->get<bool>();
 }
 
-const Json &listAt(const Json &o, const char *key)
+const Json &snapListAt(const Json &o, const char *key)
 {
     static const Json empty = Json::array();
     const auto it = o.find(key);
     return it != o.end() && it->is_array() ? *it : empty;
 }
 
-TodayPanelState readyIf(bool had)
+TodayPanelState snapReadyIf(bool had)
 {
     return had ? TodayPanelState::ready : TodayPanelState::loading;
 }
 
-Json nextActionJson(const NextAction &a)
+Json snapNextActionJson(const NextAction &a)
 {
     return Json{{"kind", int(a.kind)},
                 {"title", a.title},
@@ -49,7 +49,7 @@ Json nextActionJson(const NextAction &a)
                 {"topic", a.studyTopic ? a.studyTopic->toJson() : Json(nullptr)}};
 }
 
-NextAction nextActionOf(const Json &o)
+NextAction snapNextActionOf(const Json &o)
 {
     NextAction a;
     a.kind = NextAction::Kind(std::clamp<qint64>(readInt(o, "kind"), 0, int(NextAction::Kind::review)));
@@ -71,7 +71,7 @@ Json DashboardSnapshot::toJson() const
                          {"counted", header.streakCountedToday},
                          {"level", header.level},
                          {"xp", header.xp},
-                         {"xp_today", optInt(header.xpToday)}};
+                         {"xp_today", snapOptInt(header.xpToday)}};
     if (qod) {
         Json q{{"day", qod->day}, {"question", qod->question ? qod->question->toJson() : Json(nullptr)}, {"answer", nullptr}};
         if (qod->answer)
@@ -92,9 +92,9 @@ Json DashboardSnapshot::toJson() const
             rows.push_back(Json{{"position", r.position}, {"name", r.name}, {"xp", r.xpLabel}, {"me", r.isMe}});
         boardList.push_back(Json{{"scope", b.scope},
                                  {"title", b.title},
-                                 {"position", optInt(b.position ? std::optional<qint64>(*b.position) : std::nullopt)},
-                                 {"delta", optInt(b.delta ? std::optional<qint64>(*b.delta) : std::nullopt)},
-                                 {"to_next", optInt(b.xpToNext)},
+                                 {"position", snapOptInt(b.position ? std::optional<qint64>(*b.position) : std::nullopt)},
+                                 {"delta", snapOptInt(b.delta ? std::optional<qint64>(*b.delta) : std::nullopt)},
+                                 {"to_next", snapOptInt(b.xpToNext)},
                                  {"rows", rows}});
     }
     out["boards"] = boardList;
@@ -104,7 +104,7 @@ Json DashboardSnapshot::toJson() const
                                  {"olympiad", e.olympiadLabel},
                                  {"when", e.whenLabel},
                                  {"urgent", e.urgent},
-                                 {"slug", optText(e.olympiadSlug)}});
+                                 {"slug", snapOptText(e.olympiadSlug)}});
     out["events"] = eventList;
     Json noticeList = Json::array();
     for (const TodayNotice &n : notices)
@@ -112,8 +112,8 @@ Json DashboardSnapshot::toJson() const
                                   {"title", n.title},
                                   {"preview", n.preview},
                                   {"date", n.dateLabel},
-                                  {"route", optText(n.route)},
-                                  {"link", optText(n.link)}});
+                                  {"route", snapOptText(n.route)},
+                                  {"link", snapOptText(n.link)}});
     out["notices"] = noticeList;
     out["panels"] = Json{{"qod", qodState == TodayPanelState::ready},
                          {"insights", insightsState == TodayPanelState::ready},
@@ -130,10 +130,10 @@ DashboardSnapshot DashboardSnapshot::fromJson(const Json &json)
     const Json header = json.value("header", Json::object());
     s.header.name = readString(header, "name");
     s.header.streak = int(readInt(header, "streak"));
-    s.header.streakCountedToday = readFlag(header, "counted");
+    s.header.streakCountedToday = snapReadFlag(header, "counted");
     s.header.level = int(readInt(header, "level", 1));
     s.header.xp = readInt(header, "xp");
-    s.header.xpToday = readOptInt(header, "xp_today");
+    s.header.xpToday = snapReadOptInt(header, "xp_today");
     const Json panels = json.value("panels", Json::object());
     if (const auto it = json.find("qod"); it != json.end() && it->is_object()) {
         TodayQuestion q;
@@ -141,36 +141,36 @@ DashboardSnapshot DashboardSnapshot::fromJson(const Json &json)
         if (const auto qi = it->find("question"); qi != it->end() && qi->is_object())
             q.question = QuestionModel::fromJson(*qi);
         if (const auto ai = it->find("answer"); ai != it->end() && ai->is_object())
-            q.answer = TodayQodAnswer{readString(*ai, "alternative_id"), readFlag(*ai, "correct"),
+            q.answer = TodayQodAnswer{readString(*ai, "alternative_id"), snapReadFlag(*ai, "correct"),
                                       readString(*ai, "correct_alternative_id"), int(readInt(*ai, "xp"))};
         s.qod = q;
     }
-    s.qodState = readyIf(s.qod && readFlag(panels, "qod"));
-    for (const Json &i : listAt(json, "insights"))
+    s.qodState = snapReadyIf(s.qod && snapReadFlag(panels, "qod"));
+    for (const Json &i : snapListAt(json, "insights"))
         s.insights << TodayInsight{char32_t(readInt(i, "icon")), QRgb(readInt(i, "accent")), readString(i, "value"), readString(i, "label")};
-    s.insightsState = readyIf(readFlag(panels, "insights"));
-    for (const Json &b : listAt(json, "boards")) {
+    s.insightsState = snapReadyIf(snapReadFlag(panels, "insights"));
+    for (const Json &b : snapListAt(json, "boards")) {
         TodayBoard board;
         board.scope = readString(b, "scope");
         board.title = readString(b, "title");
-        if (const auto p = readOptInt(b, "position"))
+        if (const auto p = snapReadOptInt(b, "position"))
             board.position = int(*p);
-        if (const auto d = readOptInt(b, "delta"))
+        if (const auto d = snapReadOptInt(b, "delta"))
             board.delta = int(*d);
-        board.xpToNext = readOptInt(b, "to_next");
-        for (const Json &r : listAt(b, "rows"))
-            board.rows << TodayBoardRow{int(readInt(r, "position")), readString(r, "name"), readString(r, "xp"), readFlag(r, "me")};
+        board.xpToNext = snapReadOptInt(b, "to_next");
+        for (const Json &r : snapListAt(b, "rows"))
+            board.rows << TodayBoardRow{int(readInt(r, "position")), readString(r, "name"), readString(r, "xp"), snapReadFlag(r, "me")};
         s.boards << board;
     }
-    s.leagueState = readyIf(readFlag(panels, "league"));
-    for (const Json &e : listAt(json, "events"))
-        s.events << TodayEvent{readString(e, "title"), readString(e, "olympiad"), readString(e, "when"), readFlag(e, "urgent"),
+    s.leagueState = snapReadyIf(snapReadFlag(panels, "league"));
+    for (const Json &e : snapListAt(json, "events"))
+        s.events << TodayEvent{readString(e, "title"), readString(e, "olympiad"), readString(e, "when"), snapReadFlag(e, "urgent"),
                                optString(e, "slug")};
-    s.eventsState = readyIf(readFlag(panels, "events"));
-    for (const Json &n : listAt(json, "notices"))
+    s.eventsState = snapReadyIf(snapReadFlag(panels, "events"));
+    for (const Json &n : snapListAt(json, "notices"))
         s.notices << TodayNotice{readString(n, "id"),   readString(n, "title"), readString(n, "preview"),
                                  readString(n, "date"), optString(n, "route"),  optString(n, "link")};
-    s.noticesState = readyIf(readFlag(panels, "notices"));
+    s.noticesState = snapReadyIf(snapReadFlag(panels, "notices"));
     return s;
 }
 
@@ -185,7 +185,7 @@ Json TodayPlanSnapshot::toJson() const
                               {"color", i.color},
                               {"minutes", i.minutes},
                               {"now", i.isNow}});
-    return Json{{"next", nextAction ? nextActionJson(*nextAction) : Json(nullptr)},
+    return Json{{"next", nextAction ? snapNextActionJson(*nextAction) : Json(nullptr)},
                 {"has_cycle", hasCycle},
                 {"flexible", flexible},
                 {"rest_day", restDay},
@@ -200,17 +200,17 @@ TodayPlanSnapshot TodayPlanSnapshot::fromJson(const Json &json)
     TodayPlanSnapshot s;
     s.fromCache = true;
     if (const auto it = json.find("next"); it != json.end() && it->is_object())
-        s.nextAction = nextActionOf(*it);
-    s.hasCycle = readFlag(json, "has_cycle");
-    s.flexible = readFlag(json, "flexible");
-    s.restDay = readFlag(json, "rest_day");
+        s.nextAction = snapNextActionOf(*it);
+    s.hasCycle = snapReadFlag(json, "has_cycle");
+    s.flexible = snapReadFlag(json, "flexible");
+    s.restDay = snapReadFlag(json, "rest_day");
     s.doneMinutes = int(readInt(json, "done"));
     s.availableMinutes = int(readInt(json, "available"));
-    for (const Json &i : listAt(json, "items"))
+    for (const Json &i : snapListAt(json, "items"))
         s.items << TodayPlanItem{readString(i, "block"), readString(i, "title"), readString(i, "subtitle"),
                                  readString(i, "time"),  readString(i, "color"), int(readInt(i, "minutes")),
-                                 readFlag(i, "now")};
-    s.planState = readyIf(readFlag(json, "ready"));
+                                 snapReadFlag(i, "now")};
+    s.planState = snapReadyIf(snapReadFlag(json, "ready"));
     return s;
 }
 
