@@ -97,11 +97,11 @@ Json dailyAnswerJson(RpcCall &call, const Json &row)
 }
 
 // The question the student is shown today: the one answered today, else the day's pick.
-QString dailyQuestionId(RpcCall &call, const QString &uid, const QDate &day)
+QString dailyQuestionId(Database &db, const QString &uid, const QDate &day)
 {
-    if (const auto stored = dailyStoredAnswer(call.db, uid, dailyDayText(day)))
+    if (const auto stored = dailyStoredAnswer(db, uid, dailyDayText(day)))
         return readString(*stored, "question_id");
-    const QStringList ids = dailyCandidates(call.db);
+    const QStringList ids = dailyCandidates(db);
     return ids.isEmpty() ? QString() : ids.at(dailyIndex(uid, day, ids.size()));
 }
 
@@ -109,7 +109,7 @@ Json questionOfTheDay(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const QDate day = brasiliaDate(call.now);
-    const QString id = dailyQuestionId(call, uid, day);
+    const QString id = dailyQuestionId(call.db, uid, day);
     const std::optional<Json> question = id.isEmpty() ? std::nullopt : bankQuestionRow(call, id);
     const auto stored = dailyStoredAnswer(call.db, uid, dailyDayText(day));
     return Json{{"day", dailyDayText(day)},
@@ -131,7 +131,7 @@ Json answerQuestionOfTheDay(RpcCall &call)
         return reply;
     }
     const QString questionId = readString(call.params, "p_question_id").toLower();
-    if (questionId.isEmpty() || questionId != dailyQuestionId(call, uid, day))
+    if (questionId.isEmpty() || questionId != dailyQuestionId(call.db, uid, day))
         throw RpcError(QStringLiteral("not_todays_question"));
     const QString alternativeId = readString(call.params, "p_alternative_id");
     if (!call.db.one(QStringLiteral("SELECT 1 FROM question_alternatives WHERE id = ? AND question_id = ?"), {alternativeId, questionId}))
@@ -186,8 +186,14 @@ Json homeInsights(RpcCall &call)
                                                         "AND completed_at >= ?"),
                                          {uid, since})
                                    .toLongLong();
-    const qint64 activeDays = db.scalar(QStringLiteral("SELECT count(DISTINCT day) FROM xp_ledger WHERE user_id = ? AND day >= ?"),
-                                        {uid, dailyDayText(first)})
+    // A day counts when anything was studied on it: XP earned, a focus session, an answer.
+    const qint64 activeDays = db.scalar(QStringLiteral("SELECT count(DISTINCT d) FROM ("
+                                                       "SELECT day AS d FROM xp_ledger WHERE user_id = ? AND day >= ? "
+                                                       "UNION SELECT date(started_at, '-3 hours') FROM timer_sessions WHERE user_id = ? "
+                                                       "AND started_at >= ? AND activity_type NOT IN ('pausa', 'descanso') "
+                                                       "UNION SELECT date(answered_at, '-3 hours') FROM question_attempts WHERE user_id = ? "
+                                                       "AND answered_at >= ?)"),
+                                        {uid, dailyDayText(first), uid, since, uid, since})
                                   .toLongLong();
     const qint64 xpToday = db.scalar(QStringLiteral("SELECT coalesce(sum(amount), 0) FROM xp_ledger WHERE user_id = ? AND day = ?"),
                                      {uid, dailyDayText(today)})
@@ -228,6 +234,19 @@ void registerTodayRpc(ApiCatalogue &catalogue)
     catalogue.addProcedure(QStringLiteral("answer_question_of_the_day"),
                            {{QStringLiteral("p_question_id")}, {QStringLiteral("p_alternative_id")}}, answerQuestionOfTheDay);
     catalogue.addProcedure(QStringLiteral("get_home_insights"), {}, homeInsights);
+    // Today's question of a student with its right alternative, for tests that answer it.
+    catalogue.addTestControl(QStringLiteral("daily_question"), [](Database &db, const Json &body, const QDateTime &now) -> Json {
+        const QString uid = requiredUserId(body);
+        const QString id = dailyQuestionId(db, uid, brasiliaDate(now));
+        const QString right = id.isEmpty() ? QString()
+                                           : db.scalar(QStringLiteral("SELECT correct_alternative_id FROM questions WHERE id = ?"), {id}).toString();
+        const QString wrong = id.isEmpty() ? QString()
+                                           : db.scalar(QStringLiteral("SELECT id FROM question_alternatives WHERE question_id = ? AND id <> ? "
+                                                                      "ORDER BY order_index LIMIT 1"),
+                                                       {id, right})
+                                                 .toString();
+        return Json{{"question_id", id}, {"right", right}, {"wrong", wrong}};
+    });
 }
 
 } // namespace kelvra::backend

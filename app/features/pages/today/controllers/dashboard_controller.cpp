@@ -2,6 +2,7 @@
 
 #include "core/app/log_categories.h"
 #include "core/services/smart_notification_service.h"
+#include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_notifier.h"
 #include "core/user/streak/streak_service.h"
@@ -28,12 +29,6 @@ namespace {
 constexpr int kDashboardEvents = 4;
 constexpr int kDashboardNotices = 3;
 constexpr int kBoardTop = 3;
-
-QCoro::Task<> dashboardCount(QCoro::Task<bool> load, std::shared_ptr<int> succeeded)
-{
-    if (co_await load)
-        ++*succeeded;
-}
 
 TodayBoard dashboardBoard(const RankingData &data)
 {
@@ -69,6 +64,11 @@ TodayNotice dashboardNotice(const AnnouncementModel &a)
     else if (a.hasAction() && a.actionType == AnnouncementActionType::urlLauncher)
         n.link = a.actionValue;
     return n;
+}
+
+bool dashboardSignedIn()
+{
+    return SupabaseBackend::isInitialized() && !SupabaseBackend::currentUserId().isEmpty();
 }
 
 QString dashboardFirstName(const QString &name)
@@ -145,27 +145,32 @@ void DashboardController::refreshHeader()
 
 QCoro::Task<> DashboardController::load(bool force)
 {
-    if (m_loading || m_disposed)
+    // Nobody to load for (a shell before its session): the copy or the skeletons stay.
+    if (m_loading || m_disposed || !dashboardSignedIn())
         co_return;
     QPointer<DashboardController> self(this);
     m_loading = true;
-    auto succeeded = std::make_shared<int>(0);
-    std::vector<QCoro::Task<>> loads;
-    loads.push_back(dashboardCount(loadQod(), succeeded));
-    loads.push_back(dashboardCount(loadInsights(force), succeeded));
-    loads.push_back(dashboardCount(loadLeague(force), succeeded));
-    loads.push_back(dashboardCount(loadEvents(), succeeded));
-    loads.push_back(dashboardCount(loadNotices(force), succeeded));
-    co_await whenAllSettled(std::move(loads));
+    // All five run side by side (each is started here); none of them throws.
+    QCoro::Task<bool> qod = loadQod();
+    QCoro::Task<bool> insights = loadInsights(force);
+    QCoro::Task<bool> league = loadLeague(force);
+    QCoro::Task<bool> events = loadEvents();
+    QCoro::Task<bool> notices = loadNotices(force);
+    int succeeded = 0;
+    succeeded += (co_await std::move(qod)) ? 1 : 0;
+    succeeded += (co_await std::move(insights)) ? 1 : 0;
+    succeeded += (co_await std::move(league)) ? 1 : 0;
+    succeeded += (co_await std::move(events)) ? 1 : 0;
+    succeeded += (co_await std::move(notices)) ? 1 : 0;
     if (!self)
         co_return;
     m_loading = false;
     if (m_disposed)
         co_return;
-    m_snapshot.offline = *succeeded == 0;
+    m_snapshot.offline = succeeded == 0;
     m_snapshot.fromCache = m_snapshot.offline && m_snapshot.fromCache;
     ++m_loadsFinished;
-    if (*succeeded > 0)
+    if (succeeded > 0)
         save();
     notify();
     Q_EMIT loaded();
@@ -268,9 +273,10 @@ QCoro::Task<bool> DashboardController::loadLeague(bool force)
     const bool ok = estadual || nacional;
     if (ok) {
         QList<TodayBoard> boards;
-        for (const std::optional<RankingData> *b : {&estadual, &nacional})
-            if (*b)
-                boards << dashboardBoard(**b);
+        if (estadual)
+            boards << dashboardBoard(*estadual);
+        if (nacional)
+            boards << dashboardBoard(*nacional);
         m_snapshot.boards = boards;
         m_snapshot.leagueState = TodayPanelState::ready;
     } else if (m_snapshot.leagueState != TodayPanelState::ready || !m_snapshot.fromCache) {

@@ -4,6 +4,7 @@
 #include "features/pages/today/services/today_page_cache.h"
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "core/supabase/supabase_backend.h"
 #include "platform/async/async.h"
 
 namespace kelvra {
@@ -85,7 +86,7 @@ QCoro::Task<> TodayController::paintFromCache()
 
 QCoro::Task<> TodayController::load(bool force)
 {
-    if (m_loading || m_disposed)
+    if (m_loading || m_disposed || !SupabaseBackend::isInitialized() || SupabaseBackend::currentUserId().isEmpty())
         co_return;
     QPointer<TodayController> self(this);
     m_loading = true;

@@ -110,6 +110,8 @@ TodayHeaderCard::TodayHeaderCard(const TodayHeader &header, bool aiAllowed, bool
     auto *search = new TodayGhostButton(QStringLiteral("Buscar"), kHeadSearchGlyph, actions.search);
     search->setObjectName(QStringLiteral("today-search"));
     entries->addWidget(search);
+    if (wide)
+        entries->addWidget(new TodayKeyCap);
     if (aiAllowed) {
         auto *ai = new TodayGhostButton(QStringLiteral("Kelvra AI"), kHeadAiGlyph, [open = actions.openRoute] { open(QStringLiteral("/ai-chat")); });
         ai->setObjectName(QStringLiteral("today-ai"));
@@ -118,8 +120,6 @@ TodayHeaderCard::TodayHeaderCard(const TodayHeader &header, bool aiAllowed, bool
     auto *timer = new TodayGhostButton(QStringLiteral("Modo Foco"), kHeadTimerGlyph, [open = actions.openRoute] { open(QStringLiteral("/timer")); });
     timer->setObjectName(QStringLiteral("today-timer"));
     entries->addWidget(timer);
-    if (wide)
-        entries->addWidget(new TodayKeyCap);
     col->addWidget(entriesBox);
 }
 

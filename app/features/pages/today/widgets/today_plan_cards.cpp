@@ -171,8 +171,10 @@ TodayPlanCard::TodayPlanCard(const TodayPlanSnapshot &plan, bool liveBlocks, boo
                                               : QStringLiteral("Tudo feito por hoje. Bom trabalho!");
             col->addWidget(new ui::TextBlockView(line, {kPlanBodyText, ui::FontWeight::Medium}, ui::color::TextBody.color()));
         }
-        for (const TodayPlanItem &item : plan.items)
-            col->addWidget(planRow(item, liveBlocks, busy, actions));
+        // The block under way, or the first of the queue, carries the actions; the rest are the
+        // day's order.
+        for (qsizetype i = 0; i < plan.items.size(); ++i)
+            col->addWidget(planRow(plan.items.at(i), liveBlocks && i == 0, busy, actions));
     }
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -142,8 +142,11 @@ TodayNoticesCard::TodayNoticesCard(const QList<TodayNotice> &notices, const Toda
         auto *title = new ui::TextBlockView(n.title, {kSideBodyText + 1, ui::FontWeight::Bold}, ui::color::TextPrimary.color());
         title->setObjectName(QStringLiteral("today-notice-title"));
         texts->addWidget(title);
-        if (!n.preview.isEmpty())
-            texts->addWidget(new ui::TextBlockView(n.preview, {kSideSmallText, ui::FontWeight::Regular}, ui::color::TextBody.color(), 2));
+        if (!n.preview.isEmpty()) {
+            auto *preview = new ui::TextBlockView(n.preview, {kSideSmallText, ui::FontWeight::Regular}, ui::color::TextBody.color(), 2);
+            preview->setProperty(kTodayMayElide, true); // a preview: the page opens the whole text
+            texts->addWidget(preview);
+        }
         texts->addWidget(new ui::TextBlockView(n.dateLabel, {kSideSmallText - 1, ui::FontWeight::Medium}, ui::color::TextMuted.color(), 1));
         col->addWidget(new TodayPressable(box, [open = actions.openNotice, n] { open(n); }, ui::radius::Control, n.title));
     }

@@ -13,6 +13,9 @@
 
 namespace kelvra {
 
+// The property of a text that is cut on purpose (a preview) and not for lack of room.
+inline constexpr char kTodayMayElide[] = "todayMayElide";
+
 class TodayInsightsCard : public QWidget {
     Q_OBJECT
 public:
