@@ -2,11 +2,14 @@
 // 420 × 900, 1024 × 768, 1280 × 800 and 1440 × 900:   render_today [output folder]   (default: /tmp)
 // Files: today-<w>x<h>.png (the page after its first load), today-answered-<w>x<h>.png
 // (the question of the day answered), today-full-<w>.png (the whole scrolled page),
-// today-empty-1024x768.png (a student without a study cycle).
+// today-empty-1024x768.png (a student without a study cycle), today-offline-420x900.png (a
+// restart with the backend down: the last copy and the note).
 
 #include "app/features/pages/today/today_fixture.h"
 #include "core/user/streak/streak_service.h"
 #include "features/pages/today/screens/today_screen.h"
+#include "features/pages/today/services/home_insights_service.h"
+#include "features/pages/today/services/today_page_cache.h"
 #include "shell/shell_fixture.h"
 
 #include <QApplication>
@@ -100,6 +103,17 @@ int main(int argc, char **argv)
     {
         TodayWindow w(QSize(1024, 768));
         ok &= bench::saveShot(&w.window, QStringLiteral("%1/today-empty-1024x768.png").arg(out));
+    }
+    TodayPageCache::forgetMemoryForTests();
+    HomeInsightsService::instance().clear();
+    for (const char *path : {"/rest/v1/rpc/get_question_of_the_day", "/rest/v1/rpc/get_home_insights"})
+        ok &= session.control(QStringLiteral("failures"),
+                              Json{{"path", path}, {"count", 50}, {"status", 503}, {"body", Json{{"code", "XX000"}, {"message", "fora do ar"}}}},
+                              "POST")
+              < 300;
+    {
+        TodayWindow w(QSize(420, 900));
+        ok &= bench::saveShot(&w.window, QStringLiteral("%1/today-offline-420x900.png").arg(out));
     }
     session.stop();
     return ok ? 0 : 1;

@@ -66,6 +66,17 @@ TodayNotice dashboardNotice(const AnnouncementModel &a)
     return n;
 }
 
+// A copy read back; its question of the day only while it is still that day's.
+DashboardSnapshot dashboardCopy(const Json &json)
+{
+    DashboardSnapshot copy = DashboardSnapshot::fromJson(json);
+    if (copy.qod && copy.qod->day != StudyDay::todayIso()) {
+        copy.qod.reset();
+        copy.qodState = TodayPanelState::loading;
+    }
+    return copy;
+}
+
 bool dashboardSignedIn()
 {
     return SupabaseBackend::isInitialized() && !SupabaseBackend::currentUserId().isEmpty();
@@ -82,7 +93,7 @@ QString dashboardFirstName(const QString &name)
 DashboardController::DashboardController(QObject *parent) : QObject(parent)
 {
     if (const std::optional<Json> held = TodayPageCache::memory(QString::fromLatin1(TodayPageCache::kDashboardKey)))
-        m_snapshot = DashboardSnapshot::fromJson(*held);
+        m_snapshot = dashboardCopy(*held);
     refreshHeader();
     connect(&UserProfileService::instance(), &UserProfileService::changed, this, [this] {
         refreshHeader();
@@ -118,7 +129,7 @@ QCoro::Task<> DashboardController::paintFromCache()
             co_return;
         // A load that finished first has newer data than the copy.
         if (stored && m_loadsFinished == 0 && !m_loading) {
-            m_snapshot = DashboardSnapshot::fromJson(*stored);
+            m_snapshot = dashboardCopy(*stored);
             refreshHeader();
             notify();
         }
@@ -156,21 +167,23 @@ QCoro::Task<> DashboardController::load(bool force)
     QCoro::Task<bool> league = loadLeague(force);
     QCoro::Task<bool> events = loadEvents();
     QCoro::Task<bool> notices = loadNotices(force);
-    int succeeded = 0;
-    succeeded += (co_await std::move(qod)) ? 1 : 0;
-    succeeded += (co_await std::move(insights)) ? 1 : 0;
-    succeeded += (co_await std::move(league)) ? 1 : 0;
-    succeeded += (co_await std::move(events)) ? 1 : 0;
-    succeeded += (co_await std::move(notices)) ? 1 : 0;
+    const bool qodOk = co_await std::move(qod);
+    const bool insightsOk = co_await std::move(insights);
+    const bool leagueOk = co_await std::move(league);
+    const bool eventsOk = co_await std::move(events);
+    const bool noticesOk = co_await std::move(notices);
+    const bool any = qodOk || insightsOk || leagueOk || eventsOk || noticesOk;
     if (!self)
         co_return;
     m_loading = false;
     if (m_disposed)
         co_return;
-    m_snapshot.offline = succeeded == 0;
+    // The two panels that always ask the backend (the others may answer from their own
+    // caches): when neither got through, the page is offline.
+    m_snapshot.offline = !qodOk && !insightsOk;
     m_snapshot.fromCache = m_snapshot.offline && m_snapshot.fromCache;
     ++m_loadsFinished;
-    if (succeeded > 0)
+    if (any)
         save();
     notify();
     Q_EMIT loaded();

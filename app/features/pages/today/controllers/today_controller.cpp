@@ -90,7 +90,6 @@ QCoro::Task<> TodayController::load(bool force)
         co_return;
     QPointer<TodayController> self(this);
     m_loading = true;
-    QCoro::Task<std::optional<NextAction>> next = NextActionService::instance().resolve(force);
     StudyCycleStatePtr state = co_await StudyCycleService::instance().getState(force);
     if (!self)
         co_return;
@@ -101,7 +100,8 @@ QCoro::Task<> TodayController::load(bool force)
     } catch (...) {
         failed = true;
     }
-    const std::optional<NextAction> action = co_await std::move(next);
+    // After the cycle's reads: its priority comes from the round they bring up to date.
+    const std::optional<NextAction> action = co_await NextActionService::instance().resolve(force);
     if (!self)
         co_return;
     m_loading = false;
@@ -110,7 +110,7 @@ QCoro::Task<> TodayController::load(bool force)
     if (state)
         m_hasCycle = state->hasAnyGroup();
     m_failed = failed && !(m_blocks && m_blocks->today());
-    m_plan.nextAction = action;
+    m_nextAction = action;
     ++m_loadsFinished;
     rebuild();
     if (m_plan.planState == TodayPanelState::ready)
@@ -123,9 +123,13 @@ void TodayController::rebuild()
     if (m_disposed)
         return;
     TodayPlanSnapshot next = m_plan;
-    if (!m_loading)
-        next.nextAction = NextActionService::instance().current().has_value() ? NextActionService::instance().current()
-                                                                               : m_plan.nextAction;
+    // The service's own answer while it holds one (it tells every change), else the last
+    // load's, else the copy's.
+    const NextActionService &actions = NextActionService::instance();
+    if (actions.current() || !actions.isStale())
+        next.nextAction = actions.current();
+    else if (m_nextAction)
+        next.nextAction = *m_nextAction;
     const StudyCycleTodayPtr today = m_blocks ? m_blocks->today() : nullptr;
     if (today) {
         next.fromCache = false;

@@ -45,6 +45,7 @@ private:
     QPointer<StudyBlockController> m_blocks;
     TodayPlanSnapshot m_plan;
     std::optional<bool> m_hasCycle;
+    std::optional<std::optional<NextAction>> m_nextAction; // the last load's answer, none before one
     bool m_loading = false;
     bool m_failed = false;
     bool m_disposed = false;

@@ -194,14 +194,33 @@ void TodayScreen::scheduleRebuild()
     m_rebuildQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_rebuildQueued = false;
-        rebuild();
+        rebuild(false);
     });
 }
 
-void TodayScreen::rebuild()
+TodayScreen::Drawn TodayScreen::drawnNow() const
+{
+    Drawn d;
+    d.dashboard = m_dash->snapshot();
+    d.plan = m_plan->snapshot();
+    d.answering = m_dash->answering();
+    d.qodError = m_dash->qodError();
+    d.liveBlocks = m_plan->blocks() && m_plan->blocks()->today();
+    d.busy = m_plan->blocks() && m_plan->blocks()->busy();
+    d.aiAllowed = AiAccess::allowed();
+    return d;
+}
+
+void TodayScreen::rebuild(bool force)
 {
     if (!m_dash || !m_plan)
         return;
+    Drawn now = drawnNow();
+    if (!force && m_drawn && *m_drawn == now) {
+        maybeCelebrate();
+        return;
+    }
+    m_drawn = std::move(now);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     QWidget *content = buildContent(width() > 0 ? width() : kTwoColumnsFrom);
     QWidget *old = m_scroll->takeWidget();

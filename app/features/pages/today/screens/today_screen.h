@@ -8,6 +8,7 @@
 // Coming back to the tab (its flag rising after the first) and returning from a route
 // opened here reload.
 
+#include "features/pages/today/models/today_snapshot.h"
 #include "features/pages/today/today_actions.h"
 
 #include <QCoroTask>
@@ -52,7 +53,7 @@ protected:
 
 private:
     void buildActions();
-    void rebuild();
+    void rebuild(bool force = true);
     void scheduleRebuild();
     void maybeCelebrate();
     QWidget *buildContent(int width);
@@ -65,6 +66,20 @@ private:
     QScrollArea *m_scroll = nullptr;
     CelebrationOverlay *m_overlay = nullptr;
     std::optional<bool> m_current;
+    // What the shown content was drawn from: a notification that changes none of it (a
+    // revalidation that found the same data) draws nothing.
+    struct Drawn {
+        DashboardSnapshot dashboard;
+        TodayPlanSnapshot plan;
+        bool answering = false;
+        std::optional<QString> qodError;
+        bool liveBlocks = false;
+        bool busy = false;
+        bool aiAllowed = false;
+        bool operator==(const Drawn &) const = default;
+    };
+    [[nodiscard]] Drawn drawnNow() const;
+    std::optional<Drawn> m_drawn;
     bool m_twoColumns = false;
     bool m_phone = false;
     bool m_rebuildQueued = false;

@@ -160,9 +160,13 @@ void TestTodayControllers::copyLayersPaintBeforeTheBackend()
     }
     // A restart offline: nothing in memory, the TTL cache's copy is shown with the note.
     TodayPageCache::forgetMemoryForTests();
+    HomeInsightsService::instance().clear();
     failDashboard(m_session, kDashboardPaths);
     DashboardController restarted;
-    QVERIFY(!restarted.snapshot().fromCache);
+    // The box store answers at once: the cached copy is on the first frame too.
+    QVERIFY(restarted.snapshot().fromCache);
+    QCOMPARE(restarted.loadsFinished(), 0);
+    QCOMPARE(restarted.snapshot().qod->question->id, questionId);
     QVERIFY(waitUntil([&] { return restarted.loadsFinished() >= 1; }, 15000));
     QVERIFY(restarted.snapshot().offline);
     QCOMPARE(restarted.snapshot().qodState, TodayPanelState::ready);
