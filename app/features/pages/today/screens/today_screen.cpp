@@ -35,7 +35,7 @@
 namespace kelvra {
 
 namespace {
-constexpr char kCalendarLocation[] = "/calendario-olimpico";
+constexpr char kTodayCalendarLocation[] = "/calendario-olimpico";
 constexpr int kScreenPhonePad = 16;
 constexpr int kScreenPad = 28;
 constexpr int kScreenGap = 16;
@@ -133,7 +133,7 @@ void TodayScreen::buildActions()
     };
     m_actions.openEvent = [self](const TodayEvent &event) {
         if (self)
-            pushFrom(self, event.olympiadSlug ? QStringLiteral("/olimpiadas/") + *event.olympiadSlug : QString::fromLatin1(kCalendarLocation));
+            pushFrom(self, event.olympiadSlug ? QStringLiteral("/olimpiadas/") + *event.olympiadSlug : QString::fromLatin1(kTodayCalendarLocation));
     };
     m_actions.openNotice = [self](const TodayNotice &notice) {
         if (!self)
@@ -281,7 +281,7 @@ QWidget *TodayScreen::buildContent(int width)
     QWidget *events = todayPanelOf(d.eventsState, QStringLiteral("o calendário"), 3, [r = a.retry] { r(Panel::events); }, [&]() -> QWidget * {
         if (d.events.isEmpty())
             return new TodayNoEventsCard(a);
-        auto *card = new TodayEventsCard(d.events, a.openEvent, [open = a.openRoute] { open(QString::fromLatin1(kCalendarLocation)); });
+        auto *card = new TodayEventsCard(d.events, a.openEvent, [open = a.openRoute] { open(QString::fromLatin1(kTodayCalendarLocation)); });
         card->setObjectName(QStringLiteral("today-events"));
         return card;
     });

@@ -109,9 +109,18 @@ TodayHeaderCard::TodayHeaderCard(const TodayHeader &header, bool aiAllowed, bool
     auto *entries = new ui::FlowLayout(ui::space::GapSmall, entriesBox);
     auto *search = new TodayGhostButton(QStringLiteral("Buscar"), kHeadSearchGlyph, actions.search);
     search->setObjectName(QStringLiteral("today-search"));
-    entries->addWidget(search);
-    if (wide)
-        entries->addWidget(new TodayKeyCap);
+    if (wide) {
+        // The palette's key cap beside its entry, centred on it.
+        auto *pair = new QWidget;
+        auto *row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(ui::space::GapSmall);
+        row->addWidget(search, 0, Qt::AlignVCenter);
+        row->addWidget(new TodayKeyCap, 0, Qt::AlignVCenter);
+        entries->addWidget(pair);
+    } else {
+        entries->addWidget(search);
+    }
     if (aiAllowed) {
         auto *ai = new TodayGhostButton(QStringLiteral("Kelvra AI"), kHeadAiGlyph, [open = actions.openRoute] { open(QStringLiteral("/ai-chat")); });
         ai->setObjectName(QStringLiteral("today-ai"));
