@@ -27,11 +27,13 @@ constexpr qint64 kDailyXpWrong = 5;
 constexpr int kInsightDays = 7;
 
 // Questions a short preview can carry: a choice to make, a text of their own and no
-// figure the preview would leave out.
+// figure the preview would leave out (in the statement or as an alternative).
 constexpr char kPreviewCandidates[] =
     "SELECT q.id FROM questions q WHERE q.question_type <> 'discursive' AND q.markdown_content = 0 "
     "AND trim(coalesce(q.statement, '')) <> '' AND instr(q.statement, 'figura:') = 0 "
     "AND NOT EXISTS (SELECT 1 FROM question_assets s WHERE s.question_id = q.id) "
+    "AND NOT EXISTS (SELECT 1 FROM question_alternatives a WHERE a.question_id = q.id AND (a.image_url IS NOT NULL "
+    "OR trim(coalesce(a.text, '')) = '' OR instr(a.text, 'figura:') > 0)) "
     "AND (SELECT count(*) FROM question_alternatives a WHERE a.question_id = q.id) >= 2 ORDER BY q.id";
 constexpr char kAnyCandidates[] =
     "SELECT q.id FROM questions q WHERE q.question_type <> 'discursive' "

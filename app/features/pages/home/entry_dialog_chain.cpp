@@ -115,18 +115,17 @@ QCoro::Task<> EntryDialogChain::steps()
     co_await delayFor(kDelay);
     // Everything after an await re-checks that the shell (and with it this chain) lives.
     const auto gone = [&] { return !self || !m_context; };
+    if (gone()) // the shell went during the wait: nothing of it may be read
+        co_return;
     const auto clear = m_steps.screenClear;
-    // By index: no array lives across the waits (GCC 12 mishandles those in coroutine frames).
-    for (int notice = 0; notice < 3; ++notice) {
+    for (const EntryDialogSteps::Step *step : {&m_steps.maintenanceNotice, &m_steps.accountWarning, &m_steps.accountReturned}) {
         if (gone())
             co_return;
         if (clear)
             co_await clear(m_context);
         if (gone())
             co_return;
-        const EntryDialogSteps::Step call = notice == 0   ? m_steps.maintenanceNotice
-                                            : notice == 1 ? m_steps.accountWarning
-                                                          : m_steps.accountReturned;
+        const EntryDialogSteps::Step call = *step;
         if (co_await call(m_context))
             co_return;
     }

@@ -61,7 +61,6 @@ TodayScreen::TodayScreen(bool isActive, QWidget *parent)
 {
     setObjectName(QStringLiteral("TodayScreen"));
     setAccessibleName(QStringLiteral("Hoje"));
-    setAttribute(Qt::WA_StyledBackground, false);
     buildActions();
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,6 @@
 // The question of the day over the local backend: one question per student and Brasília
 // day that stays put within the day (also across midnight UTC) and moves the next, no
-// repeat over a week; the answer judged and paid once, remembered for the day and read
+// repeat over a week, none that needs a figure; the answer judged and paid once, remembered for the day and read
 // back as the first; a question that is not the day's refused; one student's answer not
 // seen by another.
 
@@ -71,6 +71,9 @@ void TestDailyQuestion::stableForTheDayAndNewTheNext()
         QCOMPARE(next.day, QDate(2026, 3, 13).addDays(day).toString(Qt::ISODate));
         QVERIFY2(!week.contains(next.question->id), qPrintable(next.day));
         week.insert(next.question->id);
+        // The preview shows no figures: every alternative has words of its own.
+        for (const AlternativeModel &a : next.question->alternatives)
+            QVERIFY2(a.text && !a.text->trimmed().isEmpty() && !a.imageUrl, qPrintable(next.question->id));
     }
 }
 
