@@ -388,9 +388,7 @@ Json submitAnswer(RpcCall &call)
 
     const Json streak = applyDailyStreak(call.db, uid, call.now);
     creditXp(call.db, uid, xp, QStringLiteral("question:") + questionId, call.now);
-    call.db.exec(QStringLiteral("UPDATE user_profiles SET total_questions_answered = total_questions_answered + 1, "
-                                "correct_answers = correct_answers + ?, updated_at = ? WHERE user_id = ?"),
-                 {qint64(correct ? 1 : 0), timestampText(call.now), uid});
+    countBankAnswer(call, uid, correct);
     call.db.exec(QStringLiteral("INSERT INTO question_attempts(id, user_id, question_id, alternative_id, is_correct, time_spent, "
                                 "xp_earned, reply, answered_at, attempt_id) VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?, '{}', ?, ?)"),
                  {uid, questionId, alternativeId, correct, seconds, xp, timestampText(call.now),
@@ -532,6 +530,22 @@ CREATE UNIQUE INDEX IF NOT EXISTS question_attempts_once ON question_attempts(us
 )SQL";
 
 } // namespace
+
+std::optional<Json> bankQuestionRow(RpcCall &call, const QString &questionId)
+{
+    const auto row = call.db.one(QStringLiteral("SELECT %1 %2 WHERE q.id = ?").arg(QLatin1String(kQuestionColumns), QLatin1String(kQuestionJoins)),
+                                 {questionId.toLower()});
+    if (!row)
+        return std::nullopt;
+    return listRow(call, *row);
+}
+
+void countBankAnswer(RpcCall &call, const QString &uid, bool correct)
+{
+    call.db.exec(QStringLiteral("UPDATE user_profiles SET total_questions_answered = total_questions_answered + 1, "
+                                "correct_answers = correct_answers + ?, updated_at = ? WHERE user_id = ?"),
+                 {qint64(correct ? 1 : 0), timestampText(call.now), uid});
+}
 
 void registerQuestionBankRpc(ApiCatalogue &catalogue)
 {

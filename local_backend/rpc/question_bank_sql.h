@@ -50,4 +50,11 @@ struct RpcCall;
 [[nodiscard]] std::optional<Json> storedAttemptReply(const RpcCall &call, const char *table, const QString &uid,
                                                      const QString &attemptId);
 
+// One olympiad question as "get_question_by_id" answers it (no solution, no right
+// answer); none for an unknown id.
+[[nodiscard]] std::optional<Json> bankQuestionRow(RpcCall &call, const QString &questionId);
+// What answering a bank question changes besides its own record: the profile's
+// answered and right counters.
+void countBankAnswer(RpcCall &call, const QString &uid, bool correct);
+
 } // namespace kelvra::backend

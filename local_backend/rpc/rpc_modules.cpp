@@ -34,6 +34,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerLeagueRpc(catalogue);
     registerProfileRpc(catalogue);
     registerAiHostRpc(catalogue);
+    registerTodayRpc(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -33,6 +33,7 @@ void registerTimerActivitiesRpc(ApiCatalogue &catalogue);
 void registerLeagueRpc(ApiCatalogue &catalogue);
 void registerProfileRpc(ApiCatalogue &catalogue);
 void registerAiHostRpc(ApiCatalogue &catalogue);
+void registerTodayRpc(ApiCatalogue &catalogue);
 
 void registerAllModules(ApiCatalogue &catalogue);
 

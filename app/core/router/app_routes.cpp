@@ -1,7 +1,6 @@
 #include "core/router/app_routes.h"
 
 #include "core/router/default_transition.h"
-#include "core/router/placeholder_screen.h"
 #include "core/router/safe_back_guard.h"
 #include "core/services/maintenance_feature.h"
 #include "core/supabase/supabase_backend.h"
@@ -61,34 +60,12 @@ namespace kelvra {
 
 namespace {
 
-using Arguments = std::function<QStringList(const RouteState &)>;
-
-// A screen that has not landed yet: its page with the title a student reads, keeping
-// the arguments the route gave it for the screen to come.
-PageBuilder screen(QString name, QString title, Arguments args = {}, bool guard = true)
-{
-    return [name, title, args, guard](const RouteState &s) -> QWidget * {
-        QWidget *page = new PlaceholderScreen(name, title, PlaceholderScreen::Frame::page, args ? args(s) : QStringList{});
-        return guard ? guarded(page) : page;
-    };
-}
-
-[[maybe_unused]] PageBuilder bare(QString name, QString title, Arguments args = {})
-{
-    return screen(std::move(name), std::move(title), std::move(args), false);
-}
-
 // The question bank on the parameters of the whole link; the tab is the route's.
 PageBuilder bank(std::optional<BankTab> initialTab)
 {
     return [initialTab](const RouteState &s) -> QWidget * {
         return guarded(new QuestionsScreen(QuestionsRouteParams::fromUri(s.uri), initialTab));
     };
-}
-
-Arguments param(const QString &label, const QString &name)
-{
-    return [label, name](const RouteState &s) { return QStringList{label + QStringLiteral(": ") + s.pathParameter(name)}; };
 }
 
 RedirectFn to(QString location)
@@ -250,8 +227,6 @@ std::vector<Route> appRoutes()
             return QStringLiteral("/profile/") + profile->username;
         return QStringLiteral("/eu");
     };
-    const auto user = param(QStringLiteral("usuário"), QStringLiteral("username"));
-
     return {
         {.path = "/", .builder = [](const RouteState &) -> QWidget * { return new SplashScreen; },
          .update = [](QWidget *page, const RouteState &) { static_cast<SplashScreen *>(page)->resume(); }},

@@ -35,7 +35,7 @@ void LevelUpOverlay::onProfileUpdate()
     if (!info)
         return;
     fireAndForget(AchievementService::instance().triggerLevelCheck(info->newLevel), "AchievementService.triggerLevelCheck");
-    m_showing = true;
+    setShowing(true);
     // After the current frame, once the page this notification leads to is in place.
     QTimer::singleShot(0, this, [this, info = *info] { fireAndForget(showSequence(info), "level-up dialogs"); });
 }
@@ -45,7 +45,7 @@ QCoro::Task<> LevelUpOverlay::showSequence(LevelUpInfo info)
     const QPointer<LevelUpOverlay> self(this);
     QWidget *context = rootNavigatorContext();
     if (!context) {
-        m_showing = false;
+        setShowing(false);
         co_return;
     }
     try {
@@ -61,11 +61,19 @@ QCoro::Task<> LevelUpOverlay::showSequence(LevelUpInfo info)
         }
     } catch (...) {
         if (self)
-            self->m_showing = false;
+            self->setShowing(false);
         throw;
     }
     if (self)
-        self->m_showing = false;
+        self->setShowing(false);
+}
+
+void LevelUpOverlay::setShowing(bool showing)
+{
+    if (m_showing == showing)
+        return;
+    m_showing = showing;
+    Q_EMIT showingChanged();
 }
 
 } // namespace kelvra

@@ -18,7 +18,12 @@ public:
     explicit LevelUpOverlay(QWidget *child, QWidget *parent = nullptr);
     [[nodiscard]] bool isShowing() const { return m_showing; }
 
+Q_SIGNALS:
+    // isShowing() changed: a sequence began or ended.
+    void showingChanged();
+
 private:
+    void setShowing(bool showing);
     void onProfileUpdate();
     QCoro::Task<> showSequence(LevelUpInfo info);
 

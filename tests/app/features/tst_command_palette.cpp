@@ -26,7 +26,7 @@ EntryDialogSteps paletteQuietSteps()
 {
     const auto no = [](QWidget *) -> QCoro::Task<bool> { co_return false; };
     return {no, no, no, no, no, []() -> QCoro::Task<bool> { co_return false; },
-            [](QWidget *) -> QCoro::Task<> { co_return; }, no};
+            [](QWidget *) -> QCoro::Task<> { co_return; }, no, {}};
 }
 
 QStringList catalogTitles()

@@ -1,10 +1,12 @@
 // The entry dialogs of the home shell: each scenario gives the steps their answers and
 // compares the log of steps that ran with the expected one, for the first arrival and
-// for tab changes after it; overlapping starts run once, and an error ends a run. The
-// wait before a run is moved on the app's clock.
+// for tab changes after it; overlapping starts run once, and an error ends a run; a
+// dialog already open over the window holds the next step until it closes. The wait
+// before a run is moved on the app's clock.
 
 #include "features/pages/home/entry_dialog_chain.h"
 #include "platform/async/clock.h"
+#include "platform/ui/dialog_route.h"
 #include "platform/ui/motion.h"
 #include "shell_test_support.h"
 #include "support/multi_test.h"
@@ -50,6 +52,7 @@ struct ScriptedSteps {
             co_return;
         };
         s.desktopUpdate = step("update");
+        s.screenClear = EntryDialogSteps::waitForClearScreen;
         return s;
     }
 };
@@ -81,6 +84,7 @@ private Q_SLOTS:
     void laterRunsFollowTheTabAndTheHandledMark_data();
     void laterRunsFollowTheTabAndTheHandledMark();
     void overlappingStartsRunOnce();
+    void anOpenDialogHoldsTheNextStep();
 
 private:
     MainNavigationScreen *openShell(int tab)
@@ -189,6 +193,27 @@ void TestEntryDialogs::overlappingStartsRunOnce()
     QVERIFY(runEnds(shell));
     QCOMPARE(m_steps->log, (QStringList{"maintenance", "warning", "returned"}));
     QCOMPARE(ended.count(), 1);
+}
+
+void TestEntryDialogs::anOpenDialogHoldsTheNextStep()
+{
+    // The server dialog answers "shown"; a dialog that another part of the app opened
+    // (a level-up's) is on screen when the run reaches it.
+    m_steps->answers.insert(QStringLiteral("admin"), QStringLiteral("yes"));
+    MainNavigationScreen *shell = openShell(0);
+    auto *other = new QWidget;
+    other->setFixedSize(200, 120);
+    QPointer<ui::DialogRoute> open = ui::DialogRoute::show(shell, other, {}, ui::Animated::No);
+    QVERIFY(open);
+    QSignalSpy ended(shell->entryDialogs(), &EntryDialogChain::finished);
+    Clock::advance(EntryDialogChain::kDelay);
+    for (int turn = 0; turn < 5; ++turn) // without the hold, the steps would all run in these turns
+        QCoreApplication::processEvents();
+    QVERIFY(m_steps->log.isEmpty()); // held before the first notice
+    QVERIFY(shell->entryDialogs()->running());
+    open->close({}, ui::Animated::No);
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(m_steps->log, (QStringList{"maintenance", "warning", "returned", "beta", "admin"}));
 }
 
 #include "tst_entry_dialogs.moc"

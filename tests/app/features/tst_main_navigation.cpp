@@ -51,7 +51,7 @@ EntryDialogSteps quietSteps()
 {
     const auto no = [](QWidget *) -> QCoro::Task<bool> { co_return false; };
     return {no, no, no, no, no, []() -> QCoro::Task<bool> { co_return false; },
-            [](QWidget *) -> QCoro::Task<> { co_return; }, no};
+            [](QWidget *) -> QCoro::Task<> { co_return; }, no, {}};
 }
 } // namespace
 

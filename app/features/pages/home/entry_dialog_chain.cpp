@@ -6,6 +6,7 @@
 #include "core/services/account_warning_notice.h"
 #include "core/services/maintenance_notice.h"
 #include "core/update/desktop_update_dialog.h"
+#include "core/widgets/level_up_overlay.h"
 #include "features/pages/home/widgets/admin_dialog_notice.h"
 #include "features/pages/home/widgets/beta_welcome_flow.h"
 #include "features/screens/ai/services/ai_unlock_service.h"
@@ -13,6 +14,7 @@
 #include "platform/async/async.h"
 
 #include "platform/async/clock_delay.h"
+#include "platform/ui/modal_route.h"
 
 #include <QTimer>
 #include <QDebug>
@@ -25,7 +27,36 @@ std::optional<EntryDialogSteps> g_override;
 
 // The shell's tab 0: the only tab on which the second half of a run goes on.
 constexpr int kTodayTab = 0;
+// Dialogs that follow one another (a level-up, then the AI unlock) are waited for in turn;
+// past this many the run goes on.
+constexpr int kMostAwaitedDialogs = 8;
+
 } // namespace
+
+// Waits for whatever lies open over the window: a modal route that is not closing, and the
+// level-up sequence, whose dialogs open a frame after it starts.
+QCoro::Task<> EntryDialogSteps::waitForClearScreen(QWidget *context)
+{
+    const QPointer<QWidget> held(context);
+    for (int i = 0; i < kMostAwaitedDialogs && held; ++i) {
+        QWidget *window = held->window();
+        ui::ModalRoute *open = nullptr;
+        for (ui::ModalRoute *route : window->findChildren<ui::ModalRoute *>()) {
+            if (!route->isClosing()) {
+                open = route;
+                break;
+            }
+        }
+        if (open) {
+            (void)co_await waitForSignal(open, &ui::ModalRoute::removed);
+            continue;
+        }
+        LevelUpOverlay *levelUp = window->findChild<LevelUpOverlay *>();
+        if (!levelUp || !levelUp->isShowing())
+            co_return;
+        (void)co_await waitForSignal(levelUp, &LevelUpOverlay::showingChanged);
+    }
+}
 
 EntryDialogSteps EntryDialogSteps::defaults()
 {
@@ -40,6 +71,7 @@ EntryDialogSteps EntryDialogSteps::defaults()
     s.aiShouldCelebrate = [] { return AiUnlockService::instance().shouldCelebrate(); };
     s.aiUnlockDialog = [](QWidget *c) { return AiUnlockDialog::show(c); };
     s.desktopUpdate = [](QWidget *c) { return DesktopUpdateDialog::maybeShow(c); };
+    s.screenClear = waitForClearScreen;
     return s;
 }
 
@@ -83,7 +115,14 @@ QCoro::Task<> EntryDialogChain::steps()
     co_await delayFor(kDelay);
     // Everything after an await re-checks that the shell (and with it this chain) lives.
     const auto gone = [&] { return !self || !m_context; };
+    if (gone()) // the shell went during the wait: nothing of it may be read
+        co_return;
+    const auto clear = m_steps.screenClear;
     for (const EntryDialogSteps::Step *step : {&m_steps.maintenanceNotice, &m_steps.accountWarning, &m_steps.accountReturned}) {
+        if (gone())
+            co_return;
+        if (clear)
+            co_await clear(m_context);
         if (gone())
             co_return;
         const EntryDialogSteps::Step call = *step;
@@ -92,12 +131,20 @@ QCoro::Task<> EntryDialogChain::steps()
     }
     if (gone() || m_laterHandled || m_currentTab() != kTodayTab)
         co_return;
+    if (clear)
+        co_await clear(m_context);
+    if (gone())
+        co_return;
     const auto beta = m_steps.betaWelcome;
     if (co_await beta(m_context)) {
         if (self)
             m_laterHandled = true;
         co_return;
     }
+    if (gone())
+        co_return;
+    if (clear)
+        co_await clear(m_context);
     if (gone())
         co_return;
     const auto admin = m_steps.adminDialogs;
@@ -110,6 +157,10 @@ QCoro::Task<> EntryDialogChain::steps()
         co_return;
     const auto shouldCelebrate = m_steps.aiShouldCelebrate;
     const bool celebrate = co_await shouldCelebrate();
+    if (gone())
+        co_return;
+    if (clear)
+        co_await clear(m_context);
     if (gone())
         co_return;
     if (celebrate) {

@@ -3,7 +3,9 @@
 // the service notices on every start, then (once per shell, on the Today tab only) the
 // beta welcome, the server dialogs, the AI-unlock celebration and the update offer. The
 // first step that shows something ends the run; a run started while one is in progress
-// is dropped; an error ends the run without telling the user.
+// is dropped; an error ends the run without telling the user. Before each step the run
+// waits until no other dialog is open over the window (a level-up's, a sheet), so two
+// never lie on top of each other.
 
 #include <QCoroTask>
 #include <QObject>
@@ -28,8 +30,12 @@ struct EntryDialogSteps {
     std::function<QCoro::Task<bool>()> aiShouldCelebrate;
     std::function<QCoro::Task<>(QWidget *context)> aiUnlockDialog;
     Step desktopUpdate;
+    // Completes once nothing modal is open over the context's window; empty: no wait.
+    std::function<QCoro::Task<>(QWidget *context)> screenClear;
 
     [[nodiscard]] static EntryDialogSteps defaults();
+    // The default screenClear.
+    static QCoro::Task<> waitForClearScreen(QWidget *context);
     // Replaces the defaults of every chain made afterwards; nullopt restores them.
     static void setOverrideForTests(std::optional<EntryDialogSteps> steps);
 };

@@ -2,7 +2,6 @@
 
 #include "core/motion/app_motion.h"
 #include "core/motion/debug_unlock.h"
-#include "core/router/placeholder_screen.h"
 #include "features/pages/debug/debug_screen.h"
 #include "core/services/notification_service.h"
 #include "core/user/services/user_profile_service.h"
@@ -14,6 +13,7 @@
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/liga/screens/liga_screen.h"
 #include "features/pages/practice/screens/practice_screen.h"
+#include "features/pages/today/screens/today_screen.h"
 #include "features/user/profile/screens/profile_screen.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
@@ -33,24 +33,15 @@ constexpr int kActionGap = 4;
 
 MainNavigationScreen::TabFactory g_tabFactory;
 
-QWidget *placeholderTab(int index)
+QWidget *defaultTab(int index)
 {
-    struct Tab {
-        const char *screen, *title;
-    };
-    static const std::array<Tab, MainNavigationScreen::kTabCount> tabs{
-        {{"TodayScreen", "Hoje"}, {"PracticeScreen", "Praticar"}, {"LigaScreen", "Liga"}, {"ProfileScreen", "Você"},
-         {"DebugScreen", "Debug"}}};
-    if (index == MainNavigationScreen::kTabCount - 1)
-        return new DebugScreen();
-    if (index == 1)
-        return new PracticeScreen();
-    if (index == 2)
-        return new LigaScreen();
-    if (index == MainNavigationScreen::kProfileTab)
-        return new ProfileScreen();
-    const Tab &tab = tabs.at(std::size_t(index));
-    return new PlaceholderScreen(QString::fromLatin1(tab.screen), QString::fromUtf8(tab.title), PlaceholderScreen::Frame::tab);
+    switch (index) {
+    case 0: return new TodayScreen(true);
+    case 1: return new PracticeScreen();
+    case 2: return new LigaScreen();
+    case MainNavigationScreen::kProfileTab: return new ProfileScreen();
+    default: return new DebugScreen();
+    }
 }
 
 // The tab area: every mounted page fills it; only the current one is visible, the others
@@ -193,7 +184,7 @@ void MainNavigationScreen::makeCurrent(int index)
     m_current = index;
     auto &slot = m_tabs.at(std::size_t(index));
     if (!slot) {
-        QWidget *page = g_tabFactory ? g_tabFactory(index) : placeholderTab(index);
+        QWidget *page = g_tabFactory ? g_tabFactory(index) : defaultTab(index);
         page->setParent(m_area);
         slot = page;
     }

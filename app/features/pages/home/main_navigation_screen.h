@@ -37,7 +37,7 @@ public:
     // 4 while the debug switch is unlocked, else 3.
     [[nodiscard]] static int highestAllowedIndex();
     [[nodiscard]] static int clampIndex(int index);
-    // The tab pages; the default builds the placeholders of the tabs still to come.
+    // The tab pages in place of the real ones (tests).
     static void setTabFactoryForTests(TabFactory factory);
 
     // A new index from the router (the location has already changed).

@@ -168,7 +168,7 @@ void TestSession::signOutWipesAccountDataButKeepsInstallationFlags()
     QCOMPARE(kept, (QStringList{QStringLiteral("ftour_sim_submit"), QStringLiteral("notif_permission_requested_v1"),
                                 QStringLiteral("presentation_seen")}));
     KELVRA_AWAIT(keys, CacheService().getAllKeys());
-    QVERIFY(keys.value().isEmpty());
+    QVERIFY2(keys.value().isEmpty(), qPrintable(QStringList(keys.value().values()).join(QLatin1Char(','))));
     QCOMPARE(HiveDB::instance().state().count(), 0);
 }
 

@@ -3,9 +3,11 @@
 #include "core/app/log_categories.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/questions/repository/questions_repository.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/screens/timer/services/timer_beacon.h"
+#include "features/screens/timer/services/timer_storage_service.h"
 #include "platform/async/clock.h"
 
 #include <QDebug>
@@ -54,6 +56,52 @@ NextAction nextActionOfPriority(const StudyCyclePriority &priority)
     a.subtitle = priority.path();
     a.route = QStringLiteral("/ciclo-de-estudos");
     a.studyTopic = StudyTopicRef::fromPriority(priority);
+    return a;
+}
+
+// The run a restart left on the device: counted unless it started before the last clear
+// (the run ended while this process looked on).
+QCoro::Task<std::optional<NextAction>> nextActionStoredTimer()
+{
+    std::optional<TimerStateSnapshot> stored;
+    try {
+        stored = co_await TimerStorageService().loadState();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (!stored || !stored->startedAt.isValid())
+        co_return std::nullopt;
+    const std::optional<QDateTime> &cleared = TimerBeacon::instance().lastClearedAt();
+    if (cleared && stored->startedAt < *cleared)
+        co_return std::nullopt;
+    NextAction a;
+    a.kind = NextAction::Kind::timer;
+    a.title = stored->isPaused ? QStringLiteral("Seu timer está pausado") : QStringLiteral("Seu timer está rodando");
+    a.subtitle = QStringLiteral("Volte ao Modo Foco");
+    a.route = QStringLiteral("/timer");
+    co_return a;
+}
+
+// The first feed page with no filter: how many of its questions come back for review.
+QCoro::Task<int> nextActionReviewCount()
+{
+    try {
+        QuestionsRepository repository;
+        const QList<QuestionModel> page = co_await repository.getQuestions(QuestionFilterState());
+        co_return int(std::count_if(page.begin(), page.end(), [](const QuestionModel &q) { return q.isReview; }));
+    } catch (const std::exception &e) {
+        qCWarning(lcQuestions) << "⚠️ next action: feed unreadable:" << e.what();
+    }
+    co_return 0;
+}
+
+NextAction nextActionOfReviews(int count)
+{
+    NextAction a;
+    a.kind = NextAction::Kind::review;
+    a.title = count == 1 ? QStringLiteral("Revise 1 questão") : QStringLiteral("Revise %1 questões").arg(count);
+    a.subtitle = QStringLiteral("Elas voltaram para você fixar o que errou");
+    a.route = QStringLiteral("/questions");
     return a;
 }
 
@@ -106,6 +154,8 @@ QCoro::Task<std::optional<NextAction>> NextActionService::compute(quint64 genera
     std::optional<NextAction> action;
     if (const std::optional<TimerRunningInfo> &timer = TimerBeacon::instance().current())
         action = nextActionOfTimer(*timer);
+    if (!action)
+        action = co_await nextActionStoredTimer();
     if (!action && nextActionSignedIn()) {
         if (const std::optional<SimulationListItem> ongoing = co_await nextActionOngoingSimulation())
             action = nextActionOfSimulation(*ongoing);
@@ -113,6 +163,10 @@ QCoro::Task<std::optional<NextAction>> NextActionService::compute(quint64 genera
     if (!action && nextActionSignedIn()) {
         if (const std::optional<StudyCyclePriority> top = co_await nextActionTopPriority())
             action = nextActionOfPriority(*top);
+    }
+    if (!action && nextActionSignedIn()) {
+        if (const int reviews = co_await nextActionReviewCount(); reviews > 0)
+            action = nextActionOfReviews(reviews);
     }
     if (generation != m_generation) // signed out meanwhile: the answer was another account's
         co_return std::nullopt;

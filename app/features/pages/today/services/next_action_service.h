@@ -1,7 +1,8 @@
 #pragma once
 // The student's one next action, resolved from what the application already knows, first
-// that applies: a running or paused focus timer, an ongoing simulation, the study cycle's
-// top priority. The result is kept (and told through changed()) until a forced resolve, an
+// that applies: a running or paused focus timer (the live one, else the snapshot stored
+// on the device unless it started before the last clear), an ongoing simulation, the
+// study cycle's top priority, the questions the feed brings back for review. The result is kept (and told through changed()) until a forced resolve, an
 // invalidation (a saved focus session linked to the cycle) or sign-out; callers read it
 // with current(). Nothing here throws to its caller: a source that fails is passed over.
 
@@ -18,7 +19,7 @@
 namespace kelvra {
 
 struct NextAction {
-    enum class Kind { timer, simulation, studyCycle };
+    enum class Kind { timer, simulation, studyCycle, review };
     Kind kind = Kind::studyCycle;
     QString title;
     QString subtitle;

@@ -32,6 +32,9 @@ QCoro::Task<QList<AnnouncementModel>> AnnouncementsService::fetchAll(bool force)
         if (cached)
             co_return *cached;
     }
+    // The copy belongs to the account that asked: one that signed out meanwhile (its data
+    // already wiped) gets no copy written after it.
+    const QString askedBy = SupabaseBackend::isInitialized() ? SupabaseBackend::currentUserId() : QString();
     QList<AnnouncementModel> list;
     try {
         const backend_client::QueryResult result = co_await SupabaseBackend::client()
@@ -49,7 +52,8 @@ QCoro::Task<QList<AnnouncementModel>> AnnouncementsService::fetchAll(bool force)
     } catch (const std::exception &) {
         throw AnnouncementsServiceException(QString::fromUtf8(kLoadFailed));
     }
-    co_await m_cache.set(QLatin1String(kCacheKey), announcementsToJson(list), kCacheTtl);
+    if ((SupabaseBackend::isInitialized() ? SupabaseBackend::currentUserId() : QString()) == askedBy)
+        co_await m_cache.set(QLatin1String(kCacheKey), announcementsToJson(list), kCacheTtl);
     co_return list;
 }
 

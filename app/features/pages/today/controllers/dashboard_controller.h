@@ -1,0 +1,71 @@
+#pragma once
+// The Today page's dashboard: the snapshot header, the question of the day, the week's
+// insights, the league card's two all-time boards, the coming olympiad dates and the
+// recent announcements. Construction paints from the last copy (the memory layer in the
+// same call, else the TTL cache) and starts a load; each panel is loaded on its own and
+// shows its own failure, and the copy is written back after every full load. The header
+// follows the profile and the streak as they change (a level-up reloads it).
+//
+// Answering the question of the day activates the streak, silences today's reminder,
+// refreshes the profile and re-checks the streak achievements; a first right answer of
+// the day raises the celebration flag, which the page lowers with
+// consumeQodCelebration. Nothing notifies after dispose().
+
+#include "features/pages/today/models/today_snapshot.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <optional>
+
+namespace kelvra {
+
+class DashboardController : public QObject {
+    Q_OBJECT
+public:
+    enum class Panel { qod, insights, league, events, notices };
+
+    explicit DashboardController(QObject *parent = nullptr);
+    ~DashboardController() override;
+
+    [[nodiscard]] const DashboardSnapshot &snapshot() const { return m_snapshot; }
+    // Loads every panel; force passes through to the services (a pull, a return).
+    QCoro::Task<> load(bool force = false);
+    QCoro::Task<> retry(Panel panel);
+    // Judged by the server; a second answer of the day shows the first one.
+    QCoro::Task<> answerQod(QString alternativeId);
+
+    [[nodiscard]] bool answering() const { return m_answering; }
+    [[nodiscard]] std::optional<QString> qodError() const { return m_qodError; }
+    [[nodiscard]] bool qodCelebrationPending() const { return m_qodCelebration; }
+    void consumeQodCelebration();
+
+    [[nodiscard]] int loadsFinished() const { return m_loadsFinished; }
+    void dispose();
+
+Q_SIGNALS:
+    void changed();
+    // A load ended (every panel settled).
+    void loaded();
+
+private:
+    QCoro::Task<> paintFromCache();
+    QCoro::Task<bool> loadQod();
+    QCoro::Task<bool> loadInsights(bool force);
+    QCoro::Task<bool> loadLeague(bool force);
+    QCoro::Task<bool> loadEvents();
+    QCoro::Task<bool> loadNotices(bool force);
+    QCoro::Task<> afterFirstAnswer(std::optional<Json> streak, bool correct);
+    void refreshHeader();
+    void notify();
+    void save();
+
+    DashboardSnapshot m_snapshot;
+    bool m_answering = false;
+    std::optional<QString> m_qodError;
+    bool m_qodCelebration = false;
+    bool m_disposed = false;
+    bool m_loading = false;
+    int m_loadsFinished = 0;
+};
+
+} // namespace kelvra

@@ -1,0 +1,3 @@
+#include "support/multi_test.h"
+
+KELVRA_MULTI_TEST_MAIN

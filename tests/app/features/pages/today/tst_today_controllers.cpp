@@ -1,0 +1,224 @@
+// The Today page's controllers over the local backend: every panel loaded from the
+// student's own data; the answer of the day's effects (streak, celebration only for a
+// first right answer, today's XP); the layered copy (memory in the same call, the TTL
+// cache after a restart, shown with the offline note when the backend is down); a failed
+// panel with the others kept and its retry; the plan with and without a study cycle.
+
+#include "core/services/cache_service.h"
+#include "core/user/streak/streak_notifier.h"
+#include "core/user/streak/streak_service.h"
+#include "features/pages/today/controllers/dashboard_controller.h"
+#include "features/pages/today/controllers/today_controller.h"
+#include "features/pages/today/services/home_insights_service.h"
+#include "features/pages/today/services/next_action_service.h"
+#include "features/pages/today/services/today_page_cache.h"
+#include "platform/async/clock.h"
+#include "support/coro_test.h"
+#include "support/local_session.h"
+#include "support/multi_test.h"
+#include "today_fixture.h"
+
+#include <QTest>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+struct Pair {
+    DashboardController dash;
+    TodayController plan;
+};
+
+// Every procedure of the dashboard fails until the count runs out.
+void failDashboard(LocalSession &session, const QStringList &paths, int count = 20)
+{
+    for (const QString &path : paths)
+        QVERIFY(session.control(QStringLiteral("failures"),
+                                Json{{"path", path}, {"count", count}, {"status", 503},
+                                     {"body", Json{{"code", "XX000"}, {"message", "indisponível"}}}},
+                                "POST")
+                < 300);
+}
+
+const QStringList kDashboardPaths{"/rest/v1/rpc/get_question_of_the_day", "/rest/v1/rpc/get_home_insights",
+                                  "/rest/v1/rpc/get_league_ranking", "/edge/calendar", "/rest/v1/announcements"};
+
+} // namespace
+
+class TestTodayControllers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        // Friday 2026-03-13, 10:00 in Brasília.
+        m_clock = std::make_unique<ScopedFixedClock>(QDateTime(QDate(2026, 3, 13), QTime(13, 0), Qt::UTC));
+        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+        QVERIFY(m_session.control(QStringLiteral("league_seed"), Json::object()) < 300);
+    }
+    void cleanup()
+    {
+        m_session.stop();
+        TodayPageCache::forgetMemoryForTests();
+        m_clock.reset();
+    }
+
+    void panelsComeFromTheStudentsData();
+    void answeringTheDaysQuestion_data();
+    void answeringTheDaysQuestion();
+    void copyLayersPaintBeforeTheBackend();
+    void aFailedPanelKeepsTheOthers();
+    void planFollowsTheCycle_data();
+    void planFollowsTheCycle();
+
+private:
+    std::unique_ptr<ScopedFixedClock> m_clock;
+    LocalSession m_session;
+    TodayStudent m_student;
+};
+
+void TestTodayControllers::panelsComeFromTheStudentsData()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student));
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    const DashboardSnapshot &d = p.dash.snapshot();
+    QCOMPARE(d.header.name, QStringLiteral("Ana"));
+    QVERIFY(!d.offline);
+    QCOMPARE(d.qodState, TodayPanelState::ready);
+    QVERIFY(d.qod && d.qod->question);
+    QCOMPARE(d.qod->question->id, dailyKey(m_session, m_student.uid).questionId);
+    QCOMPARE(d.insightsState, TodayPanelState::ready);
+    QCOMPARE(d.insights.size(), 4);
+    QCOMPARE(d.insights.at(0).value, QStringLiteral("50 min")); // yesterday's focus session
+    QCOMPARE(d.insights.at(1).value, QStringLiteral("0 questões"));
+    QCOMPARE(d.insights.at(3).value, QStringLiteral("1 de 7 dias"));
+    QCOMPARE(d.header.xpToday, std::optional<qint64>(0));
+    QCOMPARE(d.leagueState, TodayPanelState::ready);
+    QCOMPARE(d.boards.size(), 2);
+    QCOMPARE(d.boards.at(0).title, QStringLiteral("São Paulo"));
+    QCOMPARE(d.boards.at(1).title, QStringLiteral("Brasil"));
+    QVERIFY(d.boards.at(1).rows.size() >= 3);
+    QCOMPARE(d.eventsState, TodayPanelState::ready);
+    QVERIFY(d.events.size() <= 4);
+    QCOMPARE(d.noticesState, TodayPanelState::ready);
+    QVERIFY(!d.notices.isEmpty() && d.notices.size() <= 3);
+}
+
+void TestTodayControllers::answeringTheDaysQuestion_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::newRow("right: celebrated") << true;
+    QTest::newRow("wrong: not celebrated") << false;
+}
+
+void TestTodayControllers::answeringTheDaysQuestion()
+{
+    QFETCH(bool, right);
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    const DailyKey key = dailyKey(m_session, m_student.uid);
+    QVERIFY(runTask(p.dash.answerQod(right ? key.right : key.wrong)).finished());
+    const DashboardSnapshot &d = p.dash.snapshot();
+    QVERIFY(d.qod->answer);
+    QCOMPARE(d.qod->answer->correct, right);
+    QCOMPARE(p.dash.qodCelebrationPending(), right);
+    p.dash.consumeQodCelebration();
+    QVERIFY(!p.dash.qodCelebrationPending());
+    // The streak counted today; today's XP holds the answer's.
+    QVERIFY(StreakNotifier::instance().value());
+    QCOMPARE(StreakNotifier::instance().value()->status(), StreakStatus::ativo);
+    QVERIFY(waitUntil([&] { return p.dash.snapshot().header.streak == 1; }));
+    QVERIFY(d.header.xpToday && *d.header.xpToday >= d.qod->answer->xpEarned);
+    // Another answer changes nothing and raises nothing.
+    QVERIFY(runTask(p.dash.answerQod(key.right)).finished());
+    QVERIFY(!p.dash.qodCelebrationPending());
+    QCOMPARE(ledgerRows(m_session, m_student.uid, QStringLiteral("daily_question:")), 1);
+}
+
+void TestTodayControllers::copyLayersPaintBeforeTheBackend()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student));
+    QString questionId;
+    {
+        Pair first;
+        QVERIFY(waitForToday(&first.dash, &first.plan));
+        questionId = first.dash.snapshot().qod->question->id;
+    }
+    {
+        // The memory copy: painted in the constructor, before any turn of the event loop.
+        DashboardController again;
+        QVERIFY(again.snapshot().fromCache);
+        QCOMPARE(again.snapshot().qodState, TodayPanelState::ready);
+        QCOMPARE(again.snapshot().qod->question->id, questionId);
+        QCOMPARE(again.snapshot().leagueState, TodayPanelState::ready);
+        // The plan: the copy, or already the cycle service's own memory (still fresh).
+        TodayController plan;
+        QCOMPARE(plan.snapshot().planState, TodayPanelState::ready);
+        QVERIFY(!plan.snapshot().items.isEmpty());
+    }
+    // A restart offline: nothing in memory, the TTL cache's copy is shown with the note.
+    TodayPageCache::forgetMemoryForTests();
+    HomeInsightsService::instance().clear();
+    failDashboard(m_session, kDashboardPaths);
+    DashboardController restarted;
+    // The box store answers at once: the cached copy is on the first frame too.
+    QVERIFY(restarted.snapshot().fromCache);
+    QCOMPARE(restarted.loadsFinished(), 0);
+    QCOMPARE(restarted.snapshot().qod->question->id, questionId);
+    QVERIFY(waitUntil([&] { return restarted.loadsFinished() >= 1; }, 15000));
+    QVERIFY(restarted.snapshot().offline);
+    QCOMPARE(restarted.snapshot().qodState, TodayPanelState::ready);
+    QCOMPARE(restarted.snapshot().qod->question->id, questionId);
+    QCOMPARE(restarted.snapshot().insights.at(0).value, QStringLiteral("50 min"));
+}
+
+void TestTodayControllers::aFailedPanelKeepsTheOthers()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    failDashboard(m_session, {QStringLiteral("/rest/v1/rpc/get_home_insights")}, 1);
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    QCOMPARE(p.dash.snapshot().insightsState, TodayPanelState::failed);
+    QCOMPARE(p.dash.snapshot().qodState, TodayPanelState::ready);
+    QCOMPARE(p.dash.snapshot().leagueState, TodayPanelState::ready);
+    QVERIFY(!p.dash.snapshot().offline);
+    QVERIFY(runTask(p.dash.retry(DashboardController::Panel::insights)).finished());
+    QCOMPARE(p.dash.snapshot().insightsState, TodayPanelState::ready);
+}
+
+void TestTodayControllers::planFollowsTheCycle_data()
+{
+    QTest::addColumn<bool>("withCycle");
+    QTest::newRow("a cycle with weekday windows") << true;
+    QTest::newRow("no cycle: the way to make one") << false;
+}
+
+void TestTodayControllers::planFollowsTheCycle()
+{
+    QFETCH(bool, withCycle);
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", withCycle));
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    const TodayPlanSnapshot &plan = p.plan.snapshot();
+    QCOMPARE(plan.planState, TodayPanelState::ready);
+    QCOMPARE(plan.hasCycle, withCycle);
+    if (!withCycle) {
+        QVERIFY(plan.items.isEmpty());
+        QVERIFY(!plan.nextAction || plan.nextAction->kind != NextAction::Kind::studyCycle);
+        return;
+    }
+    QVERIFY(!plan.items.isEmpty());
+    QVERIFY(plan.items.size() <= TodayController::kMaxItems);
+    // Friday has a 19:00–21:00 window: the first block has its time, and the live block
+    // behind each row is there for the actions.
+    QVERIFY2(plan.items.first().timeLabel.startsWith(QLatin1String("19:00")), qPrintable(plan.items.first().timeLabel));
+    QVERIFY(p.plan.block(plan.items.first().blockId));
+    QVERIFY(plan.nextAction);
+    QCOMPARE(plan.nextAction->kind, NextAction::Kind::studyCycle);
+    QVERIFY(plan.nextAction->title.startsWith(QLatin1String("Estude ")));
+}
+
+#include "tst_today_controllers.moc"
+KELVRA_TEST_CLASS(TestTodayControllers)
