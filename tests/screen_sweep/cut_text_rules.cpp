@@ -1,0 +1,110 @@
+#include "screen_sweep/cut_text_rules.h"
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kelvra::test {
+
+namespace {
+
+// Rounding of glyph advances and of fractional positions.
+constexpr qreal kSlack = 1.5;
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
+}
+
+// Editors scroll their text inside themselves: what they clip is not cut.
+bool insideEditor(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+            return true;
+    }
+    return false;
+}
+
+// The visible part stops at the first scrolling viewport, so text that scrolls out of one
+// is not read as cut; what the widget or the ancestors inside that viewport clip is.
+bool cutOff(const DrawnText &t)
+{
+    return !t.visible.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(t.body);
+}
+
+// A run of icon-font glyphs (the private use area) is a picture, not text to read: a
+// watermark icon clipped by its card is drawn so on purpose.
+bool iconOnly(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace() && !(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) && !c.isSurrogate())
+            return false;
+    return true;
+}
+
+bool squeezed(const QString &text)
+{
+    const qsizetype dots = text.indexOf(QChar(0x2026));
+    return dots >= 0 && text.left(dots).trimmed().size() < 2;
+}
+
+QRectF shownPart(const DrawnText &t)
+{
+    return t.body & t.visible;
+}
+
+bool overlap(const DrawnText &a, const DrawnText &b)
+{
+    if (a.viewport != b.viewport || a.layer != b.layer) // content scrolling under a fixed bar, a toast over the page
+        return false;
+    const QRectF both = shownPart(a) & shownPart(b);
+    if (both.width() <= kSlack || both.height() <= kSlack)
+        return false;
+    // The same text drawn twice in place: a shadow or a glow under it.
+    const QPointF shift = a.body.topLeft() - b.body.topLeft();
+    return !(a.text == b.text && qAbs(shift.x()) <= 3 && qAbs(shift.y()) <= 3);
+}
+
+} // namespace
+
+QString widgetLabel(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(gone)");
+    const QString name = w->objectName();
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    return name.isEmpty() ? cls : cls + u'#' + name;
+}
+
+QList<TextFault> textFaults(const QList<DrawnText> &drawn)
+{
+    QList<TextFault> out;
+    QList<const DrawnText *> shown;
+    for (const DrawnText &t : drawn) {
+        if (!t.widget || insideEditor(t.widget) || iconOnly(t.text))
+            continue;
+        if (squeezed(t.text))
+            out.append({QStringLiteral("squeezed"), widgetLabel(t.widget), t.text, rectText(t.body)});
+        else if (cutOff(t))
+            out.append({QStringLiteral("cut"), widgetLabel(t.widget), t.text,
+                        QStringLiteral("text %1, showing %2").arg(rectText(t.body), rectText(t.visible))});
+        if (!shownPart(t).isEmpty())
+            shown.append(&t);
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const DrawnText &a = *shown.at(i);
+            const DrawnText &b = *shown.at(j);
+            if (overlap(a, b))
+                out.append({QStringLiteral("overlap"), widgetLabel(a.widget) + QStringLiteral(" / ") + widgetLabel(b.widget),
+                            a.text + QStringLiteral(" / ") + b.text,
+                            QStringLiteral("%1 over %2").arg(rectText(a.body), rectText(b.body))});
+        }
+    }
+    return out;
+}
+
+} // namespace kelvra::test

@@ -1,0 +1,341 @@
+// Every page of the route table, opened as the seeded demo student meets it (a study cycle
+// with twelve weeks behind it, finished and running simulations, rooms, the league's
+// students, medals and goals), at the four window sizes the application is made for. At
+// each size the page is drawn once and every text it draws is checked (cut_text_rules.h);
+// its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer.
+// Routes the signed-in student is sent away from (sign-in, onboarding, the notices) are
+// opened by a router of their own without the application's redirect.
+
+#include "screen_sweep/cut_text_rules.h"
+#include "screen_sweep/drawn_text.h"
+#include "screen_sweep/known_faults.h"
+#include "screen_sweep/sweep_routes.h"
+#include "screen_sweep/sweep_settle.h"
+#include "screen_sweep/sweep_shard.h"
+
+#include "core/app/backend_config.h"
+#include "core/app/my_app.h"
+#include "core/app/service_addresses.h"
+#include "core/motion/app_motion.h"
+#include "core/router/app_router.h"
+#include "core/router/app_routes.h"
+#include "core/services/cloudflare_service.h"
+#include "core/services/maintenance_feature.h"
+#include "core/supabase/auth_guard_provider.h"
+#include "e2e/e2e_support.h"
+#include "features/screens/simulations/services/simulation_service.h"
+#include "features/screens/splash/splash_screen.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "platform/async/clock.h"
+#include "platform/router/navigator.h"
+#include "platform/router/router.h"
+#include "platform/router/route_table.h"
+#include "support/local_session.h"
+#include "support/rpc_calls.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvra;
+using kelvra::test::LocalSession;
+
+namespace {
+
+const QList<QSize> kSizes{{420, 844}, {1024, 768}, {1280, 720}, {1440, 900}};
+
+// The demo student's handle, set at her onboarding.
+const QString kUsername = QStringLiteral("ana_lima");
+
+QString fileStem(const QString &pattern)
+{
+    QString s = pattern.mid(1);
+    s.replace(u'/', u'_').remove(u':');
+    return s.isEmpty() ? QStringLiteral("splash") : s;
+}
+
+// The first "id" in a procedure's reply, however the list is wrapped.
+QString firstId(const Json &reply)
+{
+    if (reply.is_object()) {
+        if (reply.contains("id"))
+            return reply["id"].is_string() ? readString(reply, "id") : QString::number(reply["id"].get<qint64>());
+        for (const auto &[key, value] : reply.items())
+            if (const QString id = firstId(value); !id.isEmpty())
+                return id;
+    } else if (reply.is_array()) {
+        for (const Json &item : reply)
+            if (const QString id = firstId(item); !id.isEmpty())
+                return id;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestScreenSweep : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyPageRouteHasALocation();
+    void pages_data();
+    void pages();
+
+private:
+    bool enterAsDemo();
+    void gatherLocations();
+    [[nodiscard]] bool reachableInTheApp(const QString &pattern, const QString &location) const;
+    // The page shown for location at every size, checked; the faults not known.
+    QStringList sweep(const QString &pattern, const QString &location);
+
+    std::unique_ptr<ScopedFixedClock> m_clock;
+    QTemporaryDir m_dir;
+    LocalSession m_session;
+    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<Router> m_bareRouter;
+    std::unique_ptr<Navigator> m_bareWindow;
+    QHash<QString, QString> m_locations; // pattern -> location
+    QString m_runningRoom;
+    QString m_pictures;
+};
+
+void TestScreenSweep::initTestCase()
+{
+    test::useBuildData();
+    AppMotion::setReduced(true);
+    Router::setLocationFollowsPushes(true);
+    // Monday 4 May 2026, 19:10 in Brasília: the demo cycle's evening window, a school week.
+    m_clock = std::make_unique<ScopedFixedClock>(QDateTime::fromString(QStringLiteral("2026-05-04T22:10:00Z"), Qt::ISODate));
+    QVERIFY(m_dir.isValid());
+    m_session.useDataFile(m_dir.filePath(QStringLiteral("local_backend.sqlite3"))); // the league's students come with a data file
+    QVERIFY2(m_session.start(), qPrintable(m_session.error()));
+    backend::LocalBackend &b = m_session.backend();
+    qApp->setProperty(kLocalBackendUrlProperty, b.baseUrl().toString());
+    qApp->setProperty(kLocalEdgeUrlProperty, b.edgeUrl().toString());
+    qApp->setProperty(kLocalDownloadsUrlProperty, b.downloadsUrl().toString());
+    qApp->setProperty(kLocalAiUrlProperty, b.aiUrl().toString());
+    CloudflareService::instance().configure({.baseUrl = b.edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
+    QCOMPARE(m_session.control(QStringLiteral("ai"), Json{{"step_ms", 0}, {"ping_ms", 15000}, {"slow_ms", 1}}), 200);
+    m_app = std::make_unique<MyApp>();
+    m_app->resize(kSizes.front());
+    m_app->show();
+    QVERIFY(test::waitUntil([] { return appRouter().location() == QLatin1String("/auth"); }, 15000));
+    QVERIFY(enterAsDemo());
+    gatherLocations();
+    m_pictures = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../screen_sweep"));
+    QVERIFY(QDir().mkpath(m_pictures));
+    // The pages the application's redirect keeps from a signed-in student.
+    RouterConfig bare;
+    bare.routes = appRoutes();
+    bare.initialLocation = QString();
+    m_bareRouter = std::make_unique<Router>(std::move(bare));
+    m_bareWindow = std::make_unique<Navigator>(m_bareRouter.get());
+}
+
+void TestScreenSweep::cleanupTestCase()
+{
+    m_bareWindow.reset();
+    m_bareRouter.reset();
+    m_app.reset();
+    m_session.stop();
+    StudyCycleService::instance().reset();
+    m_clock.reset();
+    Router::setLocationFollowsPushes(false);
+    AppMotion::setReduced(false);
+}
+
+bool TestScreenSweep::enterAsDemo()
+{
+    if (m_session.signUp(QStringLiteral("ana.lima@kelvra.test")).isEmpty()
+        || !test::waitUntil([] { return appRouter().location() == QLatin1String("/onboarding"); }, 15000))
+        return false;
+    if (!m_session.setProfileColumns(Json{{"name", "Ana Beatriz Lima"}, {"username", kUsername}, {"onboarding_completed", true},
+                                          {"state_code", "PE"}, {"state", "Pernambuco"}}))
+        return false;
+    auto refreshed = test::runTask(authGuardProvider().refresh());
+    return refreshed.finished() && !refreshed.failed()
+        && test::waitUntil([] { return appRouter().location() == QLatin1String("/hoje"); }, 15000) && LocalSession::waitForTheGuard();
+}
+
+// Each page route with the demo's own rows filled in: her group, her rooms (finished with
+// others, running, waiting), a question of each bank, an olympiad, her profile.
+void TestScreenSweep::gatherLocations()
+{
+    auto &simulations = SimulationService::instance();
+    auto finished = test::runTask(simulations.getUserSimulations(QStringLiteral("finished"), 20));
+    auto ongoing = test::runTask(simulations.getUserSimulations(QStringLiteral("ongoing"), 20));
+    QString finishedRoom, runningRoom, waitingRoom, waitingCode;
+    if (finished.finished() && !finished.failed())
+        for (const SimulationListItem &item : finished.value().data)
+            if (finishedRoom.isEmpty() && item.roomId && item.roomMembersCount.value_or(1) > 1)
+                finishedRoom = *item.roomId;
+    if (ongoing.finished() && !ongoing.failed())
+        for (const SimulationListItem &item : ongoing.value().data) {
+            if (!item.roomId)
+                continue;
+            if (item.isWaitingRoom() && waitingRoom.isEmpty()) {
+                waitingRoom = *item.roomId;
+                waitingCode = item.roomCode.value_or(QString());
+            } else if (item.isStartedRoom() && runningRoom.isEmpty()) {
+                runningRoom = *item.roomId;
+            }
+        }
+    auto state = test::runTask(StudyCycleService::instance().getState(true));
+    QString group;
+    if (state.finished() && !state.failed() && state.value() && !state.value()->groups.isEmpty())
+        group = state.value()->groups.front().id;
+    const QString question = firstId(test::callRpc(QStringLiteral("get_filtered_questions_by_status"), Json{{"p_limit", 1}}));
+    const QString enem = firstId(test::callRpc(QStringLiteral("get_enem_questions"), Json{{"p_limit", 1}}));
+    const QString profile = QStringLiteral("/profile/") + kUsername;
+    const auto room = [](const char *prefix, const QString &id) {
+        return id.isEmpty() ? QString() : QString::fromLatin1(prefix) + simRouteSegment(id);
+    };
+    m_runningRoom = runningRoom;
+    m_locations = {
+        {"/", "/"},
+        {"/presentation", "/presentation"},
+        {"/manutencao", "/manutencao"},
+        {"/manutencao/:feature", "/manutencao/" + maintenanceFeatureKey(MaintenanceFeature::simulations)},
+        {"/tempo-esgotado", "/tempo-esgotado"},
+        {"/responsavel", "/responsavel"},
+        {"/responsavel/entrar", "/responsavel/entrar"},
+        {"/responsavel/convite", "/responsavel/convite"},
+        {"/conta-suspensa", "/conta-suspensa"},
+        {"/onboarding", "/onboarding"},
+        {"/auth", "/auth"},
+        {"/auth/signup", "/auth/signup"},
+        {"/reset-password", "/reset-password"},
+        {"/hoje", "/hoje"},
+        {"/praticar", "/praticar"},
+        {"/liga", "/liga"},
+        {"/eu", "/eu"},
+        {"/debug", "/debug"},
+        {"/calendario-olimpico", "/calendario-olimpico"},
+        {"/timer", "/timer"},
+        {"/timer/history", "/timer/history"},
+        {"/ciclo-de-estudos", "/ciclo-de-estudos"},
+        {"/ciclo-de-estudos/dashboard", "/ciclo-de-estudos/dashboard"},
+        {"/ciclo-de-estudos/:groupId", group.isEmpty() ? QString() : "/ciclo-de-estudos/" + group},
+        {"/questions", "/questions"},
+        {"/questions/:id", question.isEmpty() ? QString() : "/questions/" + question},
+        {"/enem", "/enem"},
+        {"/enem/:id", enem.isEmpty() ? QString() : "/enem/" + enem},
+        {"/simulations", "/simulations"},
+        {"/simulations/config", "/simulations/config?type=olympiad"},
+        {"/simulations/room/:roomId", room("/simulations/room/", waitingRoom)},
+        {"/simulations/exam/:roomId", room("/simulations/exam/", runningRoom)},
+        {"/simulations/results/:roomId", room("/simulations/results/", finishedRoom)},
+        {"/simulations/results/:roomId/gabarito", finishedRoom.isEmpty() ? QString() : room("/simulations/results/", finishedRoom) + "/gabarito"},
+        {"/simulations/waiting-results/:roomId", room("/simulations/waiting-results/", runningRoom)},
+        {"/simulations/history", "/simulations/history"},
+        {"/simulations/history/:roomId", room("/simulations/history/", finishedRoom)},
+        {"/simulations/join/:code", waitingCode.isEmpty() ? QString() : "/simulations/join/" + waitingCode},
+        {"/olimpiadas", "/olimpiadas"},
+        {"/olimpiadas/:slug", "/olimpiadas/obmep"},
+        {"/ai-chat", "/ai-chat"},
+        {"/achievements", "/achievements"},
+        {"/noticias-e-avisos", "/noticias-e-avisos"},
+        {"/config", "/config"},
+        {"/config/responsavel", "/config/responsavel"},
+        {"/config/update-profile", "/config/update-profile"},
+        {"/config/licencas", "/config/licencas"},
+        {"/profile/:username", profile},
+        {"/profile/:username/edit", profile + "/edit"},
+        {"/profile/:username/seguidores", profile + "/seguidores"},
+        {"/profile/:username/seguindo", profile + "/seguindo"},
+        {"/profile/:username/avatar", profile + "/avatar"},
+        {"/profile/:username/conquistas", profile + "/conquistas"},
+    };
+}
+
+void TestScreenSweep::everyPageRouteHasALocation()
+{
+    for (const QString &pattern : test::pagePatterns(appRoutes())) {
+        QVERIFY2(m_locations.contains(pattern), qPrintable(pattern + QStringLiteral(": no location to open it")));
+        QVERIFY2(!m_locations.value(pattern).isEmpty(), qPrintable(pattern + QStringLiteral(": the demo has nothing to open it with")));
+    }
+}
+
+void TestScreenSweep::pages_data()
+{
+    QTest::addColumn<QString>("pattern");
+    const QStringList patterns = test::pagePatterns(appRoutes());
+    for (qsizetype i = 0; i < patterns.size(); ++i)
+        if (test::sweepShard().runs(std::size_t(i)))
+            QTest::newRow(qPrintable(patterns.at(i))) << patterns.at(i);
+}
+
+void TestScreenSweep::pages()
+{
+    QFETCH(QString, pattern);
+    const QString location = m_locations.value(pattern);
+    if (location.isEmpty())
+        QSKIP("no location (everyPageRouteHasALocation fails for it)");
+    // The waiting screen shows a room the student has handed in while others still write:
+    // the running room, handed in now (its exam page comes earlier in the table).
+    if (pattern == QLatin1String("/simulations/waiting-results/:roomId")) {
+        KELVRA_AWAIT(handedIn, SimulationService::instance().finishSimulation({}, m_runningRoom, false));
+        QVERIFY(handedIn.value().isSuccess());
+    }
+    const QStringList faults = sweep(pattern, location);
+    for (const QString &f : faults)
+        qWarning("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut or overlapping (above)").arg(faults.size())));
+}
+
+bool TestScreenSweep::reachableInTheApp(const QString &pattern, const QString &location) const
+{
+    const Resolution r = appRouter().resolve(location);
+    return r.ok() && r.state().fullPath == pattern;
+}
+
+QStringList TestScreenSweep::sweep(const QString &pattern, const QString &location)
+{
+    const bool inApp = reachableInTheApp(pattern, location);
+    QWidget *window = inApp ? static_cast<QWidget *>(m_app.get()) : m_bareWindow.get();
+    Router &router = inApp ? appRouter() : *m_bareRouter;
+    // What the last page left open (a sheet, a celebration) goes first.
+    for (ui::ModalRoute *open : test::openRoutes(m_app.get()))
+        open->close({}, ui::Animated::No);
+    m_app->setVisible(inApp);
+    m_bareWindow->setVisible(!inApp);
+    window->resize(kSizes.front());
+    // The splash stays for its minimum while it is drawn, as a student's start shows it.
+    if (pattern == QLatin1String("/"))
+        SplashScreen::setDefaultTimingForTests(SplashTiming{.minimumMs = 600000});
+    router.go(location);
+    const bool arrived = test::waitUntil([&] { return router.currentState().fullPath == pattern; }, 10000);
+    if (!arrived)
+        return {QStringLiteral("%1 did not open (at %2)").arg(location, router.currentState().location)};
+    const auto quickSplash = qScopeGuard([] { SplashScreen::setDefaultTimingForTests(SplashTiming{.minimumMs = 0, .exitMs = 0}); });
+    QStringList unexpected;
+    for (const QSize size : kSizes) {
+        window->resize(size);
+        const QString where = QStringLiteral("%1 %2x%3").arg(pattern).arg(size.width()).arg(size.height());
+        if (!test::settle(window))
+            qWarning("%s: still loading when drawn", qPrintable(where));
+        if (router.currentState().fullPath != pattern) {
+            unexpected << QStringLiteral("%1: left for %2").arg(where, router.currentState().location);
+            break;
+        }
+        (void)window->grab().save(QDir(m_pictures).filePath(
+            QStringLiteral("%1-%2x%3.png").arg(fileStem(pattern)).arg(size.width()).arg(size.height())));
+        for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
+            const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
+            if (const test::KnownFault *known = test::knownFault(pattern, size.width(), f))
+                qInfo("known (%s): %s", known->item, qPrintable(line));
+            else
+                unexpected << line;
+        }
+    }
+    return unexpected;
+}
+
+QObject *newScreenSweepTest()
+{
+    return new TestScreenSweep;
+}
+
+#include "tst_screen_sweep.moc"

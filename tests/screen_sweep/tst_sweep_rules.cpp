@@ -1,0 +1,148 @@
+// What the sweep's checks find on small widget trees, one fault (or none) each: a label
+// narrower than its text, a text a custom widget draws in a rectangle too small for it, a
+// child sticking out of its parent, two texts drawn over each other, an elision that keeps
+// one letter; and what they accept: the widget's own elision, text scrolled out of its
+// viewport, an editor's long text, a shadow drawn under its text.
+
+#include "screen_sweep/cut_text_rules.h"
+#include "screen_sweep/drawn_text.h"
+
+#include "core/app/app_fonts.h"
+#include "support/test_paths.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+using namespace kelvra;
+
+namespace {
+
+using Fixture = std::function<void(QWidget *root)>;
+
+QLabel *placedLabel(QWidget *parent, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+// Draws its text in a rectangle of the given width, as custom cards draw theirs.
+class BoxedText : public QWidget {
+public:
+    BoxedText(QString text, int boxWidth, int shadowOffset, QWidget *parent)
+        : QWidget(parent), m_text(std::move(text)), m_boxWidth(boxWidth), m_shadow(shadowOffset)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (m_shadow) {
+            p.setPen(QColor(0, 0, 0, 90));
+            p.drawText(QRect(m_shadow, m_shadow, m_boxWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        }
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, m_boxWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    int m_boxWidth;
+    int m_shadow;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fixture)
+
+class TestSweepRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerPackedFonts(test::buildDataPath()); }
+
+    void faults_data()
+    {
+        QTest::addColumn<Fixture>("fixture");
+        QTest::addColumn<QStringList>("kinds");
+        const QString longText = QStringLiteral("Recompensa resgatada hoje");
+        QTest::newRow("label narrower than its text")
+            << Fixture([=](QWidget *r) { placedLabel(r, longText, {10, 10, 60, 24}); }) << QStringList{"cut"};
+        QTest::newRow("label that fits") << Fixture([=](QWidget *r) { placedLabel(r, longText, {10, 10, 300, 24}); })
+                                         << QStringList{};
+        QTest::newRow("wrapped label shorter than its lines") << Fixture([=](QWidget *r) {
+            QLabel *l = placedLabel(r, longText + u' ' + longText, {10, 10, 90, 20});
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }) << QStringList{"cut"};
+        QTest::newRow("custom text in too small a box")
+            << Fixture([=](QWidget *r) { (new BoxedText(longText, 50, 0, r))->setGeometry(10, 10, 300, 24); }) << QStringList{"cut"};
+        QTest::newRow("custom text past its widget")
+            << Fixture([=](QWidget *r) { (new BoxedText(longText, 300, 0, r))->setGeometry(10, 10, 60, 24); }) << QStringList{"cut"};
+        QTest::newRow("text with its shadow")
+            << Fixture([=](QWidget *r) { (new BoxedText(longText, 300, 1, r))->setGeometry(10, 10, 300, 30); }) << QStringList{};
+        QTest::newRow("child past its parent") << Fixture([=](QWidget *r) {
+            auto *card = new QWidget(r);
+            card->setGeometry(10, 10, 80, 40);
+            placedLabel(card, longText, {4, 4, 300, 24});
+        }) << QStringList{"cut"};
+        QTest::newRow("two texts over each other") << Fixture([](QWidget *r) {
+            placedLabel(r, QStringLiteral("29/12"), {10, 10, 60, 24});
+            placedLabel(r, QStringLiteral("31/12"), {40, 10, 60, 24});
+        }) << QStringList{"overlap"};
+        QTest::newRow("lines close but apart") << Fixture([](QWidget *r) {
+            placedLabel(r, QStringLiteral("Primeira linha"), {10, 10, 200, 16});
+            placedLabel(r, QStringLiteral("Segunda linha"), {10, 26, 200, 16});
+        }) << QStringList{};
+        QTest::newRow("the widget's own elision")
+            << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("Recompensa res…"), {10, 10, 200, 24}); }) << QStringList{};
+        QTest::newRow("an elision that keeps one letter")
+            << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("Q…"), {10, 10, 200, 24}); }) << QStringList{"squeezed"};
+        QTest::newRow("editor with a long text") << Fixture([=](QWidget *r) {
+            auto *field = new QLineEdit(longText + u' ' + longText, r);
+            field->setGeometry(10, 10, 80, 28);
+        }) << QStringList{};
+        QTest::newRow("text scrolled half out of its viewport") << Fixture([=](QWidget *r) {
+            auto *area = new QScrollArea(r);
+            area->setGeometry(0, 0, 300, 100);
+            auto *content = new QWidget;
+            content->resize(280, 400);
+            placedLabel(content, longText, {10, 190, 260, 24});
+            area->setWidget(content);
+            area->verticalScrollBar()->setValue(100); // the label's top half above the viewport
+        }) << QStringList{};
+    }
+
+    void faults()
+    {
+        QFETCH(Fixture, fixture);
+        QFETCH(QStringList, kinds);
+        QWidget root;
+        root.resize(320, 120);
+        fixture(&root);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QStringList found; // each kind once: a wrapped text cut shows on each of its lines
+        QStringList described;
+        for (const test::TextFault &f : test::textFaults(test::drawnTexts(&root))) {
+            if (!found.contains(f.kind))
+                found << f.kind;
+            described << f.kind + u' ' + f.widget + QStringLiteral(" \"") + f.text + QStringLiteral("\" ") + f.detail;
+        }
+        QVERIFY2(found == kinds, qPrintable(described.join(u'\n')));
+    }
+};
+
+QObject *newSweepRulesTest()
+{
+    return new TestSweepRules;
+}
+
+#include "tst_sweep_rules.moc"
