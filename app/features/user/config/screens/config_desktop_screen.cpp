@@ -77,6 +77,7 @@ QWidget *contentWrapper(const PageText &text, const QList<QWidget *> &children)
 {
     auto *column = new QWidget;
     column->setMaximumWidth(ConfigDesktopScreen::kContentMaxWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(ui::space::GapSection);
@@ -92,7 +93,12 @@ QWidget *contentWrapper(const PageText &text, const QList<QWidget *> &children)
     auto *holder = new QWidget;
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(ui::space::Px32, ui::space::Px32, ui::space::Px32, ui::space::Px32);
-    row->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Centred by the stretches beside it, not by an alignment: an aligned item gets only its
+    // size hint's width (a narrow column on a wide window) and a height measured for the
+    // whole row's width, which cut the last lines of wrapped texts.
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
 
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
