@@ -254,7 +254,7 @@ private Q_SLOTS:
         }
     }
 
-    // Narrow: 260 × 186 tiles in a sideways list; wide: one row of equal tiles.
+    // Narrow: 260 × 186 tiles in a sideways list; wide: rows of equal tiles.
     void layouts()
     {
         WeeklyMissionsData data;
@@ -274,6 +274,19 @@ private Q_SLOTS:
         for (MissionTile *t : wide.tiles())
             QVERIFY2(std::abs(t->width() - first.width()) <= 2 && t->height() == first.height(),
                      qPrintable(QStringLiteral("%1x%2 against %3x%4").arg(t->width()).arg(t->height()).arg(first.width()).arg(first.height())));
+        // A wide board too narrow for one row (the half of a 1280 window): four tiles in two
+        // even rows, none below its least width, as tall as its row.
+        data.missions.removeLast();
+        WeeklyMissionsBoard half(data, std::nullopt, Qt::magenta, true, {});
+        half.resize(650, 600);
+        showAndSettle(&half);
+        const QList<MissionTile *> t = half.tiles();
+        for (MissionTile *tile : t)
+            QVERIFY2(tile->width() >= MissionTile::kMinWideWidth, qPrintable(QString::number(tile->width())));
+        QCOMPARE(t[1]->y(), t[0]->y());
+        QCOMPARE(t[3]->y(), t[2]->y());
+        QVERIFY(t[2]->y() >= t[0]->geometry().bottom() + WeeklyMissionsBoard::kTileGap);
+        QCOMPARE(t[1]->height(), t[0]->height());
         WeeklyMissionsBoard empty(WeeklyMissionsData{}, std::nullopt, Qt::magenta, true, {});
         QVERIFY(empty.isEmptyState());
     }

@@ -42,6 +42,8 @@ class MissionTile : public QWidget {
 public:
     static constexpr int kNarrowWidth = 260;
     static constexpr int kNarrowHeight = 186;
+    // The least width a tile of the wide board keeps: its title reads whole at it.
+    static constexpr int kMinWideWidth = 200;
 
     MissionTile(const WeeklyMission &mission, const QColor &accent, bool claiming, std::function<void()> onClaim,
                 QWidget *parent = nullptr);

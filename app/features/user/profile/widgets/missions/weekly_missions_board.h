@@ -1,6 +1,8 @@
 #pragma once
 // The week's missions as tiles: on the narrow layout a sideways list of 260 × 186 tiles
-// 12 apart; on the wide one a row of equal widths, every tile as tall as the tallest.
+// 12 apart; on the wide one rows of equal widths, as many tiles to a row as keep each at
+// least MissionTile::kMinWideWidth (a title squeezed to "Q…" otherwise), every tile of a
+// row as tall as its tallest.
 // Without missions it shows the empty state. A tile's claim goes to onClaim with its
 // code; the board never changes a mission itself (the layout rebuilds it).
 
