@@ -60,6 +60,8 @@ FocusRecordsList::FocusRecordsList(const FocusRecords &records, QWidget *parent)
     for (const FocusRecordRow &row : m_rows)
         lines << row.label + QStringLiteral(": ") + row.value;
     setAccessibleName(lines.join(QStringLiteral("; ")));
+    // Every row is drawn at its fixed height: a card that gave the list less cut the last one.
+    setMinimumHeight(heightForWidth(0));
 }
 
 int FocusRecordsList::heightForWidth(int) const
