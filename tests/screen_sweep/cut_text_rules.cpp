@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace kelvra::test {
 
@@ -45,10 +46,24 @@ bool iconOnly(const QString &text)
     return true;
 }
 
+// An elision that leaves too little to read: fewer than three characters, or a lone number
+// cut short ("655…" reads as a different number).
+// The same run drawn whole in the same place: a word recoloured by drawing the line again
+// through a clip (what a text layout's format ranges do), not a cut.
+bool drawnWholeToo(const DrawnText &t, const QList<DrawnText> &drawn)
+{
+    return std::any_of(drawn.cbegin(), drawn.cend(), [&](const DrawnText &o) {
+        return &o != &t && o.widget == t.widget && o.text == t.text && o.body == t.body && !cutOff(o);
+    });
+}
+
 bool squeezed(const QString &text)
 {
     const qsizetype dots = text.indexOf(QChar(0x2026));
-    return dots >= 0 && text.left(dots).trimmed().size() < 2;
+    if (dots < 0)
+        return false;
+    const QString kept = text.left(dots).trimmed();
+    return kept.size() < 3 || (kept.back().isDigit() && !kept.contains(u' ') && dots + 1 == text.size());
 }
 
 QRectF shownPart(const DrawnText &t)
@@ -88,7 +103,7 @@ QList<TextFault> textFaults(const QList<DrawnText> &drawn)
             continue;
         if (squeezed(t.text))
             out.append({QStringLiteral("squeezed"), widgetLabel(t.widget), t.text, rectText(t.body)});
-        else if (cutOff(t))
+        else if (cutOff(t) && !drawnWholeToo(t, drawn))
             out.append({QStringLiteral("cut"), widgetLabel(t.widget), t.text,
                         QStringLiteral("text %1, showing %2").arg(rectText(t.body), rectText(t.visible))});
         if (!shownPart(t).isEmpty())

@@ -3,7 +3,8 @@
 // drew (drawn_text.h):
 //   cut      - glyphs drawn past the clip: the widget's own rectangle, the painter's clip
 //              (a text drawn in a rectangle it does not fit) or an ancestor's bounds;
-//   squeezed - an elided text that keeps fewer than two characters before its "…";
+//   squeezed - an elided text that keeps fewer than three characters before its "…", or
+//              ends in a number cut short;
 //   overlap  - two texts drawn over each other in the same layer.
 // A text that ends in "…" is the widget's own elision and is accepted otherwise. Text that
 // scrolls out of a viewport, what editors scroll inside themselves, and icon-font glyphs

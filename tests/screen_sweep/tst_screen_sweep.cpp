@@ -320,15 +320,35 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             unexpected << QStringLiteral("%1: left for %2").arg(where, router.currentState().location);
             break;
         }
+        const auto check = [&] {
+            for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
+                const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
+                if (const test::KnownFault *known = test::knownFault(pattern, size.width(), f))
+                    qInfo("known (%s): %s", known->item, qPrintable(line));
+                else if (!unexpected.contains(line))
+                    unexpected << line;
+            }
+        };
+        check();
+        // A celebration the student's numbers raised (a level, the tutor unlocked) is checked
+        // over the page, then closed for the page's own picture.
+        if (const QList<ui::ModalRoute *> open = test::openRoutes(window); !open.isEmpty()) {
+            for (ui::ModalRoute *route : open)
+                route->close({}, ui::Animated::No);
+            (void)test::settle(window);
+            check();
+        }
+        // The picture shows the page: a passing toast (checked above) would hide its top bar.
+        QList<QWidget *> toasts;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith("ToastCard"))
+                toasts << w;
+        for (QWidget *w : std::as_const(toasts))
+            w->hide();
         (void)window->grab().save(QDir(m_pictures).filePath(
             QStringLiteral("%1-%2x%3.png").arg(fileStem(pattern)).arg(size.width()).arg(size.height())));
-        for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
-            const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
-            if (const test::KnownFault *known = test::knownFault(pattern, size.width(), f))
-                qInfo("known (%s): %s", known->item, qPrintable(line));
-            else
-                unexpected << line;
-        }
+        for (QWidget *w : std::as_const(toasts))
+            w->show();
     }
     return unexpected;
 }

@@ -33,6 +33,24 @@ QLabel *placedLabel(QWidget *parent, const QString &text, const QRect &geometry)
     return label;
 }
 
+// A line with one word recoloured the way a text layout's format range draws it: the
+// whole line, then the line again through a clip around the word.
+class RecolouredWord : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QString line = QStringLiteral("O app dos olímpicos");
+        p.drawText(QPointF(0, 20), line);
+        p.setClipRect(QRect(p.fontMetrics().horizontalAdvance(QStringLiteral("O app dos ")), 0, 60, height()));
+        p.setPen(Qt::darkYellow);
+        p.drawText(QPointF(0, 20), line);
+    }
+};
+
 // Draws its text in a rectangle of the given width, as custom cards draw theirs.
 class BoxedText : public QWidget {
 public:
@@ -88,6 +106,8 @@ private Q_SLOTS:
             << Fixture([=](QWidget *r) { (new BoxedText(longText, 300, 0, r))->setGeometry(10, 10, 60, 24); }) << QStringList{"cut"};
         QTest::newRow("text with its shadow")
             << Fixture([=](QWidget *r) { (new BoxedText(longText, 300, 1, r))->setGeometry(10, 10, 300, 30); }) << QStringList{};
+        QTest::newRow("a word recoloured through a clip")
+            << Fixture([](QWidget *r) { (new RecolouredWord(r))->setGeometry(10, 10, 300, 30); }) << QStringList{};
         QTest::newRow("child past its parent") << Fixture([=](QWidget *r) {
             auto *card = new QWidget(r);
             card->setGeometry(10, 10, 80, 40);
@@ -105,6 +125,8 @@ private Q_SLOTS:
             << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("Recompensa res…"), {10, 10, 200, 24}); }) << QStringList{};
         QTest::newRow("an elision that keeps one letter")
             << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("Q…"), {10, 10, 200, 24}); }) << QStringList{"squeezed"};
+        QTest::newRow("a number cut short")
+            << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("655…"), {10, 10, 200, 24}); }) << QStringList{"squeezed"};
         QTest::newRow("editor with a long text") << Fixture([=](QWidget *r) {
             auto *field = new QLineEdit(longText + u' ' + longText, r);
             field->setGeometry(10, 10, 80, 28);
