@@ -15,6 +15,7 @@
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/tinted_svg.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,12 +163,17 @@ protected:
             p.drawPixmap(QPointF(square.center().x() - kBannerIcon / 2.0, square.center().y() - kBannerIcon / 2.0), sparkles);
         const qreal textLeft = square.right() + ui::space::Px12;
         const QRectF textBox(textLeft, kBannerPadding, width() - textLeft - kBannerPadding, kBannerSquare);
-        p.setFont(ui::font(kBannerTitle));
+        // One line each, elided where a phone's dialog is narrower than the texts.
+        const QFont title = ui::font(kBannerTitle);
+        p.setFont(title);
         p.setPen(Qt::white);
-        p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, accessibleName());
-        p.setFont(ui::font(kBannerText));
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QFontMetricsF(title).elidedText(accessibleName(), Qt::ElideRight, textBox.width()));
+        const QFont line = ui::font(kBannerText);
+        p.setFont(line);
         p.setPen(ui::color::TextBody.color());
-        p.drawText(textBox, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, accessibleDescription());
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                   QFontMetricsF(line).elidedText(accessibleDescription(), Qt::ElideRight, textBox.width()));
     }
 };
 
