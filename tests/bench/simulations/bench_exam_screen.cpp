@@ -75,9 +75,11 @@ private:
         image.fill(Qt::white);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
+        // The hue is taken modulo 360 while still unsigned: a hash cast to int first gave
+        // negative hues, which QColor refuses with a warning per bar.
         for (int i = 0; i < 12; ++i) {
             const int h = int((seed >> (i % 16)) % 280) + 20;
-            p.fillRect(20 + i * 50, 340 - h, 36, h, QColor::fromHsv(int(seed + i * 29) % 360, 160, 200));
+            p.fillRect(20 + i * 50, 340 - h, 36, h, QColor::fromHsv(int((seed + size_t(i) * 29) % 360), 160, 200));
         }
         p.end();
         QByteArray bytes;
