@@ -43,7 +43,8 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kEditLockClockGlyph = 0xE10B;
-constexpr char32_t kEditUndoGlyph = 0xE1A9;
+constexpr int kNameFieldHeight = 44;
+constexpr char32_t kEditUndoGlyph = 0xE2A1; // undo-2
 constexpr char32_t kEditPencilGlyph = 0xE2E7;
 constexpr char32_t kEditDiscardGlyph = 0xE193;
 constexpr int kNameMaxLength = 50;
@@ -150,7 +151,6 @@ ProfileEditScreen::ProfileEditScreen(QString, QWidget *parent) : QWidget(parent)
     m_bio = new QPlainTextEdit;
     m_bio->setAccessibleName(QStringLiteral("Bio"));
     m_bio->setPlaceholderText(QStringLiteral("Conte um pouco sobre você..."));
-    m_bio->setFixedHeight(QFontMetrics(m_bio->font()).lineSpacing() * kBioLines + 16);
     for (QWidget *field : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_bio)}) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, ui::color::Hairline.color());
@@ -159,6 +159,20 @@ ProfileEditScreen::ProfileEditScreen(QString, QWidget *parent) : QWidget(parent)
         field->setPalette(palette);
         field->setFont(ui::font(ui::TextStyle{14}));
     }
+    // The kit's field look: a rounded dark box whose outline turns purple with the focus.
+    const QString fieldLook = QStringLiteral("%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 10px; padding: %5; }"
+                                             "%1:focus { border: 1px solid %6; }"
+                                             "%1:disabled { color: %7; }");
+    const auto look = [&](const char *type, const char *padding) {
+        return fieldLook.arg(QLatin1String(type), ui::color::Hairline.color().name(), ui::color::TextPrimary.color().name(),
+                             ui::color::Outline.color().name(), QLatin1String(padding), ui::color::Accent.color().name(),
+                             ui::color::TextMuted.color().name());
+    };
+    m_name->setStyleSheet(look("QLineEdit", "0 12px"));
+    m_name->setFixedHeight(kNameFieldHeight);
+    m_bio->setStyleSheet(look("QPlainTextEdit", "6px 8px"));
+    // Its lines in the field's own font, with the padding, the outline and the document's margin.
+    m_bio->setFixedHeight(QFontMetrics(m_bio->font()).lineSpacing() * kBioLines + 2 * (6 + 1 + 4));
     m_bioCounter = editScreenLabel(QString(), ProfileType::caption());
     m_bioCounter->setAlignment(Qt::AlignRight);
     connect(m_name, &QLineEdit::textChanged, this, &ProfileEditScreen::onTyped);
@@ -372,12 +386,10 @@ QWidget *ProfileEditScreen::avatarEntry()
     return entry;
 }
 
-QWidget *ProfileEditScreen::identityExtras()
+// What follows the name field on its row: "Alterar" while the name may change, else the
+// lock-clock with the hours still to wait.
+QWidget *ProfileEditScreen::nameTrailing()
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ui::space::GapSmall);
     const bool canChange = m_ctrl->canChangeName();
     m_name->setEnabled(canChange);
     QPointer<ProfileEditScreen> self(this);
@@ -387,23 +399,32 @@ QWidget *ProfileEditScreen::identityExtras()
             if (self && self->m_ctrl)
                 fireAndForget(editScreenRename(self->m_ctrl->changeName(self->m_name->text())), "profile edit rename");
         });
-        column->addWidget(change, 0, Qt::AlignLeft);
-    } else {
-        auto *wait = new ui::IconGlyphView({kEditLockClockGlyph, 16, ui::color::TextMuted});
-        wait->setFixedSize(16, 16);
-        wait->setObjectName(QStringLiteral("NameLock"));
-        wait->setToolTip(QStringLiteral("Aguarde %1h").arg(m_ctrl->hoursUntilNameChange()));
-        column->addWidget(wait, 0, Qt::AlignLeft);
-        if (m_ctrl->canRevertName()) {
-            const QString previous = m_ctrl->settings() ? m_ctrl->settings()->previousName.value_or(QString()) : QString();
-            auto *revert = editTextButton(QStringLiteral("Voltar para \"") + previous + QLatin1Char('"'), kEditUndoGlyph,
-                                          ui::color::TextBody);
-            connect(revert, &QToolButton::clicked, this, [self] {
-                if (self && self->m_ctrl)
-                    fireAndForget(editScreenRename(self->m_ctrl->revertName()), "profile edit revert name");
-            });
-            column->addWidget(revert, 0, Qt::AlignLeft);
-        }
+        return change;
+    }
+    auto *wait = new ui::IconGlyphView({kEditLockClockGlyph, 16, ui::color::TextMuted});
+    wait->setFixedSize(16, 16);
+    wait->setObjectName(QStringLiteral("NameLock"));
+    wait->setToolTip(QStringLiteral("Aguarde %1h").arg(m_ctrl->hoursUntilNameChange()));
+    return wait;
+}
+
+// Under the name row, while the name cannot change: the way back to the previous one.
+QWidget *ProfileEditScreen::identityExtras()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ui::space::GapSmall);
+    QPointer<ProfileEditScreen> self(this);
+    if (!m_ctrl->canChangeName() && m_ctrl->canRevertName()) {
+        const QString previous = m_ctrl->settings() ? m_ctrl->settings()->previousName.value_or(QString()) : QString();
+        auto *revert = editTextButton(QStringLiteral("Voltar para \"") + previous + QLatin1Char('"'), kEditUndoGlyph,
+                                      ui::color::TextBody);
+        connect(revert, &QToolButton::clicked, this, [self] {
+            if (self && self->m_ctrl)
+                fireAndForget(editScreenRename(self->m_ctrl->revertName()), "profile edit revert name");
+        });
+        column->addWidget(revert, 0, Qt::AlignLeft);
     }
     return box;
 }
@@ -415,7 +436,15 @@ QWidget *ProfileEditScreen::identityCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::GapSmall);
     column->addWidget(editSectionLabel(QStringLiteral("Nome")));
-    column->addWidget(m_name);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(ui::space::GapSmall);
+    nameRow->addWidget(m_name, 1);
+    auto *trailing = new EditSlot;
+    trailing->setObjectName(QStringLiteral("NameTrailing"));
+    m_dynamic << std::pair{trailing, std::function<QWidget *()>([this] { return nameTrailing(); })};
+    nameRow->addWidget(trailing, 0, Qt::AlignVCenter);
+    column->addLayout(nameRow);
     m_identityExtras = new EditSlot;
     m_identityExtras->setObjectName(QStringLiteral("IdentityExtras"));
     m_dynamic << std::pair{m_identityExtras, std::function<QWidget *()>([this] { return identityExtras(); })};

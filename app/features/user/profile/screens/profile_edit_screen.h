@@ -91,6 +91,7 @@ private:
     void leave();
     [[nodiscard]] QWidget *card(const QString &title, const QString &subtitle, QWidget *content);
     [[nodiscard]] QWidget *identityCard();
+    [[nodiscard]] QWidget *nameTrailing();
     [[nodiscard]] QWidget *identityExtras();
     [[nodiscard]] QWidget *avatarEntry();
     [[nodiscard]] bool showsBio() const;

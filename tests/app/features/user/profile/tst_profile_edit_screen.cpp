@@ -113,6 +113,21 @@ private Q_SLOTS:
                  (QStringList{"Avatar", "Identidade", "Capa", "Vitrine e título", "Moldura do avatar", "Olimpíadas",
                               "Estilo do Nome", "Cor de destaque", "Visibilidade"}));
         QCOMPARE(screen->nameField()->text(), QStringLiteral("Aluno eu_mesmo"));
+        // What follows the name ("Alterar", or the lock while the name must wait) sits on its
+        // row, whatever the width.
+        const auto trailingShown = [screen]() -> QWidget * {
+            for (QWidget *w : screen->findChildren<QWidget *>(QStringLiteral("NameTrailing")))
+                if (w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        QTRY_VERIFY(trailingShown());
+        QWidget *trailing = trailingShown();
+        const QRect field(screen->nameField()->mapTo(screen, QPoint()), screen->nameField()->size());
+        const QRect after(trailing->mapTo(screen, QPoint()), trailing->size());
+        QVERIFY2(after.left() > field.right() && after.center().y() >= field.top() && after.center().y() <= field.bottom(),
+                 qPrintable(QStringLiteral("field %1,%2 %3x%4, after it %5,%6").arg(field.x()).arg(field.y()).arg(field.width())
+                                .arg(field.height()).arg(after.x()).arg(after.y())));
         QVERIFY(!screen->savable());
         screen->nameField()->setText(QStringLiteral("Outro Nome"));
         QVERIFY(!screen->savable());
