@@ -21,6 +21,7 @@
 #include "core/router/app_routes.h"
 #include "core/services/cloudflare_service.h"
 #include "core/services/maintenance_feature.h"
+#include "core/theme/app_theme.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "e2e/e2e_support.h"
 #include "features/screens/simulations/services/simulation_service.h"
@@ -34,7 +35,9 @@
 #include "support/rpc_calls.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +56,23 @@ QString fileStem(const QString &pattern)
     QString s = pattern.mid(1);
     s.replace(u'/', u'_').remove(u':');
     return s.isEmpty() ? QStringLiteral("splash") : s;
+}
+
+// The content of the visible scroll area whose content runs furthest past its viewport.
+QWidget *tallestScrolledContent(QWidget *window)
+{
+    QWidget *best = nullptr;
+    int most = 0;
+    for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        QWidget *content = area->widget();
+        if (!area->isVisible() || !content)
+            continue;
+        if (const int past = content->height() - area->viewport()->height(); past > most) {
+            most = past;
+            best = content;
+        }
+    }
+    return best;
 }
 
 // The first "id" in a procedure's reply, however the list is wrapped.
@@ -104,6 +124,9 @@ private:
 void TestScreenSweep::initTestCase()
 {
     test::useBuildData();
+    // As the application's start sets them: the dark palette and Brazilian formats.
+    SystemUI::applyDark();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AppMotion::setReduced(true);
     Router::setLocationFollowsPushes(true);
     // Monday 4 May 2026, 19:10 in Brasília: the demo cycle's evening window, a school week.
@@ -345,8 +368,11 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
                 toasts << w;
         for (QWidget *w : std::as_const(toasts))
             w->hide();
-        (void)window->grab().save(QDir(m_pictures).filePath(
-            QStringLiteral("%1-%2x%3.png").arg(fileStem(pattern)).arg(size.width()).arg(size.height())));
+        const QString picture = QStringLiteral("%1-%2x%3").arg(fileStem(pattern)).arg(size.width()).arg(size.height());
+        (void)window->grab().save(QDir(m_pictures).filePath(picture + QStringLiteral(".png")));
+        // And the page's whole scrolling content, where it runs past the window.
+        if (QWidget *content = tallestScrolledContent(window))
+            (void)content->grab().save(QDir(m_pictures).filePath(picture + QStringLiteral("-whole.png")));
         for (QWidget *w : std::as_const(toasts))
             w->show();
     }
