@@ -125,7 +125,8 @@ QString ligaContextLabel(const LigaSnapshot &s)
     case LigaScope::nacional: return QStringLiteral("no Brasil");
     case LigaScope::estadual: {
         const std::optional<QString> code = s.stateCode ? s.stateCode : s.myState;
-        return QStringLiteral("em ") + (code ? brStateName(*code) : QString());
+        // Without a state the label is empty, never a lone "em".
+        return code ? QStringLiteral("em ") + brStateName(*code) : QString();
     }
     case LigaScope::liga: return QStringLiteral("na ") + LeagueUtils::tierLabel(ligaShownTier(s));
     case LigaScope::amigos: return QStringLiteral("entre quem você segue");
@@ -225,9 +226,12 @@ LigaMeCard::LigaMeCard(const LigaSnapshot &s, const LigaActions &actions, bool r
     pos->setAccessibleName(QStringLiteral("Sua posição: ") + pos->text());
     posLine->addWidget(pos);
     place->addLayout(posLine);
-    auto *context = meText(ligaContextLabel(s), 11, ui::FontWeight::Medium, ui::color::TextMuted.color());
+    // Two lines at most in its narrow column: "entre quem você segue" wraps instead of
+    // losing its last word.
+    auto *context = meText(ligaContextLabel(s), 11, ui::FontWeight::Medium, ui::color::TextMuted.color(), 2);
     context->setAlignment(Qt::AlignRight);
     context->setMaximumWidth(kMeContextWidth);
+    context->setVisible(!context->text().isEmpty());
     place->addWidget(context, 0, Qt::AlignRight);
     head->addLayout(place);
     col->addLayout(head);

@@ -279,6 +279,10 @@ private Q_SLOTS:
         alone.board = ligaBoard(1, 1);
         alone.myState = QStringLiteral("MG");
         QTest::newRow("leader alone") << alone << "" << "em Minas Gerais";
+        // No state chosen: no lone "em" under the position.
+        LigaSnapshot stateless = snap(LigaScope::estadual);
+        stateless.board = ligaBoard(1, 1);
+        QTest::newRow("no state chosen") << stateless << "" << "";
         LigaSnapshot absent = snap(LigaScope::liga);
         absent.board = ligaBoard(4);
         absent.summary = ligaSummary(2, 0);
