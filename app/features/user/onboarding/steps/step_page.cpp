@@ -2,6 +2,8 @@
 
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/widgets/step_padding.h"
+#include "platform/ui/thin_scroll_bar.h"
+#include "platform/ui/tokens.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -15,6 +17,7 @@ StepPage::StepPage(OnboardingController *controller, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
+    ui::useThinScrollBar(verticalScrollBar(), ui::color::Outline.color());
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_column->setSpacing(0);
