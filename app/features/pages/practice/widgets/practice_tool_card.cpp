@@ -36,7 +36,9 @@ PracticePill::PracticePill(QString text, qreal size, QColor ink, QColor fill, QW
     : QWidget(parent), m_text(std::move(text)), m_size(size), m_ink(ink), m_fill(fill)
 {
     setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 QSize PracticePill::sizeHint() const
@@ -50,19 +52,38 @@ QSize PracticePill::minimumSizeHint() const
     return {2 * kPracticePillPadX, sizeHint().height()};
 }
 
+// A text wider than the pill's room takes a second line (the tool card gives up a line of
+// its description for it) instead of losing its end: "2 simulados esta semana" on a phone.
+bool PracticePill::wraps(int width) const
+{
+    const QFontMetricsF fm(ui::font(ui::TextStyle{m_size, ui::FontWeight::Bold}));
+    return fm.horizontalAdvance(m_text) > std::min(width, sizeHint().width()) - 2.0 * kPracticePillPadX + 0.5;
+}
+
+int PracticePill::heightForWidth(int width) const
+{
+    const QFontMetricsF fm(ui::font(ui::TextStyle{m_size, ui::FontWeight::Bold}));
+    return int(std::ceil(fm.height() * (wraps(width) ? 2 : 1))) + 2 * kPillPadY;
+}
+
 void PracticePill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(m_fill);
-    const qreal r = height() / 2.0;
+    const qreal r = sizeHint().height() / 2.0;
     p.drawRoundedRect(QRectF(rect()), r, r);
     const QFont f = ui::font(ui::TextStyle{m_size, ui::FontWeight::Bold});
     p.setFont(f);
     p.setPen(m_ink);
-    const QString shown = QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width() - 2.0 * kPracticePillPadX);
-    p.drawText(rect().adjusted(kPracticePillPadX, 0, -kPracticePillPadX, 0), Qt::AlignCenter, shown);
+    const QRect room = rect().adjusted(kPracticePillPadX, kPillPadY, -kPracticePillPadX, -kPillPadY);
+    if (wraps(width())) {
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_text);
+        return;
+    }
+    const QString shown = QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, room.width());
+    p.drawText(room, Qt::AlignCenter, shown);
 }
 
 PracticeToolCard::PracticeToolCard(PracticeTool tool, std::function<void(const QString &)> onTap, bool compact, QWidget *parent)
@@ -100,7 +121,7 @@ PracticeToolCard::PracticeToolCard(PracticeTool tool, std::function<void(const Q
     if (m_tool.statLine) {
         auto *stat = new PracticePill(*m_tool.statLine, kToolStatText, AppTheme::readableOnDark(accent), AppTheme::toolWash(accent));
         stat->setObjectName(QStringLiteral("practice-stat"));
-        col->addWidget(stat, 0, Qt::AlignLeft);
+        col->addWidget(stat); // unaligned: the column measures its height at the width it gets
     }
     m_content = content;
     auto *panel = new TodayPanel(content, QMargins(kToolPad, kToolPad, kToolPad, kToolPad));
