@@ -500,9 +500,13 @@ void CycleTodaySection::rebuild()
     for (const StudyAgendaItem &item : m_upcoming)
         agendaRow(item, item.startLabel());
     if (m_emptyLine) {
-        QWidget *line = cycleText(m_r, *m_emptyLine, 12.5, ui::FontWeight::Regular, cyclehome::GreyDim, 0);
-        line->setContentsMargins(ui::space::Px16, ui::space::Px4, ui::space::Px16, ui::space::Px8);
-        rows->addWidget(line);
+        // Inset by a box around it: the text view draws from its own corner, whatever its
+        // contents margins, which left the line flush on the card's edge.
+        auto *inset = new QWidget;
+        auto *insetLayout = new QVBoxLayout(inset);
+        insetLayout->setContentsMargins(ui::space::Px16, ui::space::Px4, ui::space::Px16, ui::space::Px8);
+        insetLayout->addWidget(cycleText(m_r, *m_emptyLine, 12.5, ui::FontWeight::Regular, cyclehome::GreyDim, 0));
+        rows->addWidget(inset);
     }
     m_chevron = nullptr;
     if (!m_overflow.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "cycle_home_fixtures.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/text_block_view.h"
+#include "platform/ui/tokens.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/test_paths.h"
@@ -127,6 +128,21 @@ private Q_SLOTS:
         QVERIFY2(inOrder(names, shown, &missing), qPrintable(missing + QStringLiteral(" not in order in: ") + names.join(" | ")));
         for (const QString &a : absent)
             QVERIFY2(!names.contains(a), qPrintable(a));
+    }
+
+    // The closing line keeps the card's inset instead of sitting on its edge.
+    void closingLineSitsInset()
+    {
+        const test::CycleHomeFixture f = todayOf({"b1:d", "b2:p", "b3:p", "b4:p"}, {"b2:p"}, {"b3:p", "b4:p"}, {}, "{}");
+        test::RecordingActions rec;
+        CycleTodaySection section(kTodayPhone, f.data(), rec.actions);
+        test::layOut(&section, 360);
+        ui::TextBlockView *line = nullptr;
+        for (ui::TextBlockView *v : section.findChildren<ui::TextBlockView *>())
+            if (v->text() == QStringLiteral("Por hoje é só o bloco de cima."))
+                line = v;
+        QVERIFY(line);
+        QVERIFY2(line->mapTo(&section, QPoint()).x() >= ui::space::Px16, qPrintable(QString::number(line->mapTo(&section, QPoint()).x())));
     }
 
     void noAgendaTakesNoSpace()
