@@ -63,10 +63,17 @@ int AiDropdownItem::verticalInset() const
     return isWide(AiLayoutScope::of(this)) ? kItemInsetWide : kItemInsetCompact;
 }
 
+// The leading widget's size: its hint, at least its minimum (a widget that only fixes its
+// size answers no hint, and the row reserved no room for it).
+QSize AiDropdownItem::leadingSize() const
+{
+    return m_leading ? m_leading->sizeHint().expandedTo(m_leading->minimumSize()) : QSize();
+}
+
 qreal AiDropdownItem::leadingWidth() const
 {
     if (m_leading)
-        return m_leading->sizeHint().width() + kItemLeadingGap;
+        return leadingSize().width() + kItemLeadingGap;
     if (m_spec.icon)
         return kItemIconPx + kItemLeadingGap;
     return 0;
@@ -84,7 +91,7 @@ int AiDropdownItem::heightForWidth(int width) const
     if (showsSubtitle())
         h += kItemSubtitleGap + m_subtitle.layout(tw);
     if (m_leading)
-        h = std::max<qreal>(h, m_leading->sizeHint().height());
+        h = std::max<qreal>(h, leadingSize().height());
     return int(std::ceil(h)) + 2 * verticalInset();
 }
 
@@ -98,7 +105,7 @@ void AiDropdownItem::resizeEvent(QResizeEvent *event)
 {
     ui::Pressable::resizeEvent(event);
     if (m_leading) {
-        const QSize s = m_leading->sizeHint();
+        const QSize s = leadingSize();
         m_leading->setGeometry(kItemInsetH, (height() - s.height()) / 2, s.width(), s.height());
     }
 }

@@ -59,6 +59,7 @@ protected:
 
 private:
     [[nodiscard]] int verticalInset() const;
+    [[nodiscard]] QSize leadingSize() const;
     [[nodiscard]] qreal leadingWidth() const;
     [[nodiscard]] qreal textWidth(int width) const;
 

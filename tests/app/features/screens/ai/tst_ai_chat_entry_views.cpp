@@ -90,6 +90,7 @@ private Q_SLOTS:
     void selectorStoresANewLevel_data();
     void selectorStoresANewLevel();
     void selectorIgnoresTheSameLevelAndDismissal();
+    void menuRowsMakeRoomForTheCheck();
     void greeting_data();
     void greeting();
     void columnsSwitchAtTheLine_data();
@@ -257,6 +258,31 @@ void TestAiChatEntryViews::selectorIgnoresTheSameLevelAndDismissal()
     QTRY_VERIFY(done);
     QCOMPARE(changes.size(), 0);
     QCOMPARE(c->activeQuality().id, QStringLiteral("auto"));
+}
+
+// The check of the level in force sits in a slot of its own, centred on its row, left of
+// the label: the slot only fixes its size, and the row used to reserve nothing for it.
+void TestAiChatEntryViews::menuRowsMakeRoomForTheCheck()
+{
+    auto c = controller();
+    Window w(390);
+    auto *selector = new AiQualitySelector(c.get(), AiQualitySelectorVariant::appBar, &w.window);
+    selector->setGeometry(QRect(QPoint(56, 12), selector->sizeHint()));
+    w.show();
+    fireAndForget(selector->open(), "quality menu");
+    QTRY_COMPARE(openDropdowns(&w.window).size(), 1);
+    AiDropdownItem *active = itemNamed(openDropdowns(&w.window).first(), QStringLiteral("Auto"));
+    QVERIFY(active);
+    const QWidget *slot = active->findChild<QWidget *>(QStringLiteral("AiQualityCheckSlot"));
+    QVERIFY(slot);
+    QCOMPARE(slot->size(), QSize(AiQualitySelector::kCheckSlot, AiQualitySelector::kCheckSlot));
+    QVERIFY(active->height() >= slot->height());
+    QVERIFY2(std::abs(slot->y() - (active->height() - slot->height()) / 2) <= 1,
+             qPrintable(QStringLiteral("slot at %1 in a row %2 high").arg(slot->y()).arg(active->height())));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(openDropdowns(&w.window).first(), &escape);
+    ui::AnimationDriver::instance().finishAll();
+    QTRY_VERIFY(openDropdowns(&w.window).isEmpty());
 }
 
 void TestAiChatEntryViews::greeting_data()
