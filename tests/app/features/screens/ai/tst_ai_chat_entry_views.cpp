@@ -121,6 +121,9 @@ void TestAiChatEntryViews::init()
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     m_uid = m_session.signUp(LocalSession::email("caio.ai"));
     QVERIFY(!m_uid.isEmpty());
+    // The new session's preparation (profile, age, streak) runs to its end first: its profile
+    // notices reach the controller as changes, which the selector cases count.
+    QVERIFY(LocalSession::waitForTheGuard());
     AiQualityStore::instance().forget();
 }
 
