@@ -42,8 +42,8 @@ constexpr qreal kJoinSheetLineText = 14;
 constexpr qreal kJoinSheetHintText = 12.5;
 constexpr qreal kJoinSheetHintGlyph = 16;
 const QString kJoinSheetTitle = QStringLiteral("Entrar em Sala");
-const QString kJoinSheetSheetLine = QStringLiteral("Digite o código de 6 dígitos da sala");
-const QString kJoinSheetDialogSubtitle = QStringLiteral("Digite ou cole o código de 6 dígitos que o anfitrião passou.");
+const QString kJoinSheetSheetLine = QStringLiteral("Digite o código de 6 letras ou números da sala");
+const QString kJoinSheetDialogSubtitle = QStringLiteral("Digite ou cole o código de 6 letras ou números que o anfitrião passou.");
 const QString kJoinSheetDialogHint = QStringLiteral("Ctrl+V cola o código inteiro. Entra sozinho no sexto dígito.");
 const QString kJoinSheetSubmitLabel = QStringLiteral("Entrar na Sala");
 
@@ -191,6 +191,7 @@ QWidget *JoinRoomBottomSheet::buildSheet()
     column->addSpacing(ui::space::GapTight);
     QLabel *line = configLabel(kJoinSheetSheetLine, kJoinSheetLineText, ui::color::TextBody);
     line->setAlignment(Qt::AlignHCenter);
+    line->setWordWrap(true);
     column->addWidget(line);
     column->addSpacing(ui::space::GapLarge);
     column->addWidget(m_input);

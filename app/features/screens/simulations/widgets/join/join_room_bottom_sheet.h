@@ -9,7 +9,7 @@
 //   sheet   ╭────────── ─── ─────────── ✕╮   dialog  [#] Entrar em Sala          ✕
 //           │            (#)              │           Digite ou cole o código…
 //           │       Entrar em Sala        │           ─────────────────────────
-//           │ Digite o código de 6 dígitos│           [A][B][1][2][ ][ ]
+//           │ Digite o código de 6 letras │           [A][B][1][2][ ][ ]
 //           │  [A][B][1][2][ ][ ]         │           ⌨ Ctrl+V cola o código inteiro…
 //           │ [     Entrar na Sala      ] │           ─────────────────────────
 //           ╰─────────────────────────────╯             [Cancelar] [Entrar na Sala]
