@@ -231,8 +231,9 @@ LigaMeCard::LigaMeCard(const LigaSnapshot &s, const LigaActions &actions, bool r
     auto *context = meText(ligaContextLabel(s), 11, ui::FontWeight::Medium, ui::color::TextMuted.color(), 2);
     context->setAlignment(Qt::AlignRight);
     context->setMaximumWidth(kMeContextWidth);
-    context->setVisible(!context->text().isEmpty());
     place->addWidget(context, 0, Qt::AlignRight);
+    if (context->text().isEmpty())
+        context->hide(); // hidden, never shown before it has its parent: that would open a window
     head->addLayout(place);
     col->addLayout(head);
 
