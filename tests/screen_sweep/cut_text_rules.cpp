@@ -59,11 +59,13 @@ bool drawnWholeToo(const DrawnText &t, const QList<DrawnText> &drawn)
 
 bool squeezed(const QString &text)
 {
-    const qsizetype dots = text.indexOf(QChar(0x2026));
-    if (dots < 0)
+    // An elision ends the text; an ellipsis inside it stands for something else (a formula
+    // left out of a one-line summary: "Se … e … , qual é o valor de … ?").
+    const QString whole = text.trimmed();
+    if (!whole.endsWith(QChar(0x2026)))
         return false;
-    const QString kept = text.left(dots).trimmed();
-    return kept.size() < 3 || (kept.back().isDigit() && !kept.contains(u' ') && dots + 1 == text.size());
+    const QString kept = whole.chopped(1).trimmed();
+    return kept.size() < 3 || (kept.back().isDigit() && !kept.contains(u' '));
 }
 
 QRectF shownPart(const DrawnText &t)

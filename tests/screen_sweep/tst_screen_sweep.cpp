@@ -205,6 +205,12 @@ void TestScreenSweep::gatherLocations()
                 runningRoom = *item.roomId;
             }
         }
+    // Any room's code opens the invitation page; a waiting room's first.
+    for (const auto *list : {&ongoing, &finished})
+        if (waitingCode.isEmpty() && list->finished() && !list->failed())
+            for (const SimulationListItem &item : list->value().data)
+                if (waitingCode.isEmpty() && item.roomCode && !item.roomCode->isEmpty())
+                    waitingCode = *item.roomCode;
     auto state = test::runTask(StudyCycleService::instance().getState(true));
     QString group;
     if (state.finished() && !state.failed() && state.value() && !state.value()->groups.isEmpty())

@@ -127,6 +127,9 @@ private Q_SLOTS:
             << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("Q…"), {10, 10, 200, 24}); }) << QStringList{"squeezed"};
         QTest::newRow("a number cut short")
             << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("655…"), {10, 10, 200, 24}); }) << QStringList{"squeezed"};
+        QTest::newRow("an ellipsis standing for a formula")
+            << Fixture([](QWidget *r) { placedLabel(r, QStringLiteral("Se … e … , qual é o valor de … ?"), {10, 10, 300, 24}); })
+            << QStringList{};
         QTest::newRow("editor with a long text") << Fixture([=](QWidget *r) {
             auto *field = new QLineEdit(longText + u' ' + longText, r);
             field->setGeometry(10, 10, 80, 28);
