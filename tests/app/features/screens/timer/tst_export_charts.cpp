@@ -3,9 +3,14 @@
 // labelled points, the last twelve months and their labels across one or two years, and
 // the split by activity (breaks left out, four at most, titles from 8 %, the empty state).
 
+#include "core/app/app_paths.h"
+#include "features/screens/timer/history/export/export_card_blocks.h"
 #include "features/screens/timer/history/export/export_charts.h"
+#include "support/test_paths.h"
 #include "support/multi_test.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace kelvra;
@@ -31,6 +36,24 @@ QMap<QDate, int> days(const QDate &first, int count, int tallest)
 class TestExportCharts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The header's brand mark is the app icon's K in grey, not the whole icon (its square
+    // tinted grey): less than half of the strip that holds it is painted (the square filled most).
+    void brandMarkIsTheLetter()
+    {
+        AppPaths::setDataFolder(test::buildDataPath());
+        QImage card(240, 80, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::transparent);
+        {
+            QPainter p(&card);
+            ExportHeader(QStringLiteral("Meu foco"), QString(), 0xE0A5, QStringLiteral("Esta semana")).paint(p, 0, 0, 240);
+        }
+        int painted = 0, all = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 13; ++x, ++all)
+                painted += qAlpha(card.pixel(x, y)) > 0;
+        QVERIFY2(painted > 0 && painted * 2 < all, qPrintable(QStringLiteral("%1 of %2").arg(painted).arg(all)));
+    }
+
     void ceilings_data()
     {
         QTest::addColumn<int>("chart"); // 0 hourly, 1 daily, 2 line, 3 monthly

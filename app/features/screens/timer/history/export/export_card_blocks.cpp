@@ -99,13 +99,21 @@ void ExportHeader::paint(QPainter &p, qreal left, qreal top, qreal width) const
     const QFont brandFont = ui::font(kCardBrandTextStyle);
     const QFontMetricsF brand(brandFont);
     {
-        // The app icon tinted light grey at half opacity.
+        // The app icon's mark (the K, without its square) tinted light grey at half opacity:
+        // tinting the whole icon gave a grey square.
         const qreal scale = p.device() ? std::max<qreal>(1, p.device()->devicePixelRatioF()) : 1;
         QImage tinted(QSize(int(std::ceil(kCardBrandIcon * scale)), int(std::ceil(kCardBrandIcon * scale))), QImage::Format_ARGB32_Premultiplied);
         tinted.fill(Qt::transparent);
         {
             QPainter ip(&tinted);
-            QSvgRenderer(AppPaths::asset(QStringLiteral("app_icons/icon_svg/icon.svg"))).render(&ip, QRectF(QPointF(), QSizeF(tinted.size())));
+            QSvgRenderer icon(AppPaths::asset(QStringLiteral("app_icons/icon_svg/icon.svg")));
+            const QRectF mark = icon.boundsOnElement(QStringLiteral("mark"));
+            QRectF box(QPointF(), QSizeF(tinted.size()));
+            if (mark.isValid() && mark.height() > 0) { // the K's proportions, centred in the box
+                const qreal w = box.height() * mark.width() / mark.height();
+                box = QRectF((box.width() - w) / 2, 0, w, box.height());
+            }
+            icon.render(&ip, QStringLiteral("mark"), box);
             ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
             ip.fillRect(tinted.rect(), alpha(kBrandInk, 0.5));
         }
