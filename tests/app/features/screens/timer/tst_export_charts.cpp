@@ -149,6 +149,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("labelled");
         QTest::newRow("30 days") << 30 << QList<int>{0, 6, 12, 18, 24, 29};
+        QTest::newRow("31 days: the 29th gives way to the last") << 31 << QList<int>{0, 7, 14, 21, 30};
         QTest::newRow("8 days") << 8 << QList<int>{0, 2, 4, 6, 7};
         QTest::newRow("one day") << 1 << QList<int>{0};
     }

@@ -183,7 +183,9 @@ ExportLineTrendChart::ExportLineTrendChart(const QMap<QDate, int> &dailyMinutes,
     qsizetype i = 0;
     int most = 0;
     for (auto it = dailyMinutes.cbegin(); it != dailyMinutes.cend(); ++it, ++i) {
-        const bool labelled = i % k == 0 || i == count - 1;
+        // Every k-th day and the last one; a k-th day within half a step of the last gives way
+        // to it ("29/12" and "31/12" drew over each other).
+        const bool labelled = i == count - 1 || (i % k == 0 && count - 1 - i >= (k + 1) / 2);
         m_points << ExportBar{it.value(), labelled ? fmtDayMonth(it.key()) : QString(), it.key() == today};
         most = std::max(most, it.value());
     }
