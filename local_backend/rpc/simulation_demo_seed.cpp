@@ -161,6 +161,27 @@ Json demoConfig(const QString &title, bool enem, int questions, int members, con
     return config;
 }
 
+// The olympiad questions the demo's exams take, in a fixed order: each exam draws the
+// next ten. Every other question of the weak topic is held back, so a practice of it
+// always finds questions the account has not met (a random draw could use them all up).
+QStringList demoOlympiadQuestions(Database &db, const QString &olympiadId)
+{
+    QStringList ids;
+    bool takeWeak = false;
+    for (const Json &r : db.rows(QStringLiteral("SELECT q.id, EXISTS (SELECT 1 FROM question_tags t WHERE t.question_id = q.id AND "
+                                                "t.name = ?) AS weak FROM questions q WHERE q.olympiad_id = ? AND "
+                                                "q.correct_alternative_id IS NOT NULL ORDER BY q.id"),
+                                 {QString::fromLatin1(kDemoWeakTag), olympiadId})) {
+        if (readInt(r, "weak") == 1) {
+            takeWeak = !takeWeak;
+            if (!takeWeak)
+                continue;
+        }
+        ids << readString(r, "id");
+    }
+    return ids;
+}
+
 // One step of the demo in a savepoint of its own: a refusal undoes only that step.
 template <class Step>
 void demoStep(Database &db, const char *name, Step step)
@@ -194,6 +215,18 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
                                                 "q.correct_alternative_id IS NOT NULL GROUP BY q.olympiad_id "
                                                 "ORDER BY count(*) DESC, q.olympiad_id LIMIT 1"));
     const QString olympiadId = olympiad ? readString(*olympiad, "id") : QString();
+    const QStringList olympiadIds = demoOlympiadQuestions(db, olympiadId);
+    qsizetype nextQuestion = 0;
+    // The next ten of the demo's olympiad questions, for a room's fixed question list.
+    const auto withQuestions = [&](Json config) {
+        if (readString(config, "simulation_type") != QLatin1String("olympiad") || olympiadIds.size() < 10)
+            return config;
+        Json ids = Json::array();
+        for (int k = 0; k < 10; ++k)
+            ids.push_back(olympiadIds.at(nextQuestion++ % olympiadIds.size()));
+        config["question_ids"] = ids;
+        return config;
+    };
 
     struct Finished {
         const char *title;
@@ -217,8 +250,9 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
             const QDateTime at = now.addDays(-f.daysAgo).addSecs(-3600 * (index % 5 + 1));
             const int questions = 10;
             const QStringList others = students.mid(0, f.rivals);
-            const auto [room, code] = player.room(uid, others, demoConfig(QString::fromUtf8(f.title), f.enem, questions,
-                                                                           int(others.size()) + 1, QString::fromLatin1(f.mode), olympiadId),
+            const auto [room, code] = player.room(uid, others,
+                                                  withQuestions(demoConfig(QString::fromUtf8(f.title), f.enem, questions, int(others.size()) + 1,
+                                                                           QString::fromLatin1(f.mode), olympiadId)),
                                                   at);
             (void)player.call("start_room", uid, Json{{"p_room_id", room}}, at);
             // A timed-out exam is handed in at its deadline (the countdown, then 90 s a question).
@@ -240,8 +274,9 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
     // A room whose exam runs: the account and two students, seven of ten questions marked.
     demoStep(db, "sala rolando", [&] {
         const QDateTime at = now.addSecs(-15 * 60);
-        const auto [room, code] = player.room(uid, students.mid(0, 2),
-                                              demoConfig(QStringLiteral("Sala da turma"), false, 10, 3, QStringLiteral("classic"), olympiadId), at);
+        const auto [room, code] = player.room(
+            uid, students.mid(0, 2), withQuestions(demoConfig(QStringLiteral("Sala da turma"), false, 10, 3, QStringLiteral("classic"), olympiadId)),
+            at);
         (void)player.call("start_room", uid, Json{{"p_room_id", room}}, at);
         const Json answers = player.changes(room, uid, 4, 0, 7, now);
         (void)player.call("save_simulation_answers", uid, Json{{"p_room_id", room}, {"p_changes", answers}}, now);
