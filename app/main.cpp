@@ -7,7 +7,7 @@
 #include "core/app/log_categories.h"
 #include "core/app/plugin_registration.h"
 #include "core/app/qt_translations.h"
-#include "core/app/startup.h"
+#include "shell/startup.h"
 #include "core/app/startup_failure_view.h"
 #include "platform/async/async.h"
 

@@ -13,7 +13,7 @@
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
 #include "features/user/achievements/achievement_card.h"
 #include "features/user/achievements/achievement_controller.h"
-#include "features/user/achievements/achievement_notifier.h"
+#include "core/services/achievements/achievement_notifier.h"
 #include "features/user/achievements/achievement_toast_card.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
 #include "features/user/achievements/achievements_screen.h"

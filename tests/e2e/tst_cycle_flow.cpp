@@ -10,7 +10,7 @@
 #include "app/features/screens/study_cycle/widgets/cycle_card_reading.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
-#include "core/app/my_app.h"
+#include "shell/my_app.h"
 #include "core/motion/app_motion.h"
 #include "core/router/app_router.h"
 #include "core/services/cloudflare_service.h"

@@ -10,7 +10,7 @@
 #include "e2e_support.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
-#include "core/app/my_app.h"
+#include "shell/my_app.h"
 #include "core/motion/app_motion.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"

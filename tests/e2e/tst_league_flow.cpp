@@ -15,7 +15,7 @@
 #include "features/pages/liga/screens/liga_screen.h"
 #include "features/pages/liga/widgets/liga_board_section.h"
 #include "features/pages/liga/widgets/liga_controls.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "local_backend/services/question_bank_seed.h"
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"

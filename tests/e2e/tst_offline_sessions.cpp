@@ -3,10 +3,10 @@
 // once the application returns to the foreground every session is on the server once, with
 // its XP credited once, and a second return sends nothing more.
 
-#include "core/app/my_app.h"
+#include "shell/my_app.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/timer/services/timer_sync_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
 #include "support/local_session.h"

@@ -8,7 +8,7 @@
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/backend_config.h"
-#include "core/app/my_app.h"
+#include "shell/my_app.h"
 #include "core/export/capture_boundary.h"
 #include "core/export/image_export_screen.h"
 #include "core/router/app_router.h"

@@ -7,7 +7,7 @@
 #include "e2e_support.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
-#include "core/app/my_app.h"
+#include "shell/my_app.h"
 #include "core/router/app_router.h"
 #include "core/services/account_status_service.h"
 #include "core/services/cloudflare_service.h"

@@ -20,7 +20,7 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/motion.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 #include "platform/async/clock.h"
 #include "platform/system/keep_awake.h"
 #include "platform/ui/pressable.h"

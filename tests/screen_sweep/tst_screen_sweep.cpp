@@ -14,11 +14,11 @@
 #include "screen_sweep/sweep_shard.h"
 
 #include "core/app/backend_config.h"
-#include "core/app/my_app.h"
+#include "shell/my_app.h"
 #include "core/app/service_addresses.h"
 #include "core/motion/app_motion.h"
 #include "core/router/app_router.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "core/services/cloudflare_service.h"
 #include "core/services/maintenance_feature.h"
 #include "core/theme/app_theme.h"

@@ -3,7 +3,7 @@
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "core/db/timer_session_entry_adapter.h"
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "features/screens/timer/services/timer_storage_service.h"
 #include "platform/async/clock.h"
 

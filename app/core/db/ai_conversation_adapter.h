@@ -4,7 +4,7 @@
 // maps in the messages' storage form (absent: none; elements that are not maps are
 // skipped, a map that does not read as a message fails the record); 6 userId (absent: "").
 
-#include "features/screens/ai/models/ai_conversation.h"
+#include "core/models/ai_conversation.h"
 #include "platform/storage/box_adapter.h"
 
 namespace kelvra {

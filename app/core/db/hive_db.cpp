@@ -7,7 +7,7 @@
 #include "core/db/pomodoro_config_adapter.h"
 #include "core/db/study_cycle_dashboard_adapter.h"
 #include "core/db/timer_session_entry_adapter.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 
 #include <QDebug>
 #include <stdexcept>

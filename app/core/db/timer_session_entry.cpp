@@ -8,7 +8,7 @@
 #include "core/db/timer_session_entry.h"
 
 #include "core/utils/iso_date_time.h"
-#include "features/screens/study_cycle/models/study_cycle_parse_error.h"
+#include "core/models/study_cycle_parse_error.h"
 
 #include <limits>
 

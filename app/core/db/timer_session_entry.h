@@ -7,7 +7,7 @@
 // snake_case row. Times are kept as local date-times.
 
 #include "core/db/timer_mode.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>

@@ -31,7 +31,7 @@ bool navigatorKeyExists()
 // ---- the guard and the router --------------------------------------------------------
 
 #include "core/router/app_redirect.h"
-#include "core/router/app_routes.h"
+#include "core/router/route_table.h"
 #include "core/router/default_transition.h"
 #include "core/services/account_status_service.h"
 #include "core/services/maintenance_service.h"

@@ -4,7 +4,7 @@
 #include "core/services/account_status_service.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/custom_dialog.h"
-#include "features/screens/account_suspended/account_suspended_text.h"
+#include "core/services/account_suspended_text.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
 #include "platform/ui/text_block_view.h"

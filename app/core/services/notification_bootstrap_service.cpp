@@ -2,9 +2,7 @@
 
 #include "core/db/app_storage.h"
 #include "core/user/guardian/guardian_status_service.h"
-#include "features/screens/study_cycle/services/study_cycle_notification_service.h"
-#include "features/screens/study_cycle/services/study_cycle_service.h"
-#include "features/user/config/services/config_service.h"
+#include "core/services/config_service.h"
 #include "platform/async/async.h"
 
 namespace kelvra {
@@ -79,14 +77,17 @@ std::optional<SmartNotificationSyncState> NotificationBootstrapService::savedSta
     return SmartNotificationSyncState::fromText(AppStorage::settings().getString(key));
 }
 
-QCoro::Task<> NotificationBootstrapService::syncStudyCycle()
+StudyCycleReminders &NotificationBootstrapService::studyCycle()
 {
-    const StudyCycleStatePtr state = co_await StudyCycleService::instance().getState();
-    // A named copy: GCC 12 miscompiles a conditional temporary inside a coroutine.
-    std::optional<StudyCycleState> copy;
-    if (state)
-        copy = *state;
-    co_await StudyCycleNotificationService::instance().sync(std::move(copy));
+    // Function-local: registrations run while the library's statics are initialised.
+    static StudyCycleReminders reminders;
+    return reminders;
+}
+
+bool NotificationBootstrapService::setStudyCycleReminders(StudyCycleReminders reminders)
+{
+    studyCycle() = std::move(reminders);
+    return true;
 }
 
 QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfile> profile)
@@ -104,7 +105,8 @@ QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfil
     const auto saved = savedState();
 
     if (next.notificationsEnabled) {
-        fireAndForget(ignoringErrors(syncStudyCycle(), "study reminders"), "study reminders");
+        if (studyCycle().sync)
+            fireAndForget(ignoringErrors(studyCycle().sync(), "study reminders"), "study reminders");
         const bool enabledChanged = !saved || saved->notificationsEnabled != next.notificationsEnabled;
         SmartReminderSwitches force;
         force.streak = enabledChanged || saved->switches.streak != next.switches.streak
@@ -119,8 +121,8 @@ QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfil
         co_await SmartNotificationService::instance().cancelAll();
         // Forget what was scheduled, so the cycle's reminders come back once allowed again
         // even if the cycle itself did not change meanwhile.
-        StudyCycleNotificationService::instance().reset();
-        co_await StudyCycleNotificationService::instance().cancelAll();
+        if (studyCycle().cancelAll)
+            co_await studyCycle().cancelAll();
     }
     AppStorage::settings().setString(QLatin1String(kSyncStateKey), toJsonText(next.toJson()));
 }
@@ -128,9 +130,10 @@ QCoro::Task<> NotificationBootstrapService::syncForUser(std::optional<UserProfil
 QCoro::Task<> NotificationBootstrapService::clearAll()
 {
     co_await SmartNotificationService::instance().cancelAll();
-    StudyCycleNotificationService::instance().reset();
-    co_await StudyCycleNotificationService::instance().cancelAll();
-    StudyCycleService::instance().reset();
+    if (studyCycle().cancelAll)
+        co_await studyCycle().cancelAll();
+    if (studyCycle().resetCycle)
+        studyCycle().resetCycle();
     AppStorage::settings().remove(QLatin1String(kSyncStateKey));
 }
 

@@ -7,6 +7,7 @@
 #include "core/user/models/user_profile.h"
 
 #include <QCoroTask>
+#include <functional>
 #include <optional>
 
 namespace kelvra {
@@ -24,8 +25,20 @@ struct SmartNotificationSyncState {
     [[nodiscard]] static std::optional<SmartNotificationSyncState> fromText(const std::optional<QString> &text);
 };
 
+// The study cycle's reminders live with the cycle, above core: its notification service
+// hands them over from its own file (a namespace-scope registration). Unset, a step is
+// skipped.
+struct StudyCycleReminders {
+    std::function<QCoro::Task<>()> sync;      // schedules from the cycle's current state
+    std::function<QCoro::Task<>()> cancelAll; // forgets what was scheduled, then cancels it
+    std::function<void()> resetCycle;         // drops the cycle's cached state
+};
+
 class NotificationBootstrapService {
 public:
+    // Returns true so that the registration can initialise a namespace-scope constant.
+    static bool setStudyCycleReminders(StudyCycleReminders reminders);
+
     static constexpr char kSyncStateKey[] = "smart_notifications_sync_state_v2";
     static NotificationBootstrapService &instance();
 
@@ -37,7 +50,7 @@ public:
 
 private:
     NotificationBootstrapService();
-    QCoro::Task<> syncStudyCycle();
+    static StudyCycleReminders &studyCycle();
 
     ConfigService &m_config;
 };

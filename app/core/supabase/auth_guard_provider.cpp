@@ -1,5 +1,4 @@
 #include "core/supabase/auth_guard_provider.h"
-#include "features/user/guardian/services/guardian_panel_service.h"
 
 #include "core/app/log_categories.h"
 #include "core/db/app_storage.h"
@@ -12,11 +11,12 @@
 #include "core/supabase/supabase_backend.h"
 #include "core/user/age/age_notifier.h"
 #include "core/user/age/age_service.h"
+#include "core/user/guardian/guardian_account.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/user/guardian/usage_tracker.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/clock.h"
 
 #include <QCoroSignal>

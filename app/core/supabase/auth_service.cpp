@@ -8,8 +8,7 @@
 #include "core/services/cache_service.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
-#include "features/screens/timer/services/timer_sync_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/system/url_opener.h"
@@ -62,11 +61,25 @@ QCoro::Task<AuthUser> AuthService::updatePassword(QString newPassword)
     co_return co_await m_client->auth()->updateUser(std::move(attributes));
 }
 
+std::function<QCoro::Task<>()> &AuthService::beforeSignOut()
+{
+    // Function-local: the registration runs while the library's statics are initialised.
+    static std::function<QCoro::Task<>()> step;
+    return step;
+}
+
+bool AuthService::setBeforeSignOut(std::function<QCoro::Task<>()> step)
+{
+    beforeSignOut() = std::move(step);
+    return true;
+}
+
 QCoro::Task<> AuthService::signOut()
 {
     // Sessions still queued get one last try, at most 8 s, while the token works; what
     // stays queued is held for this account by the wipe.
-    co_await TimerSyncService().finalRetry();
+    if (beforeSignOut())
+        co_await beforeSignOut()();
     co_await wipeLocalData();
     co_await m_client->auth()->signOut(backend_client::AuthClient::SignOutScope::local);
 }

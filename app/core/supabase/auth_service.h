@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace kelvra {
@@ -53,7 +54,14 @@ public:
     // box, typed boxes and the in-memory caches registered for it.
     static QCoro::Task<> wipeLocalData();
 
+    // What signOut runs first, while the token still works: the focus timer's last try
+    // at its queued sessions, handed over from the timer's own file (a namespace-scope
+    // registration). Returns true so that it can initialise a namespace-scope constant.
+    static bool setBeforeSignOut(std::function<QCoro::Task<>()> step);
+
 private:
+    static std::function<QCoro::Task<>()> &beforeSignOut();
+
     QCoro::Task<bool> loginWithGoogleDesktop();
 
     backend_client::BackendClient *m_client;

@@ -3,7 +3,7 @@
 // appeal lines and subjects, the return notice's texts, the mail link's encoded subject,
 // the appeal form's error texts, and the appeal card's body for each appeal state.
 
-#include "features/screens/account_suspended/account_suspended_text.h"
+#include "core/services/account_suspended_text.h"
 #include "features/screens/account_suspended/suspension_mail.h"
 #include "features/screens/account_suspended/widgets/appeal_form.h"
 #include "features/screens/account_suspended/widgets/suspension_cards.h"

@@ -3,7 +3,7 @@
 // (a modal route over it does not count), resuming at the phase it stopped at. The
 // stopwatch runs on the animation driver's clock, which the test moves by hand.
 
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/motion.h"

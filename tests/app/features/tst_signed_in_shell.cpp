@@ -19,7 +19,7 @@
 #include "features/pages/home/desktop_layout.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/entry_dialog_chain.h"
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/home/widgets/rail_user_section.h"
 #include "features/pages/home/widgets/streak_card.h"

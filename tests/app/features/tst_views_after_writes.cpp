@@ -13,7 +13,7 @@
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/models/cycle_home_data.h"
 #include "features/screens/study_cycle/models/study_cycle_export_file.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"

@@ -4,7 +4,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/app/app_fonts.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/ui/motion.h"
 #include "support/local_session.h"
 #include "support/test_paths.h"

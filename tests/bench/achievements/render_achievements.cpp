@@ -5,7 +5,7 @@
 
 #include "achievements_bench_fixture.h"
 #include "features/user/achievements/achievement_controller.h"
-#include "features/user/achievements/achievement_notifier.h"
+#include "core/services/achievements/achievement_notifier.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/emblem_detail.h"

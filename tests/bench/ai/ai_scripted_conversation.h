@@ -4,7 +4,7 @@
 // lists, a table, formulas and links, insight cards and route chips, a draft, a permission
 // request with its plan, and a reply still streaming.
 
-#include "features/screens/ai/models/chat_message.h"
+#include "core/models/chat_message.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -10,7 +10,7 @@
 // warm. Times are of building and laying out only; tearing down is outside the clock.
 
 #include "features/screens/questions/controllers/questions_controller.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/page/page_bottom_bar.h"
 #include "features/screens/questions/widgets/page/page_nav_button.h"
 #include "features/screens/questions/widgets/page/page_question_area.h"

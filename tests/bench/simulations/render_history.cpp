@@ -8,7 +8,7 @@
 #include "bench/simulations/history_samples.h"
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"

@@ -11,7 +11,7 @@
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/timer/services/timer_sync_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_source.h"

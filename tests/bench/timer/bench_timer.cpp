@@ -6,7 +6,7 @@
 
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "features/screens/timer/utils/motivational_messages.h"
 #include "platform/async/clock.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/ui/motion.h"
 
 #include "support/test_paths.h"

@@ -6,7 +6,7 @@
 #include "core/services/account_warning_notice.h"
 #include "core/services/maintenance_notice.h"
 #include "core/update/desktop_update_dialog.h"
-#include "core/widgets/level_up_overlay.h"
+#include "features/user/achievements/level_up_overlay.h"
 #include "features/pages/home/widgets/admin_dialog_notice.h"
 #include "features/pages/home/widgets/beta_welcome_flow.h"
 #include "features/screens/ai/services/ai_unlock_service.h"

@@ -8,7 +8,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/entry_dialog_chain.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/home/widgets/glyph_button.h"
 #include "features/pages/liga/screens/liga_screen.h"

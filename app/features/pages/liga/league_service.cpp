@@ -3,7 +3,7 @@
 #include "core/app/log_categories.h"
 #include "core/services/cache_service.h"
 #include "core/supabase/supabase_backend.h"
-#include "features/screens/timer/ranking/ranking_json.h"
+#include "core/services/ranking/ranking_json.h"
 #include "platform/backend_client/backend_error.h"
 
 #include <QDebug>

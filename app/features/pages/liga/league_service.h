@@ -7,8 +7,8 @@
 
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/league_summary.h"
-#include "features/pages/liga/private_league.h"
-#include "features/screens/timer/ranking/ranking_data.h"
+#include "core/models/private_league.h"
+#include "core/services/ranking/ranking_data.h"
 
 #include <QCoroTask>
 #include <optional>

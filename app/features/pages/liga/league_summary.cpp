@@ -1,6 +1,6 @@
 #include "features/pages/liga/league_summary.h"
 
-#include "features/screens/timer/ranking/ranking_json.h"
+#include "core/services/ranking/ranking_json.h"
 #include "platform/async/clock.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/liga/league_service.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 

@@ -3,7 +3,7 @@
 #include "core/utils/responsive.h"
 #include "features/screens/account_suspended/widgets/suspension_cards.h"
 #include "features/screens/account_suspended/widgets/suspension_parts.h"
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/entrance_effect.h"
 

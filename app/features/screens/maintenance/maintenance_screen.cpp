@@ -11,7 +11,7 @@
 #include "core/widgets/flexible_lottie.h"
 #include "features/screens/maintenance/maintenance_screen_parts.h"
 #include "features/user/auth/auth_controller.h"
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_source.h"

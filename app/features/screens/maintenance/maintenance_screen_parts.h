@@ -4,7 +4,7 @@
 // their busy state, the fading divider of the desktop layouts and the area that turns a
 // long press on the animation into an intent.
 
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 #include "platform/ui/text_block.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/services/maintenance_service.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/user/streak/streak_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
 #include <QCoroSignal>

@@ -12,7 +12,7 @@
 //   │                         ▰▰▰▰▰▰▱▱▱         │
 //   ╰──────────────────────────────────────────╯
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 

@@ -3,7 +3,7 @@
 // at most 360 wide and exactly 110 high. Only the rows in view exist. Pull-to-refresh
 // attaches to it like to any scroll area.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/achievements/achievement_picture_cache.h"
 #include "platform/ui/virtual_list.h"
 

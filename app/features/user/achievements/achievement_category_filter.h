@@ -3,7 +3,7 @@
 // sideways. The selected chip is tinted and outlined in its category colour (over
 // 180 ms); a tap reports the chip's category, also when it is already selected.
 
-#include "features/user/achievements/achievement_category.h"
+#include "core/models/achievement_category.h"
 #include "platform/ui/horizontal_scroll_row.h"
 
 #include <functional>

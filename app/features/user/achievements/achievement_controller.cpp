@@ -1,6 +1,6 @@
 #include "features/user/achievements/achievement_controller.h"
 
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 
 #include <QPointer>
 #include <algorithm>

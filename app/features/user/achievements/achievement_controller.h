@@ -3,7 +3,7 @@
 // the loading flag and the error of the last load. changed() follows every change.
 // A reload that fails keeps the list it had.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -4,7 +4,7 @@
 // made of everything they show: a card bound to a new achievement copies them instead of
 // drawing shadows, hexagons and glyphs again.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QCache>
 #include <QPixmap>

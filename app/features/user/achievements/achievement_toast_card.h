@@ -9,7 +9,7 @@
 //   │      subtítulo                                │
 //   ╰──────────────────────────────────────────────╯
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "platform/ui/text_block.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "features/user/achievements/achievement_unlock_overlay.h"
 
 #include "core/utils/audio_helper.h"
-#include "features/user/achievements/achievement_notifier.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_notifier.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/achievements/achievement_toast_card.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"

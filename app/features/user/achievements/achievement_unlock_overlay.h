@@ -6,7 +6,7 @@
 // overlay goes away mid-toast the running toast is neither marked nor popped.
 
 #include "core/widgets/single_child_host.h"
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/achievements/achievement_toast_card.h"
 #include "platform/ui/animation.h"
 

@@ -6,7 +6,7 @@
 #include "features/user/achievements/achievement_cards_view.h"
 #include "features/user/achievements/achievement_category_filter.h"
 #include "features/user/achievements/achievement_controller.h"
-#include "features/user/achievements/achievement_notifier.h"
+#include "core/services/achievements/achievement_notifier.h"
 #include "features/user/achievements/achievement_screen_parts.h"
 #include "features/user/achievements/emblem_detail.h"
 #include "platform/async/async.h"

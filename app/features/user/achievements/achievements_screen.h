@@ -5,7 +5,7 @@
 // grid from 600. Every change of the unlock queue reloads the catalogue from the
 // backend. A tap opens the emblem's detail.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QPointer>
 #include <QWidget>

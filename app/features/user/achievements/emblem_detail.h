@@ -4,7 +4,7 @@
 // showEmblemDetail opens it as a desktop dialog from 700 px of window width, else as a
 // bottom sheet with a drag handle.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QCoroTask>
 #include <QWidget>

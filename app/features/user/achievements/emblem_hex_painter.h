@@ -10,7 +10,7 @@
 // Paint depends only on the four inputs; the glow's blur is made once per size, colour
 // and pixel ratio and reused.
 
-#include "features/user/achievements/emblem_tier.h"
+#include "core/models/emblem_tier.h"
 
 #include <QColor>
 #include <QPainterPath>

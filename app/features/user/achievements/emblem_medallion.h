@@ -4,7 +4,7 @@
 // The widget keeps its picture in a pixmap until one of its inputs changes; the paint
 // function serves views that draw the emblem themselves.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The tier's name in upper case, bold and spaced, in the tier colour on a pill tinted
 // and outlined in it; the compact pill (cards) is smaller.
 
-#include "features/user/achievements/emblem_tier.h"
+#include "core/models/emblem_tier.h"
 
 #include <QWidget>
 

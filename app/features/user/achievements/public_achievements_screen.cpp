@@ -5,7 +5,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/user/achievements/achievement_cards_view.h"
 #include "features/user/achievements/achievement_screen_parts.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/achievements/emblem_detail.h"
 #include "platform/async/async.h"
 #include "platform/ui/pull_to_refresh.h"

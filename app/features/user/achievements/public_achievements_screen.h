@@ -3,7 +3,7 @@
 // the backend answers them: a summary, then a list on phones and the 360 × 110 grid
 // otherwise, with pull-to-refresh. Only what that student makes public comes back.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "features/user/auth/widgets/auth_logo_section.h"
 #include "features/user/auth/widgets/auth_panel.h"
 #include "features/user/auth/widgets/auth_text_field.h"
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
 #include "platform/ui/entrance_effect.h"

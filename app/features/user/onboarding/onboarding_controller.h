@@ -8,7 +8,7 @@
 // own (the page count follows it) and its own next, previous and advance rule, fills
 // `data` itself and reads it back with getFinalData(); a subclass never writes drafts.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/user/onboarding/onboarding_data.h"
 #include "features/user/onboarding/onboarding_data_service.h"
 #include "features/user/onboarding/onboarding_draft_service.h"

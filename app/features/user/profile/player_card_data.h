@@ -4,7 +4,7 @@
 // the card reads nothing else.
 
 #include "core/user/league/league_tier.h"
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "platform/json/json.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "core/app/backend_config.h"
-#include "core/app/my_app.h"
-#include "core/app/startup.h"
+#include "shell/my_app.h"
+#include "shell/startup.h"
 #include "core/router/app_router.h"
 #include "core/widgets/single_child_host.h"
 #include "support/coro_test.h"

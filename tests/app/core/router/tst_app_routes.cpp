@@ -1,5 +1,5 @@
 #include "core/router/app_router.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "core/router/placeholder_screen.h"
 #include "features/screens/study_cycle/screens/study_group_detail_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"

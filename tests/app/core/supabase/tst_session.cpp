@@ -16,7 +16,7 @@
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/router/navigator.h"

@@ -5,11 +5,11 @@
 #include "core/services/pdf/widgets/pdf_count_sheet.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/app_message.h"
-#include "features/screens/questions/controllers/enem_controller.h"
-#include "features/screens/questions/controllers/questions_controller.h"
-#include "features/screens/simulations/controllers/simulation_exam_controller.h"
-#include "features/screens/simulations/models/sim_json.h"
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/enem_question_model.h"
+#include "core/models/question_model.h"
+#include "core/models/sim_json.h"
+#include "core/models/simulation_answer_key.h"
+#include "core/models/simulation_question.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
@@ -52,19 +52,6 @@ QCoro::Task<> exportBank(QPointer<QWidget> context, BankExport bank)
 }
 } // namespace
 
-QCoro::Task<> QuestionsPdfController::fromOlympiads(QWidget *context, const QuestionsController &controller)
-{
-    // Copied before the first suspension: the list may change while the sheet is open.
-    QList<QuestionModel> loaded = controller.questions();
-    co_await fromOlympiadList(context, std::move(loaded));
-}
-
-QCoro::Task<> QuestionsPdfController::fromEnem(QWidget *context, const EnemController &controller)
-{
-    QList<EnemQuestionModel> loaded = controller.questions();
-    co_await fromEnemList(context, std::move(loaded));
-}
-
 QCoro::Task<> QuestionsPdfController::fromOlympiadList(QWidget *context, QList<QuestionModel> loaded)
 {
     BankExport bank{QStringLiteral("Banco de Questões"), PdfSourceContext::olimpiadas, {}};
@@ -85,12 +72,10 @@ QCoro::Task<> QuestionsPdfController::fromEnemList(QWidget *context, QList<EnemQ
     co_await exportBank(guard, std::move(bank));
 }
 
-QCoro::Task<> QuestionsPdfController::fromSimulation(QWidget *context, const SimulationExamController &controller)
+QCoro::Task<> QuestionsPdfController::fromSimulation(QWidget *context, QList<SimulationQuestion> questions,
+                                                     QString title)
 {
     const QPointer<QWidget> guard(context);
-    // Copied before the first suspension: the exam may end while the profile loads.
-    const QList<SimulationQuestion> questions = controller.questions();
-    const QString title = controller.title();
     if (questions.isEmpty()) {
         AppMessage::info(guard, QStringLiteral("Nenhuma questão no simulado para exportar."));
         co_return;
@@ -105,7 +90,7 @@ QCoro::Task<> QuestionsPdfController::fromSimulation(QWidget *context, const Sim
     config.generatedAt = Clock::now().toLocalTime();
     config.source = PdfSourceContext::simulado;
     int number = 0;
-    for (const SimulationQuestion &q : questions)
+    for (const SimulationQuestion &q : std::as_const(questions))
         config.questions.append(PdfQuestion::fromSimulationQuestion(q, ++number));
     co_await generate(guard, std::move(config));
 }

@@ -18,11 +18,9 @@ class QWidget;
 
 namespace kelvra {
 
-class QuestionsController;
-class EnemController;
 struct QuestionModel;
 struct EnemQuestionModel;
-class SimulationExamController;
+struct SimulationQuestion;
 struct SimulationAnswerKeyModel;
 
 class QuestionsPdfController {
@@ -32,14 +30,13 @@ public:
         QString username;
     };
 
-    // Every question the controller has loaded so far, in list order.
-    static QCoro::Task<> fromOlympiads(QWidget *context, const QuestionsController &controller);
-    static QCoro::Task<> fromEnem(QWidget *context, const EnemController &controller);
-    // The same over a loaded list.
+    // Every question the bank has loaded so far, in list order (a copy: the list may
+    // change while the count sheet is open).
     static QCoro::Task<> fromOlympiadList(QWidget *context, QList<QuestionModel> loaded);
     static QCoro::Task<> fromEnemList(QWidget *context, QList<EnemQuestionModel> loaded);
-    // Every question of the exam, in exam order, titled as the exam; no count sheet.
-    static QCoro::Task<> fromSimulation(QWidget *context, const SimulationExamController &controller);
+    // Every question of the exam, in exam order, titled as the exam; no count sheet. A
+    // copy of the running exam's questions: it may end while the profile loads.
+    static QCoro::Task<> fromSimulation(QWidget *context, QList<SimulationQuestion> questions, QString title);
     // Every question of the key with the letters the server attached to its alternatives.
     static QCoro::Task<> fromAnswerKey(QWidget *context, SimulationAnswerKeyModel answerKey);
     // The "letter" of the first object in alternatives whose "id" (as text) is id; none

@@ -1,8 +1,8 @@
 #include "core/services/pdf/models/pdf_question.h"
 
-#include "features/screens/questions/models/enem_question_model.h"
-#include "features/screens/questions/models/question_model.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/enem_question_model.h"
+#include "core/models/question_model.h"
+#include "core/models/simulation_question.h"
 
 namespace kelvra {
 

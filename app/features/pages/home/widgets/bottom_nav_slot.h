@@ -5,7 +5,7 @@
 
 #include "features/pages/home/color_transition.h"
 #include "features/pages/home/nav_item_model.h"
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 #include "platform/ui/animation.h"
 
 namespace kelvra {

@@ -3,7 +3,7 @@
 // the click cursor while enabled. The outlined form (the profile tab's app bar actions)
 // draws a 1 px rounded outline around the glyph.
 
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 
 #include <QColor>
 

@@ -3,7 +3,7 @@
 // optional subtitle, and on the selected row a soft fill and a trailing arrow. Hovering
 // asks for the selection, a tap runs the row.
 
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 #include "features/pages/home/widgets/palette_item.h"
 #include "platform/ui/animation.h"
 

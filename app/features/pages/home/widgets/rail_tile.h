@@ -5,7 +5,7 @@
 // in its purple look, never selected.
 
 #include "features/pages/home/color_transition.h"
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 #include "platform/ui/text_block.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "features/pages/liga/widgets/liga_me_card.h"
 #include "features/pages/liga/widgets/liga_slot.h"
 #include "features/pages/today/widgets/today_panel.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/pull_to_refresh.h"

@@ -6,7 +6,7 @@
 // last revealed).
 
 #include "features/pages/liga/liga_actions.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "platform/ui/animation.h"
 
 #include <QColor>

@@ -7,7 +7,7 @@
 
 #include "features/pages/liga/league_summary.h"
 #include "features/pages/liga/liga_actions.h"
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 
 #include <QCoroTask>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "features/pages/practice/screens/practice_screen.h"
 
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/practice/practice_controller.h"

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "features/pages/today/widgets/today_panel.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"

@@ -13,9 +13,9 @@
 #include "features/pages/today/services/today_page_cache.h"
 #include "features/screens/announcements/services/announcements_service.h"
 #include "features/screens/calendar/services/calendar_service.h"
-#include "features/screens/timer/ranking/br_states.h"
-#include "features/screens/timer/ranking/ranking_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/ranking/br_states.h"
+#include "core/services/ranking/ranking_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
 #include <QDebug>

@@ -6,7 +6,7 @@
 // its changes rebuild the plan, and the copy is written after each load.
 
 #include "features/pages/today/models/today_snapshot.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -8,7 +8,7 @@
 
 #include "features/pages/today/models/today_event.h"
 #include "features/pages/today/services/next_action_service.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "platform/json/json.h"
 
 #include <QList>

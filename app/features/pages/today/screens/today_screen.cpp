@@ -5,7 +5,7 @@
 #include "core/user/streak/streak_notifier.h"
 #include "core/widgets/celebration_overlay.h"
 #include "core/widgets/streak_sheet.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/pages/home/widgets/command_palette.h"
 #include "features/pages/today/controllers/dashboard_controller.h"

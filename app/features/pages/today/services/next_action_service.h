@@ -6,7 +6,7 @@
 // invalidation (a saved focus session linked to the cycle) or sign-out; callers read it
 // with current(). Nothing here throws to its caller: a source that fails is passed over.
 
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "platform/async/single_flight.h"
 
 #include <QCoroTask>

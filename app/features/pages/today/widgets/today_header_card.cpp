@@ -1,10 +1,10 @@
 #include "features/pages/today/widgets/today_header_card.h"
 
 #include "core/utils/study_day.h"
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/pages/today/widgets/today_labels.h"
 #include "features/pages/today/widgets/today_panel.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/text_block_view.h"

@@ -1,10 +1,10 @@
 #include "features/pages/today/widgets/today_plan_cards.h"
 
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/pages/today/widgets/today_labels.h"
 #include "features/pages/today/widgets/today_panel.h"
-#include "features/pages/today/widgets/today_pressable.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/widgets/today_pressable.h"
+#include "core/models/parse_hex_color.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"

@@ -1,9 +1,9 @@
 #include "features/pages/today/widgets/today_qod_card.h"
 
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/pages/today/widgets/today_labels.h"
 #include "features/pages/today/widgets/today_panel.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "features/screens/questions/widgets/question/question_statement.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"

@@ -1,7 +1,7 @@
 #include "features/pages/today/widgets/today_state_views.h"
 
 #include "core/widgets/skeleton_box.h"
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/pages/today/widgets/today_panel.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/text_block_view.h"

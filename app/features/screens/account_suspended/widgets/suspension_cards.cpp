@@ -1,7 +1,7 @@
 #include "features/screens/account_suspended/widgets/suspension_cards.h"
 
 #include "core/app/contact_addresses.h"
-#include "features/screens/account_suspended/account_suspended_text.h"
+#include "core/services/account_suspended_text.h"
 #include "features/screens/account_suspended/suspension_mail.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/text_block_view.h"

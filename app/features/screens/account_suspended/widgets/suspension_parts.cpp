@@ -3,7 +3,7 @@
 #include "core/app/contact_addresses.h"
 #include "core/utils/open_url.h"
 #include "core/widgets/centered_text.h"
-#include "features/screens/account_suspended/account_suspended_text.h"
+#include "core/services/account_suspended_text.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph.h"

@@ -5,7 +5,7 @@
 // screen's filled buttons take suspensionPrimaryButton (gold, dark text, semi-bold).
 
 #include "core/services/account_status.h"
-#include "features/pages/home/tap_target.h"
+#include "core/widgets/tap_target.h"
 #include "features/screens/maintenance/maintenance_screen_parts.h"
 #include "platform/ui/text_block.h"
 #include "platform/ui/tokens.h"

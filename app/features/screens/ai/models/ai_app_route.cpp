@@ -1,7 +1,7 @@
 #include "features/screens/ai/models/ai_app_route.h"
 
 #include "core/router/app_router.h"
-#include "core/router/app_routes.h"
+#include "core/router/route_table.h"
 #include "core/router/safe_route.h"
 #include "platform/router/router.h"
 

@@ -2,7 +2,7 @@
 // What a chat turn's stream gives, one event at a time in arrival order; the final reply
 // of a turn; the result of creating a simulation; and the error the AI service raises.
 
-#include "features/screens/ai/models/chat_message.h"
+#include "core/models/chat_message.h"
 
 #include <QString>
 #include <optional>

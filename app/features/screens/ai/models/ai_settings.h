@@ -3,7 +3,7 @@
 // default level and the student's own configuration; and the result of saving that
 // configuration. Readers raise AiRecordError for a value of the wrong JSON type.
 
-#include "features/screens/ai/models/ai_record_json.h"
+#include "core/models/ai_record_json.h"
 
 #include <QList>
 #include <QString>

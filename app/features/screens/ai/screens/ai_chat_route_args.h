@@ -3,7 +3,7 @@
 // (text), "conversationId" (text) and "questionAttachment" (an object read as an
 // attachment); every other key is ignored, and an extra that is not a map gives nothing.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 
 #include <QString>
 #include <QVariant>

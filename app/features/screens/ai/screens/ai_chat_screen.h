@@ -18,9 +18,9 @@
 
 #include "core/services/picked_compressed_image.h"
 #include "core/widgets/report/report_target.h"
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 #include "features/screens/ai/widgets/ai_layout.h"
-#include "features/screens/study_cycle/models/study_cycle_plan.h"
+#include "core/models/study_cycle_plan.h"
 #include "platform/ui/animation.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 // content, skipped by the list and read as none: one damaged conversation never hides
 // the others. Write errors of the box store reach the caller.
 
-#include "features/screens/ai/models/ai_conversation.h"
+#include "core/models/ai_conversation.h"
 
 #include <QCoroTask>
 #include <QList>

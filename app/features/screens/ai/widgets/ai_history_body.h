@@ -4,7 +4,7 @@
 // layout, the footer with the student. The list is regrouped on every change of the
 // conversations or of the query (at most 40 conversations, so nothing is cached).
 
-#include "features/screens/ai/models/ai_conversation.h"
+#include "core/models/ai_conversation.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/icon_glyph.h"

@@ -19,7 +19,7 @@
 // the host only after the panel's confirmations. Each searchRequests change opens the
 // search and focuses its field.
 
-#include "features/screens/ai/models/ai_conversation.h"
+#include "core/models/ai_conversation.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "platform/ui/animation.h"
 

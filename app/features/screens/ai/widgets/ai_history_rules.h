@@ -3,7 +3,7 @@
 // shows, the age groups by local calendar day, the short relative time under a title,
 // and where a released drawer drag comes to rest.
 
-#include "features/screens/ai/models/ai_conversation.h"
+#include "core/models/ai_conversation.h"
 
 #include <QDateTime>
 #include <QList>

@@ -13,7 +13,7 @@
 // card never disables itself: the controller stores the first answer and the screen
 // rebuilds the card as resolved.
 
-#include "features/screens/ai/models/ai_reply_records.h"
+#include "core/models/ai_reply_records.h"
 
 #include <QLayout>
 #include <QWidget>

@@ -11,7 +11,7 @@
 // Open by default only while processing on the wide layout; once the student toggles it,
 // the choice holds for the timeline's life. No steps: nothing at all.
 
-#include "features/screens/ai/models/ai_reply_records.h"
+#include "core/models/ai_reply_records.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"

@@ -9,7 +9,7 @@
 //                        (isFollowableAiRoute): a reply never sends the student anywhere
 //                        else.
 
-#include "features/screens/ai/models/ai_reply_records.h"
+#include "core/models/ai_reply_records.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"

@@ -14,7 +14,7 @@
 // Ready and missing items come from the reply's SimulationState when it has one (even an
 // empty list), else from the draft.
 
-#include "features/screens/ai/models/ai_reply_records.h"
+#include "core/models/ai_reply_records.h"
 
 #include <QStringList>
 #include <QWidget>

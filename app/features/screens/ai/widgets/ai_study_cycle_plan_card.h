@@ -12,7 +12,7 @@
 // Spacings scale with Responsive's factor, texts with Responsive::text and icons with
 // Responsive::icon, all read from the window the card is built for.
 
-#include "features/screens/study_cycle/models/study_cycle_plan.h"
+#include "core/models/study_cycle_plan.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -14,7 +14,7 @@
 // reply is processing only its steps and text change, so such a change updates the
 // timeline and the text in place and lays out this bubble alone.
 
-#include "features/screens/ai/models/chat_message.h"
+#include "core/models/chat_message.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "platform/ui/animation.h"
 

@@ -7,7 +7,7 @@
 // With a remove action, a thumbnail or chip grows by 6 px up and right and the remove
 // dot's hit area sits on its top-right corner, reaching 6 px beyond the card's edges.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "platform/ui/pressable.h"
 

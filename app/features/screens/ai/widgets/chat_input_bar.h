@@ -9,7 +9,7 @@
 // action goes back through ChatInputBarActions. Text is required to send: attachments
 // alone never are.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "platform/ui/animation.h"
 

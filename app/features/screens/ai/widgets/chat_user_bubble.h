@@ -12,7 +12,7 @@
 // focus away and, 50 ms later and only while the thumbnail still lives, opens full screen
 // with a short scale and fade from the thumbnail's tag.
 
-#include "features/screens/ai/models/chat_message.h"
+#include "core/models/chat_message.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/text_block.h"
 

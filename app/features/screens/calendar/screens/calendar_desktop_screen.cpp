@@ -3,7 +3,7 @@
 #include "features/screens/calendar/screens/calendar_desktop_columns.h"
 #include "features/screens/calendar/screens/calendar_screen_parts.h"
 #include "features/screens/calendar/widgets/calendar_error_state.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 

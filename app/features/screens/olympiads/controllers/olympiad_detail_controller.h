@@ -4,7 +4,7 @@
 // carregar os detalhes." when the load failed). A load that ends after the controller is
 // gone changes nothing.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "features/screens/olympiads/controllers/olympiad_list_controller.h"
 
-#include "features/screens/olympiads/models/olympiad_list_rules.h"
+#include "core/models/olympiad_list_rules.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 
 #include <QPointer>

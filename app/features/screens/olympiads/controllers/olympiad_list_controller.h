@@ -5,7 +5,7 @@
 // list, the loading flag and the error text. Loads are not serialised (the last to finish
 // wins); one that ends after the controller is gone changes nothing.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 
 #include <QCoroTask>
 #include <QObject>

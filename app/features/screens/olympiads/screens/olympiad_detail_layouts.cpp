@@ -1,7 +1,7 @@
 #include "features/screens/olympiads/screens/olympiad_detail_layouts.h"
 
 #include "core/utils/responsive.h"
-#include "features/screens/olympiads/models/olympiad_list_rules.h"
+#include "core/models/olympiad_list_rules.h"
 #include "features/screens/olympiads/screens/olympiad_detail_screen.h"
 #include "features/screens/olympiads/widgets/olympiad_controls.h"
 #include "platform/ui/bouncing_scroll.h"

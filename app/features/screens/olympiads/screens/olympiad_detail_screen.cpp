@@ -1,7 +1,7 @@
 #include "features/screens/olympiads/screens/olympiad_detail_screen.h"
 
 #include "core/utils/responsive.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/olympiads/controllers/auth_promo_controller.h"
 #include "features/screens/olympiads/controllers/olympiad_detail_controller.h"
 #include "features/screens/olympiads/screens/olympiad_detail_layouts.h"

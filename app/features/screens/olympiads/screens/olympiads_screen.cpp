@@ -1,10 +1,10 @@
 #include "features/screens/olympiads/screens/olympiads_screen.h"
 
 #include "core/utils/responsive.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/olympiads/controllers/auth_promo_controller.h"
 #include "features/screens/olympiads/controllers/olympiad_list_controller.h"
-#include "features/screens/olympiads/models/olympiad_list_rules.h"
+#include "core/models/olympiad_list_rules.h"
 #include "features/screens/olympiads/widgets/auth_promo_overlay.h"
 #include "features/screens/olympiads/widgets/olympiad_list_card.h"
 #include "features/screens/olympiads/widgets/olympiad_controls.h"

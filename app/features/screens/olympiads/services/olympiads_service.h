@@ -5,7 +5,7 @@
 // have questions. The catalogue is the same for every user, so sign-out leaves the memory
 // copies alone (the settings copies go with the settings store).
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 
 #include <QCoroTask>
 #include <QHash>

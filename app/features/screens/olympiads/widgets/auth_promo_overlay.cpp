@@ -1,7 +1,7 @@
 #include "features/screens/olympiads/widgets/auth_promo_overlay.h"
 
 #include "core/widgets/desktop_dialog.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/olympiads/controllers/auth_promo_controller.h"
 #include "features/screens/olympiads/widgets/auth_promo_pill.h"
 #include "features/screens/olympiads/widgets/auth_promo_views.h"

@@ -10,7 +10,7 @@
 // - OlympiadOutlinedButton: the full-width outlined site button.
 // - olympiadDescriptionStyle: that style for an area colour, a width class and a scale.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "platform/text/markdown_style.h"
 
 #include <QColor>

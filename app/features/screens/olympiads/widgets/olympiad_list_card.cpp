@@ -1,6 +1,6 @@
 #include "features/screens/olympiads/widgets/olympiad_list_card.h"
 
-#include "features/screens/olympiads/models/olympiad_list_rules.h"
+#include "core/models/olympiad_list_rules.h"
 #include "core/motion/app_motion.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/text_block.h"

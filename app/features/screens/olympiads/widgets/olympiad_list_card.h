@@ -6,7 +6,7 @@
 // - OlympiadSkeletonCard: an empty card whose fill pulses while it is on screen.
 // - OlympiadAreaChip: one area chip ("Todas" for none), purple when selected.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/text_block.h"
 

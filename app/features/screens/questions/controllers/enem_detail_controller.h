@@ -5,7 +5,7 @@
 
 #include "features/screens/questions/controllers/detail_answer_flow.h"
 #include "features/screens/questions/models/enem_answer_result.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/repository/enem_repository.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 
 #include "features/screens/questions/controllers/detail_answer_flow.h"
 #include "features/screens/questions/models/answer_result.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/repository/questions_repository.h"
 
 #include <QCoroTask>

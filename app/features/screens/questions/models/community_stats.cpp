@@ -1,6 +1,6 @@
 #include "features/screens/questions/models/community_stats.h"
 
-#include "features/screens/questions/models/question_json.h"
+#include "core/models/question_json.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "features/screens/questions/models/discursive_answer_result.h"
 
-#include "features/screens/questions/models/question_json.h"
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_json.h"
+#include "core/models/question_parse_error.h"
 
 #include <cmath>
 

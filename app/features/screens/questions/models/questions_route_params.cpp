@@ -1,7 +1,7 @@
 #include "features/screens/questions/models/questions_route_params.h"
 
 #include "features/screens/questions/models/query_component.h"
-#include "features/screens/questions/models/question_json.h"
+#include "core/models/question_json.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "features/screens/questions/models/subject_option.h"
 
-#include "features/screens/questions/models/question_json.h"
+#include "core/models/question_json.h"
 
 namespace kelvra {
 

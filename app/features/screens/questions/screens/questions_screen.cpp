@@ -813,9 +813,9 @@ void QuestionsScreen::exportPdf()
 {
     const bool enemContext = m_currentTab == BankTab::enem && m_display->settings().showEnem;
     if (enemContext)
-        fireAndForget(QuestionsPdfController::fromEnem(this, *m_enem), "bank ENEM PDF");
+        fireAndForget(QuestionsPdfController::fromEnemList(this, m_enem->questions()), "bank ENEM PDF");
     else
-        fireAndForget(QuestionsPdfController::fromOlympiads(this, *m_olimp), "bank olympiad PDF");
+        fireAndForget(QuestionsPdfController::fromOlympiadList(this, m_olimp->questions()), "bank olympiad PDF");
 }
 
 void QuestionsScreen::paintEvent(QPaintEvent *)

@@ -8,7 +8,7 @@
 // number of visible tabs changes, runs attach mode for the AI chat (the chosen questions
 // are the page's result) and starts the first-use tour on narrow windows.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 #include "features/screens/questions/models/questions_route_params.h"
 #include "features/screens/questions/screens/bank_tab.h"
 #include "features/screens/questions/screens/tabs/bank_tab_inputs.h"

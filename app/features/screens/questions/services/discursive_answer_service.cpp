@@ -2,7 +2,7 @@
 
 #include "core/app/service_addresses.h"
 #include "core/supabase/supabase_backend.h"
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_parse_error.h"
 
 #include <QHostAddress>
 

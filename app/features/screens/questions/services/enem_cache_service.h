@@ -4,7 +4,7 @@
 // every user of the device.
 
 #include "core/services/cache_service.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 
 #include <QCoroTask>
 #include <QList>

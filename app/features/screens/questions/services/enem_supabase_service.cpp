@@ -1,8 +1,8 @@
 #include "features/screens/questions/services/enem_supabase_service.h"
 
 #include "core/app/log_categories.h"
-#include "features/screens/questions/models/question_json.h"
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_json.h"
+#include "core/models/question_parse_error.h"
 #include "features/screens/questions/services/questions_failure.h"
 #include "platform/async/async.h"
 #include "platform/backend_client/backend_client.h"

@@ -6,7 +6,7 @@
 
 #include "features/screens/questions/models/enem_answer_result.h"
 #include "features/screens/questions/models/enem_filter_state.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/models/enem_tag_option.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_service.h"
 #include "core/widgets/streak_sheet.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
 namespace kelvra {

@@ -5,7 +5,7 @@
 
 #include "core/services/cache_service.h"
 #include "features/screens/questions/models/olympiad_option.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/models/subject_option.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/screens/questions/services/questions_supabase_service.h"
 
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_parse_error.h"
 #include "features/screens/questions/services/questions_failure.h"
 #include "platform/backend_client/backend_client.h"
 

@@ -6,7 +6,7 @@
 #include "features/screens/questions/models/answer_result.h"
 #include "features/screens/questions/models/olympiad_option.h"
 #include "features/screens/questions/models/question_filter_state.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/models/subject_option.h"
 
 #include <QCoroTask>

@@ -3,8 +3,8 @@
 // from it. Pure apart from the creation time it stamps, so the exam converts each
 // question once and keeps the result.
 
-#include "features/screens/questions/models/question_model.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/question_model.h"
+#include "core/models/simulation_question.h"
 
 namespace kelvra {
 

@@ -2,7 +2,7 @@
 
 #include "core/utils/tag_label.h"
 #include "core/widgets/app_message.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_service.h"

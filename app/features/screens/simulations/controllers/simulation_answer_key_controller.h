@@ -5,7 +5,7 @@
 // nothing. changed() follows every state change. The key comes from the simulation
 // service unless a loader is given (benchmarks feed a fixture key).
 
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/simulation_answer_key.h"
 #include "features/screens/simulations/models/simulation_result.h"
 
 #include <QCoroTask>

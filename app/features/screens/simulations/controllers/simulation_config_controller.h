@@ -11,7 +11,7 @@
 // and an exam list of a load that a newer one replaced are dropped on arrival. The
 // recount waits 200 ms after the last filter change on the given timer source.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/screens/simulations/models/create_room_data.h"
 #include "features/screens/simulations/models/enem_question_config.h"
 #include "features/screens/simulations/models/official_exam.h"

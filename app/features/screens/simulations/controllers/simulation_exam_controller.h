@@ -13,7 +13,7 @@
 #include "features/screens/simulations/controllers/simulation_exam_phase.h"
 #include "features/screens/simulations/models/exam_answer_book.h"
 #include "features/screens/simulations/models/save_answers_data.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/simulation_question.h"
 #include "features/screens/simulations/models/simulation_result.h"
 #include "features/screens/simulations/models/submit_result_data.h"
 #include "platform/async/timer_source.h"

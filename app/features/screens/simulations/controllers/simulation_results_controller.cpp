@@ -6,7 +6,7 @@
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 

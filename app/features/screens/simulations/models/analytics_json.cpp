@@ -1,6 +1,6 @@
 #include "features/screens/simulations/models/analytics_json.h"
 
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 
 #include <cmath>
 #include <limits>

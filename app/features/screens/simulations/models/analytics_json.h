@@ -4,7 +4,7 @@
 // read leniently and rounded, except the few kept strictly; lists and objects of another
 // type read as empty instead of failing the reply.
 
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "platform/json/json.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/models/question_combo.h"
 
-#include "features/screens/simulations/models/sim_json.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/sim_json.h"
+#include "core/models/simulation_parse_error.h"
 
 namespace kelvra {
 

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/models/room_preview_data.h"
 
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_duration_label.h"
 

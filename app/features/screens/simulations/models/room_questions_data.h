@@ -3,7 +3,7 @@
 // time allowed, the user's answers as the server holds them, and the server's time.
 
 #include "features/screens/simulations/models/exam_answer_state.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/simulation_question.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>

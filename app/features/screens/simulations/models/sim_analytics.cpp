@@ -1,7 +1,7 @@
 #include "features/screens/simulations/models/sim_analytics.h"
 
 #include "features/screens/simulations/models/analytics_json.h"
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 
 #include <algorithm>
 

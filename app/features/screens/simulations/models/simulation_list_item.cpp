@@ -1,8 +1,8 @@
 #include "features/screens/simulations/models/simulation_list_item.h"
 
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "features/screens/simulations/models/simulation_clock.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/models/simulation_room.h"
 
 #include "features/screens/simulations/models/room_json_equality.h"
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_duration_label.h"
 #include "platform/async/clock.h"

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/models/solo_insights.h"
 
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 
 namespace kelvra {
 

@@ -3,7 +3,7 @@
 // can open the exam, the seconds before the start, how much of a question card the
 // student is looking at, and where the screen goes after the hand-in.
 
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/simulation_question.h"
 #include "features/screens/simulations/models/simulation_question_cache_meta.h"
 
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "core/widgets/app_message.h"
 #include "features/screens/simulations/controllers/room_join_controller.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/join/join_error_view.h"
 #include "features/screens/simulations/widgets/join/join_invitation_view.h"
 #include "platform/async/async.h"

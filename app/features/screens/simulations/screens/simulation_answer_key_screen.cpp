@@ -5,7 +5,7 @@
 #include "core/utils/responsive.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/custom_app_bar.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/controllers/simulation_answer_key_controller.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_views.h"
 #include "platform/async/async.h"

@@ -656,7 +656,7 @@ void SimulationExamScreen::buildAppBar()
     if (c->isSolo())
         actions << iconButton(kScreenPrintGlyph, QStringLiteral("Imprimir a prova (PDF)"), [this] {
             if (m_controller)
-                fireAndForget(QuestionsPdfController::fromSimulation(this, *m_controller), "exam print");
+                fireAndForget(QuestionsPdfController::fromSimulation(this, m_controller->questions(), m_controller->title()), "exam print");
         });
     actions << iconButton(kScreenSettingsGlyph, QStringLiteral("Configurações de exibição"), [this] {
         showQuestionsSettings(this, m_display.get(), true);

@@ -15,7 +15,7 @@
 // Every wait is followed by a check that the screen is still open; closing it cancels
 // every timer. Timers run on the given source, so tests drive the screen in virtual time.
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/models/submit_result_data.h"
 #include "features/screens/simulations/screens/exam_screen_rules.h"

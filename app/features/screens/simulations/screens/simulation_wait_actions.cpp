@@ -13,7 +13,7 @@
 #include "features/screens/simulations/models/simulation_share_helper.h"
 #include "features/screens/simulations/screens/simulation_wait_screen.h"
 #include "features/screens/simulations/services/simulation_service.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"
 #include "features/screens/simulations/widgets/lobby/room_edit_sheet.h"

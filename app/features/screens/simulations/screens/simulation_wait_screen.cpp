@@ -6,7 +6,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "core/widgets/fullscreen_countdown_overlay.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
 #include "features/screens/simulations/widgets/lobby/lobby_code_display.h"

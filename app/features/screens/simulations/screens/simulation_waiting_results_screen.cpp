@@ -2,7 +2,7 @@
 
 #include "core/utils/responsive.h"
 #include "core/widgets/custom_app_bar.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/screens/simulation_results_screen.h"
 #include "features/screens/simulations/widgets/wait/waiting_results_layout.h"
 #include "platform/async/async.h"

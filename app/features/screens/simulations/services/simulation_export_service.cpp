@@ -2,7 +2,7 @@
 
 #include "core/app/log_categories.h"
 #include "core/utils/tag_label.h"
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "platform/async/clock.h"
 #include "platform/system/save_file_dialog.h"

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/services/simulation_history_service.h"
 
 #include "core/supabase/supabase_backend.h"
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
 
 #include <QDebug>

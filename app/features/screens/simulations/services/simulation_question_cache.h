@@ -7,7 +7,7 @@
 // settings file (saved whole on every change) does not grow with every room ever opened.
 
 #include "features/screens/simulations/models/room_questions_data.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/simulation_question.h"
 #include "features/screens/simulations/models/simulation_question_cache_meta.h"
 
 #include <QDateTime>

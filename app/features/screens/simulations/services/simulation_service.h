@@ -18,7 +18,7 @@
 #include "features/screens/simulations/models/room_questions_data.h"
 #include "features/screens/simulations/models/save_answers_data.h"
 #include "features/screens/simulations/models/exam_answer_change.h"
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/simulation_answer_key.h"
 #include "features/screens/simulations/models/simulation_list_result.h"
 #include "features/screens/simulations/models/simulation_result.h"
 #include "features/screens/simulations/models/simulation_result_model.h"

@@ -3,7 +3,7 @@
 // edge service's cache or a fresh read; a failure reaches the caller. A benchmark may put
 // a fixed list in its place (an empty source restores the service).
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/models/cycle_home_data.h"
 
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 
 #include <QColor>
 #include <QSet>

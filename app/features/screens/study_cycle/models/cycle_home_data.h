@@ -6,7 +6,7 @@
 // next items of list groups are worked out on first read and kept for the object's life;
 // every other member is computed on each read.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_cycle_round_blocks.h"
 #include "features/screens/study_cycle/models/study_cycle_state.h"
 #include "features/screens/study_cycle/models/study_cycle_today.h"

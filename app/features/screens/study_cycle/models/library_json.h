@@ -2,7 +2,7 @@
 // The readers of the library's replies: absent keys and nulls take their defaults, a key
 // of the wrong JSON type fails the whole reading with StudyCycleParseError.
 
-#include "features/screens/study_cycle/models/study_cycle_parse_error.h"
+#include "core/models/study_cycle_parse_error.h"
 #include "platform/json/json.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/models/study_credit_result.h"
 
-#include "features/screens/study_cycle/models/cycle_json.h"
+#include "core/models/cycle_json.h"
 
 namespace kelvra {
 

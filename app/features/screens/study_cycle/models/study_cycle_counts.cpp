@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/models/study_cycle_counts.h"
 
-#include "features/screens/study_cycle/models/cycle_json.h"
+#include "core/models/cycle_json.h"
 
 namespace kelvra {
 

@@ -1,7 +1,7 @@
 #include "features/screens/study_cycle/models/study_cycle_group.h"
 
-#include "features/screens/study_cycle/models/cycle_json.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/cycle_json.h"
+#include "core/models/parse_hex_color.h"
 
 namespace kelvra {
 

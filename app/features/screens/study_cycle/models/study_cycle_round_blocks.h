@@ -2,7 +2,7 @@
 // The round's block list (the round-blocks procedure's reply). Its round number defaults
 // to 0, unlike the state's round record, whose default is 1.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "platform/json/json.h"
 
 #include <QList>

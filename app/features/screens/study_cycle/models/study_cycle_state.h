@@ -8,7 +8,7 @@
 #include "features/screens/study_cycle/models/study_cycle_counts.h"
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
-#include "features/screens/study_cycle/models/study_cycle_priority.h"
+#include "core/models/study_cycle_priority.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "features/screens/study_cycle/models/study_cycle_subject.h"
 
-#include "features/screens/study_cycle/models/cycle_json.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/cycle_json.h"
+#include "core/models/study_block.h"
 
 namespace kelvra {
 

@@ -3,7 +3,7 @@
 // (the first is the current one), the blocks done today, exam notices and the mastery
 // check-ins waiting for an answer.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_window.h"
 #include "platform/json/json.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/utils/dash_formats.h"
 #include "core/utils/study_day.h"
-#include "features/screens/study_cycle/models/cycle_json.h"
+#include "core/models/cycle_json.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/cycle_actions.h"
 #include "features/screens/study_cycle/widgets/bulk_topic_sheet.h"
 #include "features/screens/study_cycle/widgets/commitment_sheet.h"

@@ -7,7 +7,7 @@
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/models/cycle_home_data.h"
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "features/screens/study_cycle/screens/group_detail_layouts.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/screens/study_cycle/utils/block_flows.h"

@@ -16,10 +16,10 @@
 #include "core/utils/responsive.h"
 #include "core/widgets/desktop_app_bar_action.h"
 #include "features/screens/study_cycle/models/library_access.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_commitment.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
-#include "features/screens/study_cycle/models/study_cycle_priority.h"
+#include "core/models/study_cycle_priority.h"
 #include "features/screens/study_cycle/widgets/group/subject_section.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_actions.h"
 

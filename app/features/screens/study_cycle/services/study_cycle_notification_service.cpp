@@ -1,11 +1,12 @@
 #include "features/screens/study_cycle/services/study_cycle_notification_service.h"
 
 #include "core/app/log_categories.h"
+#include "core/services/notification_bootstrap_service.h"
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
-#include "features/user/config/services/config_service.h"
+#include "core/services/config_service.h"
 #include "platform/async/clock.h"
 
 #include <QDebug>
@@ -14,6 +15,22 @@
 namespace kelvra {
 
 namespace {
+// The sign-in sync and the sign-out wipe reach the cycle's reminders through these.
+const bool kStudyCycleRemindersRegistered = NotificationBootstrapService::setStudyCycleReminders({
+    .sync = []() -> QCoro::Task<> {
+        const StudyCycleStatePtr state = co_await StudyCycleService::instance().getState();
+        // A named copy: GCC 12 miscompiles a conditional temporary inside a coroutine.
+        std::optional<StudyCycleState> copy;
+        if (state)
+            copy = *state;
+        co_await StudyCycleNotificationService::instance().sync(std::move(copy));
+    },
+    .cancelAll = []() -> QCoro::Task<> {
+        StudyCycleNotificationService::instance().reset();
+        co_await StudyCycleNotificationService::instance().cancelAll();
+    },
+    .resetCycle = [] { StudyCycleService::instance().reset(); },
+});
 
 QString dayText(const QDate &d)
 {

@@ -2,7 +2,7 @@
 
 #include "core/app/log_categories.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/cycle_json.h"
+#include "core/models/cycle_json.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 // thing fits; the rest is skipped with a line saying why. The service is invalidated on
 // every way out, also when a step raises.
 
-#include "features/screens/study_cycle/models/study_cycle_plan.h"
+#include "core/models/study_cycle_plan.h"
 
 #include <QCoroTask>
 #include <QPointer>

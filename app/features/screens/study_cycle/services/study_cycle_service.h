@@ -26,7 +26,7 @@
 #include "features/screens/study_cycle/models/library_item_detail.h"
 #include "features/screens/study_cycle/models/library_page.h"
 #include "features/screens/study_cycle/models/library_sort.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
 #include "features/screens/study_cycle/models/study_cycle_export_file.h"
 #include "features/screens/study_cycle/models/study_cycle_round_blocks.h"

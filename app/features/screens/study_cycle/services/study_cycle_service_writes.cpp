@@ -14,7 +14,7 @@
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/services/study_cycle_calls.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 

@@ -6,7 +6,7 @@
 // reports the outcome as one toast. After every wait a flow whose screen is no longer
 // shown ends at once and shows nothing; failures are toasts, never raised.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_cycle_today.h"
 
 #include <QCoroTask>

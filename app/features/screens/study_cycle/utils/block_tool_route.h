@@ -3,7 +3,7 @@
 // topic (the ENEM bank when the block's group prepares for the ENEM), the mock-exam hub,
 // or none for the intents studied without a tool.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 
 #include <QString>
 #include <optional>

@@ -4,9 +4,9 @@
 // block controller's latch while its sheet is open), the pending streak celebration, the
 // focus timer opened on a topic or a block, and the practice tool of a block's intent.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "features/screens/study_cycle/utils/block_tool_route.h"
 
 #include <QCoroTask>

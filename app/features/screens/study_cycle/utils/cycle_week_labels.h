@@ -4,7 +4,7 @@
 // length. Weekdays are 0 = Sunday .. 6 = Saturday; a weekday outside that range reads as
 // the nearest end of it.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "core/widgets/planning/planning_style.h"
 #include "core/widgets/planning/planning_text_field.h"
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_flow_glyphs.h"
 #include "platform/async/async.h"
 #include "platform/ui/accessibility.h"

@@ -20,7 +20,7 @@
 //   │ [          ✓ Salvar         ]│
 //   ╰──────────────────────────────╯
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "platform/ui/pressable.h"
 
 #include <QColor>

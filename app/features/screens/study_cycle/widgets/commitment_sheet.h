@@ -19,7 +19,7 @@
 //   │ [ + Adicionar compromisso ]      │
 //   ╰──────────────────────────────────╯
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_commitment.h"
 #include "features/screens/study_cycle/models/study_cycle_subject.h"
 

@@ -7,7 +7,7 @@
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/planning/planning_presenter.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/cycle_sheet_card.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"

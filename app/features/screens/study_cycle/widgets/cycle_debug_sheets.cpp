@@ -1,7 +1,7 @@
 #include "features/screens/study_cycle/widgets/cycle_debug_sheets.h"
 
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/commitment_sheet.h"
 #include "features/screens/study_cycle/widgets/exam_event_sheet.h"
 #include "features/screens/study_cycle/widgets/group_form_sheet.h"

@@ -1,7 +1,7 @@
 #include "features/screens/study_cycle/widgets/cycle_groups_section.h"
 
 #include "core/theme/app_theme.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "features/screens/study_cycle/utils/cycle_minutes_text.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"

@@ -3,7 +3,7 @@
 #include "core/db/app_storage.h"
 #include "core/user/guardian/ai_access.h"
 #include "core/utils/study_day.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/deadline_passed_banner.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"

@@ -3,7 +3,7 @@
 #include "features/screens/study_cycle/widgets/home/cycle_dot.h"
 #include "core/services/app_tour_service.h"
 #include "core/theme/app_theme.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

@@ -2,7 +2,7 @@
 
 #include "features/screens/study_cycle/widgets/home/cycle_dot.h"
 #include "features/screens/study_cycle/widgets/home/cycle_intent_look.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/home/cycle_ghost_button.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

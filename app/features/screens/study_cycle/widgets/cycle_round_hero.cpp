@@ -1,7 +1,7 @@
 #include "features/screens/study_cycle/widgets/cycle_round_hero.h"
 
 #include "core/theme/app_theme.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_round_number.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

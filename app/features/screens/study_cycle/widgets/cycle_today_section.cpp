@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/widgets/cycle_today_section.h"
 
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/cycle_minutes_text.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

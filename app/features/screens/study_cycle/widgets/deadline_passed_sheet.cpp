@@ -8,7 +8,7 @@
 #include "core/widgets/planning/planning_pickers.h"
 #include "core/widgets/planning/planning_presenter.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/cycle_sheet_card.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

@@ -4,7 +4,7 @@
 #include "core/utils/responsive.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/cycle_minutes_text.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_button.h"

@@ -19,7 +19,7 @@
 //   │ ⓘ Matemática recebe 3h20 por ter peso 8, …            │
 //   ╰──────────────────────────────────────────────────────╯
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_cycle_state.h"
 
 #include <QCoroTask>

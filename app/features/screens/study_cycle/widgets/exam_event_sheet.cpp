@@ -7,7 +7,7 @@
 #include "core/widgets/planning/planning_presenter.h"
 #include "core/widgets/planning/planning_style.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/cycle_week_labels.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/cycle_chip_section.h"

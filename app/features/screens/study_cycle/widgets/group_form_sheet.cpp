@@ -13,7 +13,7 @@
 #include "core/widgets/planning/planning_tile.h"
 #include "features/screens/study_cycle/controllers/cycle_olympiad_list.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "features/screens/study_cycle/widgets/weight_selector.h"
 #include "platform/async/async.h"

@@ -15,7 +15,7 @@
 //          │ [         Criar grupo         ] │                   [Cancelar] [Criar grupo]
 //          ╰────────────────────────────────╯
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
 

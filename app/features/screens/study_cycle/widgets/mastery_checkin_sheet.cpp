@@ -5,7 +5,7 @@
 #include "core/widgets/planning/planning_sheet_frame.h"
 #include "core/widgets/planning/planning_style.h"
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/cycle_flow_glyphs.h"
 #include "features/screens/study_cycle/widgets/cycle_flow_parts.h"
 #include "platform/async/async.h"

@@ -16,7 +16,7 @@
 //   │          Agora não           │
 //   ╰──────────────────────────────╯
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"

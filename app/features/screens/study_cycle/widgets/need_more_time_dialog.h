@@ -14,7 +14,7 @@
 //   │ [Cancelar] [ ⏱ Adicionar   ] │
 //   ╰──────────────────────────────╯
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -19,7 +19,7 @@
 //   ╰──────────────────────────────╯
 
 #include "features/screens/study_cycle/models/skip_choice.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -21,7 +21,7 @@
 // none when the sheet was closed without a successful apply. An apply that did nothing
 // keeps the sheet open with the student's choices and says so in an error toast.
 
-#include "features/screens/study_cycle/models/study_cycle_plan.h"
+#include "core/models/study_cycle_plan.h"
 #include "features/screens/study_cycle/services/study_cycle_plan_applier.h"
 
 #include <QCoroTask>

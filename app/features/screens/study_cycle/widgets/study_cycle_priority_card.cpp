@@ -2,7 +2,7 @@
 
 #include "features/screens/study_cycle/widgets/home/cycle_intent_look.h"
 #include "core/utils/study_day.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/utils/block_tool_route.h"
 #include "features/screens/study_cycle/widgets/cycle_card_glyphs.h"
 #include "features/screens/study_cycle/widgets/cycle_progress_ring.h"

@@ -9,7 +9,7 @@
 // tool's route (the question bank searching for the topic, the mock-exam hub).
 
 #include "core/utils/responsive.h"
-#include "features/screens/study_cycle/models/study_cycle_priority.h"
+#include "core/models/study_cycle_priority.h"
 
 #include <QWidget>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "core/widgets/planning/planning_sheet_frame.h"
 #include "core/widgets/planning/planning_style.h"
 #include "features/screens/study_cycle/controllers/cycle_picker_state.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "features/screens/study_cycle/widgets/cycle_sheet_scroll.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

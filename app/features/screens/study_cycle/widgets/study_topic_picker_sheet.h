@@ -21,7 +21,7 @@
 // The answer: none when it was closed (keep the link), `cleared` (remove it) or `ref`.
 
 #include "features/screens/study_cycle/models/study_cycle_state.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 
 #include <QCoroTask>
 #include <QList>

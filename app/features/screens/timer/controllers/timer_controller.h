@@ -17,7 +17,7 @@
 
 #include "core/db/activity_item.h"
 #include "core/db/timer_session_entry.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "features/screens/timer/controllers/timer_ticker.h"
 #include "features/screens/timer/models/pomodoro_session.h"
 #include "features/screens/timer/models/timer_enums.h"

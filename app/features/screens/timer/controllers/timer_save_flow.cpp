@@ -5,9 +5,9 @@
 #include "core/user/streak/streak_service.h"
 #include "core/widgets/streak_sheet.h"
 #include "features/screens/timer/models/timer_session_limits.h"
-#include "features/screens/timer/ranking/timer_weekly_ranking_service.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
 namespace kelvra {

@@ -6,7 +6,7 @@
 // on the student's own, "@user · UF", the week's time and the streak; a row with a username
 // opens that public profile.
 
-#include "features/screens/timer/ranking/timer_weekly_ranking_data.h"
+#include "core/services/ranking/timer_weekly_ranking_data.h"
 
 #include <QScrollArea>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "features/screens/timer/ranking/weekly_ranking_sheet_model.h"
 
-#include "features/screens/timer/ranking/timer_weekly_ranking_service.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "platform/async/async.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // throttle. Owned by the sheet; every answer lands only while the model lives, so a result
 // that arrives after the sheet closed is dropped.
 
-#include "features/screens/timer/ranking/timer_weekly_ranking_data.h"
+#include "core/services/ranking/timer_weekly_ranking_data.h"
 
 #include <QCoroTask>
 #include <QHash>

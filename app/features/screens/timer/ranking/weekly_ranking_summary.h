@@ -3,7 +3,7 @@
 // a board (a title, a body and the "#n" badge when ranked), the place phrase of each tab
 // and the week's label ("7 dez – 13 dez").
 
-#include "features/screens/timer/ranking/timer_weekly_ranking_data.h"
+#include "core/services/ranking/timer_weekly_ranking_data.h"
 
 #include <QDate>
 #include <QString>

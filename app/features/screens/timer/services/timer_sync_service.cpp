@@ -3,15 +3,16 @@
 #include "core/app/log_categories.h"
 #include "core/db/hive_db.h"
 #include "core/services/smart_notification_service.h"
+#include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/utils/iso_date_time.h"
 #include "features/pages/today/services/next_action_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
-#include "features/screens/timer/ranking/timer_weekly_ranking_service.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/services/focus_dashboard_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/db/timer_upload_queue.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_source.h"
@@ -21,6 +22,10 @@
 namespace kelvra {
 
 namespace {
+// Sessions still queued at sign-out get one last try (at most 8 s) before the wipe.
+const bool kFinalRetryRegistered = AuthService::setBeforeSignOut([]() -> QCoro::Task<> {
+    co_await TimerSyncService().finalRetry();
+});
 
 // One result of a task that may come after its waiter gave up.
 template<typename T>

@@ -15,7 +15,7 @@
 // another account sends none of it. Nothing throws to the caller.
 
 #include "core/db/timer_session_entry.h"
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "features/screens/timer/services/timer_supabase_service.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/screens/timer/widgets/goal_edit_sheet.h"
 
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
 #include "platform/async/async.h"

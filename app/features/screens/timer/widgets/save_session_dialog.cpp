@@ -1,6 +1,6 @@
 #include "features/screens/timer/widgets/save_session_dialog.h"
 
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/screens/timer/models/timer_session_limits.h"
 #include "features/screens/timer/services/user_activity_service.h"
 #include "features/screens/timer/widgets/timer_sheet.h"

@@ -9,7 +9,7 @@
 // with the server's text. Neither a tap outside nor the system back closes it.
 
 #include "core/db/timer_session_entry.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "features/screens/timer/services/timer_sync_service.h"
 
 #include <QCoroTask>

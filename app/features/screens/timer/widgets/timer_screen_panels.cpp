@@ -3,7 +3,7 @@
 #include "core/db/activity_item.h"
 #include "core/utils/study_day.h"
 #include "core/widgets/dashboard/dash_card.h"
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/screens/timer/services/user_activity_service.h"
 #include "features/screens/timer/widgets/focus_records_list.h"
 #include "features/screens/timer/widgets/focus_week_hero.h"

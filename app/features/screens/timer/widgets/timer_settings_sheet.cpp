@@ -1,7 +1,7 @@
 #include "features/screens/timer/widgets/timer_settings_sheet.h"
 
 #include "core/db/activity_item.h"
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/screens/timer/widgets/timer_face.h"
 #include "features/screens/timer/widgets/timer_page_button.h"
 #include "features/screens/timer/widgets/timer_sheet.h"

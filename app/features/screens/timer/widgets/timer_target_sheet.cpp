@@ -1,6 +1,6 @@
 #include "features/screens/timer/widgets/timer_target_sheet.h"
 
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"

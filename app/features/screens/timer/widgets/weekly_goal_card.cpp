@@ -2,7 +2,7 @@
 
 #include "core/widgets/app_message.h"
 #include "features/screens/timer/controllers/weekly_goal_controller.h"
-#include "features/screens/timer/ranking/timer_weekly_ranking_data.h" // timeLabelOf
+#include "core/services/ranking/timer_weekly_ranking_data.h" // timeLabelOf
 #include "features/screens/timer/widgets/goal_edit_sheet.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"

@@ -1,6 +1,6 @@
 #include "features/user/auth/widgets/auth_panel.h"
 
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>

@@ -4,9 +4,9 @@
 #include "core/supabase/auth_service.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/user/services/user_profile_service.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "features/user/config/controllers/config_notifications.h"
-#include "features/user/config/services/config_service.h"
+#include "core/services/config_service.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "platform/async/async.h"
 

@@ -1,7 +1,7 @@
 #include "features/user/config/screens/academic_profile_section.h"
 
 #include "core/router/app_router.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/user/config/controllers/academic_profile_controller.h"
 #include "features/user/config/widgets/config_glyphs.h"
 #include "features/user/config/widgets/config_section.h"

@@ -1,7 +1,7 @@
 #include "features/user/config/screens/birth_date_section.h"
 
 #include "core/widgets/app_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/user/config/controllers/birth_date_controller.h"
 #include "features/user/config/widgets/config_glyphs.h"
 #include "features/user/config/widgets/config_section.h"

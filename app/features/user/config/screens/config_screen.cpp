@@ -1,6 +1,6 @@
 #include "features/user/config/screens/config_screen.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/user/config/controllers/config_controller.h"
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_mobile_screen.h"

@@ -3,7 +3,7 @@
 #include "core/router/app_router.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/app_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/user/config/controllers/profile_update_controller.h"
 #include "features/user/config/services/profile_update_service.h"
 #include "features/user/onboarding/card/athlete_card_data.h"

@@ -4,7 +4,7 @@
 // the onboarding's completion call, then drops the cached profile and clears the
 // student's question feed. Keeps no data.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/screens/questions/services/questions_cache_service.h"
 #include "features/user/onboarding/onboarding_data.h"
 #include "features/user/onboarding/onboarding_service.h"

@@ -1,6 +1,6 @@
 #include "features/user/config/widgets/username_form.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/user/config/widgets/config_glyphs.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"

@@ -291,9 +291,4 @@ QString GuardianPanelService::messageFor(const QString &code)
     return messages.value(code, QStringLiteral("Não deu certo agora. Tenta de novo."));
 }
 
-bool isGuardianUser(const std::optional<backend_client::AuthUser> &user)
-{
-    return user && readString(user->appMetadata, "account_kind") == QLatin1String("guardian");
-}
-
 } // namespace kelvra

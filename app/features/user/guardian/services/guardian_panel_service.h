@@ -6,6 +6,7 @@
 // a sentence ready for the user; it keeps no state. The operations are virtual so that
 // the panel controller's tests can script them.
 
+#include "core/user/guardian/guardian_account.h"
 #include "features/user/guardian/services/guardian_panel_exception.h"
 #include "features/user/guardian/services/guardian_records.h"
 #include "platform/backend_client/auth_session.h"
@@ -58,8 +59,5 @@ private:
 
     std::optional<QUrl> m_baseOverride;
 };
-
-// A guardian account: the user's app metadata (never the user metadata) says so.
-[[nodiscard]] bool isGuardianUser(const std::optional<backend_client::AuthUser> &user);
 
 } // namespace kelvra

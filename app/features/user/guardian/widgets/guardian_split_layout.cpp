@@ -2,7 +2,7 @@
 
 #include "core/utils/responsive.h"
 #include "features/user/guardian/widgets/guardian_ui.h"
-#include "features/user/presentation/widgets/animated_gradient_background.h"
+#include "core/widgets/animated_gradient_background.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"

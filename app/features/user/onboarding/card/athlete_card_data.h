@@ -4,7 +4,7 @@
 // list holds (in the order chosen), and the options behind the level, goals (in the
 // table's order) and daily-time answers. The card only reads it.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/user/onboarding/onboarding_data.h"
 #include "features/user/onboarding/onboarding_options.h"
 #include "platform/json/json.h"

@@ -2,7 +2,7 @@
 // One olympiad of the olympiads page: its area icon and a mark on top, its short name
 // over its full name at the foot, in the accent of the olympiad.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/user/onboarding/widgets/choice_surface.h"
 
 namespace kelvra {

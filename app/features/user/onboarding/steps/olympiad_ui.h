@@ -2,7 +2,7 @@
 // How the olympiads page presents an olympiad (area label, accent, icon), filters the
 // study list and counts the marks.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 
 #include <QColor>
 #include <QList>

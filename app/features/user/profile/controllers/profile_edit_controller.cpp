@@ -2,8 +2,8 @@
 
 #include "core/user/avatar/avatar_cache_service.h"
 #include "core/user/services/user_profile_service.h"
-#include "features/screens/timer/ranking/ranking_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/ranking/ranking_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/models/profile_showcase.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"

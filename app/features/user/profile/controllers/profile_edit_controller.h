@@ -8,7 +8,7 @@
 // written over settings that could not be read.
 
 #include "core/user/models/name_style_config.h"
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/profile/models/avatar_frame.h"
 #include "features/user/profile/models/olympiad_ref.h"
 #include "features/user/profile/models/profile_settings_model.h"

@@ -4,7 +4,7 @@
 #include "core/motion/app_motion.h"
 #include "core/utils/audio_helper.h"
 #include "core/widgets/app_message.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/user/profile/controllers/profile_controller.h"
 #include "features/user/profile/layout/profile_sections.h"
 #include "features/user/profile/models/showcase_achievements.h"

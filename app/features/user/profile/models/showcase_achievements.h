@@ -4,7 +4,7 @@
 // closest to unlocking. The three emblem lists are read as Achievement rows, flagged
 // unlocked or locked by the list they came in.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/profile/models/showcase_title.h"
 #include "platform/json/json.h"
 

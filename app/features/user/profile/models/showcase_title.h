@@ -2,7 +2,7 @@
 // A title a profile wears under its name (ShowcaseTitle) and the titles a student may
 // equip (TitleOption). The code "liga" stands for the league title of the wearer's level.
 
-#include "features/user/achievements/emblem_tier.h"
+#include "core/models/emblem_tier.h"
 #include "platform/json/json.h"
 
 #include <QString>

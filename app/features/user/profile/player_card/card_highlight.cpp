@@ -1,6 +1,6 @@
 #include "features/user/profile/player_card/card_highlight.h"
 
-#include "features/screens/timer/ranking/ranking_entry.h" // formatXpExact
+#include "core/services/ranking/ranking_entry.h" // formatXpExact
 
 #include <algorithm>
 #include <cmath>

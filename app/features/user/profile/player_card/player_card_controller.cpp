@@ -2,10 +2,10 @@
 
 #include "core/user/models/user_profile.h"
 #include "core/user/services/user_profile_service.h"
-#include "features/screens/timer/ranking/br_states.h"
-#include "features/screens/timer/ranking/ranking_service.h"
-#include "features/screens/timer/ranking/timer_weekly_ranking_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/ranking/br_states.h"
+#include "core/services/ranking/ranking_service.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 

@@ -6,7 +6,7 @@
 #include "core/user/widgets/user_name_widget.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/custom_app_bar.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "platform/async/async.h"
 #include "platform/ui/busy_ring.h"

@@ -4,7 +4,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "core/widgets/report/report_target.h"
 #include "core/widgets/report/show_report.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/user/profile/controllers/profile_controller.h"
 #include "features/user/profile/screens/profile_body.h"
 #include "features/user/profile/services/profile_page_service.h"

@@ -5,7 +5,7 @@
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/user_profile_service.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "features/user/profile/models/profile_json.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "platform/async/async.h"

@@ -9,9 +9,9 @@
 #include "core/services/pdf/widgets/pdf_preview_dialog.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog_option.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/simulation_answer_key.h"
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/toast_card.h"
@@ -517,7 +517,7 @@ private Q_SLOTS:
         std::optional<test::TaskResult<void>> run;
         if (source.endsWith(QLatin1String("exam"))) {
             exam = std::make_unique<SimulationExamController>(examSetup(source == u"exam"), quietParts());
-            run.emplace(test::startTask(QuestionsPdfController::fromSimulation(w.get(), *exam)));
+            run.emplace(test::startTask(QuestionsPdfController::fromSimulation(w.get(), exam->questions(), exam->title())));
         } else {
             SimulationAnswerKeyModel key = malformedKey(QStringLiteral("enem"));
             key.roomTitle = QStringLiteral("Sala azul");
@@ -552,7 +552,7 @@ private Q_SLOTS:
         ToastsDismissedFirst dismissed;
         auto *screen = new QWidget(w.get());
         SimulationExamController exam(examSetup(true), quietParts());
-        auto run = test::startTask(QuestionsPdfController::fromSimulation(screen, exam));
+        auto run = test::startTask(QuestionsPdfController::fromSimulation(screen, exam.questions(), exam.title()));
         delete screen;
         QTRY_VERIFY_WITH_TIMEOUT(run.finished(), 10000);
         QVERIFY(!run.failed());

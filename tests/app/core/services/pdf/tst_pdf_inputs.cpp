@@ -1,9 +1,9 @@
 #include "core/services/pdf/models/pdf_question.h"
 #include "pdf_metatypes.h"
 #include "core/services/pdf/services/sanitize_pdf_svg.h"
-#include "features/screens/questions/models/enem_question_model.h"
-#include "features/screens/questions/models/question_model.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/enem_question_model.h"
+#include "core/models/question_model.h"
+#include "core/models/simulation_question.h"
 #include "support/multi_test.h"
 
 #include <QTest>

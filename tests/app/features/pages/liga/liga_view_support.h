@@ -3,7 +3,7 @@
 // leagues), the widgets of a view found by their accessible names, and a press on one.
 
 #include "features/pages/liga/liga_controller.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "platform/ui/pressable.h"
 
 #include <QTest>

@@ -3,10 +3,10 @@
 // for a look (KELVRA_RENDER_DIR).
 
 #include "core/widgets/desktop_dialog.h"
-#include "features/pages/dashboard/widgets/br_state_picker_dialog.h"
-#include "features/pages/dashboard/widgets/br_state_tile.h"
-#include "features/screens/timer/ranking/br_states.h"
-#include "features/user/onboarding/widgets/onboarding_search_box.h"
+#include "core/widgets/br_state_picker_dialog.h"
+#include "core/widgets/br_state_tile.h"
+#include "core/services/ranking/br_states.h"
+#include "core/widgets/onboarding_search_box.h"
 #include "platform/ui/animation.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"

@@ -5,7 +5,7 @@
 
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/liga_controller.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "liga_test_support.h"
 #include "liga_view_support.h"

@@ -14,7 +14,7 @@
 #include "features/pages/liga/screens/liga_screen.h"
 #include "features/pages/liga/widgets/liga_board_section.h"
 #include "features/pages/liga/widgets/liga_controls.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "liga_test_support.h"
 #include "liga_view_support.h"
 #include "platform/system/clipboard.h"

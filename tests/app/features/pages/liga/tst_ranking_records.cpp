@@ -6,9 +6,9 @@
 
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/league_summary.h"
-#include "features/screens/timer/ranking/br_states.h"
-#include "features/screens/timer/ranking/ranking_data.h"
-#include "features/screens/timer/ranking/ranking_json.h"
+#include "core/services/ranking/br_states.h"
+#include "core/services/ranking/ranking_data.h"
+#include "core/services/ranking/ranking_json.h"
 #include "support/multi_test.h"
 
 #include <QTest>

@@ -6,7 +6,7 @@
 
 #include "core/services/cache_service.h"
 #include "core/supabase/auth_guard_provider.h"
-#include "features/screens/timer/ranking/ranking_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "liga_test_support.h"
 #include "support/event_wait.h"
 #include "support/multi_test.h"

@@ -4,8 +4,8 @@
 // cached positions and invalidateAll; and the records' labels.
 
 #include "core/services/cache_service.h"
-#include "features/screens/timer/ranking/ranking_json.h"
-#include "features/screens/timer/ranking/timer_weekly_ranking_service.h"
+#include "core/services/ranking/ranking_json.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "liga_test_support.h"
 #include "support/event_wait.h"
 #include "support/multi_test.h"

@@ -11,7 +11,7 @@
 #include "features/pages/today/screens/today_screen.h"
 #include "features/pages/today/services/home_insights_service.h"
 #include "features/pages/today/services/today_page_cache.h"
-#include "features/pages/today/widgets/today_pressable.h"
+#include "core/widgets/today_pressable.h"
 #include "features/pages/today/widgets/today_side_cards.h"
 #include "platform/async/clock.h"
 #include "platform/ui/text_block_view.h"

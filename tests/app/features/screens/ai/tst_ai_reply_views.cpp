@@ -13,7 +13,7 @@
 #include "features/screens/ai/widgets/ai_shimmer_label.h"
 #include "features/screens/ai/widgets/ai_simulation_draft_card.h"
 #include "features/screens/ai/widgets/ai_study_cycle_plan_card.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "core/router/safe_route.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"

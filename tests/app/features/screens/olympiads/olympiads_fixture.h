@@ -3,7 +3,7 @@
 // colour table, accented names, a site without a description) and a way to have the local
 // backend's edge serve it for the next requests.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "support/local_session.h"
 
 #include <QList>

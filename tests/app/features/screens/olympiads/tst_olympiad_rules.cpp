@@ -2,7 +2,7 @@
 // trimmed, no accent folding) with the area filter, the chips' order, the area colours, the
 // card badge and the count pill.
 
-#include "features/screens/olympiads/models/olympiad_list_rules.h"
+#include "core/models/olympiad_list_rules.h"
 #include "olympiads_fixture.h"
 #include "support/multi_test.h"
 

@@ -4,8 +4,8 @@
 
 #include "features/screens/questions/controllers/bank_session.h"
 #include "features/screens/questions/services/question_completion_service.h"
-#include "features/user/achievements/achievement_notifier.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_notifier.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/clock.h"
 #include "question_test_support.h"
 #include "support/json_metatype.h"

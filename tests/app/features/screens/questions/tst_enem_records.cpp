@@ -3,9 +3,9 @@
 
 #include "features/screens/questions/models/enem_answer_result.h"
 #include "features/screens/questions/models/enem_filter_state.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/models/enem_tag_option.h"
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_parse_error.h"
 #include "question_metatypes.h"
 #include "support/multi_test.h"
 

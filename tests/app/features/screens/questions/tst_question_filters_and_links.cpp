@@ -4,7 +4,7 @@
 #include "features/screens/questions/models/olympiad_option.h"
 #include "features/screens/questions/models/query_component.h"
 #include "features/screens/questions/models/question_filter_state.h"
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_parse_error.h"
 #include "features/screens/questions/models/questions_route_params.h"
 #include "question_metatypes.h"
 #include "support/multi_test.h"

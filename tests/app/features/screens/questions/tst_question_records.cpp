@@ -3,8 +3,8 @@
 
 #include "features/screens/questions/models/answer_result.h"
 #include "features/screens/questions/models/community_stats.h"
-#include "features/screens/questions/models/question_model.h"
-#include "features/screens/questions/models/question_parse_error.h"
+#include "core/models/question_model.h"
+#include "core/models/question_parse_error.h"
 #include "platform/async/clock.h"
 #include "support/multi_test.h"
 

@@ -5,7 +5,7 @@
 // Then the stored form, the server form and the wire form of a change.
 
 #include "features/screens/simulations/models/exam_answer_book.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "simulation_test_support.h"
 #include "support/multi_test.h"
 

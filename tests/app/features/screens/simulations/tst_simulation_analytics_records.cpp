@@ -5,7 +5,7 @@
 #include "features/screens/simulations/models/analytics_json.h"
 #include "features/screens/simulations/models/sim_analytics.h"
 #include "features/screens/simulations/models/sim_rival.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "support/json_metatype.h"
 #include "support/multi_test.h"
 #include "simulation_test_support.h"

@@ -3,7 +3,7 @@
 
 #include "features/screens/simulations/models/enem_question_config.h"
 #include "features/screens/simulations/models/olympiad_question_config.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "simulation_test_support.h"
 #include "support/multi_test.h"
 

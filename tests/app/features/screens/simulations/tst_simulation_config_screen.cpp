@@ -8,7 +8,7 @@
 // recount runs on a manual timer source.
 
 #include "core/motion/app_motion.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "core/services/cloudflare_service.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/controllers/simulation_config_controller.h"

@@ -6,7 +6,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "core/router/safe_back_guard.h"
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/simulations/controllers/simulation_analytics_controller.h"

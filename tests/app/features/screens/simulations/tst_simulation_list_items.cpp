@@ -5,7 +5,7 @@
 
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_list_item.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "features/screens/simulations/services/simulation_list_cache.h"
 #include "platform/async/clock.h"
 #include "simulation_test_support.h"

@@ -4,9 +4,9 @@
 // small replies.
 
 #include "features/screens/simulations/models/discipline_score.h"
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/simulation_answer_key.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/simulation_result_model.h"
 #include "features/screens/simulations/models/weekly_challenges.h"
 #include "simulation_test_support.h"

@@ -4,8 +4,8 @@
 // addresses to prefetch, the printed letters, and the bank record the exam shows.
 
 #include "features/screens/simulations/adapters/simulation_question_adapter.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
-#include "features/screens/simulations/models/simulation_question.h"
+#include "core/models/simulation_parse_error.h"
+#include "core/models/simulation_question.h"
 #include "platform/async/clock.h"
 #include "simulation_test_support.h"
 #include "support/multi_test.h"

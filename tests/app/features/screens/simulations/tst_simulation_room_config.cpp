@@ -3,7 +3,7 @@
 // validity, copyWith's clear flags, and the official exam and mode values.
 
 #include "features/screens/simulations/models/official_exam.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/simulation_room_config.h"
 #include "simulation_test_support.h"
 #include "support/multi_test.h"

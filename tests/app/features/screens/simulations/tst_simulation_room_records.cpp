@@ -15,7 +15,7 @@
 #include "features/screens/simulations/models/room_questions_data.h"
 #include "features/screens/simulations/models/save_answers_data.h"
 #include "features/screens/simulations/models/simulation_clock.h"
-#include "features/screens/simulations/models/simulation_parse_error.h"
+#include "core/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/simulation_result.h"
 #include "features/screens/simulations/models/simulation_room.h"
 #include "features/screens/simulations/models/start_room_data.h"

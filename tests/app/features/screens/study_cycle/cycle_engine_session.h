@@ -7,8 +7,8 @@
 
 #include "../../../../local_backend/backend_fixture.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
-#include "features/screens/study_cycle/models/study_cycle_parse_error.h"
-#include "features/screens/study_cycle/models/study_cycle_priority.h"
+#include "core/models/study_cycle_parse_error.h"
+#include "core/models/study_cycle_priority.h"
 #include "features/screens/study_cycle/models/study_cycle_round_blocks.h"
 #include "features/screens/study_cycle/models/study_cycle_state.h"
 #include "features/screens/study_cycle/models/study_cycle_today.h"

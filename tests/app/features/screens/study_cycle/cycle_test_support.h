@@ -2,7 +2,7 @@
 // Helpers of the cycle record tests: JSON fixtures from text, a record's parse outcome
 // compared whole (the write form printed on a mismatch), and a key-by-key diff of JSON.
 
-#include "features/screens/study_cycle/models/study_cycle_parse_error.h"
+#include "core/models/study_cycle_parse_error.h"
 #include "platform/json/json.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // changes with and without the names they need, what applies, and the write form read back.
 
 #include "cycle_test_support.h"
-#include "features/screens/study_cycle/models/study_cycle_plan.h"
+#include "core/models/study_cycle_plan.h"
 #include "support/multi_test.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // ones fail a parse, and dates keeping whether they came with a zone.
 
 #include "cycle_test_support.h"
-#include "features/screens/study_cycle/models/cycle_json.h"
+#include "core/models/cycle_json.h"
 #include "support/multi_test.h"
 
 #include <QTest>

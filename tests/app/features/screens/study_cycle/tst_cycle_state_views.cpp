@@ -3,7 +3,7 @@
 // write form (the disk copy), which reads back equal.
 
 #include "cycle_test_support.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/models/study_cycle_state.h"
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "platform/async/clock.h"

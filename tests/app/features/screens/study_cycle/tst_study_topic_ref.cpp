@@ -3,7 +3,7 @@
 // by session, and equality and hashing on topic and block alone.
 
 #include "cycle_test_support.h"
-#include "features/screens/study_cycle/models/study_topic_ref.h"
+#include "core/models/study_topic_ref.h"
 #include "support/multi_test.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 // to the 1000 latest starts (never one still queued for upload), recent tags, last mode
 // and pomodoro settings, and how reads and writes behave when the store fails.
 
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "support/multi_test.h"
 #include "timer_store_fixture.h"
 

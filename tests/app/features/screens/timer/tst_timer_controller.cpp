@@ -7,7 +7,7 @@
 #include "core/db/hive_db.h"
 #include "features/screens/timer/controllers/timer_capture_save.h"
 #include "features/screens/timer/services/timer_beacon.h"
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "features/screens/timer/services/timer_storage_service.h"
 #include "features/screens/timer/services/timer_style_service.h"
 #include "core/user/guardian/app_lifecycle_state.h"

@@ -12,7 +12,7 @@
 #include "core/widgets/celebration_overlay.h"
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/screens/timer/services/timer_beacon.h"
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "features/screens/timer/services/timer_storage_service.h"
 #include "features/screens/timer/services/timer_style_service.h"
 #include "features/screens/timer/widgets/running_timer_pill_host.h"

@@ -9,7 +9,7 @@
 #include "core/db/hive_db.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/timer/services/timer_sync_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
 #include "support/json_metatype.h"

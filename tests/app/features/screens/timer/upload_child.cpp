@@ -5,7 +5,7 @@
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/timer/services/timer_sync_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/db/timer_upload_queue.h"
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"

@@ -2,8 +2,8 @@
 // What the achievement tests share: a signed-in student on an in-process local backend,
 // achievement rows to push, and the codes of a list.
 
-#include "features/user/achievements/achievement.h"
-#include "features/user/achievements/achievement_notifier.h"
+#include "core/models/achievement.h"
+#include "core/services/achievements/achievement_notifier.h"
 #include "support/json_metatype.h"
 #include "support/local_session.h"
 #include "support/request_log.h"

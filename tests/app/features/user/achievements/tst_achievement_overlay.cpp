@@ -3,7 +3,7 @@
 // overlay removed mid-toast neither marks nor pops.
 
 #include "achievements_test_support.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/achievements/achievement_toast_card.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
 #include "support/manual_timers.h"

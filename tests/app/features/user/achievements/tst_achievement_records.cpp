@@ -2,9 +2,9 @@
 // the JSON form written back, the icon table both ways, the rarity sentence, and the
 // screen's sort order and progress text.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/achievements/achievement_controller.h"
-#include "features/user/achievements/achievement_icons.h"
+#include "core/services/achievements/achievement_icons.h"
 #include "support/json_metatype.h"
 #include "support/multi_test.h"
 

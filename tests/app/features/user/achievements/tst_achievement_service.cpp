@@ -5,7 +5,7 @@
 
 #include "achievements_test_support.h"
 #include "core/db/app_storage.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "platform/async/clock.h"
 #include "support/multi_test.h"
 

@@ -10,7 +10,7 @@
 #include "features/user/achievements/achievement_category_filter.h"
 #include "features/user/achievements/achievement_controller.h"
 #include "features/user/achievements/achievement_screen_parts.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/public_achievements_screen.h"
 #include "platform/ui/pressable.h"

@@ -6,7 +6,7 @@
 
 #include "auth_test_support.h"
 #include "core/app/app_paths.h"
-#include "core/auth/login_callback_links.h"
+#include "shell/login_callback_links.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/supabase_backend.h"

@@ -10,7 +10,7 @@
 #include "core/services/cache_service.h"
 #include "core/utils/audio_helper.h"
 #include "features/user/config/controllers/config_controller.h"
-#include "features/user/config/services/config_service.h"
+#include "core/services/config_service.h"
 #include "platform/system/audio_player.h"
 #include "support/multi_test.h"
 #include "support/recording_audio_players.h"

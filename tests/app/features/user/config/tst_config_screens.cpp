@@ -19,7 +19,7 @@
 #include "features/user/config/screens/config_licenses_screen.h"
 #include "features/user/config/screens/config_mobile_screen.h"
 #include "features/user/config/screens/config_screen.h"
-#include "features/user/config/services/config_service.h"
+#include "core/services/config_service.h"
 #include "features/user/config/widgets/config_fade_stack.h"
 #include "features/user/config/widgets/config_section.h"
 #include "features/user/config/widgets/config_sidebar_item.h"

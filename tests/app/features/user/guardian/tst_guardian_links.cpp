@@ -4,7 +4,7 @@
 // slot and not in the settings file; and the local web pages that hand the link over.
 
 #include "features/user/guardian/links/guardian_entry_links.h"
-#include "core/auth/login_callback_links.h"
+#include "shell/login_callback_links.h"
 #include "core/db/app_storage.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"

@@ -10,7 +10,7 @@
 #include "features/user/onboarding/widgets/journey_bar.h"
 #include "features/user/onboarding/widgets/journey_track.h"
 #include "features/user/onboarding/widgets/onboarding_note.h"
-#include "features/user/onboarding/widgets/onboarding_search_box.h"
+#include "core/widgets/onboarding_search_box.h"
 #include "features/user/onboarding/widgets/select_mark.h"
 #include "features/user/onboarding/widgets/step_header.h"
 #include "features/user/onboarding/widgets/step_padding.h"

@@ -7,7 +7,7 @@
 #include "features/user/onboarding/steps/olympiad_ui.h"
 #include "features/user/onboarding/steps/olympics_step.h"
 #include "features/user/onboarding/steps/olympiad_counter_pill.h"
-#include "features/user/onboarding/widgets/onboarding_search_box.h"
+#include "core/widgets/onboarding_search_box.h"
 #include "features/user/onboarding/widgets/step_status.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"

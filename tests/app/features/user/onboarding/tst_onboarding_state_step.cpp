@@ -6,7 +6,7 @@
 #include "features/user/onboarding/steps/state_regions.h"
 #include "features/user/onboarding/steps/state_step.h"
 #include "features/user/onboarding/steps/state_tile.h"
-#include "features/user/onboarding/widgets/onboarding_search_box.h"
+#include "core/widgets/onboarding_search_box.h"
 #include "features/user/onboarding/widgets/step_status.h"
 #include "platform/async/async.h"
 #include "platform/ui/animation.h"

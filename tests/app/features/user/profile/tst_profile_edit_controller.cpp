@@ -2,7 +2,7 @@
 // edit dirty, what a save sends, the message tables of renaming and saving, a save during a
 // save, a failed load that must not let defaults be saved, and the reload on a revision.
 
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"

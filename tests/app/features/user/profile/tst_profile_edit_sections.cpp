@@ -9,7 +9,7 @@
 #include "core/user/league/league_skin.h"
 #include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
 #include "features/user/profile/cover/profile_cover_view.h"
 #include "features/user/profile/edit/accent_color_picker.h"

@@ -3,7 +3,7 @@
 // questions: the keys attached so far, the most that may be attached, and the toggle.
 // Built anew on every build of the bank screen; it holds no state of its own.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 
 #include <QSet>
 #include <functional>

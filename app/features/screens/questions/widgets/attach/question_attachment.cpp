@@ -1,7 +1,7 @@
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 
-#include "features/screens/questions/models/enem_question_model.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/enem_question_model.h"
+#include "core/models/question_model.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // A question turned into the attachment the AI tutor chat takes: a label naming it and
 // a one-line plain-text preview of its statement.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 
 #include <optional>
 

@@ -17,7 +17,7 @@
 //   ╰─────────────────────────────────────────╯      sections 16 apart
 
 #include "features/screens/questions/models/answer_result.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/card/card_rules.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 

@@ -17,7 +17,7 @@
 
 #include "core/services/picked_compressed_image.h"
 #include "features/screens/questions/models/discursive_answer_result.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/discursive/discursive_answer_ports.h"
 #include "platform/ui/animation.h"
 

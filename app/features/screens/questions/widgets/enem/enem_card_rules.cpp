@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/enem/enem_card_rules.h"
 
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/models/question_filter_enums.h"
 
 #include <algorithm>

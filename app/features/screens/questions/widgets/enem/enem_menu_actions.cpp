@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_message.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/enem/enem_card_rules.h"

@@ -18,7 +18,7 @@
 //   ╰─────────────────────────────────────────╯
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/widgets/card/card_rules.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 

@@ -6,7 +6,7 @@
 // the 700 line.
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/widgets/menu/question_actions_sheet.h"
 #include "features/screens/questions/widgets/menu/question_menu_row.h"
 

@@ -4,7 +4,7 @@
 // closes the sheet, then runs the tile's action.
 
 #include "features/screens/questions/models/answer_result.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 #include "core/app/service_addresses.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/questions/models/answer_result.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"

@@ -6,7 +6,7 @@
 // moves, and the verdict in the bar carries no XP.
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/widgets/page/page_view_frame.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // stopwatch and the moves between pages. Each view says how many questions there are,
 // what keys the switch, and builds the card and the bar's top part.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
+#include "core/models/ai_question_attachment.h"
 #include "features/screens/questions/controllers/view_stopwatch.h"
 
 #include <QCoroTask>

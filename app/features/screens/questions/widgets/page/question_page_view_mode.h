@@ -7,7 +7,7 @@
 // for the next page.
 
 #include "features/screens/questions/controllers/question_answer_state.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/page/page_view_frame.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "features/screens/questions/widgets/question/alternative_content.h"
 
 #include "core/widgets/zoomable_image.h"
-#include "features/screens/questions/models/alternative_model.h"
+#include "core/models/alternative_model.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/question/question_statement.h"
 #include "platform/ui/tokens.h"

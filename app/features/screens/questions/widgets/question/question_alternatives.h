@@ -4,7 +4,7 @@
 // bank's card style. It keeps no answer state: selection, confirmation and struck
 // alternatives come in, taps go out, and the owner rebuilds it.
 
-#include "features/screens/questions/models/alternative_model.h"
+#include "core/models/alternative_model.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/screens/questions/widgets/question/question_header.h"
 
 #include "core/theme/app_theme.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/question/info_chip.h"
 #include "features/screens/questions/widgets/question/question_header_labels.h"
 #include "platform/ui/flow_layout.h"

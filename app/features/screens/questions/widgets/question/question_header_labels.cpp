@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/question/question_header_labels.h"
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 
 #include <QStringList>
 

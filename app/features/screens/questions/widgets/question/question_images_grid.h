@@ -3,7 +3,7 @@
 // column for a single figure or below 400 wide; three from 680 wide when there are more
 // than two; two otherwise. A short last row keeps the width of the others.
 
-#include "features/screens/questions/models/question_asset_model.h"
+#include "core/models/question_asset_model.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // The figures below a statement: "Figura" or "Figuras (n)", then the grid.
 
-#include "features/screens/questions/models/question_asset_model.h"
+#include "core/models/question_asset_model.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"
 
 #include <QList>

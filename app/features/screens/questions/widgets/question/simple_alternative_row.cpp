@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/question/simple_alternative_row.h"
 
-#include "features/screens/questions/models/alternative_model.h"
+#include "core/models/alternative_model.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/question/alternative_content.h"
 #include "features/screens/questions/widgets/question/alternative_mark.h"

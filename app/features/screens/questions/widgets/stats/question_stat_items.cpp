@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/stats/question_stat_items.h"
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 
 namespace kelvra {

@@ -2,7 +2,7 @@
 // "Sobre a questão": the question's facts as a grid of small cards (three columns in the
 // dialog, two in the sheet) and, when it has tags, the "TAGS" chips below.
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/stats/question_stat_card.h"
 #include "features/screens/questions/widgets/stats/question_stat_items.h"
 #include "features/screens/questions/widgets/shared/questions_themed_view.h"

@@ -4,7 +4,7 @@
 // notifier so it draws in the card's theme. Both return when the view has closed.
 
 #include "features/screens/questions/models/answer_result.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/stats/community_stats_chart.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/answer_key/answer_key_rules.h"
 
-#include "features/screens/simulations/models/sim_json.h"
+#include "core/models/sim_json.h"
 #include "platform/ui/tokens.h"
 
 #include <QRegularExpression>

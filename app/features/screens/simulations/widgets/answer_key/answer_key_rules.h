@@ -5,8 +5,8 @@
 // answer, the one-line preview of the statement, the time text and the attachment that
 // takes the question to the AI tutor.
 
-#include "features/screens/ai/models/ai_question_attachment.h"
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/ai_question_attachment.h"
+#include "core/models/simulation_answer_key.h"
 #include "platform/json/json.h"
 
 #include <QColor>

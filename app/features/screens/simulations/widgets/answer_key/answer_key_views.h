@@ -10,8 +10,8 @@
 //   │ statement, meta line, alternatives, "Tirar dúvida com a IA…"  │
 //   ╰──────────────────────────────────────────────────────────────╯
 
-#include "features/screens/ai/models/ai_question_attachment.h"
-#include "features/screens/simulations/models/simulation_answer_key.h"
+#include "core/models/ai_question_attachment.h"
+#include "core/models/simulation_answer_key.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_rules.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/config/config_create_button.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/config/config_loading_card.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "platform/ui/tokens.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/utils/responsive.h"
 #include "features/screens/simulations/widgets/config/config_duration_picker.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/config/config_tinted_box.h"
 #include "platform/ui/flow_layout.h"

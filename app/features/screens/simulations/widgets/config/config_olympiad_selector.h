@@ -5,7 +5,7 @@
 // the chosen one included (the controller then loads its catalogue again). Each chip
 // takes the olympiad's accent; its second line joins the area and the question count.
 
-#include "features/screens/olympiads/models/olympiad.h"
+#include "core/models/olympiad.h"
 #include "features/screens/simulations/widgets/config/config_choice_chip.h"
 
 #include <QList>

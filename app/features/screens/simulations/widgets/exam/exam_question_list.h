@@ -8,7 +8,7 @@
 // another question cross-fades in over 200 ms: a picture of the one leaving fades out over
 // the new card as the card fades in (at once when motion is reduced).
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/simulations/screens/exam_screen_rules.h"
 #include "features/screens/simulations/widgets/exam/exam_flag_button.h"
 #include "platform/ui/animation.h"

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/home/sim_history_states.h"
 
 #include "core/utils/responsive.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/home/sim_home_palette.h"
 #include "features/screens/simulations/widgets/home/sim_kit_font.h"
 #include "features/screens/simulations/widgets/home/sim_link_button.h"

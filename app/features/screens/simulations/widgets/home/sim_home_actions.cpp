@@ -2,7 +2,7 @@
 
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_dialog.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/controllers/simulations_home_controller.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/services/simulation_list_cache.h"

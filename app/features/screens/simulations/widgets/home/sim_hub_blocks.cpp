@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/home/sim_hub_blocks.h"
 
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/controllers/simulations_home_controller.h"
 #include "features/screens/simulations/widgets/home/sim_home_actions.h"
 #include "features/screens/simulations/widgets/home/sim_invite_card.h"

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/home/sim_mode_shortcuts.h"
 
 #include "core/utils/responsive.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/widgets/home/sim_home_palette.h"
 #include "features/screens/simulations/widgets/home/sim_kit_font.h"
 #include "features/screens/simulations/widgets/home/sim_tappable.h"

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/home/sim_ongoing_parts.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/home/sim_home_palette.h"
 #include "features/screens/simulations/widgets/home/sim_kit_font.h"
 #include "features/screens/simulations/widgets/home/sim_line_text.h"

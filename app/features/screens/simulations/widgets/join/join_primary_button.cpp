@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/shadow_painter.h"
 

@@ -5,7 +5,7 @@
 #include "core/widgets/desktop_dialog.h"
 #include "features/screens/simulations/controllers/invite_friends_controller.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
 #include "features/screens/simulations/widgets/lobby/invite_friend_row.h"

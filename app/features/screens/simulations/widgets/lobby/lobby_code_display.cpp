@@ -2,7 +2,7 @@
 
 #include "core/utils/responsive.h"
 #include "core/widgets/app_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"
 #include "platform/system/clipboard.h"

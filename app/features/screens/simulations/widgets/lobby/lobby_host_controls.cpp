@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/lobby/lobby_host_controls.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/join/join_primary_button.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/lobby/lobby_member_tile.h"
 
 #include "core/user/widgets/user_avatar_widget.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"
 #include "platform/ui/tokens.h"

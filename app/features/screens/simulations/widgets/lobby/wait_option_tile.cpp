@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/lobby/wait_option_tile.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"
 #include "platform/ui/tokens.h"
 

@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/lobby/waiting_for_host_banner.h"
 
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/lobby/lobby_look.h"
 

@@ -3,7 +3,7 @@
 #include "core/utils/responsive.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/home/sim_home_palette.h"
 #include "features/screens/simulations/widgets/home/sim_panel.h"
 #include "features/screens/simulations/widgets/home/sim_section_header.h"

@@ -12,7 +12,7 @@
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/desktop_dialog.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "features/screens/simulations/widgets/home/sim_tappable.h"
 #include "features/screens/simulations/widgets/results/result_glyphs.h"
 #include "features/screens/simulations/widgets/results/result_share_card.h"

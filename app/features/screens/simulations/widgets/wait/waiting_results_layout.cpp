@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/wait/waiting_results_layout.h"
 
 #include "core/user/widgets/user_avatar_widget.h"
-#include "features/screens/simulations/widgets/config/config_spinner.h"
+#include "core/widgets/config_spinner.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"

@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/dashboard/models/dash_record_views.h"
 
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 
 namespace kelvra {
 

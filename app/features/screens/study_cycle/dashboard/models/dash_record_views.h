@@ -3,7 +3,7 @@
 // from its wire name, and the colours of groups and pace rows from their "#RRGGBB" texts.
 
 #include "core/db/study_cycle_dashboard.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 
 #include <QColor>
 

@@ -4,7 +4,7 @@
 // of a group's colour and the colour of a number of days to the exam.
 
 #include "core/theme/app_theme.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 #include "platform/ui/icon_glyph_view.h"
 

@@ -9,7 +9,7 @@
 // it); `copyWith` replaces exactly the block actions and the busy flag.
 
 #include "features/screens/study_cycle/models/cycle_home_data.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
 #include "features/screens/study_cycle/models/study_cycle_today.h"
 

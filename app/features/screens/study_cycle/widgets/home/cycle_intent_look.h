@@ -1,7 +1,7 @@
 #pragma once
 // A block's intent as the cycle's cards show it: its icon and its colour.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 

@@ -5,7 +5,7 @@
 // after 300 ms and an accessible name of the same text. No blocks: no size at all.
 // New inputs reuse the segment views.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "platform/ui/tokens.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/widgets/home/cycle_wheel.h"
 
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
 
 #include <QAccessible>

@@ -10,7 +10,7 @@
 // and only when something it draws changed. Each segment is an accessible button named by
 // its block, whose press acts like a tap.
 
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "features/screens/study_cycle/widgets/home/cycle_wheel_geometry.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/tokens.h"

@@ -9,7 +9,7 @@
 #include "core/widgets/planning/planning_style.h"
 #include "core/widgets/planning/planning_text_field.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "features/screens/study_cycle/services/study_cycle_export_service.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"

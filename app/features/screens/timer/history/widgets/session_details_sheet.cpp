@@ -1,7 +1,7 @@
 #include "features/screens/timer/history/widgets/session_details_sheet.h"
 
 #include "core/utils/responsive.h"
-#include "features/pages/today/widgets/today_buttons.h"
+#include "core/widgets/today_buttons.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
 #include "features/screens/timer/services/user_activity_service.h"

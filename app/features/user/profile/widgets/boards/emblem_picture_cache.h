@@ -3,7 +3,7 @@
 // medallion at a side and pixel ratio, drawn once per look (tier, icon, icon colour) and
 // then copied, so reopening the picker or repainting the shelf draws no hexagon again.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 
 #include <QImage>
 

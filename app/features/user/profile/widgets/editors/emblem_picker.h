@@ -8,7 +8,7 @@
 //   name   name   name     dimmed at the limit unless picked
 //   2 de 3                         [Fixar na vitrine]
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/editors/showcase_editor_kit.h"
 #include "platform/ui/pressable.h"

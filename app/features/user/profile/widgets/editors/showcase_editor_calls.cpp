@@ -1,7 +1,7 @@
 #include "features/user/profile/widgets/editors/showcase_editor_calls.h"
 
 #include "features/screens/olympiads/services/olympiads_service.h"
-#include "features/user/achievements/achievement_service.h"
+#include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 
 #include <algorithm>

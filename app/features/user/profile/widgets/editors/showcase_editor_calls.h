@@ -3,7 +3,7 @@
 // olympiads of the catalogue by short name, the unlocked emblems in picker order, and the
 // four writes. Each answers plain values; the widgets never see a service.
 
-#include "features/user/achievements/achievement.h"
+#include "core/models/achievement.h"
 #include "features/user/profile/models/olympiad_ref.h"
 #include "platform/json/json.h"
 

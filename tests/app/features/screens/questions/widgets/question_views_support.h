@@ -3,8 +3,8 @@
 // scope over a notifier of a real settings file, a shown host window of a given width,
 // and screen-reader reads of what a view shows.
 
-#include "features/screens/questions/models/alternative_model.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/alternative_model.h"
+#include "core/models/question_model.h"
 #include "local_backend/local_backend.h"
 #include "platform/json/json.h"
 #include "features/screens/questions/services/questions_display_notifier.h"

@@ -3,7 +3,7 @@
 // paths, the hook once per grading and nothing after the panel is gone; the score banner's
 // colour and XP chip; the panel inside a card, kept across a change of card style.
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/services/discursive_answer_exception.h"
 #include "features/screens/questions/widgets/card/question_card.h"
 #include "features/screens/questions/widgets/discursive/discursive_answer_panel.h"

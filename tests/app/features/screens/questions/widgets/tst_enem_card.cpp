@@ -10,7 +10,7 @@
 #include "core/services/figure_disk_cache.h"
 #include "core/widgets/figure_image.h"
 #include "core/widgets/zoomable_image.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
 #include "features/screens/questions/widgets/card/question_result_banner.h"

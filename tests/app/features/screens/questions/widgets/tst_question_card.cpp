@@ -5,7 +5,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/user/age/age_notifier.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
 #include "features/screens/questions/widgets/card/discursive_note.h"
 #include "features/screens/questions/widgets/card/question_card.h"

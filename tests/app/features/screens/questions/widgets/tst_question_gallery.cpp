@@ -8,7 +8,7 @@
 #include "core/services/figure_disk_cache.h"
 #include "core/widgets/figure_image.h"
 #include "core/widgets/zoomable_image.h"
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/question/question_alternatives.h"
 #include "features/screens/questions/widgets/question/question_header.h"
 #include "features/screens/questions/widgets/question/question_images_section.h"

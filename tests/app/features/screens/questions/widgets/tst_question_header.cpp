@@ -2,7 +2,7 @@
 // simple line, the figure grid's columns by count and width, and the solution panel's
 // initial state, toggling and its ask-the-AI button.
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/question/ask_ai_button.h"
 #include "features/screens/questions/widgets/question/info_chip.h"
 #include "features/screens/questions/widgets/question/question_header.h"

@@ -1,7 +1,7 @@
 // The facts of "Sobre a questão" by the question's data, and the community chart's
 // numbers: its top value, its rounded percentages and the texts carrying them.
 
-#include "features/screens/questions/models/question_model.h"
+#include "core/models/question_model.h"
 #include "features/screens/questions/widgets/stats/community_stats_math.h"
 #include "features/screens/questions/widgets/stats/question_stat_items.h"
 #include "features/screens/questions/widgets/shared/questions_theme_scope.h"

@@ -5,7 +5,7 @@
 // opener's theme; the attach strip's three states, its toggle and the keys.
 
 #include "core/widgets/desktop_dialog.h"
-#include "features/screens/questions/models/enem_question_model.h"
+#include "core/models/enem_question_model.h"
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/attach/question_attach_mode.h"
 #include "features/screens/questions/widgets/attach/question_attach_selectable.h"

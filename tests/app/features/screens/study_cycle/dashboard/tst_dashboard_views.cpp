@@ -3,7 +3,7 @@
 // and the way in from the cycle screens with a group id that holds query characters.
 
 #include "core/db/study_cycle_dashboard.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "features/screens/study_cycle/dashboard/open_cycle_dashboard.h"
 #include "features/screens/study_cycle/dashboard/screens/study_cycle_dashboard_screen.h"
 #include "features/screens/study_cycle/dashboard/controllers/study_cycle_dashboard_controller.h"

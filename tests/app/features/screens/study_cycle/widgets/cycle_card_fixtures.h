@@ -3,7 +3,7 @@
 // a given number of topics done or mastered, priorities with and without a next block,
 // and states in each setup step.
 
-#include "features/screens/study_cycle/models/study_cycle_priority.h"
+#include "core/models/study_cycle_priority.h"
 #include "features/screens/study_cycle/models/study_cycle_state.h"
 #include "platform/json/json.h"
 

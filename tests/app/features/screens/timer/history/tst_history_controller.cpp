@@ -5,8 +5,8 @@
 // in each case with the dashboard's reload 900 ms later, edits, and a second account.
 
 #include "features/screens/timer/history/controllers/history_controller.h"
-#include "features/screens/timer/services/timer_cache_service.h"
-#include "features/screens/timer/services/timer_upload_queue.h"
+#include "core/services/timer_cache_service.h"
+#include "core/db/timer_upload_queue.h"
 #include "history_fixture.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"

@@ -8,7 +8,7 @@
 
 #include "features/screens/timer/history/services/history_export_figures.h"
 #include "features/screens/timer/history/services/history_export_service.h"
-#include "features/screens/timer/services/timer_cache_service.h"
+#include "core/services/timer_cache_service.h"
 #include "history_fixture.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"

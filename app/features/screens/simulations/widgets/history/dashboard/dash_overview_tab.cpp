@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/history/dashboard/dash_overview_tab.h"
 
 #include "core/widgets/app_message.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/models/simulation_list_item.h"
 #include "features/screens/simulations/services/simulation_export_service.h"

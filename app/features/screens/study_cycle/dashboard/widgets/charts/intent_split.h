@@ -4,7 +4,7 @@
 // and a wrapping legend of colour, label and duration. No percentage is written.
 
 #include "core/db/study_cycle_dashboard.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "platform/ui/animation.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "core/utils/dash_formats.h"
 #include "core/utils/iso_date_time.h"
 #include "core/utils/study_day.h"
-#include "features/screens/study_cycle/models/study_block.h"
+#include "core/models/study_block.h"
 #include "platform/async/clock.h"
 #include "platform/json/json.h"
 

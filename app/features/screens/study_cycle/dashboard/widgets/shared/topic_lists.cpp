@@ -3,7 +3,7 @@
 #include "core/utils/responsive.h"
 #include "core/utils/study_day.h"
 #include "core/widgets/dashboard/dash_card_empty.h"
-#include "features/screens/study_cycle/models/parse_hex_color.h"
+#include "core/models/parse_hex_color.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
-#include "core/router/app_routes.h"
+#include "shell/app_routes.h"
 #include "core/router/safe_back_guard.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"

@@ -6,7 +6,7 @@
 // starts waits as the pending location).
 
 #include "core/app/backend_config.h"
-#include "core/auth/login_callback_links.h"
+#include "shell/login_callback_links.h"
 #include "core/auth/room_join_links.h"
 #include "core/qr/kelvra_qr_code.h"
 #include "core/router/app_router.h"

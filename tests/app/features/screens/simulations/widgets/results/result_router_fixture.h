@@ -6,7 +6,7 @@
 #include "features/screens/simulations/controllers/simulation_results_controller.h"
 #include "features/screens/simulations/screens/simulation_results_screen.h"
 #include "features/screens/simulations/widgets/results/result_next_steps.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 

@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_standings.h"
 
 #include "core/user/widgets/user_avatar_widget.h"
-#include "features/pages/home/home_routes.h"
+#include "core/router/home_routes.h"
 #include "features/screens/simulations/models/simulation_list_item.h"
 #include "features/screens/simulations/widgets/history/history_state_views.h"
 #include "features/screens/simulations/widgets/history/my_sim/my_sim_view.h"

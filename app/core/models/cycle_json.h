@@ -1,0 +1,110 @@
+#pragma once
+// The readers every cycle record shares. The engine's replies are read leniently: numbers
+// may come as text, an unreadable number takes the key's default and a nested value of the
+// wrong type the record's default. Only a missing or non-text required id and a text key
+// holding another JSON type raise StudyCycleParseError, failing the whole reply.
+
+#include "core/models/study_cycle_parse_error.h"
+#include "platform/json/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace kelvra::cycle_json {
+
+// The value under key; a shared null when the key is missing or the object is not one.
+[[nodiscard]] const Json &valueAt(const Json &object, const char *key);
+
+// A whole number as it is, another number truncated toward zero, a text parsed as a
+// decimal whole number; the fallback for anything else. Results saturate at int's range.
+[[nodiscard]] int integerValue(const Json &value, int fallback);
+[[nodiscard]] int integer(const Json &object, const char *key, int fallback);
+// None when the key is missing or null, else integer().
+[[nodiscard]] std::optional<int> nullableInt(const Json &object, const char *key, int fallback);
+// A finite number, or a text parsed as one; none for anything else.
+[[nodiscard]] std::optional<double> real(const Json &object, const char *key);
+// A non-empty ISO 8601 date or date-time. A value with a zone designator comes back in
+// UTC, one without as local wall time: the write form tells the two apart.
+[[nodiscard]] std::optional<QDateTime> dateValue(const Json &value);
+[[nodiscard]] std::optional<QDateTime> date(const Json &object, const char *key);
+// A text trimmed; none when nothing is left or the value is not text.
+[[nodiscard]] std::optional<QString> trimmedText(const Json &object, const char *key);
+// Only the JSON value true.
+[[nodiscard]] bool flag(const Json &object, const char *key);
+// Only the JSON value false gives false.
+[[nodiscard]] bool flagOn(const Json &object, const char *key);
+
+// A text as it is; the fallback when missing or null; raises for another JSON type.
+[[nodiscard]] QString text(const Json &object, const char *key, const QString &fallback = {});
+// A text as it is; none when missing or null; raises for another JSON type.
+[[nodiscard]] std::optional<QString> optionalText(const Json &object, const char *key);
+// Checked, not kept: a text key the client does not use still fails on another type.
+void checkText(const Json &object, const char *key);
+// A text; raises when missing, null or of another type.
+[[nodiscard]] QString requiredId(const Json &object, const char *key);
+
+// The object elements of the array under key, in order; others are skipped.
+[[nodiscard]] QList<Json> objects(const Json &object, const char *key);
+
+template<typename T>
+[[nodiscard]] QList<T> records(const Json &object, const char *key)
+{
+    QList<T> out;
+    const Json &v = valueAt(object, key);
+    if (!v.is_array())
+        return out;
+    for (const Json &item : v)
+        if (item.is_object())
+            out.append(T::fromJson(item));
+    return out;
+}
+
+// The record parsed from the object under key; none for anything else.
+template<typename T>
+[[nodiscard]] std::optional<T> nested(const Json &object, const char *key)
+{
+    const Json &v = valueAt(object, key);
+    if (!v.is_object())
+        return std::nullopt;
+    return T::fromJson(v);
+}
+
+// The write form's pieces: dates as ISO 8601 with milliseconds (UTC ending in Z, wall time
+// without a zone), absent values as null.
+[[nodiscard]] Json writeDate(const std::optional<QDateTime> &value);
+[[nodiscard]] Json writeInt(const std::optional<int> &value);
+[[nodiscard]] Json writeReal(const std::optional<double> &value);
+[[nodiscard]] Json writeText(const std::optional<QString> &value);
+
+// An object written key after key, without the look-up for an existing key that Json's
+// own insertion does (the write form's keys are distinct by construction).
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::size_t keys) : m_object(Json::object())
+    {
+        fields().reserve(keys);
+    }
+    template<typename V>
+    ObjectWriter &put(const char *key, V &&value)
+    {
+        fields().emplace_back(key, Json(std::forward<V>(value)));
+        return *this;
+    }
+    [[nodiscard]] Json take() { return std::move(m_object); }
+
+private:
+    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
+    Json m_object;
+};
+
+template<typename T>
+[[nodiscard]] Json writeList(const QList<T> &items)
+{
+    Json out = Json::array();
+    for (const T &item : items)
+        out.push_back(item.toJson());
+    return out;
+}
+
+} // namespace kelvra::cycle_json

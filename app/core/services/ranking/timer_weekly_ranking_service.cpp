@@ -1,0 +1,118 @@
+#include "core/services/ranking/timer_weekly_ranking_service.h"
+
+#include "core/app/log_categories.h"
+#include "core/services/cache_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/services/achievements/achievement_service.h"
+#include "platform/async/async.h"
+
+#include <QDebug>
+#include <array>
+
+namespace kelvra {
+
+namespace {
+
+using std::chrono::seconds;
+
+constexpr seconds kWeeklyLifetime{900};
+constexpr seconds kWeeklyHeldMaxAge{21'600};
+
+// invalidateAll's order.
+constexpr std::array<const char *, 27> kWeeklyStateKeys{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                                        "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                                                        "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+
+QString weeklySessionUser()
+{
+    return SupabaseBackend::isInitialized() ? SupabaseBackend::currentUserId() : QString();
+}
+
+} // namespace
+
+TimerWeeklyRankingService &TimerWeeklyRankingService::instance()
+{
+    static TimerWeeklyRankingService service;
+    return service;
+}
+
+QString TimerWeeklyRankingService::key(const QString &scope, const std::optional<QString> &stateCode)
+{
+    if (scope == QLatin1String("estadual") && stateCode && !stateCode->isEmpty())
+        return QStringLiteral("timer_weekly_ranking_estadual_%1_v1").arg(*stateCode);
+    return QStringLiteral("timer_weekly_ranking_%1_v1").arg(scope);
+}
+
+QCoro::Task<std::optional<TimerWeeklyRankingData>> TimerWeeklyRankingService::getRanking(QString scope,
+                                                                                         std::optional<QString> stateCode,
+                                                                                         bool force)
+{
+    const QString boardKey = key(scope, stateCode);
+    CacheService cache;
+    if (force) {
+        const bool free = co_await cache.canRefresh(boardKey);
+        if (!free) {
+            std::optional<TimerWeeklyRankingData> held =
+                co_await cache.get(boardKey, TimerWeeklyRankingData::fromJson, kWeeklyHeldMaxAge);
+            co_return held;
+        }
+    } else {
+        std::optional<TimerWeeklyRankingData> hit = co_await cache.get(boardKey, TimerWeeklyRankingData::fromJson, kWeeklyLifetime);
+        if (hit)
+            co_return hit;
+    }
+    co_return co_await fetch(std::move(scope), std::move(stateCode));
+}
+
+QCoro::Task<std::optional<TimerWeeklyRankingData>> TimerWeeklyRankingService::fetch(QString scope, std::optional<QString> stateCode)
+{
+    const QString user = weeklySessionUser();
+    try {
+        const Json params{{"p_scope", scope},
+                          {"p_state_code", stateCode ? Json(*stateCode) : Json(nullptr)},
+                          {"p_limit", kLimit}};
+        const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_timer_weekly_ranking"), params);
+        if (reply.is_null())
+            co_return std::nullopt;
+        TimerWeeklyRankingData data = TimerWeeklyRankingData::fromJson(reply);
+        // The keys carry no user id: a reply of an account that has since signed out is
+        // handed back but never kept for the next one.
+        if (weeklySessionUser() == user) {
+            const QString stored = key(data.scope, data.stateCode);
+            CacheService cache;
+            co_await cache.set(stored, data.toJson(), kWeeklyLifetime);
+            co_await cache.markRefreshed(stored);
+        }
+        if (scope == QLatin1String("nacional") && data.currentUser)
+            fireAndForget(AchievementService::instance().triggerWeeklyTimerRankingCheck(), "triggerWeeklyTimerRankingCheck");
+        co_return data;
+    } catch (const std::exception &e) {
+        qCDebug(lcUser) << "⚠️ weekly focus ranking: board not loaded:" << e.what();
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<int> TimerWeeklyRankingService::secondsUntilRefresh(QString scope, std::optional<QString> stateCode)
+{
+    CacheService cache;
+    co_return int(co_await cache.getSecondsUntilNextRefresh(key(scope, stateCode)));
+}
+
+QCoro::Task<std::optional<int>> TimerWeeklyRankingService::getCachedPosition(QString scope, std::optional<QString> stateCode)
+{
+    CacheService cache;
+    const auto board = co_await cache.get(key(scope, stateCode), TimerWeeklyRankingData::fromJson, kWeeklyHeldMaxAge);
+    if (!board || !board->currentUser || board->currentUser->position < 1)
+        co_return std::nullopt;
+    co_return board->currentUser->position;
+}
+
+QCoro::Task<> TimerWeeklyRankingService::invalidateAll()
+{
+    CacheService cache;
+    co_await cache.clear(key(QStringLiteral("nacional"), std::nullopt));
+    for (const char *state : kWeeklyStateKeys)
+        co_await cache.clear(key(QStringLiteral("estadual"), QString::fromLatin1(state)));
+}
+
+} // namespace kelvra

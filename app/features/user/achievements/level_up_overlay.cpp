@@ -1,0 +1,81 @@
+#include "features/user/achievements/level_up_overlay.h"
+
+#include "core/router/app_router.h"
+#include "core/user/services/user_profile_service.h"
+#include "core/widgets/level_up_dialog.h"
+#include "features/screens/ai/services/ai_unlock_service.h"
+#include "features/screens/ai/widgets/ai_unlock_dialog.h"
+#include "core/services/achievements/achievement_service.h"
+#include "platform/async/async.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace kelvra {
+
+namespace {
+QWidget *rootNavigatorContext()
+{
+    return navigatorKeyExists() ? navigatorKey().currentWidget() : nullptr;
+}
+} // namespace
+
+LevelUpOverlay::LevelUpOverlay(QWidget *child, QWidget *parent) : SingleChildHost(parent)
+{
+    setObjectName(QStringLiteral("LevelUpOverlay"));
+    setChild(child);
+    connect(&UserProfileService::instance(), &UserProfileService::changed, this, &LevelUpOverlay::onProfileUpdate);
+}
+
+void LevelUpOverlay::onProfileUpdate()
+{
+    if (m_showing)
+        return;
+    const auto info = UserProfileService::instance().consumeLevelUp();
+    if (!info)
+        return;
+    fireAndForget(AchievementService::instance().triggerLevelCheck(info->newLevel), "AchievementService.triggerLevelCheck");
+    setShowing(true);
+    // After the current frame, once the page this notification leads to is in place.
+    QTimer::singleShot(0, this, [this, info = *info] { fireAndForget(showSequence(info), "level-up dialogs"); });
+}
+
+QCoro::Task<> LevelUpOverlay::showSequence(LevelUpInfo info)
+{
+    const QPointer<LevelUpOverlay> self(this);
+    QWidget *context = rootNavigatorContext();
+    if (!context) {
+        setShowing(false);
+        co_return;
+    }
+    try {
+        co_await LevelUpDialog::show(context, info);
+        if (!self)
+            co_return;
+        const bool due = co_await AiUnlockService::instance().shouldCelebrate();
+        if (!self)
+            co_return;
+        if (due) {
+            if (QWidget *again = rootNavigatorContext())
+                co_await AiUnlockDialog::show(again);
+        }
+    } catch (...) {
+        if (self)
+            self->setShowing(false);
+        throw;
+    }
+    if (self)
+        self->setShowing(false);
+}
+
+void LevelUpOverlay::setShowing(bool showing)
+{
+    if (m_showing == showing)
+        return;
+    m_showing = showing;
+    Q_EMIT showingChanged();
+}
+
+} // namespace kelvra
+
+#include "moc_level_up_overlay.cpp"
