@@ -11,12 +11,15 @@
 #include "features/user/auth/widgets/forgot_password_bottom_sheet.h"
 #include "platform/backend_client/auth_error.h"
 #include "platform/async/async.h"
+#include "platform/router/router.h"
 #include "platform/system/deep_link_inbox.h"
 
 #include <QApplication>
 #include <QDebug>
 
 namespace kelvra {
+
+using backend_client::AuthError;
 
 namespace {
 

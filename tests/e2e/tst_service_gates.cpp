@@ -19,7 +19,7 @@
 #include "features/screens/account_suspended/account_suspended_screen.h"
 #include "features/screens/account_suspended/widgets/appeal_form.h"
 #include "features/screens/account_suspended/widgets/suspension_cards.h"
-#include "features/screens/maintenance/maintenance_screen_parts.h"
+#include "core/widgets/maintenance_screen_parts.h"
 #include "features/pages/home/entry_dialog_chain.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"

@@ -10,7 +10,7 @@
 #include "features/pages/home/desktop_layout.h"
 #include "features/pages/home/widgets/bottom_nav_slot.h"
 #include "features/pages/home/widgets/compact_destination_stack.h"
-#include "features/pages/home/widgets/glyph_button.h"
+#include "core/widgets/glyph_button.h"
 #include "features/pages/home/widgets/rail_tile.h"
 #include "platform/ui/motion.h"
 #include "shell_test_support.h"

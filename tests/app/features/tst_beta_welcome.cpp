@@ -9,7 +9,7 @@
 #include "features/pages/home/widgets/beta_flow_footer.h"
 #include "features/pages/home/widgets/beta_source_step.h"
 #include "features/pages/home/widgets/beta_welcome_flow.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/sheet_route.h"

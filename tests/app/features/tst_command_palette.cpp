@@ -5,9 +5,9 @@
 
 #include "core/user/age/age_notifier.h"
 #include "features/pages/home/entry_dialog_chain.h"
-#include "features/pages/home/widgets/command_palette.h"
-#include "features/pages/home/widgets/palette_query_field.h"
-#include "features/pages/home/widgets/palette_row.h"
+#include "core/widgets/command_palette.h"
+#include "core/widgets/palette_query_field.h"
+#include "core/widgets/palette_row.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/ui/modal_route.h"

@@ -11,7 +11,7 @@
 #include "core/services/maintenance_service.h"
 #include "features/screens/maintenance/maintenance_countdown_banner.h"
 #include "features/screens/maintenance/maintenance_screen.h"
-#include "features/screens/maintenance/maintenance_screen_parts.h"
+#include "core/widgets/maintenance_screen_parts.h"
 #include "platform/async/clock.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"

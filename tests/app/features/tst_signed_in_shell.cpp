@@ -20,7 +20,7 @@
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/entry_dialog_chain.h"
 #include "core/widgets/tap_target.h"
-#include "features/pages/home/widgets/glyph_button.h"
+#include "core/widgets/glyph_button.h"
 #include "features/pages/home/widgets/rail_user_section.h"
 #include "features/pages/home/widgets/streak_card.h"
 #include "core/db/app_storage.h"

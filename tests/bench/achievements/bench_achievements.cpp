@@ -6,7 +6,7 @@
 #include "achievements_bench_fixture.h"
 #include "features/user/achievements/achievement_cards_view.h"
 #include "features/user/achievements/achievements_screen.h"
-#include "features/user/achievements/emblem_medallion.h"
+#include "core/widgets/achievements/emblem_medallion.h"
 #include "support/rpc_calls.h"
 
 #include <QApplication>

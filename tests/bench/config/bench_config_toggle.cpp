@@ -8,7 +8,7 @@
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_screen.h"
 #include "features/user/config/widgets/config_fade_stack.h"
-#include "features/user/config/widgets/config_switch.h"
+#include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "support/coro_test.h"
 #include "support/event_wait.h"

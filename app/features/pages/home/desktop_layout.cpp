@@ -7,7 +7,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "features/pages/home/compact_rail_header.h"
 #include "features/pages/home/custom_navigation_rail.h"
-#include "features/pages/home/sign_out_action.h"
+#include "core/auth/sign_out_action.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 // palette, open an event's olympiad (or the calendar), the calendar, the olympiad list.
 // Only openRoute reports the return.
 
-#include "features/pages/today/models/today_event.h"
+#include "core/models/today_event.h"
 
 #include <QString>
 #include <functional>

@@ -6,7 +6,7 @@
 // no input or output. Calendar failures keep the list shown; nothing notifies after
 // dispose(), and a load that ends after it changes nothing.
 
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -5,7 +5,7 @@
 // of the plan (start it on the timer, mark it done, postpone it).
 
 #include "features/pages/today/controllers/dashboard_controller.h"
-#include "features/pages/today/models/today_event.h"
+#include "core/models/today_event.h"
 #include "features/pages/today/models/today_snapshot.h"
 
 #include <QString>

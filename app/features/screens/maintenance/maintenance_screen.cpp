@@ -9,7 +9,7 @@
 #include "core/widgets/announcement_markdown_body.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/flexible_lottie.h"
-#include "features/screens/maintenance/maintenance_screen_parts.h"
+#include "core/widgets/maintenance_screen_parts.h"
 #include "features/user/auth/auth_controller.h"
 #include "core/widgets/animated_gradient_background.h"
 #include "platform/async/async.h"

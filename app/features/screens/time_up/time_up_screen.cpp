@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/user/guardian/usage_tracker.h"
-#include "features/pages/home/sign_out_action.h"
+#include "core/auth/sign_out_action.h"
 #include "core/widgets/tap_target.h"
 #include "features/screens/time_up/time_up_texts.h"
 #include "core/widgets/animated_gradient_background.h"

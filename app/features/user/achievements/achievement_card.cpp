@@ -4,7 +4,7 @@
 #include "core/widgets/app_progress_bar.h"
 #include "features/user/achievements/achievement_controller.h"
 #include "features/user/achievements/achievement_picture_cache.h"
-#include "features/user/achievements/emblem_tier_pill.h"
+#include "core/widgets/achievements/emblem_tier_pill.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/tokens.h"
 

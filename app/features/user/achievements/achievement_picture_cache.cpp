@@ -1,6 +1,6 @@
 #include "features/user/achievements/achievement_picture_cache.h"
 
-#include "features/user/achievements/emblem_medallion.h"
+#include "core/widgets/achievements/emblem_medallion.h"
 
 #include <QPainter>
 #include <QPixmapCache>

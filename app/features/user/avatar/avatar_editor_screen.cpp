@@ -6,7 +6,7 @@
 #include "core/widgets/custom_dialog.h"
 #include "features/user/avatar/avatar_editor_controller.h"
 #include "features/user/avatar/avatar_option_tables.h"
-#include "features/user/avatar/widgets/avatar_busy_ring.h"
+#include "core/user/avatar/avatar_busy_ring.h"
 #include "features/user/avatar/widgets/avatar_editor_bar_actions.h"
 #include "features/user/avatar/widgets/avatar_editor_look.h"
 #include "features/user/avatar/widgets/avatar_option_page.h"

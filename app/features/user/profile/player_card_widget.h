@@ -21,7 +21,7 @@
 // while the stat values count up; the backdrop and the stat panel's box stay still.
 
 #include "features/user/profile/player_card/card_highlight.h"
-#include "features/user/profile/player_card_data.h"
+#include "core/models/player_card_data.h"
 #include "platform/ui/animation.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "features/pages/home/widgets/beta_source_step.h"
 
 #include "features/pages/home/widgets/paragraph_label.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/choice_surface.h"
+#include "core/widgets/select_mark.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"
 

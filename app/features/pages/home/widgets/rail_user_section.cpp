@@ -1,6 +1,6 @@
 #include "features/pages/home/widgets/rail_user_section.h"
 
-#include "features/pages/home/widgets/glyph_button.h"
+#include "core/widgets/glyph_button.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_name_widget.h"
 

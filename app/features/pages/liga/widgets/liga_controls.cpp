@@ -5,7 +5,7 @@
 #include "features/pages/liga/liga_text.h"
 #include "features/pages/liga/widgets/liga_me_card.h"
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_panel.h"
 #include "core/services/ranking/br_states.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/flow_layout.h"

@@ -6,7 +6,7 @@
 #include "features/pages/liga/league_utils.h"
 #include "features/pages/liga/liga_text.h"
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "core/services/ranking/br_states.h"
 #include "platform/ui/icon_glyph_view.h"

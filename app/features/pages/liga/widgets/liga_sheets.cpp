@@ -6,7 +6,7 @@
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/league_utils.h"
 #include "features/pages/liga/widgets/liga_controls.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "core/services/ranking/br_states.h"
 #include "platform/async/async.h"

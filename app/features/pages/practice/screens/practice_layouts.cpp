@@ -1,11 +1,11 @@
 #include "features/pages/practice/screens/practice_layouts.h"
 
 #include "core/utils/responsive.h"
-#include "features/pages/liga/widgets/liga_slot.h"
+#include "core/widgets/liga_slot.h"
 #include "features/pages/practice/widgets/practice_headings.h"
 #include "features/pages/practice/widgets/practice_tiles.h"
 #include "features/pages/practice/widgets/practice_tool_card.h"
-#include "features/pages/today/widgets/today_events_card.h"
+#include "core/widgets/today_events_card.h"
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/tokens.h"

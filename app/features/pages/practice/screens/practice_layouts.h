@@ -7,7 +7,7 @@
 // Both play the staged entrance only when asked (the tab's first build).
 
 #include "features/pages/practice/practice_actions.h"
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 
 #include <QScrollArea>
 

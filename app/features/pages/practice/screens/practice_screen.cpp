@@ -2,7 +2,7 @@
 
 #include "core/router/home_routes.h"
 #include "features/pages/home/main_navigation_screen.h"
-#include "features/pages/home/widgets/command_palette.h"
+#include "core/widgets/command_palette.h"
 #include "features/pages/practice/practice_controller.h"
 #include "features/pages/practice/screens/practice_layouts.h"
 #include "features/pages/practice/widgets/practice_tool_card.h"

@@ -6,7 +6,7 @@
 // route opened from a card reports its return to the controller.
 
 #include "features/pages/practice/practice_actions.h"
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 
 #include <QCoroTask>
 #include <QPointer>

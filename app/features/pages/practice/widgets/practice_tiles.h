@@ -5,7 +5,7 @@
 // - PracticeEventChip: one coming olympiad date, 220 wide (eyebrow with the olympiad,
 //   the title, the when-label), orange while urgent.
 
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 
 #include <QWidget>
 #include <functional>

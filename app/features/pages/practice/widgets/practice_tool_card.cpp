@@ -1,7 +1,7 @@
 #include "features/pages/practice/widgets/practice_tool_card.h"
 
 #include "core/theme/app_theme.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/text_block_view.h"

@@ -7,7 +7,7 @@
 // - PracticeToolGrid: the cards in rows of equal cells, 12 apart; cells past the last tool
 //   stay empty so a short last row keeps the others' widths.
 
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 
 #include <QColor>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "core/user/streak/streak_notifier.h"
 #include "core/user/streak/streak_service.h"
 #include "core/utils/study_day.h"
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 #include "features/pages/today/services/daily_question_service.h"
 #include "features/pages/today/services/home_insights_service.h"
 #include "features/pages/today/services/today_page_cache.h"

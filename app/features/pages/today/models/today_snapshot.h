@@ -6,7 +6,7 @@
 // so a panel that failed shows its retry while the others stay. toJson/fromJson are the
 // cached form; a copy read back is marked as such.
 
-#include "features/pages/today/models/today_event.h"
+#include "core/models/today_event.h"
 #include "features/pages/today/services/next_action_service.h"
 #include "core/models/question_model.h"
 #include "platform/json/json.h"

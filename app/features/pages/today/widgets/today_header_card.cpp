@@ -2,8 +2,8 @@
 
 #include "core/utils/study_day.h"
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_labels.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_labels.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"

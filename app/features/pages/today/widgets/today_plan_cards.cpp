@@ -1,8 +1,8 @@
 #include "features/pages/today/widgets/today_plan_cards.h"
 
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_labels.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_labels.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "core/models/parse_hex_color.h"
 #include "platform/ui/flow_layout.h"

@@ -1,8 +1,8 @@
 #include "features/pages/today/widgets/today_qod_card.h"
 
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_labels.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_labels.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "features/screens/questions/widgets/question/question_statement.h"
 #include "platform/ui/text_block_view.h"

@@ -1,8 +1,8 @@
 #include "features/pages/today/widgets/today_side_cards.h"
 
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_labels.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_labels.h"
+#include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"

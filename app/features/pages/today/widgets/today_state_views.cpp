@@ -2,7 +2,7 @@
 
 #include "core/widgets/skeleton_box.h"
 #include "core/widgets/today_buttons.h"
-#include "features/pages/today/widgets/today_panel.h"
+#include "core/widgets/today_panel.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"

@@ -6,7 +6,7 @@
 
 #include "core/services/account_status.h"
 #include "core/widgets/tap_target.h"
-#include "features/screens/maintenance/maintenance_screen_parts.h"
+#include "core/widgets/maintenance_screen_parts.h"
 #include "platform/ui/text_block.h"
 #include "platform/ui/tokens.h"
 

@@ -14,7 +14,7 @@
 
 #include "core/services/picked_compressed_image.h"
 #include "core/models/ai_conversation.h"
-#include "features/screens/ai/models/ai_settings.h"
+#include "core/models/ai_settings.h"
 #include "features/screens/ai/services/ai_chat_service.h"
 #include "features/screens/ai/services/ai_conversation_service.h"
 

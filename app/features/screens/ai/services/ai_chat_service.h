@@ -13,7 +13,7 @@
 
 #include "core/services/picked_compressed_image.h"
 #include "features/screens/ai/models/ai_chat_events.h"
-#include "features/screens/ai/models/ai_settings.h"
+#include "core/models/ai_settings.h"
 #include "platform/net/http_client.h"
 
 #include <QCoroAsyncGenerator>

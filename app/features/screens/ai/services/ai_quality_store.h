@@ -5,7 +5,7 @@
 // reads their own key, and sign-out forgets what is held. A save is held in memory before
 // it is written, so a load right after it sees it. Neither ever fails.
 
-#include "features/screens/ai/models/ai_settings.h"
+#include "core/models/ai_settings.h"
 
 #include <QCoroTask>
 #include <QString>

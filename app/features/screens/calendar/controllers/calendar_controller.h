@@ -4,7 +4,7 @@
 // month grid's days, the event open in the detail column and the followed events. Every
 // change emits changed(); the derived lists are computed afresh on every read.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "features/screens/calendar/repositories/calendar_notification_repository.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 // nothing pointing back at the events. The record holds only texts, integers, flags and
 // lists of them, so it crosses to the worker that lays the document out as a plain copy.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QDateTime>
 #include <QList>

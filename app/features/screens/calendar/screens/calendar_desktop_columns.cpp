@@ -1,6 +1,6 @@
 #include "features/screens/calendar/screens/calendar_desktop_columns.h"
 
-#include "features/screens/calendar/models/calendar_event_type.h"
+#include "core/models/calendar_event_type.h"
 #include "features/screens/calendar/screens/calendar_screen_parts.h"
 #include "features/screens/calendar/widgets/calendar_event_card.h"
 #include "features/screens/calendar/widgets/calendar_live_countdown.h"

@@ -2,7 +2,7 @@
 // The pieces of the phone calendar: the closing inscription's card and the strip that
 // holds them (cards made as the strip scrolls to them), and the loading skeleton.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/pressable.h"

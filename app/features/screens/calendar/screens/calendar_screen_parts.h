@@ -3,7 +3,7 @@
 // (month labels, the summary line, the closing status), the gold text button, the dark
 // rounded panel of the desktop columns and the "nothing under these filters" block.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "platform/ui/pressable.h"
 
 #include <QColor>

@@ -8,7 +8,7 @@
 // and wrapping inside the range. Bases given out are kept in "calendar_notif_bases" until
 // the reminder is turned off, so re-scheduling and cancelling find them again.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QCoroTask>
 #include <QDateTime>

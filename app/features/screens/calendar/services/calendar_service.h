@@ -5,7 +5,7 @@
 // events, so whichever opens first fills the cache entry for the others.
 
 #include "core/services/cache_service.h"
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QCoroTask>
 #include <QList>

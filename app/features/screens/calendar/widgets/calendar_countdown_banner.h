@@ -8,7 +8,7 @@
 //   ╰────────────────────────────────────╯
 //   14 px below
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QColor>
 #include <QWidget>

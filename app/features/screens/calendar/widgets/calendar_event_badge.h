@@ -3,7 +3,7 @@
 // on a tint of it. The card uses the small size, the detail views the medium one.
 
 #include "core/widgets/celebration_pill.h"
-#include "features/screens/calendar/models/calendar_event_type.h"
+#include "core/models/calendar_event_type.h"
 
 namespace kelvra {
 

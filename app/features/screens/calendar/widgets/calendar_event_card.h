@@ -13,7 +13,7 @@
 //
 // A tap anywhere calls onTap; a tap on the bell calls only onToggleReminder.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 

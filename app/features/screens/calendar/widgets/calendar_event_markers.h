@@ -3,7 +3,7 @@
 // order the types first appear among the day's events, at most three, 3 px apart, centred
 // 4 px above the cell's lower edge. Nothing for a day without events.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QList>
 #include <QWidget>

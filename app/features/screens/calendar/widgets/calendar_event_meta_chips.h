@@ -2,7 +2,7 @@
 // The facts row of the event detail: paid or free, national, and who registers, each a
 // tinted pill in its own colour, wrapping with 6 px between chips and lines.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QWidget>
 

@@ -16,7 +16,7 @@
 //   │ dias :  h  : min : seg                      │
 //   ╰─────────────────────────────────────────────╯
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "platform/ui/pressable.h"
 
 #include <QPointer>

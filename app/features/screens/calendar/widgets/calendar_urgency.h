@@ -3,7 +3,7 @@
 // an answer key or a result comes, or that an appeal window is open. Each type has its
 // rows, tried in order; the first that holds gives the line, none gives no line.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QColor>
 #include <QString>

@@ -4,7 +4,7 @@
 // (date, time, duration, who registers), the description and the official-page button.
 // The panel and the sheet differ only in the measures and pieces the form names.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QList>
 #include <Qt>

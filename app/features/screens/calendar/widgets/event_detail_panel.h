@@ -4,7 +4,7 @@
 // the desktop detail column and the dialog of wide windows. It keeps no state: the
 // reminder flag and its toggle come from the caller, who calls setReminderOn on change.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "features/screens/calendar/widgets/calendar_bell_button.h"
 
 #include <QPointer>

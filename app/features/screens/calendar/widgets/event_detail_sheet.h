@@ -5,7 +5,7 @@
 // show() picks the form: from 700 px of window width a dialog holding EventDetailPanel,
 // below it this sheet.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "features/screens/calendar/widgets/calendar_bell_button.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 // bands and content tags; an empty set (or no language) restricts nothing.
 
 #include "features/screens/questions/models/enem_filter_enums.h"
-#include "features/screens/questions/models/ordered_set.h"
+#include "core/models/ordered_set.h"
 #include "features/screens/questions/models/question_filter_enums.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // One olympiad the bank can filter by, with the subjects, levels and years it has
 // questions in. The metadata reply may give one row per subject; mergeRows joins them.
 
-#include "features/screens/questions/models/ordered_set.h"
+#include "core/models/ordered_set.h"
 #include "platform/json/json.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // The olympiad bank's filter: eight independent choices, each an insertion-ordered set;
 // an empty set restricts nothing.
 
-#include "features/screens/questions/models/ordered_set.h"
+#include "core/models/ordered_set.h"
 #include "features/screens/questions/models/question_filter_enums.h"
 
 #include <QString>

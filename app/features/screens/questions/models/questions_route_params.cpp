@@ -1,6 +1,6 @@
 #include "features/screens/questions/models/questions_route_params.h"
 
-#include "features/screens/questions/models/query_component.h"
+#include "core/models/query_component.h"
 #include "core/models/question_json.h"
 
 #include <QHash>

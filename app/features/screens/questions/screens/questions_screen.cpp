@@ -6,7 +6,7 @@
 #include "features/screens/questions/controllers/bank_session.h"
 #include "features/screens/questions/controllers/enem_controller.h"
 #include "features/screens/questions/controllers/questions_controller.h"
-#include "features/screens/questions/models/query_component.h"
+#include "core/models/query_component.h"
 #include "features/screens/questions/screens/questions_app_bar.h"
 #include "features/screens/questions/screens/tabs/bank_question_list.h"
 #include "features/screens/questions/screens/tabs/enem_tab.h"

@@ -3,7 +3,7 @@
 // review flag, the seconds spent, and the sequence number of its last local change
 // (0 for a state never changed here).
 
-#include "features/screens/questions/models/ordered_set.h"
+#include "core/models/ordered_set.h"
 #include "features/screens/simulations/models/simulation_hash.h"
 #include "platform/json/json.h"
 

@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/dashboard/open_cycle_dashboard.h"
 
-#include "features/screens/questions/models/query_component.h"
+#include "core/models/query_component.h"
 #include "platform/router/router.h"
 
 #include <QPointer>

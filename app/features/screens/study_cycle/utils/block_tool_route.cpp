@@ -1,6 +1,6 @@
 #include "features/screens/study_cycle/utils/block_tool_route.h"
 
-#include "features/screens/questions/models/query_component.h"
+#include "core/models/query_component.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 
 namespace kelvra {

@@ -1,7 +1,7 @@
 #include "features/user/avatar/widgets/avatar_editor_bar_actions.h"
 
 #include "core/widgets/app_bar_icon_button.h"
-#include "features/user/avatar/widgets/avatar_busy_ring.h"
+#include "core/user/avatar/avatar_busy_ring.h"
 #include "features/user/avatar/widgets/avatar_editor_look.h"
 #include "features/user/avatar/widgets/avatar_pill_button.h"
 

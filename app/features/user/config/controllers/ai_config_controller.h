@@ -5,7 +5,7 @@
 // the host does not keep it) and the revoke of a granted permission. One operation at a
 // time; failures go out through message().
 
-#include "features/screens/ai/models/ai_settings.h"
+#include "core/models/ai_settings.h"
 
 #include <QCoroTask>
 #include <QObject>

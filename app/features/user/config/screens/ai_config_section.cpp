@@ -4,7 +4,7 @@
 #include "features/user/config/controllers/ai_config_controller.h"
 #include "features/user/config/widgets/config_glyphs.h"
 #include "features/user/config/widgets/config_section.h"
-#include "features/user/config/widgets/config_switch.h"
+#include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"

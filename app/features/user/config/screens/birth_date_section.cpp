@@ -6,7 +6,7 @@
 #include "features/user/config/widgets/config_glyphs.h"
 #include "features/user/config/widgets/config_section.h"
 #include "features/user/config/widgets/config_tile.h"
-#include "features/user/onboarding/steps/birth_dropdown.h"
+#include "core/widgets/birth_dropdown.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/ui/tokens.h"

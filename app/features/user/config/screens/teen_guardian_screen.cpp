@@ -5,7 +5,7 @@
 #include "features/user/config/screens/teen_invite_card.h"
 #include "features/user/config/widgets/config_glyphs.h"
 #include "features/user/config/widgets/teen_guardian_cards.h"
-#include "features/user/guardian/widgets/guardian_button.h"
+#include "core/user/guardian/guardian_button.h"
 #include "platform/async/async.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tokens.h"

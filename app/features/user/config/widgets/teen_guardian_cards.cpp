@@ -1,7 +1,7 @@
 #include "features/user/config/widgets/teen_guardian_cards.h"
 
 #include "features/user/config/widgets/config_glyphs.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 

@@ -7,9 +7,9 @@
 #include "features/user/guardian/screens/guardian_panel_host.h"
 #include "features/user/guardian/screens/guardian_screen_parts.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
-#include "features/user/guardian/widgets/guardian_button.h"
+#include "core/user/guardian/guardian_button.h"
 #include "features/user/guardian/widgets/guardian_split_layout.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

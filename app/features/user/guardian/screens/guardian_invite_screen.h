@@ -9,7 +9,7 @@
 // sign-in; declining asks first. The token stays in memory only.
 
 #include "features/user/guardian/screens/guardian_home_screen.h"
-#include "features/user/guardian/services/guardian_records.h"
+#include "core/user/guardian/guardian_records.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -6,7 +6,7 @@
 // actions go through GuardianPanelController; a failure is toasted only while the card
 // that started it is still on screen.
 
-#include "features/user/guardian/services/guardian_records.h"
+#include "core/user/guardian/guardian_records.h"
 
 #include <QCoroTask>
 #include <QString>

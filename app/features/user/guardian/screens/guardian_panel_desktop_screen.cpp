@@ -4,8 +4,8 @@
 #include "core/utils/responsive.h"
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
 #include "features/user/guardian/screens/guardian_panel_cards.h"
-#include "features/user/guardian/widgets/guardian_button.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_button.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/async/async.h"
 #include "platform/ui/bouncing_scroll.h"
 

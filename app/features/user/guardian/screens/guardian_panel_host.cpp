@@ -3,8 +3,8 @@
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
 #include "features/user/guardian/screens/guardian_panel_desktop_screen.h"
 #include "features/user/guardian/screens/guardian_panel_mobile_screen.h"
-#include "features/user/guardian/widgets/guardian_button.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_button.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/async/async.h"
 
 #include <QLabel>

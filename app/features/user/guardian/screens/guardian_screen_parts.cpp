@@ -4,8 +4,8 @@
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
-#include "features/user/guardian/widgets/guardian_button.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_button.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/router/router.h"
 #include "platform/ui/icon_glyph_view.h"
 

@@ -5,9 +5,9 @@
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
 #include "features/user/guardian/screens/guardian_screen_parts.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
-#include "features/user/guardian/widgets/guardian_button.h"
+#include "core/user/guardian/guardian_button.h"
 #include "features/user/guardian/widgets/guardian_split_layout.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/async/async.h"
 
 #include <QLabel>

@@ -7,8 +7,8 @@
 // the panel controller's tests can script them.
 
 #include "core/user/guardian/guardian_account.h"
-#include "features/user/guardian/services/guardian_panel_exception.h"
-#include "features/user/guardian/services/guardian_records.h"
+#include "core/user/guardian/guardian_panel_exception.h"
+#include "core/user/guardian/guardian_records.h"
 #include "platform/backend_client/auth_session.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/user/guardian/widgets/guardian_code_input.h"
 
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "features/user/guardian/widgets/guardian_panel_sections.h"
 
 #include "core/widgets/custom_dialog.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 
 namespace kelvra {
 

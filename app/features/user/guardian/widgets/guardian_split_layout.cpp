@@ -1,7 +1,7 @@
 #include "features/user/guardian/widgets/guardian_split_layout.h"
 
 #include "core/utils/responsive.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "core/widgets/animated_gradient_background.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/shadow_painter.h"

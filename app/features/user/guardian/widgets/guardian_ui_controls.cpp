@@ -1,8 +1,8 @@
 // The guardian panel's controls and usage views: GuardianToggle, GuardianLimitPicker,
 // GuardianTodayUsage and GuardianUsageBars (declared in guardian_ui.h).
 
-#include "features/user/guardian/widgets/guardian_button.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_button.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph.h"

@@ -2,7 +2,7 @@
 // guardian_ui.h).
 
 #include "core/user/widgets/user_avatar_widget.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"
 

@@ -5,7 +5,7 @@
 #include "features/user/onboarding/steps/plan_card.h"
 #include "features/user/onboarding/steps/step_note_slot.h"
 #include "features/user/onboarding/steps/step_texts.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 #include "features/user/onboarding/widgets/step_header.h"
 #include "platform/ui/tokens.h"
 

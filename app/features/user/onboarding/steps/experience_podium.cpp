@@ -2,8 +2,8 @@
 
 #include "features/user/onboarding/steps/step_texts.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/onboarding_palette.h"
+#include "core/widgets/select_mark.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/tokens.h"
 

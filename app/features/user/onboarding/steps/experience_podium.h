@@ -3,7 +3,7 @@
 // the icon and mark on top, the title and subtitle, and at its foot the rung band.
 
 #include "features/user/onboarding/onboarding_options.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 
 class QLabel;
 

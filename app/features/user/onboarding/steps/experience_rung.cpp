@@ -2,7 +2,7 @@
 
 #include "features/user/onboarding/steps/step_texts.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>

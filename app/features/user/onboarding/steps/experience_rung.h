@@ -3,7 +3,7 @@
 // subtitle, and a small ladder whose bars up to the option's level are lit.
 
 #include "features/user/onboarding/onboarding_options.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 
 class QLabel;
 

@@ -2,10 +2,10 @@
 
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_options.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/onboarding_palette.h"
+#include "core/widgets/select_mark.h"
 #include "features/user/onboarding/widgets/step_header.h"
 #include "platform/ui/tokens.h"
 

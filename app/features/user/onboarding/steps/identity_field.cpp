@@ -1,7 +1,7 @@
 #include "features/user/onboarding/steps/identity_field.h"
 
-#include "features/user/avatar/widgets/avatar_busy_ring.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/user/avatar/avatar_busy_ring.h"
+#include "core/widgets/onboarding_palette.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"
 

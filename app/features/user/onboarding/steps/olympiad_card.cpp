@@ -3,7 +3,7 @@
 #include "features/user/onboarding/steps/elided_label.h"
 #include "features/user/onboarding/steps/olympiad_ui.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/select_mark.h"
 #include "platform/ui/text_block.h"
 #include "platform/ui/tokens.h"
 

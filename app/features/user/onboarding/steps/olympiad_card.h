@@ -3,7 +3,7 @@
 // over its full name at the foot, in the accent of the olympiad.
 
 #include "core/models/olympiad.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 
 namespace kelvra {
 

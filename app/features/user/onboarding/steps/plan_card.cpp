@@ -2,8 +2,8 @@
 
 #include "features/user/onboarding/steps/elided_label.h"
 #include "features/user/onboarding/widgets/intensity_bars.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/onboarding_palette.h"
+#include "core/widgets/select_mark.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"
 

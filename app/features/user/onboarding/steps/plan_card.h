@@ -3,7 +3,7 @@
 // while it is not chosen, its badge), and at the foot the time large over the plan's name.
 
 #include "features/user/onboarding/onboarding_options.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@
 #include "features/user/onboarding/steps/state_regions.h"
 #include "features/user/onboarding/steps/state_tile.h"
 #include "features/user/onboarding/steps/tile_grid_layout.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 #include "core/widgets/onboarding_search_box.h"
 #include "features/user/onboarding/widgets/step_header.h"
 #include "features/user/onboarding/widgets/step_status.h"

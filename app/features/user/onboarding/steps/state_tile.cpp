@@ -1,8 +1,8 @@
 #include "features/user/onboarding/steps/state_tile.h"
 
 #include "features/user/onboarding/steps/elided_label.h"
-#include "features/user/onboarding/widgets/onboarding_palette.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/onboarding_palette.h"
+#include "core/widgets/select_mark.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // One state of the state page: its code large over its name, with a mark while picked.
 
 #include "features/user/onboarding/onboarding_data_service.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 
 class QLabel;
 

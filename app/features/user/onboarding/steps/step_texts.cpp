@@ -1,6 +1,6 @@
 #include "features/user/onboarding/steps/step_texts.h"
 
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 
 namespace kelvra {
 

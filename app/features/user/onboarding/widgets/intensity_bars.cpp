@@ -1,6 +1,6 @@
 #include "features/user/onboarding/widgets/intensity_bars.h"
 
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 
 #include <QPainter>
 #include <QPainterPath>

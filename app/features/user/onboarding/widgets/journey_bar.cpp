@@ -1,6 +1,6 @@
 #include "features/user/onboarding/widgets/journey_bar.h"
 
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 #include "platform/ui/icon_glyph.h"
 
 #include <QPainter>

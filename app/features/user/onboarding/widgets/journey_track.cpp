@@ -1,6 +1,6 @@
 #include "features/user/onboarding/widgets/journey_track.h"
 
-#include "features/user/onboarding/widgets/onboarding_palette.h"
+#include "core/widgets/onboarding_palette.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/shadow_painter.h"
 

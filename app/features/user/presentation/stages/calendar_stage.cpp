@@ -1,6 +1,6 @@
 #include "features/user/presentation/stages/calendar_stage.h"
 
-#include "features/screens/calendar/models/calendar_event_type.h"
+#include "core/models/calendar_event_type.h"
 #include "features/user/presentation/stages/calendar_tip.h"
 #include "features/user/presentation/stages/grade.h"
 #include "features/user/presentation/stages/stage_chip.h"

@@ -3,7 +3,7 @@
 // laid out at 400 × 640, scaled down (never up) to fit the box, centred. It adds no
 // motion of its own.
 
-#include "features/user/profile/player_card_data.h"
+#include "core/models/player_card_data.h"
 #include "platform/ui/scaled_widget_group.h"
 
 namespace kelvra {

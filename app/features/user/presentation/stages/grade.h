@@ -3,7 +3,7 @@
 // the event days marked by a dot in their type's colour. While the stage is inactive
 // the event days stand at 30 %; active they brighten to full, all together.
 
-#include "features/screens/calendar/models/calendar_event_type.h"
+#include "core/models/calendar_event_type.h"
 #include "platform/ui/animation.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "core/user/league/league_skin.h"
 #include "core/widgets/profile_type.h"
-#include "features/user/achievements/emblem_medallion.h"
+#include "core/widgets/achievements/emblem_medallion.h"
 #include "core/models/emblem_tier.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
 #include "features/user/profile/edit/edit_kit.h"

@@ -2,7 +2,7 @@
 
 #include "core/user/age/age_notifier.h"
 #include "core/user/guardian/guardian_status_service.h"
-#include "features/user/config/widgets/config_switch.h"
+#include "core/widgets/config_switch.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"

@@ -4,7 +4,7 @@
 // with the fallback "Construindo a jornada olímpica" always last. The rules are a table
 // of (rule, function) rows so the order reads in one place.
 
-#include "features/user/profile/player_card_data.h"
+#include "core/models/player_card_data.h"
 #include "platform/ui/icon_glyph.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 // featured achievement and the derived numbers. Owned by the card screen; a load never
 // fails outward: it ends with data, or with one of two messages in error.
 
-#include "features/user/profile/player_card_data.h"
+#include "core/models/player_card_data.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/widgets/app_bar_icon_button.h"
-#include "features/user/achievements/achievement_screen_parts.h"
+#include "core/widgets/achievements/achievement_screen_parts.h"
 #include "features/user/profile/player_card/card_pack_entry.h"
 #include "features/user/profile/player_card_widget.h"
 #include "platform/async/async.h"

@@ -4,7 +4,7 @@
 // fails by hand.
 
 #include "features/pages/practice/practice_controller.h"
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 
 #include <QCoroSignal>
 #include <QTimeZone>

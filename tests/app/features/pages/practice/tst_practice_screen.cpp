@@ -15,7 +15,7 @@
 #include "features/pages/practice/screens/practice_screen.h"
 #include "features/pages/practice/widgets/practice_tiles.h"
 #include "features/pages/practice/widgets/practice_tool_card.h"
-#include "features/pages/today/widgets/today_events_card.h"
+#include "core/widgets/today_events_card.h"
 #include "core/widgets/today_pressable.h"
 #include "features/screens/maintenance/maintenance_screen.h"
 #include "platform/async/clock.h"

@@ -8,7 +8,7 @@
 #include "core/user/age/age_notifier.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "features/pages/practice/practice_controller.h"
-#include "features/pages/practice/practice_snapshot.h"
+#include "core/models/practice_snapshot.h"
 #include "platform/async/clock.h"
 #include "practice_fixture.h"
 #include "support/coro_test.h"

@@ -3,7 +3,7 @@
 // and the settings document with the level choice.
 
 #include "features/screens/ai/models/ai_chat_events.h"
-#include "features/screens/ai/models/ai_settings.h"
+#include "core/models/ai_settings.h"
 #include "features/screens/ai/services/ai_quality_store.h"
 #include "platform/async/clock.h"
 #include "support/multi_test.h"

@@ -2,7 +2,7 @@
 // Small events for the calendar view tests: a type, a start and an end as local ISO
 // texts ("2026-03-05" or "2026-03-05T14:00:00"), and any further fields.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "platform/json/json.h"
 
 namespace kelvra::test {

@@ -2,7 +2,7 @@
 // with its daylight-saving change), their fallbacks and typed failures, the date
 // functions on a fixed clock, and the round trip through the stored form.
 
-#include "features/screens/calendar/models/calendar_event.h"
+#include "core/models/calendar_event.h"
 #include "platform/async/clock.h"
 
 #include "support/multi_test.h"

@@ -1,7 +1,7 @@
 // Event types read from the wire, and the one presentation table every calendar view
 // shares.
 
-#include "features/screens/calendar/models/calendar_event_type.h"
+#include "core/models/calendar_event_type.h"
 
 #include "support/multi_test.h"
 

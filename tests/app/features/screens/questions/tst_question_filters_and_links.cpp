@@ -2,7 +2,7 @@
 // directions, as tables.
 
 #include "features/screens/questions/models/olympiad_option.h"
-#include "features/screens/questions/models/query_component.h"
+#include "core/models/query_component.h"
 #include "features/screens/questions/models/question_filter_state.h"
 #include "core/models/question_parse_error.h"
 #include "features/screens/questions/models/questions_route_params.h"

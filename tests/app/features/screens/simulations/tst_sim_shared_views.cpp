@@ -16,7 +16,7 @@
 #include "features/screens/simulations/widgets/shared/sim_entrance.h"
 #include "features/screens/simulations/widgets/shared/sim_medal_badge.h"
 #include "features/screens/simulations/widgets/shared/sim_mode_chip.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_step.h"
 #include "features/screens/simulations/widgets/shared/sim_ring_painter.h"

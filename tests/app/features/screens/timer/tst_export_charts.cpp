@@ -4,7 +4,7 @@
 // the split by activity (breaks left out, four at most, titles from 8 %, the empty state).
 
 #include "core/app/app_paths.h"
-#include "features/screens/timer/history/export/export_card_blocks.h"
+#include "core/export/export_card_blocks.h"
 #include "features/screens/timer/history/export/export_charts.h"
 #include "support/test_paths.h"
 #include "support/multi_test.h"

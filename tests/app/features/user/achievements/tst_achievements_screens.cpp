@@ -9,7 +9,7 @@
 #include "features/user/achievements/achievement_cards_view.h"
 #include "features/user/achievements/achievement_category_filter.h"
 #include "features/user/achievements/achievement_controller.h"
-#include "features/user/achievements/achievement_screen_parts.h"
+#include "core/widgets/achievements/achievement_screen_parts.h"
 #include "core/services/achievements/achievement_service.h"
 #include "features/user/achievements/achievements_screen.h"
 #include "features/user/achievements/public_achievements_screen.h"

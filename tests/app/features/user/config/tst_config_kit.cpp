@@ -9,7 +9,7 @@
 #include "features/user/config/controllers/config_controller.h"
 #include "features/user/config/screens/support_bottom_sheet.h"
 #include "features/user/config/widgets/config_section.h"
-#include "features/user/config/widgets/config_switch.h"
+#include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "features/user/config/widgets/config_typed_confirm.h"
 #include "platform/system/url_opener.h"

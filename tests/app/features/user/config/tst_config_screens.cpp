@@ -23,7 +23,7 @@
 #include "features/user/config/widgets/config_fade_stack.h"
 #include "features/user/config/widgets/config_section.h"
 #include "features/user/config/widgets/config_sidebar_item.h"
-#include "features/user/config/widgets/config_switch.h"
+#include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "features/user/config/widgets/config_typed_confirm.h"
 #include "../guardian/guardian_screen_support.h"

@@ -3,7 +3,7 @@
 // recorded and answered when the test releases it, so races (a late detail, a save during
 // a save) are played in the order they matter.
 
-#include "features/user/guardian/services/guardian_panel_exception.h"
+#include "core/user/guardian/guardian_panel_exception.h"
 #include "features/user/guardian/services/guardian_panel_service.h"
 #include "platform/async/async.h"
 

@@ -5,7 +5,7 @@
 #include "features/user/guardian/widgets/guardian_code_input.h"
 #include "features/user/guardian/widgets/guardian_panel_sections.h"
 #include "features/user/guardian/widgets/guardian_split_layout.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "guardian_screen_support.h"

@@ -6,7 +6,7 @@
 
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
 #include "features/user/guardian/screens/guardian_panel_cards.h"
-#include "features/user/guardian/widgets/guardian_ui.h"
+#include "core/user/guardian/guardian_ui.h"
 #include <algorithm>
 #include "guardian_scripted_service.h"
 #include "guardian_screen_support.h"

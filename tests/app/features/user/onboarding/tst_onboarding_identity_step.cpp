@@ -3,7 +3,7 @@
 // the @ looked up as it is typed or restored, and what the answers keep.
 
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/steps/birth_dropdown.h"
+#include "core/widgets/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_field.h"
 #include "features/user/onboarding/steps/identity_step.h"
 #include "features/user/onboarding/steps/username_check.h"

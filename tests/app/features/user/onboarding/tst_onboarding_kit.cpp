@@ -4,14 +4,14 @@
 // announcement; and a sheet of every component in each state to look at.
 
 #include "features/user/onboarding/onboarding_options.h"
-#include "features/user/onboarding/widgets/choice_surface.h"
+#include "core/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
 #include "features/user/onboarding/widgets/intensity_bars.h"
 #include "features/user/onboarding/widgets/journey_bar.h"
 #include "features/user/onboarding/widgets/journey_track.h"
 #include "features/user/onboarding/widgets/onboarding_note.h"
 #include "core/widgets/onboarding_search_box.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/select_mark.h"
 #include "features/user/onboarding/widgets/step_header.h"
 #include "features/user/onboarding/widgets/step_padding.h"
 #include "features/user/onboarding/widgets/step_status.h"

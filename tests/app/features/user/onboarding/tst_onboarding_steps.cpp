@@ -13,7 +13,7 @@
 #include "features/user/onboarding/steps/step_note_slot.h"
 #include "features/user/onboarding/steps/step_texts.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
-#include "features/user/onboarding/widgets/select_mark.h"
+#include "core/widgets/select_mark.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/page_switcher.h"

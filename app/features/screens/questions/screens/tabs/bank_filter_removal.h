@@ -2,7 +2,7 @@
 // The step both tabs' chip crosses take: one value out of one of the filter's sets,
 // the other sets untouched.
 
-#include "features/screens/questions/models/ordered_set.h"
+#include "core/models/ordered_set.h"
 
 namespace kelvra {
 

@@ -3,7 +3,7 @@
 #include "features/screens/questions/screens/tabs/bank_card_slot.h"
 #include "features/screens/questions/screens/tabs/bank_grid_row.h"
 #include "features/screens/questions/screens/tabs/bank_list_footer_view.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "platform/ui/list_scroll_handle.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/virtual_list.h"

@@ -6,7 +6,7 @@
 #include "features/screens/simulations/widgets/home/sim_panel.h"
 #include "features/screens/simulations/widgets/home/sim_section_header.h"
 #include "features/screens/simulations/widgets/results/result_glyphs.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 

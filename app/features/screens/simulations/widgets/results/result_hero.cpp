@@ -12,7 +12,7 @@
 #include "features/screens/simulations/widgets/results/result_standing_card.h"
 #include "features/screens/simulations/widgets/shared/sim_count_up.h"
 #include "features/screens/simulations/widgets/shared/sim_mode_chip.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "features/screens/simulations/widgets/shared/sim_score_ring.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_glyph_view.h"

@@ -6,7 +6,7 @@
 #include "features/screens/simulations/widgets/home/sim_section_header.h"
 #include "features/screens/simulations/widgets/home/sim_tappable.h"
 #include "features/screens/simulations/widgets/results/result_glyphs.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "platform/async/async.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/tokens.h"

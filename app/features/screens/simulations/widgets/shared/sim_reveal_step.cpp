@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/shared/sim_reveal_step.h"
 
 #include "core/motion/app_motion.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 #include "platform/ui/transition_effect.h"
 

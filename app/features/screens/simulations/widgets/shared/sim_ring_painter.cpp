@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/shared/sim_ring_painter.h"
 
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/shadow_painter.h"
 

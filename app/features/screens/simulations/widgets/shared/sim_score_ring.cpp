@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/shared/sim_score_ring.h"
 
 #include "core/motion/app_motion.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 
 #include <QGridLayout>
 #include <QPainter>

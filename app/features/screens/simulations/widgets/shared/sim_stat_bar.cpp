@@ -1,7 +1,7 @@
 #include "features/screens/simulations/widgets/shared/sim_stat_bar.h"
 
 #include "core/motion/app_motion.h"
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 #include "platform/ui/shadow_painter.h"
 
 #include <QLinearGradient>

@@ -4,7 +4,7 @@
 // main chart, the split by activity and the footer. Built once from its data; painting only
 // reads what the constructor prepared.
 
-#include "features/screens/timer/history/export/export_card_blocks.h"
+#include "core/export/export_card_blocks.h"
 #include "features/screens/timer/history/export/export_charts.h"
 #include "features/screens/timer/history/models/export_data.h"
 

@@ -1,8 +1,8 @@
 #include "features/user/profile/widgets/boards/achievements_board.h"
 
 #include "core/widgets/app_progress_bar.h"
-#include "features/user/achievements/emblem_detail.h"
-#include "features/user/achievements/emblem_medallion.h"
+#include "core/widgets/achievements/emblem_detail.h"
+#include "core/widgets/achievements/emblem_medallion.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/boards/showcase_header.h"
 #include "platform/async/async.h"

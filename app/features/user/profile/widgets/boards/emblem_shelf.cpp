@@ -1,7 +1,7 @@
 #include "features/user/profile/widgets/boards/emblem_shelf.h"
 
-#include "features/user/achievements/emblem_detail.h"
-#include "features/user/achievements/emblem_tier_pill.h"
+#include "core/widgets/achievements/emblem_detail.h"
+#include "core/widgets/achievements/emblem_tier_pill.h"
 #include "features/user/profile/widgets/boards/board_link_button.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/boards/emblem_picture_cache.h"

@@ -7,7 +7,7 @@
 
 #include "core/db/dashboard_range.h"
 #include "core/db/study_cycle_dashboard.h"
-#include "features/screens/timer/history/export/export_card_blocks.h"
+#include "core/export/export_card_blocks.h"
 
 #include <QWidget>
 #include <optional>
