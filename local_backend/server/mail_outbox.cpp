@@ -43,14 +43,14 @@ void MailOutbox::writeFile(const OutgoingMail &mail, const QDateTime &now) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    // The file is the mail as its reader gets it: the link and the code it promises are in
-    // it even when the body only tells of them.
+    // The file is the mail as its reader gets it: the link it promises is in it even when
+    // the body only tells of it. A code is there only as the text offers it: a mail that
+    // offers one writes it in its body, and the code behind a link (kept in the outbox for
+    // the link's exchange) is no code the reader is asked to type.
     QString text = QStringLiteral("Para: %1\nAssunto: %2\nEnviado em: %3\n\n%4\n")
                        .arg(mail.to, mail.subject, now.toUTC().toString(Qt::ISODate), mail.body);
     if (!mail.link.isEmpty() && !mail.body.contains(mail.link))
         text += QStringLiteral("\nLink: %1\n").arg(mail.link);
-    if (!mail.code.isEmpty() && !mail.body.contains(mail.code))
-        text += QStringLiteral("\nCódigo: %1\n").arg(mail.code);
     file.write(text.toUtf8());
     (void)file.commit();
 }

@@ -670,7 +670,7 @@ void TestGuardianSide::maintenanceClosesTheGuardianRoutes()
 }
 
 // Each kind of mail the backend sends, as the file a person opens under the mail folder:
-// the link and the code the outbox holds for it are in the file.
+// the link the outbox holds for it is in the file, and a code only where the mail offers one.
 void TestGuardianSide::everyMailFileCarriesItsLinkAndCode()
 {
     QTemporaryDir dir;
@@ -698,6 +698,7 @@ void TestGuardianSide::everyMailFileCarriesItsLinkAndCode()
     const Json mails = f.client->get(QStringLiteral("/__test/outbox")).json()["messages"];
     const QStringList files = QDir(options.mailFolder).entryList(QDir::Files, QDir::Name);
     QCOMPARE(qsizetype(mails.size()), files.size());
+    const QSet<QString> codeKinds{QStringLiteral("magiclink"), QStringLiteral("guardian_login")};
     QSet<QString> kinds;
     for (size_t i = 0; i < mails.size(); ++i) {
         const QString kind = readString(mails[i], "kind");
@@ -708,9 +709,15 @@ void TestGuardianSide::everyMailFileCarriesItsLinkAndCode()
         QFile file(QDir(options.mailFolder).filePath(named.front()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        for (const char *key : {"link", "code"})
-            if (const QString promised = readString(mails[i], key); !promised.isEmpty())
-                QVERIFY2(text.contains(promised), qPrintable(QStringLiteral("%1 mail file lacks its %2").arg(kind, QLatin1String(key))));
+        const QString link = readString(mails[i], "link");
+        QVERIFY2(!link.isEmpty() && text.contains(link), qPrintable(kind + QStringLiteral(" mail file lacks its link")));
+        // A code stands in the file exactly when the mail offers one to type; the sign-up
+        // and recovery mails keep theirs behind the link only.
+        const QString code = readString(mails[i], "code");
+        const bool offersCode = codeKinds.contains(kind);
+        QVERIFY2(offersCode == (!code.isEmpty() && text.contains(code)),
+                 qPrintable(QStringLiteral("%1 mail file: code shown %2, offered %3").arg(kind).arg(text.contains(code)).arg(offersCode)));
+        QVERIFY2(offersCode || !text.contains(QStringLiteral("Código:")), qPrintable(kind + QStringLiteral(" mail file offers a code")));
     }
     QCOMPARE(kinds, (QSet<QString>{QStringLiteral("signup"), QStringLiteral("recovery"), QStringLiteral("magiclink"),
                                   QStringLiteral("guardian_invite"), QStringLiteral("guardian_login")}));
