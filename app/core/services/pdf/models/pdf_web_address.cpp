@@ -23,7 +23,12 @@ PdfWebAddress PdfWebAddress::fromBuild()
 {
     // The configured site only: the embedded backend's loopback address means nothing on
     // paper, so a build without a site prints none.
-    return fromUrl(QUrl(QString::fromUtf8(build::kWebSiteUrl)));
+    return fromUrl(configuredSite());
+}
+
+QUrl PdfWebAddress::configuredSite()
+{
+    return QUrl(QString::fromUtf8(build::kWebSiteUrl));
 }
 
 } // namespace kelvra

@@ -17,6 +17,10 @@ struct PdfWebAddress {
 
     [[nodiscard]] static PdfWebAddress fromUrl(const QUrl &site);
     [[nodiscard]] static PdfWebAddress fromBuild();
+    // The site the build names, as it is written (path included); empty when it names none.
+    // Every address a student copies or shares starts from it, never from the embedded
+    // backend's loopback address.
+    [[nodiscard]] static QUrl configuredSite();
 };
 
 } // namespace kelvra

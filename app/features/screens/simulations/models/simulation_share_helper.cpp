@@ -1,12 +1,21 @@
 #include "features/screens/simulations/models/simulation_share_helper.h"
 
-#include "core/app/service_addresses.h"
+#include "core/services/pdf/models/pdf_web_address.h"
+#include "platform/system/deep_link_inbox.h"
 
 namespace kelvra {
 
+namespace {
+QString codeSegment(const QString &code)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(code));
+}
+} // namespace
+
 QString SimulationShareHelper::roomJoinUrl(const QString &code)
 {
-    return roomJoinUrl(code, ServiceAddresses::fromBuild().webSiteUrl);
+    const QUrl site = PdfWebAddress::configuredSite();
+    return site.host().isEmpty() ? appJoinUrl(code) : roomJoinUrl(code, site);
 }
 
 QString SimulationShareHelper::roomJoinUrl(const QString &code, const QUrl &webSite)
@@ -14,7 +23,12 @@ QString SimulationShareHelper::roomJoinUrl(const QString &code, const QUrl &webS
     QString base = webSite.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return base + QStringLiteral("/simulations/join/") + QString::fromLatin1(QUrl::toPercentEncoding(code));
+    return base + QStringLiteral("/simulations/join/") + codeSegment(code);
+}
+
+QString SimulationShareHelper::appJoinUrl(const QString &code)
+{
+    return QString::fromLatin1(system::DeepLinkInbox::kScheme) + QStringLiteral("://simulations/join/") + codeSegment(code);
 }
 
 QString SimulationShareHelper::inviteText(const QString &code, const QString &durationLabel, qint64 questionCount,

@@ -1,5 +1,6 @@
 #include "features/screens/questions/widgets/enem/enem_menu_actions.h"
 
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_message.h"
 #include "core/models/enem_question_model.h"
@@ -71,12 +72,24 @@ bool EnemMenuActions::hasCommunityStats(const EnemAnswerState &s)
 
 QString EnemMenuActions::questionLink(qint64 id)
 {
-    return QStringLiteral("https://") + linkSubtitle(id);
+    return questionLink(id, PdfWebAddress::configuredSite());
+}
+
+QString EnemMenuActions::questionLink(qint64 id, const QUrl &site)
+{
+    const QString host = QuestionMenuActions::webHost(site);
+    return host.isEmpty() ? QString() : QStringLiteral("https://") + linkSubtitle(id, site);
 }
 
 QString EnemMenuActions::linkSubtitle(qint64 id)
 {
-    return QuestionMenuActions::webHost() + QStringLiteral("/enem/") + QString::number(id);
+    return linkSubtitle(id, PdfWebAddress::configuredSite());
+}
+
+QString EnemMenuActions::linkSubtitle(qint64 id, const QUrl &site)
+{
+    const QString host = QuestionMenuActions::webHost(site);
+    return host.isEmpty() ? QuestionMenuActions::noSiteSubtitle() : host + QStringLiteral("/enem/") + QString::number(id);
 }
 
 QString EnemMenuActions::reportLabel(const EnemQuestionModel &q)
@@ -124,14 +137,7 @@ void EnemMenuActions::copyStatement(QWidget *context, const EnemQuestionModel &q
 
 void EnemMenuActions::copyLink(QWidget *context, const EnemQuestionModel &q)
 {
-    const QPointer<QWidget> guard(context);
-    const bool copied = system::Clipboard::setText(questionLink(q.id));
-    if (!guard)
-        return;
-    if (copied)
-        AppMessage::success(guard, QStringLiteral("Link copiado para a área de transferência."));
-    else
-        AppMessage::error(guard, QStringLiteral("Falha ao copiar o link."));
+    QuestionMenuActions::copyLinkText(context, questionLink(q.id));
 }
 
 void EnemMenuActions::askAi(QWidget *context, const EnemQuestionModel &q)

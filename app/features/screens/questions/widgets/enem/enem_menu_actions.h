@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 
@@ -30,10 +31,13 @@ public:
 
     // Confirmed, with a result whose community numbers count at least one attempt.
     [[nodiscard]] static bool hasCommunityStats(const EnemAnswerState &state);
-    // "https://<web host>/enem/<id>", the path of the single ENEM question screen.
+    // "https://<web host>/enem/<id>", the path of the single ENEM question screen; empty
+    // when the build names no public site.
     [[nodiscard]] static QString questionLink(qint64 id);
-    // The link without its scheme, as the sheet shows it.
+    [[nodiscard]] static QString questionLink(qint64 id, const QUrl &site);
+    // The link without its scheme, as the sheet shows it; without a site, why there is none.
     [[nodiscard]] static QString linkSubtitle(qint64 id);
+    [[nodiscard]] static QString linkSubtitle(qint64 id, const QUrl &site);
     // "Questão · ENEM 2021 · Ciências da Natureza".
     [[nodiscard]] static QString reportLabel(const EnemQuestionModel &question);
     [[nodiscard]] static ReportTarget reportTarget(const EnemQuestionModel &question);

@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/menu/question_menu_actions.h"
 
-#include "core/app/service_addresses.h"
+#include "core/services/pdf/models/pdf_web_address.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/questions/models/answer_result.h"
 #include "core/models/question_model.h"
@@ -56,20 +56,60 @@ QString QuestionMenuActions::copyableStatement(const std::optional<QString> &sta
 
 QString QuestionMenuActions::webHost()
 {
-    const QUrl origin(ServiceAddresses::fromBuild().webOrigin);
-    if (!origin.isValid() || origin.host().isEmpty())
+    return webHost(PdfWebAddress::configuredSite());
+}
+
+QString QuestionMenuActions::webHost(const QUrl &site)
+{
+    if (!site.isValid() || site.host().isEmpty())
         return {};
-    return origin.port() > 0 ? QStringLiteral("%1:%2").arg(origin.host()).arg(origin.port()) : origin.host();
+    return site.port() > 0 ? QStringLiteral("%1:%2").arg(site.host()).arg(site.port()) : site.host();
 }
 
 QString QuestionMenuActions::questionLink(const QString &id)
 {
-    return QStringLiteral("https://") + webHost() + QStringLiteral("/questions/") + id;
+    return questionLink(id, PdfWebAddress::configuredSite());
+}
+
+QString QuestionMenuActions::questionLink(const QString &id, const QUrl &site)
+{
+    const QString host = webHost(site);
+    return host.isEmpty() ? QString() : QStringLiteral("https://") + host + QStringLiteral("/questions/") + id;
 }
 
 QString QuestionMenuActions::shortLink(const QString &id)
 {
-    return webHost() + QStringLiteral("/questions/") + id.left(kShortIdLength) + QStringLiteral("...");
+    return shortLink(id, PdfWebAddress::configuredSite());
+}
+
+QString QuestionMenuActions::shortLink(const QString &id, const QUrl &site)
+{
+    const QString host = webHost(site);
+    return host.isEmpty() ? noSiteSubtitle() : host + QStringLiteral("/questions/") + id.left(kShortIdLength) + QStringLiteral("...");
+}
+
+QString QuestionMenuActions::noSiteSubtitle()
+{
+    return QStringLiteral("Indisponível: esta versão não tem site público");
+}
+
+void QuestionMenuActions::copyLinkText(QWidget *context, const QString &link)
+{
+    const QPointer<QWidget> guard(context);
+    // Without a public site there is no address anyone else could open; the embedded
+    // backend's loopback address is never handed out instead.
+    if (link.isEmpty()) {
+        toastIfMounted(guard, [](QWidget *w) {
+            AppMessage::warning(w, QStringLiteral("Esta versão do Kelvra não tem site público, então não há link para copiar."));
+        });
+        return;
+    }
+    if (system::Clipboard::setText(link))
+        toastIfMounted(guard, [](QWidget *w) {
+            AppMessage::success(w, QStringLiteral("Link copiado para a área de transferência."));
+        });
+    else
+        toastIfMounted(guard, [](QWidget *w) { AppMessage::error(w, QStringLiteral("Falha ao copiar o link.")); });
 }
 
 QString QuestionMenuActions::reportLabel(const QuestionModel &question)
@@ -104,13 +144,7 @@ void QuestionMenuActions::copyStatement(QWidget *context, const QuestionModel &q
 
 void QuestionMenuActions::copyLink(QWidget *context, const QuestionModel &question)
 {
-    const QPointer<QWidget> guard(context);
-    if (system::Clipboard::setText(questionLink(question.id)))
-        toastIfMounted(guard, [](QWidget *w) {
-            AppMessage::success(w, QStringLiteral("Link copiado para a área de transferência."));
-        });
-    else
-        toastIfMounted(guard, [](QWidget *w) { AppMessage::error(w, QStringLiteral("Falha ao copiar o link.")); });
+    copyLinkText(context, questionLink(question.id));
 }
 
 void QuestionMenuActions::askAi(QWidget *context, const QuestionModel &question)

@@ -6,6 +6,7 @@
 #include "core/widgets/report/report_palette.h"
 
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 class QWidget;
@@ -33,14 +34,23 @@ public:
     // The statement as it is copied: Markdown images removed, runs of three or more line
     // feeds made two, trimmed. Formulas and other Markdown stay.
     [[nodiscard]] static QString copyableStatement(const std::optional<QString> &statement);
-    // "https://<web host>/questions/<id>".
+    // "https://<web host>/questions/<id>"; empty when the build names no public site.
     [[nodiscard]] static QString questionLink(const QString &id);
-    // "<web host>/questions/<first eight of the id>...".
+    [[nodiscard]] static QString questionLink(const QString &id, const QUrl &site);
+    // "<web host>/questions/<first eight of the id>..."; without a site, why there is none.
     [[nodiscard]] static QString shortLink(const QString &id);
+    [[nodiscard]] static QString shortLink(const QString &id, const QUrl &site);
+    // The subtitle of a link action when the build names no public site.
+    [[nodiscard]] static QString noSiteSubtitle();
+    // Copies a question's link with its toasts; an empty link (no site) copies nothing and
+    // says why.
+    static void copyLinkText(QWidget *context, const QString &link);
     // "Questão · <olympiad> · <year>", the olympiad left out when its name is empty.
     [[nodiscard]] static QString reportLabel(const QuestionModel &question);
-    // The web application's host (and port when it has one), from the build setting.
+    // The public site's host (and port when it has one), from the build's site setting;
+    // empty when it names none (the embedded backend's loopback address is not a site).
     [[nodiscard]] static QString webHost();
+    [[nodiscard]] static QString webHost(const QUrl &site);
 };
 
 // The report view in the question theme's colours.

@@ -20,6 +20,7 @@
 #include "features/screens/questions/widgets/enem/enem_question_card.h"
 #include "features/screens/questions/widgets/enem/enem_question_menu_button.h"
 #include "features/screens/questions/widgets/menu/question_actions_sheet.h"
+#include "features/screens/questions/widgets/menu/question_menu_actions.h"
 #include "features/screens/questions/widgets/question/alternative_item.h"
 #include "features/screens/questions/widgets/question/simple_alternative_row.h"
 #include "features/screens/questions/widgets/stats/community_stats_chart.h"
@@ -530,9 +531,12 @@ void TestEnemCard::menuTexts()
     QCOMPARE(target.type, ReportTargetType::enemQuestion);
     QCOMPARE(target.targetId.value_or(QString()), QStringLiteral("4501"));
     QCOMPARE(target.route, QStringLiteral("/enem/4501"));
-    QVERIFY(EnemMenuActions::questionLink(q.id).startsWith(QStringLiteral("https://")));
-    QVERIFY(EnemMenuActions::questionLink(q.id).endsWith(QStringLiteral("/enem/4501")));
-    QCOMPARE(QStringLiteral("https://") + EnemMenuActions::linkSubtitle(q.id), EnemMenuActions::questionLink(q.id));
+    const QUrl site(QStringLiteral("https://kelvra.com.br"));
+    QCOMPARE(EnemMenuActions::questionLink(q.id, site), QStringLiteral("https://kelvra.com.br/enem/4501"));
+    QCOMPARE(QStringLiteral("https://") + EnemMenuActions::linkSubtitle(q.id, site), EnemMenuActions::questionLink(q.id, site));
+    // The test build names no site: no link, and the sheet says why.
+    QVERIFY(EnemMenuActions::questionLink(q.id).isEmpty());
+    QCOMPARE(EnemMenuActions::linkSubtitle(q.id), QuestionMenuActions::noSiteSubtitle());
     const AiQuestionAttachment a = attachmentFromEnemQuestion(q);
     QCOMPARE(a.source, QStringLiteral("enem"));
     QCOMPARE(a.id, QStringLiteral("4501"));

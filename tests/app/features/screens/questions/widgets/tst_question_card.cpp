@@ -7,6 +7,7 @@
 #include "core/user/age/age_notifier.h"
 #include "core/models/question_model.h"
 #include "features/screens/questions/widgets/attach/question_attachment.h"
+#include "features/screens/questions/widgets/enem/enem_menu_actions.h"
 #include "features/screens/questions/widgets/card/discursive_note.h"
 #include "features/screens/questions/widgets/card/question_card.h"
 #include "features/screens/questions/widgets/card/question_confirm_button.h"
@@ -36,6 +37,9 @@
 #include "platform/ui/tokens.h"
 #include "question_views_support.h"
 #include "support/multi_test.h"
+#include "support/published_backend.h"
+#include "support/snapshot.h"
+#include "support/toast_log.h"
 
 #include <QLabel>
 #include <QTest>
@@ -117,6 +121,8 @@ private Q_SLOTS:
     void menuFollowsTheWindowWidth();
     void sheetTilesByCondition();
     void popupRunsTheChosenEntry();
+    void questionLinks_data();
+    void questionLinks();
     void copyStatement_data();
     void copyStatement();
     void askAiPushesTheChatWithTheAttachment();
@@ -420,10 +426,63 @@ void TestQuestionCard::popupRunsTheChosenEntry()
     QCOMPARE(labels, (QStringList{QStringLiteral("Copiar enunciado"), QStringLiteral("Copiar link"),
                                   QStringLiteral("Sobre a questão"), QStringLiteral("Reportar erro")}));
     ui::AnimationDriver::instance().finishAll();
+    // The test build names no public site, as the embedded backend's: even with that
+    // backend's base published, the entry copies nothing and says why.
+    const test::ScopedPublishedBackend published(QStringLiteral("http://127.0.0.1:41949"));
+    test::ToastLog toasts(host.scope->window());
     QTest::mouseClick(popup->rows().at(1), Qt::LeftButton);
-    QTRY_COMPARE(clipboard.texts, QStringList{QuestionMenuActions::questionLink(objective().id)});
-    QVERIFY(clipboard.texts.first().startsWith(QStringLiteral("https://")));
-    QVERIFY(clipboard.texts.first().endsWith(QStringLiteral("/questions/") + objective().id));
+    QTRY_COMPARE(toasts.shown,
+                 QStringList{QStringLiteral("ok: Esta versão do Kelvra não tem site público, então não há link para copiar.")});
+    QVERIFY(clipboard.texts.isEmpty());
+}
+
+// The question's link and the sheet's short form by site; a link is copied as it stands.
+void TestQuestionCard::questionLinks_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("shortLink");
+    QTest::addColumn<QString>("enemLink");
+    QTest::addColumn<QString>("enemSubtitle");
+    const QString none = QuestionMenuActions::noSiteSubtitle();
+    QTest::newRow("no site") << "" << "" << none << "" << none;
+    QTest::newRow("a site") << "https://kelvra.com.br/" << "https://kelvra.com.br/questions/7f3c2a1b-9d4e"
+                            << "kelvra.com.br/questions/7f3c2a1b..." << "https://kelvra.com.br/enem/4501"
+                            << "kelvra.com.br/enem/4501";
+    QTest::newRow("a port") << "https://app.kelvra.com.br:8443" << "https://app.kelvra.com.br:8443/questions/7f3c2a1b-9d4e"
+                            << "app.kelvra.com.br:8443/questions/7f3c2a1b..." << "https://app.kelvra.com.br:8443/enem/4501"
+                            << "app.kelvra.com.br:8443/enem/4501";
+}
+
+void TestQuestionCard::questionLinks()
+{
+    QFETCH(QString, site);
+    const QString id = QStringLiteral("7f3c2a1b-9d4e");
+    const QUrl url(site);
+    QTEST(QuestionMenuActions::questionLink(id, url), "link");
+    QTEST(QuestionMenuActions::shortLink(id, url), "shortLink");
+    QTEST(EnemMenuActions::questionLink(4501, url), "enemLink");
+    QTEST(EnemMenuActions::linkSubtitle(4501, url), "enemSubtitle");
+
+    system::RecordingClipboard clipboard;
+    system::ScopedSeam<system::ClipboardBackend> seam(clipboard);
+    test::BankHost host(1024, 800);
+    test::ToastLog toasts(host.scope->window());
+    const QString link = QuestionMenuActions::questionLink(id, url);
+    QuestionMenuActions::copyLinkText(host.scope.get(), link);
+    QCOMPARE(clipboard.texts, link.isEmpty() ? QStringList{} : QStringList{link});
+    QTRY_COMPARE(toasts.shown.size(), 1);
+    QCOMPARE(toasts.shown.first().contains(QStringLiteral("Link copiado")), !link.isEmpty());
+    if (test::snapshotsWanted() && site.isEmpty()) {
+        QuestionMenuInputs in;
+        in.question = objective();
+        auto *sheet = new QuestionActionsSheet(in, nullptr);
+        host.column->layout()->addWidget(sheet);
+        for (const int width : {420, 1024}) {
+            sheet->setFixedSize(width, 420);
+            test::saveSnapshot(sheet, QStringLiteral("question-sheet-no-site-%1").arg(width));
+        }
+    }
 }
 
 void TestQuestionCard::copyStatement_data()
@@ -546,7 +605,8 @@ void TestQuestionCard::labels()
     QTEST(QuestionActionsSheet::sheetTitle(q), "sheetTitle");
     QTEST(QuestionMenuActions::reportLabel(q), "report");
     QTEST(attachmentFromQuestion(q).label, "attachment");
-    QVERIFY(QuestionMenuActions::shortLink(q.id).endsWith(QStringLiteral("/questions/7f3c2a1b...")));
+    QCOMPARE(QuestionMenuActions::shortLink(q.id, QUrl(QStringLiteral("https://kelvra.com.br"))),
+             QStringLiteral("kelvra.com.br/questions/7f3c2a1b..."));
 }
 
 void TestQuestionCard::seededCards_data()

@@ -1,4 +1,4 @@
-// The join link and the invitation text as tables; the invitation shared through the
+// The join link and the invitation text as tables (without a site, the app's own link); the invitation shared through the
 // recording share sheet (a sheet that ran: nothing more; none, or one that raised: the
 // clipboard and one toast); the QR dialog's tile read back module by module against
 // libqrencode's own matrix of the link; and the app link of an invitation page reaching
@@ -22,6 +22,7 @@
 #include "platform/system/share_sheet.h"
 #include "platform/ui/motion.h"
 #include "support/multi_test.h"
+#include "support/published_backend.h"
 #include "support/toast_log.h"
 
 #include <QCoreApplication>
@@ -39,19 +40,6 @@ SimulationRoom inviteRoom(qint64 questions, qint64 seconds, const QString &title
                                          {"status", "waiting"}, {"max_members", 6},
                                          {"simulation_config", Json{{"question_count", questions}, {"duration_seconds", seconds}}}});
 }
-
-// The web address the build's link starts with, for one test.
-class ScopedWebSite {
-public:
-    explicit ScopedWebSite(const QString &base) : m_old(qApp->property(kLocalBackendUrlProperty))
-    {
-        qApp->setProperty(kLocalBackendUrlProperty, base);
-    }
-    ~ScopedWebSite() { qApp->setProperty(kLocalBackendUrlProperty, m_old); }
-
-private:
-    QVariant m_old;
-};
 
 } // namespace
 
@@ -78,9 +66,23 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, link);
         QCOMPARE(SimulationShareHelper::roomJoinUrl(code, QUrl(site)), link);
-        // The build's address under `make run` is the local backend's base.
-        const ScopedWebSite scoped(site);
-        QCOMPARE(SimulationShareHelper::roomJoinUrl(code), link);
+    }
+
+    // A build without a site (the embedded backend's, whose base the host publishes)
+    // shares the app's own link: the loopback base opens nothing on a friend's computer,
+    // and the app link reaches the join screen of an installed Kelvra.
+    void withoutASiteTheLinkIsTheAppsOwn()
+    {
+        const test::ScopedPublishedBackend published(QStringLiteral("http://127.0.0.1:41949"));
+        const QString link = SimulationShareHelper::roomJoinUrl(QStringLiteral("XK9Q2Z"));
+        QCOMPARE(link, QStringLiteral("com.kelvra.prod://simulations/join/XK9Q2Z"));
+        QCOMPARE(RoomJoinLinks::locationOf(QUrl(link)).value_or(QString()), QStringLiteral("/simulations/join/XK9Q2Z"));
+        QCOMPARE(SimulationShareHelper::roomJoinUrl(QStringLiteral("A/../B?x#y")),
+                 QStringLiteral("com.kelvra.prod://simulations/join/A%2F..%2FB%3Fx%23y"));
+        const QString text = SimulationShareHelper::inviteText(QStringLiteral("XK9Q2Z"), QStringLiteral("30min"), 5,
+                                                               QStringLiteral("Revisão"));
+        QVERIFY2(!test::containsLoopback(text), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("Código da sala: XK9Q2Z\n") + link));
     }
 
     void invitationText_data()
@@ -89,7 +91,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        const QString link = QStringLiteral("\nhttps://kelvra.app/simulations/join/AB12CD");
+        const QString link = QStringLiteral("\ncom.kelvra.prod://simulations/join/AB12CD");
         QTest::newRow("one question") << qint64(1) << qint64(1800) << "Treino"
                                       << "Bora fazer um simulado comigo no Kelvra? Treino, 1 questão em 30min. Código da sala: AB12CD" + link;
         QTest::newRow("ten questions, whole hour") << qint64(10) << qint64(3600) << "Simulado"
@@ -105,7 +107,7 @@ private Q_SLOTS:
         QFETCH(qint64, seconds);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        const ScopedWebSite scoped(QStringLiteral("https://kelvra.app/"));
+        const test::ScopedPublishedBackend scoped(QStringLiteral("http://127.0.0.1:41949/"));
         const SimulationRoom room = inviteRoom(questions, seconds, title);
         QCOMPARE(SimulationShareHelper::inviteText(room.code, room.durationLabel(), room.questionCount(), room.title), text);
     }
@@ -127,7 +129,7 @@ private Q_SLOTS:
         QFETCH(bool, raises);
         QFETCH(int, sheetCalls);
         QFETCH(QStringList, toasts);
-        const ScopedWebSite scoped(QStringLiteral("https://kelvra.app"));
+        const test::ScopedPublishedBackend scoped(QStringLiteral("https://kelvra.app"));
         system::RecordingShareSheet sheet;
         sheet.systemSheet = systemSheet;
         sheet.fails = raises;

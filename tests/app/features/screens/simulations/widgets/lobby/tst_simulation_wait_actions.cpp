@@ -24,6 +24,7 @@
 #include "platform/ui/motion.h"
 #include "support/backend_controls.h"
 #include "support/multi_test.h"
+#include "support/published_backend.h"
 #include "support/recording_audio_players.h"
 #include "support/toast_log.h"
 
@@ -91,8 +92,11 @@ private Q_SLOTS:
         system::ScopedSeam<system::ClipboardBackend> seam(clipboard);
 
         const QString oldCode = s->shownRoom()->code;
+        // The host publishes the embedded backend's base; the copied link never carries it.
+        const test::ScopedPublishedBackend published(m_session.backend().baseUrl().toString());
         s->handleCopyLink();
         QCOMPARE(clipboard.texts, QList<QString>{SimulationShareHelper::roomJoinUrl(oldCode)});
+        QVERIFY2(!test::containsLoopback(clipboard.texts.first()), qPrintable(clipboard.texts.first()));
         QTRY_COMPARE(toasts.shown, QStringList{"ok: Link copiado! Compartilhe com seus amigos."});
 
         // The extend option names today's closing time; the toast the new one.
