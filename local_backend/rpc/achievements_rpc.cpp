@@ -6,10 +6,12 @@
 
 #include "local_backend/rpc/achievement_counters.h"
 #include "local_backend/rpc/achievements_seed.h"
+#include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
+#include "platform/async/clock.h"
 
 #include <QHash>
 #include <QSet>
@@ -104,18 +106,20 @@ bool reaches(const QString &type, qint64 count, qint64 requirement)
 }
 
 // Unlocks every achievement of type that uid's count reaches and uid does not hold yet,
-// crediting each one's XP once; answers the ids, in catalogue order.
-QStringList unlockReached(RpcCall &call, const QString &uid, const QString &type, TriggerCounts &counts)
+// crediting each one's XP once; answers the ids, in catalogue order. A notice marked shown
+// is for unlocks no check reported (the catalogue that shows them is their notice).
+QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid, const QString &type, TriggerCounts &counts,
+                          bool noticeShown = false)
 {
     const std::optional<qint64> count = counts.of(type);
     if (!count)
         return {};
-    const Json candidates = call.db.rows(
+    const Json candidates = db.rows(
         QStringLiteral("SELECT a.id, a.code, a.threshold, a.xp_reward FROM achievements a WHERE a.trigger_type = ? "
                        "AND NOT EXISTS (SELECT 1 FROM user_achievements u WHERE u.achievement_id = a.id AND u.user_id = ? "
                        "AND u.unlocked_at IS NOT NULL) ORDER BY a.sort_order, a.code"),
         {type, uid});
-    const QString stamp = timestampText(call.now);
+    const QString stamp = timestampText(now);
     QStringList ids;
     for (const Json &a : candidates) {
         const qint64 requirement = readInt(a, "threshold", 1);
@@ -123,15 +127,33 @@ QStringList unlockReached(RpcCall &call, const QString &uid, const QString &type
             continue;
         const QString id = readString(a, "id");
         const qint64 xp = readInt(a, "xp_reward");
-        call.db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, xp_granted, "
-                                    "notification_shown) VALUES (?, ?, ?, ?, ?, 0) ON CONFLICT (user_id, achievement_id) "
-                                    "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at, "
-                                    "xp_granted = excluded.xp_granted, notification_shown = 0"),
-                     {uid, id, requirement, stamp, xp});
-        creditXp(call.db, uid, xp, QStringLiteral("achievement:") + readString(a, "code"), call.now);
+        db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, xp_granted, "
+                               "notification_shown) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (user_id, achievement_id) "
+                               "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at, "
+                               "xp_granted = excluded.xp_granted, notification_shown = excluded.notification_shown"),
+                {uid, id, requirement, stamp, xp, noticeShown ? 1 : 0});
+        creditXp(db, uid, xp, QStringLiteral("achievement:") + readString(a, "code"), now);
         ids << id;
     }
     return ids;
+}
+
+QStringList unlockReached(RpcCall &call, const QString &uid, const QString &type, TriggerCounts &counts)
+{
+    return unlockReached(call.db, call.now, uid, type, counts);
+}
+
+// Every counted target uid's counts reach is held: a reached target never reads as locked,
+// whether or not a check ran since (seeded history, data no check follows). Places are
+// left to their checks, which run when a ranking is fetched.
+void unlockEveryReached(Database &db, const QDateTime &now, const QString &uid, TriggerCounts &counts)
+{
+    const Json types = db.rows(QStringLiteral("SELECT DISTINCT trigger_type FROM achievements WHERE trigger_type <> '' ORDER BY trigger_type"));
+    for (const Json &row : types) {
+        const QString type = readString(row, "trigger_type");
+        if (!isPositionTrigger(type))
+            (void)unlockReached(db, now, uid, type, counts, true);
+    }
 }
 
 Json unlockedReplies(RpcCall &call, const QString &uid, const QStringList &ids)
@@ -192,6 +214,7 @@ Json achievementsWithProgress(RpcCall &call)
 {
     const QString uid = call.requireUser();
     TriggerCounts counts(call.db, uid);
+    unlockEveryReached(call.db, call.now, uid, counts);
     return achievementReplies(call.db, uid, QString(), {}, &counts);
 }
 
@@ -269,6 +292,37 @@ Json unlockForTests(Database &db, const Json &body, const QDateTime &now)
 }
 
 } // namespace
+
+namespace {
+
+// Each student holds what the stored history reaches. The unlock and its XP are dated at
+// the account's start, so this week's XP boards do not move; answers the students seen.
+qint64 holdWhatHistoriesReach(Database &db, const QDateTime &now)
+{
+    const Json students = db.rows(QStringLiteral("SELECT user_id, created_at FROM user_profiles ORDER BY user_id"));
+    for (const Json &row : students) {
+        const QString uid = readString(row, "user_id");
+        const QDateTime since = parseTimestamp(readString(row, "created_at"));
+        TriggerCounts counts(db, uid);
+        unlockEveryReached(db, since.isValid() && since < now ? since : now, uid, counts);
+    }
+    return qint64(students.size());
+}
+
+} // namespace
+
+void registerAchievementHoldings(ApiCatalogue &catalogue)
+{
+    // After every step that writes students' history (registered last), so the seed shows
+    // no reached target locked and rarity counts real holders; again on each new day, for
+    // what the daily seeds added.
+    const int dayNumber = int(QDate(2024, 1, 1).daysTo(brasiliaDate(Clock::now())));
+    catalogue.addSeed({QStringLiteral("achievements_held_by_students"), std::max(1, dayNumber),
+                       [](Database &db, const QDateTime &now) { (void)holdWhatHistoriesReach(db, now); }});
+    catalogue.addTestControl(QStringLiteral("achievement_holdings"), [](Database &db, const Json &, const QDateTime &now) -> Json {
+        return Json{{"students", holdWhatHistoriesReach(db, now)}};
+    });
+}
 
 void registerAchievementsRpc(ApiCatalogue &catalogue)
 {

@@ -35,6 +35,7 @@ void registerAllModules(ApiCatalogue &catalogue)
     registerProfileRpc(catalogue);
     registerAiHostRpc(catalogue);
     registerTodayRpc(catalogue);
+    registerAchievementHoldings(catalogue);
 }
 
 } // namespace kelvra::backend

@@ -11,6 +11,8 @@ void registerSessionServicesRpc(ApiCatalogue &catalogue);
 void registerUserCoreRpc(ApiCatalogue &catalogue);
 void registerGuardianRpc(ApiCatalogue &catalogue);
 void registerAchievementsRpc(ApiCatalogue &catalogue);
+// The achievements each student's stored history reaches, held once every seed has run.
+void registerAchievementHoldings(ApiCatalogue &catalogue);
 void registerModerationRpc(ApiCatalogue &catalogue);
 void registerAdminDialogsRpc(ApiCatalogue &catalogue);
 void registerAnnouncementsRpc(ApiCatalogue &catalogue);

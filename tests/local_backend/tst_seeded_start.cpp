@@ -192,6 +192,38 @@ private Q_SLOTS:
             }
     }
 
+    // The seeded students hold what their history reaches, so an emblem's rarity is the
+    // share of them holding it: spread between the common and the rare, never a flat 0.
+    void seededStudentsHoldWhatTheirHistoryReaches()
+    {
+        test::BackendFixture f;
+        QVERIFY(f.started);
+        const auto control = [&](const char *name) {
+            return f.client->send({"PUT", QStringLiteral("/__test/") + QLatin1String(name), toJsonBytes(Json::object())});
+        };
+        QCOMPARE(control("league_seed").status, 200);
+        QCOMPARE(control("profile_seed").status, 200);
+        const Reply held = control("achievement_holdings");
+        QCOMPARE(held.status, 200);
+        QVERIFY(readInt(held.json(), "students") >= 20);
+        const QString token = test::BackendFixture::accessToken(f.signUp(QStringLiteral("visita@kelvra.test")));
+        QSet<qint64> rarities;
+        qint64 emblems = 0;
+        for (const char *username : {"ana_silva", "joao_rodrigues", "beatriz_barbosa", "pedro_correia"}) {
+            const Json rows = f.client->post(QStringLiteral("/rest/v1/rpc/get_public_achievements_for_user"),
+                                             Json{{"p_username", username}}, token).json();
+            QVERIFY2(rows.is_array() && !rows.empty(), username);
+            for (const Json &row : rows) {
+                const double rarity = readDouble(row, "rarity");
+                QVERIFY2(rarity > 0 && rarity <= 100, qPrintable(readString(row, "code")));
+                rarities.insert(qRound64(rarity));
+                ++emblems;
+            }
+        }
+        QVERIFY2(rarities.size() >= 3, qPrintable(QString::number(emblems)));
+        QVERIFY(*std::min_element(rarities.begin(), rarities.end()) < 50);
+    }
+
     void otherDeclarationsBuildTheirOwn()
     {
         ScopedFixedClock clock(seedWindowStart());

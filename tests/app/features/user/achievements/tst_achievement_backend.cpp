@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cleanup() { m_session.stop(); }
     void catalogueCoversEveryCategoryAndTier();
     void unlocksFollowTheServersCountOnce();
+    void aReachedTargetIsHeldWhenTheCatalogueIsRead();
     void marksAndPublicListsHoldAcrossUsers();
     void focusAchievementsCountTheSavedSessions_data();
     void focusAchievementsCountTheSavedSessions();
@@ -68,6 +69,8 @@ void TestAchievementBackend::unlocksFollowTheServersCountOnce()
 {
     const QString uid = m_session.signUp(LocalSession::email("contagem"));
     QVERIFY(!uid.isEmpty());
+    // The sign-in's own catalogue read ends before the counts below change.
+    QVERIFY(LocalSession::waitForTheGuard());
     // Claimed values above what the server counts unlock nothing.
     QVERIFY(codesOfReply(callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 50}}))
                 .isEmpty());
@@ -100,6 +103,54 @@ void TestAchievementBackend::unlocksFollowTheServersCountOnce()
     QCOMPARE((findRow(catalogue, "nivel_5").at("is_unlocked")).dump(), Json(true).dump());
     QCOMPARE(readInt(findRow(catalogue, "nivel_10"), "progress_value"), 5);
     QCOMPARE(readDouble(findRow(catalogue, "nivel_5"), "rarity"), 100.0);
+}
+
+// A count that reached its target without a check (history written by other means) is
+// held by the next read of the catalogue: no row reads locked at 100 %, the XP goes through
+// the ledger once, and the catalogue that shows it is its notice. Rarity counts the holders.
+void TestAchievementBackend::aReachedTargetIsHeldWhenTheCatalogueIsRead()
+{
+    const QString uid = m_session.signUp(LocalSession::email("alcance"));
+    QVERIFY(!uid.isEmpty());
+    QVERIFY(LocalSession::waitForTheGuard());
+    QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"total_questions_answered", 12}, {"username", "alcance"}}));
+    const auto ledger = [&] {
+        QStringList sources;
+        for (const Json &row : readArray(callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/xp_ledger"),
+                                                     Json{{"user_id", uid}}).json, "rows"))
+            sources << readString(row, "source");
+        sources.sort();
+        return sources;
+    };
+    const QStringList before = ledger();
+    const Json catalogue = callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
+    QStringList held;
+    for (const Json &row : catalogue) {
+        const bool reached = readInt(row, "progress_value") >= readInt(row, "requirement_value");
+        QVERIFY2(!reached || readBool(row, "is_unlocked"), qPrintable(readString(row, "code")));
+        if (readBool(row, "is_unlocked")) {
+            held << readString(row, "code");
+            QVERIFY(readBool(row, "notification_shown"));
+            QCOMPARE(readInt(row, "xp_granted"), readInt(row, "xp_reward"));
+        }
+    }
+    held.sort();
+    QCOMPARE(held, (QStringList{"dez_questoes", "nivel_2", "nivel_5", "primeira_questao"}));
+    QStringList credited = before;
+    for (const QString &code : std::as_const(held))
+        credited << QStringLiteral("achievement:") + code;
+    credited.sort();
+    QCOMPARE(ledger(), credited);
+    // Read again, or checked: nothing new, nothing paid twice.
+    (void)callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
+    QVERIFY(codesOfReply(callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "total_questions"}, {"p_value", 12}}))
+                .isEmpty());
+    QCOMPARE(ledger(), credited);
+
+    // One of two students holds it.
+    QVERIFY(!m_session.signUp(LocalSession::email("outra")).isEmpty());
+    QVERIFY(LocalSession::waitForTheGuard());
+    QCOMPARE(readDouble(findRow(callRpc(QStringLiteral("get_achievements_with_progress"), Json::object()), "nivel_5"), "rarity"), 50.0);
 }
 
 void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
@@ -166,6 +217,9 @@ void TestAchievementBackend::focusAchievementsCountTheSavedSessions()
     QFETCH(QStringList, codes);
     const QString uid = m_session.signUp(LocalSession::email("foco"));
     QVERIFY(!uid.isEmpty());
+    // The sign-in's own catalogue read ends first: after the sessions below, it would hold
+    // what they reach before the check.
+    QVERIFY(LocalSession::waitForTheGuard());
     // Five focus hours: one of 1 h 10 min, four of 58 min 30 s (two of them Pomodoro),
     // all tagged "Física"; and a 2 h 30 min break, which is no focus.
     const QDateTime day = QDateTime::currentDateTimeUtc().addDays(-2);

@@ -110,21 +110,23 @@ void TestAchievementsScreens::ownScreenListsUnlockedFirst()
     QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
     const int total = screen.controller().totalCount();
     QVERIFY(total > 50);
-    QCOMPARE(titleOf(&screen), QStringLiteral("Conquistas 2/%1").arg(total));
+    // The two level emblems the check unlocked, and the first question's, which the count
+    // reached without a check: the server's read holds it, so no card is locked at 100 %.
+    QCOMPARE(titleOf(&screen), QStringLiteral("Conquistas 3/%1").arg(total));
     QCOMPARE(screen.cards()->isGrid(), grid);
     if (grid)
         QCOMPARE(screen.cards()->columns(), AchievementCardsView::columnsFor(width - 32));
     // The cards in view are made on a later turn of the event loop than the state change.
     QStringList cards;
     QTRY_VERIFY((cards = shownNames<AchievementCard>(&screen)).size() >= 4);
-    // The newest unlocks first (same instant: either order), then the nearest locked one.
-    QCOMPARE(QSet<QString>({cards[0], cards[1]}), (QSet<QString>{"Primeiros Passos", "Estudante Dedicado"}));
-    QCOMPARE(cards[2], QStringLiteral("Primeira Questão")); // counted (2 of 1) but not checked yet: locked at 100 %
-    QCOMPARE(cards[3], QStringLiteral("Mente Afiada"));     // level 5 of 10
+    // The unlocks first (the clock stands still: any order), then the nearest locked one.
+    QCOMPARE(QSet<QString>({cards[0], cards[1], cards[2]}),
+             (QSet<QString>{"Primeiros Passos", "Estudante Dedicado", "Primeira Questão"}));
+    QCOMPARE(cards[3], QStringLiteral("Mente Afiada")); // level 5 of 10
     // The summary counts the XP of the unlocks.
     const QStringList summary = shownNames<QWidget>(&screen).filter(QStringLiteral("conquistas desbloqueadas"));
     QCOMPARE(summary.size(), 1);
-    QCOMPARE(summary.first(), QStringLiteral("2 conquistas desbloqueadas · +50 XP"));
+    QCOMPARE(summary.first(), QStringLiteral("3 conquistas desbloqueadas · +75 XP"));
 }
 
 void TestAchievementsScreens::ownScreenFiltersAndKeepsItsListWhenAReloadFails()
@@ -158,23 +160,27 @@ void TestAchievementsScreens::ownScreenFiltersAndKeepsItsListWhenAReloadFails()
         });
         return cards.isEmpty() ? QString() : cards.first()->accessibleName() + QStringLiteral(" · ") + cards.first()->accessibleDescription();
     };
-    QVERIFY2(firstCard().contains(QStringLiteral("1 / 1 · 100%")), qPrintable(firstCard()));
-    // Unlock the first question's emblem: the queue changes, the screen reloads with it.
+    // Two answers reached the first question's target: held, not "1 / 1 · 100%" and locked.
+    QVERIFY2(firstCard().startsWith(QStringLiteral("Primeira Questão")) && !firstCard().contains(QStringLiteral("1 / 1")),
+             qPrintable(firstCard()));
+    // Ten answers and their check unlock the next one: the queue changes, the screen reloads with it.
     RequestLog log(m_session.backend());
-    const Json reply = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "total_questions"}, {"p_value", 2}});
+    QVERIFY(m_session.setProfileColumns(Json{{"total_questions_answered", 10}}));
+    const Json reply = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "total_questions"}, {"p_value", 10}});
+    QCOMPARE(codesOfReply(reply), QStringList{QStringLiteral("dez_questoes")});
     AchievementNotifier::instance().push(Achievement::listFromJson(reply));
     QTRY_COMPARE(log.count(QStringLiteral("get_achievements_with_progress")), 1);
     QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
-    QCOMPARE(titleOf(&screen), title.left(title.indexOf(QLatin1Char(' '))) + QStringLiteral(" 3/%1").arg(screen.controller().totalCount()));
+    QCOMPARE(titleOf(&screen), title.left(title.indexOf(QLatin1Char(' '))) + QStringLiteral(" 4/%1").arg(screen.controller().totalCount()));
     QCoreApplication::processEvents();
-    QVERIFY2(firstCard().startsWith(QStringLiteral("Primeira Questão")) && !firstCard().contains(QStringLiteral("1 / 1")),
+    QVERIFY2(firstCard().startsWith(QStringLiteral("Ritmo de Estudo")) && !firstCard().contains(QStringLiteral("10 / 10")),
              qPrintable(firstCard()));
     // A reload that fails keeps the list it had.
     QVERIFY(failNext(m_session, QStringLiteral("/rest/v1/rpc/get_achievements_with_progress"), 400, Json{{"code", "XX000"}, {"message", "falhou"}}));
     AchievementNotifier::instance().clear();
     QTRY_COMPARE(log.count(QStringLiteral("get_achievements_with_progress")), 2);
     QTRY_COMPARE(screen.bodyState(), QStringLiteral("cards"));
-    QCOMPARE(screen.controller().unlockedCount(), 3);
+    QCOMPARE(screen.controller().unlockedCount(), 4);
 }
 
 void TestAchievementsScreens::publicScreenShowsWhatIsPublic_data()
