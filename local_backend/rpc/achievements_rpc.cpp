@@ -106,10 +106,9 @@ bool reaches(const QString &type, qint64 count, qint64 requirement)
 }
 
 // Unlocks every achievement of type that uid's count reaches and uid does not hold yet,
-// crediting each one's XP once; answers the ids, in catalogue order. A notice marked shown
-// is for unlocks no check reported (the catalogue that shows them is their notice).
-QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid, const QString &type, TriggerCounts &counts,
-                          bool noticeShown = false)
+// crediting each one's XP once; answers the ids, in catalogue order. Each unlock's notice
+// waits to be shown, whoever unlocked it.
+QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid, const QString &type, TriggerCounts &counts)
 {
     const std::optional<qint64> count = counts.of(type);
     if (!count)
@@ -128,10 +127,10 @@ QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid
         const QString id = readString(a, "id");
         const qint64 xp = readInt(a, "xp_reward");
         db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, xp_granted, "
-                               "notification_shown) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (user_id, achievement_id) "
+                               "notification_shown) VALUES (?, ?, ?, ?, ?, 0) ON CONFLICT (user_id, achievement_id) "
                                "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at, "
-                               "xp_granted = excluded.xp_granted, notification_shown = excluded.notification_shown"),
-                {uid, id, requirement, stamp, xp, noticeShown ? 1 : 0});
+                               "xp_granted = excluded.xp_granted, notification_shown = 0"),
+                {uid, id, requirement, stamp, xp});
         creditXp(db, uid, xp, QStringLiteral("achievement:") + readString(a, "code"), now);
         ids << id;
     }
@@ -152,7 +151,7 @@ void unlockEveryReached(Database &db, const QDateTime &now, const QString &uid, 
     for (const Json &row : types) {
         const QString type = readString(row, "trigger_type");
         if (!isPositionTrigger(type))
-            (void)unlockReached(db, now, uid, type, counts, true);
+            (void)unlockReached(db, now, uid, type, counts);
     }
 }
 

@@ -308,9 +308,12 @@ Json showcaseAchievements(Database &db, const QString &uid, const Json &settings
         for (const Json &e : unlocked)
             if (e.contains("title") && e["title"].is_string() && !e["title"].get<QString>().isEmpty())
                 titles.push_back(Json{{"code", e["code"]}, {"label", e["title"]}, {"tier", readInt(e, "tier", 1)}});
+        // Near is on the way: a reached target is due (the student's next catalogue read
+        // holds it), not near.
         Json near = Json::array();
         for (const Json &e : emblems)
-            if (!readBool(e, "is_unlocked") && !readBool(e, "is_secret") && readInt(e, "progress_value") > 0)
+            if (!readBool(e, "is_unlocked") && !readBool(e, "is_secret") && readInt(e, "progress_value") > 0
+                && readInt(e, "progress_value") < readInt(e, "requirement_value"))
                 near.push_back(e);
         std::stable_sort(near.begin(), near.end(), [](const Json &a, const Json &b) {
             return double(readInt(a, "progress_value")) / double(std::max<qint64>(1, readInt(a, "requirement_value")))

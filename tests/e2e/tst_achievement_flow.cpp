@@ -153,24 +153,28 @@ void TestAchievementFlow::firstAnswerShowsTheToastAndLeadsTheList()
     QTRY_COMPARE(log.count(QStringLiteral("mark_achievement_notifications_shown")), 1);
     QTRY_VERIFY(AchievementNotifier::instance().queue().empty() || AchievementNotifier::instance().queue().front().id != toast->achievement().id);
 
-    // "Conquistas": that emblem first with today's local date, the rest locked.
+    // "Conquistas": that emblem and level 2, which the answer's XP reached and the list's
+    // read holds (no target reads locked at 100 %), first with today's local date; the rest
+    // locked.
     QCoro::Task<QVariant> listOpen = appRouter().push(QStringLiteral("/achievements"));
     AchievementsScreen *screen = nullptr;
     QTRY_VERIFY(appRouter().currentPage() && (screen = appRouter().currentPage()->findChild<AchievementsScreen *>()));
     QTRY_COMPARE(screen->bodyState(), QStringLiteral("cards"));
     QList<AchievementCard *> emblems;
     QTRY_VERIFY((emblems = shownInOrder<AchievementCard>(screen)).size() >= 4);
-    QCOMPARE(emblems.first()->accessibleName(), QStringLiteral("Primeira Questão"));
+    QCOMPARE(QSet<QString>({emblems.at(0)->accessibleName(), emblems.at(1)->accessibleName()}),
+             (QSet<QString>{QStringLiteral("Primeira Questão"), QStringLiteral("Primeiros Passos")}));
     const QString today = Clock::now().toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    QVERIFY2(emblems.first()->accessibleDescription().contains(today), qPrintable(emblems.first()->accessibleDescription()));
-    QCOMPARE(screen->controller().unlockedCount(), 1);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(emblems.at(i)->accessibleDescription().contains(today), qPrintable(emblems.at(i)->accessibleDescription()));
+    QCOMPARE(screen->controller().unlockedCount(), 2);
     if (kelvra::test::snapshotsWanted()) {
         QTRY_VERIFY(!bank->isVisible()); // the page's entrance over the bank has ended
         kelvra::test::saveSnapshot(m_window.get(), QStringLiteral("first-answer-list"));
     }
     // The nearest locked ones lead the rest, each with its progress; none carries a date.
-    QVERIFY2(emblems.at(1)->accessibleDescription().contains(QLatin1Char('%')), qPrintable(emblems.at(1)->accessibleDescription()));
-    for (int i = 1; i < emblems.size(); ++i)
+    QVERIFY2(emblems.at(2)->accessibleDescription().contains(QLatin1Char('%')), qPrintable(emblems.at(2)->accessibleDescription()));
+    for (int i = 2; i < emblems.size(); ++i)
         QVERIFY2(!emblems.at(i)->accessibleDescription().contains(today), qPrintable(emblems.at(i)->accessibleName()));
 }
 

@@ -762,6 +762,9 @@ void TestCelebrations::levelUpOverlayAgainstTheBackend()
     test::LocalSession session;
     QVERIFY2(session.start(), qPrintable(session.error()));
     QVERIFY(!session.signUp(test::LocalSession::email("nivel")).isEmpty());
+    // The sign-in's catalogue read ends before the level changes: later, it would hold the
+    // level emblems itself and the level-up's check would find nothing new.
+    QVERIFY(test::LocalSession::waitForTheGuard());
     AgeNotifier::instance().update(AgeBracket::adult);
     KELVRA_AWAIT(first, UserProfileService::instance().refresh());
     QVERIFY(first.value().has_value());

@@ -13,6 +13,8 @@
 #include "features/screens/timer/services/focus_dashboard_service.h"
 #include "core/db/timer_upload_queue.h"
 #include "core/services/achievements/achievement_service.h"
+#include "features/user/profile/services/profile_page_service.h"
+#include "features/user/profile/services/profile_showcase_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_source.h"
@@ -113,6 +115,10 @@ TimerSyncFollowUps TimerSyncFollowUps::defaults()
         fireAndForget(FocusDashboardService::instance().invalidate(), "FocusDashboardService.invalidate");
         auto cockpit = [] () -> QCoro::Task<> { (void)co_await FocusCockpitService::instance().invalidate(); };
         fireAndForget(cockpit(), "FocusCockpitService.invalidate");
+        // The own profile shows the focus time too (its stats, week and next step): its copy
+        // goes, and a profile page on screen reloads.
+        ProfileShowcaseService::instance().invalidateOwn();
+        ProfilePageService::instance().bumpRevision();
     };
     f.studyCycleChanged = [] {
         fireAndForget(StudyCycleService::instance().invalidate(), "StudyCycleService.invalidate");

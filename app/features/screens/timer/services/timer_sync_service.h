@@ -45,7 +45,7 @@ struct SessionSaveOutcome {
 
 // What runs after a save without being awaited; tests record them instead.
 struct TimerSyncFollowUps {
-    std::function<void()> invalidateAggregates;  // dashboard, then cockpit
+    std::function<void()> invalidateAggregates;  // dashboard, cockpit, the own profile
     std::function<void()> studyCycleChanged;     // cycle, its achievements, the next action
     std::function<void(TimerSessionEntry)> sessionSaved; // study-goal reminder, achievements
 

@@ -102,6 +102,9 @@ void TestFocusProcedures::init()
     m_b = m_session.signUp(LocalSession::email("bruno"));
     m_a = m_session.signUp(LocalSession::email("alice"));
     QVERIFY(!m_a.isEmpty() && !m_b.isEmpty() && !m_c.isEmpty());
+    // The sign-in's own catalogue read ends first: after a case's sessions, it would hold
+    // the emblems they reach and pay their XP into the figures a case counts.
+    QVERIFY(LocalSession::waitForTheGuard());
 }
 
 void TestFocusProcedures::cleanup()

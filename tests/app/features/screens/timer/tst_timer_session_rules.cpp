@@ -95,6 +95,9 @@ void TestTimerSessionRules::init()
     QVERIFY(m_session.setServerClock(QStringLiteral("2026-03-20T18:00:00Z")));
     m_uid = m_session.signUp(LocalSession::email("regras"));
     QVERIFY(!m_uid.isEmpty());
+    // The sign-in's own catalogue read ends first: after the sessions of a case, it would
+    // hold the emblems they reach and pay their XP into the ledger a case counts.
+    QVERIFY(LocalSession::waitForTheGuard());
 }
 
 void TestTimerSessionRules::cleanup()

@@ -107,7 +107,7 @@ void TestAchievementBackend::unlocksFollowTheServersCountOnce()
 
 // A count that reached its target without a check (history written by other means) is
 // held by the next read of the catalogue: no row reads locked at 100 %, the XP goes through
-// the ledger once, and the catalogue that shows it is its notice. Rarity counts the holders.
+// the ledger once, and its notice waits to be shown. Rarity counts the holders.
 void TestAchievementBackend::aReachedTargetIsHeldWhenTheCatalogueIsRead()
 {
     const QString uid = m_session.signUp(LocalSession::email("alcance"));
@@ -130,7 +130,7 @@ void TestAchievementBackend::aReachedTargetIsHeldWhenTheCatalogueIsRead()
         QVERIFY2(!reached || readBool(row, "is_unlocked"), qPrintable(readString(row, "code")));
         if (readBool(row, "is_unlocked")) {
             held << readString(row, "code");
-            QVERIFY(readBool(row, "notification_shown"));
+            QVERIFY(!readBool(row, "notification_shown"));
             QCOMPARE(readInt(row, "xp_granted"), readInt(row, "xp_reward"));
         }
     }

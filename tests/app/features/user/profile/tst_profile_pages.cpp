@@ -6,7 +6,9 @@
 #include "core/app/app_fonts.h"
 #include "core/motion/app_motion.h"
 #include "features/user/profile/controllers/profile_controller.h"
+#include "features/screens/timer/services/timer_sync_service.h"
 #include "features/user/profile/layout/profile_layout.h"
+#include "features/user/profile/models/profile_next_step.h"
 #include "features/user/profile/layout/profile_sections.h"
 #include "features/user/profile/screens/follow_list_screen.h"
 #include "features/user/profile/screens/profile_body.h"
@@ -562,6 +564,44 @@ private Q_SLOTS:
         tab.setActive(false);
         tab.setActive(true);
         QTRY_COMPARE(log.count(kPagesShowcaseRpc), 1);
+    }
+
+    // A focus session saved while the own tab is open reaches it without a reload: its
+    // focus time counts the session, and the first-focus step ("AINDA NÃO TESTOU") goes.
+    void aSavedSessionReachesTheOwnTab()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        QVERIFY(w.session.setProfileColumns(Json{{"xp", 100}}));
+        ProfileScreen tab;
+        tab.resize(390, 844);
+        tab.setActive(true);
+        showAndSettle(&tab);
+        QTRY_COMPARE(tab.body()->shown(), ProfileBody::Shown::layout);
+        const auto focusSeconds = [&tab] {
+            const std::optional<ProfileShowcase> &s = tab.controller()->showcase();
+            return s && s->stats ? s->stats->focusSeconds : qint64(-1);
+        };
+        QCOMPARE(focusSeconds(), qint64(0));
+        const auto step = [&tab] {
+            return ProfileNextStep::decide(tab.controller()->breakdown(), *tab.controller()->showcase()).kind;
+        };
+        QCOMPARE(step(), NextStepKind::focus);
+        // No emblem near its target has reached it: a reached one is held.
+        for (const Achievement &a : tab.controller()->showcase()->achievements->near)
+            QVERIFY2(a.progressValue < a.requirementValue, qPrintable(a.code));
+
+        TimerSessionEntry session;
+        session.id = QStringLiteral("foco-do-perfil");
+        session.startedAt = profileNow().addSecs(-1800).toLocalTime();
+        session.durationSeconds = 1500;
+        session.activityType = QStringLiteral("estudo");
+        session.savedAt = profileNow().addSecs(-300).toLocalTime();
+        auto saved = runTask(TimerSyncService().saveSession(session));
+        QVERIFY(saved.finished() && !saved.failed());
+        QCOMPARE(saved.value().status, SessionSaveStatus::synced);
+        QTRY_COMPARE(focusSeconds(), qint64(1500));
+        QVERIFY(step() != NextStepKind::focus);
     }
 };
 
