@@ -11,6 +11,7 @@
 #include "support/coro_test.h"
 
 #include <QCoroAsyncGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void scripts_data();
     void scripts();
     void tutorReadsTheStudentsOwnRows();
+    void attachedFiguresLoad();
     void oneTurnPerStudentAndAClientThatLeavesFreesIt();
     void pingsKeepASlowTurnAlive();
 
@@ -150,6 +152,17 @@ void TestAiChat::init()
             }
             return Json{{"question_id", qid}, {"statement", readString(*q, "statement")},
                         {"correct_letter", QString(QChar(u'A' + letter))}};
+        });
+        // Bank questions with pictured alternatives and with assets, for an attachment.
+        c.addTestControl(QStringLiteral("figured_questions"), [](Database &db, const Json &, const QDateTime &) {
+            Json ids = Json::array();
+            for (const char *figures : {"EXISTS (SELECT 1 FROM question_alternatives a WHERE a.question_id = q.id "
+                                        "AND coalesce(a.image_url, '') <> '')",
+                                        "EXISTS (SELECT 1 FROM question_assets s WHERE s.question_id = q.id)"})
+                for (const Json &r : db.rows(QStringLiteral("SELECT q.id FROM questions q WHERE %1 ORDER BY q.id LIMIT 1")
+                                                 .arg(QLatin1String(figures))))
+                    ids.push_back(r.at("id"));
+            return Json{{"ids", ids}};
         });
         // The guardian's controls as the guardian subsystem reports them.
         c.addProcedure(QStringLiteral("me_guardian_status"), {}, [denies](RpcCall &call) -> Json {
@@ -504,6 +517,37 @@ void TestAiChat::tutorReadsTheStudentsOwnRows()
     const Json cycle = turnOf(token, "Ajusta meu ciclo");
     QVERIFY(!cycle.contains("permission"));
     QVERIFY(cycle.contains("studyCyclePlan"));
+}
+
+// The figures of attached questions (the statement's assets, pictured alternatives) reach
+// the reply as this run's addresses, and each one loads over loopback.
+void TestAiChat::attachedFiguresLoad()
+{
+    QCOMPARE(setPace(Json{{"step_ms", 0}}), 0);
+    const QString token = student(QStringLiteral("iris"), kGrown);
+    QVERIFY(!token.isEmpty());
+    const auto picked = test::callControl(m_fixture->backend->baseUrl(), "PUT", QStringLiteral("/__test/figured_questions"), Json::object());
+    QCOMPARE(picked.status, 200);
+    Json attachments = Json::array();
+    for (const Json &id : readArray(picked.json, "ids"))
+        attachments.push_back(Json{{"source", "olympiad"}, {"id", id}});
+    QCOMPARE(attachments.size(), size_t(2));
+    Json body = chat("Me ajuda com essas?", Json::array({Json{{"role", "user"}, {"content", "oi"}}}));
+    body["questionAttachments"] = attachments;
+    const QString reply = readString(runTurn(token, body).data(QStringLiteral("complete")), "reply");
+    static const QRegularExpression markdownFigure(QStringLiteral(R"(!\[[^\]]*\]\(([^)\s]+)\))"));
+    QStringList addresses;
+    for (const auto &m : markdownFigure.globalMatch(reply))
+        addresses << m.captured(1);
+    QVERIFY2(addresses.size() >= 2, qPrintable(reply));
+    const QUrl base = m_fixture->backend->baseUrl();
+    for (const QString &address : std::as_const(addresses)) {
+        const QUrl url(address);
+        QVERIFY2(url.scheme() == base.scheme() && url.host() == base.host() && url.port() == base.port(), qPrintable(address));
+        const test::Reply r = m_fixture->client->get(url.path(QUrl::FullyEncoded));
+        QVERIFY2(r.status == 200 && !r.body.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(address).arg(r.status)));
+        QVERIFY2(r.header("content-type").startsWith("image/"), qPrintable(address));
+    }
 }
 
 void TestAiChat::oneTurnPerStudentAndAClientThatLeavesFreesIt()
