@@ -105,10 +105,16 @@ bool reaches(const QString &type, qint64 count, qint64 requirement)
     return isPositionTrigger(type) ? count > 0 && count <= requirement : count >= requirement;
 }
 
-// Unlocks every achievement of type that uid's count reaches and uid does not hold yet,
-// crediting each one's XP once; answers the ids, in catalogue order. Each unlock's notice
-// waits to be shown, whoever unlocked it.
-QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid, const QString &type, TriggerCounts &counts)
+enum class UnlockKind {
+    check,   // a trigger check: the reward credited once, the notice waiting to be shown
+    history, // what stored history already reached: held as it stands, no reward paid on top
+             // of the XP that history carries, no burst of toasts for a student's past
+};
+
+// Unlocks every achievement of type that uid's count reaches and uid does not hold yet;
+// answers the ids, in catalogue order.
+QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid, const QString &type, TriggerCounts &counts,
+                          UnlockKind kind = UnlockKind::check)
 {
     const std::optional<qint64> count = counts.of(type);
     if (!count)
@@ -125,13 +131,14 @@ QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid
         if (!reaches(type, *count, requirement))
             continue;
         const QString id = readString(a, "id");
-        const qint64 xp = readInt(a, "xp_reward");
+        const qint64 xp = kind == UnlockKind::check ? readInt(a, "xp_reward") : 0;
         db.exec(QStringLiteral("INSERT INTO user_achievements (user_id, achievement_id, progress, unlocked_at, xp_granted, "
-                               "notification_shown) VALUES (?, ?, ?, ?, ?, 0) ON CONFLICT (user_id, achievement_id) "
+                               "notification_shown) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (user_id, achievement_id) "
                                "DO UPDATE SET progress = excluded.progress, unlocked_at = excluded.unlocked_at, "
-                               "xp_granted = excluded.xp_granted, notification_shown = 0"),
-                {uid, id, requirement, stamp, xp});
-        creditXp(db, uid, xp, QStringLiteral("achievement:") + readString(a, "code"), now);
+                               "xp_granted = excluded.xp_granted, notification_shown = excluded.notification_shown"),
+                {uid, id, requirement, stamp, xp, kind == UnlockKind::history ? 1 : 0});
+        if (xp > 0)
+            creditXp(db, uid, xp, QStringLiteral("achievement:") + readString(a, "code"), now);
         ids << id;
     }
     return ids;
@@ -151,7 +158,7 @@ void unlockEveryReached(Database &db, const QDateTime &now, const QString &uid, 
     for (const Json &row : types) {
         const QString type = readString(row, "trigger_type");
         if (!isPositionTrigger(type))
-            (void)unlockReached(db, now, uid, type, counts);
+            (void)unlockReached(db, now, uid, type, counts, UnlockKind::history);
     }
 }
 
@@ -294,8 +301,8 @@ Json unlockForTests(Database &db, const Json &body, const QDateTime &now)
 
 namespace {
 
-// Each student holds what the stored history reaches. The unlock and its XP are dated at
-// the account's start, so this week's XP boards do not move; answers the students seen.
+// Each student holds what the stored history reaches, dated at the account's start; answers
+// the students seen.
 qint64 holdWhatHistoriesReach(Database &db, const QDateTime &now)
 {
     const Json students = db.rows(QStringLiteral("SELECT user_id, created_at FROM user_profiles ORDER BY user_id"));

@@ -106,8 +106,9 @@ void TestAchievementBackend::unlocksFollowTheServersCountOnce()
 }
 
 // A count that reached its target without a check (history written by other means) is
-// held by the next read of the catalogue: no row reads locked at 100 %, the XP goes through
-// the ledger once, and its notice waits to be shown. Rarity counts the holders.
+// held by the next read of the catalogue: no row reads locked at 100 %; the hold pays no
+// reward on top of the history's own XP, and the catalogue that holds it is its notice (no
+// burst of toasts for a student's past). Rarity counts the holders.
 void TestAchievementBackend::aReachedTargetIsHeldWhenTheCatalogueIsRead()
 {
     const QString uid = m_session.signUp(LocalSession::email("alcance"));
@@ -115,14 +116,9 @@ void TestAchievementBackend::aReachedTargetIsHeldWhenTheCatalogueIsRead()
     QVERIFY(LocalSession::waitForTheGuard());
     QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"total_questions_answered", 12}, {"username", "alcance"}}));
     const auto ledger = [&] {
-        QStringList sources;
-        for (const Json &row : readArray(callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/xp_ledger"),
-                                                     Json{{"user_id", uid}}).json, "rows"))
-            sources << readString(row, "source");
-        sources.sort();
-        return sources;
+        return callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/xp_ledger"), Json{{"user_id", uid}}).json;
     };
-    const QStringList before = ledger();
+    const Json before = ledger();
     const Json catalogue = callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
     QStringList held;
     for (const Json &row : catalogue) {
@@ -130,22 +126,19 @@ void TestAchievementBackend::aReachedTargetIsHeldWhenTheCatalogueIsRead()
         QVERIFY2(!reached || readBool(row, "is_unlocked"), qPrintable(readString(row, "code")));
         if (readBool(row, "is_unlocked")) {
             held << readString(row, "code");
-            QVERIFY(!readBool(row, "notification_shown"));
-            QCOMPARE(readInt(row, "xp_granted"), readInt(row, "xp_reward"));
+            QVERIFY(readBool(row, "notification_shown"));
+            QCOMPARE(readInt(row, "xp_granted"), 0);
         }
     }
     held.sort();
     QCOMPARE(held, (QStringList{"dez_questoes", "nivel_2", "nivel_5", "primeira_questao"}));
-    QStringList credited = before;
-    for (const QString &code : std::as_const(held))
-        credited << QStringLiteral("achievement:") + code;
-    credited.sort();
-    QCOMPARE(ledger(), credited);
-    // Read again, or checked: nothing new, nothing paid twice.
+    // History carries its XP already: the hold pays nothing on top; read again, or checked,
+    // nothing new either.
+    QCOMPARE(ledger(), before);
     (void)callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
     QVERIFY(codesOfReply(callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "total_questions"}, {"p_value", 12}}))
                 .isEmpty());
-    QCOMPARE(ledger(), credited);
+    QCOMPARE(ledger(), before);
 
     // One of two students holds it.
     QVERIFY(!m_session.signUp(LocalSession::email("outra")).isEmpty());

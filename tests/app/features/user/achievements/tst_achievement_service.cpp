@@ -175,7 +175,7 @@ void TestAchievementService::failedReadAnswersTheStoredCopyAndHydratesLater()
     QTRY_VERIFY(service.isHydrated());
     KELVRA_AWAIT(reset, service.clearCache(m_uid));
     // Unlock the first question's emblem and leave its notice unshown. Its XP reaches level 2,
-    // which the next read holds, its notice unshown too.
+    // which the next read holds as history: shown, so not queued.
     QVERIFY(m_session.setProfileColumns(Json{{"total_questions_answered", 1}}));
     const Json unlocked = callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "total_questions"}, {"p_value", 1}});
     QCOMPARE(codesOfReply(unlocked), QStringList{"primeira_questao"});
@@ -194,10 +194,10 @@ void TestAchievementService::failedReadAnswersTheStoredCopyAndHydratesLater()
     QVERIFY(failNext(m_session, path, 400, down));
     KELVRA_AWAIT(h1, service.hydratePendingNotifications());
     QVERIFY(!service.isHydrated());
-    QCOMPARE(queuedCodes(), (QStringList{"nivel_2", "primeira_questao"}));
+    QCOMPARE(queuedCodes(), QStringList{"primeira_questao"});
     KELVRA_AWAIT(h2, service.hydratePendingNotifications());
     QVERIFY(service.isHydrated());
-    QCOMPARE(queuedCodes(), (QStringList{"nivel_2", "primeira_questao"}));
+    QCOMPARE(queuedCodes(), QStringList{"primeira_questao"});
     // Once hydrated, not again in this sign-in; clearCache empties the queue and the flag.
     RequestLog log(m_session.backend());
     KELVRA_AWAIT(h3, service.hydratePendingNotifications());

@@ -126,7 +126,7 @@ void TestAchievementsScreens::ownScreenListsUnlockedFirst()
     // The summary counts the XP of the unlocks.
     const QStringList summary = shownNames<QWidget>(&screen).filter(QStringLiteral("conquistas desbloqueadas"));
     QCOMPARE(summary.size(), 1);
-    QCOMPARE(summary.first(), QStringLiteral("3 conquistas desbloqueadas · +75 XP"));
+    QCOMPARE(summary.first(), QStringLiteral("3 conquistas desbloqueadas · +50 XP")); // the checks' rewards
 }
 
 void TestAchievementsScreens::ownScreenFiltersAndKeepsItsListWhenAReloadFails()
