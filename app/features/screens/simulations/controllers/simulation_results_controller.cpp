@@ -64,9 +64,12 @@ QCoro::Task<SimulationResultsController::LoadOutcome> SimulationResultsControlle
     else
         self->m_reason.reset();
     Q_EMIT self->changed();
-    if (self->m_sideEffectsRan)
+    if (!self || self->m_sideEffectsRan)
         co_return LoadOutcome{true, std::nullopt};
     self->m_sideEffectsRan = true;
+    Q_EMIT self->firstResult();
+    if (!self)
+        co_return LoadOutcome{true, std::nullopt};
     const StreakResult streak = co_await self->runSideEffects();
     co_return LoadOutcome{true, streak};
 }

@@ -5,7 +5,9 @@
 // caches and asks the backend for the result. The first load that brings a result also
 // counts the day's streak and starts, unawaited, the reminder suppression and the streak
 // and simulations achievement checks; later loads (a retry, the reloads of a pending
-// result) do not repeat them. changed() follows every state change.
+// result) do not repeat them. changed() follows every state change; firstResult() comes
+// right after the changed() of that first result, before the streak is asked for, so the
+// page shows it without waiting on the streak.
 //
 // The strip's reference data and the next steps' room creations also reach the
 // services from here, so the screen's views stay free of them.
@@ -60,6 +62,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void firstResult();
 
 private:
     QCoro::Task<> guardLoad(quint64 generation);

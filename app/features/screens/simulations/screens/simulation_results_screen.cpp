@@ -15,6 +15,7 @@
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 #include "features/screens/simulations/widgets/shared/simulation_celebration.h"
 #include "platform/async/async.h"
+#include "platform/async/clock.h"
 #include "platform/async/clock_delay.h"
 #include "platform/ui/confetti_emitter.h"
 #include "platform/ui/icon_glyph_view.h"
@@ -48,7 +49,7 @@ QString SimulationResultsScreen::errorMessage(const QString &code)
 
 SimulationResultsScreen::SimulationResultsScreen(QString roomId, bool fromWaitingScreen, QWidget *parent)
     : QWidget(parent), m_roomId(std::move(roomId)), m_fromWaiting(fromWaitingScreen),
-      m_controller(new SimulationResultsController(m_roomId, this)), m_reveal(new SimRevealController(this)),
+      m_controller(new SimulationResultsController(m_roomId, this)), m_reveal(new SimRevealController(kRevealCadence, this)),
       m_celebrationController(std::make_unique<SimCelebrationController>())
 {
     setObjectName(QStringLiteral("SimulationResultsScreen"));
@@ -63,6 +64,7 @@ SimulationResultsScreen::SimulationResultsScreen(QString roomId, bool fromWaitin
     col->addWidget(m_celebration, 1);
     rebuildAppBar();
     connect(m_controller, &SimulationResultsController::changed, this, &SimulationResultsScreen::onChanged);
+    connect(m_controller, &SimulationResultsController::firstResult, this, &SimulationResultsScreen::onFirstResult);
     rebuildBody();
     fireAndForget(runLoad(), "results load");
 }
@@ -89,14 +91,17 @@ QCoro::Task<> SimulationResultsScreen::runLoad()
     Q_EMIT self->loadSettled();
     if (!outcome.gotResult || !outcome.streak)
         co_return;
-    // The side effects ran with this load: the reveal and the streak sheet follow once.
-    co_await delayFor(kRevealPause);
-    if (!self)
-        co_return;
-    fireAndForget(self->revealAndCelebrate(), "results reveal");
+    // The side effects ran with this load (the reveal began with its result): the streak
+    // sheet follows once.
     const StreakResult streak = *outcome.streak;
     if (streak.status == StreakUpdateStatus::updated || streak.status == StreakUpdateStatus::reset)
         co_await self->showStreakLater(streak);
+}
+
+void SimulationResultsScreen::onFirstResult()
+{
+    m_revealStartedMs = Clock::nowMs();
+    fireAndForget(revealAndCelebrate(), "results reveal");
 }
 
 QCoro::Task<> SimulationResultsScreen::revealAndCelebrate()
@@ -116,7 +121,11 @@ QCoro::Task<> SimulationResultsScreen::revealAndCelebrate()
 QCoro::Task<> SimulationResultsScreen::showStreakLater(StreakResult streak)
 {
     QPointer<SimulationResultsScreen> self(this);
-    co_await delayFor(AppMotion::duration(kStreakSheetDelay));
+    // Counted from the reveal's start: the streak's own request took part of it.
+    const auto since = std::chrono::milliseconds(Clock::nowMs() - m_revealStartedMs);
+    const auto wait = std::max(AppMotion::duration(kStreakSheetDelay) - since, std::chrono::milliseconds(0));
+    if (wait.count() > 0)
+        co_await delayFor(wait);
     if (!self || !self->isVisible())
         co_return;
     co_await StreakSheet::show(self, streak);

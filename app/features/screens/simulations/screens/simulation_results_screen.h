@@ -2,16 +2,18 @@
 // One student's result of a finished simulation ("/simulations/results/<room>"). The
 // screen owns the results controller, the reveal controller and the celebration: it shows
 // the loading view, the error view ("Voltar", "Tentar novamente") or the result in its
-// phone or desktop arrangement (from a body width of 980). After a load that brings a
-// result it waits 100 ms and reveals the blocks (all at once under reduced motion), then
-// plays the high-score celebration once, and 3,550 ms after the reveal began (at once
-// under reduced motion) shows the streak sheet for a newly counted day. A result still
+// phone or desktop arrangement (from a body width of 980). The first result reveals its
+// blocks as it arrives, without waiting for the day's streak: a brisk cascade that has
+// every block in place 370 ms later (all at once under reduced motion), then the
+// high-score celebration once; 3,550 ms after the reveal began (at once under reduced
+// motion) the streak sheet shows for a newly counted day. A result still
 // waiting for other members sends the student to the waiting screen once, unless the
 // room is already closed or the screen was opened from there (extra value
 // kFromWaitingKey): then it reloads in place every 3 s. Every delayed step checks that
 // the screen still stands.
 
 #include "core/user/streak/streak_result.h"
+#include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -23,7 +25,6 @@ namespace kelvra {
 
 class CustomAppBar;
 class SimCelebrationController;
-class SimRevealController;
 class SimulationCelebration;
 class SimulationResultsController;
 
@@ -31,7 +32,9 @@ class SimulationResultsScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDesktopFrom = 980;
-    static constexpr std::chrono::milliseconds kRevealPause{100};
+    // Step 0 at once, a step every 30 ms, each block sliding in over 280 ms.
+    static constexpr SimRevealController::Cadence kRevealCadence{std::chrono::milliseconds(0), std::chrono::milliseconds(30),
+                                                                 std::chrono::milliseconds(280)};
     static constexpr std::chrono::milliseconds kStreakSheetDelay{3550};
     static constexpr std::chrono::milliseconds kPendingReload{3000};
     // The route's extra map carries this key, true, when the waiting screen opens us.
@@ -69,6 +72,7 @@ protected:
 
 private:
     QCoro::Task<> runLoad();
+    void onFirstResult();
     QCoro::Task<> revealAndCelebrate();
     QCoro::Task<> showStreakLater(StreakResult streak);
     QCoro::Task<> reloadLater();
@@ -95,6 +99,7 @@ private:
     QString m_appBarTitle;
     QString m_message;
     bool m_redirected = false;
+    qint64 m_revealStartedMs = 0; // on the app's clock
 };
 
 } // namespace kelvra

@@ -448,6 +448,39 @@ private Q_SLOTS:
         QCOMPARE(seen, expected);
     }
 
+    // A cadence without a first wait: step 0 in the start's own turn, the steps its wait
+    // apart, and each block sliding in over the cadence's appearance, not the default's.
+    void revealOnItsCadence()
+    {
+        ScopedFixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+        test::ManualAnimationClock animation;
+        const SimRevealController::Cadence cadence{std::chrono::milliseconds(0), std::chrono::milliseconds(30), std::chrono::milliseconds(200)};
+        auto host = darkHost({200, 200});
+        auto *layout = new QVBoxLayout(host.get());
+        SimRevealController reveal(cadence);
+        QCOMPARE(reveal.length(), std::chrono::milliseconds(290));
+        auto *last = new SimRevealStep(&reveal, 3, solidBlock(QColor(0xFF8B45A3), {100, 30}));
+        layout->addWidget(last);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QList<QPair<int, qint64>> seen;
+        const qint64 t0 = Clock::nowMs();
+        connect(&reveal, &SimRevealController::changed, this, [&] { seen.append({reveal.step(), Clock::nowMs() - t0}); });
+        auto run = test::startTask(reveal.start());
+        QCOMPARE(reveal.step(), 0);
+        for (int step = 1; step <= 3; ++step) {
+            clock.advance(std::chrono::milliseconds(30));
+            QTRY_COMPARE(reveal.step(), step);
+        }
+        QTRY_VERIFY(run.finished());
+        const QList<QPair<int, qint64>> expected{{-1, 0}, {0, 0}, {1, 30}, {2, 60}, {3, 90}};
+        QCOMPARE(seen, expected);
+        animation.advance(100);
+        QVERIFY(std::abs(last->shown() - cubicAt(0.5)) < 0.01);
+        animation.advance(100);
+        QCOMPARE(last->shown(), 1.0);
+    }
+
     void revealDisposedDuringTheFirstWait()
     {
         ScopedFixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));

@@ -8,6 +8,8 @@ namespace kelvra {
 
 SimRevealController::SimRevealController(QObject *parent) : QObject(parent) {}
 
+SimRevealController::SimRevealController(Cadence cadence, QObject *parent) : QObject(parent), m_cadence(cadence) {}
+
 void SimRevealController::setStep(int step)
 {
     m_step = step;
@@ -21,13 +23,15 @@ QCoro::Task<> SimRevealController::start()
     m_started = true;
     setStep(kNothing);
     QPointer<SimRevealController> self(this);
-    co_await delayFor(kFirstWait);
+    const Cadence cadence = m_cadence;
+    if (cadence.firstWait.count() > 0)
+        co_await delayFor(cadence.firstWait);
     for (int step = 0; step <= kLastStep; ++step) {
         if (!self || self->m_disposed)
             co_return;
         self->setStep(step);
         if (step < kLastStep)
-            co_await delayFor(kStepWait);
+            co_await delayFor(cadence.stepWait);
     }
 }
 

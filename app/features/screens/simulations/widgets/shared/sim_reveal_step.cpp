@@ -30,7 +30,8 @@ void SimRevealStep::sync()
     if (revealed == m_revealed)
         return;
     m_revealed = revealed;
-    m_shown.animateTo([this] { apply(); }, revealed ? 1 : 0, AppMotion::duration(sim_motion::kAppear),
+    const auto appear = m_controller ? m_controller->cadence().appear : SimRevealController::kAppear;
+    m_shown.animateTo([this] { apply(); }, revealed ? 1 : 0, AppMotion::duration(appear),
                       {.easing = sim_motion::easeOutCubic()});
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One block of a staged reveal: its child shows once the controller's step reaches the
-// block's index, fading in and rising from 20 % of its height below its place over
-// 420 ms (and back when the step goes below it). The block keeps its space throughout.
+// block's index, fading in and rising from 20 % of its height below its place over the
+// controller's appearance time (and back when the step goes below it). The block keeps
+// its space throughout.
 
 #include "platform/ui/animation.h"
 

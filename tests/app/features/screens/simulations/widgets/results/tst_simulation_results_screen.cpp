@@ -1,6 +1,6 @@
 // The results screen over the local backend: a finished result in its phone or desktop
 // arrangement (979/980 px), the side effects' requests once per screen, the staged
-// reveal (the hero counting up again as it comes back) and the one celebration in
+// reveal begun by the result without waiting for the streak and the one celebration in
 // virtual time with reduced motion on and off, the streak sheet, the card saved from
 // the share sheet the next steps open, a pending result (one redirect; with the waiting screen's marker, a
 // reload in place every 3 s), a hand-in not yet made, and the 15 s time-out whose late
@@ -148,8 +148,9 @@ private Q_SLOTS:
         QCOMPARE(m_log->count(QStringLiteral("trigger_achievement_check")), checks);
     }
 
-    // The reveal in virtual time, and the celebration once for 80 % and up; the streak
-    // sheet of the day's first study 3,550 ms after the reveal began (at once when reduced).
+    // The reveal in virtual time, begun by the result itself before the day's streak is
+    // back, and the celebration once for 80 % and up; the streak sheet of the day's first
+    // study 3,550 ms after the reveal began (at once when reduced).
     void revealAndCelebration_data()
     {
         QTest::addColumn<bool>("reduced");
@@ -174,23 +175,29 @@ private Q_SLOTS:
         f.router->go(QStringLiteral("/simulations/results/") + room);
         auto *screen = f.find<SimulationResultsScreen>();
         QSignalSpy settled(screen, &SimulationResultsScreen::loadSettled);
-        QVERIFY(test::waitUntil([&] { return settled.count() == 1; }));
         SimRevealController *reveal = screen->reveal();
-        QVERIFY(!reveal->started());
-        clock.advance(std::chrono::milliseconds(100));
+        // What the page showed when the reveal first moved: the result, with the streak
+        // (which settles the load) still out.
+        int settledAtReveal = -1;
+        bool resultAtReveal = false;
+        connect(reveal, &SimRevealController::changed, screen, [&] {
+            if (settledAtReveal >= 0)
+                return;
+            settledAtReveal = int(settled.count());
+            resultAtReveal = screen->body() == Body::phone;
+        });
+        QVERIFY(test::waitUntil([&] { return settled.count() == 1; }));
+        QCOMPARE(settledAtReveal, 0);
+        QVERIFY(resultAtReveal);
         if (reduced) {
-            QVERIFY(test::waitUntil([&] { return reveal->step() == 3; }));
+            QCOMPARE(reveal->step(), 3);
             QVERIFY(!reveal->started());
         } else {
-            QVERIFY(test::waitUntil([&] { return reveal->step() == -1; }));
-            // The hero counted while it was first on screen; hidden now, it counts again
-            // from zero as it comes back.
+            // Every block is on its way at once: the hero now, one step each 30 ms.
+            QVERIFY(reveal->started());
+            QCOMPARE(reveal->step(), 0);
             auto *hero = screen->findChild<ResultHero *>();
             QVERIFY(hero && hero->count());
-            frames.advance(1000);
-            QCOMPARE(hero->count()->shownText(), hero->count()->target() == 0 ? QStringLiteral("0%") : answersPercent(answers));
-            clock.advance(std::chrono::milliseconds(550));
-            QVERIFY(test::waitUntil([&] { return reveal->step() == 0; }));
             QCOMPARE(hero->count()->shownText(), QStringLiteral("0%"));
             QCOMPARE(hero->ring()->progress(), 0.0);
             frames.advance(450);
@@ -200,15 +207,20 @@ private Q_SLOTS:
             QCOMPARE(hero->ring()->progress(), hero->ring()->targetProgress());
             for (int step = 1; step <= 3; ++step) {
                 QVERIFY(!screen->celebration()->played());
-                clock.advance(std::chrono::milliseconds(750));
+                clock.advance(SimulationResultsScreen::kRevealCadence.stepWait);
                 QVERIFY(test::waitUntil([&] { return reveal->step() == step; }));
             }
+            QCOMPARE(reveal->length(), std::chrono::milliseconds(370));
         }
         QVERIFY(test::waitUntil([&] { return screen->celebration()->played() == celebrates; }));
         // 3,550 ms after the reveal began; nothing left to wait for when reduced.
-        if (!reduced)
+        if (!reduced) {
             QVERIFY(!f.nav->findChild<StreakSheet *>());
-        clock.advance(std::chrono::milliseconds(reduced ? 1 : 3550 - 2800));
+            clock.advance(std::chrono::milliseconds(3550 - 90 - 1));
+            QCoreApplication::processEvents();
+            QVERIFY(!f.nav->findChild<StreakSheet *>());
+        }
+        clock.advance(std::chrono::milliseconds(1));
         QVERIFY(test::waitUntil([&] { return f.nav->findChild<StreakSheet *>() != nullptr; }));
         QCOMPARE(screen->celebration()->played(), celebrates);
     }
