@@ -80,11 +80,16 @@ QString RankingEntry::displayName() const
 
 QString RankingEntry::xpLabel() const
 {
-    if (xpTotal > 999'999)
-        return QString::number(double(xpTotal) / 1'000'000.0, 'f', 1) + QStringLiteral("M XP");
-    if (xpTotal < 1000)
-        return QString::number(xpTotal) + QStringLiteral(" XP");
-    return QString::number(double(xpTotal) / 1000.0, 'f', 1) + QStringLiteral("K XP");
+    return xpLabelFor(xpTotal);
+}
+
+QString RankingEntry::xpLabelFor(qint64 xp)
+{
+    if (xp > 999'999)
+        return QString::number(double(xp) / 1'000'000.0, 'f', 1) + QStringLiteral("M XP");
+    if (xp < 1000)
+        return QString::number(xp) + QStringLiteral(" XP");
+    return QString::number(double(xp) / 1000.0, 'f', 1) + QStringLiteral("K XP");
 }
 
 QString RankingEntry::xpExactLabel() const

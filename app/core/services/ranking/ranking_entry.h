@@ -41,6 +41,8 @@ struct RankingEntry {
     [[nodiscard]] QString displayName() const;
     // 999 XP, 12.3K XP, 1.5M XP.
     [[nodiscard]] QString xpLabel() const;
+    // The short label of any XP figure ("850 XP", "1.2K XP", "3.4M XP").
+    [[nodiscard]] static QString xpLabelFor(qint64 xp);
     // 1.234.567 XP.
     [[nodiscard]] QString xpExactLabel() const;
 

@@ -41,6 +41,8 @@ TodayBoard dashboardBoard(const RankingData &data)
         b.position = me->position;
     b.delta = data.positionDelta;
     b.xpToNext = data.xpNextPosition;
+    if (me)
+        b.viewerXp = me->xpTotal;
     bool meShown = false;
     for (std::size_t i = 0; i < data.entries.size() && i < std::size_t(kBoardTop); ++i) {
         const RankingEntry &e = data.entries.at(i);
@@ -50,6 +52,29 @@ TodayBoard dashboardBoard(const RankingData &data)
     if (me && !meShown && me->position > 0)
         b.rows << TodayBoardRow{me->position, me->displayName(), me->xpLabel(), true};
     return b;
+}
+
+// The student's all-time XP is the profile's: a board counted with another figure takes
+// it for her rows, and its gap to the place above moves by the difference (a gap closed
+// or passed is no longer known, so it goes). Positions stay until the boards reload.
+void followViewerXp(TodayBoard &b, qint64 xp)
+{
+    if (b.viewerXp == xp)
+        return;
+    bool shown = false;
+    for (TodayBoardRow &r : b.rows) {
+        if (r.isMe) {
+            r.xpLabel = RankingEntry::xpLabelFor(xp);
+            shown = true;
+        }
+    }
+    if (!shown)
+        return;
+    if (b.xpToNext && b.viewerXp && *b.xpToNext - (xp - *b.viewerXp) > 0)
+        b.xpToNext = *b.xpToNext - (xp - *b.viewerXp);
+    else
+        b.xpToNext.reset();
+    b.viewerXp = xp;
 }
 
 TodayNotice dashboardNotice(const AnnouncementModel &a)
@@ -143,6 +168,11 @@ void DashboardController::refreshHeader()
     const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
     TodayHeader &h = m_snapshot.header;
     if (profile) {
+        // The held boards were counted before the profile last moved when the page drew
+        // another figure: the profile's is the fresher one.
+        if (profile->xp != h.xp)
+            for (TodayBoard &b : m_snapshot.boards)
+                followViewerXp(b, profile->xp);
         h.name = dashboardFirstName(profile->name);
         h.level = profile->level;
         h.xp = profile->xp;

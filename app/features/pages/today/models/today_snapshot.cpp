@@ -95,6 +95,7 @@ Json DashboardSnapshot::toJson() const
                                  {"position", snapOptInt(b.position ? std::optional<qint64>(*b.position) : std::nullopt)},
                                  {"delta", snapOptInt(b.delta ? std::optional<qint64>(*b.delta) : std::nullopt)},
                                  {"to_next", snapOptInt(b.xpToNext)},
+                                 {"viewer_xp", snapOptInt(b.viewerXp)},
                                  {"rows", rows}});
     }
     out["boards"] = boardList;
@@ -158,6 +159,7 @@ DashboardSnapshot DashboardSnapshot::fromJson(const Json &json)
         if (const auto d = snapReadOptInt(b, "delta"))
             board.delta = int(*d);
         board.xpToNext = snapReadOptInt(b, "to_next");
+        board.viewerXp = snapReadOptInt(b, "viewer_xp");
         for (const Json &r : snapListAt(b, "rows"))
             board.rows << TodayBoardRow{int(readInt(r, "position")), readString(r, "name"), readString(r, "xp"), snapReadFlag(r, "me")};
         s.boards << board;

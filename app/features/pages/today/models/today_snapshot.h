@@ -66,6 +66,7 @@ struct TodayBoard {
     std::optional<int> position;
     std::optional<int> delta; // up is positive
     std::optional<qint64> xpToNext;
+    std::optional<qint64> viewerXp; // the student's XP these figures were counted with
     QList<TodayBoardRow> rows; // the top three and, below them, the student
     friend bool operator==(const TodayBoard &, const TodayBoard &) = default;
 };

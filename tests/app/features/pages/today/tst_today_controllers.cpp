@@ -12,6 +12,7 @@
 #include "features/pages/today/services/home_insights_service.h"
 #include "features/pages/today/services/next_action_service.h"
 #include "features/pages/today/services/today_page_cache.h"
+#include "features/screens/timer/ranking/ranking_service.h"
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void answeringTheDaysQuestion_data();
     void answeringTheDaysQuestion();
     void copyLayersPaintBeforeTheBackend();
+    void viewerRowsFollowTheHeldXp();
     void aFailedPanelKeepsTheOthers();
     void planFollowsTheCycle_data();
     void planFollowsTheCycle();
@@ -172,6 +174,62 @@ void TestTodayControllers::copyLayersPaintBeforeTheBackend()
     QCOMPARE(restarted.snapshot().qodState, TodayPanelState::ready);
     QCOMPARE(restarted.snapshot().qod->question->id, questionId);
     QCOMPARE(restarted.snapshot().insights.at(0).value, QStringLiteral("50 min"));
+}
+
+// The student's own rows on the league card carry the profile's XP whenever the profile
+// is newer than the boards: a copy drawn before the XP moved, and the XP moving while
+// the page is open. No paint shows the older figure first.
+void TestTodayControllers::viewerRowsFollowTheHeldXp()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    // Of age, so the boards rank her.
+    QVERIFY(m_session.setProfileColumns(Json{{"birth_year", 2006}, {"birth_month", 1}}));
+    // XP moved on the server and the profile took it; the boards held for the old figure
+    // go, as the application's numbers-changed hook drops them.
+    const auto earn = [this](qint64 xp) {
+        QVERIFY(m_session.setProfileColumns(Json{{"xp", xp}}));
+        auto profile = runTask(UserProfileService::instance().refresh());
+        QVERIFY(profile.finished() && profile.value() && profile.value()->xp == xp);
+        QVERIFY(runTask(RankingService::clearCache()).finished());
+    };
+    const auto ownLabels = [](const DashboardSnapshot &d) {
+        QStringList out;
+        for (const TodayBoard &b : d.boards)
+            for (const TodayBoardRow &r : b.rows)
+                if (r.isMe)
+                    out << r.xpLabel;
+        return out;
+    };
+    earn(5);
+    {
+        // Her first places unlock their ranking achievements, whose XP lands between the
+        // two boards' requests; the figures below start after that.
+        DashboardController warm;
+        QVERIFY(waitUntil([&] { return warm.loadsFinished() >= 1; }, 15000));
+    }
+    earn(5);
+    {
+        DashboardController first;
+        QVERIFY(waitUntil([&] { return first.loadsFinished() >= 1; }, 15000));
+        QCOMPARE(ownLabels(first.snapshot()), (QStringList{"5 XP", "5 XP"}));
+    }
+    earn(10);
+    QStringList painted;
+    DashboardController again;
+    // The memory copy, in the constructor: already the profile's figure.
+    QVERIFY(again.snapshot().fromCache);
+    painted << ownLabels(again.snapshot());
+    connect(&again, &DashboardController::changed, this, [&] { painted << ownLabels(again.snapshot()); });
+    QVERIFY(waitUntil([&] { return again.loadsFinished() >= 1; }, 15000));
+    QVERIFY(!painted.contains(QStringLiteral("5 XP")));
+    QCOMPARE(ownLabels(again.snapshot()), (QStringList{"10 XP", "10 XP"}));
+    // While the page is open: the rows follow the profile at once; the gap to the next
+    // place shrinks with it.
+    const std::optional<qint64> gap = again.snapshot().boards.at(1).xpToNext;
+    QVERIFY(gap && *gap > 3);
+    earn(13);
+    QCOMPARE(ownLabels(again.snapshot()), (QStringList{"13 XP", "13 XP"}));
+    QCOMPARE(again.snapshot().boards.at(1).xpToNext, std::optional<qint64>(*gap - 3));
 }
 
 void TestTodayControllers::aFailedPanelKeepsTheOthers()
