@@ -1,6 +1,6 @@
 // The player card's budgets: capturing the 400 × 640 card at ratio 3 and encoding the
 // 1200 × 1920 PNG (< 400 ms together), and one backdrop painted at 395 × 635 for each of
-// the six skins (< 8 ms each).
+// the six skins (< 8 ms each), beside the floor of that frame cleared with nothing painted.
 
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
@@ -68,6 +68,22 @@ void BM_Backdrop(benchmark::State &state)
     state.SetLabel(skin.name.toStdString());
 }
 BENCHMARK(BM_Backdrop)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the backdrop figures: the same frame cleared and a painter opened on it,
+// with nothing painted.
+void BM_BackdropFloor(benchmark::State &state)
+{
+    QImage image(QSize(395, 635), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.SetLabel("empty frame");
+}
+BENCHMARK(BM_BackdropFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -16,6 +16,8 @@ namespace kelvra {
 namespace {
 
 constexpr double kBdPi = std::numbers::pi;
+// The motif fades out by this share of the card's height; nothing of it shows below.
+constexpr double kBdMotifShown = 0.56;
 
 QColor bdAlpha(QColor c, double a)
 {
@@ -57,19 +59,27 @@ void bdParabolas(QPainter &p, const QColor &primary, double w, double h)
     }
 }
 
+// Where the motif shows, and a margin wider than any stroke: the long rays and facets
+// are cut to it before they are drawn, since the raster engine walks a shape's whole
+// extent, far outside the card, and the cut edges lie in the margin, out of sight.
+QPolygonF bdVisible(double w, double h)
+{
+    constexpr double margin = 4;
+    return QPolygonF(QRectF(-margin, -margin, w + 2 * margin, kBdMotifShown * h + 2 * margin));
+}
+
 void bdRaios(QPainter &p, const QColor &primary, double w, double h)
 {
     const QPointF c(w / 2, 0.26 * h);
     const double len = 1.35 * h;
+    const QPolygonF area = bdVisible(w, h);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 32; ++i) {
         const double a = 2 * kBdPi * i / 32;
         const double b = a + 0.0325 * kBdPi;
-        QPainterPath ray(c);
-        ray.lineTo(c + len * QPointF(std::cos(a), std::sin(a)));
-        ray.lineTo(c + len * QPointF(std::cos(b), std::sin(b)));
-        ray.closeSubpath();
-        p.fillPath(ray, bdAlpha(primary, i % 2 == 0 ? 0.055 : 0.022));
+        const QPolygonF ray{c, c + len * QPointF(std::cos(a), std::sin(a)), c + len * QPointF(std::cos(b), std::sin(b))};
+        p.setBrush(bdAlpha(primary, i % 2 == 0 ? 0.055 : 0.022));
+        p.drawConvexPolygon(ray.intersected(area));
     }
 }
 
@@ -113,16 +123,18 @@ void bdFacetas(QPainter &p, const QColor &primary, double w, double h)
     double lengths[15];
     for (double &len : lengths)
         len = (0.62 + 0.55 * rng.uniform()) * h;
+    const QPolygonF area = bdVisible(w, h);
     for (int i = 0; i < 15; ++i) {
         const double a = 2 * kBdPi * i / 15 - 0.4;
         const double b = 2 * kBdPi * (i + 1) / 15 - 0.4;
-        QPainterPath facet(c);
-        facet.lineTo(c + lengths[i] * QPointF(std::cos(a), std::sin(a)));
-        facet.lineTo(c + lengths[(i + 1) % 15] * QPointF(std::cos(b), std::sin(b)));
-        facet.closeSubpath();
-        p.fillPath(facet, bdAlpha(primary, i % 2 == 0 ? 0.035 : 0.012));
-        bdStroke(p, bdAlpha(primary, 0.05), 0.8);
-        p.drawPath(facet);
+        const QPolygonF facet = QPolygonF{c, c + lengths[i] * QPointF(std::cos(a), std::sin(a)),
+                                          c + lengths[(i + 1) % 15] * QPointF(std::cos(b), std::sin(b))}
+                                    .intersected(area);
+        QPen pen(bdAlpha(primary, 0.05), 0.8);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(bdAlpha(primary, i % 2 == 0 ? 0.035 : 0.012));
+        p.drawConvexPolygon(facet);
     }
 }
 
@@ -179,10 +191,11 @@ void CardBackdropPainter::paint(QPainter &p, QSizeF size) const
 
 void CardBackdropPainter::motifLayer(QPainter &p, QSizeF size) const
 {
-    // The offscreen layer at the device's density, so an export at 3× stays sharp.
+    // The offscreen layer at the device's density, so an export at 3× stays sharp, and
+    // only as tall as the motif shows.
     const QTransform world = p.worldTransform();
     const double scale = std::max(1.0, std::sqrt(std::abs(world.determinant())));
-    QImage layer(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
+    QImage layer(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(kBdMotifShown * size.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
@@ -194,7 +207,7 @@ void CardBackdropPainter::motifLayer(QPainter &p, QSizeF size) const
         QLinearGradient fade(0, 0, 0, size.height());
         fade.setColorAt(0, QColor(0, 0, 0, 115)); // 0.45
         fade.setColorAt(0.24, QColor(0, 0, 0, 255));
-        fade.setColorAt(0.56, QColor(0, 0, 0, 0));
+        fade.setColorAt(kBdMotifShown, QColor(0, 0, 0, 0));
         fade.setColorAt(1, QColor(0, 0, 0, 0));
         lp.fillRect(QRectF(QPointF(), size), fade);
     }
