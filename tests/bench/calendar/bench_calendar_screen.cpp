@@ -6,7 +6,8 @@
 //     (budget 16 ms, median);
 //   - the phone layout scrolled at 390 × 844, 24 px a frame: the app's work per frame,
 //     layout and the list's viewport drawn (p95 under 10 ms).
-// Prints the figures and exits non-zero above a budget.
+// Beside each, the floor: the same frame drawn again with nothing changed. Prints the
+// figures and exits non-zero above a budget.
 
 #include "calendar_views_fixture.h"
 #include "core/services/cloudflare_service.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     bool ok = true;
     std::vector<double> first;
     std::vector<double> filter;
+    std::vector<double> desktopFloor;
     for (int round = 0; round < 15; ++round) {
         CalendarScreen screen;
         (void)QTest::qWaitFor([&] { return !screen.controller()->isLoading() && screen.controller()->hasEvents(); }, 10000);
@@ -120,12 +122,18 @@ int main(int argc, char **argv)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             drawFrame(&screen);
             filter.push_back(double(f.nsecsElapsed()) / 1e6);
+            // The floor: the same frame drawn again with nothing changed.
+            f.restart();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            drawFrame(&screen);
+            desktopFloor.push_back(double(f.nsecsElapsed()) / 1e6);
         }
     }
     const double firstMedian = percentile(first, 0.5);
     const double filterMedian = percentile(filter, 0.5);
     std::printf("desktop first frame 1440x900: median %.1f ms, p90 %.1f ms (budget 60)\n", firstMedian, percentile(first, 0.9));
-    std::printf("desktop filter change: median %.2f ms, p90 %.2f ms (budget 16)\n", filterMedian, percentile(filter, 0.9));
+    std::printf("desktop filter change: median %.2f ms, p90 %.2f ms (budget 16); floor: the frame unchanged, median %.2f ms\n",
+                filterMedian, percentile(filter, 0.9), percentile(desktopFloor, 0.5));
     ok &= firstMedian < 60 && filterMedian < 16;
 
     {
@@ -137,6 +145,7 @@ int main(int argc, char **argv)
         (void)QTest::qWaitFor([&] { return screen.scaffold()->mobile() != nullptr; }, 5000);
         ui::VirtualList *list = screen.scaffold()->mobile()->list();
         std::vector<double> frames;
+        std::vector<double> still;
         for (int pass = 0; pass < 2; ++pass) {
             list->jumpTo(0);
             for (double y = 0; y < list->maxExtent(); y += 24) {
@@ -146,11 +155,17 @@ int main(int argc, char **argv)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 drawFrame(list->viewport()); // what a scrolled frame repaints
                 frames.push_back(double(f.nsecsElapsed()) / 1e6);
+                // The floor: the viewport drawn again where it stands.
+                f.restart();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                drawFrame(list->viewport());
+                still.push_back(double(f.nsecsElapsed()) / 1e6);
             }
         }
         const double p95 = percentile(frames, 0.95);
-        std::printf("phone scrolling 390x844: %zu frames, p50 %.2f ms, p95 %.2f ms (budget 10)\n", frames.size(),
-                    percentile(frames, 0.5), p95);
+        std::printf("phone scrolling 390x844: %zu frames, p50 %.2f ms, p95 %.2f ms (budget 10); floor: the frame unchanged, p50 %.2f ms, "
+                    "p95 %.2f ms\n",
+                    frames.size(), percentile(frames, 0.5), p95, percentile(still, 0.5), percentile(still, 0.95));
         ok &= p95 < 10;
     }
     session.stop();
