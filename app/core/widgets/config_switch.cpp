@@ -2,6 +2,7 @@
 
 #include "platform/ui/tokens.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace kelvra {
@@ -31,6 +32,37 @@ void ConfigSwitch::setValue(bool value)
         return;
     setChecked(value);
     m_position.animateTo([this] { update(); }, value ? 1 : 0, ui::duration::Hover);
+}
+
+void ConfigSwitch::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void ConfigSwitch::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ConfigSwitch::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    event->accept();
+    // The press looks like nothing, so nothing is repainted; the owner's setValue moves
+    // the thumb.
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked(isChecked());
 }
 
 void ConfigSwitch::paintEvent(QPaintEvent *)

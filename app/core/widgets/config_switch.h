@@ -3,6 +3,9 @@
 // purple track; off: a grey thumb on the divider colour. A tap reports the opposite value
 // and leaves the value alone: the switch shows what its owner sets (setValue), so a
 // switch whose changes are ignored stays where it is. The thumb slides over 140 ms.
+// A mouse tap is handled here rather than by the button's own press and release, which
+// repaint the switch at once, twice per tap: under a fading page (an effect draws the
+// whole page for any repaint inside it) that made a tap cost several pages.
 //
 //   (━━━●)  on        (●━━━)  off
 
@@ -30,11 +33,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void nextCheckState() override {}
 
 private:
     std::function<void(bool)> m_onChange;
     ui::ValueAnimation m_position;
+    bool m_pressed = false;
 };
 
 } // namespace kelvra

@@ -1,10 +1,12 @@
 // A tap on the weekly-recap switch of the desktop settings at 1440 × 900, for a signed-in
 // student on the local backend, until the window's next frame is drawn: the click, the
 // events it posted and one grab of the window. Prints the median and the worst of 60 taps
-// with this thread's processor time beside the wall clock.
+// with this thread's processor time beside the wall clock, the first tap alone, and the
+// floor: the same frame grabbed with nothing changed.
 
 #include "app/features/user/config/config_test_support.h"
 #include "bench/frame_samples.h"
+#include "core/app/app_paths.h"
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_screen.h"
 #include "features/user/config/widgets/config_fade_stack.h"
@@ -12,6 +14,8 @@
 #include "features/user/config/widgets/config_tile.h"
 #include "support/coro_test.h"
 #include "support/event_wait.h"
+#include "support/test_paths.h"
+#include "platform/ui/fonts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -38,6 +42,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The packed fonts and icons, as the application paints with them.
+    AppPaths::setDataFolder(test::buildDataPath());
+    ui::loadKitFonts(test::buildDataPath(u"fonts"));
     test::LocalSession session;
     if (!session.start()) {
         std::fprintf(stderr, "local backend: %s\n", qPrintable(session.error()));
@@ -61,6 +68,7 @@ int main(int argc, char **argv)
         (void)test::waitUntil([&] { return recapSwitch(desktop->content()) != nullptr; }, 5000);
         QCoreApplication::processEvents();
         bench::FrameSamples samples;
+        bench::FrameSamples still;
         for (int i = 0; i < 60; ++i) {
             ConfigSwitch *control = recapSwitch(desktop->content());
             if (!control)
@@ -74,10 +82,19 @@ int main(int argc, char **argv)
             // Let the switch's movement end before the next tap.
             const QPointer<ConfigSwitch> shown = recapSwitch(desktop->content());
             (void)test::waitUntil([shown] { return !shown || shown->thumbPosition() == (shown->value() ? 1.0 : 0.0); }, 2000);
+            // The floor: the same frame grabbed again with nothing changed.
+            still.start();
+            QCoreApplication::sendPostedEvents();
+            (void)screen.grab();
+            still.stop();
         }
-        std::printf("toggle 1440x900 median %.2f ms (CPU %.2f ms), worst %.2f ms over %zu taps (target 16 ms)\n",
-                    bench::percentile(samples.wall, 0.5), bench::percentile(samples.cpu, 0.5),
-                    bench::percentile(samples.wall, 1.0), samples.wall.size());
+        std::printf("toggle 1440x900 median %.2f ms (CPU %.2f ms), p90 %.2f ms, worst %.2f ms (CPU %.2f ms) over %zu taps (target 16 ms)\n",
+                    bench::percentile(samples.wall, 0.5), bench::percentile(samples.cpu, 0.5), bench::percentile(samples.wall, 0.9),
+                    bench::percentile(samples.wall, 1.0), bench::percentile(samples.cpu, 1.0), samples.wall.size());
+        std::printf("floor: the frame grabbed unchanged, median %.2f ms (CPU %.2f ms), worst %.2f ms\n", bench::percentile(still.wall, 0.5),
+                    bench::percentile(still.cpu, 0.5), bench::percentile(still.wall, 1.0));
+        std::printf("first tap %.2f ms (CPU %.2f ms)\n", samples.wall.empty() ? 0.0 : samples.wall.front(),
+                    samples.cpu.empty() ? 0.0 : samples.cpu.front());
     }
     session.stop();
     return 0;
