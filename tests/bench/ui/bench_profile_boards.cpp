@@ -1,6 +1,7 @@
 // The showcase boards and their editors: the olympics, records, glory and shelf boards of a
 // rich showcase (40 medals, 3 goals, every record, 6 shelf emblems) built, laid out and
-// painted in one 1440×900 column (and each board alone); the emblem picker opened as the
+// painted in one 1440×900 column (and each board alone, and the floor: the same column
+// empty, cleared and painted); the emblem picker opened as the
 // desktop dialog over 200 achievements, from the call to its first painted frame, with the
 // emblem pictures drawn afresh (first) and kept from an earlier open (again); one keystroke in the olympiad search
 // (the filter, the list reset and the repaint of the visible rows) over 120 olympiads.
@@ -43,7 +44,7 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-enum class Boards { all, olympics, records, glory, shelf };
+enum class Boards { none, all, olympics, records, glory, shelf };
 
 void boards(benchmark::State &state, Boards which, bool paint)
 {
@@ -56,6 +57,8 @@ void boards(benchmark::State &state, Boards which, bool paint)
     const QColor accent(0xFF29B6F6);
     const OlympicsBoardActions actions{[] {}, [] {}, [](const OlympicMedal &) {}, [](const ProfileGoal &) {}};
     const auto wants = [which](Boards b) { return which == Boards::all || which == b; };
+    // The floor: a column as tall as the four boards, with nothing in it.
+    const int emptyHeight = which == Boards::none ? 1803 : 0;
     QImage image;
     for (auto _ : state) {
         QWidget column;
@@ -71,11 +74,11 @@ void boards(benchmark::State &state, Boards which, bool paint)
             list->addWidget(new GloryBoard(rank, focus, true, true, [] {}));
         if (wants(Boards::shelf))
             list->addWidget(new EmblemShelf(shelf, true, true, accent, [] {}, [] {}));
-        column.resize(kColumn, column.heightForWidth(kColumn));
+        column.resize(kColumn, std::max(emptyHeight, column.heightForWidth(kColumn)));
         column.show();
         // The boards ask their layout again once they have their width, as on the page.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        column.resize(kColumn, column.heightForWidth(kColumn));
+        column.resize(kColumn, std::max(emptyHeight, column.heightForWidth(kColumn)));
         if (image.size() != column.size())
             image = QImage(column.size(), QImage::Format_ARGB32_Premultiplied);
         if (paint) {
@@ -183,6 +186,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("boards/four/1440x900", [](benchmark::State &s) { boards(s, Boards::all, true); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("boards/four/built-only", [](benchmark::State &s) { boards(s, Boards::all, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("boards/none/1440x900", [](benchmark::State &s) { boards(s, Boards::none, true); })
         ->Unit(benchmark::kMillisecond);
     const std::pair<Boards, const char *> each[] = {
         {Boards::olympics, "olympics"}, {Boards::records, "records"}, {Boards::glory, "glory"}, {Boards::shelf, "shelf"}};
