@@ -5,6 +5,7 @@
 // panel with the others kept and its retry; the plan with and without a study cycle.
 
 #include "core/services/cache_service.h"
+#include "core/services/ranking/ranking_service.h"
 #include "core/user/streak/streak_notifier.h"
 #include "core/user/streak/streak_service.h"
 #include "features/pages/today/controllers/dashboard_controller.h"
@@ -12,7 +13,6 @@
 #include "features/pages/today/services/home_insights_service.h"
 #include "features/pages/today/services/next_action_service.h"
 #include "features/pages/today/services/today_page_cache.h"
-#include "features/screens/timer/ranking/ranking_service.h"
 #include "platform/async/clock.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"

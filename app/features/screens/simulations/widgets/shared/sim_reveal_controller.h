@@ -5,7 +5,7 @@
 // between steps. revealAll() shows all at once (used under reduced motion). After
 // dispose() nothing changes and nothing is told any more.
 
-#include "features/screens/simulations/widgets/shared/sim_motion.h"
+#include "core/motion/sim_motion.h"
 
 #include <QCoroTask>
 #include <QObject>
