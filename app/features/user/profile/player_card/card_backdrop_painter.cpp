@@ -78,8 +78,10 @@ void bdRaios(QPainter &p, const QColor &primary, double w, double h)
         const double a = 2 * kBdPi * i / 32;
         const double b = a + 0.0325 * kBdPi;
         const QPolygonF ray{c, c + len * QPointF(std::cos(a), std::sin(a)), c + len * QPointF(std::cos(b), std::sin(b))};
-        p.setBrush(bdAlpha(primary, i % 2 == 0 ? 0.055 : 0.022));
-        p.drawConvexPolygon(ray.intersected(area));
+        QPainterPath shown;
+        shown.addPolygon(ray.intersected(area));
+        shown.closeSubpath();
+        p.fillPath(shown, bdAlpha(primary, i % 2 == 0 ? 0.055 : 0.022));
     }
 }
 
