@@ -9,7 +9,8 @@
 //               facts and "E agora?";
 //   reply       the result's request alone, asked again right after (what of "open" is
 //               the backend's);
-//   full page   open less reply: the reply to the whole page (budget 500 ms);
+//   full page   open less reply: the reply to the whole page (budget 500 ms beyond the
+//               staged reveal's own length, which is animation, not waiting);
 //   built       the page's body built for that result and painted once, on its own;
 // and the floor beside them: one frame of the same window painted with nothing changed.
 // The exam's 1.5 s pause on the "Respostas enviadas!" overlay before it moves on lies
@@ -54,6 +55,7 @@ using namespace kelvra;
 namespace {
 
 constexpr int kQuestions = 90;
+// Work and waiting allowed between the result's reply and the whole page, beside the reveal.
 constexpr double kBudgetMs = 500;
 
 struct HandInWorld {
@@ -288,16 +290,17 @@ int main(int argc, char **argv)
             built.push_back(f->built);
         }
         const double floor = emptyFrameMs(size, frame);
+        const double budget = kBudgetMs + double(SimRevealController(SimulationResultsScreen::kRevealCadence).length().count());
         const double fullMedian = bench::percentile(full, 0.5);
         const double handInMedian = bench::percentile(handIn, 0.5);
         const double openMedian = bench::percentile(open, 0.5);
         std::printf("%4d × %-3d  hand-in %6.1f   open %6.1f   reply %5.1f   full page %6.1f ms (worst %6.1f, budget %.0f)   built %5.1f"
                     "   floor: empty frame %5.2f ms\n",
                     size.width(), size.height(), handInMedian, openMedian, bench::percentile(reply, 0.5), fullMedian,
-                    bench::percentile(full, 1.0), kBudgetMs, bench::percentile(built, 0.5), floor);
+                    bench::percentile(full, 1.0), budget, bench::percentile(built, 0.5), floor);
         std::printf("            hand-in → full page %6.1f ms (%6.1f with the overlay's pause)\n", handInMedian + openMedian,
                     handInMedian + double(SimulationExamScreen::kNavigateAfter.count()) + openMedian);
-        over = over || fullMedian > kBudgetMs;
+        over = over || fullMedian > budget;
     }
     return over ? 1 : 0;
 }

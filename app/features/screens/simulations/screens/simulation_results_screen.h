@@ -32,9 +32,9 @@ class SimulationResultsScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDesktopFrom = 980;
-    // Step 0 at once, a step every 30 ms, each block sliding in over 280 ms.
-    static constexpr SimRevealController::Cadence kRevealCadence{std::chrono::milliseconds(0), std::chrono::milliseconds(30),
-                                                                 std::chrono::milliseconds(280)};
+    // The staged reveal's own cadence: 550 ms, then a block every 750 ms, each sliding in
+    // over 420 ms. It begins with the result, never after the day's streak request.
+    static constexpr SimRevealController::Cadence kRevealCadence{};
     static constexpr std::chrono::milliseconds kStreakSheetDelay{3550};
     static constexpr std::chrono::milliseconds kPendingReload{3000};
     // The route's extra map carries this key, true, when the waiting screen opens us.

@@ -193,9 +193,11 @@ private Q_SLOTS:
             QCOMPARE(reveal->step(), 3);
             QVERIFY(!reveal->started());
         } else {
-            // Every block is on its way at once: the hero now, one step each 30 ms.
+            // Every block hidden, then the hero after the first wait.
             QVERIFY(reveal->started());
-            QCOMPARE(reveal->step(), 0);
+            QCOMPARE(reveal->step(), SimRevealController::kNothing);
+            clock.advance(SimulationResultsScreen::kRevealCadence.firstWait);
+            QVERIFY(test::waitUntil([&] { return reveal->step() == 0; }));
             auto *hero = screen->findChild<ResultHero *>();
             QVERIFY(hero && hero->count());
             QCOMPARE(hero->count()->shownText(), QStringLiteral("0%"));
@@ -210,13 +212,13 @@ private Q_SLOTS:
                 clock.advance(SimulationResultsScreen::kRevealCadence.stepWait);
                 QVERIFY(test::waitUntil([&] { return reveal->step() == step; }));
             }
-            QCOMPARE(reveal->length(), std::chrono::milliseconds(370));
+            QCOMPARE(reveal->length(), std::chrono::milliseconds(550 + 3 * 750 + 420));
         }
         QVERIFY(test::waitUntil([&] { return screen->celebration()->played() == celebrates; }));
         // 3,550 ms after the reveal began; nothing left to wait for when reduced.
         if (!reduced) {
             QVERIFY(!f.nav->findChild<StreakSheet *>());
-            clock.advance(std::chrono::milliseconds(3550 - 90 - 1));
+            clock.advance(std::chrono::milliseconds(3550 - 2800 - 1));
             QCoreApplication::processEvents();
             QVERIFY(!f.nav->findChild<StreakSheet *>());
         }
