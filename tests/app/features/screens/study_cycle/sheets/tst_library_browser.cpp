@@ -100,6 +100,56 @@ private Q_SLOTS:
         QCOMPARE(StudyCycleLibrary::columnsFor(pageWidth, 1.2, false), 1);
     }
 
+    // A grid cell of a three-column dialog (about 290 wide, 188 high): the figures are
+    // shown whole, on a second line when both do not fit on one, and the texts above them
+    // keep apart (the description gives up a line for them).
+    void gridCardKeepsItsFiguresWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("three columns") << 290 << false;
+        QTest::newRow("one wide cell") << 520 << true;
+    }
+    void gridCardKeepsItsFiguresWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        LibraryItem item;
+        item.id = QStringLiteral("x");
+        item.title = QStringLiteral("ENEM Humanas em 8 semanas de revisão");
+        item.description = QStringLiteral("História, Geografia, Filosofia e Sociologia no ritmo de oito semanas, com revisão.");
+        item.authorName = QStringLiteral("joao.hist");
+        item.subjectsCount = 5;
+        item.topicsCount = 28;
+        item.downloadsCount = 48200;
+        QWidget host;
+        host.resize(width, StudyCycleLibrary::kGridCellHeight);
+        auto *card = new LibraryItemCard(Responsive::forWidth(1280), item, true, [] {});
+        card->setParent(&host);
+        card->setGeometry(host.rect());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCoreApplication::processEvents();
+        auto *metas = named(card, "LibraryCardMetas");
+        QVERIFY(metas);
+        QList<ui::TextBlockView *> figures = metas->findChildren<ui::TextBlockView *>();
+        QCOMPARE(figures.size(), 2);
+        for (ui::TextBlockView *f : figures)
+            QVERIFY2(!f->elided(), qPrintable(f->text()));
+        QCOMPARE(figures[0]->mapTo(card, QPoint()).y() == figures[1]->mapTo(card, QPoint()).y(), oneLine);
+        QVERIFY(metas->geometry().bottom() < card->height());
+        // No text runs into the next one down the card.
+        QList<ui::TextBlockView *> texts = card->findChildren<ui::TextBlockView *>();
+        std::sort(texts.begin(), texts.end(), [card](auto *a, auto *b) { return a->mapTo(card, QPoint()).y() < b->mapTo(card, QPoint()).y(); });
+        for (qsizetype i = 1; i < texts.size(); ++i) {
+            const QRect above(texts[i - 1]->mapTo(card, QPoint()), texts[i - 1]->size());
+            const QRect below(texts[i]->mapTo(card, QPoint()), texts[i]->size());
+            if (above.y() != below.y())
+                QVERIFY2(above.bottom() < below.top() && above.height() >= texts[i - 1]->heightForWidth(above.width()),
+                         qPrintable(texts[i - 1]->text() + QStringLiteral(" / ") + texts[i]->text()));
+        }
+    }
+
     // Escape steps back from install to detail to browse, then closes; the header's close
     // button and the barrier ask the same guard.
     void everyPopGoesThroughTheGuard()

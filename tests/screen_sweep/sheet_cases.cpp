@@ -1,0 +1,230 @@
+#include "screen_sweep/sheet_cases.h"
+
+#include "core/widgets/report/show_report.h"
+#include "e2e/e2e_support.h"
+#include "features/pages/liga/screens/liga_screen.h"
+#include "features/screens/questions/screens/question_detail_screen.h"
+#include "features/screens/simulations/widgets/join/join_room_bottom_sheet.h"
+#include "features/screens/study_cycle/screens/study_cycle_screen.h"
+#include "features/screens/study_cycle/screens/study_group_detail_screen.h"
+#include "features/screens/study_cycle/widgets/library/library_install_flow.h"
+#include "features/screens/study_cycle/widgets/library/study_cycle_library.h"
+#include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
+#include "features/user/config/controllers/config_controller.h"
+#include "features/user/config/screens/config_screen.h"
+#include "features/user/config/screens/support_bottom_sheet.h"
+#include "platform/async/async.h"
+#include "platform/ui/pressable.h"
+#include "support/event_wait.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace kelvra::test {
+
+namespace {
+
+template <typename T>
+T *shownIn(QWidget *window)
+{
+    for (T *w : window->findChildren<T *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Waits for the sheet or dialog that holds a T.
+template <typename T>
+T *opened(QWidget *window)
+{
+    T *found = nullptr;
+    (void)waitUntil([&] { return (found = shownIn<T>(window)) != nullptr; }, 10000);
+    return found;
+}
+
+bool routeOpened(QWidget *window)
+{
+    return waitUntil([&] { return !openRoutes(window).isEmpty(); }, 10000);
+}
+
+// A task the page's own action would run, started from the page.
+template <typename Page>
+bool openFrom(QWidget *window, const std::function<QCoro::Task<>(Page *)> &open)
+{
+    Page *page = shownIn<Page>(window);
+    if (!page)
+        return false;
+    fireAndForget(open(page), "sweep sheet");
+    return routeOpened(window);
+}
+
+// The library's steps, one after another on the open browser.
+StudyCycleLibrary *library(QWidget *window)
+{
+    return shownIn<StudyCycleLibrary>(window);
+}
+
+LibraryInstallFlow *installFlow(QWidget *window)
+{
+    return shownIn<LibraryInstallFlow>(window);
+}
+
+// Moves the install flow on to step, if the item has it.
+bool installStep(QWidget *window, LibraryInstallFlow::Step step)
+{
+    LibraryInstallFlow *flow = installFlow(window);
+    if (!flow || !flow->steps().contains(step))
+        return false;
+    while (flow->step() != step)
+        flow->next();
+    return true;
+}
+
+// A planned cycle with topics: every install step is there.
+const LibraryItem *fullItem(const StudyCycleLibrary *lib)
+{
+    for (const LibraryItem &item : lib->library()->items())
+        if (item.mode != StudyGroupMode::lista && item.topicsCount > 0)
+            return &item;
+    return nullptr;
+}
+
+QList<SheetCase> buildCases()
+{
+    QList<SheetCase> cases;
+    cases << SheetCase{
+        "/ciclo-de-estudos",
+        "biblioteca",
+        {
+            {"lista",
+             [](QWidget *w) {
+                 if (auto *screen = shownIn<StudyCycleScreen>(w))
+                     screen->runMenuItem(StudyCycleScreen::MenuItem::library);
+                 StudyCycleLibrary *lib = opened<StudyCycleLibrary>(w);
+                 return lib && waitUntil([lib] { return fullItem(lib) != nullptr; }, 10000);
+             }},
+            {"detalhe",
+             [](QWidget *w) {
+                 StudyCycleLibrary *lib = library(w);
+                 const LibraryItem *item = lib ? fullItem(lib) : nullptr;
+                 if (!item)
+                     return false;
+                 lib->open(*item);
+                 return waitUntil([lib] { return lib->loadedDetail().has_value(); }, 10000);
+             }},
+            {"dificuldade",
+             [](QWidget *w) {
+                 StudyCycleLibrary *lib = library(w);
+                 if (!lib)
+                     return false;
+                 lib->showInstall();
+                 return opened<LibraryInstallFlow>(w) && installStep(w, LibraryInstallFlow::Step::difficulty);
+             }},
+            {"ja-sabe", [](QWidget *w) { return installStep(w, LibraryInstallFlow::Step::known); }},
+            // The first subject opened: its header row over its topics.
+            {"materia-aberta",
+             [](QWidget *w) {
+                 auto *flow = installFlow(w);
+                 auto *check = flow ? flow->findChild<QWidget *>(QStringLiteral("LibraryKnownSubjectCheck")) : nullptr;
+                 auto *head = check ? qobject_cast<ui::Pressable *>(check->parentWidget()) : nullptr;
+                 if (!head || !head->onPressed)
+                     return false;
+                 head->onPressed();
+                 return true;
+             }},
+            {"pronto", [](QWidget *w) { return installStep(w, LibraryInstallFlow::Step::confirm); }},
+        }};
+    cases << SheetCase{"/ciclo-de-estudos",
+                       "preferencias",
+                       {{"abre", [](QWidget *w) {
+                             auto *screen = shownIn<StudyCycleScreen>(w);
+                             if (screen)
+                                 screen->runMenuItem(StudyCycleScreen::MenuItem::preferences);
+                             return screen && routeOpened(w);
+                         }}}};
+    cases << SheetCase{"/ciclo-de-estudos",
+                       "como-funciona",
+                       {{"abre", [](QWidget *w) {
+                             auto *screen = shownIn<StudyCycleScreen>(w);
+                             if (screen)
+                                 screen->runMenuItem(StudyCycleScreen::MenuItem::howItWorks);
+                             return screen && routeOpened(w);
+                         }}}};
+    cases << SheetCase{"/ciclo-de-estudos/:groupId",
+                       "publicar",
+                       {
+                           {"abre",
+                            [](QWidget *w) {
+                                auto *screen = shownIn<StudyGroupDetailScreen>(w);
+                                if (screen)
+                                    screen->runMenuItem(StudyGroupDetailScreen::MenuItem::publish);
+                                return screen && waitUntil([w] {
+                                           auto *tags = w->findChild<QLineEdit *>(QStringLiteral("LibraryPublishTags"));
+                                           return tags && tags->isVisible();
+                                       }, 10000);
+                            }},
+                           // The tags typed: their preview shows under the field.
+                           {"tags",
+                            [](QWidget *w) {
+                                auto *tags = w->findChild<QLineEdit *>(QStringLiteral("LibraryPublishTags"));
+                                if (!tags)
+                                    return false;
+                                tags->setText(QStringLiteral("exatas, 3º ano, reta final"));
+                                return true;
+                            }},
+                       }};
+    cases << SheetCase{"/liga",
+                       "criar-liga",
+                       {{"abre", [](QWidget *w) {
+                             auto *screen = shownIn<LigaScreen>(w);
+                             if (!screen || !screen->actions().onCreateLeague)
+                                 return false;
+                             screen->actions().onCreateLeague();
+                             return routeOpened(w);
+                         }}}};
+    cases << SheetCase{"/liga",
+                       "entrar-na-liga",
+                       {{"abre", [](QWidget *w) {
+                             auto *screen = shownIn<LigaScreen>(w);
+                             if (!screen || !screen->actions().onJoinLeague)
+                                 return false;
+                             screen->actions().onJoinLeague();
+                             return routeOpened(w);
+                         }}}};
+    // The report form once its reasons have loaded.
+    cases << SheetCase{"/questions/:id",
+                       "denunciar",
+                       {{"abre", [](QWidget *w) {
+                             return openFrom<QuestionDetailScreen>(w, [](QuestionDetailScreen *page) {
+                                 return showReport(page, ReportTarget::question(QStringLiteral("1"), QStringLiteral("Questão 1"), false));
+                             });
+                         }}}};
+    cases << SheetCase{"/simulations",
+                       "entrar-com-codigo",
+                       {{"abre", [](QWidget *w) {
+                             return openFrom<QWidget>(w, [](QWidget *page) { return JoinRoomBottomSheet::show(page->window()); });
+                         }}}};
+    cases << SheetCase{"/timer",
+                       "ranking-da-semana",
+                       {{"abre", [](QWidget *w) {
+                             return openFrom<QWidget>(w, [](QWidget *page) { return TimerWeeklyRankingSheet::show(page->window()); });
+                         }}}};
+    cases << SheetCase{"/config",
+                       "suporte",
+                       {{"abre", [](QWidget *w) {
+                             return openFrom<ConfigScreen>(w, [](ConfigScreen *page) {
+                                 return SupportBottomSheet::present(page, page->controller());
+                             });
+                         }}}};
+    return cases;
+}
+
+} // namespace
+
+const QList<SheetCase> &sheetCases()
+{
+    static const QList<SheetCase> cases = buildCases();
+    return cases;
+}
+
+} // namespace kelvra::test
