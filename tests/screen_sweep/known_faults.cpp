@@ -1,18 +1,15 @@
 #include "screen_sweep/known_faults.h"
 
-#include <iterator>
+#include <array>
 
 namespace kelvra::test {
 
 namespace {
 
 // Keep each entry as narrow as its fault: its route, its width where it shows at one only.
-constexpr KnownFault kKnown[] = {
-    // The cycle home's group cards at 1440: each title ("ENEM", "Pendências da escola") gets
-    // the height of a smaller line and loses the bottom of its glyphs; the card's text column
-    // takes its height before the wide layout's title size is applied.
-    {"/ciclo-de-estudos", 1440, "cut", "kelvra::ui::TextBlockView", "", "group card titles cut at the bottom at 1440"},
-};
+// None at present; an entry reads as:
+//   {"/route/:id", 1440, "cut", "kelvra::ui::TextBlockView", "a part of the text", "what a reader sees"},
+constexpr std::array<KnownFault, 0> kKnown{};
 
 } // namespace
 
