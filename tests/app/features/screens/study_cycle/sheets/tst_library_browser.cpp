@@ -371,6 +371,34 @@ private Q_SLOTS:
         QVERIFY(form->button()->isEnabled());
         named<QLineEdit>(form, "LibraryPublishTags")->setText(QStringLiteral("Teste,#teste, escola"));
         snapshotWindow(m_world.host(), QStringLiteral("library-publish-student"));
+        // Once the preview shows, the gaps stay even: every label as far over its field,
+        // every part as far below the one before (the surplus of a height measured at the
+        // hint's width went into the gaps).
+        {
+            QVERIFY(waitUntil([form] { return named(form, "LibraryPublishTagPreview")->isVisible(); }));
+            QCoreApplication::processEvents();
+            QList<QWidget *> shown;
+            for (int i = 0; i < form->layout()->count(); ++i)
+                if (QWidget *w = form->layout()->itemAt(i)->widget(); w && w->isVisible())
+                    shown << w;
+            const QStringList labels{QStringLiteral("Título"), QStringLiteral("Descrição"), QStringLiteral("Categoria"),
+                                     QStringLiteral("Tags (separe por vírgula, até 6)")};
+            const auto isLabel = [&](QWidget *w) {
+                auto *t = qobject_cast<ui::TextBlockView *>(w);
+                return t && labels.contains(t->text());
+            };
+            QSet<int> underLabels, betweenParts;
+            for (qsizetype i = 1; i < shown.size(); ++i) {
+                const int gap = shown[i]->geometry().top() - shown[i - 1]->geometry().bottom();
+                if (isLabel(shown[i - 1]))
+                    underLabels << gap;
+                else if (isLabel(shown[i]) || shown[i] == named(form, "LibraryPublishRoutine") || shown[i - 1] == named(form, "LibraryPublishRoutine"))
+                    betweenParts << gap;
+            }
+            QCOMPARE(underLabels.size(), 1);
+            QCOMPARE(betweenParts.size(), 1);
+            QVERIFY(*betweenParts.begin() > *underLabels.begin());
+        }
         pressWidget(form->button());
         QVERIFY(m_world.waitForToast());
         QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: Enviado. Ele aparece na biblioteca depois da revisão."));
