@@ -81,59 +81,82 @@ bool installStep(QWidget *window, LibraryInstallFlow::Step step)
 }
 
 // A planned cycle with topics: every install step is there.
-const LibraryItem *fullItem(const StudyCycleLibrary *lib)
+bool hasEveryStep(const LibraryItem &item)
+{
+    return item.mode != StudyGroupMode::lista && item.topicsCount > 0;
+}
+
+// One that brings its author's schedule: the confirm step offers the routine switch.
+bool bringsARoutine(const LibraryItem &item)
+{
+    return item.hasRoutine;
+}
+
+using ItemPick = bool (*)(const LibraryItem &);
+
+const LibraryItem *pickItem(const StudyCycleLibrary *lib, ItemPick pick)
 {
     for (const LibraryItem &item : lib->library()->items())
-        if (item.mode != StudyGroupMode::lista && item.topicsCount > 0)
+        if (pick(item))
             return &item;
     return nullptr;
+}
+
+// The library opened from the cycle's menu, an item picked, its detail, then the install
+// steps named (each only if the item has it).
+SheetCase libraryCase(const QString &name, ItemPick pick, const QList<LibraryInstallFlow::Step> &steps)
+{
+    SheetCase c{"/ciclo-de-estudos", name, {}};
+    c.steps << SheetStep{"lista", [pick](QWidget *w) {
+                             if (auto *screen = shownIn<StudyCycleScreen>(w))
+                                 screen->runMenuItem(StudyCycleScreen::MenuItem::library);
+                             StudyCycleLibrary *lib = opened<StudyCycleLibrary>(w);
+                             return lib && waitUntil([lib, pick] { return pickItem(lib, pick) != nullptr; }, 10000);
+                         }};
+    c.steps << SheetStep{"detalhe", [pick](QWidget *w) {
+                             StudyCycleLibrary *lib = library(w);
+                             const LibraryItem *item = lib ? pickItem(lib, pick) : nullptr;
+                             if (!item)
+                                 return false;
+                             lib->open(*item);
+                             return waitUntil([lib] { return lib->loadedDetail().has_value(); }, 10000);
+                         }};
+    for (const LibraryInstallFlow::Step step : steps) {
+        const char *stepName = step == LibraryInstallFlow::Step::difficulty ? "dificuldade"
+                             : step == LibraryInstallFlow::Step::known    ? "ja-sabe"
+                                                                          : "pronto";
+        c.steps << SheetStep{stepName, [step](QWidget *w) {
+                                 if (!installFlow(w)) {
+                                     StudyCycleLibrary *lib = library(w);
+                                     if (!lib)
+                                         return false;
+                                     lib->showInstall();
+                                     if (!opened<LibraryInstallFlow>(w))
+                                         return false;
+                                 }
+                                 return installStep(w, step);
+                             }};
+        // The first subject opened on the known step: its header row over its topics.
+        if (step == LibraryInstallFlow::Step::known)
+            c.steps << SheetStep{"materia-aberta", [](QWidget *w) {
+                                     auto *flow = installFlow(w);
+                                     auto *check = flow ? flow->findChild<QWidget *>(QStringLiteral("LibraryKnownSubjectCheck")) : nullptr;
+                                     auto *head = check ? qobject_cast<ui::Pressable *>(check->parentWidget()) : nullptr;
+                                     if (!head || !head->onPressed)
+                                         return false;
+                                     head->onPressed();
+                                     return true;
+                                 }};
+    }
+    return c;
 }
 
 QList<SheetCase> buildCases()
 {
     QList<SheetCase> cases;
-    cases << SheetCase{
-        "/ciclo-de-estudos",
-        "biblioteca",
-        {
-            {"lista",
-             [](QWidget *w) {
-                 if (auto *screen = shownIn<StudyCycleScreen>(w))
-                     screen->runMenuItem(StudyCycleScreen::MenuItem::library);
-                 StudyCycleLibrary *lib = opened<StudyCycleLibrary>(w);
-                 return lib && waitUntil([lib] { return fullItem(lib) != nullptr; }, 10000);
-             }},
-            {"detalhe",
-             [](QWidget *w) {
-                 StudyCycleLibrary *lib = library(w);
-                 const LibraryItem *item = lib ? fullItem(lib) : nullptr;
-                 if (!item)
-                     return false;
-                 lib->open(*item);
-                 return waitUntil([lib] { return lib->loadedDetail().has_value(); }, 10000);
-             }},
-            {"dificuldade",
-             [](QWidget *w) {
-                 StudyCycleLibrary *lib = library(w);
-                 if (!lib)
-                     return false;
-                 lib->showInstall();
-                 return opened<LibraryInstallFlow>(w) && installStep(w, LibraryInstallFlow::Step::difficulty);
-             }},
-            {"ja-sabe", [](QWidget *w) { return installStep(w, LibraryInstallFlow::Step::known); }},
-            // The first subject opened: its header row over its topics.
-            {"materia-aberta",
-             [](QWidget *w) {
-                 auto *flow = installFlow(w);
-                 auto *check = flow ? flow->findChild<QWidget *>(QStringLiteral("LibraryKnownSubjectCheck")) : nullptr;
-                 auto *head = check ? qobject_cast<ui::Pressable *>(check->parentWidget()) : nullptr;
-                 if (!head || !head->onPressed)
-                     return false;
-                 head->onPressed();
-                 return true;
-             }},
-            {"pronto", [](QWidget *w) { return installStep(w, LibraryInstallFlow::Step::confirm); }},
-        }};
+    using Step = LibraryInstallFlow::Step;
+    cases << libraryCase("biblioteca", &hasEveryStep, {Step::difficulty, Step::known, Step::confirm});
+    cases << libraryCase("biblioteca-com-horarios", &bringsARoutine, {Step::confirm});
     cases << SheetCase{"/ciclo-de-estudos",
                        "preferencias",
                        {{"abre", [](QWidget *w) {
