@@ -11,7 +11,9 @@
 #include "features/screens/study_cycle/widgets/library/study_cycle_library.h"
 #include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
 #include "features/user/config/controllers/config_controller.h"
+#include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_screen.h"
+#include "features/user/onboarding/card/athlete_card.h"
 #include "features/user/config/screens/support_bottom_sheet.h"
 #include "platform/async/async.h"
 #include "platform/ui/pressable.h"
@@ -232,6 +234,20 @@ QList<SheetCase> buildCases()
                        {{"abre", [](QWidget *w) {
                              return openFrom<QWidget>(w, [](QWidget *page) { return TimerWeeklyRankingSheet::show(page->window()); });
                          }}}};
+    // The academic profile's section beside the side bar: her card with its chips.
+    cases << SheetCase{"/config",
+                       "perfil-academico",
+                       {{"secao", [](QWidget *w) {
+                             auto *desktop = shownIn<ConfigDesktopScreen>(w);
+                             if (!desktop)
+                                 return true; // the phone lists the same tiles without the card
+                             desktop->select(ConfigDesktopScreen::Page::metrics);
+                             return waitUntil([w] { return shownIn<AthleteCard>(w) != nullptr; }, 10000);
+                         }}},
+                       [](QWidget *w) {
+                           if (auto *desktop = shownIn<ConfigDesktopScreen>(w))
+                               desktop->select(ConfigDesktopScreen::Page::account);
+                       }};
     cases << SheetCase{"/config",
                        "suporte",
                        {{"abre", [](QWidget *w) {

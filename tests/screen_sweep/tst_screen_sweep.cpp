@@ -27,6 +27,7 @@
 #include "core/theme/app_theme.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "e2e/e2e_support.h"
+#include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
@@ -208,6 +209,25 @@ bool TestScreenSweep::enterAsDemo()
     if (!m_session.setProfileColumns(Json{{"name", "Ana Beatriz Lima"}, {"username", kUsername}, {"onboarding_completed", true},
                                           {"state_code", "PE"}, {"state", "Pernambuco"}}))
         return false;
+    // Her answers, as the settings' academic profile and her card show them: three
+    // olympiads (more than her card's chip row holds on one line), a level, goals, a goal
+    // for the day.
+    auto studyList = test::runTask(OlympiadsService::instance().getStudyList());
+    if (!studyList.finished() || studyList.failed() || studyList.value().size() < 3) {
+        qWarning("no study list of three");
+        return false;
+    }
+    Json chosen = Json::array();
+    for (qsizetype i = 0; i < 3; ++i)
+        chosen.push_back(Json{{"id", studyList.value().at(i).id}});
+    const Json answers = test::callRpc(QStringLiteral("complete_onboarding"),
+                                       Json{{"p_name", "Ana Beatriz Lima"}, {"p_username", kUsername}, {"p_birth_month", 1}, {"p_birth_year", 2009},
+                                            {"p_state_code", "PE"}, {"p_experience", "base"}, {"p_main_goals", Json::array({"medal", "learn"})},
+                                            {"p_daily_time", "30-60"}, {"p_selected_olympics", chosen}});
+    if (answers.contains("__error") || readString(answers, "status") == QLatin1String("error")) {
+        qWarning("answers refused: %s", answers.dump().c_str());
+        return false;
+    }
     auto refreshed = test::runTask(authGuardProvider().refresh());
     return refreshed.finished() && !refreshed.failed()
         && test::waitUntil([] { return appRouter().location() == QLatin1String("/hoje"); }, 15000) && LocalSession::waitForTheGuard();
@@ -416,6 +436,8 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
                 savePictures(window, QStringLiteral("%1@%2-%3-%4x%5").arg(fileStem(pattern), sheet->name, step.name).arg(size.width()).arg(size.height()));
             }
             (void)closeOpenRoutes(window);
+            if (sheet->restore)
+                sheet->restore(window);
             (void)test::settle(window);
         }
     }

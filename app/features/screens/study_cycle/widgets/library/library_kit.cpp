@@ -2,6 +2,7 @@
 
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/capped_row.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
@@ -66,11 +67,7 @@ QWidget *libraryPageHolder(const Responsive &r, QWidget *page)
     auto *holder = new QWidget;
     auto *col = new QVBoxLayout(holder);
     col->setContentsMargins(int(r.space(16)), int(r.space(8)), int(r.space(16)), int(r.space(16)));
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(page, 1);
-    row->addStretch(0);
-    col->addLayout(row);
+    col->addWidget(ui::cappedRow(page));
     col->addStretch(1);
     return holder;
 }
