@@ -216,6 +216,25 @@ QList<SheetCase> buildCases()
                              screen->actions().onJoinLeague();
                              return routeOpened(w);
                          }}}};
+    // The conversations: the side column on a wide window, the drawer on a phone.
+    cases << SheetCase{"/ai-chat",
+                       "conversas",
+                       {{"abre", [](QWidget *w) {
+                             QWidget *button = visibleNamed(w, QStringLiteral("Mostrar conversas"));
+                             if (!button)
+                                 button = visibleNamed(w, QStringLiteral("Conversas"));
+                             if (!button)
+                                 return false;
+                             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                             return waitUntil([w] { return visibleNamed(w, QStringLiteral("Pesquisar conversas")) != nullptr; }, 5000);
+                         }}},
+                       [](QWidget *w) {
+                           QWidget *close = visibleNamed(w, QStringLiteral("Recolher painel"));
+                           if (!close)
+                               close = visibleNamed(w, QStringLiteral("Fechar"));
+                           if (close)
+                               QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+                       }};
     // The report form once its reasons have loaded.
     cases << SheetCase{"/questions/:id",
                        "denunciar",
