@@ -11,6 +11,8 @@
 #include "features/screens/study_cycle/widgets/library/study_cycle_library.h"
 #include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
 #include "features/user/config/controllers/config_controller.h"
+#include "features/user/presentation/presentation_controller.h"
+#include "features/user/presentation/presentation_screen.h"
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_screen.h"
 #include "features/user/onboarding/card/athlete_card.h"
@@ -234,6 +236,23 @@ QList<SheetCase> buildCases()
                                close = visibleNamed(w, QStringLiteral("Fechar"));
                            if (close)
                                QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+                       }};
+    // The presentation's later slides, reached by its "next" moves.
+    const auto slide = [](int page) {
+        return [page](QWidget *w) {
+            auto *screen = shownIn<PresentationScreen>(w);
+            if (!screen || page >= PresentationController::slides().size())
+                return false;
+            screen->controller()->goToPage(page);
+            return waitUntil([screen, page] { return screen->controller()->index() == page; }, 5000);
+        };
+    };
+    cases << SheetCase{"/presentation",
+                       "slides",
+                       {{"7", slide(6)}, {"8", slide(7)}},
+                       [](QWidget *w) {
+                           if (auto *screen = shownIn<PresentationScreen>(w))
+                               screen->controller()->goToPage(0);
                        }};
     // The report form once its reasons have loaded.
     cases << SheetCase{"/questions/:id",
