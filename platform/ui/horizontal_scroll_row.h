@@ -1,13 +1,17 @@
 #pragma once
 // A one-line row that scrolls sideways when it is wider than its place: items are laid
-// left to right, each followed by its own gap; a vertical wheel scrolls it sideways too.
-// The row is as high as its tallest item and shows no scroll bar.
+// left to right, each followed by its own gap; a sideways wheel (or Shift and the wheel)
+// scrolls it, a plain wheel is left to the page around it. The row is as high as its
+// tallest item and shows no scroll bar; while more of it lies past an edge, that edge
+// fades out, so a cut item reads as "there is more".
 
 #include <QScrollArea>
 
 class QHBoxLayout;
 
 namespace kelvra::ui {
+
+class Pressable;
 
 class HorizontalScrollRow : public QScrollArea {
     Q_OBJECT
@@ -31,14 +35,24 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+    // The round buttons at the ends that show there is more past them and scroll by
+    // most of a width (each shown only while there is more on its side).
+    [[nodiscard]] Pressable *backCue() const { return m_back; }
+    [[nodiscard]] Pressable *onCue() const { return m_on; }
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void fitContent();
+    void placeCues();
 
     QWidget *m_content;
     QHBoxLayout *m_layout;
+    Pressable *m_back = nullptr;
+    Pressable *m_on = nullptr;
 };
 
 } // namespace kelvra::ui

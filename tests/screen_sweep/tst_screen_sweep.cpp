@@ -2,13 +2,16 @@
 // with twelve weeks behind it, finished and running simulations, rooms, the league's
 // students, medals and goals), at the four window sizes the application is made for. At
 // each size the page is drawn once and every text it draws is checked (cut_text_rules.h);
-// its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer.
+// its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer. Then the
+// sheets and dialogs the page opens from its main actions (sheet_cases.h) are opened over it
+// at that size and checked the same way, step by step (<route>@<sheet>-<step>-<w>x<h>.png).
 // Routes the signed-in student is sent away from (sign-in, onboarding, the notices) are
 // opened by a router of their own without the application's redirect.
 
 #include "screen_sweep/cut_text_rules.h"
 #include "screen_sweep/drawn_text.h"
 #include "screen_sweep/known_faults.h"
+#include "screen_sweep/sheet_cases.h"
 #include "screen_sweep/sweep_routes.h"
 #include "screen_sweep/sweep_settle.h"
 #include "screen_sweep/sweep_shard.h"
@@ -24,6 +27,7 @@
 #include "core/theme/app_theme.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "e2e/e2e_support.h"
+#include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/splash/splash_screen.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
@@ -90,6 +94,34 @@ QString firstId(const Json &reply)
                 return id;
     }
     return {};
+}
+
+// Closes what is open over the page (a sheet, a celebration); true if anything was.
+bool closeOpenRoutes(QWidget *window)
+{
+    const QList<ui::ModalRoute *> open = test::openRoutes(window);
+    for (ui::ModalRoute *route : open)
+        route->close({}, ui::Animated::No);
+    return !open.isEmpty();
+}
+
+// The window's picture, and that of its longest scrolling content where it runs past the
+// window. A passing toast (checked already) would hide the top bar: it is left out.
+void savePictures(QWidget *window, const QString &stem)
+{
+    static const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../screen_sweep"));
+    QList<QWidget *> toasts;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith("ToastCard"))
+            toasts << w;
+    for (QWidget *w : std::as_const(toasts))
+        w->hide();
+    (void)window->grab().save(QDir(folder).filePath(stem + QStringLiteral(".png")));
+    const QList<ui::ModalRoute *> open = test::openRoutes(window);
+    if (QWidget *content = tallestScrolledContent(open.isEmpty() ? window : static_cast<QWidget *>(open.back())))
+        (void)content->grab().save(QDir(folder).filePath(stem + QStringLiteral("-whole.png")));
+    for (QWidget *w : std::as_const(toasts))
+        w->show();
 }
 
 } // namespace
@@ -177,6 +209,25 @@ bool TestScreenSweep::enterAsDemo()
     if (!m_session.setProfileColumns(Json{{"name", "Ana Beatriz Lima"}, {"username", kUsername}, {"onboarding_completed", true},
                                           {"state_code", "PE"}, {"state", "Pernambuco"}}))
         return false;
+    // Her answers, as the settings' academic profile and her card show them: three
+    // olympiads (more than her card's chip row holds on one line), a level, goals, a goal
+    // for the day.
+    auto studyList = test::runTask(OlympiadsService::instance().getStudyList());
+    if (!studyList.finished() || studyList.failed() || studyList.value().size() < 3) {
+        qWarning("no study list of three");
+        return false;
+    }
+    Json chosen = Json::array();
+    for (qsizetype i = 0; i < 3; ++i)
+        chosen.push_back(Json{{"id", studyList.value().at(i).id}});
+    const Json answers = test::callRpc(QStringLiteral("complete_onboarding"),
+                                       Json{{"p_name", "Ana Beatriz Lima"}, {"p_username", kUsername}, {"p_birth_month", 1}, {"p_birth_year", 2009},
+                                            {"p_state_code", "PE"}, {"p_experience", "base"}, {"p_main_goals", Json::array({"medal", "learn"})},
+                                            {"p_daily_time", "30-60"}, {"p_selected_olympics", chosen}});
+    if (answers.contains("__error") || readString(answers, "status") == QLatin1String("error")) {
+        qWarning("answers refused: %s", answers.dump().c_str());
+        return false;
+    }
     auto refreshed = test::runTask(authGuardProvider().refresh());
     return refreshed.finished() && !refreshed.failed()
         && test::waitUntil([] { return appRouter().location() == QLatin1String("/hoje"); }, 15000) && LocalSession::waitForTheGuard();
@@ -326,8 +377,7 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
     QWidget *window = inApp ? static_cast<QWidget *>(m_app.get()) : m_bareWindow.get();
     Router &router = inApp ? appRouter() : *m_bareRouter;
     // What the last page left open (a sheet, a celebration) goes first.
-    for (ui::ModalRoute *open : test::openRoutes(m_app.get()))
-        open->close({}, ui::Animated::No);
+    (void)closeOpenRoutes(m_app.get());
     m_app->setVisible(inApp);
     m_bareWindow->setVisible(!inApp);
     window->resize(kSizes.front());
@@ -340,6 +390,20 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
         return {QStringLiteral("%1 did not open (at %2)").arg(location, router.currentState().location)};
     const auto quickSplash = qScopeGuard([] { SplashScreen::setDefaultTimingForTests(SplashTiming{.minimumMs = 0, .exitMs = 0}); });
     QStringList unexpected;
+    // Every text drawn in the window now, checked; what is not known goes to unexpected.
+    const auto check = [&](const QString &key, const QString &where, int width) {
+        for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
+            const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
+            if (const test::KnownFault *known = test::knownFault(key, width, f))
+                qInfo("known (%s): %s", known->item, qPrintable(line));
+            else if (!unexpected.contains(line))
+                unexpected << line;
+        }
+    };
+    QList<const test::SheetCase *> sheets;
+    for (const test::SheetCase &c : test::sheetCases())
+        if (c.pattern == pattern)
+            sheets << &c;
     for (const QSize size : kSizes) {
         window->resize(size);
         const QString where = QStringLiteral("%1 %2x%3").arg(pattern).arg(size.width()).arg(size.height());
@@ -349,38 +413,33 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             unexpected << QStringLiteral("%1: left for %2").arg(where, router.currentState().location);
             break;
         }
-        const auto check = [&] {
-            for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
-                const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
-                if (const test::KnownFault *known = test::knownFault(pattern, size.width(), f))
-                    qInfo("known (%s): %s", known->item, qPrintable(line));
-                else if (!unexpected.contains(line))
-                    unexpected << line;
-            }
-        };
-        check();
+        check(pattern, where, size.width());
         // A celebration the student's numbers raised (a level, the tutor unlocked) is checked
         // over the page, then closed for the page's own picture.
-        if (const QList<ui::ModalRoute *> open = test::openRoutes(window); !open.isEmpty()) {
-            for (ui::ModalRoute *route : open)
-                route->close({}, ui::Animated::No);
+        if (closeOpenRoutes(window)) {
             (void)test::settle(window);
-            check();
+            check(pattern, where, size.width());
         }
-        // The picture shows the page: a passing toast (checked above) would hide its top bar.
-        QList<QWidget *> toasts;
-        for (QWidget *w : window->findChildren<QWidget *>())
-            if (w->isVisible() && QByteArray(w->metaObject()->className()).endsWith("ToastCard"))
-                toasts << w;
-        for (QWidget *w : std::as_const(toasts))
-            w->hide();
         const QString picture = QStringLiteral("%1-%2x%3").arg(fileStem(pattern)).arg(size.width()).arg(size.height());
-        (void)window->grab().save(QDir(m_pictures).filePath(picture + QStringLiteral(".png")));
-        // And the page's whole scrolling content, where it runs past the window.
-        if (QWidget *content = tallestScrolledContent(window))
-            (void)content->grab().save(QDir(m_pictures).filePath(picture + QStringLiteral("-whole.png")));
-        for (QWidget *w : std::as_const(toasts))
-            w->show();
+        savePictures(window, picture);
+        // Then each sheet the page opens, step by step, over the page at this size.
+        for (const test::SheetCase *sheet : std::as_const(sheets)) {
+            for (const test::SheetStep &step : sheet->steps) {
+                const QString at = QStringLiteral("%1 %2/%3 %4x%5").arg(pattern, sheet->name, step.name).arg(size.width()).arg(size.height());
+                if (!step.act(window)) {
+                    unexpected << QStringLiteral("%1: the step did not open").arg(at);
+                    break;
+                }
+                if (!test::settle(window))
+                    qWarning("%s: still loading when drawn", qPrintable(at));
+                check(pattern + u'@' + sheet->name, at, size.width());
+                savePictures(window, QStringLiteral("%1@%2-%3-%4x%5").arg(fileStem(pattern), sheet->name, step.name).arg(size.width()).arg(size.height()));
+            }
+            (void)closeOpenRoutes(window);
+            if (sheet->restore)
+                sheet->restore(window);
+            (void)test::settle(window);
+        }
     }
     return unexpected;
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/shadow_painter.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -240,8 +241,12 @@ void DesktopDialog::resizeEvent(QResizeEvent *)
 
 bool DesktopDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_bodyHolder && event->type() == QEvent::LayoutRequest)
+    if (watched == m_bodyHolder && event->type() == QEvent::LayoutRequest) {
         layoutParts();
+        // The route sizes the dialog by its content: a body that grew (a form in place of
+        // its loading ring) has the dialog measured again, not scrolled in its old height.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
     return QWidget::eventFilter(watched, event);
 }
 

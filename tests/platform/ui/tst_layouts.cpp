@@ -1,17 +1,26 @@
 // The kit's wrapping flow layout (where items land, how high it gets at a width), the
 // quarter-turned label (which end its text starts at, and what a short box cuts), and a
-// directional confetti blast.
+// directional confetti blast; the sideways row (whose wheel turns are the page's, and
+// whose end buttons show there is more); a capped row's wrapped text given its height.
 
+#include "platform/ui/capped_row.h"
 #include "platform/ui/confetti_emitter.h"
 #include "platform/ui/flow_layout.h"
+#include "platform/ui/horizontal_scroll_row.h"
+#include "platform/ui/pressable.h"
 #include "platform/ui/quarter_turn_label.h"
+#include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
 #include "support/multi_test.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace kelvra::ui;
 
@@ -31,6 +40,15 @@ QPair<int, int> inkRows(const QImage &img)
                 break;
             }
     return {top, bottom};
+}
+
+// A wheel turn over w (vertical, or sideways), as the window system sends it.
+bool turnWheel(QWidget *w, QPoint angle, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
 }
 
 QImage rendered(QWidget &w)
@@ -160,6 +178,84 @@ private Q_SLOTS:
         std::tie(top, bottom) = inkRows(rendered(label));
         QVERIFY(top >= 0);
         QVERIFY(bottom >= label.height() - 4);
+    }
+
+    // Four 150-wide tiles in a 320-wide row: a plain turn is left to whatever holds the
+    // row (the window system hands an ignored turn on to the page); sideways, or with
+    // Shift, the row moves.
+    void sideRowLeavesThePlainWheelToThePage()
+    {
+        HorizontalScrollRow row;
+        for (int i = 0; i < 4; ++i) {
+            auto *tile = new QWidget;
+            tile->setFixedSize(150, 60);
+            row.addItem(tile, 10);
+        }
+        row.resize(320, row.height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QScrollBar *sideways = row.horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        QVERIFY(!turnWheel(row.viewport(), QPoint(0, -120)));
+        QCOMPARE(sideways->value(), 0);
+        QVERIFY(turnWheel(row.viewport(), QPoint(-120, 0)));
+        QVERIFY(sideways->value() > 0);
+        const int rowAt = sideways->value();
+        QVERIFY(turnWheel(row.viewport(), QPoint(0, -120), Qt::ShiftModifier));
+        QVERIFY(sideways->value() > rowAt);
+        // A row that fits has nothing to move, sideways either.
+        row.resize(700, row.height());
+        QCoreApplication::processEvents();
+        QVERIFY(!turnWheel(row.viewport(), QPoint(-120, 0)));
+    }
+
+    // The end buttons: "more" while items lie past the right edge, "back" once scrolled;
+    // none for a row that fits.
+    void sideRowCuesWhatLiesPast()
+    {
+        HorizontalScrollRow row;
+        for (int i = 0; i < 4; ++i) {
+            auto *tile = new QWidget;
+            tile->setFixedSize(150, 60);
+            row.addItem(tile, 10);
+        }
+        row.resize(320, row.height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(row.onCue()->isVisible());
+        QVERIFY(!row.backCue()->isVisible());
+        QVERIFY(row.onCue()->geometry().right() < row.width());
+        row.onCue()->onPressed();
+        QVERIFY(row.horizontalScrollBar()->value() > 0);
+        QVERIFY(row.backCue()->isVisible());
+        while (row.onCue()->isVisible())
+            row.onCue()->onPressed();
+        QCOMPARE(row.horizontalScrollBar()->value(), row.horizontalScrollBar()->maximum());
+        row.resize(700, row.height());
+        QCoreApplication::processEvents();
+        QVERIFY(!row.onCue()->isVisible());
+        QVERIFY(!row.backCue()->isVisible());
+    }
+
+    // A paragraph capped at 200 in a 600-wide column wraps at 200 and gets the height of
+    // its lines there.
+    void cappedRowGivesWrappedTextItsHeight()
+    {
+        QWidget window;
+        auto *col = new QVBoxLayout(&window);
+        col->setContentsMargins(0, 0, 0, 0);
+        auto *text = new TextBlockView(QStringLiteral("Uma frase longa que quebra em várias linhas quando a largura é pequena."),
+                                       TextStyle{14, FontWeight::Regular}, Qt::white);
+        text->setMaximumWidth(200);
+        col->addWidget(cappedRow(text, Qt::AlignHCenter));
+        col->addStretch(1);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(text->width(), 200);
+        QCOMPARE(text->x() + text->parentWidget()->x(), 200); // centred
+        QVERIFY(text->heightForWidth(200) > text->heightForWidth(600));
+        QCOMPARE(text->height(), text->heightForWidth(200));
     }
 
     void directionalBlastGoesThatWay()

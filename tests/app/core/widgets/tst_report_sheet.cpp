@@ -177,7 +177,7 @@ void TestReportSheet::frameByWidth()
 {
     QFETCH(int, width);
     QFETCH(bool, dialog);
-    m_window = test::shownWindow(QSize(width, 800));
+    m_window = test::shownWindow(QSize(width, 860));
     auto shown = test::startTask(showReport(m_window.get(), ReportTarget::profile(QStringLiteral("bruno"))));
     ReportView *view = nullptr;
     QTRY_VERIFY((view = m_window->findChild<ReportView *>()));
@@ -186,6 +186,10 @@ void TestReportSheet::frameByWidth()
     QTRY_COMPARE(view->phase(), QStringLiteral("form"));
     if (dialog)
         QVERIFY(view->footer()->isVisibleTo(m_window->findChild<DesktopDialog *>()));
+    // The form that replaced the loading ring fits the window: every reason shows whole
+    // (the dialog kept the ring's height and showed a row and a half).
+    for (ReportOptionTile *t : view->tiles())
+        QTRY_COMPARE(t->visibleRegion().boundingRect(), t->rect());
     // A chosen reason grows by its hint: the frame lays the form out again and gives the
     // tile all of it (the dialog kept the form's first height and squeezed the tiles).
     const QList<ReportSubkind> reasons = view->kind()->subkinds;

@@ -175,9 +175,17 @@ AiChatScreen::AiChatScreen(std::optional<QString> initialMessage, std::optional<
     m_listColumn->addStretch(1);
     m_list->setWidget(m_listPage);
     m_listPage->setAutoFillBackground(false); // the backdrop shows through the list
-    // The newest message stays in view while the list grows under a streamed reply.
+    // The newest message stays in view while the list grows under a streamed reply, and
+    // when the list is laid out again (a resize rewraps every bubble) while it was at its
+    // end; a student who scrolled up to read stays where they are.
+    // Only the student's own scrolling (wheel, keys, the bar) moves that mark: the list's
+    // rebuilds pass through shorter heights that clamp the position.
+    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        m_listAtEnd = bar->sliderPosition() >= bar->maximum() - kListEndSlack;
+    });
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-        if (m_scrollPending)
+        if (m_scrollPending || m_listAtEnd)
             m_list->verticalScrollBar()->setValue(max);
     });
     content->addWidget(m_list);
@@ -634,6 +642,7 @@ void AiChatScreen::scrollToBottom()
     if (!bar || !m_list->isVisible())
         return;
     m_scrollPending = true;
+    m_listAtEnd = true;
     const QPointer<QScrollBar> handle(bar);
     m_scrollAnimation.start([this, handle] {
         if (handle)

@@ -167,6 +167,9 @@ private:
     PopScope *m_popScope;
     ui::ValueAnimation m_scrollAnimation{0};
     bool m_scrollPending = false;
+    // The list shows its end (within kListEndSlack): a new layout keeps it there.
+    static constexpr int kListEndSlack = 24;
+    bool m_listAtEnd = true;
 };
 
 } // namespace kelvra

@@ -60,6 +60,8 @@ void AiHistoryPanel::setState(AiHistoryPanelState state, ui::Animated animated)
 void AiHistoryPanel::applyLayout(ui::Animated animated)
 {
     if (isWide(m_state.layout)) {
+        // The drawer lets go of the body first: its slide would go on placing and hiding it.
+        m_drawer->setBody(nullptr);
         m_drawer->hide();
         m_body->setParent(this);
         if (!m_fade) {

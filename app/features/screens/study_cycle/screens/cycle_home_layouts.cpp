@@ -57,14 +57,17 @@ QScrollArea *homeScrollArea(QWidget *parent, QVBoxLayout **content, CycleHomeCol
     holder->setAutoFillBackground(false);
     *content = new QVBoxLayout(holder);
     (*content)->setSpacing(0);
-    auto *row = new QHBoxLayout;
+    // The spacers take what the capped column leaves, half each side. The row is a widget
+    // of its own, so a column that grows tells the content through its size hints; as a
+    // layout nested in the content's, the content kept the column's former height.
+    auto *band = new QWidget;
+    auto *row = new QHBoxLayout(band);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The spacers take what the capped column leaves, half each side.
     row->addStretch(0);
     row->addWidget(column, 1);
     row->addStretch(0);
-    (*content)->addLayout(row);
+    (*content)->addWidget(band);
     (*content)->addStretch(1);
     scroll->setWidget(holder);
     ui::useKitScrollBars(scroll);

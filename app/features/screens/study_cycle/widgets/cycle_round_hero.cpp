@@ -252,6 +252,10 @@ void CycleRoundHero::resizeEvent(QResizeEvent *event)
         m_row->setSpacing(m_wide ? ui::space::Px24 : ui::space::Px14);
         rebuildLanes();
     }
+    // This runs inside the parent layout's pass, which drops the invalidations made during
+    // it: the new height (a larger wheel, other lanes) is announced once the pass is over,
+    // or the column keeps the old one and squeezes the cards below.
+    QMetaObject::invokeMethod(this, &QWidget::updateGeometry, Qt::QueuedConnection);
 }
 
 QWidget *CycleRoundHero::buildCenter(const StudyBlock *focused) const

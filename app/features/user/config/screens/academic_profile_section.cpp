@@ -10,6 +10,7 @@
 #include "features/user/onboarding/card/cross_fade.h"
 #include "platform/async/async.h"
 #include "platform/router/router.h"
+#include "platform/ui/capped_row.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ AcademicProfileSection::AcademicProfileSection(bool showCard, QWidget *parent)
         auto *centre = new QHBoxLayout(m_cardPlaceholder);
         centre->addWidget(new ConfigSpinner(kAcademicSpinnerSide, ui::color::Accent), 0, Qt::AlignCenter);
         slot->addWidget(m_cardPlaceholder);
-        column->addWidget(m_cardSlot, 0, Qt::AlignHCenter);
+        column->addWidget(ui::cappedRow(m_cardSlot, Qt::AlignHCenter)); // its chip row's wrap gets its height
         column->addWidget(new ConfigSection(QStringLiteral("O que dá para mudar"), answers));
         column->addWidget(new ConfigSection(QStringLiteral("Completo"), {all}));
     } else {

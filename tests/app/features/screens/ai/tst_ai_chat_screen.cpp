@@ -48,12 +48,22 @@
 
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kelvra;
 using namespace kelvra::test;
 
 namespace {
+
+// The rename dialog's field (the history column's search field is shown beside it).
+AiFilledField *renameField(QWidget *window)
+{
+    for (AiFilledField *f : window->findChildren<AiFilledField *>())
+        if (f->isVisible() && f->placeholderText() == QLatin1String("Nome da conversa"))
+            return f;
+    return nullptr;
+}
 
 struct HapticClicks final : system::Haptics {
     int clicks = 0;
@@ -142,6 +152,7 @@ private Q_SLOTS:
     void aCreatedRoomIsPushedOnce();
     void planReviewThroughTheSheet();
     void reportTargetOfAReply();
+    void chatKeepsItsEndThroughAResize();
     void snapshots();
 
 private:
@@ -296,6 +307,14 @@ void TestAiChatScreen::panelFirstVisitAndStoredChoice()
     QVERIFY(screen->historyPrefLoaded());
     QCOMPARE(screen->historyOpen(), firstOpen);
     QCOMPARE(screen->historyPanel()->state().open, firstOpen);
+    // Open on a wide window, the column shows its list: the body is not left where the
+    // phone drawer keeps it when shut (hidden, slid out).
+    if (firstOpen) {
+        settle();
+        AiHistoryBody *body = screen->historyPanel()->body();
+        QVERIFY(body->isVisibleTo(screen));
+        QCOMPARE(body->geometry().topLeft(), QPoint(0, 0));
+    }
     screen->toggleHistoryPanel();
     QCOMPARE(AppStorage::settings().getBool(AiChatScreen::historyPrefKey()), std::optional<bool>(!firstOpen));
     QVERIFY(AiChatScreen::historyPrefKey().endsWith(m_uid));
@@ -400,7 +419,7 @@ void TestAiChatScreen::searchRenameAndConfirmations()
     // Rename: the field takes at most 60 characters; a blank answer changes nothing.
     fireAndForget(screen->renameConversation(QStringLiteral("2"), QStringLiteral("Frações")), "test rename");
     AiFilledField *field = nullptr;
-    QTRY_VERIFY((field = shown<AiFilledField>(m_nav.get())) && field->placeholderText() == QStringLiteral("Nome da conversa"));
+    QTRY_VERIFY((field = renameField(m_nav.get())));
     field->selectAll();
     QTest::keyClicks(field, QString(70, u'x'));
     QCOMPARE(field->text().size(), 60);
@@ -412,7 +431,7 @@ void TestAiChatScreen::searchRenameAndConfirmations()
     QTRY_VERIFY(m_nav->findChildren<CustomDialog *>().isEmpty());
     QCOMPARE(store.getConversation(m_uid, QStringLiteral("2"))->title, QStringLiteral("Frações"));
     fireAndForget(screen->renameConversation(QStringLiteral("2"), QStringLiteral("Frações")), "test rename");
-    QTRY_VERIFY((field = shown<AiFilledField>(m_nav.get())) && field->placeholderText() == QStringLiteral("Nome da conversa"));
+    QTRY_VERIFY((field = renameField(m_nav.get())));
     field->setText(QStringLiteral("  Frações e decimais  "));
     dialogButton(m_nav.get(), QStringLiteral("Salvar"))->onPressed();
     QTRY_COMPARE(store.getConversation(m_uid, QStringLiteral("2"))->title, QStringLiteral("Frações e decimais"));
@@ -646,6 +665,49 @@ void TestAiChatScreen::reportTargetOfAReply()
     // The first message has no earlier user text: no prompt is sent.
     QVERIFY(!screen->reportTargetFor(0)->context.contains(QStringLiteral("prompt")));
     QVERIFY(!screen->reportTargetFor(5));
+}
+
+// A long conversation read to its end, then the window narrowed within the same layout: every bubble rewraps taller and the list still shows its last message.
+// Scrolled up to read, a resize does not pull it down.
+void TestAiChatScreen::chatKeepsItsEndThroughAResize()
+{
+    const QDateTime now = Clock::now();
+    AiConversation c = stored(m_uid, "long", QStringLiteral("Frações"), now.addSecs(-60));
+    c.messages.clear();
+    for (int i = 0; i < 12; ++i) {
+        ChatMessage user;
+        user.role = ChatRole::user;
+        user.content = QStringLiteral("Pergunta %1: como somo frações com denominadores diferentes?").arg(i + 1);
+        user.timestamp = now.toLocalTime();
+        ChatMessage reply;
+        reply.role = ChatRole::assistant;
+        reply.content = QStringLiteral("Resposta %1: primeiro acho o mínimo múltiplo comum dos denominadores, depois reescrevo cada fração "
+                                       "com esse denominador e somo os numeradores, simplificando no fim quando der.")
+                            .arg(i + 1);
+        reply.timestamp = now.toLocalTime();
+        c.messages << user << reply;
+    }
+    AiConversationService store;
+    QVERIFY(runTask(store.upsert(m_uid, c)).finished());
+    AiChatScreen *screen = open(QSize(800, 900));
+    QVERIFY(screen);
+    (void)runTask(screen->selectConversation(QStringLiteral("long")));
+    QScrollBar *bar = screen->messageList()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    const int wideEnd = bar->maximum();
+    // Narrower in the same layout (nothing rebuilt): the bubbles only rewrap.
+    m_nav->resize(390, 900);
+    settle();
+    QCOMPARE(screen->layout(), AiLayout::compact);
+    QTRY_VERIFY(bar->maximum() > wideEnd);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    // Scrolled up to read, a resize leaves the place alone.
+    for (int i = 0; i < 3; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const int reading = bar->value();
+    m_nav->resize(800, 900);
+    settle();
+    QVERIFY2(bar->value() < bar->maximum(), qPrintable(QStringLiteral("%1 of %2, read at %3").arg(bar->value()).arg(bar->maximum()).arg(reading)));
 }
 
 void TestAiChatScreen::snapshots()

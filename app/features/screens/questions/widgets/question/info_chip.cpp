@@ -110,7 +110,10 @@ void InfoChip::paintEvent(QPaintEvent *)
     }
     p.setFont(labelFont());
     p.setPen(ink);
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    // A chip narrowed to its line (a long exam name on a narrow card) ends in "…".
+    const qreal room = width() - x - kInfoChipPadH;
+    const QString shown = QFontMetricsF(p.font()).elidedText(m_label, Qt::ElideRight, room);
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace kelvra

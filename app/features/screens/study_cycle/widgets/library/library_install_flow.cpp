@@ -350,12 +350,7 @@ void LibraryInstallFlow::rebuild()
     // The step's page, scrolling.
     QWidget *page = step() == Step::difficulty ? difficultyStep() : (step() == Step::known ? knownStep() : confirmStep());
     page->setMaximumWidth(int(r.space(kInstallPageMaxWidth)));
-    auto *holder = new QWidget;
-    auto *hl = new QVBoxLayout(holder);
-    hl->setContentsMargins(int(r.space(16)), int(r.space(8)), int(r.space(16)), int(r.space(16)));
-    hl->addWidget(page, 0, Qt::AlignTop | Qt::AlignLeft);
-    hl->addStretch(1);
-    m_column->addWidget(cycleSheetScrollArea(holder), 1);
+    m_column->addWidget(cycleSheetScrollArea(libraryPageHolder(r, page)), 1);
     // Footer.
     auto *divider = new QWidget;
     divider->setFixedHeight(1);

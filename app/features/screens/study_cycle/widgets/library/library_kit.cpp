@@ -2,6 +2,7 @@
 
 #include "features/screens/study_cycle/models/study_cycle_visuals.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/capped_row.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
@@ -10,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -58,6 +60,16 @@ QWidget *libIcon(const Responsive &r, char32_t glyph, qreal size, QColor color)
     auto *view = new ui::IconGlyphView(ui::IconGlyph{glyph, r.icon(size), color});
     view->setFixedSize(int(std::ceil(r.icon(size))), int(std::ceil(r.icon(size))));
     return view;
+}
+
+QWidget *libraryPageHolder(const Responsive &r, QWidget *page)
+{
+    auto *holder = new QWidget;
+    auto *col = new QVBoxLayout(holder);
+    col->setContentsMargins(int(r.space(16)), int(r.space(8)), int(r.space(16)), int(r.space(16)));
+    col->addWidget(ui::cappedRow(page));
+    col->addStretch(1);
+    return holder;
 }
 
 LibraryBox::LibraryBox(QColor fill, QColor border, qreal radius, QWidget *parent)
@@ -218,7 +230,8 @@ QWidget *libraryEmptyState(const Responsive &r, bool filtered, std::function<voi
     return box;
 }
 
-LibraryItemCard::LibraryItemCard(const Responsive &r, const LibraryItem &item, bool grid, std::function<void()> onTap) : m_item(item)
+LibraryItemCard::LibraryItemCard(const Responsive &r, const LibraryItem &item, bool grid, std::function<void()> onTap)
+    : m_item(item), m_grid(grid)
 {
     setObjectName(QStringLiteral("LibraryItemCard"));
     ui::setAccessibleRole(this, QAccessible::Button);
@@ -250,19 +263,20 @@ LibraryItemCard::LibraryItemCard(const Responsive &r, const LibraryItem &item, b
         auto *desc = libLabel(r, item.description, 12.5, ui::color::TextBody, ui::FontWeight::Regular, 2, 1.4);
         desc->setObjectName(QStringLiteral("LibraryCardDescription"));
         col->addWidget(desc);
+        m_description = desc;
     }
     if (grid)
         col->addStretch(1);
     col->addSpacing(int(r.space(12)));
+    // The figures wrap rather than elide: a grid cell of three columns has no room for both.
     auto *metas = new QWidget;
-    QLayout *flow = grid ? static_cast<QLayout *>(new QHBoxLayout(metas)) : new ui::FlowLayout(int(r.space(12)), metas);
+    metas->setObjectName(QStringLiteral("LibraryCardMetas"));
+    auto *flow = new ui::FlowLayout(int(r.space(12)), int(r.space(6)), metas);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->setSpacing(int(r.space(12)));
     flow->addWidget(libraryMeta(r, kLibGlyphSize, item.sizeLabel(), ui::color::TextMuted));
     flow->addWidget(libraryMeta(r, kLibGlyphDownloads, item.downloadsLabel(), ui::color::TextMuted));
-    if (grid)
-        static_cast<QHBoxLayout *>(flow)->addStretch(1);
     col->addWidget(metas);
+    m_metas = metas;
 }
 
 void LibraryItemCard::resizeEvent(QResizeEvent *event)
@@ -272,6 +286,13 @@ void LibraryItemCard::resizeEvent(QResizeEvent *event)
     // height is made its minimum once its width is known.
     if (m_title && m_title->width() > 0)
         m_title->setMinimumHeight(m_title->heightForWidth(m_title->width()));
+    // A grid cell has a fixed height: when the figures take a second line, the
+    // description gives up its second one.
+    if (m_grid && m_description && m_metas) {
+        const int oneLine = m_metas->layout()->itemAt(0)->sizeHint().height();
+        const bool wrapped = m_metas->heightForWidth(layout()->contentsRect().width()) > oneLine;
+        m_description->setMaxLines(wrapped ? 1 : 2);
+    }
 }
 
 void LibraryItemCard::hoveredChanged()

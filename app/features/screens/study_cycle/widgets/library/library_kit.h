@@ -29,6 +29,9 @@ namespace kelvra {
 [[nodiscard]] ui::TextBlockView *libLabel(const Responsive &r, const QString &text, qreal size, QColor color,
                                           ui::FontWeight weight = ui::FontWeight::Regular, int maxLines = 0, qreal lineHeight = 0);
 [[nodiscard]] QWidget *libIcon(const Responsive &r, char32_t glyph, qreal size, QColor color);
+// A page of the browser (its width capped) at the top left of a holder for a scroll area,
+// in a capped row (platform/ui/capped_row.h) so that its wrapped texts get their height.
+[[nodiscard]] QWidget *libraryPageHolder(const Responsive &r, QWidget *page);
 
 // A rounded fill with a hairline border behind its children; radius < 0 is a pill.
 class LibraryBox : public QWidget {
@@ -94,6 +97,9 @@ protected:
 private:
     LibraryItem m_item;
     ui::TextBlockView *m_title = nullptr;
+    ui::TextBlockView *m_description = nullptr;
+    QWidget *m_metas = nullptr;
+    bool m_grid = false;
     ui::ValueAnimation m_hover;
 };
 

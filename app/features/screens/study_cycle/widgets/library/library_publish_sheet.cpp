@@ -83,8 +83,18 @@ LibraryPublishSheet::LibraryPublishSheet(const Responsive &r, LibraryAccess acce
     setObjectName(QStringLiteral("LibraryPublishForm"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(int(r.space(8)));
-    col->addWidget(fieldLabel(r, QStringLiteral("Título")));
+    col->setSpacing(0);
+    // Every label sits the same small gap over its field, every part the same gap below
+    // the one before it, whether or not the tag preview shows.
+    const int underLabel = int(r.space(8));
+    const int betweenParts = int(r.space(18));
+    const auto addLabel = [&](const QString &text, bool first = false) {
+        if (!first)
+            col->addSpacing(betweenParts);
+        col->addWidget(fieldLabel(r, text));
+        col->addSpacing(underLabel);
+    };
+    addLabel(QStringLiteral("Título"), true);
     m_title = new QLineEdit(m_group.label);
     m_title->setObjectName(QStringLiteral("LibraryPublishTitle"));
     m_title->setMaxLength(kTitleMax);
@@ -92,8 +102,7 @@ LibraryPublishSheet::LibraryPublishSheet(const Responsive &r, LibraryAccess acce
     m_title->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(QLatin1String(kPublishFieldStyle)));
     connect(m_title, &QLineEdit::textChanged, this, [this] { refresh(); });
     col->addWidget(m_title);
-    col->addSpacing(int(r.space(6)));
-    col->addWidget(fieldLabel(r, QStringLiteral("Descrição")));
+    addLabel(QStringLiteral("Descrição"));
     m_description = new QPlainTextEdit;
     m_description->setObjectName(QStringLiteral("LibraryPublishDescription"));
     m_description->setPlaceholderText(QStringLiteral("Para quem é, como foi montado, o que ele cobre"));
@@ -112,15 +121,15 @@ LibraryPublishSheet::LibraryPublishSheet(const Responsive &r, LibraryAccess acce
         counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kDescriptionMax));
     });
     col->addWidget(m_description);
+    col->addSpacing(int(r.space(4)));
     col->addWidget(counter, 0, Qt::AlignRight);
-    col->addWidget(fieldLabel(r, QStringLiteral("Categoria")));
+    addLabel(QStringLiteral("Categoria"));
     m_categories = new QWidget; // two rows of three chips
     auto *chipRows = new QVBoxLayout(m_categories);
     chipRows->setContentsMargins(0, 0, 0, 0);
     chipRows->setSpacing(int(r.space(8)));
     col->addWidget(m_categories);
-    col->addSpacing(int(r.space(6)));
-    col->addWidget(fieldLabel(r, QStringLiteral("Tags (separe por vírgula, até 6)")));
+    addLabel(QStringLiteral("Tags (separe por vírgula, até 6)"));
     m_tags = new QLineEdit;
     m_tags->setObjectName(QStringLiteral("LibraryPublishTags"));
     m_tags->setPlaceholderText(QStringLiteral("exatas, 3º ano, reta final"));
@@ -130,15 +139,19 @@ LibraryPublishSheet::LibraryPublishSheet(const Responsive &r, LibraryAccess acce
     col->addWidget(m_tags);
     m_tagPreview = new QWidget;
     m_tagPreview->setObjectName(QStringLiteral("LibraryPublishTagPreview"));
-    new ui::FlowLayout(int(r.space(6)), m_tagPreview);
+    auto *previewFlow = new ui::FlowLayout(int(r.space(6)), m_tagPreview);
+    previewFlow->setContentsMargins(0, underLabel, 0, 0);
     col->addWidget(m_tagPreview);
+    col->addSpacing(betweenParts);
     m_routine = new PlanningSwitchRow(QStringLiteral("Levar meus horários e compromissos"),
                                       QStringLiteral("Quem usar o ciclo escolhe se aplica. Sem isso, vai só a estrutura."));
     m_routine->setObjectName(QStringLiteral("LibraryPublishRoutine"));
     m_routine->setAccent(QColor(ui::color::Accent));
     col->addWidget(m_routine);
+    col->addSpacing(betweenParts);
     col->addWidget(libLabel(r, QStringLiteral("Vai: matérias, conteúdos, pesos e dificuldades. Não vai: seu progresso, tempo de estudo, data da prova nem seu nome."),
                             11.5, ui::color::TextMuted, ui::FontWeight::Regular, 0, 1.4));
+    col->addStretch(1); // a taller body than the form leaves its room at the bottom
     m_button = new PlanningMainButton(actionLabel(), kPublishGlyphUpload, QStringLiteral("Enviando..."));
     m_button->setObjectName(QStringLiteral("LibraryPublishSend"));
     m_button->setAccent(QColor(ui::color::Accent));
@@ -207,8 +220,10 @@ void LibraryPublishSheet::refresh()
     m_button->setEnabled(!m_sending && valid());
     m_button->setBusy(m_sending);
     // The dialog's body scrolls: the form keeps its whole height instead of being squeezed.
+    // Measured at the form's width once it has one: the size hint's height is for the
+    // narrow width of the hint, and its surplus went into the gaps.
     layout()->activate();
-    setMinimumHeight(layout()->sizeHint().height());
+    setMinimumHeight(width() > 0 ? layout()->totalHeightForWidth(width()) : layout()->sizeHint().height());
 }
 
 QCoro::Task<> LibraryPublishSheet::send()

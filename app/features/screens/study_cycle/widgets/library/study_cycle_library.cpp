@@ -682,11 +682,7 @@ void StudyCycleLibrary::rebuildDetail()
                 self->filterByTag(tag);
         });
         view->setMaximumWidth(760);
-        auto *holder = new QWidget;
-        auto *hl = new QVBoxLayout(holder);
-        hl->setContentsMargins(int(r.space(16)), int(r.space(8)), int(r.space(16)), int(r.space(16)));
-        hl->addWidget(view, 0, Qt::AlignTop | Qt::AlignLeft);
-        col->addWidget(cycleSheetScrollArea(holder), 1);
+        col->addWidget(cycleSheetScrollArea(libraryPageHolder(r, view)), 1);
         col->addWidget(libraryHairline(false));
         auto *bottom = new QHBoxLayout;
         bottom->setContentsMargins(int(r.space(16)), int(r.space(12)), int(r.space(16)), int(r.space(12)));

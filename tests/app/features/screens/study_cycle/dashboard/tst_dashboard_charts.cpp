@@ -227,6 +227,18 @@ void TestCycleDashCharts::adherenceClicksAndZoom()
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, from + QPoint(2000, 0));
     QCOMPARE(chart.categoryWindow().first, 0.0);
     QCOMPARE(int(tapped.size()), 1); // a drag is no click
+    // Wheeled out to the whole range, a further turn out is not the chart's: the page
+    // under it scrolls on. A turn in is.
+    const auto turn = [&](int angle) {
+        QWheelEvent e(QPointF(200, 100), chart.mapToGlobal(QPointF(200, 100)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart, &e);
+        return e.isAccepted();
+    };
+    QVERIFY(turn(-1200));
+    QCOMPARE(chart.categoryWindow(), ui::chart::CategoryWindow::all(8));
+    QVERIFY(!turn(-120));
+    QVERIFY(turn(120));
 
     // Without zoom the wheel is not the chart's.
     AdherenceChart fixed(cdcWeeks("0/3600/0,0/3600/0"), false, {});

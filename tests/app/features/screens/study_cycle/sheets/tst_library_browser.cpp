@@ -100,6 +100,56 @@ private Q_SLOTS:
         QCOMPARE(StudyCycleLibrary::columnsFor(pageWidth, 1.2, false), 1);
     }
 
+    // A grid cell of a three-column dialog (about 290 wide, 188 high): the figures are
+    // shown whole, on a second line when both do not fit on one, and the texts above them
+    // keep apart (the description gives up a line for them).
+    void gridCardKeepsItsFiguresWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("three columns") << 290 << false;
+        QTest::newRow("one wide cell") << 520 << true;
+    }
+    void gridCardKeepsItsFiguresWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        LibraryItem item;
+        item.id = QStringLiteral("x");
+        item.title = QStringLiteral("ENEM Humanas em 8 semanas de revisão");
+        item.description = QStringLiteral("História, Geografia, Filosofia e Sociologia no ritmo de oito semanas, com revisão.");
+        item.authorName = QStringLiteral("joao.hist");
+        item.subjectsCount = 5;
+        item.topicsCount = 28;
+        item.downloadsCount = 48200;
+        QWidget host;
+        host.resize(width, StudyCycleLibrary::kGridCellHeight);
+        auto *card = new LibraryItemCard(Responsive::forWidth(1280), item, true, [] {});
+        card->setParent(&host);
+        card->setGeometry(host.rect());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCoreApplication::processEvents();
+        auto *metas = named(card, "LibraryCardMetas");
+        QVERIFY(metas);
+        QList<ui::TextBlockView *> figures = metas->findChildren<ui::TextBlockView *>();
+        QCOMPARE(figures.size(), 2);
+        for (ui::TextBlockView *f : figures)
+            QVERIFY2(!f->elided(), qPrintable(f->text()));
+        QCOMPARE(figures[0]->mapTo(card, QPoint()).y() == figures[1]->mapTo(card, QPoint()).y(), oneLine);
+        QVERIFY(metas->geometry().bottom() < card->height());
+        // No text runs into the next one down the card.
+        QList<ui::TextBlockView *> texts = card->findChildren<ui::TextBlockView *>();
+        std::sort(texts.begin(), texts.end(), [card](auto *a, auto *b) { return a->mapTo(card, QPoint()).y() < b->mapTo(card, QPoint()).y(); });
+        for (qsizetype i = 1; i < texts.size(); ++i) {
+            const QRect above(texts[i - 1]->mapTo(card, QPoint()), texts[i - 1]->size());
+            const QRect below(texts[i]->mapTo(card, QPoint()), texts[i]->size());
+            if (above.y() != below.y())
+                QVERIFY2(above.bottom() < below.top() && above.height() >= texts[i - 1]->heightForWidth(above.width()),
+                         qPrintable(texts[i - 1]->text() + QStringLiteral(" / ") + texts[i]->text()));
+        }
+    }
+
     // Escape steps back from install to detail to browse, then closes; the header's close
     // button and the barrier ask the same guard.
     void everyPopGoesThroughTheGuard()
@@ -321,6 +371,34 @@ private Q_SLOTS:
         QVERIFY(form->button()->isEnabled());
         named<QLineEdit>(form, "LibraryPublishTags")->setText(QStringLiteral("Teste,#teste, escola"));
         snapshotWindow(m_world.host(), QStringLiteral("library-publish-student"));
+        // Once the preview shows, the gaps stay even: every label as far over its field,
+        // every part as far below the one before (the surplus of a height measured at the
+        // hint's width went into the gaps).
+        {
+            QVERIFY(waitUntil([form] { return named(form, "LibraryPublishTagPreview")->isVisible(); }));
+            QCoreApplication::processEvents();
+            QList<QWidget *> shown;
+            for (int i = 0; i < form->layout()->count(); ++i)
+                if (QWidget *w = form->layout()->itemAt(i)->widget(); w && w->isVisible())
+                    shown << w;
+            const QStringList labels{QStringLiteral("Título"), QStringLiteral("Descrição"), QStringLiteral("Categoria"),
+                                     QStringLiteral("Tags (separe por vírgula, até 6)")};
+            const auto isLabel = [&](QWidget *w) {
+                auto *t = qobject_cast<ui::TextBlockView *>(w);
+                return t && labels.contains(t->text());
+            };
+            QSet<int> underLabels, betweenParts;
+            for (qsizetype i = 1; i < shown.size(); ++i) {
+                const int gap = shown[i]->geometry().top() - shown[i - 1]->geometry().bottom();
+                if (isLabel(shown[i - 1]))
+                    underLabels << gap;
+                else if (isLabel(shown[i]) || shown[i] == named(form, "LibraryPublishRoutine") || shown[i - 1] == named(form, "LibraryPublishRoutine"))
+                    betweenParts << gap;
+            }
+            QCOMPARE(underLabels.size(), 1);
+            QCOMPARE(betweenParts.size(), 1);
+            QVERIFY(*betweenParts.begin() > *underLabels.begin());
+        }
         pressWidget(form->button());
         QVERIFY(m_world.waitForToast());
         QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: Enviado. Ele aparece na biblioteca depois da revisão."));

@@ -228,17 +228,18 @@ int AdherenceChart::hitTest(QPointF point) const
     return m_window.categoryAt(point.x(), int(m_model.weeks.size()), plot);
 }
 
-void AdherenceChart::zoomBy(double factor, double anchor)
+bool AdherenceChart::zoomBy(double factor, double anchor)
 {
     if (!m_zoomable || m_model.weeks.empty())
-        return;
+        return false;
     const int n = int(m_model.weeks.size());
     const auto next = m_window.zoomed(factor, anchor, n, std::min<double>(n, kAcMinSpan));
     if (next == m_window)
-        return;
+        return false;
     m_window = next;
     setActiveIndex(-1);
     inputsChanged(false);
+    return true;
 }
 
 void AdherenceChart::panBy(double weeks)
@@ -432,8 +433,12 @@ void AdherenceChart::wheelEvent(QWheelEvent *event)
     }
     const QRectF plot = plotArea();
     const double anchor = plot.width() > 0 ? (event->position().x() - plot.left()) / plot.width() : 0.5;
-    zoomBy(std::pow(1.0015, event->angleDelta().y()), anchor);
-    event->accept();
+    // At either end of the zoom the wheel has nothing to do here: the page scrolls on
+    // instead of stopping under the pointer.
+    if (zoomBy(std::pow(1.0015, event->angleDelta().y()), anchor))
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool AdherenceChart::event(QEvent *event)

@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool zoomable() const { return m_zoomable; }
     [[nodiscard]] const ui::chart::CategoryWindow &categoryWindow() const { return m_window; }
     // Zoom by factor around anchor (0 … 1 of the plot), pan by weeks; ignored unless zoomable.
-    void zoomBy(double factor, double anchor);
+    // False when the window is already at that end of the zoom (nothing changed).
+    bool zoomBy(double factor, double anchor);
     void panBy(double weeks);
     [[nodiscard]] QRectF plotArea() const;
     // The timer column of week index, and the week whose timer column holds a point (-1).
