@@ -203,6 +203,7 @@ bool prepareSignedIn(QString *why)
 
 struct Reading {
     double vmRssMb = 0;
+    double anonMb = 0, fileMb = 0, shmemMb = 0;
     std::map<QString, double> mappings;
 };
 
@@ -234,6 +235,9 @@ std::optional<Reading> launch(const QString &program, const QString &platform, b
         QThread::msleep(readAfterMs);
         Reading r;
         r.vmRssMb = statusMb(child.processId(), "VmRSS");
+        r.anonMb = statusMb(child.processId(), "RssAnon");
+        r.fileMb = statusMb(child.processId(), "RssFile");
+        r.shmemMb = statusMb(child.processId(), "RssShmem");
         if (withMappings)
             r.mappings = residentByMapping(child.processId());
         out = r;
@@ -289,6 +293,7 @@ int main(int argc, char **argv)
         return 1;
     std::vector<double> kelvra, floor;
     std::map<QString, double> mappings;
+    Reading lastReading;
     for (int i = 0; i < runs; ++i) {
         const bool last = i + 1 == runs && args.contains(QStringLiteral("--breakdown"));
         const auto k = launch(host, childPlatform, last);
@@ -299,6 +304,7 @@ int main(int argc, char **argv)
         floor.push_back(b->vmRssMb);
         if (last)
             mappings = k->mappings;
+        lastReading = *k;
     }
     const double rss = median(kelvra);
     std::printf("signed in at home on %s, %.1f s after the first content frame, %d rounds%s: VmRSS median %.1f MB "
@@ -307,6 +313,9 @@ int main(int argc, char **argv)
                 dropped ? ", files as a start reads them" : ", files as the build wrote them", rss,
                 *std::min_element(kelvra.begin(), kelvra.end()), *std::max_element(kelvra.begin(), kelvra.end()),
                 kTargetMb, rss <= kTargetMb ? "met" : "NOT met", median(floor));
+    std::printf("last round: %.1f MB anonymous (heaps, stacks, relocated tables), %.1f MB of files (code, fonts), "
+                "%.1f MB shared with the display (the window's buffer)\n",
+                lastReading.anonMb, lastReading.fileMb, lastReading.shmemMb);
     if (!mappings.empty())
         printBreakdown(mappings);
     if (keep)
