@@ -9,6 +9,7 @@
 #include "core/app/qt_translations.h"
 #include "shell/startup.h"
 #include "core/app/startup_failure_view.h"
+#include "core/app/startup_memory.h"
 #include "platform/async/async.h"
 
 #include <QDebug>
@@ -54,5 +55,6 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
     (void)kelvra::registerPlatformServices();
     // The sequence awaits its four parallel tasks; the host's event loop drives it.
     kelvra::fireAndForget(start(entry->view, std::move(fonts)), "start-up");
+    kelvra::fireAndForget(kelvra::StartupMemory::handBackWhenSettled(), "start-up memory");
     return 0;
 }

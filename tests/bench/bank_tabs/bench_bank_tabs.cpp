@@ -7,9 +7,11 @@
 // step plus what the event loop then does (binding the rows that come into view, layout,
 // the paint into the window's backing store). Then pages of 10 are appended while the
 // list stands at its end: from the controller's load to the rows laid out and painted.
-// Prints p50/p90 of both against the 16 ms frame budget, in wall time and in this
-// thread's processor time (which other processes on a shared core do not inflate), the
-// most cards alive and the most in view; exits 1 when a p90 is over the budget.
+// Prints p50/p90 of both against the 16 ms frame budget (appends against 12 ms, so that the
+// frame keeps room for the display), and beside them a floor (the view at the end painted
+// again, nothing built), in wall time and in this thread's processor time (which other
+// processes on a shared core do not inflate), the most cards alive and the most in view;
+// exits 1 when a p90 is over its budget.
 // Build: cmake --build build --target bench_bank_tabs; run: taskset -c 0 build/bench/bench_bank_tabs
 
 #include "app/features/screens/questions/bank_controller_harness.h"
@@ -127,20 +129,22 @@ QList<EnemQuestionModel> seededEnem()
 }
 
 constexpr double kFrameBudgetMs = 16.0;
+// A page appended at the end has to leave the rest of its frame to the display.
+constexpr double kAppendBudgetMs = 12.0;
 
 using bench::percentile;
 
 // Each frame's wall and processor time.
 struct Frames : bench::FrameSamples {
     // Prints the line and answers whether the wall p90 is within the budget.
-    bool report(const char *what) const
+    bool report(const char *what, double budgetMs = kFrameBudgetMs) const
     {
         const double p90 = percentile(wall, 0.9);
         std::printf("  %s: p50 %.2f ms, p90 %.2f ms against %.0f ms (%s); processor p50 %.2f ms, p90 %.2f ms; "
                     "max %.2f ms, %zu frames\n",
-                    what, percentile(wall, 0.5), p90, kFrameBudgetMs, p90 <= kFrameBudgetMs ? "within" : "OVER",
+                    what, percentile(wall, 0.5), p90, budgetMs, p90 <= budgetMs ? "within" : "OVER",
                     percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(wall, 1.0), wall.size());
-        return p90 <= kFrameBudgetMs;
+        return p90 <= budgetMs;
     }
 };
 
@@ -234,7 +238,17 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
             return false;
         }
     }
-    ok = appends.report("append a page of 10") && ok;
+    ok = appends.report("append a page of 10", kAppendBudgetMs) && ok;
+    // The floor: a frame that paints again everything in view at the end, and builds nothing.
+    Frames repaints;
+    for (int i = 0; i < kAppends; ++i) {
+        repaints.start();
+        view->viewport()->update();
+        QCoreApplication::sendPostedEvents();
+        repaints.stop();
+    }
+    std::printf("  floor, the view at the end painted again: p50 %.2f ms, p90 %.2f ms\n", percentile(repaints.wall, 0.5),
+                percentile(repaints.wall, 0.9));
     scope.setChild(nullptr);
     QCoreApplication::processEvents();
     return ok;

@@ -24,6 +24,7 @@
 // environment names none, both programs get a private one (dbus-daemon), so that neither
 // pays for launching a bus that a user's desktop already runs.
 
+#include "tests/bench/startup/disk_cache.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/test_paths.h"
 
@@ -42,11 +43,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -178,32 +174,6 @@ QString sessionPlatform()
     return QStringLiteral("offscreen");
 }
 
-// Writes back and drops from the disk cache the host program and the libraries of its data
-// folder; returns false where the system cannot.
-bool dropFromDiskCache(const QString &host)
-{
-#if defined(Q_OS_LINUX)
-    const QFileInfo program(host);
-    QStringList files{program.absoluteFilePath()};
-    const QDir data(program.absolutePath() + QStringLiteral("/data"));
-    for (const QString &name : data.entryList({QStringLiteral("*.so")}, QDir::Files))
-        files << data.filePath(name);
-    for (const QString &file : files) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
-        ::close(fd);
-        if (!dropped)
-            return false;
-    }
-    return true;
-#else
-    Q_UNUSED(host);
-    return false;
-#endif
-}
-
 // Nearest rank: the smallest sample with at least q of the samples at or below it.
 double quantile(std::vector<double> samples, double q)
 {
@@ -309,7 +279,7 @@ int main(int argc, char **argv)
     printRow("first start: content, in main", first.contentInMain, bareInMain);
 
     if (rssRuns > 0) {
-        const bool dropped = dropFromDiskCache(host);
+        const bool dropped = kelvra::bench::dropFromDiskCache(host);
         if (!runOnce(host, existing, platform))
             return 1;
         std::vector<double> kelvraRss, bareRss;

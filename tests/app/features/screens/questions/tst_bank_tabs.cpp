@@ -25,6 +25,7 @@
 #include "features/screens/questions/services/questions_display_notifier.h"
 #include "features/screens/questions/widgets/attach/question_attach_selectable.h"
 #include "features/screens/questions/widgets/card/question_card.h"
+#include "features/screens/questions/widgets/card/question_result_banner.h"
 #include "features/screens/questions/widgets/enem/enem_question_card.h"
 #include "features/screens/questions/widgets/desktop/bank_workspace.h"
 #include "features/screens/questions/widgets/filter/active_filter_chip.h"
@@ -242,6 +243,9 @@ private Q_SLOTS:
     void tabDestroyedDuringSubmit();
     void olympiadNextTargets();
     void enemNextOnEveryCardButTheLast();
+    void appendedPageAdaptsTheLastCard_data();
+    void appendedPageAdaptsTheLastCard();
+    void gridCellChangeRepaintsNoOtherCard();
     void focusedNotice();
     void pageModeInitialIndex();
     void pageModeAnswersCountForTheVisit_data();
@@ -595,6 +599,98 @@ void TestBankTabs::enemNextOnEveryCardButTheLast()
     cardIn<EnemQuestionCard>(list->slotOf(0))->inputs().onNext();
     ui::AnimationDriver::instance().finishAll();
     QTRY_COMPARE(view->offset(), std::min(view->maxExtent(), double(BankTabRules::kNextScrollPx)));
+}
+
+void TestBankTabs::appendedPageAdaptsTheLastCard_data()
+{
+    QTest::addColumn<bool>("enem");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("answered");
+    for (bool answered : {false, true}) {
+        const char *state = answered ? "answered" : "open";
+        QTest::addRow("ENEM grid, %s", state) << true << 1440 << answered;
+        QTest::addRow("olympiad phone list, %s", state) << false << 390 << answered;
+    }
+}
+
+void TestBankTabs::appendedPageAdaptsTheLastCard()
+{
+    QFETCH(bool, enem);
+    QFETCH(int, width);
+    QFETCH(bool, answered);
+    TabWorld w;
+    QVERIFY(enem ? w.startEnem(width) : w.startOlympiad(width));
+    BankQuestionList *list = w.list();
+    QVERIFY(list);
+    const int last = enem ? int(w.enem->questions().size()) - 1 : int(w.olympiad->questions().size()) - 1;
+    if (answered) {
+        if (enem) {
+            const qint64 id = w.enem->questions().at(last).id;
+            w.enem->selectLetter(seededRightLetter(id), id);
+            KELVRA_AWAIT(done, w.enem->confirmAnswer(id));
+            QVERIFY(w.enem->getAnswerState(id).isConfirmed);
+        } else {
+            const QString id = w.olympiad->questions().at(last).id;
+            w.olympiad->selectAlternative(seededRightAlternative(id), id);
+            KELVRA_AWAIT(done, w.olympiad->confirmAnswer(id));
+            QVERIFY(w.olympiad->getAnswerState(id).isConfirmed);
+        }
+    }
+    const auto onNext = [enem](BankCardSlot *slot) {
+        return enem ? bool(cardIn<EnemQuestionCard>(slot)->inputs().onNext) : bool(cardIn<QuestionCard>(slot)->inputs().onNext);
+    };
+    const auto banner = [](BankCardSlot *slot) { return slot->view()->findChild<QuestionResultBanner *>(); };
+    list->list()->jumpTo(list->list()->maxExtent());
+    QTRY_VERIFY(list->slotOf(last) && list->slotOf(last)->view());
+    if (answered)
+        QTRY_VERIFY(banner(list->slotOf(last)));
+    QVERIFY(!onNext(list->slotOf(last)));
+    const QPointer<QWidget> view = list->slotOf(last)->view();
+
+    // The next page arrives: the card stays and gains its next action (the verdict its pill).
+    const qsizetype before = last + 1;
+    fireAndForget(enem ? w.enem->loadMore() : w.olympiad->loadMore(), "test load more");
+    QTRY_VERIFY((enem ? w.enem->questions().size() : w.olympiad->questions().size()) > before);
+    QCoreApplication::processEvents();
+    QVERIFY(list->slotOf(last));
+    QCOMPARE(list->slotOf(last)->view(), view.data());
+    QVERIFY(onNext(list->slotOf(last)));
+    if (!answered)
+        return;
+    QuestionResultBanner *verdict = banner(list->slotOf(last));
+    QVERIFY(verdict && verdict->nextButton());
+    QTRY_VERIFY(verdict->nextButton()->isVisible());
+    const double offset = list->list()->offset();
+    QTest::mouseClick(verdict->nextButton(), Qt::LeftButton);
+    QTRY_VERIFY(list->list()->isAnimating() || list->list()->offset() != offset);
+}
+
+void TestBankTabs::gridCellChangeRepaintsNoOtherCard()
+{
+    TabWorld w;
+    QVERIFY(w.startEnem(1440));
+    QTRY_COMPARE(w.tab->currentLayout(), BankTabLayout::workspaceGrid);
+    BankQuestionList *list = w.list();
+    QTRY_VERIFY(list && list->slotOf(0) && list->slotOf(0)->view() && list->slotOf(1) && list->slotOf(1)->view());
+    QTRY_VERIFY(!list->slotOf(1)->view()->visibleRegion().isEmpty());
+    QCoreApplication::processEvents();
+    // The left card asks to be measured again (a picture arrived, say) and keeps its size.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } right;
+    list->slotOf(1)->view()->installEventFilter(&right);
+    list->slotOf(0)->view()->updateGeometry();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(right.paints, 0);
+    // A change that repaints it still reaches it.
+    list->slotOf(1)->view()->update();
+    QTRY_VERIFY(right.paints > 0);
 }
 
 void TestBankTabs::focusedNotice()

@@ -28,12 +28,15 @@ void BankCardSlot::setPlacement(int cap, int sideMargin)
     place();
 }
 
-void BankCardSlot::bind(const QString &question, const QString &look, std::shared_ptr<AnswerCellSignal> cell, Build build)
+void BankCardSlot::bind(const QString &question, const QString &look, std::shared_ptr<AnswerCellSignal> cell, Build build,
+                        const Adapt &adapt)
 {
-    const bool same = question == m_question && look == m_look && cell == m_cell && m_view;
+    const bool sameCard = question == m_question && cell == m_cell && m_view;
     m_build = std::move(build);
-    if (same)
+    if (sameCard && (look == m_look || (adapt && adapt(m_view, m_look)))) {
+        m_look = look;
         return;
+    }
     QObject::disconnect(m_cellConnection);
     m_question = question;
     m_look = look;

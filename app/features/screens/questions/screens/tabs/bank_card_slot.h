@@ -19,6 +19,9 @@ class BankCardSlot : public QWidget {
     Q_OBJECT
 public:
     using Build = std::function<QWidget *(QWidget *parent)>;
+    // Changes the card on screen (view), which shows `from`, to the new look in place; false
+    // when it cannot, and the card is built again.
+    using Adapt = std::function<bool(QWidget *view, const QString &from)>;
 
     explicit BankCardSlot(QWidget *parent = nullptr);
     ~BankCardSlot() override;
@@ -27,8 +30,10 @@ public:
     void setPlacement(int cap, int sideMargin);
     // Shows what build makes for the question, and makes it again at every change of
     // cell. look names everything else the card shows (its next action, its attach
-    // state): nothing is rebuilt while question, look and cell stay the same.
-    void bind(const QString &question, const QString &look, std::shared_ptr<AnswerCellSignal> cell, Build build);
+    // state): nothing is rebuilt while question, look and cell stay the same, nor when
+    // only the look changed and adapt changes the card in place.
+    void bind(const QString &question, const QString &look, std::shared_ptr<AnswerCellSignal> cell, Build build,
+              const Adapt &adapt = {});
     void unbind();
     // The card on screen already shows look, changed in place by its owner: takes look and
     // build for later rebinds without building again.
@@ -39,6 +44,16 @@ public:
     [[nodiscard]] bool isBound() const { return !m_question.isEmpty(); }
     // The card, or its attach wrapper; null while unbound.
     [[nodiscard]] QWidget *view() const { return m_view; }
+    // The card of type Card in view (wrapped or not), else null.
+    template<typename Card>
+    [[nodiscard]] static Card *cardIn(QWidget *view)
+    {
+        if (!view)
+            return nullptr;
+        if (auto *card = qobject_cast<Card *>(view))
+            return card;
+        return view->findChild<Card *>();
+    }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

@@ -16,7 +16,9 @@ BankGridRow::BankGridRow(QWidget *parent)
     for (BankCardSlot *cell : {m_left, m_right}) {
         connect(cell, &BankCardSlot::sizeChanged, this, [this] {
             place();
-            update();
+            // The cells repaint themselves as they move or change; only the divider between
+            // them is the row's own (a whole-row repaint would paint both cards again).
+            update(dividerStrip());
             updateGeometry();
             Q_EMIT sizeChanged();
         });
@@ -76,14 +78,18 @@ void BankGridRow::resizeEvent(QResizeEvent *event)
     place();
 }
 
+QRect BankGridRow::dividerStrip() const
+{
+    const QRect r = rowRect(width());
+    return {r.x() + (r.width() - kDividerWidth) / 2, 0, kDividerWidth, height()};
+}
+
 void BankGridRow::paintEvent(QPaintEvent *)
 {
     if (!showsDivider() || height() <= 2 * kDividerInset)
         return;
-    const QRect r = rowRect(width());
     QPainter p(this);
-    const int half = (r.width() - kDividerWidth) / 2;
-    p.fillRect(QRect(r.x() + half, kDividerInset, kDividerWidth, height() - 2 * kDividerInset), notifier().borderSubtle());
+    p.fillRect(dividerStrip().adjusted(0, kDividerInset, 0, -kDividerInset), notifier().borderSubtle());
 }
 
 } // namespace kelvra

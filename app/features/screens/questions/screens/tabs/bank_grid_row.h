@@ -38,6 +38,8 @@ protected:
 
 private:
     [[nodiscard]] QRect rowRect(int width) const;
+    // The column between the cells, the row's height.
+    [[nodiscard]] QRect dividerStrip() const;
     void place();
 
     BankCardSlot *m_left;

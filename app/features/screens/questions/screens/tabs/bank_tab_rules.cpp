@@ -79,4 +79,11 @@ QString BankTabRules::cardLook(bool withNext, const std::optional<QuestionAttach
     return look;
 }
 
+bool BankTabRules::onlyNextDiffers(const QString &from, const QString &to)
+{
+    const qsizetype a = from.indexOf(QLatin1Char('|'));
+    const qsizetype b = to.indexOf(QLatin1Char('|'));
+    return from != to && QStringView(from).sliced(a < 0 ? from.size() : a) == QStringView(to).sliced(b < 0 ? to.size() : b);
+}
+
 } // namespace kelvra

@@ -51,6 +51,8 @@ struct BankTabRules {
     // (source "olympiad" or "enem"): a card is rebuilt only when this or its answer changes.
     [[nodiscard]] static QString cardLook(bool withNext, const std::optional<QuestionAttachMode> &attach,
                                           const QString &source, const QString &id);
+    // Two looks of one card that differ in the next action alone.
+    [[nodiscard]] static bool onlyNextDiffers(const QString &from, const QString &to);
 };
 
 } // namespace kelvra

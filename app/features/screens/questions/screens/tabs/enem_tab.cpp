@@ -168,10 +168,20 @@ void EnemTab::bindCard(BankCardSlot *slot, int index, int)
     const QString key = QString::number(id);
     const bool withNext = index + 1 < c->questions().size();
     const QPointer<EnemTab> self(this);
-    slot->bind(key, BankTabRules::cardLook(withNext, m_in.attach, QStringLiteral("enem"), key), c->answerListenable(id),
+    const QString look = BankTabRules::cardLook(withNext, m_in.attach, QStringLiteral("enem"), key);
+    // The previous last card gains its next action when a page is appended: in place.
+    const auto adapt = [this, look, withNext](QWidget *view, const QString &from) {
+        auto *card = BankCardSlot::cardIn<EnemQuestionCard>(view);
+        if (!card || !BankTabRules::onlyNextDiffers(from, look))
+            return false;
+        card->setOnNext(nextAction(withNext));
+        return true;
+    };
+    slot->bind(key, look, c->answerListenable(id),
                [self, id, withNext](QWidget *parent) -> QWidget * {
                    return self ? self->buildCard(id, withNext, parent) : new QWidget(parent);
-               });
+               },
+               adapt);
 }
 
 QWidget *EnemTab::buildCard(qint64 questionId, bool withNext, QWidget *parent)
@@ -201,13 +211,7 @@ QWidget *EnemTab::buildCard(qint64 questionId, bool withNext, QWidget *parent)
     in.onConfirm = [slot, ctrl, questionId, key, session, steps]() -> QCoro::Task<> {
         return confirmBankCard<EnemController, qint64>(slot, ctrl, questionId, key, session, steps);
     };
-    if (withNext) {
-        const QPointer<EnemTab> self(this);
-        in.onNext = [self] {
-            if (self)
-                self->goNext();
-        };
-    }
+    in.onNext = nextAction(withNext);
     // Without a wrapper the card is built in its row, inside the theme scope: its parts take
     // the bank's display settings at once instead of building again when first shown.
     QWidget *card = new EnemQuestionCard(std::move(in), m_in.attach ? nullptr : parent);
@@ -215,6 +219,17 @@ QWidget *EnemTab::buildCard(qint64 questionId, bool withNext, QWidget *parent)
         card = new QuestionAttachSelectable(attachmentFromEnemQuestion(*question), *m_in.attach, card);
     card->setParent(parent);
     return card;
+}
+
+std::function<void()> EnemTab::nextAction(bool withNext)
+{
+    if (!withNext)
+        return {};
+    const QPointer<EnemTab> self(this);
+    return [self] {
+        if (self)
+            self->goNext();
+    };
 }
 
 void EnemTab::goNext()

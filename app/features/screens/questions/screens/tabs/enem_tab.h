@@ -51,6 +51,8 @@ private:
     void connectController();
     void removeFilter(const QString &group, const QVariant &value);
     void goNext();
+    // "Próxima" of a card; none without withNext.
+    [[nodiscard]] std::function<void()> nextAction(bool withNext);
     [[nodiscard]] QWidget *buildCard(qint64 questionId, bool withNext, QWidget *parent);
 
     EnemTabInputs m_in;

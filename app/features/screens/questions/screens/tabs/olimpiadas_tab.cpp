@@ -202,10 +202,20 @@ void OlimpiadasTab::bindCard(BankCardSlot *slot, int index, int row)
         releaseCard(slot);
     const bool withNext = currentLayout() == BankTabLayout::phoneList && index + 1 < c->questions().size();
     const QPointer<OlimpiadasTab> self(this);
-    slot->bind(id, BankTabRules::cardLook(withNext, m_in.attach, QStringLiteral("olympiad"), id), c->answerListenable(id),
+    const QString look = BankTabRules::cardLook(withNext, m_in.attach, QStringLiteral("olympiad"), id);
+    // The previous last card gains its next action when a page is appended: in place.
+    const auto adapt = [this, look, id, withNext](QWidget *view, const QString &from) {
+        auto *card = BankCardSlot::cardIn<QuestionCard>(view);
+        if (!card || !BankTabRules::onlyNextDiffers(from, look))
+            return false;
+        card->setOnNext(nextAction(id, withNext));
+        return true;
+    };
+    slot->bind(id, look, c->answerListenable(id),
                [self, question, withNext](QWidget *parent) -> QWidget * {
                    return self ? self->buildCard(question.id, withNext, parent) : new QWidget(parent);
-               });
+               },
+               adapt);
     if (m_in.keyFor) {
         if (QuestionCardKey *key = m_in.keyFor(id)) {
             key->card = slot;
@@ -253,13 +263,7 @@ QWidget *OlimpiadasTab::buildCard(const QString &questionId, bool withNext, QWid
     in.onConfirm = [slot, ctrl, questionId, session, steps]() -> QCoro::Task<> {
         return confirmBankCard<QuestionsController, QString>(slot, ctrl, questionId, questionId, session, steps);
     };
-    if (withNext) {
-        const QPointer<OlimpiadasTab> self(this);
-        in.onNext = [self, questionId] {
-            if (self)
-                self->goNext(questionId);
-        };
-    }
+    in.onNext = nextAction(questionId, withNext);
     // Without a wrapper the card is built in its row, inside the theme scope: its parts take
     // the bank's display settings at once instead of building again when first shown.
     QWidget *card = new QuestionCard(std::move(in), m_in.attach ? nullptr : parent);
@@ -267,6 +271,17 @@ QWidget *OlimpiadasTab::buildCard(const QString &questionId, bool withNext, QWid
         card = new QuestionAttachSelectable(attachmentFromQuestion(*question), *m_in.attach, card);
     card->setParent(parent);
     return card;
+}
+
+std::function<void()> OlimpiadasTab::nextAction(const QString &questionId, bool withNext)
+{
+    if (!withNext)
+        return {};
+    const QPointer<OlimpiadasTab> self(this);
+    return [self, questionId] {
+        if (self)
+            self->goNext(questionId);
+    };
 }
 
 std::optional<int> OlimpiadasTab::nextTarget(int index) const

@@ -59,6 +59,8 @@ private:
     void connectController();
     void removeFilter(const QString &group, const QVariant &value);
     void goNext(const QString &questionId);
+    // "Próxima" of the question's card; none without withNext.
+    [[nodiscard]] std::function<void()> nextAction(const QString &questionId, bool withNext);
     [[nodiscard]] QWidget *buildCard(const QString &questionId, bool withNext, QWidget *parent);
 
     OlympiadTabInputs m_in;

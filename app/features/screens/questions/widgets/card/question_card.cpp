@@ -171,7 +171,8 @@ void QuestionCard::buildBody(QWidget *body)
             std::optional<qint64> xp;
             if (in.result)
                 xp = in.result->xpEarned;
-            column->addWidget(new QuestionResultBanner(isCorrect(), correctLetter(), xp, in.onNext, body));
+            m_banner = new QuestionResultBanner(isCorrect(), correctLetter(), xp, in.onNext, body);
+            column->addWidget(m_banner);
             if (QWidget *area = solutionArea(body))
                 column->addWidget(area);
         } else {
@@ -194,6 +195,13 @@ void QuestionCard::buildBody(QWidget *body)
     } else if (q.isDiscursive() && in.examMode) {
         column->addWidget(new DiscursiveNote(body));
     }
+}
+
+void QuestionCard::setOnNext(std::function<void()> onNext)
+{
+    m_inputs.onNext = std::move(onNext);
+    if (m_banner)
+        m_banner->setOnNext(m_inputs.onNext);
 }
 
 QuestionAlternatives *QuestionCard::alternativesView(QWidget *parent)

@@ -31,6 +31,7 @@ namespace kelvra {
 
 class DiscursiveAnswerPanel;
 class QuestionAlternatives;
+class QuestionResultBanner;
 
 class QuestionCard : public QuestionsThemedView {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     explicit QuestionCard(Inputs inputs, QWidget *parent = nullptr);
 
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
+    // Another next action (or none), shown in place by the verdict when there is one.
+    void setOnNext(std::function<void()> onNext);
     [[nodiscard]] bool isCorrect() const;
     // The letter of the correct alternative, when the result names one the question has.
     [[nodiscard]] std::optional<QString> correctLetter() const;
@@ -82,6 +85,7 @@ private:
     Inputs m_inputs;
     bool m_simple = false;
     QPointer<QWidget> m_body;
+    QPointer<QuestionResultBanner> m_banner;
     QPointer<DiscursiveAnswerPanel> m_discursive;
     QPointer<QuestionAlternatives> m_alternatives;
 };

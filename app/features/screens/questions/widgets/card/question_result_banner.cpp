@@ -114,7 +114,7 @@ QuestionResultBanner::QuestionResultBanner(XpWording wording, bool isCorrect, st
     setAccessibleName(heading);
     setAccessibleDescription(xp);
 
-    auto *row = new QHBoxLayout(this);
+    auto *row = m_row = new QHBoxLayout(this);
     row->setContentsMargins(ui::space::Px16, ui::space::Px14, ui::space::Px16, ui::space::Px14);
     row->setSpacing(ui::space::Px12);
     auto *icon = new ui::IconGlyphView(ui::IconGlyph{isCorrect ? kRightGlyph : kWrongGlyph, kResultBannerIcon, color}, this);
@@ -132,11 +132,25 @@ QuestionResultBanner::QuestionResultBanner(XpWording wording, bool isCorrect, st
     if (!xp.isEmpty())
         texts->addWidget(new XpBadge(xp, this), 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
-    if (onNext) {
-        auto *next = new NextPill(color, this);
-        next->onPressed = [this, onNext] { QTimer::singleShot(0, this, onNext); };
-        row->addWidget(next, 0, Qt::AlignVCenter);
+    setOnNext(std::move(onNext));
+}
+
+void QuestionResultBanner::setOnNext(std::function<void()> onNext)
+{
+    m_onNext = std::move(onNext);
+    if (m_onNext && !m_next) {
+        auto *next = new NextPill(stateColor(m_isCorrect), this);
+        // Runs after the press: the owner may replace this banner from inside it.
+        next->onPressed = [this] {
+            if (m_onNext)
+                QTimer::singleShot(0, this, m_onNext);
+        };
+        m_row->addWidget(next, 0, Qt::AlignVCenter);
         m_next = next;
+    } else if (!m_onNext && m_next) {
+        m_next->hide();
+        m_next->deleteLater();
+        m_next = nullptr;
     }
 }
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
+
 namespace kelvra {
 
 class QuestionResultBanner : public QuestionsThemedView {
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] static QColor stateColor(bool isCorrect);
 
     [[nodiscard]] QWidget *nextButton() const { return m_next; }
+    // Offers a next question (the pill at the right end) or takes the offer back, in place.
+    void setOnNext(std::function<void()> onNext);
 
     static constexpr QRgb kGreen = 0xFF4CAF50;
     static constexpr QRgb kRed = 0xFFEF5350;
@@ -43,6 +47,8 @@ protected:
 
 private:
     bool m_isCorrect;
+    QHBoxLayout *m_row = nullptr;
+    std::function<void()> m_onNext;
     QWidget *m_next = nullptr;
 };
 

@@ -353,8 +353,9 @@ void EnemQuestionCard::buildBody(QWidget *body)
             correct = state.result->correctLetter;
             xp = state.result->xpEarned;
         }
-        column->addWidget(new QuestionResultBanner(QuestionResultBanner::XpWording::plain, enemIsCorrect(state), correct,
-                                                   xp, in.onNext, body));
+        m_banner = new QuestionResultBanner(QuestionResultBanner::XpWording::plain, enemIsCorrect(state), correct, xp,
+                                            in.onNext, body);
+        column->addWidget(m_banner);
     } else {
         column->addWidget(new QuestionConfirmButton(state.selectedLetter.has_value(), state.isLoading,
                                                     [self]() -> QCoro::Task<> {
@@ -364,6 +365,13 @@ void EnemQuestionCard::buildBody(QWidget *body)
                                                     },
                                                     body));
     }
+}
+
+void EnemQuestionCard::setOnNext(std::function<void()> onNext)
+{
+    m_inputs.onNext = std::move(onNext);
+    if (m_banner)
+        m_banner->setOnNext(m_inputs.onNext);
 }
 
 void EnemQuestionCard::handleConfirm()

@@ -28,6 +28,7 @@
 
 namespace kelvra {
 
+class QuestionResultBanner;
 class EnemQuestionCard : public QuestionsThemedView {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     explicit EnemQuestionCard(Inputs inputs, QWidget *parent = nullptr);
 
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
+    // Another next action (or none), shown in place by the verdict when there is one.
+    void setOnNext(std::function<void()> onNext);
     [[nodiscard]] bool simpleStyle() const { return m_simple; }
 
 protected:
@@ -58,6 +61,7 @@ private:
     Inputs m_inputs;
     bool m_simple = false;
     QPointer<QWidget> m_body;
+    QPointer<QuestionResultBanner> m_banner;
 };
 
 // The header chips of the branded card: the ENEM badge, the year, the area, the foreign
