@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # The tests wait on loopback sockets, child processes and the window system about as long
-# as they work (docs/architecture.md, "Test budget"): ctest runs two per build job.
+# as they work (docs/testing.md, "Test budget"): ctest runs two per build job.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)

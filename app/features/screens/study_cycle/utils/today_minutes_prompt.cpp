@@ -84,7 +84,7 @@ QCoro::Task<std::optional<int>> askTodayMinutes(QWidget *context, std::optional<
     QVariant answer;
     if (DesktopDialog::applies(context)) {
         // Named builders: GCC 12 may destroy a temporary std::function argument of a
-        // co_await twice (docs/architecture.md, coroutine pitfalls).
+        // co_await twice (docs/async.md, coroutine pitfalls).
         std::function<QWidget *()> builder = [choices, currentOverride]() -> QWidget * {
             return new TodayMinutesDialog(choices, currentOverride);
         };

@@ -69,7 +69,7 @@ QCoro::Task<std::optional<bool>> BulkTopicSheet::show(QWidget *context, StudyCyc
     auto build = [held, mode, subjectId, subjectName](bool) -> QWidget * {
         return held ? new BulkTopicSheet(held, mode, subjectId, subjectName) : nullptr;
     };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Conteúdos");

@@ -48,7 +48,7 @@ QCoro::Task<> CommitmentSheet::show(QWidget *context, QColor groupColor, StudyCy
     auto build = [held, subject, groupColor](bool asDialog) -> QWidget * {
         return held ? new CommitmentSheet(held, subject, groupColor, asDialog) : nullptr;
     };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Compromisso fixo");

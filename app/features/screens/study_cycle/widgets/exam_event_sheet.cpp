@@ -64,7 +64,7 @@ QCoro::Task<> ExamEventSheet::show(QWidget *context, StudyCycleController *contr
         co_return;
     QPointer<StudyCycleController> held(controller);
     auto build = [held, group](bool asDialog) -> QWidget * { return held ? new ExamEventSheet(held, group, asDialog) : nullptr; };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Simulado");

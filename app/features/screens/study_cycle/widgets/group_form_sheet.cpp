@@ -152,7 +152,7 @@ QCoro::Task<std::optional<QString>> GroupFormSheet::show(QWidget *context, Study
         options.bodyPadding = QMargins(24, 20, 24, 24);
         return new DesktopDialog(options);
     };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = group ? QStringLiteral("Editar grupo") : QStringLiteral("Novo grupo de estudo");

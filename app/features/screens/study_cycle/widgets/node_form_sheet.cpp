@@ -90,7 +90,7 @@ QCoro::Task<std::optional<bool>> NodeFormSheet::show(QWidget *context, StudyCycl
         options.bodyPadding = QMargins(24, 20, 24, 24);
         return new DesktopDialog(options);
     };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Matéria ou conteúdo");

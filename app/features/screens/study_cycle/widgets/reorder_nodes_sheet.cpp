@@ -23,7 +23,7 @@ QCoro::Task<std::optional<bool>> ReorderNodesSheet::show(QWidget *context, Reord
     if (!context)
         co_return std::nullopt;
     auto build = [input](bool) -> QWidget * { return new ReorderNodesSheet(input); };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = input.title;

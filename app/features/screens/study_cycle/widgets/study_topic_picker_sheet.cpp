@@ -508,7 +508,7 @@ QCoro::Task<std::optional<StudyTopicPickResult>> StudyTopicPickerSheet::show(QWi
         options.bodyPadding = QMargins();
         return new DesktopDialog(std::move(options));
     };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Vincular ao ciclo");

@@ -88,7 +88,7 @@ QCoro::Task<std::optional<bool>> WindowEditorSheet::show(QWidget *context, Study
         co_return std::nullopt;
     QPointer<StudyCycleController> held(controller);
     auto build = [held](bool asDialog) -> QWidget * { return held ? new WindowEditorSheet(held, asDialog) : nullptr; };
-    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/architecture.md).
+    // Arguments of a co_await are named locals (see the coroutine pitfalls in docs/async.md).
     std::function<QWidget *(bool)> builder = std::move(build);
     PlanningPresentation presentation;
     presentation.label = QStringLiteral("Horários de estudo");

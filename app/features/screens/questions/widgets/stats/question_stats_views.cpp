@@ -49,7 +49,7 @@ QCoro::Task<> showQuestionStats(QWidget *context, QuestionModel question)
         co_return;
     const QPointer<QuestionsDisplayNotifier> n(&QuestionsThemeScope::of(context));
     const QString title = QStringLiteral("Sobre a questão");
-    // Named locals, never temporaries, as arguments of a co_await (see docs/architecture.md).
+    // Named locals, never temporaries, as arguments of a co_await (see docs/async.md).
     QuestionInfoDialog dialog;
     dialog.icon = kAboutGlyph;
     dialog.accent = n->primaryAccent();
