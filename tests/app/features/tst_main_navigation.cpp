@@ -3,7 +3,6 @@
 // and the fade between tabs (none with reduced motion).
 
 #include "features/pages/debug/debug_screen.h"
-#include "core/router/placeholder_screen.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/custom_bottom_nav_bar.h"
 #include "features/pages/home/custom_navigation_rail.h"

@@ -4,7 +4,6 @@
 // entries whose pages are pushed over the shell and left again.
 
 #include "features/user/profile/screens/profile_edit_screen.h"
-#include "core/router/placeholder_screen.h"
 #include "features/screens/ai/screens/ai_chat_frame.h"
 #include "features/screens/ai/screens/ai_chat_screen.h"
 #include "features/user/config/screens/config_screen.h"
@@ -259,20 +258,13 @@ void TestSignedInShell::entriesOpenTheirRoutes()
     QVERIFY(appRouter().canPop());
 
     QWidget *top = appRouter().currentPage();
-    // The settings, the AI chat and the profile edit page are built; the other entries still
-    // lead to their placeholders.
+    // Each entry leads to the settings, the AI chat or the profile edit page.
     QWidget *page = top->findChild<ConfigScreen *>();
     if (!page)
         page = top->findChild<AiChatScreen *>();
     if (!page)
         page = top->findChild<ProfileEditScreen *>();
-    if (!page) {
-        auto *placeholder = qobject_cast<PlaceholderScreen *>(top) ? qobject_cast<PlaceholderScreen *>(top)
-                                                                   : top->findChild<PlaceholderScreen *>();
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->accessibleDescription(), QString::fromUtf8(PlaceholderScreen::kUnderConstruction));
-        page = placeholder;
-    }
+    QVERIFY(page);
     QTRY_VERIFY(page->isVisible());
     QCOMPARE(page->accessibleName(), title);
     test::saveSnapshot(m_nav.get(), QStringLiteral("placeholder-%1").arg(width));

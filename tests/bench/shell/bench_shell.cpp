@@ -8,7 +8,6 @@
 // says otherwise. A bounded loop, not a CTest test.
 
 #include "core/motion/app_motion.h"
-#include "core/router/placeholder_screen.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/custom_bottom_nav_bar.h"
 #include "features/pages/home/custom_navigation_rail.h"

@@ -1,6 +1,5 @@
 #include "core/router/app_router.h"
 #include "shell/app_routes.h"
-#include "core/router/placeholder_screen.h"
 #include "features/screens/study_cycle/screens/study_group_detail_screen.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/maintenance/maintenance_screen.h"
@@ -103,9 +102,6 @@ Built build(const QString &location, const QVariant &extra = {})
     } else if (auto *profile = qobject_cast<ProfileViewScreen *>(inner)) {
         b.screen = QStringLiteral("ProfileViewScreen");
         b.args = {QStringLiteral("usuário: ") + profile->username()};
-    } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(inner)) {
-        b.screen = placeholder->screen();
-        b.args = placeholder->arguments();
     } else if (inner) {
         b.screen = QString::fromLatin1(inner->metaObject()->className()).section("::", -1);
     }

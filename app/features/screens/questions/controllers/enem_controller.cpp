@@ -205,30 +205,24 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
 {
     if (m_disposed)
         co_return;
-    const EnemAnswerState state = m_answers.read(questionId);
-    // A submission in flight is not sent twice.
-    if (!state.selectedLetter || state.isConfirmed || state.isLoading)
+    using Submission = AnswerSubmission<qint64, EnemAnswerState>;
+    const std::optional<Submission::Sending> sending =
+        Submission(m_answers, m_stopwatches).start(questionId, &EnemAnswerState::selectedLetter, timeSpentSeconds);
+    if (!sending)
         co_return;
-    const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
-    const QString letter = *state.selectedLetter;
-    const QString attemptId = AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, letter, seconds);
-
     QPointer<EnemController> self(this);
     std::shared_ptr<EnemRepository> repo = m_repository;
     AnswerFeedback *feedback = m_feedback;
     const int generation = m_list.generation;
-    const EnemAnswerResult result = co_await repo->submitAnswer(questionId, letter, seconds, attemptId);
+    const EnemAnswerResult result = co_await repo->submitAnswer(questionId, sending->choice, sending->seconds, sending->attemptId);
     if (!self || m_disposed)
         co_return;
-    if (generation != m_list.generation) {
-        // The list was reloaded meanwhile: its states are new, this answer's is gone.
-        settleStaleAnswer(result, *feedback);
-        co_return;
-    }
-    if (!AnswerSubmission(m_answers, m_stopwatches).settle(questionId, result, seconds, *feedback)) {
+    const Submission::Reply reply =
+        Submission(m_answers, m_stopwatches).reply(questionId, result, sending->seconds, *feedback, generation != m_list.generation);
+    if (reply == Submission::Reply::refused)
         Q_EMIT answerFailed(questionId, answerFailureMessage(result));
+    if (reply != Submission::Reply::accepted)
         co_return;
-    }
     for (qsizetype i = 0; i < m_list.questions.size(); ++i) {
         if (m_list.questions.at(i).id != questionId)
             continue;

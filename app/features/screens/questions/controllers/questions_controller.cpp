@@ -352,30 +352,24 @@ QCoro::Task<> QuestionsController::confirmAnswer(QString questionId, std::option
 {
     if (m_disposed)
         co_return;
-    const QuestionAnswerState state = m_answers.read(questionId);
-    // A submission in flight is not sent twice.
-    if (!state.selectedAlternativeId || state.isConfirmed || state.isLoading)
+    using Submission = AnswerSubmission<QString, QuestionAnswerState>;
+    const std::optional<Submission::Sending> sending =
+        Submission(m_answers, m_stopwatches).start(questionId, &QuestionAnswerState::selectedAlternativeId, timeSpentSeconds);
+    if (!sending)
         co_return;
-    const int seconds = timeSpentSeconds ? *timeSpentSeconds : elapsedSecondsFor(questionId);
-    const QString alternativeId = *state.selectedAlternativeId;
-    const QString attemptId = AnswerSubmission(m_answers, m_stopwatches).begin(questionId, state, alternativeId, seconds);
-
     QPointer<QuestionsController> self(this);
     std::shared_ptr<QuestionsRepository> repo = m_repository;
     AnswerFeedback *feedback = m_feedback;
     const int generation = m_list.generation;
-    const AnswerResult result = co_await repo->submitAnswer(alternativeId, questionId, seconds, attemptId);
+    const AnswerResult result = co_await repo->submitAnswer(sending->choice, questionId, sending->seconds, sending->attemptId);
     if (!self || m_disposed)
         co_return;
-    if (generation != m_list.generation) {
-        // The list was reloaded meanwhile: its states are new, this answer's is gone.
-        settleStaleAnswer(result, *feedback);
-        co_return;
-    }
-    if (!AnswerSubmission(m_answers, m_stopwatches).settle(questionId, result, seconds, *feedback)) {
+    const Submission::Reply reply =
+        Submission(m_answers, m_stopwatches).reply(questionId, result, sending->seconds, *feedback, generation != m_list.generation);
+    if (reply == Submission::Reply::refused)
         Q_EMIT answerFailed(questionId, answerFailureMessage(result));
+    if (reply != Submission::Reply::accepted)
         co_return;
-    }
     Q_EMIT answerConfirmed(questionId);
 }
 

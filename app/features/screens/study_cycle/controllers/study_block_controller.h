@@ -11,6 +11,7 @@
 // or the connection message without a code. changed() tells every change; after
 // dispose() nothing is told, though work under way still finishes against the service.
 
+#include "features/screens/study_cycle/controllers/cycle_load_gate.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "platform/async/timer_source.h"
@@ -44,7 +45,7 @@ public:
 
     [[nodiscard]] const StudyCycleRoundBlocksPtr &roundBlocks() const { return m_roundBlocks; }
     [[nodiscard]] const StudyCycleTodayPtr &today() const { return m_today; }
-    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool loading() const { return m_load.active(); }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const std::optional<QString> &lastError() const { return m_lastError; }
     [[nodiscard]] const std::optional<QString> &lastErrorCode() const { return m_lastErrorCode; }
@@ -109,7 +110,7 @@ private:
     TimerSlot m_undoExpiry;
     StudyCycleRoundBlocksPtr m_roundBlocks;
     StudyCycleTodayPtr m_today;
-    bool m_loading = false;
+    CycleLoadGate m_load;
     bool m_busy = false;
     std::optional<QString> m_lastError;
     std::optional<QString> m_lastErrorCode;

@@ -49,20 +49,11 @@ void StudyCycleController::dispose()
 
 QCoro::Task<> StudyCycleController::load(bool force)
 {
-    if (m_loading)
-        co_return;
-    m_loading = true;
-    notify();
-    QPointer<StudyCycleController> self(this);
-    QCoro::Task<> first = cycleDropValue(m_service.getState(force));
-    QCoro::Task<> second = cycleDropValue(m_service.getWindows(force));
-    const CycleReadFailure failure = co_await cycleReadBoth(std::move(first), std::move(second));
-    if (self) {
-        m_loading = false;
-        notify();
-    }
-    if (failure.error)
-        std::rethrow_exception(failure.error);
+    std::function<void()> tell = [this] { notify(); };
+    CycleLoadGate::Reads reads = [this, force] {
+        return std::pair{cycleDropValue(m_service.getState(force)), cycleDropValue(m_service.getWindows(force))};
+    };
+    return m_load.run(this, std::move(tell), std::move(reads));
 }
 
 QCoro::Task<> StudyCycleController::refresh()

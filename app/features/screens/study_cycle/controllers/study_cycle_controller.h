@@ -17,6 +17,7 @@
 // engine's message for a refusal, the connection message for anything else. Loads run
 // apart from writes; a load asked while one runs returns at once.
 
+#include "features/screens/study_cycle/controllers/cycle_load_gate.h"
 #include "features/screens/study_cycle/models/library_install_choices.h"
 #include "features/screens/study_cycle/models/study_credit_result.h"
 #include "features/screens/study_cycle/models/study_cycle_export_file.h"
@@ -57,7 +58,7 @@ public:
 
     [[nodiscard]] const StudyCycleStatePtr &state() const { return m_state; }
     [[nodiscard]] const StudyWindowsPtr &windows() const { return m_windows; }
-    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool loading() const { return m_load.active(); }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const std::optional<QString> &lastError() const { return m_lastError; }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
@@ -141,7 +142,7 @@ private:
     StudyCycleService &m_service;
     StudyCycleStatePtr m_state;
     StudyWindowsPtr m_windows;
-    bool m_loading = false;
+    CycleLoadGate m_load;
     bool m_busy = false;
     std::optional<QString> m_lastError;
     bool m_disposed = false;

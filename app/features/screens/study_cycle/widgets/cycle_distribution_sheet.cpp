@@ -1,6 +1,5 @@
 #include "features/screens/study_cycle/widgets/cycle_distribution_sheet.h"
 
-#include "core/router/placeholder_screen.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/planning/planning_presenter.h"
 #include "core/widgets/planning/planning_sheet_frame.h"
@@ -8,11 +7,9 @@
 #include "features/screens/study_cycle/controllers/study_block_controller.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "features/screens/study_cycle/widgets/cycle_home_cards.h"
-#include "features/screens/study_cycle/widgets/cycle_preferences_sheet.h"
 #include "features/screens/study_cycle/widgets/distribution_panel.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
-#include "platform/async/async.h"
 #include "platform/ui/sheet_route.h"
 
 #include <QLabel>
@@ -119,35 +116,6 @@ QCoro::Task<> CycleDistributionView::present(QWidget *context, StudyCycleControl
     // Taken before the first suspension: the route deletes itself once it has closed.
     QCoro::Task<QVariant> result = route->result();
     (void)co_await std::move(result);
-}
-
-void addCyclePlanningLinks(PlaceholderScreen *page)
-{
-    // The controllers are made on the first tap, so the page alone reads nothing.
-    auto controllers = std::make_shared<std::pair<QPointer<StudyCycleController>, QPointer<StudyBlockController>>>();
-    auto ensure = [controllers](QWidget *owner) {
-        if (!controllers->first)
-            controllers->first = new StudyCycleController(owner);
-        if (!controllers->second)
-            controllers->second = new StudyBlockController(owner);
-    };
-    QPointer<PlaceholderScreen> held(page);
-    page->addLink(QStringLiteral("Distribuição"), [held, controllers, ensure] {
-        if (!held)
-            return;
-        ensure(held);
-        fireAndForget(CycleDistributionView::present(held, controllers->first, controllers->second), "cycle distribution");
-    });
-    page->addLink(QStringLiteral("Preferências do Ciclo"), [held, controllers, ensure] {
-        if (!held)
-            return;
-        ensure(held);
-        auto run = [](QPointer<PlaceholderScreen> page, QPointer<StudyCycleController> c) -> QCoro::Task<> {
-            if (page && c)
-                (void)co_await CyclePreferencesSheet::show(page, c);
-        };
-        fireAndForget(run(held, controllers->first), "cycle preferences");
-    });
 }
 
 } // namespace kelvra

@@ -2,10 +2,6 @@
 // The distribution panel of every scheduled group inside its own sheet or dialog, as the
 // cycle home opens it ("Como a rodada se divide"): one panel kept for as long as the sheet
 // is open, given the new state or round whenever the controllers hold a different one.
-//
-// addCyclePlanningLinks puts the ways to the panel and to the cycle preferences on the
-// cycle's page while the cycle screen itself is still to come; the page owns the two
-// controllers they read, made on the first tap.
 
 #include <QCoroTask>
 #include <QPointer>
@@ -15,7 +11,6 @@
 namespace kelvra {
 
 class DistributionPanel;
-class PlaceholderScreen;
 class StudyBlockController;
 class StudyCycleController;
 struct StudyCycleRoundBlocks;
@@ -40,7 +35,5 @@ private:
     std::shared_ptr<const StudyCycleState> m_shownState;
     std::shared_ptr<const StudyCycleRoundBlocks> m_shownBlocks;
 };
-
-void addCyclePlanningLinks(PlaceholderScreen *page);
 
 } // namespace kelvra

@@ -233,34 +233,31 @@ void GuardianTransparencyNote::paintEvent(QPaintEvent *)
 
 // ---- GuardianTodayCard and GuardianUsageCard
 
-GuardianTodayCard::GuardianTodayCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
+void GuardianDetailCard::place(const char *name, GuardianCardParams params, Update update)
 {
-    setObjectName(QStringLiteral("GuardianTodayCard"));
-    m_usage = new GuardianTodayUsage(detail.usageTodaySeconds(), detail.controls.dailyLimitMinutes);
-    cardsColumn(this)->addWidget(new GuardianCard({.icon = guardian_glyph::Clock,
-                                                   .title = QStringLiteral("Tempo de uso"),
-                                                   .subtitle = QStringLiteral("Conta só o app aberto na tela"),
-                                                   .body = m_usage}));
+    setObjectName(QString::fromLatin1(name));
+    cardsColumn(this)->addWidget(new GuardianCard(std::move(params)));
+    m_update = std::move(update);
 }
 
-void GuardianTodayCard::setDetail(const GuardianTeenDetail &detail)
+GuardianTodayCard::GuardianTodayCard(const GuardianTeenDetail &detail, QWidget *parent) : GuardianDetailCard(parent)
 {
-    m_usage->setUsage(detail.usageTodaySeconds(), detail.controls.dailyLimitMinutes);
+    auto *usage = new GuardianTodayUsage(detail.usageTodaySeconds(), detail.controls.dailyLimitMinutes);
+    place("GuardianTodayCard",
+          {.icon = guardian_glyph::Clock, .title = QStringLiteral("Tempo de uso"),
+           .subtitle = QStringLiteral("Conta só o app aberto na tela"), .body = usage},
+          [usage](const GuardianTeenDetail &d) { usage->setUsage(d.usageTodaySeconds(), d.controls.dailyLimitMinutes); });
 }
 
-GuardianUsageCard::GuardianUsageCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent), m_teenId(detail.teenId)
+GuardianUsageCard::GuardianUsageCard(const GuardianTeenDetail &detail, QWidget *parent) : GuardianDetailCard(parent)
 {
-    setObjectName(QStringLiteral("GuardianUsageCard"));
-    m_bars = new GuardianUsageBars(detail.usage, detail.controls.dailyLimitMinutes, kUsageChartHeight);
-    cardsColumn(this)->addWidget(
-        new GuardianCard({.icon = guardian_glyph::ChartBar, .title = QStringLiteral("Últimos 14 dias"), .body = m_bars}));
-}
-
-void GuardianUsageCard::setDetail(const GuardianTeenDetail &detail)
-{
-    const bool sameTeen = detail.teenId == m_teenId;
-    m_teenId = detail.teenId;
-    m_bars->setData(detail.usage, detail.controls.dailyLimitMinutes, sameTeen ? ui::Animated::Yes : ui::Animated::No);
+    auto *bars = new GuardianUsageBars(detail.usage, detail.controls.dailyLimitMinutes, kUsageChartHeight);
+    place("GuardianUsageCard", {.icon = guardian_glyph::ChartBar, .title = QStringLiteral("Últimos 14 dias"), .body = bars},
+          [bars, teenId = detail.teenId](const GuardianTeenDetail &d) mutable {
+              const bool sameTeen = d.teenId == teenId;
+              teenId = d.teenId;
+              bars->setData(d.usage, d.controls.dailyLimitMinutes, sameTeen ? ui::Animated::Yes : ui::Animated::No);
+          });
 }
 
 // ---- GuardianBirthCard
@@ -381,32 +378,20 @@ QCoro::Task<> GuardianBirthCard::editBirth()
 
 // ---- GuardianHistoryCard and GuardianAdultsCard
 
-GuardianHistoryCard::GuardianHistoryCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
+GuardianHistoryCard::GuardianHistoryCard(const GuardianTeenDetail &detail, QWidget *parent) : GuardianDetailCard(parent)
 {
-    setObjectName(QStringLiteral("GuardianHistoryCard"));
-    m_history = new GuardianHistory(detail.events);
-    cardsColumn(this)->addWidget(
-        new GuardianCard({.icon = guardian_glyph::History, .title = QStringLiteral("Histórico"), .body = m_history}));
+    auto *history = new GuardianHistory(detail.events);
+    place("GuardianHistoryCard", {.icon = guardian_glyph::History, .title = QStringLiteral("Histórico"), .body = history},
+          [history](const GuardianTeenDetail &d) { history->setEvents(d.events); });
 }
 
-void GuardianHistoryCard::setDetail(const GuardianTeenDetail &detail)
+GuardianAdultsCard::GuardianAdultsCard(const GuardianTeenDetail &detail, QWidget *parent) : GuardianDetailCard(parent)
 {
-    m_history->setEvents(detail.events);
-}
-
-GuardianAdultsCard::GuardianAdultsCard(const GuardianTeenDetail &detail, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("GuardianAdultsCard"));
-    m_list = new GuardianAdultsList(detail.adults);
-    cardsColumn(this)->addWidget(new GuardianCard({.icon = guardian_glyph::Users,
-                                                   .title = QStringLiteral("Adultos com quem a conta interage"),
-                                                   .subtitle = QStringLiteral("Seguir e salas de simulado. O app não tem mensagem privada."),
-                                                   .body = m_list}));
-}
-
-void GuardianAdultsCard::setDetail(const GuardianTeenDetail &detail)
-{
-    m_list->setAdults(detail.adults);
+    auto *list = new GuardianAdultsList(detail.adults);
+    place("GuardianAdultsCard",
+          {.icon = guardian_glyph::Users, .title = QStringLiteral("Adultos com quem a conta interage"),
+           .subtitle = QStringLiteral("Seguir e salas de simulado. O app não tem mensagem privada."), .body = list},
+          [list](const GuardianTeenDetail &d) { list->setAdults(d.adults); });
 }
 
 // ---- GuardianEndLinkCard

@@ -7,10 +7,12 @@
 // that started it is still on screen.
 
 #include "core/user/guardian/guardian_records.h"
+#include "core/user/guardian/guardian_ui.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -19,13 +21,8 @@ class QLabel;
 
 namespace kelvra {
 
-class GuardianCard;
-class GuardianHistory;
-class GuardianAdultsList;
 class GuardianLimitPicker;
 class GuardianToggle;
-class GuardianTodayUsage;
-class GuardianUsageBars;
 class GuardianPanelController;
 
 // The panel screens carry this property: they outlive the cards, which are built again on
@@ -65,28 +62,36 @@ private:
     QLabel *m_text = nullptr;
 };
 
+// A card over one view of the selected teen's detail: made from a detail, then given each
+// new one in place.
+class GuardianDetailCard : public QWidget {
+    Q_OBJECT
+public:
+    using Update = std::function<void(const GuardianTeenDetail &)>;
+    void setDetail(const GuardianTeenDetail &detail) { m_update(detail); }
+
+protected:
+    explicit GuardianDetailCard(QWidget *parent) : QWidget(parent) {}
+    // The card itself: params.body is the view that update moves to a new detail.
+    void place(const char *name, GuardianCardParams params, Update update);
+
+private:
+    Update m_update;
+};
+
 // "Tempo de uso": today's use against the daily limit.
-class GuardianTodayCard : public QWidget {
+class GuardianTodayCard : public GuardianDetailCard {
     Q_OBJECT
 public:
     explicit GuardianTodayCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
-    void setDetail(const GuardianTeenDetail &detail);
-
-private:
-    GuardianTodayUsage *m_usage = nullptr;
 };
 
 // "Últimos 14 dias": the usage bars. New days of the same teen move the bars from their
 // old heights; another teen's days are shown at once.
-class GuardianUsageCard : public QWidget {
+class GuardianUsageCard : public GuardianDetailCard {
     Q_OBJECT
 public:
     explicit GuardianUsageCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
-    void setDetail(const GuardianTeenDetail &detail);
-
-private:
-    GuardianUsageBars *m_bars = nullptr;
-    QString m_teenId;
 };
 
 // "Data de nascimento": month/year (or "Não informada") and "Corrigir", which opens the
@@ -110,24 +115,16 @@ private:
     QLabel *m_date = nullptr;
 };
 
-class GuardianHistoryCard : public QWidget {
+class GuardianHistoryCard : public GuardianDetailCard {
     Q_OBJECT
 public:
     explicit GuardianHistoryCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
-    void setDetail(const GuardianTeenDetail &detail);
-
-private:
-    GuardianHistory *m_history = nullptr;
 };
 
-class GuardianAdultsCard : public QWidget {
+class GuardianAdultsCard : public GuardianDetailCard {
     Q_OBJECT
 public:
     explicit GuardianAdultsCard(const GuardianTeenDetail &detail, QWidget *parent = nullptr);
-    void setDetail(const GuardianTeenDetail &detail);
-
-private:
-    GuardianAdultsList *m_list = nullptr;
 };
 
 // "Encerrar a supervisão", in grey: the confirmation, then the end of the link.

@@ -17,56 +17,21 @@
 
 namespace kelvra {
 
-EnemTab::EnemTab(EnemTabInputs inputs, QWidget *parent)
-    : BankTabView(static_cast<const BankTabCommonInputs &>(inputs), parent), m_in(std::move(inputs))
+EnemTab::EnemTab(EnemTabInputs inputs, QWidget *parent) : BankTabOf(std::move(inputs), "EnemTab", "ENEM bank retry next page", parent)
 {
-    setObjectName(QStringLiteral("EnemTab"));
-    connectController();
     start();
 }
 
 EnemTab::~EnemTab() = default;
-
-void EnemTab::setInputs(EnemTabInputs inputs)
-{
-    m_in = std::move(inputs);
-    connectController();
-    applyCommon(static_cast<const BankTabCommonInputs &>(m_in));
-}
-
-void EnemTab::connectController()
-{
-    if (m_connected == m_in.controller)
-        return;
-    QObject::disconnect(m_changedConnection);
-    m_connected = m_in.controller;
-    if (m_connected)
-        m_changedConnection = connect(m_connected, &EnemController::changed, this, &EnemTab::sync);
-}
 
 BankTabView::ListFacts EnemTab::facts() const
 {
     return factsOf(m_in.controller, [](qint64 id) { return QString::number(id); });
 }
 
-void EnemTab::searchChanged(const QString &text)
-{
-    if (m_in.controller)
-        m_in.controller->onSearchChanged(text);
-}
-
 QWidget *EnemTab::createChips()
 {
-    const QPointer<EnemTab> self(this);
-    auto *bar = new EnemActiveFiltersBar(
-        [self] {
-            if (self && self->m_in.controller)
-                self->m_in.controller->clearFilter();
-        },
-        [self](const QString &group, const QVariant &value) {
-            if (self)
-                self->removeFilter(group, value);
-        });
+    auto *bar = new EnemActiveFiltersBar(clearFilterAction(), removeFilterAction());
     m_chips = bar;
     return bar;
 }
@@ -89,20 +54,10 @@ int EnemTab::activeFilterCount() const
 
 QWidget *EnemTab::createRail()
 {
-    const QPointer<EnemTab> self(this);
     EnemFilterRail::Intents intents;
-    intents.updateFilter = [self](const EnemFilterState &filter) {
-        if (self && self->m_in.controller)
-            self->m_in.controller->updateFilter(filter);
-    };
-    intents.clearFilter = [self] {
-        if (self && self->m_in.controller)
-            self->m_in.controller->clearFilter();
-    };
-    intents.openFullFilter = [self] {
-        if (self && self->m_in.openFilter)
-            self->m_in.openFilter();
-    };
+    intents.updateFilter = updateFilterAction<EnemFilterState>();
+    intents.clearFilter = clearFilterAction();
+    intents.openFullFilter = openFilterAction();
     auto *rail = new EnemFilterRail(m_in.display, std::move(intents));
     m_rail = rail;
     return rail;
@@ -126,18 +81,8 @@ QWidget *EnemTab::createEmptyState()
 {
     const EnemController *c = m_in.controller;
     std::function<void()> clear;
-    if (c && c->isFiltering()) {
-        const QPointer<EnemTab> self(this);
-        clear = [self] {
-            if (!self)
-                return;
-            const QPointer<EnemController> ctrl = self->m_in.controller;
-            self->clearSearchFieldThen([ctrl] {
-                if (ctrl)
-                    ctrl->clearFilterAndSearch();
-            });
-        };
-    }
+    if (c && c->isFiltering())
+        clear = clearAllAction();
     return new BankEmptyState(c && !c->filter().isEmpty(), c ? c->search() : QString(), std::move(clear));
 }
 
@@ -270,11 +215,6 @@ QString EnemTab::endText() const
     return QStringLiteral("Fim das questões do ENEM");
 }
 
-void EnemTab::retryLoadMore()
-{
-    if (m_in.controller)
-        fireAndForget(m_in.controller->retryLoadMore(), "ENEM bank retry next page");
-}
 
 } // namespace kelvra
 

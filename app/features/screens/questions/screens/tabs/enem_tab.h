@@ -7,22 +7,20 @@
 // the first question.
 
 #include "features/screens/questions/models/enem_filter_state.h"
-#include "features/screens/questions/screens/tabs/bank_tab_view.h"
+#include "features/screens/questions/screens/tabs/bank_tab_of.h"
 
 namespace kelvra {
 
+class EnemController;
 class EnemActiveFiltersBar;
 class EnemFilterRail;
 
-class EnemTab : public BankTabView {
+class EnemTab : public BankTabOf<EnemTabInputs, EnemController> {
     Q_OBJECT
 public:
     explicit EnemTab(EnemTabInputs inputs, QWidget *parent = nullptr);
     ~EnemTab() override;
 
-    // Applies what changed (flags, view mode, attach state), rebuilding nothing else.
-    void setInputs(EnemTabInputs inputs);
-    [[nodiscard]] const EnemTabInputs &inputs() const { return m_in; }
 
     // The filter with the value taken out of the group ("language" clears the language);
     // none for a group the filter does not have.
@@ -31,7 +29,6 @@ public:
 
 protected:
     [[nodiscard]] ListFacts facts() const override;
-    void searchChanged(const QString &text) override;
     [[nodiscard]] QWidget *createChips() override;
     void syncChips() override;
     [[nodiscard]] bool filterEmpty() const override;
@@ -45,19 +42,14 @@ protected:
     void bindCard(BankCardSlot *slot, int index, int row) override;
     [[nodiscard]] int cardCap(BankTabLayout layout) const override;
     [[nodiscard]] QString endText() const override;
-    void retryLoadMore() override;
 
 private:
-    void connectController();
-    void removeFilter(const QString &group, const QVariant &value);
+    void removeFilter(const QString &group, const QVariant &value) override;
     void goNext();
     // "Próxima" of a card; none without withNext.
     [[nodiscard]] std::function<void()> nextAction(bool withNext);
     [[nodiscard]] QWidget *buildCard(qint64 questionId, bool withNext, QWidget *parent);
 
-    EnemTabInputs m_in;
-    QPointer<EnemController> m_connected;
-    QMetaObject::Connection m_changedConnection;
     QPointer<EnemActiveFiltersBar> m_chips;
     QPointer<EnemFilterRail> m_rail;
 };

@@ -18,56 +18,21 @@
 
 namespace kelvra {
 
-OlimpiadasTab::OlimpiadasTab(OlympiadTabInputs inputs, QWidget *parent)
-    : BankTabView(static_cast<const BankTabCommonInputs &>(inputs), parent), m_in(std::move(inputs))
+OlimpiadasTab::OlimpiadasTab(OlympiadTabInputs inputs, QWidget *parent) : BankTabOf(std::move(inputs), "OlimpiadasTab", "olympiad bank retry next page", parent)
 {
-    setObjectName(QStringLiteral("OlimpiadasTab"));
-    connectController();
     start();
 }
 
 OlimpiadasTab::~OlimpiadasTab() = default;
-
-void OlimpiadasTab::setInputs(OlympiadTabInputs inputs)
-{
-    m_in = std::move(inputs);
-    connectController();
-    applyCommon(static_cast<const BankTabCommonInputs &>(m_in));
-}
-
-void OlimpiadasTab::connectController()
-{
-    if (m_connected == m_in.controller)
-        return;
-    QObject::disconnect(m_changedConnection);
-    m_connected = m_in.controller;
-    if (m_connected)
-        m_changedConnection = connect(m_connected, &QuestionsController::changed, this, &OlimpiadasTab::sync);
-}
 
 BankTabView::ListFacts OlimpiadasTab::facts() const
 {
     return factsOf(m_in.controller, [](const QString &id) { return id; });
 }
 
-void OlimpiadasTab::searchChanged(const QString &text)
-{
-    if (m_in.controller)
-        m_in.controller->onSearchChanged(text);
-}
-
 QWidget *OlimpiadasTab::createChips()
 {
-    const QPointer<OlimpiadasTab> self(this);
-    auto *bar = new ActiveFiltersBar(
-        [self] {
-            if (self && self->m_in.controller)
-                self->m_in.controller->clearFilter();
-        },
-        [self](const QString &group, const QVariant &value) {
-            if (self)
-                self->removeFilter(group, value);
-        });
+    auto *bar = new ActiveFiltersBar(clearFilterAction(), removeFilterAction());
     m_chips = bar;
     return bar;
 }
@@ -92,20 +57,10 @@ int OlimpiadasTab::activeFilterCount() const
 
 QWidget *OlimpiadasTab::createRail()
 {
-    const QPointer<OlimpiadasTab> self(this);
     OlympiadFilterRail::Intents intents;
-    intents.updateFilter = [self](const QuestionFilterState &filter) {
-        if (self && self->m_in.controller)
-            self->m_in.controller->updateFilter(filter);
-    };
-    intents.clearFilter = [self] {
-        if (self && self->m_in.controller)
-            self->m_in.controller->clearFilter();
-    };
-    intents.openFullFilter = [self] {
-        if (self && self->m_in.openFilter)
-            self->m_in.openFilter();
-    };
+    intents.updateFilter = updateFilterAction<QuestionFilterState>();
+    intents.clearFilter = clearFilterAction();
+    intents.openFullFilter = openFilterAction();
     auto *rail = new OlympiadFilterRail(m_in.display, std::move(intents));
     m_rail = rail;
     return rail;
@@ -149,18 +104,8 @@ QWidget *OlimpiadasTab::createEmptyState()
 {
     const QuestionsController *c = m_in.controller;
     std::function<void()> clear;
-    if (c && c->isFiltering()) {
-        const QPointer<OlimpiadasTab> self(this);
-        clear = [self] {
-            if (!self)
-                return;
-            const QPointer<QuestionsController> ctrl = self->m_in.controller;
-            self->clearSearchFieldThen([ctrl] {
-                if (ctrl)
-                    ctrl->clearFilterAndSearch();
-            });
-        };
-    }
+    if (c && c->isFiltering())
+        clear = clearAllAction();
     return new BankEmptyState(c && !c->params().filter.isEmpty(), c ? c->params().search.value_or(QString()) : QString(),
                               std::move(clear));
 }
@@ -362,11 +307,6 @@ QString OlimpiadasTab::endText() const
     return QStringLiteral("Fim das questões disponíveis");
 }
 
-void OlimpiadasTab::retryLoadMore()
-{
-    if (m_in.controller)
-        fireAndForget(m_in.controller->retryLoadMore(), "olympiad bank retry next page");
-}
 
 } // namespace kelvra
 

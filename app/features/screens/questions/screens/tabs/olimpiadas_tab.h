@@ -7,24 +7,22 @@
 // phone list each card's "Próxima" aims at the first later question not yet confirmed.
 
 #include "features/screens/questions/models/question_filter_state.h"
-#include "features/screens/questions/screens/tabs/bank_tab_view.h"
+#include "features/screens/questions/screens/tabs/bank_tab_of.h"
 
 #include <QCoroTask>
 
 namespace kelvra {
 
+class QuestionsController;
 class ActiveFiltersBar;
 class OlympiadFilterRail;
 
-class OlimpiadasTab : public BankTabView {
+class OlimpiadasTab : public BankTabOf<OlympiadTabInputs, QuestionsController> {
     Q_OBJECT
 public:
     explicit OlimpiadasTab(OlympiadTabInputs inputs, QWidget *parent = nullptr);
     ~OlimpiadasTab() override;
 
-    // Applies what changed (flags, view mode, attach state), rebuilding nothing else.
-    void setInputs(OlympiadTabInputs inputs);
-    [[nodiscard]] const OlympiadTabInputs &inputs() const { return m_in; }
 
     // The filter with the value taken out of the set the group names; none for a group
     // the filter does not have.
@@ -36,7 +34,6 @@ public:
 
 protected:
     [[nodiscard]] ListFacts facts() const override;
-    void searchChanged(const QString &text) override;
     [[nodiscard]] QWidget *createChips() override;
     void syncChips() override;
     [[nodiscard]] bool filterEmpty() const override;
@@ -53,19 +50,14 @@ protected:
     void releaseCard(BankCardSlot *slot) override;
     [[nodiscard]] int cardCap(BankTabLayout layout) const override;
     [[nodiscard]] QString endText() const override;
-    void retryLoadMore() override;
 
 private:
-    void connectController();
-    void removeFilter(const QString &group, const QVariant &value);
+    void removeFilter(const QString &group, const QVariant &value) override;
     void goNext(const QString &questionId);
     // "Próxima" of the question's card; none without withNext.
     [[nodiscard]] std::function<void()> nextAction(const QString &questionId, bool withNext);
     [[nodiscard]] QWidget *buildCard(const QString &questionId, bool withNext, QWidget *parent);
 
-    OlympiadTabInputs m_in;
-    QPointer<QuestionsController> m_connected;
-    QMetaObject::Connection m_changedConnection;
     QPointer<ActiveFiltersBar> m_chips;
     QPointer<OlympiadFilterRail> m_rail;
 };

@@ -1,7 +1,6 @@
 #include "features/user/profile/widgets/editors/goal_editor.h"
 
 #include "core/utils/study_day.h"
-#include "core/widgets/app_message.h"
 #include "core/widgets/profile_type.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/editors/olympiad_pick_list.h"
@@ -86,7 +85,7 @@ QList<int> GoalEditor::metricYears()
 }
 
 GoalEditor::GoalEditor(std::optional<ProfileGoal> existing, QWidget *parent)
-    : QWidget(parent), m_existing(std::move(existing)), m_year(StudyDay::today().year())
+    : ShowcaseEditor(editorDeleteGoal, parent), m_existing(std::move(existing)), m_year(StudyDay::today().year())
 {
     setObjectName(QStringLiteral("GoalEditor"));
     if (m_existing) {
@@ -122,19 +121,8 @@ GoalEditor::GoalEditor(std::optional<ProfileGoal> existing, QWidget *parent)
     buildMetricSide(column);
     column->addSpacing(kGoalNoteGap);
     column->addWidget(new BoardText(QStringLiteral("O progresso é contado sozinho, com o que você faz no app."), ProfileType::caption(), 0));
-    m_save = editorPrimary(QStringLiteral("Salvar"));
-    m_save->onPressedAction = [this] { fireAndForget(save(), "goal save"); };
-    if (m_existing)
-        m_delete = editorDanger([this] { fireAndForget(remove(), "goal delete"); });
+    makeFooter("goal save", "goal delete");
     refresh();
-}
-
-GoalEditor::~GoalEditor()
-{
-    if (m_save && !m_save->parent())
-        delete m_save;
-    if (m_delete && !m_delete->parent())
-        delete m_delete;
 }
 
 void GoalEditor::buildOlympiadSide(QVBoxLayout *column)
@@ -167,13 +155,7 @@ void GoalEditor::buildOlympiadSide(QVBoxLayout *column)
     side->addWidget(m_olympiadYearChips);
     side->addSpacing(kGoalSectionGap);
     goalEyebrow(side, QStringLiteral("OLIMPÍADA"), kGoalFieldGap);
-    QSet<QString> selected;
-    if (m_olympiad)
-        selected << m_olympiad->id;
-    m_pick = new OlympiadPickList(selected, [this](const OlympiadRef &o) {
-        m_olympiad = o;
-        refresh();
-    }, std::nullopt);
+    m_pick = OlympiadPickList::single(m_olympiad, [this] { refresh(); });
     side->addWidget(m_pick);
     column->addWidget(m_olympiadSide);
 }
@@ -296,17 +278,15 @@ Json GoalEditor::goalMap() const
     return goal;
 }
 
+std::optional<QString> GoalEditor::existingId() const
+{
+    return editorEntryId(m_existing);
+}
+
 QWidget *GoalEditor::build(bool desktop, std::optional<ProfileGoal> existing)
 {
-    const bool editing = existing.has_value();
-    auto *editor = new GoalEditor(std::move(existing));
-    EditorShellSpec spec;
-    spec.title = editing ? QStringLiteral("Editar objetivo") : QStringLiteral("Novo objetivo");
-    spec.icon = kGoalEditorGlyph;
-    spec.body = editor;
-    spec.actions = {editor->saveButton()};
-    spec.leading = editor->deleteButton();
-    return EditorShell::build(desktop, std::move(spec));
+    const QString title = existing ? QStringLiteral("Editar objetivo") : QStringLiteral("Novo objetivo");
+    return inShell(desktop, new GoalEditor(std::move(existing)), title, kGoalEditorGlyph);
 }
 
 QCoro::Task<> GoalEditor::save()
@@ -314,8 +294,7 @@ QCoro::Task<> GoalEditor::save()
     if (!canSave())
         co_return;
     QPointer<GoalEditor> self(this);
-    m_busy = true;
-    refresh();
+    beginWrite();
     Json goal = goalMap();
     const std::optional<QString> error = co_await editorSaveGoal(std::move(goal));
     if (!self)
@@ -323,39 +302,9 @@ QCoro::Task<> GoalEditor::save()
     finish(error);
 }
 
-QCoro::Task<> GoalEditor::remove()
-{
-    if (!m_existing || m_busy)
-        co_return;
-    QPointer<GoalEditor> self(this);
-    m_busy = true;
-    refresh();
-    const QString id = m_existing->id;
-    const std::optional<QString> error = co_await editorDeleteGoal(id);
-    if (!self)
-        co_return;
-    finish(error);
-}
-
-void GoalEditor::finish(const std::optional<QString> &error)
-{
-    m_busy = false;
-    refresh();
-    if (!error) {
-        EditorShell::close(this, true);
-        return;
-    }
-    AppMessage::error(this, showcaseEditorErrorText(*error));
-}
-
 QCoro::Task<std::optional<bool>> showGoalEditor(QWidget *context, std::optional<ProfileGoal> existing)
 {
-    std::function<QWidget *(bool)> builder = [existing](bool desktop) { return GoalEditor::build(desktop, existing); };
-    QCoro::Task<QVariant> opened = EditorShell::open(context, std::move(builder));
-    const QVariant result = co_await std::move(opened);
-    if (!result.isValid())
-        co_return std::nullopt;
-    co_return result.toBool();
+    return openShowcaseEditor<GoalEditor>(context, std::move(existing));
 }
 
 } // namespace kelvra

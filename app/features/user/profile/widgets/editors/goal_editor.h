@@ -9,6 +9,7 @@
 #include "platform/json/json.h"
 
 #include "features/user/profile/widgets/editors/showcase_editor_kit.h"
+#include "features/user/profile/widgets/editors/showcase_editor_shell.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -24,11 +25,10 @@ class OlympiadPickList;
 
 QCoro::Task<std::optional<bool>> showGoalEditor(QWidget *context, std::optional<ProfileGoal> existing = std::nullopt);
 
-class GoalEditor : public QWidget {
+class GoalEditor : public ShowcaseEditor {
     Q_OBJECT
 public:
     explicit GoalEditor(std::optional<ProfileGoal> existing, QWidget *parent = nullptr);
-    ~GoalEditor() override;
 
     [[nodiscard]] static QWidget *build(bool desktop, std::optional<ProfileGoal> existing);
     // The four preset values of a metric; the second is the default after a switch.
@@ -43,13 +43,10 @@ public:
     // The goal object the save sends.
     [[nodiscard]] Json goalMap() const;
     [[nodiscard]] bool canSave() const;
-    [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool olympiadKind() const { return m_olympiadKind; }
     [[nodiscard]] GoalMetric metric() const { return m_metric; }
     [[nodiscard]] qint64 value() const { return m_value; }
     [[nodiscard]] int year() const { return m_year; }
-    [[nodiscard]] FilledActionButton *saveButton() const { return m_save; }
-    [[nodiscard]] BoardLinkButton *deleteButton() const { return m_delete; }
     [[nodiscard]] OlympiadPickList *pickList() const { return m_pick; }
     // The metric's year chips while shown (null for streak and level, and on the olympiad side).
     [[nodiscard]] EditorYearChips *metricYearChips() const;
@@ -58,10 +55,9 @@ private:
     void buildOlympiadSide(QVBoxLayout *column);
     void buildMetricSide(QVBoxLayout *column);
     void rebuildPresets();
-    void refresh();
-    QCoro::Task<> save();
-    QCoro::Task<> remove();
-    void finish(const std::optional<QString> &error);
+    void refresh() override;
+    QCoro::Task<> save() override;
+    [[nodiscard]] std::optional<QString> existingId() const override;
 
     std::optional<ProfileGoal> m_existing;
     bool m_olympiadKind = true;
@@ -70,7 +66,6 @@ private:
     GoalMetric m_metric = GoalMetric::focusHours;
     qint64 m_value = 100;
     int m_year;
-    bool m_busy = false;
     QList<EditorChoiceChip *> m_kindChips;
     QList<EditorChoiceChip *> m_targetChips;
     QList<EditorChoiceChip *> m_metricChips;
@@ -82,8 +77,6 @@ private:
     EditorYearChips *m_olympiadYearChips = nullptr;
     EditorYearChips *m_metricYearChips = nullptr;
     OlympiadPickList *m_pick = nullptr;
-    QPointer<FilledActionButton> m_save;
-    QPointer<BoardLinkButton> m_delete;
 };
 
 } // namespace kelvra

@@ -1,7 +1,6 @@
 #include "features/user/profile/widgets/editors/medal_editor.h"
 
 #include "core/utils/study_day.h"
-#include "core/widgets/app_message.h"
 #include "core/widgets/profile_type.h"
 #include "features/user/profile/widgets/boards/board_text.h"
 #include "features/user/profile/widgets/boards/olympics_board_parts.h"
@@ -41,7 +40,7 @@ QList<int> MedalEditor::offeredYears()
 }
 
 MedalEditor::MedalEditor(std::optional<OlympicMedal> existing, QWidget *parent)
-    : QWidget(parent), m_existing(std::move(existing)), m_year(StudyDay::today().year())
+    : ShowcaseEditor(editorDeleteMedal, parent), m_existing(std::move(existing)), m_year(StudyDay::today().year())
 {
     setObjectName(QStringLiteral("MedalEditor"));
     if (m_existing) {
@@ -86,43 +85,23 @@ MedalEditor::MedalEditor(std::optional<OlympicMedal> existing, QWidget *parent)
     column->addWidget(m_years, 0, Qt::AlignLeft);
     column->addSpacing(kMedalSectionGap);
     medalEyebrow(column, QStringLiteral("OLIMPÍADA"), kMedalFieldGap);
-    QSet<QString> selected;
-    if (m_olympiad)
-        selected << m_olympiad->id;
-    m_pick = new OlympiadPickList(selected, [this](const OlympiadRef &o) {
-        m_olympiad = o;
-        refresh();
-    }, std::nullopt);
+    m_pick = OlympiadPickList::single(m_olympiad, [this] { refresh(); });
     column->addWidget(m_pick);
     column->addSpacing(kMedalNoteGap);
     column->addWidget(new BoardText(QStringLiteral("O resultado aparece no seu perfil como declarado por você."), ProfileType::caption(), 0));
-    m_save = editorPrimary(QStringLiteral("Salvar"));
-    m_save->onPressedAction = [this] { fireAndForget(save(), "medal save"); };
-    if (m_existing)
-        m_delete = editorDanger([this] { fireAndForget(remove(), "medal delete"); });
+    makeFooter("medal save", "medal delete");
     refresh();
 }
 
-MedalEditor::~MedalEditor()
+std::optional<QString> MedalEditor::existingId() const
 {
-    // Footer views that never reached a shell belong to the editor.
-    if (m_save && !m_save->parent())
-        delete m_save;
-    if (m_delete && !m_delete->parent())
-        delete m_delete;
+    return editorEntryId(m_existing);
 }
 
 QWidget *MedalEditor::build(bool desktop, std::optional<OlympicMedal> existing)
 {
-    const bool editing = existing.has_value();
-    auto *editor = new MedalEditor(std::move(existing));
-    EditorShellSpec spec;
-    spec.title = editing ? QStringLiteral("Editar resultado") : QStringLiteral("Novo resultado");
-    spec.icon = kMedalEditorGlyph;
-    spec.body = editor;
-    spec.actions = {editor->saveButton()};
-    spec.leading = editor->deleteButton();
-    return EditorShell::build(desktop, std::move(spec));
+    const QString title = existing ? QStringLiteral("Editar resultado") : QStringLiteral("Novo resultado");
+    return inShell(desktop, new MedalEditor(std::move(existing)), title, kMedalEditorGlyph);
 }
 
 void MedalEditor::refresh()
@@ -145,8 +124,7 @@ QCoro::Task<> MedalEditor::save()
     if (!canSave())
         co_return;
     QPointer<MedalEditor> self(this);
-    m_busy = true;
-    refresh();
+    beginWrite();
     const QString olympiadId = m_olympiad->id;
     const QString resultKey = medalResultKey(*m_result);
     const int year = m_year;
@@ -166,39 +144,9 @@ QCoro::Task<> MedalEditor::save()
     finish(error);
 }
 
-QCoro::Task<> MedalEditor::remove()
-{
-    if (!m_existing || m_busy)
-        co_return;
-    QPointer<MedalEditor> self(this);
-    m_busy = true;
-    refresh();
-    const QString id = m_existing->id;
-    const std::optional<QString> error = co_await editorDeleteMedal(id);
-    if (!self)
-        co_return;
-    finish(error);
-}
-
-void MedalEditor::finish(const std::optional<QString> &error)
-{
-    m_busy = false;
-    refresh();
-    if (!error) {
-        EditorShell::close(this, true);
-        return;
-    }
-    AppMessage::error(this, showcaseEditorErrorText(*error));
-}
-
 QCoro::Task<std::optional<bool>> showMedalEditor(QWidget *context, std::optional<OlympicMedal> existing)
 {
-    std::function<QWidget *(bool)> builder = [existing](bool desktop) { return MedalEditor::build(desktop, existing); };
-    QCoro::Task<QVariant> opened = EditorShell::open(context, std::move(builder));
-    const QVariant result = co_await std::move(opened);
-    if (!result.isValid())
-        co_return std::nullopt;
-    co_return result.toBool();
+    return openShowcaseEditor<MedalEditor>(context, std::move(existing));
 }
 
 } // namespace kelvra

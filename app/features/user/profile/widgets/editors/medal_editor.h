@@ -9,6 +9,7 @@
 #include "features/user/profile/models/showcase_olympics.h"
 
 #include "features/user/profile/widgets/editors/showcase_editor_kit.h"
+#include "features/user/profile/widgets/editors/showcase_editor_shell.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -24,23 +25,19 @@ class OlympiadPickList;
 // Completes with true after a save or a delete, with nothing when dismissed.
 QCoro::Task<std::optional<bool>> showMedalEditor(QWidget *context, std::optional<OlympicMedal> existing = std::nullopt);
 
-class MedalEditor : public QWidget {
+class MedalEditor : public ShowcaseEditor {
     Q_OBJECT
 public:
     static constexpr int kYearsBack = 12;
 
     explicit MedalEditor(std::optional<OlympicMedal> existing, QWidget *parent = nullptr);
-    ~MedalEditor() override;
 
     // The shell around a new editor.
     [[nodiscard]] static QWidget *build(bool desktop, std::optional<OlympicMedal> existing);
     // This study-day year and the 12 before it, newest first.
     [[nodiscard]] static QList<int> offeredYears();
 
-    [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool canSave() const { return m_olympiad && m_result && !m_busy; }
-    [[nodiscard]] FilledActionButton *saveButton() const { return m_save; }
-    [[nodiscard]] BoardLinkButton *deleteButton() const { return m_delete; }
     [[nodiscard]] OlympiadPickList *pickList() const { return m_pick; }
     [[nodiscard]] QComboBox *yearBox() const { return m_years; }
     [[nodiscard]] int year() const { return m_year; }
@@ -48,21 +45,17 @@ public:
     [[nodiscard]] std::optional<OlympiadRef> olympiad() const { return m_olympiad; }
 
 private:
-    void refresh();
-    QCoro::Task<> save();
-    QCoro::Task<> remove();
-    void finish(const std::optional<QString> &error);
+    void refresh() override;
+    QCoro::Task<> save() override;
+    [[nodiscard]] std::optional<QString> existingId() const override;
 
     std::optional<OlympicMedal> m_existing;
     std::optional<OlympiadRef> m_olympiad;
     std::optional<MedalResult> m_result;
     int m_year;
-    bool m_busy = false;
     QList<EditorChoiceChip *> m_resultChips;
     QComboBox *m_years = nullptr;
     OlympiadPickList *m_pick = nullptr;
-    QPointer<FilledActionButton> m_save;
-    QPointer<BoardLinkButton> m_delete;
 };
 
 } // namespace kelvra

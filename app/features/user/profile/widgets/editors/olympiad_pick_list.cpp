@@ -225,6 +225,17 @@ OlympiadPickList::OlympiadPickList(QSet<QString> selected, std::function<void(co
     load();
 }
 
+OlympiadPickList *OlympiadPickList::single(std::optional<OlympiadRef> &chosen, std::function<void()> changed)
+{
+    QSet<QString> selected;
+    if (chosen)
+        selected << chosen->id;
+    return new OlympiadPickList(selected, [&chosen, changed = std::move(changed)](const OlympiadRef &o) {
+        chosen = o;
+        changed();
+    }, std::nullopt);
+}
+
 OlympiadPickList::~OlympiadPickList()
 {
     m_list->setSource(nullptr);

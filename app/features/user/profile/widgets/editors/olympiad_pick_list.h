@@ -44,6 +44,9 @@ public:
 
     OlympiadPickList(QSet<QString> selected, std::function<void(const OlympiadRef &)> onTap, std::optional<int> maximum,
                      QWidget *parent = nullptr);
+    // One olympiad to pick, chosen marked: a tap stores the olympiad in chosen (which must
+    // outlive the list) and calls changed.
+    [[nodiscard]] static OlympiadPickList *single(std::optional<OlympiadRef> &chosen, std::function<void()> changed);
     ~OlympiadPickList() override;
 
     void setSelected(QSet<QString> selected);

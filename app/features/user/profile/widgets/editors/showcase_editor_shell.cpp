@@ -1,13 +1,17 @@
 #include "features/user/profile/widgets/editors/showcase_editor_shell.h"
 
+#include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/profile_type.h"
 #include "features/user/profile/widgets/boards/board_text.h"
+#include "features/user/profile/widgets/editors/showcase_editor_kit.h"
+#include "platform/async/async.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/sheet_route.h"
 #include "platform/ui/tokens.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QPainter>
@@ -73,6 +77,79 @@ QWidget *EditorShell::footerLeading(QWidget *leading)
     row->addWidget(leading, 0, Qt::AlignVCenter);
     row->addStretch(1);
     return holder;
+}
+
+ShowcaseEditor::~ShowcaseEditor()
+{
+    // Footer views that never reached a shell belong to the editor.
+    if (m_save && !m_save->parent())
+        delete m_save;
+    if (m_delete && !m_delete->parent())
+        delete m_delete;
+}
+
+QWidget *ShowcaseEditor::inShell(bool desktop, ShowcaseEditor *editor, QString title, char32_t icon)
+{
+    EditorShellSpec spec;
+    spec.title = std::move(title);
+    spec.icon = icon;
+    spec.body = editor;
+    spec.actions = {editor->saveButton()};
+    spec.leading = editor->deleteButton();
+    return EditorShell::build(desktop, std::move(spec));
+}
+
+void ShowcaseEditor::makeFooter(const char *saveName, const char *deleteName)
+{
+    m_save = editorPrimary(QStringLiteral("Salvar"));
+    m_save->onPressedAction = [this, saveName] { fireAndForget(save(), saveName); };
+    if (existingId())
+        m_delete = editorDanger([this, deleteName] { fireAndForget(remove(), deleteName); });
+}
+
+void ShowcaseEditor::beginWrite()
+{
+    m_busy = true;
+    refresh();
+}
+
+void ShowcaseEditor::finish(const std::optional<QString> &error)
+{
+    m_busy = false;
+    refresh();
+    EditorShell::settle(this, error);
+}
+
+QCoro::Task<> ShowcaseEditor::remove()
+{
+    const std::optional<QString> id = existingId();
+    if (!id || m_busy)
+        co_return;
+    QPointer<ShowcaseEditor> self(this);
+    beginWrite();
+    QCoro::Task<std::optional<QString>> removing = m_remove(*id);
+    const std::optional<QString> error = co_await std::move(removing);
+    if (!self)
+        co_return;
+    finish(error);
+}
+
+QCoro::Task<std::optional<bool>> EditorShell::openEditor(QWidget *context, std::function<QWidget *(bool desktop)> builder)
+{
+    QCoro::Task<QVariant> opened = open(context, std::move(builder));
+    const QVariant result = co_await std::move(opened);
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return result.toBool();
+}
+
+void EditorShell::settle(QWidget *editor, const std::optional<QString> &error)
+{
+    if (!error) {
+        close(editor, true);
+        return;
+    }
+    AppMessage::error(editor, showcaseEditorErrorText(*error));
 }
 
 QCoro::Task<QVariant> EditorShell::open(QWidget *context, std::function<QWidget *(bool desktop)> builder)

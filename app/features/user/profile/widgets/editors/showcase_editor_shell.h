@@ -8,14 +8,19 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvra {
+
+class BoardLinkButton;
+class FilledActionButton;
 
 struct EditorShellSpec {
     QString title;
@@ -38,7 +43,72 @@ public:
     [[nodiscard]] static QWidget *footerLeading(QWidget *leading);
     // Closes the route that holds widget with result.
     static void close(QWidget *widget, const QVariant &result = {});
+    // An editor that closes with true once it saved or deleted: that, or nothing when dismissed.
+    static QCoro::Task<std::optional<bool>> openEditor(QWidget *context, std::function<QWidget *(bool desktop)> builder);
+    // The end of an editor's write: without an error it closes with true, else the refusal's
+    // error toast shows and the editor stays with its choices.
+    static void settle(QWidget *editor, const std::optional<QString> &error);
 };
+
+// What the goal and the medal editors share: the busy flag while a write runs, the end of
+// a write (closed with true, or the refusal toasted and the choices kept) and the delete
+// of the entry being edited.
+class ShowcaseEditor : public QWidget {
+    Q_OBJECT
+public:
+    ~ShowcaseEditor() override;
+
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] FilledActionButton *saveButton() const { return m_save; }
+    [[nodiscard]] BoardLinkButton *deleteButton() const { return m_delete; }
+    // The shell around editor: its title and glyph, "Salvar" at the right of the footer and
+    // the delete link at its left.
+    [[nodiscard]] static QWidget *inShell(bool desktop, ShowcaseEditor *editor, QString title, char32_t icon);
+
+protected:
+    // The delete call of the editor's kind of entry, by id.
+    using Delete = QCoro::Task<std::optional<QString>> (*)(QString id);
+
+    ShowcaseEditor(Delete remove, QWidget *parent) : QWidget(parent), m_remove(remove) {}
+    // Shows the choices and the busy state.
+    virtual void refresh() = 0;
+    // The id of the entry being edited; none for a new one.
+    [[nodiscard]] virtual std::optional<QString> existingId() const = 0;
+    // Busy, and shown so, before a write starts.
+    void beginWrite();
+    // The write's end: no longer busy, then closed or its refusal toasted.
+    void finish(const std::optional<QString> &error);
+    // Deletes the entry being edited as the editor's write; nothing while one runs.
+    QCoro::Task<> remove();
+    [[nodiscard]] virtual QCoro::Task<> save() = 0;
+    // The footer's "Salvar" and, for an existing entry, the delete link, for the shell to
+    // take; saveName and deleteName name their writes in the log.
+    void makeFooter(const char *saveName, const char *deleteName);
+
+    bool m_busy = false;
+    QPointer<FilledActionButton> m_save;
+    QPointer<BoardLinkButton> m_delete;
+
+private:
+    Delete m_remove;
+};
+
+// The id of the entry an editor works on; none for a new one.
+template<typename Entry>
+[[nodiscard]] std::optional<QString> editorEntryId(const std::optional<Entry> &existing)
+{
+    return existing ? std::optional<QString>(existing->id) : std::nullopt;
+}
+
+// Opens Editor (Editor::build(desktop, existing)) on existing: true after a save or a
+// delete, nothing when dismissed.
+template<typename Editor, typename Entry>
+QCoro::Task<std::optional<bool>> openShowcaseEditor(QWidget *context, std::optional<Entry> existing)
+{
+    std::function<QWidget *(bool)> builder = [existing](bool desktop) { return Editor::build(desktop, existing); };
+    QCoro::Task<std::optional<bool>> opened = EditorShell::openEditor(context, std::move(builder));
+    co_return co_await std::move(opened);
+}
 
 // The sheet form: handle, title (19 px), the body scrolling in what height is left, the
 // footer row; the keyboard's height below.

@@ -9,7 +9,6 @@
 
 #include "app/features/screens/study_cycle/sheets/sheet_harness.h"
 #include "app/features/screens/study_cycle/widgets/cycle_card_reading.h"
-#include "core/router/placeholder_screen.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/planning/planning_chip.h"
@@ -417,17 +416,17 @@ private Q_SLOTS:
         QVERIFY(m_world.sent(QStringLiteral("set_study_cycle_preferences")).empty());
     }
 
-    // The cycle's page leads to the distribution of every scheduled group and to the
-    // preferences, each over its own controllers.
-    void cyclePageLinks()
+    // The distribution of every scheduled group and the preferences open over the cycle
+    // page's own controllers, as its links open them.
+    void cyclePageSheets()
     {
         QWidget *host = m_world.window(1440);
-        auto *page = new PlaceholderScreen(QStringLiteral("StudyCycleScreen"), QStringLiteral("Ciclo de Estudos"),
-                                           PlaceholderScreen::Frame::page, {}, host);
+        auto *page = new QWidget(host);
         page->setGeometry(0, 0, 1440, 900);
-        addCyclePlanningLinks(page);
         page->show();
-        QVERIFY(tapControl(page, QStringLiteral("Distribuição")));
+        auto *cycle = new StudyCycleController(page);
+        auto *blocks = new StudyBlockController(page);
+        TaskResult<void> distribution = startTask(CycleDistributionView::present(page, cycle, blocks));
         CycleDistributionView *view = m_world.waitForSheet<CycleDistributionView>();
         QVERIFY(view);
         QVERIFY(waitUntil([&] { return view->panel()->hasRows() && view->panel()->wide(); }, 5000));
@@ -437,12 +436,13 @@ private Q_SLOTS:
         QCOMPARE(view->panel()->model().rows.size(), 3);
         snapshotWindow(host->window(), QStringLiteral("cycle-page-distribution"));
         closePlanningSheet(view);
-        QVERIFY(waitUntil([&] { return !host->window()->findChild<CycleDistributionView *>(); }, 5000));
-        QVERIFY(tapControl(page, QStringLiteral("Preferências do Ciclo")));
+        QVERIFY(waitUntil([&] { return distribution.finished(); }, 5000));
+        TaskResult<std::optional<bool>> preferences = startTask(CyclePreferencesSheet::show(page, cycle));
         CyclePreferencesSheet *sheet = m_world.waitForSheet<CyclePreferencesSheet>();
         QVERIFY(sheet);
         QVERIFY(sheet->desktop());
         closePlanningSheet(sheet);
+        QVERIFY(waitUntil([&] { return preferences.finished(); }, 5000));
     }
 
 private:
