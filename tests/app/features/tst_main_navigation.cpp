@@ -218,7 +218,7 @@ void TestMainNavigation::debugTabIsClampedWhileLocked()
     QFETCH(bool, unlocked);
     QFETCH(int, tab);
     QFETCH(QString, page);
-    MainNavigationScreen::setTabFactoryForTests({}); // the real placeholders
+    MainNavigationScreen::setTabFactoryForTests({}); // the real tabs
     if (unlocked)
         test::unlockDebug();
     MainNavigationScreen *shell = openAt(QStringLiteral("/debug"));
