@@ -11,6 +11,7 @@
 #include "local_backend/rpc/username_metadata.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
+#include "platform/identity/bio_rule.h"
 
 #include <QRegularExpression>
 
@@ -123,20 +124,6 @@ Json refused(const char *code)
     return Json{{"success", false}, {"error_code", code}};
 }
 
-bool hasContactDetails(const QString &bio)
-{
-    static const QRegularExpression phone(QStringLiteral("(?:\\d[\\s().-]*){8,}"));
-    static const QRegularExpression link(
-        QStringLiteral("(?:https?://|www\\.|\\b[\\w-]+\\.(?:com|net|org|br|io|me|gg|tv|ly)\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression handle(QStringLiteral("(?:^|\\s)@[\\w.]{2,}"));
-    static const QRegularExpression network(
-        QStringLiteral("\\b(?:insta|instagram|whats|whatsapp|zap|wpp|tiktok|twitter|telegram|discord|facebook|face|snap|snapchat|youtube)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return phone.match(bio).hasMatch() || link.match(bio).hasMatch() || handle.match(bio).hasMatch()
-        || network.match(bio).hasMatch();
-}
-
 std::optional<const char *> identityRefusal(RpcCall &call, const QString &uid)
 {
     const QString name = readString(call.params, "p_name").trimmed();
@@ -168,9 +155,9 @@ std::optional<const char *> identityRefusal(RpcCall &call, const QString &uid)
     if (age < 12)
         return "age_below_minimum";
     const QString bio = readString(call.params, "p_bio");
-    if (bio.size() > 200 || bio.count(QLatin1Char('\n')) > 5)
+    if (identity::bioTooLong(bio))
         return "invalid_bio";
-    if (hasContactDetails(bio))
+    if (identity::bioHasContactDetails(bio))
         return "bio_contact_info";
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "local_backend/rpc/username_metadata.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
+#include "platform/identity/bio_rule.h"
 #include "platform/async/clock.h"
 
 #include <QRegularExpression>
@@ -39,7 +40,6 @@ namespace {
 
 using namespace profile;
 
-constexpr int kProfileBioMax = 150;
 constexpr int kProfileNameMin = 2;
 constexpr int kProfileNameMax = 50;
 constexpr qint64 kProfileNameLockSecs = 24 * 3600;
@@ -138,16 +138,6 @@ Json profileRefusal(const char *code)
     throw RpcError(QStringLiteral("new row for relation \"profile_settings\" violates check constraint \"%1\"")
                        .arg(QLatin1String(constraint)),
                    QStringLiteral("23514"));
-}
-
-bool profileHasContact(const QString &text)
-{
-    static const QRegularExpression phone(QStringLiteral("(\\d[\\s().+-]*){8,}"));
-    static const QRegularExpression handle(QStringLiteral("@[A-Za-z0-9_.]{2,}"));
-    static const QRegularExpression link(
-        QStringLiteral("(https?://|www\\.|\\b[a-z0-9-]+\\.(com|br|net|org|io|me|gg|ly|app|link)\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return phone.match(text).hasMatch() || handle.match(text).hasMatch() || link.match(text).hasMatch();
 }
 
 void ensureProfileSettingsRow(Database &db, const QString &uid, const QDateTime &now)
@@ -302,9 +292,9 @@ Json saveProfileEdits(RpcCall &call)
         if (!it->is_string())
             return profileRefusal("invalid_bio");
         bio = it->get<QString>().trimmed();
-        if (bio->size() > kProfileBioMax)
+        if (identity::bioTooLong(*bio))
             return profileRefusal("too_long");
-        if (profileHasContact(*bio))
+        if (identity::bioHasContactDetails(*bio))
             throw RpcError(QStringLiteral("bio_contact_info"));
     }
     Json settings = call.params.value("p_settings", Json::object());

@@ -152,6 +152,11 @@ bool LocalNotifications::requestPermission()
     return m_presenter && m_presenter->requestPermission();
 }
 
+bool LocalNotifications::hasService()
+{
+    return m_presenter && m_presenter->hasService();
+}
+
 void LocalNotifications::setBadge(int count)
 {
     if (m_presenter)

@@ -66,6 +66,7 @@ public:
 
     [[nodiscard]] bool isAllowed();
     bool requestPermission();
+    [[nodiscard]] bool hasService();
     void setBadge(int count);
 
     // Shows every entry due by now; one-shots leave the schedule, weekly ones move on.

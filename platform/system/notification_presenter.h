@@ -31,6 +31,9 @@ public:
     [[nodiscard]] virtual bool permissionGranted() = 0;
     // Asks the user where the system has such a question; the answer afterwards.
     virtual bool requestPermission() = 0;
+    // Whether this machine has anything that can show a notification at all (false: no
+    // permission to ask for, and none to give in the system's settings).
+    [[nodiscard]] virtual bool hasService() { return true; }
     virtual void setBadge(int count) = 0;
 
     // The freedesktop service when one answers on the session bus, else the inert one.
@@ -54,6 +57,7 @@ public:
     void remove(int) override {}
     bool permissionGranted() override { return false; }
     bool requestPermission() override { return false; }
+    bool hasService() override { return false; }
     void setBadge(int) override {}
 };
 
@@ -67,6 +71,7 @@ public:
     void remove(int id) override;
     bool permissionGranted() override;
     bool requestPermission() override;
+    bool hasService() override { return service; }
     void setBadge(int count) override { badges.append(count); }
 
     // The user's side.
@@ -82,6 +87,7 @@ public:
     int permissionRequests = 0;
     bool allowed = true;
     bool grantsOnRequest = true;
+    bool service = true;
 };
 
 } // namespace kelvra::system

@@ -82,6 +82,11 @@ bool ProbedNotificationPresenter::requestPermission()
     return choose().requestPermission();
 }
 
+bool ProbedNotificationPresenter::hasService()
+{
+    return choose().hasService();
+}
+
 } // namespace kelvra::system
 
 #include "moc_probed_notification_presenter.cpp"

@@ -31,6 +31,7 @@ public:
     void remove(int id) override;
     bool permissionGranted() override;
     bool requestPermission() override;
+    bool hasService() override;
     void setBadge(int count) override;
 
     [[nodiscard]] bool decided() const { return m_chosen != nullptr; }

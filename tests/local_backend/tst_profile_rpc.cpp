@@ -238,8 +238,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("params");
         QTest::addColumn<QString>("outcome");
         const auto p = [](const Json &j) { return toJsonText(j); };
-        QTest::newRow("bio too long") << p(Json{{"p_bio", QString(151, QLatin1Char('a'))}, {"p_settings", Json::object()}})
+        // The onboarding's bio rule: 200 characters and 5 line breaks.
+        QTest::newRow("bio too long") << p(Json{{"p_bio", QString(201, QLatin1Char('a'))}, {"p_settings", Json::object()}})
                                       << "reply:too_long";
+        QTest::newRow("bio of six line breaks") << p(Json{{"p_bio", "a\nb\nc\nd\ne\nf\ng"}, {"p_settings", Json::object()}})
+                                                << "reply:too_long";
         QTest::newRow("bio with a phone") << p(Json{{"p_bio", "Me chama: 11 98765-4321"}, {"p_settings", Json::object()}})
                                           << "raised:P0001 bio_contact_info";
         QTest::newRow("bio with a handle") << p(Json{{"p_bio", "Segue lá @ana.estuda"}, {"p_settings", Json::object()}})

@@ -75,8 +75,13 @@ QString ImagePickerCompressService::sniffMimeType(const QByteArray &bytes)
 
 PickedCompressedImage ImagePickerCompressService::compress(const QByteArray &bytes, const QString &name, qint64 budget)
 {
-    if (bytes.size() <= budget)
-        return {bytes, sniffMimeType(bytes)};
+    const QString mime = sniffMimeType(bytes);
+    // A HEIC photo goes as it is when this build has no codec for it: the receiver reads it.
+    const bool unreadableHeic =
+        mime == QLatin1String("image/heic") && !QImageReader::supportedMimeTypes().contains(QByteArrayLiteral("image/heic"));
+    if (bytes.size() <= budget && unreadableHeic)
+        return {bytes, mime};
+    // Whatever the file's name says, only bytes that decode are a picture.
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -84,7 +89,9 @@ PickedCompressedImage ImagePickerCompressService::compress(const QByteArray &byt
     reader.setAutoTransform(true);
     const QImage decoded = reader.read();
     if (decoded.isNull())
-        throw std::runtime_error("the image codec cannot read the picture: " + reader.errorString().toStdString());
+        throw ImagePickCompressException(QStringLiteral("\"") + name + QStringLiteral("\" não é uma imagem que dê pra abrir."));
+    if (bytes.size() <= budget)
+        return {bytes, mime};
     const QImage source = opaque(decoded);
     qsizetype lastSize = 0;
     for (const double scale : kScales) {

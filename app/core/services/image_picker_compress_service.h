@@ -24,8 +24,8 @@ public:
     QCoro::Task<QList<PickedCompressedImage>> pickAndCompress(int maxImages);
 
     // One image's bytes within budget (work for a worker thread). Throws
-    // ImagePickCompressException when no attempt fits, std::runtime_error when the bytes
-    // are not a picture the codec reads.
+    // ImagePickCompressException when the bytes are not a picture that decodes or when no
+    // attempt fits.
     [[nodiscard]] static PickedCompressedImage compress(const QByteArray &bytes, const QString &name, qint64 budget = kBudgetBytes);
     [[nodiscard]] static QString sniffMimeType(const QByteArray &bytes);
 

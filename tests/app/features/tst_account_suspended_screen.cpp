@@ -241,6 +241,8 @@ void TestAccountSuspendedScreen::appealSentShowsItReceived()
     AppealForm *form = openedForm();
     QTRY_VERIFY(form->sendButton()->isVisible() && form->sendButton()->width() > 0);
     QCOMPARE(form->sheetMode(), width < 600);
+    // Opened to write: the keys go to the text field at once.
+    QTRY_VERIFY(form->editor()->hasFocus());
     form->editor()->setPlainText(QStringLiteral("  Eu estava estudando pelo celular e não usei nenhum programa.  "));
     QVERIFY(form->sendButton()->isEnabled());
     test::clickWidget(form->sendButton());

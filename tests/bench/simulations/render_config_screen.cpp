@@ -1,9 +1,10 @@
 // Renders the new-simulation screen into PNG files, over a local backend:
 //   render_config_screen [output folder]   (default: /tmp)
-// Files: config-<state>-<w>x<h>.png at 390 × 844, 1024 × 768 and 1440 × 900, the window as
-// it shows, and config-<state>-<w>-form.png, the whole form at that width. States: an
-// olympiad classic room with OBMEP chosen, ENEM solo with areas picked by hand, the ENEM
-// official exam chosen, the olympiad catalogue loading and the ENEM catalogue loading.
+// Files: config-<state>-<w>x<h>.png at 420 × 844, 1024 × 768, 1280 × 720 and 1440 × 900,
+// the window as it shows, and config-<state>-<w>-form.png, the whole form at that width.
+// States: an olympiad classic room with OBMEP chosen, a solo one with an olympiad the bank
+// has no questions of, ENEM solo with areas picked by hand, the ENEM official exam chosen,
+// the olympiad catalogue loading and the ENEM catalogue loading.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "config_screen_world.h"
@@ -42,6 +43,12 @@ bool renderConfig(const QString &state, QSize size)
     if (state == QLatin1String("olympiad-group")) {
         w.open(false, SimulationType::olympiad, SimulationMode::classic, size);
         ready = w.chooseOlympiad(QStringLiteral("OBMEP"));
+    } else if (state == QLatin1String("olympiad-empty")) {
+        w.open(true, SimulationType::olympiad, SimulationMode::classic, size);
+        SimulationConfigController *c = w.screen->controller();
+        ready = test::waitUntil([c] { return !c->questionCounts().isEmpty(); }, 10000)
+                && w.chooseOlympiad(QStringLiteral("Mandacaru"), false)
+                && test::waitUntil([c] { return !c->loadingConfig() && !c->counting(); }, 10000);
     } else if (state == QLatin1String("enem-solo-areas")) {
         w.open(true, SimulationType::enem, SimulationMode::classic, size);
         ready = w.pickAreas({QStringLiteral("Matemática"), QStringLiteral("Ciências Humanas"), QStringLiteral("Linguagens")});
@@ -71,8 +78,8 @@ int main(int argc, char **argv)
         std::printf("fonts missing\n");
     const ui::ScopedReducedMotion still;
     int failures = 0;
-    for (const char *state : {"olympiad-group", "enem-solo-areas", "official-exam", "loading-olympiad", "loading-enem"}) {
-        for (const QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+    for (const char *state : {"olympiad-group", "olympiad-empty", "enem-solo-areas", "official-exam", "loading-olympiad", "loading-enem"}) {
+        for (const QSize size : {QSize(420, 844), QSize(1024, 768), QSize(1280, 720), QSize(1440, 900)})
             failures += renderConfig(QString::fromLatin1(state), size) ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "features/pages/liga/liga_controller.h"
 
+#include "core/user/guardian/guardian_status_service.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/liga/league_service.h"
 #include "core/services/ranking/ranking_service.h"
@@ -411,6 +412,25 @@ QCoro::Task<> LigaController::afterLeagueChange(std::optional<QString> forget, s
     if (select && std::any_of(m_leagues.begin(), m_leagues.end(), [&](const PrivateLeague &l) { return l.id == *select; }))
         selectLeague(*select);
     notify();
+}
+
+QCoro::Task<std::optional<QString>> LigaController::leagueActionRefusal()
+{
+    QPointer<LigaController> self(this);
+    // The same rule as the server's: a minor's rankings, locked by a guardian or by the
+    // default of an unlinked student under 16, close the leagues too.
+    // A refusal is confirmed on a fresh status: a guardian may have opened them just now.
+    GuardianStatusService &guardian = GuardianStatusService::instance();
+    (void)co_await guardian.refresh(false);
+    if (!guardian.rankingsAllowed())
+        (void)co_await guardian.refresh(true);
+    if (!guardian.rankingsAllowed())
+        co_return QStringLiteral("not_allowed");
+    if (!ligaAlive(self))
+        co_return std::nullopt;
+    if (const LigaSnapshot s = snapshot(); s.board && s.board->viewerHidden)
+        co_return QStringLiteral("rankings_off");
+    co_return std::nullopt;
 }
 
 QCoro::Task<PrivateLeague> LigaController::createLeague(QString name)

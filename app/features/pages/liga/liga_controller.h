@@ -76,6 +76,10 @@ public:
     QCoro::Task<int> refresh();
     QCoro::Task<> loadMore();
 
+    // The refusal code creating or joining a league would meet now ("not_allowed" for an
+    // account whose rankings are locked, "rankings_off" for one hidden from them), so the
+    // page says it before any form; none when leagues are open to the student.
+    QCoro::Task<std::optional<QString>> leagueActionRefusal();
     QCoro::Task<PrivateLeague> createLeague(QString name);
     QCoro::Task<PrivateLeague> joinLeague(QString code);
     QCoro::Task<> renameLeague(QString leagueId, QString name);

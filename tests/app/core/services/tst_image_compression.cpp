@@ -61,7 +61,8 @@ private Q_SLOTS:
     void largeImagesComeBackAsJpegWithinBudget_data();
     void largeImagesComeBackAsJpegWithinBudget();
     void noAttemptFitting();
-    void unreadableLargeBytesFailAsTheCodecDoes();
+    void notAPictureIsRefused_data();
+    void notAPictureIsRefused();
     void picking_data();
     void picking();
 };
@@ -135,10 +136,25 @@ void TestImageCompression::noAttemptFitting()
     }
 }
 
-void TestImageCompression::unreadableLargeBytesFailAsTheCodecDoes()
+void TestImageCompression::notAPictureIsRefused_data()
 {
-    const QByteArray garbage(2 * 1024 * 1024, 'x');
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, (void)ImagePickerCompressService::compress(garbage, QStringLiteral("x")));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a text named .jpg") << QByteArray("Lista de exercícios de física, capítulo 3\n");
+    QTest::newRow("a JPEG's first bytes only") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
+    QTest::newRow("a PNG cut after its header") << encoded(photo(40, 30), "png").left(40);
+    QTest::newRow("two MiB of garbage") << QByteArray(2 * 1024 * 1024, 'x');
+}
+
+// Whatever its name, a file whose bytes do not decode never goes to the tutor as a picture.
+void TestImageCompression::notAPictureIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    try {
+        (void)ImagePickerCompressService::compress(bytes, QStringLiteral("foto.jpg"));
+        QFAIL("not a picture, yet accepted");
+    } catch (const ImagePickCompressException &e) {
+        QCOMPARE(e.message(), QStringLiteral("\"foto.jpg\" não é uma imagem que dê pra abrir."));
+    }
 }
 
 void TestImageCompression::picking_data()

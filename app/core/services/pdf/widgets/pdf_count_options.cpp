@@ -22,7 +22,8 @@ QList<PdfCountOption> PdfCountOptions::build(int loaded)
 {
     QList<PdfCountOption> options;
     for (int count : kFixedCounts) {
-        if (loaded >= count)
+        // Only a part of what is loaded: the first n of exactly n would be "all" twice.
+        if (loaded > count)
             options.append({QString::number(count) + QStringLiteral(" primeiras questões"), estimate(count), count, false});
     }
     PdfCountOption all;

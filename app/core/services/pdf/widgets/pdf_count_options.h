@@ -1,6 +1,7 @@
 #pragma once
 // The choices of how many loaded questions go into a PDF: the first 10, 25 and 50 when
-// that many are loaded, and always, last, all of them; each with a time estimate.
+// more than that many are loaded, and always, last, all of them; each with a time
+// estimate. No two choices print the same questions.
 
 #include <QList>
 #include <QString>

@@ -2,14 +2,16 @@
 
 #include "core/app/log_categories.h"
 #include "core/widgets/app_message.h"
+#include "core/widgets/custom_dialog_button.h"
 #include "platform/async/async.h"
 #include "platform/documents/pdf_pages_view.h"
 #include "platform/system/save_file_dialog.h"
+#include "platform/ui/tokens.h"
 
-#include <QDialogButtonBox>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QPalette>
 #include <QPointer>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -18,6 +20,9 @@ namespace kelvra {
 namespace {
 constexpr int kPreviewWidth = 760;
 constexpr int kPreviewHeight = 900;
+constexpr char32_t kPreviewCloseGlyph = 0xE1B2;    // x
+constexpr char32_t kPreviewPrintGlyph = 0xE141;    // printer
+constexpr char32_t kPreviewDownloadGlyph = 0xE0B2; // download
 
 QCoro::Task<> savePdfCopy(QPointer<QWidget> dialog, QByteArray pdf, QString name)
 {
@@ -41,21 +46,46 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString documentName, QWidget
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_documentName);
+    // The app's dark surface, whatever the platform's palette is.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, ui::color::PageBackground.color());
+    setPalette(dark);
+    setAutoFillBackground(true);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *print = buttons->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::ActionRole);
-    QPushButton *save = buttons->addButton(QStringLiteral("Salvar PDF"), QDialogButtonBox::ActionRole);
-    connect(print, &QPushButton::clicked, this, &PdfPreviewDialog::print);
-    connect(save, &QPushButton::clicked, this, &PdfPreviewDialog::save);
+    // The kit's buttons, and a close control of its own: a window manager may draw none.
+    auto *close = new CustomDialogButton(QStringLiteral("Fechar"), kPreviewCloseGlyph, false, false);
+    auto *print = new CustomDialogButton(QStringLiteral("Imprimir"), kPreviewPrintGlyph, false, false);
+    auto *save = new CustomDialogButton(QStringLiteral("Salvar PDF"), kPreviewDownloadGlyph, true, false);
+    close->onPressed = [this] { reject(); };
+    print->onPressed = [this] { this->print(); };
+    save->onPressed = [this] { this->save(); };
+    m_buttons = {close, print, save};
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(ui::space::PaddingCard, ui::space::Gap, ui::space::PaddingCard, ui::space::PaddingCard);
+    footer->setSpacing(ui::space::Gap);
+    footer->addWidget(close);
+    footer->addStretch(1);
+    footer->addWidget(print);
+    footer->addWidget(save);
 
     auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     if (m_pages)
         column->addWidget(m_pages, 1);
-    column->addWidget(buttons);
+    column->addLayout(footer);
     resize(kPreviewWidth, kPreviewHeight);
 }
 
 PdfPreviewDialog::~PdfPreviewDialog() = default;
+
+ui::Pressable *PdfPreviewDialog::button(const QString &label) const
+{
+    for (ui::Pressable *b : m_buttons)
+        if (b->accessibleName() == label)
+            return b;
+    return nullptr;
+}
 
 bool PdfPreviewDialog::isLoaded() const
 {

@@ -259,10 +259,25 @@ QCoro::Task<> LigaScreen::openLadder()
     co_await showLigaLadder(this, std::move(pick), viewed, s.summary);
 }
 
+bool LigaScreen::refusedHere(const std::optional<QString> &refusal)
+{
+    if (!refusal)
+        return false;
+    AppMessage::dismissAll();
+    AppMessage::warning(this, LeagueException(*refusal).message());
+    return true;
+}
+
 QCoro::Task<> LigaScreen::createFlow()
 {
     QPointer<LigaScreen> self(this);
     QPointer<LigaController> ctrl = m_ctrl;
+    // Refused before the form, as the server would refuse after it.
+    if (!ctrl)
+        co_return;
+    const std::optional<QString> refusal = co_await ctrl->leagueActionRefusal();
+    if (!self || refusedHere(refusal))
+        co_return;
     LeagueSubmit submit = [ctrl](QString name) { return ligaCreateVia(ctrl, std::move(name)); };
     const std::optional<PrivateLeague> league = co_await showCreateLeague(this, std::move(submit));
     if (!self || !league)
@@ -274,6 +289,11 @@ QCoro::Task<> LigaScreen::joinFlow()
 {
     QPointer<LigaScreen> self(this);
     QPointer<LigaController> ctrl = m_ctrl;
+    if (!ctrl)
+        co_return;
+    const std::optional<QString> refusal = co_await ctrl->leagueActionRefusal();
+    if (!self || refusedHere(refusal))
+        co_return;
     LeagueSubmit submit = [ctrl](QString code) { return ligaJoinVia(ctrl, std::move(code)); };
     const std::optional<PrivateLeague> league = co_await showJoinLeague(this, std::move(submit));
     if (self && league)

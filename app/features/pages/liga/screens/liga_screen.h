@@ -51,6 +51,8 @@ private:
     QCoro::Task<> shareCode(PrivateLeague league);
     QCoro::Task<> pickState();
     QCoro::Task<> openLadder();
+    // Shows a refusal code's message and answers true; false without one.
+    bool refusedHere(const std::optional<QString> &refusal);
     QCoro::Task<> createFlow();
     QCoro::Task<> joinFlow();
     QCoro::Task<> manageFlow(PrivateLeague league);

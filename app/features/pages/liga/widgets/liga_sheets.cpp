@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 namespace kelvra {
 
@@ -37,6 +38,7 @@ constexpr QRgb kSheetRed = 0xFFEF5350;
 constexpr int kSheetMaxWidth = 760;
 constexpr int kCodeMax = 9;
 constexpr int kNameMax = 30;
+constexpr int kNameMin = 3;
 constexpr char32_t kSheetPlus = 0xE13D, kSheetKey = 0xE4A3, kSheetCheck = 0xE06C, kSheetSettings = 0xE245, kSheetUser = 0xE19F;
 constexpr char32_t kSheetAlert = 0xE193, kSheetQuestion = 0xE082, kSheetTrophy = 0xE373, kSheetPin = 0xE111, kSheetCopy = 0xE09E;
 constexpr char32_t kSheetShare = 0xE156;
@@ -158,11 +160,19 @@ public:
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(ui::space::GapSmall);
-        col->addWidget(sheetText(m_spec.label, 13, ui::FontWeight::SemiBold, ui::color::TextBody.color(), 1));
+        auto *labelRow = new QHBoxLayout;
+        labelRow->setSpacing(ui::space::Gap);
+        labelRow->addWidget(sheetText(m_spec.label, 13, ui::FontWeight::SemiBold, ui::color::TextBody.color(), 1), 1);
+        // A name is never cut to the limit behind the student's back: the count shows it,
+        // and a name past it is refused with the reason.
+        if (!m_spec.code) {
+            m_count = sheetText(QString(), 12, ui::FontWeight::Medium, ui::color::TextMuted.color(), 1);
+            m_count->setObjectName(QStringLiteral("liga-form-count"));
+            labelRow->addWidget(m_count, 0, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        col->addLayout(labelRow);
         m_field = sheetField({}, m_spec.hint, m_spec.code);
         m_field->setAccessibleName(m_spec.label);
-        if (!m_spec.code)
-            m_field->setMaxLength(m_spec.maxChars);
         col->addWidget(m_field);
         m_help = sheetText(m_spec.help, 12, ui::FontWeight::Regular, ui::color::TextMuted.color());
         m_help->setObjectName(QStringLiteral("liga-form-help"));
@@ -173,6 +183,7 @@ public:
         connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) { edited(text); });
         connect(m_field, &QLineEdit::returnPressed, this, [this] { fireAndForget(run(), "league form"); });
         m_last = m_field->text();
+        showCount();
         QTimer::singleShot(0, m_field, [f = QPointer<QLineEdit>(m_field)] {
             if (f)
                 f->setFocus();
@@ -192,16 +203,58 @@ private:
         }
         m_last = m_field->text();
         m_lastCaret = m_field->cursorPosition();
-        if (m_error) {
+        showCount();
+        if (!m_spec.code && m_field->text().trimmed().size() > m_spec.maxChars) {
+            showError(tooLong());
+        } else if (m_error) {
             m_error = false;
             m_help->setText(m_spec.help);
             m_help->setColor(ui::color::TextMuted.color());
         }
     }
+    [[nodiscard]] QString tooLong() const
+    {
+        return QStringLiteral("Nome longo demais: tem %1 caracteres, o máximo é %2.")
+            .arg(m_field->text().trimmed().size())
+            .arg(m_spec.maxChars);
+    }
+    void showCount()
+    {
+        if (!m_count)
+            return;
+        const auto length = m_field->text().trimmed().size();
+        m_count->setText(QStringLiteral("%1/%2").arg(length).arg(m_spec.maxChars));
+        m_count->setColor(length > m_spec.maxChars ? QColor::fromRgba(kSheetRed) : ui::color::TextMuted.color());
+    }
+    void showError(const QString &message)
+    {
+        m_error = true;
+        m_help->setText(message);
+        m_help->setColor(QColor::fromRgba(kSheetRed));
+    }
+    // Why a name cannot be sent as it stands; none when it can.
+    [[nodiscard]] std::optional<QString> nameProblem(const QString &trimmed) const
+    {
+        if (m_spec.code)
+            return std::nullopt;
+        if (trimmed.isEmpty())
+            return QStringLiteral("Dê um nome para a liga, de %1 a %2 caracteres.").arg(kNameMin).arg(m_spec.maxChars);
+        if (trimmed.size() < kNameMin)
+            return QStringLiteral("Nome curto demais: use pelo menos %1 caracteres.").arg(kNameMin);
+        if (trimmed.size() > m_spec.maxChars)
+            return tooLong();
+        return std::nullopt;
+    }
     QCoro::Task<> run()
     {
         const QString text = m_field->text().trimmed();
-        if (text.isEmpty() || m_busy)
+        if (m_busy)
+            co_return;
+        if (const auto problem = nameProblem(text)) {
+            showError(*problem);
+            co_return;
+        }
+        if (text.isEmpty())
             co_return;
         m_busy = true;
         m_button->setLabel(QStringLiteral("Aguarde..."));
@@ -228,9 +281,7 @@ private:
         m_busy = false;
         m_button->setLabel(m_spec.action);
         m_button->setEnabledAction([this] { fireAndForget(run(), "league form"); });
-        m_error = true;
-        m_help->setText(message);
-        m_help->setColor(QColor::fromRgba(kSheetRed));
+        showError(message);
     }
 
     Spec m_spec;
@@ -238,6 +289,7 @@ private:
     std::shared_ptr<std::optional<PrivateLeague>> m_out;
     QLineEdit *m_field;
     ui::TextBlockView *m_help;
+    ui::TextBlockView *m_count = nullptr;
     TodayPrimaryButton *m_button;
     QString m_last;
     int m_lastCaret = 0;

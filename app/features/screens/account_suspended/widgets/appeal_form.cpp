@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -113,6 +114,12 @@ AppealForm::AppealForm(bool sheetMode, AppealSubmit submit, QWidget *parent)
                                      ui::color::TextMuted.color().name()));
     connect(m_editor, &QPlainTextEdit::textChanged, this, &AppealForm::edited);
     column->addWidget(m_editor);
+    // The student opened the form to write: the text field takes the keys once the dialog
+    // or sheet around it is up (its route takes the focus first).
+    QTimer::singleShot(0, m_editor, [editor = QPointer<QPlainTextEdit>(m_editor)] {
+        if (editor)
+            editor->setFocus(Qt::OtherFocusReason);
+    });
 
     m_counter = new ui::TextBlockView({}, kSuspCounterStyle, ui::color::TextMuted.color());
     m_counter->setAlignment(Qt::AlignRight);

@@ -188,6 +188,8 @@ QCoro::Task<CalendarNotificationToggleResult> CalendarController::toggleNotifica
     const bool wasOn = m_subscriptions.contains(id);
     const bool allowed = co_await reminders.areNotificationsAllowed();
     if (!allowed && !wasOn) {
+        if (!reminders.hasNotificationService())
+            co_return CalendarNotificationToggleResult::noService;
         if (!co_await reminders.requestPermission())
             co_return CalendarNotificationToggleResult::permissionDenied;
     }

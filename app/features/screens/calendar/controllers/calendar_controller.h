@@ -25,7 +25,8 @@ struct OlympiadTally {
     int count = 0;
 };
 
-enum class CalendarNotificationToggleResult { enabled, disabled, permissionDenied };
+// noService: this machine has nothing that shows notifications, so no permission helps.
+enum class CalendarNotificationToggleResult { enabled, disabled, permissionDenied, noService };
 
 class CalendarController : public QObject {
     Q_OBJECT

@@ -52,6 +52,15 @@ QCoro::Task<> handleCalendarNotificationToggle(QWidget *context, CalendarControl
         AppMessage::warning(where, QStringLiteral("Libera notificação do Kelvra nos ajustes do aparelho e tenta de novo."),
                             {.title = QStringLiteral("Preciso da permissão")});
         break;
+    case CalendarNotificationToggleResult::noService:
+        // A desktop without a notification service: no setting would help. One such
+        // notice at a time, however often the bell is pressed.
+        AppMessage::dismissAll();
+        AppMessage::warning(where,
+                            QStringLiteral("Este computador não tem um serviço de notificações, então não dá pra te "
+                                           "lembrar por aqui. O calendário continua com todas as datas."),
+                            {.title = QStringLiteral("Sem notificações neste computador")});
+        break;
     }
 }
 

@@ -196,6 +196,12 @@ QCoro::Task<bool> CalendarNotificationService::areNotificationsAllowed()
     co_return l && l->isAllowed();
 }
 
+bool CalendarNotificationService::hasNotificationService()
+{
+    auto *l = local();
+    return l && l->hasService();
+}
+
 QCoro::Task<bool> CalendarNotificationService::requestPermission()
 {
     auto *l = local();

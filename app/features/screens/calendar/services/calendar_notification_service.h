@@ -45,6 +45,8 @@ public:
     QCoro::Task<bool> areNotificationsAllowed();
     // True at once when allowed; else asks the user, then tells the state afterwards.
     QCoro::Task<bool> requestPermission();
+    // Whether this machine has a notification service at all.
+    [[nodiscard]] bool hasNotificationService();
     // Every calendar reminder scheduled on this device (sign-out).
     static void cancelAll();
 

@@ -18,9 +18,15 @@ void QuestionTimeTracker::registerInput()
     m_lastInput = m_timers.nowMs() - m_origin;
 }
 
-void QuestionTimeTracker::focusQuestion(const QString &questionId)
+void QuestionTimeTracker::focusQuestion(const QString &questionId, bool holdAgainstProbe)
 {
     registerInput();
+    if (holdAgainstProbe) {
+        m_navigatedTo = questionId;
+        m_navigatedAt = m_timers.nowMs() - m_origin;
+    } else {
+        m_navigatedTo.reset();
+    }
     if (m_active != questionId) {
         settle();
         setActive(questionId);
@@ -98,6 +104,17 @@ void QuestionTimeTracker::refreshActiveFromProbe()
             top = it.key();
         } else if (s > runnerUp) {
             runnerUp = s;
+        }
+    }
+    if (m_navigatedTo) {
+        // The navigation holds until the probe agrees with it or the hold is over.
+        const bool caughtUp = top == m_navigatedTo;
+        if (!caughtUp && m_timers.nowMs() - m_origin - m_navigatedAt < kNavigationHoldMs)
+            return;
+        m_navigatedTo.reset();
+        if (caughtUp) {
+            setActive(top);
+            return;
         }
     }
     if (!top) {

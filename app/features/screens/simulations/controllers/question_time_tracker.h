@@ -4,6 +4,9 @@
 // or to idle time while the application is paused or nothing was touched for 300 s.
 // With a visibility probe (the exam as a scrolling list) the probe picks the active
 // question each second; without one, the question navigated to or touched is active.
+// A question navigated to stays active against the probe until the probe sees it on top
+// or the hold has passed: the list's scroll to it takes a moment, and a probe taken on
+// the way still sees the question left behind.
 // Time is kept in milliseconds and reported as whole seconds.
 
 #include "platform/async/timer_source.h"
@@ -26,6 +29,8 @@ public:
     static constexpr double kAmbiguousGap = 0.15;
     // In a tie, the last touched question wins with at least this share of the top score.
     static constexpr double kLastInteractedShare = 0.85;
+    // How long a navigation outweighs a probe that has not caught up with it.
+    static constexpr qint64 kNavigationHoldMs = 1500;
 
     // Question id to visibility score; larger is more in view, 0 or absent is hidden.
     using Probe = std::function<QHash<QString, double>()>;
@@ -37,8 +42,9 @@ public:
 
     [[nodiscard]] const std::optional<QString> &activeQuestionId() const { return m_active; }
 
-    // Navigation to a question: it becomes active.
-    void focusQuestion(const QString &questionId);
+    // Navigation to a question: it becomes active, held against the probe while the list
+    // scrolls to it. The exam's first question is focused without a hold: nothing scrolls.
+    void focusQuestion(const QString &questionId, bool holdAgainstProbe = true);
     // An answer changed on a question; it becomes active only when no probe decides.
     void registerInteraction(const QString &questionId);
     // The student pointed at a question; breaks the probe's ties, moves no time.
@@ -77,6 +83,8 @@ private:
     qint64 m_ambiguousMs = 0;
     qint64 m_idleMs = 0;
     std::optional<QString> m_active;
+    std::optional<QString> m_navigatedTo; // held against the probe, from m_navigatedAt
+    qint64 m_navigatedAt = 0;
     std::optional<QString> m_lastInteracted;
     qint64 m_lastSettle = 0;
     qint64 m_lastInput = 0;

@@ -146,10 +146,38 @@ bool SimulationConfigController::canCreate() const
 
 std::optional<qint64> SimulationConfigController::questionsIn(const QString &olympiadId) const
 {
-    const auto it = m_questionCounts.constFind(olympiadId);
-    if (it == m_questionCounts.cend())
+    // The counts list only olympiads with questions; an empty list is an unknown one.
+    if (m_questionCounts.isEmpty())
         return std::nullopt;
-    return it.value();
+    return m_questionCounts.value(olympiadId, 0);
+}
+
+std::optional<QString> SimulationConfigController::startBlockedReason() const
+{
+    if (m_creating || canCreate())
+        return std::nullopt;
+    const QString name = m_config.olympiadName().isEmpty() ? QStringLiteral("Essa olimpíada") : m_config.olympiadName();
+    if (!isEnem()) {
+        const std::optional<QString> id = m_config.olympiadId();
+        if (!id || id->isEmpty())
+            return QStringLiteral("Escolha uma olimpíada para começar.");
+        if (questionsIn(*id) == 0)
+            return name + QStringLiteral(" ainda não tem questões no banco. Escolha outra olimpíada.");
+    }
+    if (titleError())
+        return QStringLiteral("Confira o título acima.");
+    if (mode() == SimulationMode::official) {
+        if (m_config.exam() || m_loadingExams || !m_exams)
+            return std::nullopt;
+        if (m_exams->isEmpty())
+            return (isEnem() ? QStringLiteral("O ENEM") : name) + QStringLiteral(" ainda não tem prova oficial no banco.");
+        return QStringLiteral("Escolha uma prova acima para começar.");
+    }
+    if (m_loadingConfig || m_loadingEnem || m_counting)
+        return std::nullopt;
+    if (m_availableCount == 0)
+        return QStringLiteral("Nenhuma questão com esses filtros. Mude os filtros para começar.");
+    return std::nullopt;
 }
 
 qint64 SimulationConfigController::snapDuration(qint64 seconds) const

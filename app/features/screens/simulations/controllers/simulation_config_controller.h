@@ -86,6 +86,11 @@ public:
     [[nodiscard]] QList<qint64> availableYears() const;
     [[nodiscard]] std::optional<QString> titleError() const;
     [[nodiscard]] bool canCreate() const;
+    // Why the start button is off, in the student's words; none while it is on or while
+    // something it waits for is still loading.
+    [[nodiscard]] std::optional<QString> startBlockedReason() const;
+    // The olympiad's questions in the bank; 0 for one the bank has none of, none while
+    // the counts are unknown.
     [[nodiscard]] std::optional<qint64> questionsIn(const QString &olympiadId) const;
     [[nodiscard]] qint64 snapDuration(qint64 seconds) const;
     [[nodiscard]] qint64 snapDurationFor() const;

@@ -82,7 +82,7 @@ SimulationExamController::SimulationExamController(SimulationExamSetup setup, Si
         m_timedOut = true;
     }
     if (!m_questions.isEmpty())
-        m_tracker->focusQuestion(m_questions.first().id);
+        m_tracker->focusQuestion(m_questions.first().id, false);
     if (parts.followAppState)
         followApplicationState();
     if (!m_book->pending().isEmpty())

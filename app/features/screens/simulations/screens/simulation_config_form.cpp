@@ -386,7 +386,7 @@ void SimulationConfigForm::refresh()
 
     show(kCfgPanelSummary, common);
     if (common)
-        m_summary->setConfig(cfg);
+        m_summary->setConfig(cfg, c.startBlockedReason());
 }
 
 } // namespace kelvra

@@ -62,6 +62,7 @@ public:
     [[nodiscard]] ConfigOlympiadSelector *olympiadSelector() const { return m_olympiads; }
     [[nodiscard]] ConfigEnemDisciplineSelector *areaSelector() const { return m_areas; }
     [[nodiscard]] ConfigOfficialExamPicker *examPicker() const { return m_exams; }
+    [[nodiscard]] ConfigSummaryCard *summaryCard() const { return m_summary; }
     [[nodiscard]] ConfigFiltersSection *olympiadFilters() const { return m_olympiadFilters; }
     [[nodiscard]] ConfigEnemFilters *enemFilters() const { return m_enemFilters; }
     [[nodiscard]] ConfigLanguageChips *examLanguage() const { return m_examLanguage; }

@@ -12,6 +12,7 @@
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,13 @@ QWidget *GuardianLoginView::buildCodeStep()
     m_codeSubtitle = guardianLabel(QString(), kLoginLeadPx, ui::color::TextBody);
     addGuardianHeading(column, QStringLiteral("Digite o código"), m_codeSubtitle);
     m_codeNotice = guardian_screen::noticeBox();
+    // The box keeps two lines of room, shown or not: a notice turning into an error (or
+    // one appearing) never moves the cells under the guardian's pointer.
+    QSizePolicy keep = m_codeNotice->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_codeNotice->setSizePolicy(keep);
+    const QMargins pad = m_codeNotice->contentsMargins();
+    m_codeNotice->setMinimumHeight(2 * QFontMetrics(m_codeNotice->font()).lineSpacing() + pad.top() + pad.bottom());
     column->addWidget(m_codeNotice);
     column->addSpacing(ui::space::Px16);
     m_code = new GuardianCodeInput(kLoginCodeLength);

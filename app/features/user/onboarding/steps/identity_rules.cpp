@@ -59,6 +59,8 @@ std::optional<QString> IdentityRules::bioMessage(const QString &untrimmed)
         return QStringLiteral("Máximo de 200 caracteres");
     if (untrimmed.count(QLatin1Char('\n')) > kBioMaxBreaks)
         return QStringLiteral("Máximo de 5 quebras de linha");
+    if (identity::bioHasContactDetails(untrimmed))
+        return QStringLiteral("Sem telefone, rede social ou link na bio");
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 // worked out from the birth month and year on a given date.
 
 #include "core/user/age/age_bracket.h"
+#include "platform/identity/bio_rule.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -13,8 +14,8 @@
 namespace kelvra {
 
 struct IdentityRules {
-    static constexpr int kBioMaxChars = 200;
-    static constexpr int kBioMaxBreaks = 5;
+    static constexpr int kBioMaxChars = identity::kBioMaxChars;
+    static constexpr int kBioMaxBreaks = identity::kBioMaxBreaks;
     static constexpr int kMinimumAge = 12;
 
     [[nodiscard]] static const QRegularExpression &namePattern();
@@ -26,7 +27,7 @@ struct IdentityRules {
     [[nodiscard]] static std::optional<QString> usernameMessage(const QString &trimmed);
     // The availability service's refusal reason (none and "error" included).
     [[nodiscard]] static QString reasonMessage(const std::optional<QString> &reason);
-    // Measured on the text as typed, blanks included.
+    // Measured on the text as typed, blanks included; contact details refused as the server does.
     [[nodiscard]] static std::optional<QString> bioMessage(const QString &untrimmed);
 
     // Age on `today`, the birth counted on the last day of the birth month; none unless

@@ -34,7 +34,7 @@ QString profileEditSaveMessage(const QString &code)
         {QStringLiteral("showcase_duplicate"), QStringLiteral("Um dos emblemas da vitrine não vale mais.")},
         {QStringLiteral("title_not_owned"), QStringLiteral("Esse título ainda não é seu.")},
         {QStringLiteral("invalid_olympiad"), QStringLiteral("Uma das olimpíadas escolhidas não está ativa.")},
-        {QStringLiteral("too_long"), QStringLiteral("A bio passou de 150 caracteres.")},
+        {QStringLiteral("too_long"), QStringLiteral("A bio passou de 200 caracteres.")},
         {QStringLiteral("bio_contact_info"), QStringLiteral("Tira o contato da bio: nada de telefone, @ de rede social ou link.")},
         {QStringLiteral("rate_limited"), QStringLiteral("Muitas mudanças em pouco tempo. Tenta daqui a pouco.")},
         {QStringLiteral("network_error"), QStringLiteral("Erro de conexão. Tenta de novo.")},
@@ -328,13 +328,17 @@ QCoro::Task<bool> ProfileEditController::saveAll()
     std::optional<NameStyleConfig> style;
     if (!(m_nameStyle == m_savedNameStyle))
         style = m_nameStyle;
-    const QString bioSent = m_bioText;
+    // An untouched bio is not sent, so a save of other choices never stands or falls by it.
+    std::optional<QString> bioSent;
+    if (m_bioText.trimmed() != m_bio)
+        bioSent = m_bioText;
 
     const std::optional<QString> error = co_await ProfilePageService::instance().saveProfileEdits(bioSent, style, toSave);
     if (!self)
         co_return !error;
     if (!error) {
-        m_bio = bioSent.trimmed();
+        if (bioSent)
+            m_bio = bioSent->trimmed();
         m_settings = toSave;
         m_savedNameStyle = toSave.nameStyle;
         m_cleanSignature = signature();

@@ -22,6 +22,7 @@
 #include "features/user/profile/widgets/profile_card.h"
 #include "features/user/profile/widgets/profile_surface.h"
 #include "platform/async/async.h"
+#include "platform/identity/bio_rule.h"
 #include "platform/router/pop_scope.h"
 #include "platform/router/router.h"
 #include "platform/router/router_back.h"
@@ -48,7 +49,7 @@ constexpr char32_t kEditUndoGlyph = 0xE2A1; // undo-2
 constexpr char32_t kEditPencilGlyph = 0xE2E7;
 constexpr char32_t kEditDiscardGlyph = 0xE193;
 constexpr int kNameMaxLength = 50;
-constexpr int kBioMaxLength = 150;
+constexpr int kBioMaxLength = identity::kBioMaxChars;
 constexpr int kBioLines = 3;
 constexpr int kAvatarEntrySize = 72;
 constexpr int kPhoneCardGap = 16;
@@ -177,7 +178,7 @@ ProfileEditScreen::ProfileEditScreen(QString, QWidget *parent) : QWidget(parent)
     m_bioCounter->setAlignment(Qt::AlignRight);
     connect(m_name, &QLineEdit::textChanged, this, &ProfileEditScreen::onTyped);
     connect(m_bio, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 150 characters: longer input is cut where it went over.
+        // At most the bio rule's length: longer input is cut where it went over.
         const QString text = m_bio->toPlainText();
         if (text.size() > kBioMaxLength) {
             QTextCursor cursor = m_bio->textCursor();

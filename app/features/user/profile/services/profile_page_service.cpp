@@ -364,11 +364,13 @@ QCoro::Task<std::optional<QString>> ProfilePageService::save(Json params, std::o
     co_return QStringLiteral("network_error");
 }
 
-QCoro::Task<std::optional<QString>> ProfilePageService::saveProfileEdits(QString bio, std::optional<NameStyleConfig> nameStyle,
+QCoro::Task<std::optional<QString>> ProfilePageService::saveProfileEdits(std::optional<QString> bio,
+                                                                         std::optional<NameStyleConfig> nameStyle,
                                                                          ProfileSettingsModel settings)
 {
     Json params = Json::object();
-    params["p_bio"] = bio;
+    if (bio)
+        params["p_bio"] = *bio;
     if (nameStyle) {
         const Json style = nameStyle->toJson();
         params["p_name_style"] = style["name_style"];

@@ -80,8 +80,8 @@ public:
     QCoro::Task<NameChangeResult> changeName(QString newName);
     QCoro::Task<UsernameInfo> getUsernameInfo();
     QCoro::Task<UsernameChangeResult> changeUsername(QString newUsername);
-    // None on success, else the error code.
-    QCoro::Task<std::optional<QString>> saveProfileEdits(QString bio, std::optional<NameStyleConfig> nameStyle,
+    // None on success, else the error code. No bio leaves the stored one as it is.
+    QCoro::Task<std::optional<QString>> saveProfileEdits(std::optional<QString> bio, std::optional<NameStyleConfig> nameStyle,
                                                          ProfileSettingsModel settings);
     QCoro::Task<std::optional<QString>> saveSettingsPatch(Json patch);
     QCoro::Task<MissionClaimResult> claimMission(QString templateCode);

@@ -14,6 +14,7 @@
 #include "core/models/simulation_answer_key.h"
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/pressable.h"
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
 #include "questions_pdf_support.h"
@@ -122,13 +123,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("loaded");
         QTest::addColumn<QStringList>("options");  // "title | subtitle | count"
         QTest::newRow("9: all only") << 9 << QStringList{"Todas as questões | poucos segundos | 9"};
-        QTest::newRow("10") << 10
+        // Exactly 10 loaded: "the first 10" would be all of them, a second name for one choice.
+        QTest::newRow("10: all only") << 10 << QStringList{"Todas as questões | poucos segundos | 10"};
+        QTest::newRow("11") << 11
                             << QStringList{"10 primeiras questões | poucos segundos | 10",
-                                           "Todas as questões | poucos segundos | 10"};
+                                           "Todas as questões | poucos segundos | 11"};
         QTest::newRow("50: no hint") << 50
                                      << QStringList{"10 primeiras questões | poucos segundos | 10",
                                                     "25 primeiras questões | poucos segundos | 25",
-                                                    "50 primeiras questões | cerca de 5 s | 50",
                                                     "Todas as questões | cerca de 5 s | 50"};
         QTest::newRow("51: the scrolling hint") << 51
                                                 << QStringList{"10 primeiras questões | poucos segundos | 10",
@@ -149,6 +151,14 @@ private Q_SLOTS:
         QCOMPARE(got, options);
         QVERIFY(built.last().all);
         QVERIFY(std::none_of(built.begin(), built.end() - 1, [](const PdfCountOption &o) { return o.all; }));
+        // Whatever is loaded, no two choices print the same questions.
+        for (int n = 1; n <= 120; ++n) {
+            QSet<int> counts;
+            for (const PdfCountOption &o : PdfCountOptions::build(n)) {
+                QVERIFY2(!counts.contains(o.count), qPrintable(QStringLiteral("%1 loaded, %2 twice").arg(n).arg(o.count)));
+                counts.insert(o.count);
+            }
+        }
     }
 
     void estimates_data()
@@ -354,13 +364,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         ToastsDismissedFirst toastsFirst;
         ToastLog toasts(preview);
-        QPushButton *save = nullptr;
-        for (QPushButton *b : preview->findChildren<QPushButton *>()) {
-            if (b->text() == QLatin1String("Salvar PDF"))
-                save = b;
-        }
-        QVERIFY(save);
-        save->click();
+        ui::Pressable *save = preview->button(QStringLiteral("Salvar PDF"));
+        QVERIFY(save && save->isVisible());
+        save->onPressed();
         QTRY_COMPARE(answer.asked.size(), 1);
         QCOMPARE(answer.asked.first().title, QStringLiteral("Salvar PDF"));
         QCOMPARE(answer.asked.first().folder, system::SaveFolder::documents);
@@ -419,7 +425,14 @@ private Q_SLOTS:
             QVERIFY(std::abs(printed.pagePointSize(i).height() - a4.height()) < 1);
         }
         QCOMPARE(printed.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("kelvra_Banco_de_Questes"));
-        preview->close();
+        // The footer is the app's own: no platform push buttons, and a close control of
+        // its own that a window manager without decorations cannot take away.
+        QVERIFY(preview->findChildren<QPushButton *>().isEmpty());
+        for (const char *label : {"Fechar", "Imprimir", "Salvar PDF"})
+            QVERIFY2(preview->button(QString::fromUtf8(label)) && preview->button(QString::fromUtf8(label))->isVisible(), label);
+        const QPointer<PdfPreviewDialog> open(preview);
+        preview->button(QStringLiteral("Fechar"))->onPressed();
+        QTRY_VERIFY(!open);
     }
 
     // ---- the simulation entry points --------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include "core/app/app_paths.h"
 #include "core/services/cache_service.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "features/pages/home/main_navigation_screen.h"
+#include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/screens/liga_desktop_screen.h"
 #include "features/pages/liga/screens/liga_mobile_screen.h"
 #include "features/pages/liga/screens/liga_screen.h"
@@ -296,6 +298,58 @@ private Q_SLOTS:
         page.screen->actions().onShareCode(league);
         QTRY_COMPARE(clipboard.texts.size(), 3);
         QCOMPARE(sheet.calls.size(), 1);
+    }
+
+    // "Criar liga" and "Entrar" meet the server's rule before any form: a 15-year-old
+    // without a guardian, or a student hidden from the rankings, is told at the press,
+    // and the server refuses the same student the same way.
+    void leagueActionsAreGatedAsTheServerDoes_data()
+    {
+        QTest::addColumn<int>("birthYear");
+        QTest::addColumn<bool>("inRankings");
+        QTest::addColumn<QString>("refusal"); // empty: the form opens
+        QTest::newRow("fifteen, no guardian") << 2011 << true << "not_allowed";
+        QTest::newRow("sixteen") << 2009 << true << "";
+        QTest::newRow("adult hidden from the rankings") << 2000 << false << "rankings_off";
+    }
+    void leagueActionsAreGatedAsTheServerDoes()
+    {
+        QFETCH(int, birthYear);
+        QFETCH(bool, inRankings);
+        QFETCH(QString, refusal);
+        LigaWorld w;
+        QVERIFY(w.start({300}, 100, QString()));
+        QCOMPARE(w.session.control(QStringLiteral("user_profile"),
+                                   Json{{"user_id", w.uid}, {"birth_year", birthYear}, {"show_in_rankings", inRankings}}),
+                 204);
+        QVERIFY(w.holdProfile());
+        GuardianStatusService::instance().clear(); // the account of an earlier row may share the id
+        LigaPage page(QSize(1200, 800));
+        LigaToasts toasts(&page.window);
+        QTRY_VERIFY(page.boardShown());
+        for (const auto &open : {page.screen->actions().onCreateLeague, page.screen->actions().onJoinLeague}) {
+            toasts.messages.clear();
+            open();
+            if (refusal.isEmpty()) {
+                QTRY_COMPARE(liveRoutes(&page.window).size(), 1);
+                liveRoutes(&page.window).front()->close({}, ui::Animated::No);
+                QTRY_VERIFY(liveRoutes(&page.window).isEmpty());
+                continue;
+            }
+            QTRY_COMPARE(toasts.messages, QStringList{LeagueException(refusal).message()});
+            QVERIFY(liveRoutes(&page.window).isEmpty());
+        }
+        auto server = runTask(page.screen->controller()->createLeague(QStringLiteral("3º ano B")));
+        QVERIFY(server.finished());
+        QString code;
+        if (server.failed()) {
+            try {
+                std::rethrow_exception(server.outcome->error);
+            } catch (const LeagueException &e) {
+                code = e.code();
+            }
+        }
+        QCOMPARE(code, refusal);
     }
 
     void refusedJoinStaysInTheSheet()

@@ -535,6 +535,53 @@ private Q_SLOTS:
         QCOMPARE(result.value()->name, QStringLiteral("3º ano B")); // the blank after it went
     }
 
+    // A name the form cannot send says why where the student looks, and is never cut to
+    // the limit: the count shows the length while typing.
+    void createSheetNamesTheProblem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("help"); // after pressing "Criar liga"
+        QTest::newRow("nothing") << "" << "0/30" << "Dê um nome para a liga, de 3 a 30 caracteres.";
+        QTest::newRow("blanks") << "   " << "0/30" << "Dê um nome para a liga, de 3 a 30 caracteres.";
+        QTest::newRow("two letters") << "3B" << "2/30" << "Nome curto demais: use pelo menos 3 caracteres.";
+        const QString long41 = QStringLiteral("Turma do terceiro ano B do Colegio Estadu");
+        QTest::newRow("41 characters") << long41 << "41/30" << "Nome longo demais: tem 41 caracteres, o máximo é 30.";
+    }
+    void createSheetNamesTheProblem()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, count);
+        QFETCH(QString, help);
+        LigaWindow w(700);
+        QStringList submitted;
+        LeagueSubmit submit = [&](QString name) -> QCoro::Task<PrivateLeague> {
+            submitted << name;
+            co_return ligaLeague(QStringLiteral("new"), name, true, QStringLiteral("K7Q2M9XA"));
+        };
+        auto result = startTask(showCreateLeague(&w.window, submit));
+        QTRY_COMPARE(openRoutes(&w.window).size(), 1);
+        ui::ModalRoute *route = openRoutes(&w.window).front();
+        auto *field = route->findChild<QLineEdit *>();
+        auto *shownCount = route->findChild<ui::TextBlockView *>(QStringLiteral("liga-form-count"));
+        QVERIFY(field && shownCount);
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), typed); // nothing cut
+        QCOMPARE(shownCount->text(), count);
+        press(qobject_cast<TodayButton *>(pressableNamed(route, QStringLiteral("Criar liga"))));
+        QCOMPARE(helpText(route), help);
+        QVERIFY(submitted.isEmpty());
+        QVERIFY(!result.finished());
+        // Mended, the name goes.
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("3º ano B"));
+        QCOMPARE(shownCount->text(), QStringLiteral("8/30"));
+        QVERIFY(helpText(route).startsWith(QStringLiteral("De 3 a 30 caracteres.")));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(result.finished());
+        QCOMPARE(submitted, QStringList{QStringLiteral("3º ano B")});
+    }
+
     void joinSheetFormatsTheCode()
     {
         LigaWindow w(699);

@@ -356,6 +356,11 @@ private Q_SLOTS:
         QTest::newRow("refused") << "A2" << false << false << "Preciso da permissão"
                                  << "Libera notificação do Kelvra nos ajustes do aparelho e tenta de novo."
                                  << int(ui::ToastKind::Warning) << 0 << 0;
+        // No notification service on this computer: no settings to send the student to.
+        QTest::newRow("no service") << "A2" << false << false << "Sem notificações neste computador"
+                                    << "Este computador não tem um serviço de notificações, então não dá pra te lembrar "
+                                       "por aqui. O calendário continua com todas as datas."
+                                    << int(ui::ToastKind::Warning) << 0 << 0;
     }
 
     void bellToasts()
@@ -374,6 +379,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!c.isLoading());
         m_presenter->allowed = allowed;
         m_presenter->grantsOnRequest = false;
+        m_presenter->service = QByteArray(QTest::currentDataTag()) != "no service";
         if (twice) {
             KELVRA_AWAIT(first, c.toggleNotification(find(c, event.toLatin1().constData())));
         }
@@ -393,6 +399,18 @@ private Q_SLOTS:
         QCOMPARE(int(seen[0].kind), kind);
         QCOMPARE(haptics.medium, medium);
         QCOMPARE(haptics.clicks, clicks);
+        if (!m_presenter->service) {
+            // Nothing was asked of a service that is not there, nothing was marked, and a
+            // second press replaces the notice instead of piling a second one on it.
+            QCOMPARE(m_presenter->permissionRequests, 0);
+            QVERIFY(!c.isNotificationEnabled(event));
+            KELVRA_AWAIT(again, handleCalendarNotificationToggle(&window, &c, find(c, event.toLatin1().constData())));
+            QTRY_COMPARE(seen.size(), 2);
+            int shown = 0;
+            for (ui::ToastCard *card : window.findChildren<ui::ToastCard *>())
+                shown += card->isVisible() && card->toast().message == message ? 1 : 0;
+            QCOMPARE(shown, 1);
+        }
     }
 
 private:

@@ -399,6 +399,34 @@ private Q_SLOTS:
         QCOMPARE(screen->keyTarget()->id, m_room->questionId(1));
     }
 
+    // Wide, a letter pressed while the list still scrolls to the question just navigated
+    // to answers that question, even when the tracker's look falls in the scroll (which
+    // still sees the question left behind on top).
+    void aLetterDuringTheScrollAnswersTheNewQuestion()
+    {
+        SimulationExamScreen *screen = openExam(QSize(1024, 800));
+        QVERIFY(screen);
+        screen->display()->setMobileViewMode(QuestionsViewMode::list);
+        screen->display()->setExamSingleColumn(true);
+        QCoreApplication::processEvents();
+        QVERIFY(test::waitUntil([screen] { return !screen->body()->liveCards().isEmpty(); }));
+        SimulationExamController *c = screen->controller();
+        test::ManualAnimationClock clock;
+        press(screen, QStringLiteral("Right"));
+        QCOMPARE(c->currentIndex(), 1);
+        clock.advance(60); // the scroll has only begun
+        QVERIFY(screen->body()->list()->offset() < 0.5 * screen->body()->list()->viewport()->height());
+        m_room->timers.advance(1000); // the tracker looks now
+        QCOMPARE(screen->keyTarget()->id, m_room->questionId(2));
+        press(screen, QStringLiteral("B"));
+        QVERIFY(c->draft(m_room->questionId(2)).has_value());
+        QVERIFY(!c->draft(m_room->questionId(1)).has_value());
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        m_room->timers.advance(1000);
+        QCOMPARE(c->activeQuestionId().value_or(QString()), m_room->questionId(2));
+    }
+
     // At 1023 px the arrows move the current question only; at 1024 px they also scroll the
     // list, with the card's top 5 % down the viewport; the nav buttons dim at the ends.
     void arrowsScrollOnlyWide_data()

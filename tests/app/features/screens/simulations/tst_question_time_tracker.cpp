@@ -1,6 +1,7 @@
 // The question time tracker in virtual time, as a table of scripts: restored seconds,
 // idle after five minutes without input, pause and resume, the probe's ties and the last
-// touched question, moves with and without a probe, and the rounding of the snapshot.
+// touched question, a navigation held against a probe that has not caught up, moves with
+// and without a probe, and the rounding of the snapshot.
 
 #include "features/screens/simulations/controllers/question_time_tracker.h"
 #include "support/manual_timers.h"
@@ -70,6 +71,12 @@ private Q_SLOTS:
             << "" << "probe q1=1;+1000;act q2;+1000" << "q1=1 amb=1000 idle=0 cov=0.50";
         QTest::newRow("without a probe, answering another question takes the time")
             << "" << "focus q1;+1000;act q2;+1000" << "q1=1,q2=1 amb=0 idle=0 cov=1.00";
+        // A navigation's scroll is still on its way when the probe looks: the question
+        // navigated to stays active until the probe sees it on top or the hold is over.
+        QTest::newRow("a navigation holds against a probe still on the question left")
+            << "" << "probe q1=0.9;focus q2;+3000" << "q1=1,q2=2 amb=0 idle=0 cov=1.00";
+        QTest::newRow("the probe catching up ends the hold at once")
+            << "" << "+600;probe q2=0.9;focus q2;+400;probe q1=0.9;+1000;+1000" << "q1=1,q2=1 amb=600 idle=0 cov=0.80";
         QTest::newRow("a hint moves no time") << "" << "focus q1;+1000;hint q2;+1000" << "q1=2 amb=0 idle=0 cov=1.00";
         QTest::newRow("rounding: 499 ms out, 500 ms is 1, 1500 ms is 2, 1499 ms is 1")
             << "" << "focus q1;+499;focus q2;+500;focus q3;+1500;focus q4;+1499;focus q5"

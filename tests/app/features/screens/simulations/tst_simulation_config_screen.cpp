@@ -25,6 +25,7 @@
 #include "features/screens/simulations/widgets/config/config_question_count_picker.h"
 #include "features/screens/simulations/widgets/config/config_rule_switch.h"
 #include "features/screens/simulations/widgets/config/config_segmented.h"
+#include "features/screens/simulations/widgets/config/config_summary_card.h"
 #include "features/screens/simulations/widgets/config/config_text_field.h"
 #include "features/screens/simulations/widgets/config/config_title_field.h"
 #include "platform/json/json.h"
@@ -305,6 +306,53 @@ private Q_SLOTS:
         m_timers->advance(SimulationConfigController::kRecountDelay.count());
         QTRY_VERIFY(!c->counting());
         QCOMPARE(SimulationConfigForm::countMaximum(*c), std::min<qint64>(c->maxQuestionCount(), c->availableCount()));
+    }
+
+    // An olympiad the bank has no questions of, or no official exam of, reads as empty
+    // on its own chip and in the summary, which never promises what the disabled start
+    // button will not start.
+    void emptyChoicesSayWhy_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("olympiad");
+        QTest::addColumn<QString>("reason");
+        const QString practice = QStringLiteral("/simulations/config?solo=true");
+        const QString official = QStringLiteral("/simulations/config?solo=true&mode=official");
+        QTest::newRow("no questions") << practice << "Mandacaru" << "Mandacaru ainda não tem questões no banco. Escolha outra olimpíada.";
+        QTest::newRow("no questions, official") << official << "Mandacaru" << "Mandacaru ainda não tem questões no banco. Escolha outra olimpíada.";
+        QTest::newRow("no official exam") << official << "OBF" << "OBF ainda não tem prova oficial no banco.";
+        QTest::newRow("an exam to choose") << official << "OBMEP" << "Escolha uma prova acima para começar.";
+        QTest::newRow("questions to start with") << practice << "OBF" << "";
+    }
+    void emptyChoicesSayWhy()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, olympiad);
+        QFETCH(QString, reason);
+        SimulationConfigScreen *screen = m_fixture->open(location);
+        QVERIFY(screen);
+        SimulationConfigController *c = screen->controller();
+        QTRY_VERIFY(!c->loadingOlympiads() && !c->questionCounts().isEmpty());
+        ConfigChoiceChip *chip = nullptr;
+        for (ConfigChoiceChip *candidate : screen->form()->olympiadSelector()->chips())
+            if (candidate->label() == olympiad)
+                chip = candidate;
+        QStringList seen;
+        for (ConfigChoiceChip *candidate : screen->form()->olympiadSelector()->chips())
+            seen << candidate->label() + QLatin1Char('/') + candidate->subtitle();
+        QVERIFY2(chip, qPrintable(seen.join(u", ")));
+        QTRY_COMPARE(chip->subtitle().endsWith(u"sem questões no banco"), reason.contains(u"questões no banco"));
+        cfgTap(chip);
+        QTRY_VERIFY(screen->form()->shownPanels().contains(QStringLiteral("RESUMO")));
+        QTRY_VERIFY(!c->loadingConfig() && !c->loadingExams() && !c->counting());
+        m_timers->advance(SimulationConfigController::kRecountDelay.count());
+        QTRY_VERIFY(!c->counting());
+        ConfigSummaryCard *summary = screen->form()->summaryCard();
+        QTRY_COMPARE(summary->blocked(), !reason.isEmpty());
+        QCOMPARE(summary->blocked() ? summary->text() : QString(), reason);
+        QCOMPARE(screen->createButton()->tapEnabled(), reason.isEmpty());
+        if (reason.isEmpty())
+            QCOMPARE(summary->text(), c->config().summaryLine());
     }
 
     // The type switch starts every choice again but keeps solo flag and mode.

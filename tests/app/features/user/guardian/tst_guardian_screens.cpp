@@ -408,11 +408,18 @@ void TestGuardianSignInScreens::codeSignInFromEmailToPanel()
     QCOMPARE(timers.pendingCount(), 0); // the countdown ended itself
     pictures(&window, QStringLiteral("guardian-code-notice"));
 
-    // A code too short is not sent; typing clears the error and the notice returns.
+    // A code too short is not sent; typing clears the error and the notice returns. An
+    // error in the notice's place never moves the cells.
+    const auto cellsAt = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return view->codeInput()->mapTo(&window, QPoint(0, 0));
+    };
+    const QPoint cells = cellsAt();
     QLineEdit *code = view->codeInput()->edit();
     QTest::keyClicks(code, QStringLiteral("1234567"));
     kelvra::test::clickWidget(view->verifyButton());
     QCOMPARE(view->error(), std::optional<QString>(QStringLiteral("O código tem 8 números.")));
+    QCOMPARE(cellsAt(), cells);
     QCOMPARE(requestsTo(log, QStringLiteral("/auth/v1/verify")), 0);
     QTest::keyClicks(code, QStringLiteral("0"));
     QVERIFY(!view->error());
@@ -423,6 +430,7 @@ void TestGuardianSignInScreens::codeSignInFromEmailToPanel()
     QTRY_VERIFY(!view->isBusy());
     QCOMPARE(view->error(), std::optional<QString>(QStringLiteral("Código errado ou vencido. Confere o e-mail ou pede outro.")));
     QVERIFY(view->codeInput()->cells().first().error);
+    QCOMPARE(cellsAt(), cells);
     pictures(&window, QStringLiteral("guardian-code-error"));
     QTest::keyClick(code, Qt::Key_Backspace);
     QVERIFY(!view->codeInput()->cells().first().error);

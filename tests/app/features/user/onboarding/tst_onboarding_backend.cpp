@@ -71,6 +71,8 @@ private Q_SLOTS:
     void savesAreRateLimited();
     void oneUsernameRuleEverywhere_data();
     void oneUsernameRuleEverywhere();
+    void oneBioRuleEverywhere_data();
+    void oneBioRuleEverywhere();
 
 private:
     LocalSession m_session;
@@ -336,6 +338,34 @@ void TestOnboardingBackend::oneUsernameRuleEverywhere()
 
     Json answers = validAnswers();
     answers["username"] = username;
+    QCOMPARE(outcomeOf(answers), code);
+}
+
+void TestOnboardingBackend::oneBioRuleEverywhere_data()
+{
+    QTest::addColumn<QString>("bio");
+    QTest::addColumn<QString>("code"); // the completion's refusal, empty when it saves
+    QTest::newRow("school and year") << "3º ano, nota 980 na redação" << "";
+    QTest::newRow("a year and a score") << "OBMEP 2025: 152 pontos" << "";
+    QTest::newRow("200 over five lines") << QString(QString(39, QLatin1Char('x')) + QLatin1Char('\n')).repeated(5) << "";
+    QTest::newRow("a phone with spaces") << "me chama no 11 98765 4321" << "bio_contact_info";
+    QTest::newRow("a phone with a country code") << "+55 (21) 3456-7890" << "bio_contact_info";
+    QTest::newRow("a network by name") << "me acha no insta" << "bio_contact_info";
+    QTest::newRow("an app link") << "meu site: nina.app" << "bio_contact_info";
+    QTest::newRow("an address") << "https://exemplo.org/nina" << "bio_contact_info";
+    QTest::newRow("201 characters") << QString(201, QLatin1Char('a')) << "invalid_bio";
+}
+
+// What the identity page lets through, the completion saves; what it holds back, the
+// completion refuses.
+void TestOnboardingBackend::oneBioRuleEverywhere()
+{
+    QFETCH(QString, bio);
+    QFETCH(QString, code);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    QCOMPARE(!IdentityRules::bioMessage(bio).has_value(), code.isEmpty());
+    Json answers = validAnswers();
+    answers["bio"] = bio;
     QCOMPARE(outcomeOf(answers), code);
 }
 

@@ -96,6 +96,8 @@ void TestOnboardingIdentityRules::bios_data()
     QTest::newRow("six breaks") << QStringLiteral("a\nb\nc\nd\ne\nf\ng") << "Máximo de 5 quebras de linha";
     QTest::newRow("201 wins over breaks") << fiveBreaks + QStringLiteral("\n") << "Máximo de 200 caracteres";
     QTest::newRow("blanks count") << QStringLiteral(" ") + QString(200, QLatin1Char('a')) << "Máximo de 200 caracteres";
+    QTest::newRow("a phone") << QStringLiteral("zap (11) 98765-4321") << "Sem telefone, rede social ou link na bio";
+    QTest::newRow("a handle") << QStringLiteral("segue @nina.s") << "Sem telefone, rede social ou link na bio";
 }
 
 void TestOnboardingIdentityRules::bios()

@@ -66,7 +66,8 @@ private Q_SLOTS:
         QVERIFY(c.isDirty());
     }
 
-    // What a save sends: the style only when it changed, the bio as typed.
+    // What a save sends: the style only when it changed, the bio as typed and only when
+    // it changed.
     void whatASaveSends_data()
     {
         QTest::addColumn<bool>("changeStyle");
@@ -89,7 +90,10 @@ private Q_SLOTS:
         const int revision = ProfilePageService::instance().revision();
         QVERIFY(runTask(c.saveAll()).value());
         const Json sent = log.bodies(kSaveRpc).front();
-        QCOMPARE(readString(sent, "p_bio"), bio);
+        const bool bioChanged = bio.trimmed() != QStringLiteral("Estudando.");
+        QCOMPARE(sent.contains("p_bio"), bioChanged);
+        if (bioChanged)
+            QCOMPARE(readString(sent, "p_bio"), bio);
         QCOMPARE(sent.contains("p_name_style"), changeStyle);
         QCOMPARE(sent.contains("p_name_speed"), changeStyle);
         if (changeStyle)
@@ -103,6 +107,44 @@ private Q_SLOTS:
         c.setCoverTheme(QStringLiteral("ondas"));
         QVERIFY(runTask(c.saveAll()).value());
         QVERIFY(!log.bodies(kSaveRpc).front().contains("p_name_style"));
+    }
+
+    // One bio rule for the onboarding and the editor: a bio the onboarding took (200
+    // characters over 5 lines) never blocks a save of other choices, a new bio up to that
+    // length saves, and only a bio past it or with a contact is refused, by the server.
+    void theBioRuleOfTheOnboardingHoldsInTheEditor_data()
+    {
+        QTest::addColumn<QString>("bio"); // empty: the stored bio left untouched
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored bio untouched") << "" << "";
+        QTest::newRow("a new bio of 180") << QString(180, QLatin1Char('b')) << "";
+        QTest::newRow("a new bio of 201") << QString(201, QLatin1Char('b')) << "A bio passou de 200 caracteres.";
+        QTest::newRow("six line breaks") << QStringLiteral("a\nb\nc\nd\ne\nf\ng") << "A bio passou de 200 caracteres.";
+        QTest::newRow("a phone number") << QStringLiteral("me chama no 11 98765 4321")
+                                        << "Tira o contato da bio: nada de telefone, @ de rede social ou link.";
+    }
+    void theBioRuleOfTheOnboardingHoldsInTheEditor()
+    {
+        QFETCH(QString, bio);
+        QFETCH(QString, message);
+        ProfileWorld w;
+        QVERIFY(w.start());
+        QString stored(200, QLatin1Char('x'));
+        for (int line = 1; line <= 5; ++line)
+            stored[line * 33] = QLatin1Char('\n');
+        QCOMPARE(w.session.control(QStringLiteral("user_profile"), Json{{"user_id", w.uid}, {"bio", stored}}), 204);
+        QVERIFY(w.holdProfile());
+        ProfileEditController c;
+        QVERIFY(loadEditor(c));
+        QCOMPARE(c.bioText(), stored);
+        c.setCoverTheme(QStringLiteral("ondas"));
+        if (!bio.isEmpty())
+            c.setBioText(bio);
+        const bool saved = runTask(c.saveAll()).value();
+        QCOMPARE(c.errorMessage().value_or(QString()), message);
+        QCOMPARE(saved, message.isEmpty());
+        const QString expected = saved && !bio.isEmpty() ? bio : stored;
+        QCOMPARE(c.bio(), expected);
     }
 
     void aSaveDuringASaveIsRefused()
@@ -202,7 +244,7 @@ private Q_SLOTS:
         QTest::newRow("title") << 400 << R"({"code": "P0001", "message": "title_not_owned"})" << "Esse título ainda não é seu.";
         QTest::newRow("olympiad") << 400 << R"({"code": "P0001", "message": "invalid_olympiad"})"
                                   << "Uma das olimpíadas escolhidas não está ativa.";
-        QTest::newRow("too long") << 200 << R"({"success": false, "error": "too_long"})" << "A bio passou de 150 caracteres.";
+        QTest::newRow("too long") << 200 << R"({"success": false, "error": "too_long"})" << "A bio passou de 200 caracteres.";
         QTest::newRow("contact") << 400 << R"({"code": "P0001", "message": "bio_contact_info"})"
                                  << "Tira o contato da bio: nada de telefone, @ de rede social ou link.";
         QTest::newRow("rate") << 200 << R"({"success": false, "error": "rate_limited"})"

@@ -60,7 +60,9 @@ QString ConfigOlympiadSelector::subtitleFor(const std::optional<QString> &area, 
     QStringList parts;
     if (area && !area->isEmpty())
         parts << *area;
-    if (count) {
+    if (count == 0) {
+        parts << QStringLiteral("sem questões no banco");
+    } else if (count) {
         const QString n = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*count);
         parts << n + (*count == 1 ? QStringLiteral(" questão") : QStringLiteral(" questões"));
     }
@@ -153,9 +155,15 @@ void ConfigOlympiadSelector::setValues(const ConfigOlympiadValues &values)
     for (qsizetype i = 0; i < m_olympiads.size(); ++i) {
         const Olympiad &o = m_olympiads[i];
         ConfigChoiceChip *chip = m_chips[i];
-        if (chip->style().accent != AppTheme::olympiadAccent(o.shortName))
-            chip->setStyle(chipStyle(o.shortName));
         const std::optional<qint64> count = values.questionsIn ? values.questionsIn(o.id) : std::nullopt;
+        // An olympiad the bank has no questions of reads as empty on its own chip.
+        ConfigChipStyle style = chipStyle(o.shortName);
+        if (count == 0) {
+            style.idleText = ui::color::TextMuted.color();
+            style.subtitleIdle = ui::color::Warning.color();
+        }
+        if (chip->style().accent != style.accent || chip->style().idleText != style.idleText)
+            chip->setStyle(style);
         chip->setContent(o.shortName, subtitleFor(o.area, count));
         chip->setChosen(values.chosenId && *values.chosenId == o.id);
     }

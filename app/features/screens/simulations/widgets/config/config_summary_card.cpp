@@ -12,6 +12,7 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kGlyphCircleCheck = 0xE226;
+constexpr char32_t kGlyphCircleAlert = 0xE077;
 constexpr qreal kSummaryText = 13;
 constexpr qreal kConfigSummaryIcon = 16;
 } // namespace
@@ -21,6 +22,7 @@ ConfigSummaryCard::ConfigSummaryCard(QWidget *parent) : QWidget(parent)
     auto *icon = new QLabel(QString::fromUcs4(&kGlyphCircleCheck, 1));
     icon->setFont(ui::iconFont(kConfigSummaryIcon));
     setConfigLabelColor(icon, ui::color::Success.color());
+    m_icon = icon;
     m_text = configLabel(QString(), kSummaryText, ui::color::TextBody);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *row = new QHBoxLayout(this);
@@ -30,9 +32,13 @@ ConfigSummaryCard::ConfigSummaryCard(QWidget *parent) : QWidget(parent)
     row->addWidget(m_text, 1);
 }
 
-void ConfigSummaryCard::setConfig(const SimulationRoomConfig &config)
+void ConfigSummaryCard::setConfig(const SimulationRoomConfig &config, const std::optional<QString> &blocked)
 {
-    m_text->setText(config.summaryLine());
+    m_blocked = blocked.has_value();
+    const char32_t glyph = m_blocked ? kGlyphCircleAlert : kGlyphCircleCheck;
+    m_icon->setText(QString::fromUcs4(&glyph, 1));
+    setConfigLabelColor(m_icon, m_blocked ? ui::color::Warning.color() : ui::color::Success.color());
+    m_text->setText(m_blocked ? *blocked : config.summaryLine());
     setAccessibleName(m_text->text());
 }
 

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QTest::newRow("one question") << "" << qint64(1) << "1 questão";
         QTest::newRow("grouped thousands") << "Matemática" << qint64(1234) << "Matemática · 1.234 questões";
         QTest::newRow("a round thousand") << "" << qint64(1000) << "1.000 questões";
-        QTest::newRow("none yet") << "Química" << qint64(0) << "Química · 0 questões";
+        QTest::newRow("none yet") << "Química" << qint64(0) << "Química · sem questões no banco";
     }
     void olympiadSubtitle()
     {
