@@ -186,7 +186,7 @@ struct ConnectionPool {
         if (it == idle.end())
             return nullptr;
         while (!it->isEmpty()) {
-            const QPointer<LoopbackConnection> c = it->takeLast(); // the warmest first
+            const QPointer<LoopbackConnection> c = it->takeFirst(); // the longest idle first, as QtNetwork
             if (c && c->isIdleAndOpen())
                 return c.data();
             if (c)
