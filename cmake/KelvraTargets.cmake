@@ -100,7 +100,10 @@ exec "@_kelvra_real_moc@" "${args[@]}"
 file(CHMOD ${KELVRA_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 function(_kelvra_common_flags target)
-  set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${KELVRA_MOC})
+  # moc reads only this tree's own headers, never a dependency's output, so a target's moc
+  # step need not wait for the libraries it links to be built: without this, every target
+  # compiled only after the last of its dependencies had linked, and the tests after app.
+  set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${KELVRA_MOC} AUTOGEN_ORIGIN_DEPENDS OFF)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets QCoro6::Core
     nlohmann_json::nlohmann_json)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -169,6 +172,25 @@ function(kelvra_test_paths target)
     KELVRA_BUILD_ROOT_REL="${_build_root}" KELVRA_SOURCE_ROOT_REL="${_source_root}")
 endfunction()
 
+# The test programs' own sources compile unoptimised: at -O2 a test unit spent about two
+# thirds of its time optimising and generating code (GCC's -ftime-report), for code that
+# runs once per case and mostly waits on the product libraries, which stay at the build
+# type's -O2. Their header build is their own, as unoptimised code cannot load one made at
+# -O2 (__OPTIMIZE__ differs): the shared list and QtTest, which nearly every test unit
+# includes. QtTest's header looks at QT_NETWORK_LIB, so every test program links QtNetwork
+# (nearly all do anyway) and the header is built with it. The harness headers under
+# tests/support stay out: in a header every unit loads, their kelvra::test would meet the
+# helper namespaces of the same name that some tests define.
+set(KELVRA_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own sources")
+set(KELVRA_TEST_PCH_HEADERS ${KELVRA_PCH_HEADERS} <QTest> <QSignalSpy> <QTemporaryDir>)
+add_library(kelvra_test_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
+set_target_properties(kelvra_test_pch PROPERTIES AUTOMOC OFF)
+_kelvra_common_flags(kelvra_test_pch)
+target_include_directories(kelvra_test_pch PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(kelvra_test_pch PRIVATE Qt6::Test Qt6::Network)
+target_compile_options(kelvra_test_pch PRIVATE ${KELVRA_TEST_OPTIMIZATION})
+target_precompile_headers(kelvra_test_pch PRIVATE ${KELVRA_TEST_PCH_HEADERS})
+
 # Instrumented builds (scripts/sanitize) run several times slower and scale every test's limit.
 set(KELVRA_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier for every test's time limit")
 
@@ -181,8 +203,12 @@ function(kelvra_add_test name)
   add_executable(tst_${name} ${ARG_SOURCES})
   set_target_properties(tst_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(tst_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(tst_${name} PRIVATE Qt6::Test ${ARG_LIBS})
-  kelvra_target_defaults(tst_${name} GUI)
+  target_link_libraries(tst_${name} PRIVATE Qt6::Test Qt6::Network ${ARG_LIBS})
+  _kelvra_common_flags(tst_${name})
+  target_compile_options(tst_${name} PRIVATE ${KELVRA_TEST_OPTIMIZATION})
+  target_precompile_headers(tst_${name} REUSE_FROM kelvra_test_pch)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/tst_${name}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY tst_${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   kelvra_test_paths(tst_${name})
   set(_tests ${name})
   if(ARG_SHARDS AND ARG_SHARDS GREATER 1)

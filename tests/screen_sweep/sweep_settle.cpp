@@ -1,5 +1,6 @@
 #include "screen_sweep/sweep_settle.h"
 
+#include "platform/backend_client/loopback_http_transport.h"
 #include "platform/backend_client/network_http_transport.h"
 #include "platform/ui/animation.h"
 #include "support/event_wait.h"
@@ -15,6 +16,8 @@ namespace {
 
 bool requestRunning()
 {
+    if (backend_client::LoopbackHttpTransport::runningForCurrentThread() > 0)
+        return true;
     QNetworkAccessManager *net = backend_client::NetworkHttpTransport::managerForCurrentThread();
     for (const QNetworkReply *reply : net->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
         if (reply->isRunning())

@@ -1,9 +1,14 @@
 // Round trips of a QNetworkAccessManager client to an in-process local backend:
 // a remote procedure and a filtered table read. Per-call latency percentiles and the
-// call rate are reported as counters. Run on one core: taskset -c 0 bench_local_backend
+// call rate are reported as counters. A procedure through the app's backend client is
+// timed against a bare socket's round trip in the same run (floor_p50_us, floor_p99_us and
+// the ratios). Run on one core: taskset -c 0 bench_local_backend
 
 #include "local_backend/local_backend.h"
 #include "local_backend/services/question_bank_seed.h"
+#include "platform/backend_client/backend_client.h"
+#include "platform/backend_client/default_http_transport.h"
+#include "platform/backend_client/network_http_transport.h"
 #include "platform/json/json.h"
 
 #include <QCoreApplication>
@@ -11,6 +16,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QCoroTask>
 #include <QTcpSocket>
 #include <algorithm>
 #include <functional>
@@ -190,7 +196,53 @@ void BM_RemoteProcedureOverlapping(benchmark::State &state)
     state.counters["calls_per_s"] = double(calls) / (double(total.nsecsElapsed()) / 1e9);
 }
 
-// The same procedure from a bare socket: the server's own share of a round trip.
+// A procedure call written by hand on a bare socket in this thread: the server's own share
+// of a round trip, the floor of every client.
+class RawProcedureCaller {
+public:
+    explicit RawProcedureCaller(const Backend &b)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, b.backend->port());
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const QByteArray key = b.backend->publishableKey().toLatin1();
+        m_request = "POST /rest/v1/rpc/fn_server_time HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + key
+                    + "\r\nAuthorization: Bearer " + key + "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_loop, [this] {
+            m_buffer += m_socket.readAll();
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const qsizetype at = m_buffer.indexOf("Content-Length: ");
+            const qint64 length = m_buffer.mid(at + 16, m_buffer.indexOf("\r\n", at) - at - 16).toLongLong();
+            if (m_buffer.size() >= end + 4 + length) {
+                m_buffer.clear();
+                m_loop.quit();
+            }
+        });
+    }
+    // One call; its round trip in microseconds.
+    double call()
+    {
+        QElapsedTimer t;
+        t.start();
+        m_socket.write(m_request);
+        m_loop.exec();
+        return double(t.nsecsElapsed()) / 1000.0;
+    }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_request;
+    QEventLoop m_loop;
+    QByteArray m_buffer;
+};
+
+double percentile(std::vector<double> sorted, double q)
+{
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+}
+
 void BM_RemoteProcedureRawSocket(benchmark::State &state)
 {
     Backend b;
@@ -198,39 +250,78 @@ void BM_RemoteProcedureRawSocket(benchmark::State &state)
         state.SkipWithError("the local backend did not start");
         return;
     }
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, b.backend->port());
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    const QByteArray key = b.backend->publishableKey().toLatin1();
-    const QByteArray request = "POST /rest/v1/rpc/fn_server_time HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + key
-                               + "\r\nAuthorization: Bearer " + key + "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
-    QEventLoop loop;
-    QByteArray buffer;
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        buffer += socket.readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        const qsizetype at = buffer.indexOf("Content-Length: ");
-        const qint64 length = buffer.mid(at + 16, buffer.indexOf("\r\n", at) - at - 16).toLongLong();
-        if (buffer.size() >= end + 4 + length) {
-            buffer.clear();
-            loop.quit();
-        }
-    });
+    RawProcedureCaller raw(b);
     std::vector<double> micros;
     QElapsedTimer total;
     total.start();
+    for (auto _ : state)
+        micros.push_back(raw.call());
+    state.counters["p50_us"] = percentile(micros, 0.50);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["calls_per_s"] = double(micros.size()) / (double(total.nsecsElapsed()) / 1e9);
+}
+
+// The same procedure through the app's backend client (BackendClient::rpc, reply parsed),
+// each call followed by one on the bare socket, so the floor is taken under the same load.
+template<typename Transport>
+void measureClientProcedure(benchmark::State &state)
+{
+    Backend b;
+    if (!b.ok) {
+        state.SkipWithError("the local backend did not start");
+        return;
+    }
+    kelvra::backend_client::BackendClientOptions options;
+    options.autoRefreshToken = false;
+    kelvra::backend_client::BackendClient client(b.backend->baseUrl(), b.backend->publishableKey(),
+                                                 std::make_shared<Transport>(), options);
+    RawProcedureCaller raw(b);
+    const auto call = [&client] {
+        try {
+            return QCoro::waitFor(client.rpc(QStringLiteral("fn_server_time"))).is_object();
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    // The connections are opened before timing starts.
+    if (!call()) {
+        state.SkipWithError("the warm-up call failed");
+        return;
+    }
+    (void)raw.call();
+    std::vector<double> micros;
+    std::vector<double> floor;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        socket.write(request);
-        loop.exec();
+        if (!call()) {
+            state.SkipWithError("a call failed");
+            return;
+        }
         micros.push_back(double(t.nsecsElapsed()) / 1000.0);
+        floor.push_back(raw.call());
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["calls_per_s"] = double(micros.size()) / (double(total.nsecsElapsed()) / 1e9);
+    const double p50 = percentile(micros, 0.50);
+    const double p99 = percentile(micros, 0.99);
+    const double floorP50 = percentile(floor, 0.50);
+    const double floorP99 = percentile(floor, 0.99);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["floor_p50_us"] = floorP50;
+    state.counters["floor_p99_us"] = floorP99;
+    state.counters["x_floor_p50"] = floorP50 > 0 ? p50 / floorP50 : 0.0;
+    state.counters["x_floor_p99"] = floorP99 > 0 ? p99 / floorP99 : 0.0;
+}
+
+// The transport the application uses (its own for loopback), and QtNetwork's for comparison.
+void BM_RemoteProcedureBackendClient(benchmark::State &state)
+{
+    measureClientProcedure<kelvra::backend_client::DefaultHttpTransport>(state);
+}
+
+void BM_RemoteProcedureBackendClientQtNetwork(benchmark::State &state)
+{
+    measureClientProcedure<kelvra::backend_client::NetworkHttpTransport>(state);
 }
 
 } // namespace
@@ -254,6 +345,8 @@ void BM_BackendStart(benchmark::State &state)
 BENCHMARK(BM_BackendStart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedureRawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedureOverlapping)->Arg(6)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RemoteProcedureBackendClient)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_RemoteProcedureBackendClientQtNetwork)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_RemoteProcedure)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_TableRead)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_QuestionsFilteredEveryGroup)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -1,9 +1,10 @@
-// One executable for the module: the rules checked on recorded requests, then the same
-// client over loopback HTTP against the in-process local backend, and its realtime
+// One executable for the module: the rules checked on recorded requests, the loopback
+// transport beside QtNetwork's, then the same client over loopback HTTP against the in-process local backend, and its realtime
 // channels over a websocket.
 
 #include "tst_backend_client_local.h"
 #include "tst_backend_client_units.h"
+#include "tst_loopback_transport.h"
 #include "tst_realtime_client.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,10 @@ int main(int argc, char **argv)
     {
         TestBackendClientUnits units;
         status |= QTest::qExec(&units, argc, argv);
+    }
+    {
+        TestLoopbackTransport loopback;
+        status |= QTest::qExec(&loopback, argc, argv);
     }
     {
         TestBackendClientLocal local;

@@ -13,7 +13,7 @@
 #include "platform/backend_client/backend_client.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/backend_client/file_session_secret_store.h"
-#include "platform/backend_client/network_http_transport.h"
+#include "platform/backend_client/default_http_transport.h"
 #include "platform/backend_client/session_persistence.h"
 #include "support/coro_test.h"
 
@@ -34,7 +34,8 @@ namespace {
 const QString kEmail = QStringLiteral("ana.souza@kelvra.test");
 const QString kPassword = QStringLiteral("segredo123");
 
-// The seam in use: every call of the client passes here on its way to the real transport.
+// The seam in use: every call of the client passes here on its way to the transport the
+// application uses (its own, in this thread, for the loopback backend).
 class RecordingTransport : public HttpTransport {
 public:
     QCoro::Task<HttpResponse> send(HttpRequest request) override
@@ -45,7 +46,7 @@ public:
     QList<HttpRequest> seen;
 
 private:
-    NetworkHttpTransport m_inner{5s};
+    DefaultHttpTransport m_inner{5s};
 };
 
 void declareProbeApi(backend::ApiCatalogue &catalogue)
@@ -139,7 +140,7 @@ struct Local {
             request.body = toJsonBytes(body);
             request.setHeader("Content-Type", "application/json");
         }
-        NetworkHttpTransport plain(5s);
+        DefaultHttpTransport plain(5s);
         auto run = test::runTask(plain.send(request));
         if (!run.finished() || run.failed())
             return {};

@@ -12,6 +12,7 @@
 #include "platform/backend_client/backend_error.h"
 #include "platform/backend_client/file_session_secret_store.h"
 #include "platform/backend_client/keychain_session_secret_store.h"
+#include "platform/backend_client/loopback_http_transport.h"
 #include "platform/backend_client/network_http_transport.h"
 #include "platform/backend_client/pkce.h"
 #include "platform/backend_client/preferred_session_secret_store.h"
@@ -840,9 +841,19 @@ void TestBackendClientUnits::keychainAnswersOrGivesUpQuickly()
     }
 }
 
+void TestBackendClientUnits::transportTellsTimeoutsFromRefusals_data()
+{
+    QTest::addColumn<bool>("loopback");
+    QTest::newRow("QtNetwork") << false;
+    QTest::newRow("loopback") << true;
+}
+
 void TestBackendClientUnits::transportTellsTimeoutsFromRefusals()
 {
-    NetworkHttpTransport transport;
+    QFETCH(bool, loopback);
+    NetworkHttpTransport network;
+    LoopbackHttpTransport own;
+    HttpTransport &transport = loopback ? static_cast<HttpTransport &>(own) : network;
 
     // A port nobody listens on.
     QTcpServer closed;

@@ -30,5 +30,6 @@ private Q_SLOTS:
     void fallbackNoticeIsPrintedOncePerInstallation();
     void defaultStorageKeepsTokensOutOfThePlainFile();
     void keychainAnswersOrGivesUpQuickly();
+    void transportTellsTimeoutsFromRefusals_data();
     void transportTellsTimeoutsFromRefusals();
 };
