@@ -4,6 +4,7 @@
 // cache after a restart, shown with the offline note when the backend is down); a failed
 // panel with the others kept and its retry; the plan with and without a study cycle.
 
+#include "core/services/achievements/achievement_notifier.h"
 #include "core/services/cache_service.h"
 #include "core/services/ranking/ranking_service.h"
 #include "core/user/streak/streak_notifier.h"
@@ -201,11 +202,15 @@ void TestTodayControllers::viewerRowsFollowTheHeldXp()
         return out;
     };
     earn(5);
+    AchievementNotifier::instance().clear();
     {
         // Her first places unlock their ranking achievements, whose XP lands between the
         // two boards' requests; the figures below start after that.
         DashboardController warm;
         QVERIFY(waitUntil([&] { return warm.loadsFinished() >= 1; }, 15000));
+        // The checks run apart from the load: their unlocks (and XP) are in once the
+        // notifier holds both.
+        QVERIFY(waitUntil([] { return AchievementNotifier::instance().queue().size() >= 2; }, 15000));
     }
     earn(5);
     {
