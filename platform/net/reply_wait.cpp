@@ -10,9 +10,15 @@ QCoro::Task<> replyFinished(QPointer<QNetworkReply> reply)
 {
     if (!reply || reply->isFinished())
         co_return;
-    // At the end of the background work the wait raises and the reply stays with its
-    // manager: aborting it would hand Qt's network thread a clean-up that the exit cuts off.
-    (void)co_await waitForSignal(reply.data(), &QNetworkReply::finished);
+    try {
+        (void)co_await waitForSignal(reply.data(), &QNetworkReply::finished);
+    } catch (const TaskCancelled &) {
+        if (reply) {
+            reply->abort();
+            reply->deleteLater();
+        }
+        throw;
+    }
 }
 
 } // namespace kelvra::net

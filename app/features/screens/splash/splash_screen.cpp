@@ -125,7 +125,7 @@ QCoro::Task<> SplashScreen::run()
     if (minimum.isActive())
         (void)co_await waitForSignal(&minimum, &QTimer::timeout);
     if (!answer->done)
-        co_await qCoro(&answer->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&answer->notifier, &AsyncNotifier::finished);
     if (!self)
         co_return;
     m_running = false;
