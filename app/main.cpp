@@ -12,6 +12,7 @@
 #include "core/app/startup_memory.h"
 #include "platform/async/async.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -56,5 +57,8 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
     // The sequence awaits its four parallel tasks; the host's event loop drives it.
     kelvra::fireAndForget(start(entry->view, std::move(fonts)), "start-up");
     kelvra::fireAndForget(kelvra::StartupMemory::handBackWhenSettled(), "start-up memory");
+    // When the loop has ended, what still runs in the background ends with it (the
+    // window and its pages are still there), so that nothing stays suspended for good.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { (void)kelvra::endBackgroundTasks(); });
     return 0;
 }

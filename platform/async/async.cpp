@@ -14,6 +14,8 @@ QString describeError(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
+    } catch (const TaskCancelled &) {
+        return QStringLiteral("ended with the background work");
     } catch (...) {
         return QStringLiteral("unknown error");
     }
@@ -22,8 +24,11 @@ QString describeError(const std::exception_ptr &error)
 namespace {
 QCoro::Task<> runDetached(QCoro::Task<> task, const char *label)
 {
+    const detail::DetachedTaskCount counted;
     try {
         co_await task;
+    } catch (const TaskCancelled &) {
+        // Ended with the application: nothing failed.
     } catch (...) {
         qCWarning(lcAsync).noquote() << "❌" << label << "failed:" << describeError(std::current_exception());
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Coroutine helpers over QCoro: start-and-forget, wait-for-all, and time limits.
 
+#include "platform/async/task_ending.h"
+
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QDebug>
@@ -39,12 +41,14 @@ Q_SIGNALS:
 void fireAndForget(QCoro::Task<> task, const char *label = "task");
 
 // Awaits task and logs its error under label instead of raising it: for steps whose
-// failure must not stop the caller.
+// failure must not stop the caller. The end of the background work still ends the caller.
 template<typename T>
 QCoro::Task<> ignoringErrors(QCoro::Task<T> task, const char *label = "task")
 {
     try {
         co_await task;
+    } catch (const TaskCancelled &) {
+        throw;
     } catch (...) {
         qDebug() << "⚠️" << label << "failed:" << describeError(std::current_exception());
     }
@@ -85,14 +89,18 @@ QCoro::Task<> settleInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out)
 // longer than the wait: QCoro queues its resumption on the sender itself, so a second
 // emission (or the time-out) in the same turn reaches a wait that has already ended. Here
 // the wait has its own receiver, which takes any late delivery with it.
+// Once the background work is ended (task_ending.h), the wait raises TaskCancelled.
 template<typename Sender, typename Signal>
 QCoro::Task<bool> waitForSignal(Sender *sender, Signal signal, std::optional<std::chrono::milliseconds> limit = std::nullopt)
 {
+    if (backgroundTasksEnded())
+        throw TaskCancelled{};
     if (!sender)
         co_return false;
     auto receiver = std::make_unique<AsyncNotifier>();
     auto fired = std::make_shared<bool>(false);
     auto ended = std::make_shared<bool>(false);
+    auto cancelled = std::make_shared<bool>(false);
     AsyncNotifier *r = receiver.get();
     const auto end = [r, ended] {
         if (!*ended) {
@@ -104,7 +112,13 @@ QCoro::Task<bool> waitForSignal(Sender *sender, Signal signal, std::optional<std
     QObject::connect(sender, &QObject::destroyed, r, end);
     if (limit)
         QTimer::singleShot(*limit, r, end);
+    const detail::PendingWait pending([end, cancelled] {
+        *cancelled = true;
+        end();
+    });
     co_await qCoro(r, &AsyncNotifier::finished);
+    if (*cancelled && !*fired)
+        throw TaskCancelled{};
     co_return *fired;
 }
 

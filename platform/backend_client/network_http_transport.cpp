@@ -1,6 +1,7 @@
 #include "platform/backend_client/network_http_transport.h"
 
-#include <QCoroNetworkReply>
+#include "platform/net/reply_wait.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -45,12 +46,16 @@ QCoro::Task<HttpResponse> NetworkHttpTransport::send(HttpRequest request)
     });
     deadline.start(request.timeout.count() > 0 ? request.timeout : m_defaultTimeout);
 
-    if (!reply->isFinished())
-        co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    co_await net::replyFinished(reply);
     deadline.stop();
 
     HttpResponse response;
     response.url = request.url;
+    if (!reply) { // its manager went first
+        response.failure = TransportFailure::Network;
+        response.failureText = QStringLiteral("request dropped");
+        co_return response;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut) {
         response.failure = TransportFailure::Timeout;

@@ -1,8 +1,8 @@
 #include "platform/net/http_client.h"
 
 #include "platform/net/connection_trouble.h"
+#include "platform/net/reply_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -137,9 +137,13 @@ QCoro::Task<NetReply> HttpClient::exchange(QByteArray verb, GetRequest request, 
     });
     timer.start(connectTimeout);
 
-    if (!reply->isFinished())
-        co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    co_await net::replyFinished(reply);
     timer.stop();
+    if (!reply) { // its manager went first
+        out.error = NetErrorKind::Other;
+        out.errorText = QStringLiteral("request dropped");
+        co_return out;
+    }
     QObject::disconnect(reply.data(), nullptr, &timer, nullptr);
     if (auto flag = alive.lock(); flag && *flag)
         m_inFlight.removeIf([&](const QPointer<QNetworkReply> &r) { return !r || r == reply; });

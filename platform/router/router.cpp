@@ -171,7 +171,7 @@ QCoro::Task<QVariant> Router::pushModal(ModalRoute route)
 QCoro::Task<QVariant> Router::awaitCompletion(std::shared_ptr<detail::PushCompletion> completion)
 {
     if (!completion->done)
-        co_await qCoro(&completion->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&completion->notifier, &AsyncNotifier::finished);
     co_return completion->result;
 }
 

@@ -36,7 +36,7 @@ namespace {
 QCoro::Task<QVariant> awaitOutcome(std::shared_ptr<RouteOutcome> outcome)
 {
     if (!outcome->done)
-        co_await qCoro(&outcome->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&outcome->notifier, &AsyncNotifier::finished);
     co_return outcome->value;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "features/screens/splash/splash_screen.h"
+#include "platform/async/task_ending.h"
 #include "screen_sweep/sweep_shard.h"
 
 #include <QApplication>
@@ -25,5 +26,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<QObject> sweep(newScreenSweepTest());
     failed += QTest::qExec(sweep.get(), args) != 0;
+    // What the pages left running ends here, as at the application's exit.
+    (void)kelvra::endBackgroundTasks();
     return failed;
 }

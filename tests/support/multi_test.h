@@ -5,6 +5,7 @@
 // of the classes ("-shard 1/3": every third class from the second on), so that CTest can run a
 // large program as several tests side by side and every class still runs exactly once.
 
+#include "platform/async/task_ending.h"
 #include "support/test_shard.h"
 #include "support/try_wait.h"
 
@@ -65,6 +66,9 @@ inline int runAllTestClasses(int argc, char **argv)
         auto object = entry.make();
         failed += QTest::qExec(object.get(), args) != 0;
     }
+    // What the tests left running ends here, as at the application's exit: the sanitizer
+    // run checks that nothing stays behind.
+    (void)endBackgroundTasks();
     return failed;
 }
 

@@ -191,7 +191,7 @@ QCoro::Task<QUrl> waitForCallback(Loopback &loopback, const std::shared_ptr<Goog
     limit.start(Clock::isFixed() ? kFixedClockPoll : std::chrono::milliseconds(kGoogleLoopbackTimeout));
 
     if (!outcome->announced)
-        co_await qCoro(&outcome->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&outcome->notifier, &AsyncNotifier::finished);
     limit.stop();
     if (outcome->error)
         std::rethrow_exception(outcome->error);

@@ -2,6 +2,8 @@
 #include "platform/async/clock.h"
 #include "platform/async/helper_thread.h"
 #include "platform/async/single_flight.h"
+#include "platform/async/clock_delay.h"
+#include "platform/async/task_ending.h"
 #include "support/coro_test.h"
 
 #include <QCoroTimer>
@@ -25,7 +27,7 @@ QCoro::Task<int> delayed(int value, std::chrono::milliseconds delay, QStringList
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(delay);
-    co_await timer;
+    (void)co_await waitForSignal(&timer, &QTimer::timeout);
     if (log)
         *log << QString::number(value);
     if (value < 0)
@@ -37,11 +39,64 @@ QCoro::Task<> step(int value, std::chrono::milliseconds delay, QStringList *log)
 {
     co_await delayed(value, delay, log);
 }
+
+// Counts the frames of the task below that were freed, and those that went on past their wait.
+struct FrameLog {
+    int freed = 0;
+    int wentOn = 0;
+};
+
+struct FrameMark {
+    FrameLog *log;
+    ~FrameMark() { ++log->freed; }
+};
+
+enum class Suspension { Delay, Signal, SharedRequest, TimeLimit, RetryLoop };
+
+// A background task that waits for something the program never brings.
+QCoro::Task<> neverAnswered(Suspension kind, AsyncNotifier *silent, SingleFlight<int> *flights, FrameLog *log)
+{
+    const FrameMark mark{log};
+    switch (kind) {
+    case Suspension::Delay:
+        co_await delayFor(std::chrono::hours(1));
+        break;
+    case Suspension::Signal:
+        (void)co_await waitForSignal(silent, &AsyncNotifier::finished);
+        break;
+    case Suspension::SharedRequest:
+        (void)co_await flights->run(QStringLiteral("k"), [silent]() -> QCoro::Task<int> {
+            (void)co_await waitForSignal(silent, &AsyncNotifier::finished);
+            co_return 1;
+        });
+        break;
+    case Suspension::TimeLimit: {
+        // Named first: GCC 12 destroys temporaries of a co_await's arguments twice.
+        QCoro::Task<> limited = kelvra::withTimeout(delayFor(std::chrono::hours(1)), std::chrono::hours(2));
+        co_await limited;
+        break;
+    }
+    case Suspension::RetryLoop:
+        // A handler for failed requests that waits and tries again must not hold the end up.
+        for (;;) {
+            try {
+                (void)co_await waitForSignal(silent, &AsyncNotifier::finished, std::chrono::hours(1));
+                throw std::runtime_error("no answer");
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    ++log->wentOn;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Suspension)
 
 class TestAsync : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The slow tasks that time limits left running end with the program.
+    void cleanupTestCase() { QCOMPARE(endBackgroundTasks(), 0); }
     void whenAllSettledWaitsForAllThenRaisesFirst();
     void withTimeout_data();
     void withTimeout();
@@ -55,6 +110,8 @@ private Q_SLOTS:
     void waitForSignalSurvivesLateDeliveries();
     void helperThreadLeavesTheCallersProcessor_data();
     void helperThreadLeavesTheCallersProcessor();
+    void endingFreesSuspendedTasks_data();
+    void endingFreesSuspendedTasks();
 };
 
 void TestAsync::whenAllSettledWaitsForAllThenRaisesFirst()
@@ -293,6 +350,42 @@ void TestAsync::helperThreadLeavesTheCallersProcessor()
 #else
     QSKIP("helper threads are placed only on Linux");
 #endif
+}
+
+void TestAsync::endingFreesSuspendedTasks_data()
+{
+    QTest::addColumn<Suspension>("kind");
+    QTest::newRow("a delay") << Suspension::Delay;
+    QTest::newRow("a signal that never comes") << Suspension::Signal;
+    QTest::newRow("a request shared with others") << Suspension::SharedRequest;
+    QTest::newRow("a task under a time limit") << Suspension::TimeLimit;
+    QTest::newRow("a loop that tries again after each failure") << Suspension::RetryLoop;
+}
+
+// The end of the program's background work: every detached task unwinds to its end and
+// frees its frames, none goes on past its wait as if it had been answered, and a wait
+// begun afterwards raises at once.
+void TestAsync::endingFreesSuspendedTasks()
+{
+    QFETCH(Suspension, kind);
+    const auto reopen = qScopeGuard([] { detail::reopenBackgroundTasks(); });
+    AsyncNotifier silent;
+    SingleFlight<int> flights;
+    FrameLog log;
+    const int before = runningDetachedTasks();
+    fireAndForget(neverAnswered(kind, &silent, &flights, &log), "never answered");
+    QCoreApplication::processEvents();
+    QVERIFY(runningDetachedTasks() > before);
+    QCOMPARE(log.freed, 0);
+
+    QCOMPARE(endBackgroundTasks(), 0);
+    QCOMPARE(log.freed, 1);
+    QCOMPARE(log.wentOn, 0);
+    QCOMPARE(flights.runningCount(), 0);
+
+    auto late = test::startTask(waitForSignal(&silent, &AsyncNotifier::finished));
+    QVERIFY(late.finished());
+    QCOMPARE(late.error(), QStringLiteral("ended with the background work"));
 }
 
 #include "tst_async.moc"

@@ -2,10 +2,10 @@
 // A transport double for the client's own logic: records every request and answers from a
 // handler, so a test sees exactly what would go on the wire.
 
+#include "platform/async/async.h"
 #include "platform/backend_client/http_transport.h"
 #include "platform/json/json.h"
 
-#include <QCoroTimer>
 #include <QList>
 #include <QTimer>
 #include <functional>
@@ -30,7 +30,7 @@ public:
             QTimer timer;
             timer.setSingleShot(true);
             timer.start(delayMs);
-            co_await timer;
+            (void)co_await waitForSignal(&timer, &QTimer::timeout);
         }
         co_return answer(request);
     }

@@ -75,7 +75,7 @@ QCoro::Task<Json> AvatarCacheService::fetchAndCache(QString userId, bool own)
 {
     const std::shared_ptr<Pending> pending = enqueue(userId);
     if (!pending->done)
-        co_await qCoro(&pending->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&pending->notifier, &AsyncNotifier::finished);
     if (!pending->value || !*pending->value)
         co_return Json::object(); // the batch failed: nothing kept, the next request asks again
     Json config = **pending->value;

@@ -178,7 +178,7 @@ QCoro::Task<> AvatarSvgService::takeSlot()
     }
     auto turn = std::make_shared<AsyncNotifier>();
     m_waiting.push_back(turn);
-    co_await qCoro(turn.get(), &AsyncNotifier::finished);
+    (void)co_await waitForSignal(turn.get(), &AsyncNotifier::finished);
 }
 
 void AvatarSvgService::releaseSlot()

@@ -11,8 +11,8 @@
 #include "platform/async/clock.h"
 
 #include "platform/net/http_client.h"
+#include "platform/net/reply_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -170,8 +170,7 @@ QCoro::Task<> GuardianStatusService::post(QString path, QByteArray body)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(kPostTimeoutMs);
     QPointer<QNetworkReply> reply = net::HttpClient::managerForCurrentThread()->post(request, body);
-    if (!reply->isFinished())
-        co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    co_await net::replyFinished(reply);
     if (!reply)
         throw linkError(QStringLiteral("network"));
     reply->deleteLater();

@@ -11,7 +11,7 @@
 #include "platform/async/async.h"
 #include "platform/router/router.h"
 
-#include <QCoroTimer>
+#include <QTimer>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -123,9 +123,9 @@ QCoro::Task<> SplashScreen::run()
         co_return;
     fireAndForget(detail::settleInto<QString>(service->initialize(), answer), "splash service");
     if (minimum.isActive())
-        co_await minimum;
+        (void)co_await waitForSignal(&minimum, &QTimer::timeout);
     if (!answer->done)
-        co_await qCoro(&answer->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&answer->notifier, &AsyncNotifier::finished);
     if (!self)
         co_return;
     m_running = false;

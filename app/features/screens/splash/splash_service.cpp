@@ -46,7 +46,7 @@ QCoro::Task<QString> SplashService::initialize()
     }
     // 3. The maintenance status bounds itself.
     if (!maintenance->done)
-        co_await qCoro(&maintenance->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&maintenance->notifier, &AsyncNotifier::finished);
 
     if (d.fullyDown())
         co_return QStringLiteral("/manutencao");

@@ -7,9 +7,9 @@
 #include "support/multi_test.h"
 #include "support/paint_warnings.h"
 
-#include <QCoroTimer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 using namespace kelvra;
 using namespace std::chrono_literals;
@@ -22,7 +22,7 @@ QCoro::Task<> logged(QStringList *log, QString name, std::chrono::milliseconds d
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(delay);
-    co_await timer;
+    (void)co_await waitForSignal(&timer, &QTimer::timeout);
     if (fail)
         throw std::runtime_error(name.toStdString() + " failed");
     *log << name + QStringLiteral(":end");

@@ -36,7 +36,7 @@ public:
     [[nodiscard]] QCoro::Task<bool> isAvailable() const override
     {
         if (gate)
-            co_await qCoro(gate.get(), &AsyncNotifier::finished);
+            (void)co_await waitForSignal(gate.get(), &AsyncNotifier::finished);
         co_return available;
     }
     QCoro::Task<CardShareResult> execute(QByteArray pngBytes) override

@@ -36,7 +36,7 @@ using PendingConfig = detail::Outcome<Json>;
 QCoro::Task<std::optional<QString>> waitFor(std::shared_ptr<Pending> pending)
 {
     if (!pending->done)
-        co_await qCoro(&pending->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&pending->notifier, &AsyncNotifier::finished);
     std::optional<QString> copy = *pending->value;
     co_return copy;
 }
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<QString>> waitFor(std::shared_ptr<Pending> pending)
 QCoro::Task<Json> waitForConfig(std::shared_ptr<PendingConfig> pending)
 {
     if (!pending->done)
-        co_await qCoro(&pending->notifier, &AsyncNotifier::finished);
+        (void)co_await waitForSignal(&pending->notifier, &AsyncNotifier::finished);
     Json copy = *pending->value;
     co_return copy;
 }

@@ -10,7 +10,7 @@
 #include "support/paint_warnings.h"
 #include "widgets_test_support.h"
 
-#include <QCoroTimer>
+#include <QTimer>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -80,7 +80,7 @@ void TestCustomDialog::buttonsReturnTheirResults()
             QTimer timer;
             timer.setSingleShot(true);
             timer.start(1);
-            co_await timer;
+            (void)co_await waitForSignal(&timer, &QTimer::timeout);
             co_return QStringLiteral("sair");
         };
     }

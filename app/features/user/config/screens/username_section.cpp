@@ -113,6 +113,9 @@ void UsernameSection::rebuild()
     }
     m_section = new ConfigSection(QStringLiteral("Identidade"), children);
     layout()->addWidget(m_section);
+    // On screen at once, not on the next turn of the loop as a layout shows a new child:
+    // the old section is already hidden, and what is typed now must find its reason shown.
+    m_section->show();
 }
 
 void UsernameSection::onUpdate()

@@ -7,8 +7,8 @@
 #include "platform/backend_client/auth_error.h"
 #include "platform/backend_client/backend_error.h"
 #include "platform/net/http_client.h"
+#include "platform/net/reply_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -71,8 +71,7 @@ QCoro::Task<RawGuardianReply> sendGuardianPost(QUrl url, QByteArray body, QList<
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(kGuardianRequestTimeoutMs);
     QPointer<QNetworkReply> reply = net::HttpClient::managerForCurrentThread()->post(request, body);
-    if (!reply->isFinished())
-        co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    co_await net::replyFinished(reply);
     RawGuardianReply out;
     if (!reply)
         co_return out;

@@ -217,6 +217,12 @@ ProfileEditScreen::~ProfileEditScreen()
 {
     if (m_ctrl)
         m_ctrl->dispose();
+    // The fields wait without a parent until the form is built: a screen closed while it
+    // still loads owns them itself.
+    for (QWidget *field : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_bio), static_cast<QWidget *>(m_bioCounter)}) {
+        if (field && !field->parent())
+            delete field;
+    }
 }
 
 bool ProfileEditScreen::savable() const

@@ -5,8 +5,8 @@
 
 #include "features/pages/practice/practice_controller.h"
 #include "core/models/calendar_event.h"
+#include "platform/async/async.h"
 
-#include <QCoroSignal>
 #include <QTimeZone>
 #include <QObject>
 #include <memory>
@@ -73,7 +73,7 @@ private:
     QCoro::Task<QList<CalendarEvent>> wait()
     {
         ++asked;
-        co_await qCoro(this, &PracticeGate::released);
+        (void)co_await waitForSignal(this, &PracticeGate::released);
         if (m_fail)
             throw std::runtime_error("calendar down");
         co_return m_events;

@@ -258,9 +258,16 @@ void TestUsernameSection::offButtonSaysWhy()
     auto *section = new UsernameSection(timers);
     column->addWidget(section);
     column->addStretch(1);
+    // The section is on screen from the moment it exists (a layout would show a new child
+    // only on the loop's next turn): what is typed right after the load finds it shown.
+    bool builtHidden = false;
+    connect(section->controller(), &UsernameController::changed, &window, [&] {
+        builtHidden = builtHidden || (section->section() && !section->section()->isVisible());
+    });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(section->section());
+    QVERIFY(!builtHidden);
     UsernameForm *form = section->form();
     const auto type = [&](const QString &text) {
         form->field()->clear();

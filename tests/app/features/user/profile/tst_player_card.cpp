@@ -461,7 +461,7 @@ private Q_SLOTS:
         auto gated = std::make_shared<bool>(true);
         sources.profile = [profile, gate, gated]() -> QCoro::Task<std::optional<UserProfile>> {
             if (*gated)
-                co_await qCoro(gate.get(), &AsyncNotifier::finished);
+                (void)co_await waitForSignal(gate.get(), &AsyncNotifier::finished);
             co_return *profile;
         };
         QWidget window;

@@ -16,6 +16,7 @@
 #include "features/screens/timer/history/export/history_export_flow.h"
 #include "features/screens/timer/history/screens/history_screen.h"
 #include "history_fixture.h"
+#include "platform/async/async.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/system/downloads_saver.h"
@@ -44,7 +45,7 @@ Q_SIGNALS:
 
 QCoro::Task<ExportData> gatedData(QPointer<FlowGate> gate, ExportSelection selection)
 {
-    co_await qCoro(gate.data(), &FlowGate::opened);
+    (void)co_await waitForSignal(gate.data(), &FlowGate::opened);
     ExportData data;
     data.selection = selection;
     co_return data;
