@@ -63,10 +63,15 @@ private Q_SLOTS:
 
         // An emblem of one's own, pinned through the patch; then a bio.
         QCOMPARE(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", me}, {"amount", 30}}), 200);
-        const Json unlocked = kelvra::test::callRpc(QStringLiteral("trigger_achievement_check"),
-                                                    Json{{"p_trigger_type", "level_reached"}, {"p_value", 2}});
-        QVERIFY(unlocked.is_array() && !unlocked.empty());
-        const QString emblem = readString(unlocked[0], "id");
+        // The check unlocks the level's emblem, unless a read of the catalogue in the
+        // background (which holds reached targets) came first: the catalogue names it then.
+        (void)kelvra::test::callRpc(QStringLiteral("trigger_achievement_check"),
+                                    Json{{"p_trigger_type", "level_reached"}, {"p_value", 2}});
+        QString emblem;
+        for (const Json &row : kelvra::test::callRpc(QStringLiteral("get_achievements_with_progress"), Json::object()))
+            if (emblem.isEmpty() && row.value("is_unlocked", Json(false)) == Json(true))
+                emblem = readString(row, "id");
+        QVERIFY(!emblem.isEmpty());
         KELVRA_AWAIT(pinned, pages.saveSettingsPatch(Json{{"showcase_achievements", Json::array({emblem})}}));
         QCOMPARE(pinned.value(), std::nullopt);
         KELVRA_AWAIT(settings, pages.getSettings());

@@ -136,7 +136,12 @@ OnboardingMobileScreen::OnboardingMobileScreen(QWidget *parent)
     bottomColumn->addWidget(m_stripBox);
     bottomColumn->addWidget(primaryButton());
     column->addWidget(bottom);
-    connect(qApp, &QApplication::focusChanged, this, [this] { followStrip(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { followStrip(); });
+}
+
+OnboardingMobileScreen::~OnboardingMobileScreen()
+{
+    disconnect(m_focusWatch);
 }
 
 QString OnboardingMobileScreen::caption() const

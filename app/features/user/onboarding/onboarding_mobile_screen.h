@@ -26,6 +26,7 @@ public:
     static constexpr int kMaxWidth = 640;
 
     explicit OnboardingMobileScreen(QWidget *parent = nullptr);
+    ~OnboardingMobileScreen() override;
 
     [[nodiscard]] AppBarIconButton *backButton() const { return m_back; }
     [[nodiscard]] AppBarIconButton *closeButton() const { return m_close; }
@@ -60,6 +61,9 @@ private:
     AthleteCardStrip *m_strip;
     ui::ValueAnimation m_stripIn{0};
     int m_barSteps = -1;
+    // The application's focus changes reach the strip; cut before the widgets go, whose
+    // destruction moves the focus while this is no longer a whole screen.
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace kelvra

@@ -73,7 +73,9 @@ private:
     QCoro::Task<QList<CalendarEvent>> wait()
     {
         ++asked;
-        (void)co_await waitForSignal(this, &PracticeGate::released);
+        // A gate gone before its release (the test ended) answers nothing of its own.
+        if (!co_await waitForSignal(this, &PracticeGate::released))
+            throw std::runtime_error("gate closed");
         if (m_fail)
             throw std::runtime_error("calendar down");
         co_return m_events;
