@@ -7,6 +7,8 @@
 #include "core/models/calendar_event.h"
 #include "platform/async/async.h"
 
+#include <QCoroSignal>
+
 #include <QTimeZone>
 #include <QObject>
 #include <memory>
@@ -73,9 +75,9 @@ private:
     QCoro::Task<QList<CalendarEvent>> wait()
     {
         ++asked;
-        // A gate gone before its release (the test ended) answers nothing of its own.
-        if (!co_await waitForSignal(this, &PracticeGate::released))
-            throw std::runtime_error("gate closed");
+        // A plain wait: a gate gone before its release (the test ended) never resumes the
+        // loader, whose screen may be gone with it.
+        co_await qCoro(this, &PracticeGate::released);
         if (m_fail)
             throw std::runtime_error("calendar down");
         co_return m_events;
