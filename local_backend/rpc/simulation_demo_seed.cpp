@@ -42,6 +42,9 @@ struct DemoStudent {
 // name a weakness and "Treinar agora" builds a practice of it.
 constexpr char kDemoWeakTag[] = "geometria";
 
+// Every demo exam has this many questions.
+constexpr int kDemoQuestions = 10;
+
 constexpr DemoStudent kDemoStudents[] = {{"seed-simulados-1", "Larissa Menezes", "larissa.menezes"},
                                          {"seed-simulados-2", "Caio Albuquerque", "caio.alb"},
                                          {"seed-simulados-3", "Yasmin Ribeiro", "yasmin.rib"}};
@@ -217,12 +220,12 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
     const QString olympiadId = olympiad ? readString(*olympiad, "id") : QString();
     const QStringList olympiadIds = demoOlympiadQuestions(db, olympiadId);
     qsizetype nextQuestion = 0;
-    // The next ten of the demo's olympiad questions, for a room's fixed question list.
+    // The next kDemoQuestions of the demo's olympiad questions, for a room's fixed question list.
     const auto withQuestions = [&](Json config) {
-        if (readString(config, "simulation_type") != QLatin1String("olympiad") || olympiadIds.size() < 10)
+        if (readString(config, "simulation_type") != QLatin1String("olympiad") || olympiadIds.size() < kDemoQuestions)
             return config;
         Json ids = Json::array();
-        for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < kDemoQuestions; ++k)
             ids.push_back(olympiadIds.at(nextQuestion++ % olympiadIds.size()));
         config["question_ids"] = ids;
         return config;
@@ -248,7 +251,7 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
     for (const Finished &f : finished) {
         demoStep(db, f.title, [&] {
             const QDateTime at = now.addDays(-f.daysAgo).addSecs(-3600 * (index % 5 + 1));
-            const int questions = 10;
+            const int questions = kDemoQuestions;
             const QStringList others = students.mid(0, f.rivals);
             const auto [room, code] = player.room(uid, others,
                                                   withQuestions(demoConfig(QString::fromUtf8(f.title), f.enem, questions, int(others.size()) + 1,
@@ -275,7 +278,7 @@ void buildSimulationDemo(const ApiCatalogue &catalogue, Database &db, const QStr
     demoStep(db, "sala rolando", [&] {
         const QDateTime at = now.addSecs(-15 * 60);
         const auto [room, code] = player.room(
-            uid, students.mid(0, 2), withQuestions(demoConfig(QStringLiteral("Sala da turma"), false, 10, 3, QStringLiteral("classic"), olympiadId)),
+            uid, students.mid(0, 2), withQuestions(demoConfig(QStringLiteral("Sala da turma"), false, kDemoQuestions, 3, QStringLiteral("classic"), olympiadId)),
             at);
         (void)player.call("start_room", uid, Json{{"p_room_id", room}}, at);
         const Json answers = player.changes(room, uid, 4, 0, 7, now);
