@@ -8,6 +8,7 @@
 #include "core/db/hive_db.h"
 #include "core/router/app_router.h"
 #include "core/services/account_status_service.h"
+#include "core/services/cloudflare_service.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/auth_service.h"
@@ -56,6 +57,9 @@ public:
         auto client = runTask(SupabaseBackend::initialize({m_backend->baseUrl(), m_backend->publishableKey()}, clientOptions));
         if (!client.finished() || client.failed())
             return fail(QStringLiteral("client: ") + client.error());
+        // The edge functions (calendar, news, AI) are served by the same backend, as the
+        // host's embedded one serves them.
+        CloudflareService::instance().configure({.baseUrl = m_backend->edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
         (void)authGuardProvider();
         return true;
     }

@@ -25,6 +25,11 @@ const qint64 *intField(const BoxMap &entry, const QString &name)
     return v ? v->asInt() : nullptr;
 }
 
+// Set by a sign-out's wipe until the next sign-in claims the box: replies to requests
+// still in flight at the wipe are not kept, so nothing of the account that left
+// outlives it. A new process starts with no such request, so the flag is not stored.
+bool heldForNoOne = false;
+
 // The entry map with the value itself, or with its JSON text when the box store cannot
 // hold the value natively.
 BoxMap makeEntry(const Json &value, qint64 writtenMs, qint64 lifeMs, bool timeFirst = true)
@@ -52,6 +57,7 @@ Box &CacheService::openBox()
         return *box;
     store.init();
     Box &box = store.openBox(name);
+    heldForNoOne = false; // a store opened afresh has no wipe behind it
     migrateFromPrefs(box);
     prune(box);
     return box;
@@ -131,7 +137,10 @@ void CacheService::prune(Box &box)
 QCoro::Task<> CacheService::set(QString key, Json value, std::chrono::milliseconds duration)
 {
     try {
-        openBox().put(kEntryPrefix + key, makeEntry(value, Clock::nowMs(), duration.count()));
+        Box &box = openBox();
+        if (heldForNoOne)
+            co_return;
+        box.put(kEntryPrefix + key, makeEntry(value, Clock::nowMs(), duration.count()));
     } catch (const std::exception &e) {
         qCWarning(lcCache) << "⚠️ Cache write dropped:" << e.what();
     }
@@ -216,7 +225,10 @@ QCoro::Task<bool> CacheService::canRefresh(QString key)
 QCoro::Task<> CacheService::markRefreshed(QString key)
 {
     try {
-        openBox().put(kRefreshPrefix + key, Clock::nowMs());
+        Box &box = openBox();
+        if (heldForNoOne)
+            co_return;
+        box.put(kRefreshPrefix + key, Clock::nowMs());
     } catch (const std::exception &) {
     }
     co_return;
@@ -268,6 +280,7 @@ QCoro::Task<> CacheService::wipeAll()
     } catch (const std::exception &e) {
         qCWarning(lcCache) << "⚠️ Cache wipe failed:" << e.what();
     }
+    heldForNoOne = true;
     co_return;
 }
 
@@ -275,6 +288,7 @@ QCoro::Task<> CacheService::ensureOwner(QString uid)
 {
     if (uid.isEmpty())
         co_return;
+    heldForNoOne = false;
     try {
         Box &box = openBox();
         const auto owner = box.get(kOwnerKey);

@@ -67,7 +67,8 @@ public:
 
     // Opens the box at start-up; errors are ignored (the next use tries again).
     static QCoro::Task<> warmUp();
-    // Empties the whole box: entries, refresh stamps and owner (sign-out).
+    // Empties the whole box: entries, refresh stamps and owner (sign-out). Until the next
+    // ensureOwner the box takes no writes.
     static QCoro::Task<> wipeAll();
     // Claims the box for uid, emptying it first when it held another account's data.
     static QCoro::Task<> ensureOwner(QString uid);

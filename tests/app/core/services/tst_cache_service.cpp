@@ -290,7 +290,14 @@ void TestCacheService::clearingKeepsStampsAndOwner()
     QCOMPARE(await(cache.getAllKeys()), (QSet<QString>{"owner_uid", "last_refresh_a", "last_refresh_b", "last_refresh_c"}));
     awaitVoid(CacheService::wipeAll());
     QVERIFY(await(cache.getAllKeys()).isEmpty());
-    // The box stays usable after a wipe.
+    // A reply that was in flight at the sign-out lands after the wipe: it is not kept,
+    // so the next account to sign in on this box cannot read it.
+    awaitVoid(cache.set(QStringLiteral("late"), Json(1)));
+    awaitVoid(cache.markRefreshed(QStringLiteral("late")));
+    QVERIFY(await(cache.getAllKeys()).isEmpty());
+    // The box is usable again once the next account claims it.
+    awaitVoid(CacheService::ensureOwner(QStringLiteral("u2")));
+    QVERIFY(!cached(QStringLiteral("late")));
     awaitVoid(cache.set(QStringLiteral("d"), Json(2)));
     QCOMPARE(cached(QStringLiteral("d")), std::optional<Json>(Json(2)));
 }
