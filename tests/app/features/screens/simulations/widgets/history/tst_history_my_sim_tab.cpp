@@ -7,8 +7,6 @@
 
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
-#include "shell/app_routes.h"
-#include "core/router/safe_back_guard.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
@@ -21,12 +19,12 @@
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_answer_key.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_header_card.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_question_rundown.h"
-#include "platform/router/route_table.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tab_selection.h"
 #include "platform/ui/tab_switch_view.h"
 #include "platform/ui/text_block_view.h"
+#include "history_page_opener.h"
 #include "support/backend_controls.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
@@ -83,29 +81,6 @@ bool mySimLoaded(const HistoryMySimTab *tab)
     return tab && (tab->shows() == HistoryMySimTab::Shows::mobile || tab->shows() == HistoryMySimTab::Shows::desktop);
 }
 
-struct MySimOpened {
-    std::unique_ptr<QWidget> window;
-    SimulationHistoryScreen *screen = nullptr;
-};
-
-MySimOpened openMySimHistory(const QString &room, QSize size)
-{
-    static const RouteTable table(appRoutes());
-    const Resolution res = table.resolve(QStringLiteral("/simulations/history/") + room, {});
-    MySimOpened o;
-    o.window = std::make_unique<QWidget>();
-    o.window->resize(size);
-    QWidget *page = res.matches.back().route->builder(res.matches.back().state);
-    page->setParent(o.window.get());
-    page->setGeometry(QRect(QPoint(0, 0), size));
-    QWidget *inner = page;
-    if (auto *guard = qobject_cast<SafeBackGuard *>(page))
-        inner = guard->child();
-    o.screen = qobject_cast<SimulationHistoryScreen *>(inner);
-    o.window->show();
-    QCoreApplication::processEvents();
-    return o;
-}
 
 // The blocks of the tab that only the desktop columns hold, in their column order.
 QStringList kindsIn(const QList<QPointer<QWidget>> &blocks, const QWidget *column)
@@ -198,7 +173,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         const bool desktop = width >= HistoryMySimTab::kDesktopFrom;
-        MySimOpened o = openMySimHistory(m_room, QSize(width, height));
+        kelvra::test::HistoryPageOpened o = kelvra::test::openHistoryPage(m_room, QSize(width, height));
         QVERIFY(o.screen);
         auto *tab = qobject_cast<HistoryMySimTab *>(o.screen->tabView()->page(0));
         QVERIFY(tab);
@@ -244,7 +219,7 @@ private Q_SLOTS:
     void solo()
     {
         QFETCH(int, width);
-        MySimOpened o = openMySimHistory(m_solo, QSize(width, width == 1024 ? 768 : width < 600 ? 844 : 900));
+        kelvra::test::HistoryPageOpened o = kelvra::test::openHistoryPage(m_solo, QSize(width, width == 1024 ? 768 : width < 600 ? 844 : 900));
         QVERIFY(o.screen);
         QVERIFY(test::waitUntil([&] { return o.screen->isSolo() && qobject_cast<HistoryMySimTab *>(o.screen->currentPage()); }));
         auto *tab = qobject_cast<HistoryMySimTab *>(o.screen->currentPage());

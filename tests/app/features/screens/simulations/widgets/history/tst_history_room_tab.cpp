@@ -7,8 +7,6 @@
 
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
-#include "shell/app_routes.h"
-#include "core/router/safe_back_guard.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
 #include "features/screens/simulations/screens/simulation_history_screen.h"
 #include "features/screens/simulations/services/simulation_stats_cache.h"
@@ -19,12 +17,12 @@
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_podium.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_question_rundown.h"
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_standings.h"
-#include "platform/router/route_table.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tab_selection.h"
 #include "platform/ui/tab_switch_view.h"
 #include "platform/ui/text_block_view.h"
+#include "history_page_opener.h"
 #include "support/backend_controls.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
@@ -70,29 +68,6 @@ bool roomTabLoaded(const HistoryRoomTab *tab)
     return tab && (tab->shows() == HistoryRoomTab::Shows::mobile || tab->shows() == HistoryRoomTab::Shows::desktop);
 }
 
-struct RoomTabOpened {
-    std::unique_ptr<QWidget> window;
-    SimulationHistoryScreen *screen = nullptr;
-};
-
-RoomTabOpened openRoomHistory(const QString &room, QSize size)
-{
-    static const RouteTable table(appRoutes());
-    const Resolution res = table.resolve(QStringLiteral("/simulations/history/") + room, {});
-    RoomTabOpened o;
-    o.window = std::make_unique<QWidget>();
-    o.window->resize(size);
-    QWidget *page = res.matches.back().route->builder(res.matches.back().state);
-    page->setParent(o.window.get());
-    page->setGeometry(QRect(QPoint(0, 0), size));
-    QWidget *inner = page;
-    if (auto *guard = qobject_cast<SafeBackGuard *>(page))
-        inner = guard->child();
-    o.screen = qobject_cast<SimulationHistoryScreen *>(inner);
-    o.window->show();
-    QCoreApplication::processEvents();
-    return o;
-}
 
 } // namespace
 
@@ -157,7 +132,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         const bool desktop = width >= HistoryRoomTab::kDesktopFrom;
-        RoomTabOpened o = openRoomHistory(m_room, QSize(width, height));
+        kelvra::test::HistoryPageOpened o = kelvra::test::openHistoryPage(m_room, QSize(width, height));
         QVERIFY(o.screen);
         o.screen->tabs()->setIndex(1);
         auto *tab = qobject_cast<HistoryRoomTab *>(o.screen->tabView()->page(1));
