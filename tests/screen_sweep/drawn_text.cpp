@@ -1,6 +1,7 @@
 #include "screen_sweep/drawn_text.h"
 
 #include "platform/ui/overlay_layer.h"
+#include "platform/ui/scaled_widget_group.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -29,13 +30,34 @@ QWidget *layerOf(QWidget *w)
     return nullptr;
 }
 
+// A scaled group draws its content, which lives in a window of its own, scaled into its
+// box: a rectangle of that window is mapped through the group's scale, not by its position.
+ui::ScaledWidgetGroup *scalingGroupOf(QWidget *window)
+{
+    return window->isWindow() ? qobject_cast<ui::ScaledWidgetGroup *>(window->parentWidget()) : nullptr;
+}
+
+// r, in w's coordinates, in root's: up the parents, each one's position added, or its scale
+// applied where a scaled group draws it.
+QRectF toRoot(QWidget *w, QRectF r, QWidget *root)
+{
+    for (QWidget *p = w; p && p != root; p = p->parentWidget()) {
+        if (ui::ScaledWidgetGroup *group = scalingGroupOf(p)) {
+            r = QRectF(group->mapFromContent(r.topLeft()), group->mapFromContent(r.bottomRight()));
+            continue;
+        }
+        r.translate(p->pos());
+    }
+    return r;
+}
+
 Showing showingOf(QWidget *w, QWidget *root)
 {
-    QRectF rect(w->mapTo(root, QPoint(0, 0)), QSizeF(w->size()));
+    QRectF rect = toRoot(w, QRectF(QPointF(0, 0), QSizeF(w->size())), root);
     for (QWidget *p = w->parentWidget(); p && p != root->parentWidget(); p = p->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
             return {rect, p};
-        rect &= QRectF(p->mapTo(root, QPoint(0, 0)), QSizeF(p->size()));
+        rect &= toRoot(p, QRectF(QPointF(0, 0), QSizeF(p->size())), root);
         if (p == root)
             break;
     }
@@ -86,13 +108,12 @@ public:
         QRectF clip(QPointF(0, 0), QSizeF(w->size()));
         if (painter->hasClipping())
             clip &= world.mapRect(painter->clipBoundingRect());
-        const QPointF origin = w->mapTo(m_root, QPoint(0, 0));
         const Showing showing = showingOf(w, m_root);
         DrawnText t;
         t.widget = w;
         t.text = item.text();
-        t.body = inWidget.translated(origin);
-        t.visible = clip.translated(origin) & showing.rect;
+        t.body = toRoot(w, inWidget, m_root);
+        t.visible = toRoot(w, clip, m_root) & showing.rect;
         t.viewport = showing.viewport;
         t.layer = layerOf(w);
         m_out->append(t);

@@ -1,21 +1,15 @@
 #include "screen_sweep/known_faults.h"
 
-#include <iterator>
+#include <array>
 
 namespace kelvra::test {
 
 namespace {
 
 // Keep each entry as narrow as its fault: its route, its width where it shows at one only.
-constexpr KnownFault kKnown[] = {
-    // The presentation's slides 7 and 8 draw their stages scaled down: the sweep finds the
-    // sample month's last column (slide 7 at 420) and the sample card's QR caption (slide 8)
-    // past their clips, while the pictures show them whole. Not yet told apart from a real
-    // cut: the recorded positions may be the unscaled ones.
-    {"/presentation@slides", 420, "cut", "kelvra::StageLabel", "", "slide 7 at 420: the sample month's last weekday letter past its clip"},
-    {"/presentation@slides", 420, "cut", "kelvra::stage::Grade", "", "slide 7 at 420: the sample month's last column of days past its clip"},
-    {"/presentation@slides", 0, "cut", "kelvra::PlayerCardWidget", "", "slide 8: the sample card's QR caption outside its clip"},
-};
+// None at present; an entry reads as:
+//   {"/route/:id", 1440, "cut", "kelvra::ui::TextBlockView", "a part of the text", "what a reader sees"},
+constexpr std::array<KnownFault, 0> kKnown{};
 
 } // namespace
 

@@ -2,12 +2,14 @@
 // narrower than its text, a text a custom widget draws in a rectangle too small for it, a
 // child sticking out of its parent, two texts drawn over each other, an elision that keeps
 // one letter; and what they accept: the widget's own elision, text scrolled out of its
-// viewport, an editor's long text, a shadow drawn under its text.
+// viewport, an editor's long text, a shadow drawn under its text; and the same checks on a
+// stage drawn scaled down, where each text lies where the scale puts it.
 
 #include "screen_sweep/cut_text_rules.h"
 #include "screen_sweep/drawn_text.h"
 
 #include "core/app/app_fonts.h"
+#include "platform/ui/scaled_widget_group.h"
 #include "support/test_paths.h"
 
 #include <QLabel>
@@ -77,6 +79,19 @@ private:
     int m_shadow;
 };
 
+// A stage drawn at half its design size in a 200 × 100 box: a content 400 × 160 with a
+// word at its right edge, and whatever the row adds to it.
+QWidget *halfScaledStage(QWidget *root, const std::function<void(QWidget *content)> &fill)
+{
+    auto *content = new QWidget;
+    content->setFixedSize(400, 160);
+    placedLabel(content, QStringLiteral("Domingo"), {330, 120, 64, 24});
+    fill(content);
+    auto *group = new ui::ScaledWidgetGroup(content, 400, {}, root);
+    group->setGeometry(10, 10, 200, 100);
+    return group;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fixture)
@@ -134,6 +149,17 @@ private Q_SLOTS:
             auto *field = new QLineEdit(longText + u' ' + longText, r);
             field->setGeometry(10, 10, 80, 28);
         }) << QStringList{};
+        // Its texts land where the scale puts them, inside the box, not where the content's
+        // own layout would put them unscaled (past the box's right and bottom edges).
+        QTest::newRow("a scaled stage whose texts fit") << Fixture([=](QWidget *r) {
+            halfScaledStage(r, [=](QWidget *c) { (new BoxedText(longText, 300, 0, c))->setGeometry(90, 130, 300, 24); });
+        }) << QStringList{};
+        QTest::newRow("a label cut inside a scaled stage") << Fixture([=](QWidget *r) {
+            halfScaledStage(r, [=](QWidget *c) { placedLabel(c, longText, {20, 20, 60, 24}); });
+        }) << QStringList{"cut"};
+        QTest::newRow("a custom text past its widget inside a scaled stage") << Fixture([=](QWidget *r) {
+            halfScaledStage(r, [=](QWidget *c) { (new BoxedText(longText, 300, 0, c))->setGeometry(20, 60, 60, 24); });
+        }) << QStringList{"cut"};
         QTest::newRow("text scrolled half out of its viewport") << Fixture([=](QWidget *r) {
             auto *area = new QScrollArea(r);
             area->setGeometry(0, 0, 300, 100);
