@@ -197,9 +197,32 @@ void OnboardingController::movePageSwitcher(int index, bool animate)
         m_pageSwitcher->jumpToPage(index);
 }
 
+void OnboardingController::reach(int page)
+{
+    m_furthestPage = std::max(m_furthestPage, page);
+}
+
+void OnboardingController::markAllPassed()
+{
+    reach(pageCount());
+    notify();
+}
+
+QList<int> OnboardingController::pagesDoneAhead() const
+{
+    QList<int> done;
+    for (int page = m_currentPage + 1; page < pageCount(); ++page) {
+        // A page is passed once a later one has been reached; the last only by the completion.
+        if (page < m_furthestPage && pageRuleHolds(page))
+            done << page;
+    }
+    return done;
+}
+
 void OnboardingController::goToStep(int index, bool animate)
 {
     m_currentPage = std::clamp(index, 0, std::max(0, pageCount() - 1));
+    reach(m_currentPage);
     movePageSwitcher(m_currentPage, animate);
     saveDraft();
     notify();
@@ -210,6 +233,7 @@ void OnboardingController::nextPage()
     if (!canAdvance() || m_currentPage >= pageCount() - 1)
         return;
     ++m_currentPage;
+    reach(m_currentPage);
     movePageSwitcher(m_currentPage, true);
     saveDraft();
     notify();
@@ -228,13 +252,19 @@ void OnboardingController::previousPage()
 void OnboardingController::onPageChanged(int index)
 {
     m_currentPage = index;
+    reach(index);
     saveDraft();
     notify();
 }
 
 bool OnboardingController::canAdvance() const
 {
-    switch (m_currentPage) {
+    return pageRuleHolds(m_currentPage);
+}
+
+bool OnboardingController::pageRuleHolds(int page) const
+{
+    switch (page) {
     case 0:
         return m_identityValid && m_data.birthMonth && m_data.birthYear;
     case 1:
@@ -260,6 +290,7 @@ bool OnboardingController::restoreFromDraft()
     m_data.restoreFromDraft(draft->data);
     // The page switcher stays: the screen moves it once its pages are laid out.
     m_currentPage = std::clamp(draft->page, 0, kFirstRunLastPage);
+    reach(m_currentPage);
     const auto filled = [](const std::optional<QString> &text) { return text && !text->isEmpty(); };
     if (filled(m_data.name) && filled(m_data.username) && m_data.birthMonth && m_data.birthYear)
         m_identityValid = true;

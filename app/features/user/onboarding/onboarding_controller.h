@@ -84,6 +84,13 @@ public:
     bool restoreFromDraft();
     // The advance rule of the page on screen.
     [[nodiscard]] virtual bool canAdvance() const;
+    // The furthest page this onboarding has been on (the completion counts as past the last).
+    [[nodiscard]] int furthestPage() const { return m_furthestPage; }
+    // The pages after the one on screen that were passed with their answers, which still
+    // hold: a way back (a refusal to fix, a finished step tapped) keeps them done.
+    [[nodiscard]] QList<int> pagesDoneAhead() const;
+    // The answers were sent: every page counts as passed.
+    void markAllPassed();
 
     [[nodiscard]] bool hasPendingDraftSave() const { return m_draftTimer.isActive(); }
     // While the answers are being completed no draft is written (a field's late change
@@ -102,12 +109,16 @@ protected:
     void notify() { Q_EMIT changed(); }
 
 private:
+    // The advance rule of a first-run page over the answers held.
+    [[nodiscard]] bool pageRuleHolds(int page) const;
+    void reach(int page);
     [[nodiscard]] bool writesDrafts() const;
     void saveDraft();
     void scheduleDraftSave();
 
     QPointer<ui::PageSwitcher> m_pageSwitcher;
     int m_currentPage = 0;
+    int m_furthestPage = 0;
     OnboardingData m_data;
     QList<BrazilianState> m_states;
     QList<Olympiad> m_olympiads;

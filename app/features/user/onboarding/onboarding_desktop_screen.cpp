@@ -235,6 +235,7 @@ void OnboardingDesktopScreen::follow()
     rebuildTrack();
     if (m_track) {
         m_track->setIndex(p.index);
+        m_track->setDoneAhead(p.doneAhead);
         // Finished nodes take you back, except while the completion runs.
         std::function<void(int)> tap;
         if (!p.busy && p.onStepTap)

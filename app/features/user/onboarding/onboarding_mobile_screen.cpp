@@ -173,8 +173,10 @@ void OnboardingMobileScreen::follow()
 
     rebuildBar();
     m_barSlot->setVisible(p.showsProgress());
-    if (m_bar)
+    if (m_bar) {
         m_bar->setIndex(p.index);
+        m_bar->setDoneAhead(p.doneAhead);
+    }
     m_title->setVisible(!p.showsProgress());
     m_title->setText(p.title.value_or(QString()));
     m_caption->setVisible(p.showsProgress());

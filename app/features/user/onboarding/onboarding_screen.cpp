@@ -8,6 +8,7 @@
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_desktop_screen.h"
 #include "features/user/onboarding/onboarding_mobile_screen.h"
+#include "features/user/onboarding/onboarding_service.h"
 #include "features/user/onboarding/preparing/preparing_profile_screen.h"
 #include "features/user/onboarding/steps/daily_time_step.h"
 #include "features/user/onboarding/steps/experience_step.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace kelvra {
 
@@ -34,6 +36,18 @@ namespace {
 constexpr ui::Rgba kOnboardingPage{0xFF141216};
 constexpr std::chrono::milliseconds kPreparingFadeIn{500};
 } // namespace
+
+// The completion, with a refusal kept for the way back to its field.
+QCoro::Task<> OnboardingScreen::completeKeepingRefusal(QPointer<OnboardingScreen> screen, Json answers)
+{
+    try {
+        co_await OnboardingCompletion::run(std::move(answers));
+    } catch (const OnboardingException &e) {
+        if (screen)
+            screen->m_refusal = e.refusal();
+        throw;
+    }
+}
 
 OnboardingScreen::OnboardingScreen(QWidget *parent)
     : QWidget(parent), m_switcher(new ui::PageSwitcher(0, this)), m_controller(new OnboardingController(m_switcher, this))
@@ -107,6 +121,7 @@ OnboardingShellProps OnboardingScreen::props()
     p.pages = m_pages;
     p.steps = c.steps();
     p.index = page;
+    p.doneAhead = c.pagesDoneAhead();
     p.cardStep = page;
     p.canGoBack = page > 0;
     p.canAdvance = c.canAdvance();
@@ -189,13 +204,14 @@ QCoro::Task<> OnboardingScreen::complete()
     if (!router)
         co_return;
     m_completing = true;
+    m_refusal.reset();
     m_controller->holdDrafts(true);
-    render();
+    m_controller->markAllPassed(); // "Concluir" was on: the last page's answer holds too
     QPointer<OnboardingScreen> self = this;
     const AthleteCardData card = AthleteCardData::from(m_controller->data(), m_controller->olympiads());
     ModalRoute route;
     route.content = new PreparingProfileScreen(
-        card, m_controller->getFinalData(), [](Json answers) { return OnboardingCompletion::run(std::move(answers)); },
+        card, m_controller->getFinalData(), [self](Json answers) { return completeKeepingRefusal(self, std::move(answers)); },
         [] { appRouter().go(QStringLiteral("/")); },
         [self](int page) {
             if (self)
@@ -224,6 +240,11 @@ void OnboardingScreen::backToStep(int page)
     m_completing = false;
     m_controller->holdDrafts(false);
     m_controller->goToStep(page);
+    // The refused field itself, marked with the backend's reason; the other pages keep
+    // their answers and their checks.
+    const std::optional<OnboardingRefusal> refusal = std::exchange(m_refusal, std::nullopt);
+    if (StepPage *target = step(page); target && refusal && refusal->step == page)
+        target->showRefusal(*refusal);
 }
 
 void OnboardingScreen::resizeEvent(QResizeEvent *event)

@@ -4,10 +4,13 @@
 // in the phone shell below an available width of 820, in the desktop shell from there.
 // On the last page the preparing screen goes on top and runs the completion sequence.
 
+#include "features/user/onboarding/onboarding_refusal.h"
 #include "features/user/onboarding/onboarding_shell_props.h"
+#include "platform/json/json.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -61,6 +64,7 @@ private:
     void chooseShell();
     void render();
     QCoro::Task<> complete();
+    static QCoro::Task<> completeKeepingRefusal(QPointer<OnboardingScreen> screen, Json answers);
     void backToStep(int page);
 
     ui::PageSwitcher *m_switcher;
@@ -69,6 +73,8 @@ private:
     OnboardingShell *m_shell = nullptr;
     bool m_completing = false;
     bool m_wide = false;
+    // The backend's refusal of the last completion, until the way back shows it.
+    std::optional<OnboardingRefusal> m_refusal;
 };
 
 } // namespace kelvra

@@ -11,20 +11,21 @@ namespace {
 struct Refusal {
     const char *message;
     int step; // -1: no page fixes it
+    OnboardingField field = OnboardingField::choice;
 };
 
 const QHash<QString, Refusal> &refusals()
 {
     static const QHash<QString, Refusal> table{
-        {QStringLiteral("invalid_name"), {"Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra.", 0}},
-        {QStringLiteral("invalid_username"), {"Username inválido. Use 3 a 20 caracteres, começando com letra.", 0}},
-        {QStringLiteral("username_taken"), {"Esse username já está em uso. Escolha outro.", 0}},
-        {QStringLiteral("username_reserved"), {"Esse nome de usuário é reservado.", 0}},
-        {QStringLiteral("birth_date_required"), {"Informe o mês e o ano de nascimento.", 0}},
-        {QStringLiteral("implausible_date"), {"Data de nascimento inválida.", 0}},
-        {QStringLiteral("age_below_minimum"), {"O Kelvra é para quem tem 12 anos ou mais. Confira a data que você escolheu.", 0}},
-        {QStringLiteral("invalid_bio"), {"Bio muito longa (até 200 caracteres e 5 linhas).", 0}},
-        {QStringLiteral("bio_contact_info"), {"Não é permitido colocar telefone, redes sociais ou links na bio.", 0}},
+        {QStringLiteral("invalid_name"), {"Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra.", 0, OnboardingField::name}},
+        {QStringLiteral("invalid_username"), {"Username inválido. Use 3 a 20 caracteres, começando com letra.", 0, OnboardingField::username}},
+        {QStringLiteral("username_taken"), {"Esse username já está em uso. Escolha outro.", 0, OnboardingField::username}},
+        {QStringLiteral("username_reserved"), {"Esse nome de usuário é reservado.", 0, OnboardingField::username}},
+        {QStringLiteral("birth_date_required"), {"Informe o mês e o ano de nascimento.", 0, OnboardingField::birthDate}},
+        {QStringLiteral("implausible_date"), {"Data de nascimento inválida.", 0, OnboardingField::birthDate}},
+        {QStringLiteral("age_below_minimum"), {"O Kelvra é para quem tem 12 anos ou mais. Confira a data que você escolheu.", 0, OnboardingField::birthDate}},
+        {QStringLiteral("invalid_bio"), {"Bio muito longa (até 200 caracteres e 5 linhas).", 0, OnboardingField::bio}},
+        {QStringLiteral("bio_contact_info"), {"Não é permitido colocar telefone, redes sociais ou links na bio.", 0, OnboardingField::bio}},
         {QStringLiteral("invalid_state"), {"Estado inválido.", 1}},
         {QStringLiteral("invalid_olympics"), {"Escolha de 1 a 20 olimpíadas.", 2}},
         {QStringLiteral("invalid_experience"), {"Selecione seu nível de experiência.", 3}},
@@ -63,6 +64,14 @@ std::optional<int> OnboardingException::fixableAtStep() const
     if (it == refusals().constEnd() || it->step < 0)
         return std::nullopt;
     return it->step;
+}
+
+std::optional<OnboardingRefusal> OnboardingException::refusal() const
+{
+    const auto it = refusals().constFind(m_code);
+    if (it == refusals().constEnd() || it->step < 0)
+        return std::nullopt;
+    return OnboardingRefusal{it->step, it->field, message()};
 }
 
 QString OnboardingException::title() const

@@ -2,6 +2,7 @@
 // Sends the onboarding answers to "complete_onboarding"; the backend checks them and keeps
 // them in the profile with the onboarding counted as completed.
 
+#include "features/user/onboarding/onboarding_refusal.h"
 #include "platform/json/json.h"
 
 #include <QCoroTask>
@@ -20,6 +21,8 @@ public:
     [[nodiscard]] QString message() const;
     // The onboarding page whose answer the code concerns; none when no page can fix it.
     [[nodiscard]] std::optional<int> fixableAtStep() const;
+    // The page, the field and the message to show there; none when no page can fix it.
+    [[nodiscard]] std::optional<OnboardingRefusal> refusal() const;
 
 private:
     QString m_code;

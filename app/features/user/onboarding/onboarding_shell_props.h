@@ -28,6 +28,8 @@ struct OnboardingShellProps {
     // Progress views are shown only with at least two.
     QList<OnboardingStepMeta> steps;
     int index = 0;
+    // Pages after index the progress views show done (passed, their answers kept).
+    QList<int> doneAhead;
     // The step whose part of the card is lit.
     int cardStep = 0;
     bool canGoBack = false;

@@ -102,6 +102,7 @@ IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidge
       m_tooYoung(new OnboardingNote(
           kTooYoungIcon, QStringLiteral("O Kelvra é para quem tem 12 anos ou mais. Confira o mês e o ano que você escolheu."),
           kTooYoungColor)),
+      m_birthRefusalSlot(new QWidget),
       m_birthCheck(new ui::IconGlyphView(ui::IconGlyph{kIdentityCheck, kBirthCheckSize, onboarding_palette::Gold}))
 {
     column()->addWidget(new StepHeader(QStringLiteral("Bem-vindo ao Kelvra"), QStringLiteral("Monte seu cartão de atleta"),
@@ -139,9 +140,14 @@ IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidge
     column()->addWidget(
         identityText(QStringLiteral("Só mês e ano, para proteger sua privacidade. Ninguém vê."), kPrivacyStyle, ui::color::TextMuted));
     column()->addSpacing(kIdentityGap);
+    column()->addWidget(m_birthRefusalSlot);
     column()->addWidget(m_tooYoung);
     column()->addSpacing(kIdentityGap);
     column()->addWidget(m_bio);
+
+    auto *birthRefusalBox = new QVBoxLayout(m_birthRefusalSlot);
+    birthRefusalBox->setContentsMargins(0, 0, 0, kIdentityGap);
+    m_birthRefusalSlot->hide();
 
     connect(m_month, &BirthDropdown::chosen, this, [this](int month) { this->controller()->setBirthDate(month, std::nullopt); });
     connect(m_year, &BirthDropdown::chosen, this, [this](int year) { this->controller()->setBirthDate(std::nullopt, year); });
@@ -238,11 +244,57 @@ std::optional<AgeBracket> IdentityStep::bracket() const
     return IdentityRules::bracketOf(agePreview());
 }
 
+void IdentityStep::showRefusal(const OnboardingRefusal &refusal)
+{
+    switch (refusal.field) {
+    case OnboardingField::name:
+        m_nameRefusal = refusal.message;
+        m_nameOk = false;
+        m_name->setState(refusal.message, false, false);
+        sync();
+        focusForFix(m_name->editor());
+        return;
+    case OnboardingField::username:
+        m_check.refuse(refusal.message); // its change signal marks the field and synchronises
+        focusForFix(m_user->editor());
+        return;
+    case OnboardingField::bio:
+        m_bioRefusal = refusal.message;
+        onBio();
+        focusForFix(m_bio->editor());
+        return;
+    case OnboardingField::birthDate:
+        m_birthRefusal = refusal.message;
+        showBirthRefusal();
+        sync();
+        focusForFix(m_month);
+        return;
+    case OnboardingField::choice:
+        break;
+    }
+    StepPage::showRefusal(refusal);
+}
+
+void IdentityStep::showBirthRefusal()
+{
+    QLayout *box = m_birthRefusalSlot->layout();
+    while (QLayoutItem *item = box->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_birthRefusal)
+        box->addWidget(new OnboardingNote(kTooYoungIcon, *m_birthRefusal, kTooYoungColor));
+    m_birthRefusalSlot->setVisible(m_birthRefusal.has_value());
+}
+
 void IdentityStep::onName()
 {
     const QString name = m_name->text().trimmed();
-    std::optional<QString> message;
-    if (!name.isEmpty())
+    // A change to the name answers the backend's refusal of the one it had.
+    if (!m_starting)
+        m_nameRefusal.reset();
+    std::optional<QString> message = m_nameRefusal;
+    if (!name.isEmpty() && !message)
         message = IdentityRules::nameMessage(name);
     m_nameOk = !name.isEmpty() && !message;
     m_name->setState(message, m_nameOk, false);
@@ -268,7 +320,11 @@ void IdentityStep::showCheck()
 
 void IdentityStep::onBio()
 {
-    m_bio->setState(IdentityRules::bioMessage(m_bio->text()), false, false);
+    // The backend's reason holds until the text changes (showRefusal calls this with it).
+    if (m_bioRefusal && m_bio->text() != m_bioRefused)
+        m_bioRefusal.reset();
+    m_bioRefused = m_bio->text();
+    m_bio->setState(m_bioRefusal ? m_bioRefusal : IdentityRules::bioMessage(m_bio->text()), false, false);
     sync();
 }
 
@@ -278,7 +334,8 @@ void IdentityStep::sync()
         return;
     const QString bio = m_bio->text();
     const bool valid = m_nameOk && m_check.available() == std::optional<bool>(true) && !m_check.isChecking()
-                       && !IdentityRules::bioMessage(bio) && !IdentityRules::tooYoung(agePreview());
+                       && !IdentityRules::bioMessage(bio) && !m_bioRefusal && !m_birthRefusal
+                       && !IdentityRules::tooYoung(agePreview());
     controller()->setNameUsernameAndBio(noneIfEmpty(m_name->text().trimmed()), noneIfEmpty(m_user->text().trimmed()),
                                         noneIfEmpty(bio.trimmed()), valid);
 }
@@ -310,6 +367,11 @@ void IdentityStep::refresh()
     const int key = data.birthYear.value_or(0) * 100 + data.birthMonth.value_or(0);
     if (m_lastBirthKey == key)
         return;
+    // A new month or year answers the backend's refusal of the date it had.
+    if (m_lastBirthKey && m_birthRefusal) {
+        m_birthRefusal.reset();
+        showBirthRefusal();
+    }
     m_lastBirthKey = key;
     m_month->setValue(data.birthMonth);
     m_year->setValue(data.birthYear);

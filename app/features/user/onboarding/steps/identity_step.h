@@ -53,6 +53,12 @@ public:
     [[nodiscard]] std::optional<int> agePreview() const;
     [[nodiscard]] std::optional<AgeBracket> bracket() const;
 
+    // The refused field marked with the backend's reason and focused; the mark holds, and
+    // the page cannot be passed, until that field changes.
+    void showRefusal(const OnboardingRefusal &refusal) override;
+    // The reason shown under the birth lists; empty when none.
+    [[nodiscard]] QString birthRefusalText() const { return m_birthRefusal.value_or(QString()); }
+
     // The editor for the signed-in user, stacked; the configuration read again once it
     // closes after a save or a removal.
     void editAvatar();
@@ -68,6 +74,7 @@ private:
     void onUser();
     void onBio();
     void showCheck();
+    void showBirthRefusal();
     void sync();
     void syncAvatar();
 
@@ -86,8 +93,13 @@ private:
     QPushButton *m_edit = nullptr;
     QWidget *m_tip;
     QWidget *m_tooYoung;
+    QWidget *m_birthRefusalSlot;
     ui::IconGlyphView *m_birthCheck;
     bool m_nameOk = false;
+    std::optional<QString> m_nameRefusal;
+    std::optional<QString> m_bioRefusal;
+    QString m_bioRefused; // the bio text the refusal is about
+    std::optional<QString> m_birthRefusal;
     bool m_starting = true;
     bool m_focusedOnce = false;
     std::optional<int> m_lastBirthKey;

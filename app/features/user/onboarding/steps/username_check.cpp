@@ -36,6 +36,15 @@ void UsernameCheck::setText(const QString &text, bool immediately)
     Q_EMIT changed();
 }
 
+void UsernameCheck::refuse(const QString &message)
+{
+    m_debounce.cancel();
+    m_checking = false;
+    m_available = false;
+    m_message = message;
+    Q_EMIT changed();
+}
+
 QCoro::Task<> UsernameCheck::ask(QString text)
 {
     QPointer<UsernameCheck> self = this;

@@ -23,6 +23,10 @@ public:
     // The field's text; immediately: skip the wait (a restored @).
     void setText(const QString &text, bool immediately = false);
 
+    // The backend refused the text in the field after all (taken in the meantime): not
+    // available, with its reason, until the text changes.
+    void refuse(const QString &message);
+
     [[nodiscard]] bool isChecking() const { return m_checking; }
     // None while not asked.
     [[nodiscard]] std::optional<bool> available() const { return m_available; }

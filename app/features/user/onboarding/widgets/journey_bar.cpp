@@ -17,9 +17,11 @@ constexpr qreal kTrophyGap = ui::space::Px8;
 constexpr qreal kJourneyBarTrophy = ui::space::Px16;
 constexpr auto kJourneyBarChange = std::chrono::milliseconds(350);
 
-double stepState(int i, int index)
+double stepState(int i, int index, const QList<int> &doneAhead)
 {
-    return i < index ? 2 : (i == index ? 1 : 0);
+    if (i < index || (i > index && doneAhead.contains(i)))
+        return 2;
+    return i == index ? 1 : 0;
 }
 
 QColor colorAt(double v)
@@ -34,7 +36,7 @@ JourneyBar::JourneyBar(int stepCount, int index, QWidget *parent)
     : QWidget(parent), m_count(std::max(1, stepCount)), m_index(index), m_trophy(trophyLit() ? 1 : 0)
 {
     for (int i = 0; i < m_count; ++i)
-        m_looks.push_back(std::make_unique<ui::ValueAnimation>(stepState(i, m_index)));
+        m_looks.push_back(std::make_unique<ui::ValueAnimation>(stepState(i, m_index, m_doneAhead)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     announce();
 }
@@ -46,8 +48,21 @@ void JourneyBar::setIndex(int index)
     if (index == m_index)
         return;
     m_index = index;
+    animate();
+}
+
+void JourneyBar::setDoneAhead(QList<int> pages)
+{
+    if (pages == m_doneAhead)
+        return;
+    m_doneAhead = std::move(pages);
+    animate();
+}
+
+void JourneyBar::animate()
+{
     for (int i = 0; i < m_count; ++i)
-        m_looks[i]->animateTo([this] { update(); }, stepState(i, m_index), kJourneyBarChange);
+        m_looks[i]->animateTo([this] { update(); }, stepState(i, m_index, m_doneAhead), kJourneyBarChange);
     m_trophy.animateTo([this] { update(); }, trophyLit() ? 1 : 0, kJourneyBarChange);
     announce();
 }
@@ -66,7 +81,7 @@ QRectF JourneyBar::segmentRect(int i) const
 
 QColor JourneyBar::segmentTarget(int i) const
 {
-    return colorAt(stepState(i, m_index));
+    return colorAt(stepState(i, m_index, m_doneAhead));
 }
 
 QSize JourneyBar::sizeHint() const

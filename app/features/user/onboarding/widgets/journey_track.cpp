@@ -92,6 +92,14 @@ void JourneyTrack::setIndex(int index)
     animateStates();
 }
 
+void JourneyTrack::setDoneAhead(QList<int> pages)
+{
+    if (pages == m_doneAhead)
+        return;
+    m_doneAhead = std::move(pages);
+    animateStates();
+}
+
 void JourneyTrack::setOnStepTap(std::function<void(int)> onStepTap)
 {
     m_onStepTap = std::move(onStepTap);
@@ -100,19 +108,22 @@ void JourneyTrack::setOnStepTap(std::function<void(int)> onStepTap)
 
 JourneyNodeState JourneyTrack::nodeState(int i) const
 {
-    if (i < m_index)
+    if (i < m_index || (i > m_index && m_doneAhead.contains(i)))
         return JourneyNodeState::done;
     return i == m_index ? JourneyNodeState::current : JourneyNodeState::todo;
 }
 
 bool JourneyTrack::isTappable(int i) const
 {
-    return m_onStepTap && i >= 0 && i < stepCount() && nodeState(i) == JourneyNodeState::done;
+    return m_onStepTap && i >= 0 && i < m_index && i < stepCount();
 }
 
 bool JourneyTrack::isLinkLit(int i) const
 {
-    return i >= 1 && i < stepCount() && m_index >= i;
+    if (i < 1 || i >= stepCount())
+        return false;
+    // Up to the page on screen, and between two pages done after it.
+    return m_index >= i || (nodeState(i - 1) == JourneyNodeState::done && nodeState(i) == JourneyNodeState::done);
 }
 
 void JourneyTrack::animateStates()

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop shell's progress row: one node per step joined by links, ending in the
 // "Pronto" trophy. Nodes before the page on screen are done (a check), the page's node
-// is current, later ones are to do. With a tap action, done nodes take you back.
+// is current, later ones are to do unless they were passed with answers that still hold
+// (after a way back). With a tap action, done nodes before the page take you back.
 
 #include "features/user/onboarding/onboarding_options.h"
 #include "platform/ui/animation.h"
@@ -25,6 +26,8 @@ public:
     ~JourneyTrack() override;
 
     void setIndex(int index);
+    // Later pages shown done: passed, their answers kept.
+    void setDoneAhead(QList<int> pages);
     void setOnStepTap(std::function<void(int)> onStepTap);
     [[nodiscard]] int index() const { return m_index; }
 
@@ -53,6 +56,7 @@ private:
 
     QList<OnboardingStepMeta> m_steps;
     int m_index;
+    QList<int> m_doneAhead;
     std::function<void(int)> m_onStepTap;
     // Per node: 0 todo, 1 current, 2 done (colours blend between neighbours); per link: lit.
     std::vector<std::unique_ptr<ui::ValueAnimation>> m_nodeLooks;

@@ -27,6 +27,11 @@
 #include "platform/ui/toast_card.h"
 #include "platform/ui/toast_presenter.h"
 #include "core/widgets/app_message.h"
+#include "core/widgets/onboarding_palette.h"
+#include "features/user/onboarding/widgets/journey_bar.h"
+#include "features/user/onboarding/widgets/journey_track.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
 #include "support/request_log.h"
 
 #include <QApplication>
@@ -78,6 +83,8 @@ private Q_SLOTS:
     void aRepeatedEnterOnTheLastPageCompletesOnce();
     void systemBackGoesAPageBackButNeverLeaves();
     void aStoppedBackendKeepsTheDraft();
+    void aLateRefusalGoesBackToItsField_data();
+    void aLateRefusalGoesBackToItsField();
     void cardFollowsTheWindow_data();
     void cardFollowsTheWindow();
     void aDraftOnAnyPageComesBackWithItsToast_data();
@@ -117,12 +124,17 @@ void TestOnboarding::refusalsReadAsTheStudentSeesThem_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("step"); // -1: no page fixes it
-    QTest::newRow("name") << "invalid_name" << "Falta ajustar uma coisa" << 0;
-    QTest::newRow("state") << "invalid_state" << "Falta ajustar uma coisa" << 1;
-    QTest::newRow("daily time") << "invalid_daily_time" << "Falta ajustar uma coisa" << 5;
-    QTest::newRow("rate limit") << "rate_limited" << "Calma aí" << -1;
-    QTest::newRow("session") << "not_authenticated" << "Sua sessão expirou" << -1;
-    QTest::newRow("unknown code") << "shrug" << "Ops! Algo deu errado" << -1;
+    QTest::addColumn<int>("field"); // OnboardingField, where a page fixes it
+    const int choice = int(OnboardingField::choice);
+    QTest::newRow("name") << "invalid_name" << "Falta ajustar uma coisa" << 0 << int(OnboardingField::name);
+    QTest::newRow("@ taken") << "username_taken" << "Falta ajustar uma coisa" << 0 << int(OnboardingField::username);
+    QTest::newRow("age") << "age_below_minimum" << "Falta ajustar uma coisa" << 0 << int(OnboardingField::birthDate);
+    QTest::newRow("bio") << "bio_contact_info" << "Falta ajustar uma coisa" << 0 << int(OnboardingField::bio);
+    QTest::newRow("state") << "invalid_state" << "Falta ajustar uma coisa" << 1 << choice;
+    QTest::newRow("daily time") << "invalid_daily_time" << "Falta ajustar uma coisa" << 5 << choice;
+    QTest::newRow("rate limit") << "rate_limited" << "Calma aí" << -1 << choice;
+    QTest::newRow("session") << "not_authenticated" << "Sua sessão expirou" << -1 << choice;
+    QTest::newRow("unknown code") << "shrug" << "Ops! Algo deu errado" << -1 << choice;
 }
 
 void TestOnboarding::refusalsReadAsTheStudentSeesThem()
@@ -130,9 +142,16 @@ void TestOnboarding::refusalsReadAsTheStudentSeesThem()
     QFETCH(QString, code);
     QFETCH(QString, title);
     QFETCH(int, step);
+    QFETCH(int, field);
     const OnboardingException e(code);
     QCOMPARE(e.title(), title);
     QCOMPARE(e.fixableAtStep().value_or(-1), step);
+    QCOMPARE(e.refusal().has_value(), step >= 0);
+    if (const auto refusal = e.refusal()) {
+        QCOMPARE(refusal->step, step);
+        QCOMPARE(int(refusal->field), field);
+        QCOMPARE(refusal->message, e.message());
+    }
     if (code == QLatin1String("shrug"))
         QCOMPARE(e.message(), QStringLiteral("Não foi possível salvar seu perfil. Tente novamente."));
 }
@@ -142,6 +161,13 @@ void TestOnboarding::init()
     if (QString::fromLatin1(QTest::currentTestFunction()).startsWith(QLatin1String("parameters"))
         || QString::fromLatin1(QTest::currentTestFunction()).startsWith(QLatin1String("refusals")))
         return;
+    // An olympiad taken off the list while a student has it chosen.
+    m_session.beforeStart([](backend::LocalBackend &backend) {
+        backend.catalogue().addTestControl(QStringLiteral("olympiad_withdrawn"), [](backend::Database &db, const Json &body, const QDateTime &) {
+            db.exec(QStringLiteral("UPDATE olympiads SET active = 0 WHERE name = ?"), {readString(body, "name")});
+            return Json();
+        });
+    });
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
     AppPaths::setDataFolder(kelvra::test::buildDataPath());
@@ -458,6 +484,108 @@ void TestOnboarding::aStoppedBackendKeepsTheDraft()
     // Nothing after the refused call ran: the answers wait in the draft.
     QVERIFY(AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")));
     QCOMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+}
+
+void TestOnboarding::aLateRefusalGoesBackToItsField_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("late"); // what changes on the backend once the student is on the last page
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("message");
+    const QString taken = QStringLiteral("Esse username já está em uso. Escolha outro.");
+    const QString withdrawn = QStringLiteral("Escolha de 1 a 20 olimpíadas.");
+    QTest::newRow("@ taken meanwhile, phone") << QSize(420, 844) << "username" << 0 << taken;
+    QTest::newRow("@ taken meanwhile, desktop") << QSize(1280, 720) << "username" << 0 << taken;
+    QTest::newRow("olympiad withdrawn, phone") << QSize(420, 844) << "olympiad" << 2 << withdrawn;
+    QTest::newRow("olympiad withdrawn, desktop") << QSize(1024, 768) << "olympiad" << 2 << withdrawn;
+}
+
+// "Concluir" refused for an answer no page could know was wrong: "Voltar e corrigir" lands
+// on the field itself, marked with the backend's reason, every other answer and every
+// passed page's check kept; fixed, the onboarding completes.
+void TestOnboarding::aLateRefusalGoesBackToItsField()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, late);
+    QFETCH(int, page);
+    QFETCH(QString, message);
+    ScopedFixedClock clock(Clock::now());
+    const QString other = m_session.signUp(LocalSession::email("tomado"));
+    QVERIFY(!other.isEmpty());
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    openOnboarding(size);
+    type(identity()->nameField(), QStringLiteral("Nina Souza"));
+    type(identity()->usernameField(), QStringLiteral("nina_s"));
+    choose(identity()->monthList(), 5);
+    choose(identity()->yearList(), 2009);
+    next(1);
+    tap(QStringLiteral("Paraíba"));
+    next(2);
+    tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
+    next(3);
+    tap(QStringLiteral("Já competi"));
+    next(4);
+    tap(QStringLiteral("Dominar a teoria"));
+    next(5);
+    tap(QStringLiteral("Intensivo"));
+    const Json answered = screen()->controller()->getFinalData();
+    if (late == QLatin1String("username"))
+        QCOMPARE(m_session.control(QStringLiteral("user_profile"), Json{{"user_id", other}, {"username", "nina_s"}}), 204);
+    else
+        QVERIFY(m_session.control(QStringLiteral("olympiad_withdrawn"), Json{{"name", "Olimpíada Mandacaru de Matemática"}}) / 100 == 2);
+
+    QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
+    PreparingProfileScreen *preparing = nullptr;
+    QTRY_VERIFY((preparing = m_nav->findChild<PreparingProfileScreen *>()));
+    QVERIFY(paceClockUntil([&] { return preparing->showsError(); }));
+    QCOMPARE(preparing->errorMessage(), message);
+    preparing->errorPrimary()->click();
+    settleOn(page);
+    QTRY_VERIFY(!m_nav->findChild<PreparingProfileScreen *>());
+    QVERIFY(!screen()->isCompleting());
+    QCOMPARE(screen()->controller()->getFinalData(), answered);
+
+    // The field marked with the reason, and the keyboard in it.
+    StepPage *step = screen()->step(page);
+    if (page == 0) {
+        IdentityField *field = identity()->usernameField();
+        QCOMPARE(field->lineText(), message);
+        QCOMPARE(field->mark(), IdentityField::Mark::Alert);
+        QTRY_COMPARE(QApplication::focusWidget(), field->editor());
+        QVERIFY(!screen()->continueButton()->isActive()); // not past the same refusal again
+    } else {
+        QCOMPARE(step->refusalText(), message);
+        QTRY_VERIFY(QApplication::focusWidget() && step->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Every page passed keeps its check; only the ones before the page take you back.
+    for (int i = 0; i < 6; ++i) {
+        if (i == page)
+            continue;
+        if (OnboardingDesktopScreen *desktop = screen()->desktop()) {
+            QCOMPARE(desktop->track()->nodeState(i), JourneyNodeState::done);
+            QCOMPARE(desktop->track()->isTappable(i), i < page);
+        } else {
+            QCOMPARE(screen()->mobile()->bar()->segmentTarget(i), QColor(onboarding_palette::Gold));
+        }
+    }
+    ui::AnimationDriver::instance().finishAll();
+    kelvra::test::saveSnapshot(m_nav.get(), QStringLiteral("onboarding-refused-%1-%2").arg(late).arg(size.width()));
+
+    // Fixed where it was refused, the rest goes on as answered.
+    if (page == 0) {
+        type(identity()->usernameField(), QStringLiteral("nina_s2"));
+    } else {
+        tap(QStringLiteral("Olimpíada Mandacaru de Matemática"));
+        tap(QStringLiteral("Olimpíada Brasileira de Matemática"));
+        QVERIFY(step->refusalText().isEmpty());
+    }
+    for (int p = page; p < 5; ++p)
+        next(p + 1);
+    QTest::mouseClick(screen()->continueButton(), Qt::LeftButton);
+    QVERIFY(paceClockUntil([] { return appRouter().location() == QLatin1String("/hoje"); }));
+    QTRY_COMPARE(authGuardProvider().profile()->username, page == 0 ? QStringLiteral("nina_s2") : QStringLiteral("nina_s"));
+    QCOMPARE(authGuardProvider().profile()->stateCode, std::optional<QString>(QStringLiteral("PB")));
+    QTRY_COMPARE(StreakNotifier::instance().displayStreak(0), 1); // the completion ran to its end
 }
 
 void TestOnboarding::systemBackGoesAPageBackButNeverLeaves()

@@ -18,6 +18,7 @@
 #include "support/snapshot.h"
 #include "support/test_paths.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void aYoungerBracketClearsTheBio();
     void typedUsernameIsAskedOnceAndKeptAsTyped();
     void refusalsShowUnderTheField();
+    void aFieldTheBackendRefusedHoldsItsMarkUntilItChanges_data();
+    void aFieldTheBackendRefusedHoldsItsMarkUntilItChanges();
     void restoredUsername_data();
     void restoredUsername();
     void pictures();
@@ -230,6 +233,72 @@ void TestOnboardingIdentityStep::refusalsShowUnderTheField()
     runOutTheWait();
     QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Livre. Esse @ é seu."));
     QVERIFY(m_controller->identityValid());
+}
+
+void TestOnboardingIdentityStep::aFieldTheBackendRefusedHoldsItsMarkUntilItChanges_data()
+{
+    QTest::addColumn<int>("field"); // OnboardingField
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name") << int(OnboardingField::name) << "Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra.";
+    QTest::newRow("@") << int(OnboardingField::username) << "Esse username já está em uso. Escolha outro.";
+    QTest::newRow("birth date") << int(OnboardingField::birthDate) << "Data de nascimento inválida.";
+    QTest::newRow("bio") << int(OnboardingField::bio) << "Não é permitido colocar telefone, redes sociais ou links na bio.";
+}
+
+// What the page's own rules let through and the backend refused at the completion: the
+// field shows the backend's reason and takes the keyboard; the page is held while a
+// different field changes, and freed once that field does.
+void TestOnboardingIdentityStep::aFieldTheBackendRefusedHoldsItsMarkUntilItChanges()
+{
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    const auto refused = OnboardingField(field);
+    openPage(QDate(2026, 12, 14), 1024, 768);
+    fillValidIdentity();
+    choose(m_page->monthList(), 1);
+    choose(m_page->yearList(), 2009);
+    m_page->bioField()->setText(QStringLiteral("Treino para a OBF"));
+    QTRY_VERIFY(m_controller->identityValid());
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+
+    m_page->showRefusal(OnboardingRefusal{0, refused, message});
+    QVERIFY(!m_controller->identityValid());
+    QWidget *focus = refused == OnboardingField::name       ? m_page->nameField()->editor()
+                     : refused == OnboardingField::username ? m_page->usernameField()->editor()
+                     : refused == OnboardingField::bio      ? m_page->bioField()->editor()
+                                                            : static_cast<QWidget *>(m_page->monthList());
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    const auto shown = [&] {
+        switch (refused) {
+        case OnboardingField::name: return m_page->nameField()->lineText();
+        case OnboardingField::username: return m_page->usernameField()->lineText();
+        case OnboardingField::bio: return m_page->bioField()->lineText();
+        default: return m_page->birthRefusalText();
+        }
+    };
+    QCOMPARE(shown(), message);
+
+    // Another field's change leaves the refusal standing.
+    if (refused == OnboardingField::name)
+        m_page->bioField()->setText(QStringLiteral("Treino para a OBF e a OBA"));
+    else
+        m_page->nameField()->setText(QStringLiteral("Íris D'Ávila Souza"));
+    QCOMPARE(shown(), message);
+    QVERIFY(!m_controller->identityValid());
+
+    // The refused field changed: the page's own rules decide again.
+    switch (refused) {
+    case OnboardingField::name: m_page->nameField()->setText(QStringLiteral("Íris Souza")); break;
+    case OnboardingField::username:
+        m_page->usernameField()->setText(QStringLiteral("iris_3"));
+        runOutTheWait();
+        break;
+    case OnboardingField::bio: m_page->bioField()->setText(QStringLiteral("Treino todo dia")); break;
+    default: choose(m_page->monthList(), 2); break;
+    }
+    QTRY_VERIFY(m_controller->identityValid());
+    QVERIFY(shown() != message);
 }
 
 void TestOnboardingIdentityStep::restoredUsername_data()
