@@ -3,7 +3,7 @@
 // "Pronto" trophy. Nodes before the page on screen are done (a check), the page's node
 // is current, later ones are to do. With a tap action, done nodes take you back.
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "platform/ui/animation.h"
 
 #include <QList>
