@@ -12,7 +12,7 @@
 #include "core/services/app_tour_service.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/streak_celebration_body.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/simulations/controllers/simulation_answer_key_controller.h"
 #include "features/screens/simulations/controllers/simulation_results_controller.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"

@@ -20,7 +20,7 @@
 #include "features/screens/announcements/screens/announcements_screen.h"
 #include "features/screens/announcements/widgets/announcement_card.h"
 #include "features/screens/announcements/widgets/announcement_detail_view.h"
-#include "features/screens/questions/widgets/menu/question_menu_button.h"
+#include "core/widgets/questions/menu/question_menu_button.h"
 #include "platform/router/router.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/motion.h"

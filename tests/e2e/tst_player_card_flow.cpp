@@ -18,7 +18,7 @@
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "features/user/profile/player_card/card_pack_entry.h"
 #include "features/user/profile/player_card/player_card_screen.h"
-#include "features/user/profile/player_card_widget.h"
+#include "core/widgets/player_card/player_card_widget.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"
 #include "platform/system/save_file_dialog.h"

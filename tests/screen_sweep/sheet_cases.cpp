@@ -15,7 +15,7 @@
 #include "features/user/presentation/presentation_screen.h"
 #include "features/user/config/screens/config_desktop_screen.h"
 #include "features/user/config/screens/config_screen.h"
-#include "features/user/onboarding/card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card.h"
 #include "features/user/config/screens/support_bottom_sheet.h"
 #include "platform/async/async.h"
 #include "platform/ui/pressable.h"

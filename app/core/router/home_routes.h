@@ -11,6 +11,9 @@ namespace kelvra {
 inline constexpr char kConfigLocation[] = "/config";
 inline constexpr char kAiChatLocation[] = "/ai-chat";
 
+// The dynamic property a tab page reads to know it is the shown tab (animations on).
+inline constexpr char kTabActiveProperty[] = "tabActive";
+
 // The tab locations in index order: "/hoje", "/praticar", "/liga", "/eu", "/debug".
 [[nodiscard]] QString homeTabPath(int index);
 

@@ -2,6 +2,7 @@
 // state, destinations and shortcuts that navigate, the debug tab clamped while locked,
 // and the fade between tabs (none with reduced motion).
 
+#include "core/router/home_routes.h"
 #include "features/pages/debug/debug_screen.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/custom_bottom_nav_bar.h"
@@ -146,8 +147,8 @@ void TestMainNavigation::tabsAreBuiltOnFirstShowAndKeepTheirState()
     QCOMPARE(today->edit->text(), QStringLiteral("rascunho"));
     QCOMPARE(today->scroll->verticalScrollBar()->value(), 900);
     QCOMPARE(m_built, (QList<int>{0, 2}));
-    QCOMPARE(shell->tabPage(0)->property(MainNavigationScreen::kTabActiveProperty).toBool(), true);
-    QCOMPARE(shell->tabPage(2)->property(MainNavigationScreen::kTabActiveProperty).toBool(), false);
+    QCOMPARE(shell->tabPage(0)->property(kTabActiveProperty).toBool(), true);
+    QCOMPARE(shell->tabPage(2)->property(kTabActiveProperty).toBool(), false);
 }
 
 void TestMainNavigation::destinationsNavigateOnlyWhenTheyChangeTheTab_data()

@@ -4,8 +4,8 @@
 
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
-#include "features/user/profile/player_card/card_backdrop_painter.h"
-#include "features/user/profile/player_card_widget.h"
+#include "core/widgets/player_card/card_backdrop_painter.h"
+#include "core/widgets/player_card/player_card_widget.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "tests/support/test_paths.h"

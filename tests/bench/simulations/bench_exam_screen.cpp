@@ -19,7 +19,7 @@
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
 #include "features/screens/simulations/services/simulation_question_cache.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/simulations/widgets/exam/exam_clock_label.h"
 #include "features/screens/simulations/widgets/exam/exam_question_list.h"
 #include "platform/ui/animation.h"

@@ -12,7 +12,7 @@
 #include "core/app/app_paths.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/custom_dialog_button.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/simulations/widgets/exam/exam_collapsible_panel.h"
 #include "features/screens/simulations/widgets/exam/exam_question_list.h"
 #include "platform/ui/animation.h"

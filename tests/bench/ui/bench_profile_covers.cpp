@@ -2,7 +2,7 @@
 // and its pixels) at 1200×280 and 375×112, at intro progress 0.5 and 1, on a premultiplied
 // image like the window's backing store, with the falloff centre of the wide hero (0.12).
 
-#include "features/user/profile/cover/profile_covers.h"
+#include "core/widgets/profile_cover/profile_covers.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,7 +6,7 @@
 
 #include "core/motion/app_motion.h"
 #include "features/user/profile/cover/profile_covers_gallery.h"
-#include "features/user/profile/cover/profile_cover_view.h"
+#include "core/widgets/profile_cover/profile_cover_view.h"
 #include "core/app/app_fonts.h"
 #include "support/test_paths.h"
 

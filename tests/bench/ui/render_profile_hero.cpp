@@ -11,7 +11,7 @@
 #include "core/user/avatar/avatar_request.h"
 #include "core/user/widgets/avatar_view_source.h"
 #include "features/user/profile/widgets/analysis/performance_section.h"
-#include "features/user/profile/widgets/analysis/profile_level_ring.h"
+#include "core/widgets/profile_level_ring.h"
 #include "features/user/profile/widgets/header/avatar_frame_ring.h"
 #include "features/user/profile/widgets/header/avatar_frames_gallery.h"
 #include "features/user/profile/widgets/header/showcase_hero.h"

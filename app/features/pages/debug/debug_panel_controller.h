@@ -4,7 +4,7 @@
 // The panel itself only lays out tiles and the status line.
 
 #include "features/pages/debug/cycle_debug_profile.h"
-#include "features/screens/timer/history/models/export_period.h"
+#include "core/models/export_period.h"
 
 #include <QCoroTask>
 #include <QList>

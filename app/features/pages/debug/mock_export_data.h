@@ -3,7 +3,7 @@
 // each period can be looked at without a study history. Reads no stored data; the series
 // follow the given local time (its week, month and year).
 
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 
 #include <QDateTime>
 #include <optional>

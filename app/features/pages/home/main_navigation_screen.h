@@ -26,8 +26,6 @@ public:
     static constexpr int kProfileTab = 3;
     static constexpr int kDebugTab = 4;
     static constexpr std::chrono::milliseconds kFade{160};
-    // The dynamic property a tab page reads to know it is the shown tab (animations on).
-    static constexpr char kTabActiveProperty[] = "tabActive";
 
     using TabFactory = std::function<QWidget *(int index)>;
 

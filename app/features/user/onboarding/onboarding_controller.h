@@ -9,10 +9,10 @@
 // `data` itself and reads it back with getFinalData(); a subclass never writes drafts.
 
 #include "core/models/olympiad.h"
-#include "features/user/onboarding/onboarding_data.h"
+#include "core/models/onboarding_data.h"
 #include "features/user/onboarding/onboarding_data_service.h"
 #include "features/user/onboarding/onboarding_draft_service.h"
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "platform/ui/page_switcher.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/widgets/app_bar_icon_button.h"
-#include "features/user/onboarding/card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card.h"
 #include "features/user/onboarding/widgets/journey_track.h"
 #include "features/user/onboarding/widgets/onboarding_card_panel.h"
 #include "features/user/onboarding/widgets/onboarding_primary_button.h"

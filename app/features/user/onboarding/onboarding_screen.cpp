@@ -3,7 +3,7 @@
 #include "core/router/app_router.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/widgets/app_message.h"
-#include "features/user/onboarding/card/athlete_card_data.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
 #include "features/user/onboarding/onboarding_completion.h"
 #include "features/user/onboarding/onboarding_controller.h"
 #include "features/user/onboarding/onboarding_desktop_screen.h"

@@ -5,8 +5,8 @@
 // card. The shells only read it; the first-run onboarding and the settings' profile
 // update fill it each their own way.
 
-#include "features/user/onboarding/card/athlete_card_data.h"
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
+#include "core/models/onboarding_options.h"
 
 #include <QList>
 #include <QString>

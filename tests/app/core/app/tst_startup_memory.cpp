@@ -1,5 +1,5 @@
 #include "core/app/startup_memory.h"
-#include "features/screens/questions/widgets/card/question_result_banner.h"
+#include "core/widgets/questions/card/question_result_banner.h"
 #include "support/multi_test.h"
 
 #include <QFile>

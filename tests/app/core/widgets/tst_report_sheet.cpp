@@ -14,7 +14,7 @@
 #include "core/models/enem_question_model.h"
 #include "core/models/question_model.h"
 #include "features/screens/questions/widgets/enem/enem_menu_actions.h"
-#include "features/screens/questions/widgets/menu/question_menu_actions.h"
+#include "core/widgets/questions/menu/question_menu_actions.h"
 #include "platform/async/async.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/sheet_route.h"

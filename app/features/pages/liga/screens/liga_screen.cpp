@@ -4,7 +4,6 @@
 #include "core/user/services/user_profile_service.h"
 #include "core/widgets/app_message.h"
 #include "core/router/home_routes.h"
-#include "features/pages/home/main_navigation_screen.h"
 #include "features/pages/liga/league_exception.h"
 #include "features/pages/liga/screens/liga_desktop_screen.h"
 #include "features/pages/liga/screens/liga_mobile_screen.h"
@@ -183,8 +182,8 @@ bool LigaScreen::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange) {
         auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
-        if (change->propertyName() == MainNavigationScreen::kTabActiveProperty)
-            setActive(property(MainNavigationScreen::kTabActiveProperty).toBool());
+        if (change->propertyName() == kTabActiveProperty)
+            setActive(property(kTabActiveProperty).toBool());
     }
     return QWidget::event(event);
 }

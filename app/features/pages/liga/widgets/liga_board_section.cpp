@@ -1,10 +1,10 @@
 #include "features/pages/liga/widgets/liga_board_section.h"
 
-#include "core/app/app_paths.h"
 #include "core/theme/app_theme.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_name_widget.h"
 #include "core/widgets/app_empty_state.h"
+#include "core/widgets/liga_medal.h"
 #include "core/widgets/skeleton_box.h"
 #include "features/pages/liga/league_utils.h"
 #include "features/pages/liga/liga_text.h"
@@ -21,10 +21,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace kelvra {
@@ -292,37 +290,6 @@ LigaEmptyCase ligaEmptyCase(const LigaSnapshot &s)
 QColor ligaMedalColor(int position)
 {
     return position == 1 ? boardGold() : position == 2 ? QColor::fromRgba(kBoardSilver) : QColor::fromRgba(kBoardBronze);
-}
-
-QString ligaMedalAsset(int position)
-{
-    return position == 1   ? QStringLiteral("bradges/medal-gold.svg")
-           : position == 2 ? QStringLiteral("bradges/medal-silver.svg")
-                           : QStringLiteral("bradges/medal-bronze.svg");
-}
-
-LigaMedal::LigaMedal(int position, int size, QWidget *parent) : QWidget(parent), m_position(position)
-{
-    setFixedSize(size, size);
-    setAccessibleName(QString::number(position) + QStringLiteral("º"));
-}
-
-void paintLigaMedal(QPainter &p, const QRectF &box, int position)
-{
-    // Parsed once per medal: a board paints them on every frame it scrolls.
-    static std::map<int, std::unique_ptr<QSvgRenderer>> renderers;
-    std::unique_ptr<QSvgRenderer> &svg = renderers[position];
-    if (!svg)
-        svg = std::make_unique<QSvgRenderer>(AppPaths::asset(ligaMedalAsset(position)));
-    if (svg->isValid())
-        svg->render(&p, box);
-}
-
-void LigaMedal::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintLigaMedal(p, QRectF(rect()), m_position);
 }
 
 LigaTierLabel::LigaTierLabel(int tier, QWidget *parent) : QWidget(parent)

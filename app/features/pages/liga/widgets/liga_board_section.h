@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QPainter;
 #include <optional>
 #include <vector>
 
@@ -45,24 +44,8 @@ struct LigaEmptyCase {
 };
 [[nodiscard]] LigaEmptyCase ligaEmptyCase(const LigaSnapshot &snapshot);
 
-// The colour and picture of a board position's medal.
+// The colour of a board position's medal.
 [[nodiscard]] QColor ligaMedalColor(int position);
-[[nodiscard]] QString ligaMedalAsset(int position);
-// Paints the medal of places 1 to 3 into box.
-void paintLigaMedal(QPainter &painter, const QRectF &box, int position);
-
-class LigaMedal : public QWidget {
-    Q_OBJECT
-public:
-    LigaMedal(int position, int size, QWidget *parent = nullptr);
-    [[nodiscard]] int position() const { return m_position; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_position;
-};
 
 class LigaTierLabel : public QWidget {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "features/pages/practice/screens/practice_screen.h"
 
 #include "core/router/home_routes.h"
-#include "features/pages/home/main_navigation_screen.h"
 #include "core/widgets/command_palette.h"
 #include "features/pages/practice/practice_controller.h"
 #include "features/pages/practice/screens/practice_layouts.h"
@@ -145,8 +144,8 @@ bool PracticeScreen::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange) {
         auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
-        if (change->propertyName() == MainNavigationScreen::kTabActiveProperty)
-            setCurrentTab(property(MainNavigationScreen::kTabActiveProperty).toBool());
+        if (change->propertyName() == kTabActiveProperty)
+            setCurrentTab(property(kTabActiveProperty).toBool());
     }
     return QWidget::event(event);
 }

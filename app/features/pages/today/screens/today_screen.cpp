@@ -6,7 +6,6 @@
 #include "core/widgets/celebration_overlay.h"
 #include "core/widgets/streak_sheet.h"
 #include "core/router/home_routes.h"
-#include "features/pages/home/main_navigation_screen.h"
 #include "core/widgets/command_palette.h"
 #include "features/pages/today/controllers/dashboard_controller.h"
 #include "features/pages/today/controllers/today_controller.h"
@@ -346,8 +345,8 @@ bool TodayScreen::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange) {
         auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
-        if (change->propertyName() == MainNavigationScreen::kTabActiveProperty)
-            setCurrentTab(property(MainNavigationScreen::kTabActiveProperty).toBool());
+        if (change->propertyName() == kTabActiveProperty)
+            setCurrentTab(property(kTabActiveProperty).toBool());
     }
     return QWidget::event(event);
 }

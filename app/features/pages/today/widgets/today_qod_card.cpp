@@ -4,7 +4,7 @@
 #include "core/widgets/today_labels.h"
 #include "core/widgets/today_panel.h"
 #include "core/widgets/today_pressable.h"
-#include "features/screens/questions/widgets/question/question_statement.h"
+#include "core/widgets/questions/question/question_statement.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
 

@@ -5,7 +5,7 @@
 // else puts the selection back with the time running on.
 
 #include "features/screens/questions/controllers/answer_feedback.h"
-#include "features/screens/questions/controllers/answer_state_store.h"
+#include "core/models/answer_state_store.h"
 #include "features/screens/questions/controllers/bank_parts.h"
 #include "features/screens/questions/controllers/bank_timers.h"
 

@@ -3,7 +3,7 @@
 // is confirmed or being submitted, the server's verdict, the seconds it took and the attempt id
 // that a retry of the same choice sends again.
 
-#include "features/screens/questions/models/answer_result.h"
+#include "core/models/answer_result.h"
 
 #include "features/screens/questions/controllers/answer_attempt.h"
 

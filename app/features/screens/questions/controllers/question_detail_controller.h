@@ -4,7 +4,7 @@
 // one submission with its verdict.
 
 #include "features/screens/questions/controllers/detail_answer_flow.h"
-#include "features/screens/questions/models/answer_result.h"
+#include "core/models/answer_result.h"
 #include "core/models/question_model.h"
 #include "features/screens/questions/repository/questions_repository.h"
 

@@ -9,7 +9,7 @@
 // the owner's error toast; an accepted one by answerConfirmed, after which the owner
 // runs the answer-completed hook and records the bank session.
 
-#include "features/screens/questions/controllers/answer_state_store.h"
+#include "core/models/answer_state_store.h"
 #include "features/screens/questions/controllers/bank_list_pages.h"
 #include "features/screens/questions/controllers/bank_parts.h"
 #include "features/screens/questions/controllers/question_answer_state.h"

@@ -2,7 +2,7 @@
 // The server's verdict on one submitted ENEM answer, with the community's numbers (keyed
 // by letter) and the streak update it made.
 
-#include "features/screens/questions/models/community_stats.h"
+#include "core/models/community_stats.h"
 #include "platform/json/json.h"
 
 #include <QString>

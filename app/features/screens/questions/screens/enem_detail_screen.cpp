@@ -5,11 +5,11 @@
 #include "core/widgets/custom_app_bar.h"
 #include "features/screens/questions/repository/enem_repository.h"
 #include "features/screens/questions/screens/question_detail_parts.h"
-#include "features/screens/questions/services/question_completion_service.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/question_completion_service.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/enem/enem_question_card.h"
 #include "features/screens/questions/widgets/shared/questions_spinner.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/async/async.h"
 
 #include <QPainter>

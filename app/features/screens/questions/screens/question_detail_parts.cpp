@@ -1,8 +1,8 @@
 #include "features/screens/questions/screens/question_detail_parts.h"
 
 #include "core/theme/app_theme.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/card/box_shadow_paint.h"
+#include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/card/box_shadow_paint.h"
 #include "platform/router/router.h"
 #include "platform/router/router_back.h"
 #include "platform/ui/accessibility.h"

@@ -3,7 +3,7 @@
 // encontrada" with the way to the bank) and the feed banner at the bottom ("Explorar mais
 // questões", in the brand gradient with its glow). Colours follow the nearest bank scope.
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/ui/pressable.h"
 
 #include <functional>

@@ -6,8 +6,8 @@
 #include "features/screens/questions/screens/bank_filter_icon.h"
 #include "features/screens/questions/screens/bank_search_toggle.h"
 #include "features/screens/questions/screens/tabs/bank_tab_bar.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/menu/question_actions_popup.h"
+#include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/menu/question_actions_popup.h"
 #include "platform/async/async.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // filtered list, one question, the answer submission, the subjects and the olympiad
 // metadata. Keeps no state and caches nothing (the repository does).
 
-#include "features/screens/questions/models/answer_result.h"
+#include "core/models/answer_result.h"
 #include "features/screens/questions/models/olympiad_option.h"
 #include "features/screens/questions/models/question_filter_state.h"
 #include "core/models/question_model.h"

@@ -1,8 +1,8 @@
 #include "features/screens/timer/controllers/timer_capture_save.h"
 
 #include "features/screens/timer/models/focus_cockpit.h"
-#include "features/screens/timer/models/timer_session_limits.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/models/timer_session_limits.h"
+#include "core/services/user_activity_service.h"
 #include "platform/async/async.h"
 
 namespace kelvra {

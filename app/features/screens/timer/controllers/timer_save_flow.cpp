@@ -4,7 +4,7 @@
 #include "core/services/smart_notification_service.h"
 #include "core/user/streak/streak_service.h"
 #include "core/widgets/streak_sheet.h"
-#include "features/screens/timer/models/timer_session_limits.h"
+#include "core/models/timer_session_limits.h"
 #include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "core/services/achievements/achievement_service.h"

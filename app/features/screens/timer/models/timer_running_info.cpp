@@ -1,6 +1,6 @@
 #include "features/screens/timer/models/timer_running_info.h"
 
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 
 namespace kelvra {
 

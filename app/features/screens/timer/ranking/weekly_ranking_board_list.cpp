@@ -2,7 +2,7 @@
 
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_name_widget.h"
-#include "features/pages/liga/widgets/liga_board_section.h" // paintLigaMedal
+#include "core/widgets/liga_medal.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 

@@ -1,8 +1,8 @@
 #include "features/screens/timer/widgets/save_session_dialog.h"
 
 #include "core/widgets/today_buttons.h"
-#include "features/screens/timer/models/timer_session_limits.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/models/timer_session_limits.h"
+#include "core/services/user_activity_service.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
 #include "platform/async/async.h"
 #include "platform/ui/flow_layout.h"

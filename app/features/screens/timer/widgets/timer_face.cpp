@@ -4,7 +4,7 @@
 #include "features/screens/timer/controllers/timer_controller.h"
 #include "features/screens/timer/models/timer_running_info.h"
 #include "features/screens/timer/services/timer_style_service.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "features/screens/timer/utils/motivational_messages.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"

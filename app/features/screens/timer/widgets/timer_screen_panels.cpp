@@ -4,7 +4,7 @@
 #include "core/utils/study_day.h"
 #include "core/widgets/dashboard/dash_card.h"
 #include "core/widgets/today_buttons.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "features/screens/timer/widgets/focus_records_list.h"
 #include "features/screens/timer/widgets/focus_week_hero.h"
 #include "features/screens/timer/widgets/weekly_goal_card.h"

@@ -5,7 +5,7 @@
 
 #include "features/user/config/models/profile_update_section.h"
 #include "features/user/config/services/profile_update_service.h"
-#include "features/user/onboarding/card/athlete_card_data.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
 
 #include <QCoroTask>
 #include <QObject>

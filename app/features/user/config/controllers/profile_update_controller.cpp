@@ -1,6 +1,6 @@
 #include "features/user/config/controllers/profile_update_controller.h"
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "platform/ui/page_switcher.h"
 
 #include <algorithm>

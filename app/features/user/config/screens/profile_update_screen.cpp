@@ -6,7 +6,7 @@
 #include "core/widgets/config_spinner.h"
 #include "features/user/config/controllers/profile_update_controller.h"
 #include "features/user/config/services/profile_update_service.h"
-#include "features/user/onboarding/card/athlete_card_data.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
 #include "features/user/onboarding/onboarding_desktop_screen.h"
 #include "features/user/onboarding/onboarding_mobile_screen.h"
 #include "features/user/onboarding/steps/daily_time_step.h"

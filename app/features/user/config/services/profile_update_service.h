@@ -6,7 +6,7 @@
 
 #include "core/models/olympiad.h"
 #include "features/screens/questions/services/questions_cache_service.h"
-#include "features/user/onboarding/onboarding_data.h"
+#include "core/models/onboarding_data.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "platform/json/json.h"
 

@@ -1,9 +1,9 @@
 #include "features/user/onboarding/card/athlete_card_strip.h"
 
-#include "features/user/onboarding/card/athlete_card_look.h"
-#include "features/user/onboarding/card/athlete_medallion.h"
-#include "features/user/onboarding/card/athlete_strength_dots.h"
-#include "features/user/onboarding/steps/elided_label.h"
+#include "core/widgets/athlete_card/athlete_card_look.h"
+#include "core/widgets/athlete_card/athlete_medallion.h"
+#include "core/widgets/athlete_card/athlete_strength_dots.h"
+#include "core/widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The athlete card in one line, for windows without room for the card: the medallion,
 // the first name over a summary of the answers, and the fill dots.
 
-#include "features/user/onboarding/card/athlete_card_data.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "features/user/onboarding/preparing/preparing_profile_screen.h"
 
 #include "core/supabase/supabase_backend.h"
-#include "features/user/onboarding/card/athlete_card.h"
-#include "features/user/onboarding/card/athlete_card_look.h"
-#include "features/user/onboarding/card/cross_fade.h"
+#include "core/widgets/athlete_card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card_look.h"
+#include "core/widgets/athlete_card/cross_fade.h"
 #include "features/user/onboarding/onboarding_service.h"
 #include "features/user/onboarding/preparing/preparing_shine.h"
 #include "features/user/onboarding/preparing/preparing_stage_row.h"

@@ -7,7 +7,7 @@
 // screen at any time (a completed profile leaves "/onboarding"), so the sequence looks
 // after every wait whether the screen still exists and otherwise stops untouched.
 
-#include "features/user/onboarding/card/athlete_card_data.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
 #include "platform/json/json.h"
 #include "platform/ui/animation.h"
 

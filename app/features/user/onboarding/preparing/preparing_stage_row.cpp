@@ -1,6 +1,6 @@
 #include "features/user/onboarding/preparing/preparing_stage_row.h"
 
-#include "features/user/onboarding/card/athlete_card_look.h"
+#include "core/widgets/athlete_card/athlete_card_look.h"
 #include "platform/ui/icon_glyph.h"
 
 #include <QHBoxLayout>

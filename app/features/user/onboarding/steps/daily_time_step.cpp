@@ -1,7 +1,7 @@
 #include "features/user/onboarding/steps/daily_time_step.h"
 
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "features/user/onboarding/steps/plan_card.h"
 #include "features/user/onboarding/steps/step_note_slot.h"
 #include "features/user/onboarding/steps/step_texts.h"

@@ -2,7 +2,7 @@
 // One level option of the wide level page: a column whose height grows with the level,
 // the icon and mark on top, the title and subtitle, and at its foot the rung band.
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "core/widgets/choice_surface.h"
 
 class QLabel;

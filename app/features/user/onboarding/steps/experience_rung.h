@@ -2,7 +2,7 @@
 // One level option of the narrow level page: a row with the icon, the title over the
 // subtitle, and a small ladder whose bars up to the option's level are lit.
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "core/widgets/choice_surface.h"
 
 class QLabel;

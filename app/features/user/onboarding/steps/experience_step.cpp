@@ -1,7 +1,7 @@
 #include "features/user/onboarding/steps/experience_step.h"
 
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "features/user/onboarding/steps/experience_podium.h"
 #include "features/user/onboarding/steps/experience_rung.h"
 #include "features/user/onboarding/steps/step_note_slot.h"

@@ -1,7 +1,7 @@
 #include "features/user/onboarding/steps/goals_step.h"
 
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "core/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
 #include "core/widgets/onboarding_palette.h"

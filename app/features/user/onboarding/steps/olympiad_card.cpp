@@ -1,6 +1,6 @@
 #include "features/user/onboarding/steps/olympiad_card.h"
 
-#include "features/user/onboarding/steps/elided_label.h"
+#include "core/widgets/elided_label.h"
 #include "features/user/onboarding/steps/olympiad_ui.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
 #include "core/widgets/select_mark.h"

@@ -1,7 +1,7 @@
 #include "features/user/onboarding/steps/plan_card.h"
 
-#include "features/user/onboarding/steps/elided_label.h"
-#include "features/user/onboarding/widgets/intensity_bars.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/intensity_bars.h"
 #include "core/widgets/onboarding_palette.h"
 #include "core/widgets/select_mark.h"
 #include "platform/ui/icon_glyph_view.h"

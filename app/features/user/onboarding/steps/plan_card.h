@@ -2,7 +2,7 @@
 // One daily-time option: the intensity gauge and the mark (or, on the most chosen plan
 // while it is not chosen, its badge), and at the foot the time large over the plan's name.
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "core/widgets/choice_surface.h"
 
 class QLabel;

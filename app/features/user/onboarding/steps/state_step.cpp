@@ -2,7 +2,7 @@
 
 #include "core/utils/search_fold.h"
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/steps/elided_label.h"
+#include "core/widgets/elided_label.h"
 #include "features/user/onboarding/steps/state_regions.h"
 #include "features/user/onboarding/steps/state_tile.h"
 #include "features/user/onboarding/steps/tile_grid_layout.h"

@@ -1,6 +1,6 @@
 #include "features/user/onboarding/steps/state_tile.h"
 
-#include "features/user/onboarding/steps/elided_label.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/onboarding_palette.h"
 #include "core/widgets/select_mark.h"
 #include "platform/ui/tokens.h"

@@ -4,7 +4,7 @@
 // is current, later ones are to do unless they were passed with answers that still hold
 // (after a way back). With a tap action, done nodes before the page take you back.
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "platform/ui/animation.h"
 
 #include <QList>

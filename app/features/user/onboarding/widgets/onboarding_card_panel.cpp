@@ -1,7 +1,7 @@
 #include "features/user/onboarding/widgets/onboarding_card_panel.h"
 
 #include "core/supabase/supabase_backend.h"
-#include "features/user/onboarding/card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/tokens.h"

@@ -2,7 +2,7 @@
 
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "features/user/presentation/stages/sample_student.h"
-#include "features/user/profile/player_card_widget.h"
+#include "core/widgets/player_card/player_card_widget.h"
 
 namespace kelvra {
 

@@ -1,7 +1,7 @@
 #include "features/user/profile/cover/profile_covers_gallery.h"
 
 #include "core/theme/app_theme.h"
-#include "features/user/profile/cover/profile_cover_view.h"
+#include "core/widgets/profile_cover/profile_cover_view.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"
 

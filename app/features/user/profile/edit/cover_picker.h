@@ -12,7 +12,7 @@
 //   └──────┘ └──────┘ └──────┘  else floor((W − 20) / 3)
 //   Papel q… Parábo…  Hexág…    title 12, 6 below; rows 14 apart
 
-#include "features/user/profile/cover/profile_covers.h"
+#include "core/widgets/profile_cover/profile_covers.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 

@@ -5,7 +5,7 @@
 #include "core/user/widgets/user_name_widget.h"
 #include "core/widgets/profile_type.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
-#include "features/user/profile/cover/profile_cover_view.h"
+#include "core/widgets/profile_cover/profile_cover_view.h"
 #include "features/user/profile/edit/accent_color_picker.h"
 #include "features/user/profile/edit/edit_kit.h"
 #include "features/user/profile/widgets/header/avatar_frame_ring.h"

@@ -2,7 +2,7 @@
 
 #include "core/user/league/league_skin.h"
 #include "core/widgets/glow_card.h"
-#include "features/user/profile/cover/profile_cover_view.h" // relativeLuminance
+#include "core/widgets/profile_cover/profile_cover_view.h" // relativeLuminance
 #include "features/user/profile/player_card/player_card_screen.h"
 #include "platform/async/async.h"
 #include "platform/ui/icon_glyph.h"

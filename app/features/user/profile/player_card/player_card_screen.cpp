@@ -4,7 +4,7 @@
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/achievements/achievement_screen_parts.h"
 #include "features/user/profile/player_card/card_pack_entry.h"
-#include "features/user/profile/player_card_widget.h"
+#include "core/widgets/player_card/player_card_widget.h"
 #include "platform/async/async.h"
 #include "platform/router/modal_route.h"
 #include "platform/router/router.h"

@@ -1,6 +1,6 @@
 #include "features/user/profile/screens/profile_screen.h"
 
-#include "features/pages/home/main_navigation_screen.h"
+#include "core/router/home_routes.h"
 #include "features/user/profile/controllers/profile_controller.h"
 #include "features/user/profile/screens/profile_body.h"
 #include "features/user/profile/services/profile_page_service.h"
@@ -51,8 +51,8 @@ bool ProfileScreen::event(QEvent *event)
 {
     if (event->type() == QEvent::DynamicPropertyChange) {
         auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
-        if (change->propertyName() == MainNavigationScreen::kTabActiveProperty)
-            setActive(property(MainNavigationScreen::kTabActiveProperty).toBool());
+        if (change->propertyName() == kTabActiveProperty)
+            setActive(property(kTabActiveProperty).toBool());
     }
     return QWidget::event(event);
 }

@@ -3,7 +3,7 @@
 // backend, which counts from its own records.
 
 #include "features/screens/questions/controllers/bank_session.h"
-#include "features/screens/questions/services/question_completion_service.h"
+#include "core/services/questions/question_completion_service.h"
 #include "core/services/achievements/achievement_notifier.h"
 #include "core/services/achievements/achievement_service.h"
 #include "platform/async/clock.h"

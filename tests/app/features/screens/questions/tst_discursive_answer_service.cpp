@@ -2,9 +2,9 @@
 // keys in order, Base64, the session's token), how refusals and failed exchanges become
 // the panel's messages, how replies are read, XP once per question, and the time-outs.
 
-#include "features/screens/questions/models/discursive_answer_result.h"
+#include "core/models/discursive_answer_result.h"
 #include "core/models/question_parse_error.h"
-#include "features/screens/questions/services/discursive_answer_service.h"
+#include "core/services/questions/discursive_answer_service.h"
 #include "local_backend/services/question_bank_seed.h"
 #include "question_test_support.h"
 #include "support/multi_test.h"

@@ -1,8 +1,8 @@
 // The question records' parse rules, over small rows: each row holds only what its rule
 // needs, the rest keeps the defaults.
 
-#include "features/screens/questions/models/answer_result.h"
-#include "features/screens/questions/models/community_stats.h"
+#include "core/models/answer_result.h"
+#include "core/models/community_stats.h"
 #include "core/models/question_model.h"
 #include "core/models/question_parse_error.h"
 #include "platform/async/clock.h"

@@ -2,7 +2,7 @@
 // that setters notify before they save and that an equal value writes nothing, the tab
 // rule, the font scale and the palette of each bank theme.
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/storage/settings_store.h"
 #include "support/multi_test.h"
 

@@ -12,7 +12,7 @@
 #include "core/app/app_paths.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/services/pdf/services/pdf_print_facility.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_answer_queue.h"
 #include "features/screens/simulations/services/simulation_question_cache.h"

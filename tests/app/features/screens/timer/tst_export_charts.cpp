@@ -5,7 +5,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/export/export_card_blocks.h"
-#include "features/screens/timer/history/export/export_charts.h"
+#include "core/export/export_charts.h"
 #include "support/test_paths.h"
 #include "support/multi_test.h"
 

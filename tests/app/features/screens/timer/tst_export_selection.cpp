@@ -2,8 +2,8 @@
 // derives from it (day count, label, file-name suffix, chart and title, glyph), for the
 // calendar periods and for custom ranges around a fixed "today".
 
-#include "features/screens/timer/history/models/export_selection.h"
-#include "features/screens/timer/history/models/history_stats.h"
+#include "core/models/export_selection.h"
+#include "core/models/history_stats.h"
 #include "support/multi_test.h"
 #include "support/scoped_time_zone.h"
 

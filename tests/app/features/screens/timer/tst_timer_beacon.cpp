@@ -3,7 +3,7 @@
 
 #include "features/screens/timer/services/timer_beacon.h"
 #include "features/screens/timer/services/timer_tab_lock.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "support/multi_test.h"
 #include "timer_store_fixture.h"
 

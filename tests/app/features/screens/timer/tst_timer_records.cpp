@@ -4,7 +4,7 @@
 #include "core/db/timer_session_entry.h"
 #include "core/utils/iso_date_time.h"
 #include "features/screens/timer/models/pomodoro_session.h"
-#include "features/screens/timer/models/timer_session_limits.h"
+#include "core/models/timer_session_limits.h"
 #include "support/multi_test.h"
 
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/services/timer_beacon.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/ui/pressable.h"
 #include "features/screens/timer/widgets/focus_week_hero.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"

@@ -4,7 +4,7 @@
 
 #include "core/db/activity_item.h"
 #include "core/db/activity_item_hive_adapter.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/ui/fonts.h"
 #include "support/multi_test.h"
 #include "support/test_paths.h"

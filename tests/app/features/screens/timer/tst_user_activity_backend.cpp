@@ -3,7 +3,7 @@
 // reaching the caller, one account unable to touch another's rows, one server read per run,
 // the box copy as the offline source, and the reset at sign-out.
 
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/backend_client/backend_error.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"

@@ -17,7 +17,7 @@
 #include "features/user/config/widgets/config_section.h"
 #include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
-#include "features/user/onboarding/card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card.h"
 #include "core/widgets/birth_dropdown.h"
 #include "platform/async/clock.h"
 #include "profile_update_support.h"

@@ -4,9 +4,9 @@
 
 #include "core/db/app_storage.h"
 #include "features/user/onboarding/onboarding_controller.h"
-#include "features/user/onboarding/onboarding_data.h"
+#include "core/models/onboarding_data.h"
 #include "features/user/onboarding/onboarding_draft_service.h"
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/page_view.h"
 #include "support/multi_test.h"

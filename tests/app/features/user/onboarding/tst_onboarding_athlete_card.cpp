@@ -2,13 +2,13 @@
 // first word and initials, the six items and readiness, the strip's summary, and what
 // the card and the strip read for empty, partial and full answers.
 
-#include "features/user/onboarding/card/athlete_card.h"
-#include "features/user/onboarding/card/athlete_card_data.h"
-#include "features/user/onboarding/card/athlete_card_row.h"
+#include "core/widgets/athlete_card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card_data.h"
+#include "core/widgets/athlete_card/athlete_card_row.h"
 #include "features/user/onboarding/card/athlete_card_strip.h"
-#include "features/user/onboarding/card/athlete_medallion.h"
-#include "features/user/onboarding/card/athlete_strength_dots.h"
-#include "features/user/onboarding/card/cross_fade.h"
+#include "core/widgets/athlete_card/athlete_medallion.h"
+#include "core/widgets/athlete_card/athlete_strength_dots.h"
+#include "core/widgets/athlete_card/cross_fade.h"
 #include "support/manual_animation_clock.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"

@@ -3,10 +3,10 @@
 // reads, the search box's clear button, the track's node states and taps, the bar's
 // announcement; and a sheet of every component in each state to look at.
 
-#include "features/user/onboarding/onboarding_options.h"
+#include "core/models/onboarding_options.h"
 #include "core/widgets/choice_surface.h"
 #include "features/user/onboarding/widgets/icon_plate.h"
-#include "features/user/onboarding/widgets/intensity_bars.h"
+#include "core/widgets/intensity_bars.h"
 #include "features/user/onboarding/widgets/journey_bar.h"
 #include "features/user/onboarding/widgets/journey_track.h"
 #include "features/user/onboarding/widgets/onboarding_note.h"

@@ -4,8 +4,8 @@
 
 #include "core/app/app_paths.h"
 #include "core/widgets/app_bar_icon_button.h"
-#include "features/user/onboarding/card/athlete_card.h"
-#include "features/user/onboarding/card/athlete_card_row.h"
+#include "core/widgets/athlete_card/athlete_card.h"
+#include "core/widgets/athlete_card/athlete_card_row.h"
 #include "features/user/onboarding/card/athlete_card_strip.h"
 #include "features/user/onboarding/onboarding_desktop_screen.h"
 #include "features/user/onboarding/onboarding_mobile_screen.h"

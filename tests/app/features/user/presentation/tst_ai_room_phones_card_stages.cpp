@@ -10,7 +10,7 @@
 #include "features/user/presentation/stages/room_stage.h"
 #include "features/user/presentation/stages/stage_palette.h"
 #include "features/user/presentation/stages/stage_pulse_dot.h"
-#include "features/user/profile/player_card_widget.h"
+#include "core/widgets/player_card/player_card_widget.h"
 #include "core/app/app_paths.h"
 #include "platform/ui/fonts.h"
 #include "presentation_test_support.h"

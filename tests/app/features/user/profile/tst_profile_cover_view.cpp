@@ -6,7 +6,7 @@
 #include "core/motion/app_motion.h"
 #include "core/theme/app_theme.h"
 #include "features/user/profile/cover/profile_covers_gallery.h"
-#include "features/user/profile/cover/profile_cover_view.h"
+#include "core/widgets/profile_cover/profile_cover_view.h"
 #include "support/event_wait.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"

@@ -4,10 +4,10 @@
 // the final layout without moving it), each painter's geometry read from its sketch, and a
 // few pixel probes where a mark must be lit and where nothing may be.
 
-#include "features/user/profile/cover/painters/fibonacci_cover_painter.h"
-#include "features/user/profile/cover/painters/primos_cover_painter.h"
-#include "features/user/profile/cover/painters/vetores_cover_painter.h"
-#include "features/user/profile/cover/profile_covers.h"
+#include "core/widgets/profile_cover/painters/fibonacci_cover_painter.h"
+#include "core/widgets/profile_cover/painters/primos_cover_painter.h"
+#include "core/widgets/profile_cover/painters/vetores_cover_painter.h"
+#include "core/widgets/profile_cover/profile_covers.h"
 #include "support/multi_test.h"
 
 #include <QImage>

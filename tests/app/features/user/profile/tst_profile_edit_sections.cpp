@@ -11,7 +11,7 @@
 #include "core/widgets/app_message.h"
 #include "core/services/achievements/achievement_service.h"
 #include "features/user/profile/controllers/profile_edit_controller.h"
-#include "features/user/profile/cover/profile_cover_view.h"
+#include "core/widgets/profile_cover/profile_cover_view.h"
 #include "features/user/profile/edit/accent_color_picker.h"
 #include "features/user/profile/edit/cover_picker.h"
 #include "features/user/profile/edit/edit_frame_section.h"

@@ -7,7 +7,7 @@
 
 #include "core/user/league/league_skin.h"
 #include "core/user/widgets/user_avatar_widget.h"
-#include "features/user/profile/widgets/analysis/profile_level_ring.h"
+#include "core/widgets/profile_level_ring.h"
 #include "features/user/profile/widgets/header/avatar_frame_ring.h"
 #include "features/user/profile/widgets/header/avatar_frames_gallery.h"
 #include "profile_view_support.h"

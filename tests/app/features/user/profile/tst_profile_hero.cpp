@@ -9,7 +9,7 @@
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/user/widgets/user_name_widget.h"
 #include "core/models/emblem_tier.h"
-#include "features/user/profile/cover/profile_cover_view.h"
+#include "core/widgets/profile_cover/profile_cover_view.h"
 #include "features/user/profile/widgets/header/avatar_frame_ring.h"
 #include "features/user/profile/widgets/header/showcase_hero.h"
 #include "features/user/profile/widgets/header/showcase_hero_parts.h"

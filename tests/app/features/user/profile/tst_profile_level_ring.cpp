@@ -8,7 +8,7 @@
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/utils/level_utils.h"
 #include "features/user/profile/widgets/analysis/performance_section.h"
-#include "features/user/profile/widgets/analysis/profile_level_ring.h"
+#include "core/widgets/profile_level_ring.h"
 #include "profile_view_support.h"
 #include "support/manual_animation_clock.h"
 #include "support/multi_test.h"

@@ -6,8 +6,8 @@
 // failed is shown by the card itself and goes no further.
 
 #include "features/screens/questions/controllers/bank_session.h"
-#include "features/screens/questions/screens/tabs/bank_card_slot.h"
-#include "features/screens/questions/services/question_completion_service.h"
+#include "core/widgets/questions/card/bank_card_slot.h"
+#include "core/services/questions/question_completion_service.h"
 
 #include <QCoroTask>
 #include <QPointer>

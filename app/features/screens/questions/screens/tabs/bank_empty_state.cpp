@@ -1,7 +1,7 @@
 #include "features/screens/questions/screens/tabs/bank_empty_state.h"
 
 #include "features/screens/questions/screens/tabs/bank_state_style.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/ui/icon_glyph_view.h"
 
 #include <QLabel>

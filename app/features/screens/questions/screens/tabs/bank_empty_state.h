@@ -3,7 +3,7 @@
 // hint and an optional button that clears the search and the filters, chosen by the
 // trimmed search and whether a filter is set.
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <functional>
 

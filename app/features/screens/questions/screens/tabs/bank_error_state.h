@@ -2,7 +2,7 @@
 // A bank tab's first page failed and nothing is loaded: an error sign, the message and
 // "Tentar novamente", which runs the tab's refresh.
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <functional>
 

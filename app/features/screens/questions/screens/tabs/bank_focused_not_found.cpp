@@ -2,7 +2,7 @@
 
 #include "core/widgets/app_bar_icon_button.h"
 #include "features/screens/questions/screens/tabs/bank_warm_banner.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"

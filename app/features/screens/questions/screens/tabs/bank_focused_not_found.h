@@ -2,7 +2,7 @@
 // Above the olympiad list when the link names a question not among the loaded ones: a
 // warm full-width banner whose only tappable part is the closing cross.
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "features/screens/questions/screens/tabs/bank_grid_row.h"
 
-#include "features/screens/questions/screens/tabs/bank_card_slot.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/widgets/questions/card/bank_card_slot.h"
+#include "core/services/questions/questions_display_notifier.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 // style a row of two cards has a 1-px line down its middle, 16 px short of the row's top
 // and bottom, in the subtle border colour.
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 namespace kelvra {
 

@@ -2,7 +2,7 @@
 
 #include "features/screens/questions/screens/tabs/bank_load_more_error.h"
 #include "features/screens/questions/screens/tabs/bank_state_style.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/shared/questions_spinner.h"
 
 #include <QLabel>

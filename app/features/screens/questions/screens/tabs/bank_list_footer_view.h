@@ -4,7 +4,7 @@
 // tab's end marker in small tertiary type once everything is there.
 
 #include "features/screens/questions/screens/tabs/bank_tab_rules.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <QPointer>
 #include <functional>

@@ -8,7 +8,7 @@
 //   │ ▭ ▭ ▭ ▭                        │ options 34 high, 8 after each
 //   ╰───────────────────────────────╯
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 namespace kelvra {
 

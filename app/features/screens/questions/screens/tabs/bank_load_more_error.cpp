@@ -1,8 +1,8 @@
 #include "features/screens/questions/screens/tabs/bank_load_more_error.h"
 
 #include "features/screens/questions/screens/tabs/bank_warm_banner.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"

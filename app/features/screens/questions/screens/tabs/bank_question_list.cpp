@@ -1,6 +1,6 @@
 #include "features/screens/questions/screens/tabs/bank_question_list.h"
 
-#include "features/screens/questions/screens/tabs/bank_card_slot.h"
+#include "core/widgets/questions/card/bank_card_slot.h"
 #include "features/screens/questions/screens/tabs/bank_grid_row.h"
 #include "features/screens/questions/screens/tabs/bank_list_footer_view.h"
 #include "core/motion/sim_motion.h"

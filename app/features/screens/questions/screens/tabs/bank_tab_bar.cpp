@@ -1,6 +1,6 @@
 #include "features/screens/questions/screens/tabs/bank_tab_bar.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/ui/tokens.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 
 #include "core/widgets/segmented_tab_bar.h"
 #include "features/screens/questions/screens/bank_tab.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <QList>
 #include <QPointer>

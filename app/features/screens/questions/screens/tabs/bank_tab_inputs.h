@@ -5,7 +5,7 @@
 // The screen builds the inputs anew whenever its own state changes and gives them to the
 // tab with `setInputs`, so a tab redraws only what changed.
 
-#include "features/screens/questions/services/questions_display_settings.h"
+#include "core/services/questions/questions_display_settings.h"
 #include "features/screens/questions/widgets/attach/question_attach_mode.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 // layouts shows, what fills the content area, what the list's last item shows, and how
 // many list rows the loaded questions take. Both tabs follow them.
 
-#include "features/screens/questions/services/questions_display_settings.h"
+#include "core/services/questions/questions_display_settings.h"
 #include "features/screens/questions/widgets/attach/question_attach_mode.h"
 
 #include <QString>

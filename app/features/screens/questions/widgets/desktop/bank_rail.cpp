@@ -1,9 +1,9 @@
 #include "features/screens/questions/widgets/desktop/bank_rail.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/desktop/rail_open.h"
 #include "features/screens/questions/widgets/desktop/rail_strip.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "features/screens/questions/widgets/desktop/bank_workspace.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/desktop/bank_rail.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 
 namespace kelvra {
 

@@ -1,7 +1,7 @@
 #include "features/screens/questions/widgets/desktop/rail_overflow_chip.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/tokens.h"
 

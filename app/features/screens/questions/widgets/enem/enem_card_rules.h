@@ -5,7 +5,7 @@
 // width of a figure in the two-per-row grid.
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
-#include "features/screens/questions/widgets/question/alternative_look.h"
+#include "core/widgets/questions/question/alternative_look.h"
 
 #include <QColor>
 #include <QString>

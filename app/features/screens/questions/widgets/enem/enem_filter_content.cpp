@@ -1,7 +1,7 @@
 #include "features/screens/questions/widgets/enem/enem_filter_content.h"
 
 #include "core/theme/app_theme.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/desktop/filter_rail_rules.h"
 #include "features/screens/questions/widgets/enem/tag_selector.h"
 #include "features/screens/questions/widgets/filter/filter_section.h"

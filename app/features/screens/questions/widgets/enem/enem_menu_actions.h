@@ -4,7 +4,7 @@
 // still exists.
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
-#include "features/screens/questions/widgets/stats/question_stat_items.h"
+#include "core/widgets/questions/stats/question_stat_items.h"
 #include "core/widgets/report/report_target.h"
 
 #include <QList>

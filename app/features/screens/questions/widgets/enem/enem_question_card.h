@@ -19,8 +19,8 @@
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "core/models/enem_question_model.h"
-#include "features/screens/questions/widgets/card/card_rules.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/card/card_rules.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "core/user/guardian/ai_access.h"
 #include "features/screens/questions/widgets/enem/enem_menu_actions.h"
-#include "features/screens/questions/widgets/menu/menu_icon_button.h"
-#include "features/screens/questions/widgets/menu/question_menu_entry.h"
+#include "core/widgets/questions/menu/menu_icon_button.h"
+#include "core/widgets/questions/menu/question_menu_entry.h"
 #include "platform/async/async.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/tooltip.h"

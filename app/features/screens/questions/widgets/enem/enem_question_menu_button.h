@@ -7,8 +7,8 @@
 
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "core/models/enem_question_model.h"
-#include "features/screens/questions/widgets/menu/question_actions_sheet.h"
-#include "features/screens/questions/widgets/menu/question_menu_row.h"
+#include "core/widgets/questions/menu/question_actions_sheet.h"
+#include "core/widgets/questions/menu/question_menu_row.h"
 
 namespace kelvra {
 

@@ -7,7 +7,7 @@
 //   │ 🔍 Buscar conteúdo (ex.: genética, funções) ⊗ │
 //   ╰──────────────────────────────────────────╯
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <functional>
 

@@ -15,7 +15,7 @@
 #include "features/screens/questions/models/enem_filter_enums.h"
 #include "features/screens/questions/models/enem_tag_option.h"
 #include "core/models/ordered_set.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/async/timer_source.h"
 
 #include <QCoroTask>

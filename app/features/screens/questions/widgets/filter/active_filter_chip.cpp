@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar_icon_button.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/tokens.h"

@@ -7,7 +7,7 @@
 //   ╰─────────────────╯
 
 #include "features/screens/questions/widgets/filter/active_filter_chip_data.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 namespace kelvra {
 

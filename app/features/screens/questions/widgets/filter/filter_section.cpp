@@ -1,8 +1,8 @@
 #include "features/screens/questions/widgets/filter/filter_section.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/filter/filter_section_title.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>

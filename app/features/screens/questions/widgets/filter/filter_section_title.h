@@ -3,7 +3,7 @@
 // dark theme and near-black in the light one, with 10 below it) and the muted lines that
 // stand in for chips ("Carregando...", the empty tag lists).
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 namespace kelvra {
 

@@ -1,13 +1,13 @@
 #include "features/screens/questions/widgets/page/page_view_frame.h"
 
-#include "features/screens/questions/controllers/answer_state_store.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/models/answer_state_store.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/page/page_bottom_bar.h"
 #include "features/screens/questions/widgets/page/page_progress_bar.h"
 #include "features/screens/questions/widgets/page/page_question_area.h"
 #include "features/screens/questions/widgets/shared/questions_spinner.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -2,12 +2,12 @@
 
 #include "core/widgets/app_message.h"
 #include "features/screens/questions/controllers/questions_controller.h"
-#include "features/screens/questions/services/question_completion_service.h"
-#include "features/screens/questions/widgets/attach/question_attachment.h"
-#include "features/screens/questions/widgets/card/question_card.h"
-#include "features/screens/questions/widgets/card/question_confirm_button.h"
-#include "features/screens/questions/widgets/card/question_result_banner.h"
-#include "features/screens/questions/widgets/question/alternative_look.h"
+#include "core/services/questions/question_completion_service.h"
+#include "core/widgets/questions/attach/question_attachment.h"
+#include "core/widgets/questions/card/question_card.h"
+#include "core/widgets/questions/card/question_confirm_button.h"
+#include "core/widgets/questions/card/question_result_banner.h"
+#include "core/widgets/questions/question/alternative_look.h"
 #include "platform/async/async.h"
 
 namespace kelvra {

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_bar_icon_button.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/question/search_field_caret.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/shadow_painter.h"

@@ -11,7 +11,7 @@
 // selection move too) reports the whole current text; the bar has no timing of its own
 // and Enter does nothing.
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/watched_object.h"
 

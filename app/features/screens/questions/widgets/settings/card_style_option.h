@@ -2,7 +2,7 @@
 // A card style choice ("UI Kelvra", "UI Simples"): a miniature of that style drawn in the
 // current theme, so it recolours with the panel.
 
-#include "features/screens/questions/services/questions_display_settings.h"
+#include "core/services/questions/questions_display_settings.h"
 #include "features/screens/questions/widgets/settings/settings_option_card.h"
 #include "features/screens/questions/widgets/settings/settings_previews.h"
 

@@ -3,7 +3,7 @@
 // caption ("Pequena", "Normal", "Grande"). Chosen, it is solid purple with a purple glow
 // and white text; otherwise light surface with the default border. Changes take 180 ms.
 
-#include "features/screens/questions/services/questions_display_settings.h"
+#include "core/services/questions/questions_display_settings.h"
 #include "features/screens/questions/widgets/settings/settings_glow_host.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"

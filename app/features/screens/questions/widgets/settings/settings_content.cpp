@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/settings/settings_content.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/settings/card_style_option.h"
 #include "features/screens/questions/widgets/settings/font_size_chip.h"
 #include "features/screens/questions/widgets/settings/settings_glow_host.h"
@@ -8,7 +8,7 @@
 #include "features/screens/questions/widgets/settings/tab_toggle_tile.h"
 #include "features/screens/questions/widgets/settings/theme_card.h"
 #include "features/screens/questions/widgets/settings/view_mode_option.h"
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"

@@ -1,6 +1,6 @@
 #include "features/screens/questions/widgets/settings/settings_section_label.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/icon_glyph.h"

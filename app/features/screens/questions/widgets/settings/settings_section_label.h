@@ -6,7 +6,7 @@
 //   │ ✦  │ Como as questões são apresentadas  title 14 semi-bold, 2 gap, subtitle 11
 //   ╰────╯
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 namespace kelvra {
 

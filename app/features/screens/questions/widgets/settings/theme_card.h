@@ -3,7 +3,7 @@
 // palette, whatever theme is current, so the student sees what the choice gives; its
 // caption follows the current theme.
 
-#include "features/screens/questions/services/questions_display_settings.h"
+#include "core/services/questions/questions_display_settings.h"
 #include "features/screens/questions/widgets/settings/settings_option_card.h"
 #include "features/screens/questions/widgets/settings/settings_previews.h"
 

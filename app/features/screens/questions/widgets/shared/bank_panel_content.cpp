@@ -1,9 +1,9 @@
 #include "features/screens/questions/widgets/shared/bank_panel_content.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/shared/bank_panel_header.h"
 #include "features/screens/questions/widgets/shared/bank_panel_shell.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/modal_route.h"

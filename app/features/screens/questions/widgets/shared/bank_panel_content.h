@@ -10,7 +10,7 @@
 //   │ [      Aplicar filtros (2)      ] │ button radius 12, 16 around
 //   └───────────────────────────────────┘
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <QColor>
 #include <functional>

@@ -5,7 +5,7 @@
 //
 //   [≡] Filtros (2)                         [⌫ Limpar]  [×]
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 
 #include <QColor>
 #include <functional>

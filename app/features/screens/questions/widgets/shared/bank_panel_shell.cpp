@@ -1,7 +1,7 @@
 #include "features/screens/questions/widgets/shared/bank_panel_shell.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/shadow_painter.h"
 #include "platform/ui/sheet_route.h"

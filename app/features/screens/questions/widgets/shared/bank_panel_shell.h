@@ -14,7 +14,7 @@
 //           │ content                 │
 //           ╰─────────────────────────╯
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/ui/animation.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_dialog_button.h"
-#include "features/screens/questions/widgets/question/question_statement.h"
+#include "core/widgets/questions/question/question_statement.h"
 #include "features/screens/simulations/theme/enem_palette.h"
 #include "features/screens/simulations/widgets/answer_key/answer_key_stamps.h"
 #include "features/screens/simulations/widgets/wait/waiting_results_layout.h"

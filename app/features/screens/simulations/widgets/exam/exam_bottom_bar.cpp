@@ -1,6 +1,6 @@
 #include "features/screens/simulations/widgets/exam/exam_bottom_bar.h"
 
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"

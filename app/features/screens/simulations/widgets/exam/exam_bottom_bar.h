@@ -8,7 +8,7 @@
 //   │ [‹ Anterior]          3 / 45        [Próxima ›]│
 //   └───────────────────────────────────────────────┘
 
-#include "features/screens/questions/widgets/shared/questions_themed_view.h"
+#include "core/widgets/questions/shared/questions_themed_view.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/pressable.h"
 

@@ -1,9 +1,9 @@
 #include "features/screens/simulations/widgets/exam/exam_question_list.h"
 
-#include "features/screens/questions/screens/tabs/bank_card_slot.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
-#include "features/screens/questions/widgets/card/question_card.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/card/bank_card_slot.h"
+#include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/card/question_card.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/widgets/exam/exam_flag_button.h"
 #include "platform/ui/fading_picture.h"

@@ -2,7 +2,7 @@
 
 #include "core/utils/study_day.h"
 #include "features/screens/timer/services/focus_dashboard_service.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 

@@ -4,7 +4,7 @@
 // the day the calendar marks. Every change goes through buildRange, so the range never
 // runs backwards. Quick ranges are computed afresh from the day given as today.
 
-#include "features/screens/timer/history/models/export_period.h"
+#include "core/models/export_period.h"
 
 #include <QDate>
 #include <QMetaType>

@@ -5,8 +5,8 @@
 // reads what the constructor prepared.
 
 #include "core/export/export_card_blocks.h"
-#include "features/screens/timer/history/export/export_charts.h"
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/export/export_charts.h"
+#include "core/models/export_data.h"
 
 #include <QWidget>
 #include <memory>

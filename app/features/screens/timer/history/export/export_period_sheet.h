@@ -6,7 +6,7 @@
 // nothing; a cancelled custom dialog leaves the chooser open.
 
 #include "core/export/export_format.h"
-#include "features/screens/timer/history/models/export_selection.h"
+#include "core/models/export_selection.h"
 
 #include <QCoroTask>
 #include <QDateTime>

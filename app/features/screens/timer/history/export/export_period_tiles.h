@@ -4,7 +4,7 @@
 // shows a small gold ring in place of its arrow while the custom date dialog is open and
 // ignores taps meanwhile. Each announces its title; a tap runs the given action.
 
-#include "features/screens/timer/history/models/export_period.h"
+#include "core/models/export_period.h"
 #include "platform/ui/animation.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 // image-export page, with the focus texts and the file name "foco_<period suffix>".
 
 #include "core/export/image_export_screen.h"
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 
 #include <QCoroTask>
 

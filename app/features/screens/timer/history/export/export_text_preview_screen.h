@@ -4,7 +4,7 @@
 // with the period's label as subtitle.
 
 #include "core/export/text_preview_screen.h"
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 
 #include <QCoroTask>
 

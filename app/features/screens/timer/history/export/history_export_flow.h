@@ -7,7 +7,7 @@
 // ends the flow at its next step without a message.
 
 #include "core/export/export_format.h"
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 #include "features/screens/timer/history/services/history_excel_export_service.h"
 #include "features/screens/timer/history/services/history_export_service.h"
 

@@ -3,7 +3,7 @@
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/utils/iso_date_time.h"
 #include "core/utils/study_day.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/async/clock.h"
 #include "platform/json/json.h"
 

@@ -5,7 +5,7 @@
 // with milliseconds). Both are built whole in one call from the data alone plus the clock
 // (read once per call); the service keeps nothing.
 
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 
 #include <QString>
 

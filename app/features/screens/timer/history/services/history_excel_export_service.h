@@ -9,7 +9,7 @@
 // UserActivityService); encoding it and writing the file run on workers. The focus
 // history screen keeps one for its life; it holds nothing between calls.
 
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 #include "platform/documents/xlsx_workbook.h"
 
 #include <QCoroTask>

@@ -6,8 +6,8 @@
 // ones; the dashboard's totals are the server's own.
 
 #include "core/db/timer_session_entry.h"
-#include "features/screens/timer/history/models/export_period.h"
-#include "features/screens/timer/history/models/history_stats.h"
+#include "core/models/export_period.h"
+#include "core/models/history_stats.h"
 #include "features/screens/timer/models/focus_dashboard.h"
 
 #include <QDate>

@@ -13,7 +13,7 @@
 // kept between exports. The focus history screen keeps one for its life.
 
 #include "core/export/export_format.h"
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 #include "features/screens/timer/services/timer_supabase_service.h"
 #include "features/screens/timer/services/timer_sync_service.h"
 

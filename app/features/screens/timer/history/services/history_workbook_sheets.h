@@ -5,7 +5,7 @@
 // charts over the tables of "Analises") and "Sessoes" (the raw sessions, newest first).
 // `now` is the saving moment on the local clock; the period's "today" is its date.
 
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 #include "features/screens/timer/history/services/history_workbook_writer.h"
 
 #include <QDateTime>

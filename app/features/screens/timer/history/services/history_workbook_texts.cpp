@@ -1,6 +1,6 @@
 #include "features/screens/timer/history/services/history_workbook_texts.h"
 
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 
 #include <algorithm>
 #include <array>

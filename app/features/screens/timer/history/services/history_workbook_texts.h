@@ -2,7 +2,7 @@
 // The focus workbook's texts, written without accents: durations, the user part of the
 // subtitle and of the file name, month and weekday names and the activity labels.
 
-#include "features/screens/timer/history/models/export_data.h"
+#include "core/models/export_data.h"
 
 #include <QDate>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/utils/dash_formats.h"
 #include "core/utils/pt_calendar.h"
 #include "core/utils/study_day.h"
-#include "features/screens/timer/models/timer_session_limits.h"
+#include "core/models/timer_session_limits.h"
 
 #include <QHash>
 

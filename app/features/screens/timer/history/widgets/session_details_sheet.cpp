@@ -4,7 +4,7 @@
 #include "core/widgets/today_buttons.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
 #include "core/widgets/desktop_dialog.h"
 #include "platform/ui/icon_glyph.h"

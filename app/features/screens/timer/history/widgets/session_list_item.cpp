@@ -3,7 +3,7 @@
 #include "core/utils/responsive.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
 

@@ -4,7 +4,7 @@
 #include "core/user/league/league_skin.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/utils/level_utils.h"
-#include "features/user/profile/widgets/analysis/profile_level_ring.h"
+#include "core/widgets/profile_level_ring.h"
 #include "platform/ui/tokens.h"
 
 #include <QPainter>

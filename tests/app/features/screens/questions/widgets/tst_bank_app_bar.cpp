@@ -7,7 +7,7 @@
 #include "features/screens/questions/screens/bank_search_toggle.h"
 #include "features/screens/questions/screens/questions_app_bar.h"
 #include "features/screens/questions/screens/tabs/bank_tab_bar.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/tab_selection.h"
 #include "question_views_support.h"

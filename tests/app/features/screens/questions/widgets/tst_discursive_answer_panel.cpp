@@ -4,11 +4,11 @@
 // colour and XP chip; the panel inside a card, kept across a change of card style.
 
 #include "core/models/question_model.h"
-#include "features/screens/questions/services/discursive_answer_exception.h"
-#include "features/screens/questions/widgets/card/question_card.h"
-#include "features/screens/questions/widgets/discursive/discursive_answer_panel.h"
-#include "features/screens/questions/widgets/discursive/discursive_input_parts.h"
-#include "features/screens/questions/widgets/discursive/discursive_result_parts.h"
+#include "core/services/questions/discursive_answer_exception.h"
+#include "core/widgets/questions/card/question_card.h"
+#include "core/widgets/questions/discursive/discursive_answer_panel.h"
+#include "core/widgets/questions/discursive/discursive_input_parts.h"
+#include "core/widgets/questions/discursive/discursive_result_parts.h"
 #include "platform/async/async.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/tokens.h"

@@ -7,7 +7,7 @@
 
 #include "../question_metatypes.h"
 #include "bank_panel_support.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/enem/enem_filter_content.h"
 #include "features/screens/questions/widgets/enem/enem_filter_sheet.h"
 #include "features/screens/questions/widgets/enem/tag_search_field.h"

@@ -2,12 +2,12 @@
 // the image grid's columns, and selection, verdicts and strikes read back through the
 // accessibility interface, with taps, right clicks and long presses on the real widgets.
 
-#include "features/screens/questions/widgets/question/alternative_item.h"
-#include "features/screens/questions/widgets/question/alternative_tile.h"
-#include "features/screens/questions/widgets/question/alternatives_section_label.h"
-#include "features/screens/questions/widgets/question/image_alternative_tile.h"
-#include "features/screens/questions/widgets/question/question_alternatives.h"
-#include "features/screens/questions/widgets/question/strike_button.h"
+#include "core/widgets/questions/question/alternative_item.h"
+#include "core/widgets/questions/question/alternative_tile.h"
+#include "core/widgets/questions/question/alternatives_section_label.h"
+#include "core/widgets/questions/question/image_alternative_tile.h"
+#include "core/widgets/questions/question/question_alternatives.h"
+#include "core/widgets/questions/question/strike_button.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/motion.h"
 #include "question_views_support.h"

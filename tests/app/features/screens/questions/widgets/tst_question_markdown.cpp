@@ -2,12 +2,12 @@
 // gaps between them, that the blocks view follows the bank scope, that a "$" stays text,
 // and that a tapped link reaches the system only for web and mail addresses.
 
-#include "features/screens/questions/widgets/question/question_blocks.h"
-#include "features/screens/questions/widgets/question/question_link.h"
-#include "features/screens/questions/widgets/question/question_markdown.h"
-#include "features/screens/questions/widgets/question/question_markdown_content.h"
-#include "features/screens/questions/widgets/question/question_source_line.h"
-#include "features/screens/questions/widgets/question/question_text_label.h"
+#include "core/widgets/questions/question/question_blocks.h"
+#include "core/widgets/questions/question/question_link.h"
+#include "core/widgets/questions/question/question_markdown.h"
+#include "core/widgets/questions/question/question_markdown_content.h"
+#include "core/widgets/questions/question/question_source_line.h"
+#include "core/widgets/questions/question/question_text_label.h"
 #include "platform/system/url_opener.h"
 #include "platform/text/markdown_view.h"
 #include "question_views_support.h"

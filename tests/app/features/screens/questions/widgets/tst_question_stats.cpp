@@ -2,9 +2,9 @@
 // numbers: its top value, its rounded percentages and the texts carrying them.
 
 #include "core/models/question_model.h"
-#include "features/screens/questions/widgets/stats/community_stats_math.h"
-#include "features/screens/questions/widgets/stats/question_stat_items.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/stats/community_stats_math.h"
+#include "core/widgets/questions/stats/question_stat_items.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "support/multi_test.h"
 
 #include <QTest>

@@ -7,7 +7,7 @@
 
 #include "bank_panel_support.h"
 #include "features/screens/questions/models/olympiad_option.h"
-#include "features/screens/questions/services/questions_display_notifier.h"
+#include "core/services/questions/questions_display_notifier.h"
 #include "features/screens/questions/widgets/enem/enem_filter_sheet.h"
 #include "features/screens/questions/widgets/enem/tag_selector.h"
 #include "features/screens/questions/widgets/filter/filter_dialog.h"
@@ -18,7 +18,7 @@
 #include "features/screens/questions/widgets/settings/theme_card.h"
 #include "features/screens/questions/widgets/shared/bank_panel_content.h"
 #include "features/screens/questions/widgets/shared/bank_panel_header.h"
-#include "features/screens/questions/widgets/shared/questions_theme_scope.h"
+#include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/sheet_route.h"

@@ -5,7 +5,7 @@
 
 #include "core/db/timer_session_entry.h"
 #include "features/screens/timer/services/focus_dashboard_service.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
 #include "support/coro_test.h"

@@ -10,7 +10,7 @@
 #include "features/screens/timer/history/widgets/dashboard/focus_rhythm_charts.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_time_chart.h"
 #include "features/screens/timer/history/widgets/stats/focus_analytics_panel.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "features/screens/timer/widgets/focus_records_list.h"
 #include "features/screens/timer/widgets/focus_week_hero.h"
 #include "platform/ui/motion.h"

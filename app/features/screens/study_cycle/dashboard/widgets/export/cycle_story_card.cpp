@@ -2,7 +2,7 @@
 
 #include "core/utils/dash_formats.h"
 #include "core/utils/study_day.h"
-#include "features/screens/timer/history/export/export_charts.h"
+#include "core/export/export_charts.h"
 #include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>

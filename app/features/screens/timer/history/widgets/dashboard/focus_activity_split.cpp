@@ -1,8 +1,8 @@
 #include "features/screens/timer/history/widgets/dashboard/focus_activity_split.h"
 
 #include "core/utils/study_day.h"
-#include "features/screens/timer/models/timer_session_limits.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/models/timer_session_limits.h"
+#include "core/services/user_activity_service.h"
 #include "platform/ui/tokens.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "features/screens/timer/history/controllers/history_controller.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
-#include "features/screens/timer/services/user_activity_service.h"
+#include "core/services/user_activity_service.h"
 #include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"

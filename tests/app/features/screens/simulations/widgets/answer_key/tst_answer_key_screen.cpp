@@ -14,7 +14,7 @@
 #include "core/user/guardian/ai_access.h"
 #include "core/user/guardian/guardian_status_service.h"
 #include "core/widgets/custom_app_bar.h"
-#include "features/screens/questions/widgets/question/question_statement.h"
+#include "core/widgets/questions/question/question_statement.h"
 #include "features/screens/simulations/controllers/simulation_answer_key_controller.h"
 #include "features/screens/simulations/screens/simulation_answer_key_screen.h"
 #include "features/screens/simulations/screens/simulation_results_screen.h"
