@@ -150,9 +150,11 @@ void TestAchievementBackend::marksAndPublicListsHoldAcrossUsers()
 {
     const QString ana = m_session.signUp(LocalSession::email("ana"));
     QVERIFY(!ana.isEmpty());
+    // The sign-in's catalogue read holds reached targets as already noticed: it ends
+    // before her XP is set, so the check below is what unlocks her level emblems, with
+    // their notices still to show.
+    QVERIFY(LocalSession::waitForTheGuard());
     QVERIFY(m_session.setProfileColumns(Json{{"xp", 400}, {"username", "ana_lima"}}));
-    // The check unlocks both level emblems, unless the catalogue read that follows a
-    // sign-in (which holds reached targets) came first: either way the catalogue has them.
     (void)callRpc(QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", "level_reached"}, {"p_value", 5}});
     const Json anas = callRpc(QStringLiteral("get_achievements_with_progress"), Json::object());
     QVERIFY(readBool(findRow(anas, "nivel_2"), "is_unlocked") && readBool(findRow(anas, "nivel_5"), "is_unlocked"));
