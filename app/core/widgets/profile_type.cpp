@@ -25,14 +25,13 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The end of the figure that starts with the digit at from: up to its last digit before a
-// blank, so "1h39", "1.700" and "02:29" are one figure and "59h" is "59" and "h".
+// The end of the figure that starts with the digit at from: the next blank, so "1h39",
+// "1.700", "02:29" and "267h" are each one figure, and "162 XP" is "162" and " XP".
 qsizetype figureEnd(const QString &text, qsizetype from)
 {
     qsizetype end = from + 1;
-    for (qsizetype i = from + 1; i < text.size() && !text.at(i).isSpace(); ++i)
-        if (isDigit(text.at(i)))
-            end = i + 1;
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
     return end;
 }
 

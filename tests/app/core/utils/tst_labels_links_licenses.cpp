@@ -178,7 +178,7 @@ private Q_SLOTS:
 
     // Inside a figure the digits keep the font's own spacing: the blank columns between
     // their glyphs are those of the same figure drawn with proportional digits, so a
-    // narrow "1" does not stand apart ("1 62") and "h" or "." inside it get no extra room.
+    // narrow "1" does not stand apart ("1 62") and "h" or "." in or after it get no extra room.
     void displayFiguresKeepTheirSpacing_data()
     {
         QTest::addColumn<QString>("figure");
@@ -186,6 +186,7 @@ private Q_SLOTS:
         QTest::newRow("narrow one before a wide digit") << "10";
         QTest::newRow("hours and minutes") << "1h39";
         QTest::newRow("thousands") << "1.700";
+        QTest::newRow("a unit right after the digits") << "267h";
     }
     void displayFiguresKeepTheirSpacing()
     {
