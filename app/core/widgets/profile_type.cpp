@@ -25,7 +25,21 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Walks text as runs of non-digits and single digits, each with the x it starts at.
+// The end of the figure that starts with the digit at from: the next blank, so "1h39",
+// "1.700", "02:29" and "267h" are each one figure, and "162 XP" is "162" and " XP".
+qsizetype figureEnd(const QString &text, qsizetype from)
+{
+    qsizetype end = from + 1;
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    return end;
+}
+
+// Walks text as runs of plain text and figures, each with the x it is drawn at. Poppins
+// has no tabular digits, so a figure takes the room it would take if each digit were as
+// wide as the widest one, and is drawn whole (the font's own spacing and kerning) in the
+// middle of that room: what follows it stays put as its digits change, and no digit
+// stands apart from its neighbours the way a narrow "1" centred in a wide cell does.
 template <class Visit>
 qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&visit)
 {
@@ -36,19 +50,27 @@ qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&vi
     auto flushRun = [&](qsizetype end) {
         if (end > runStart) {
             const QString run = text.mid(runStart, end - runStart);
-            visit(run, x, metrics.horizontalAdvance(run));
+            visit(run, x);
             x += metrics.horizontalAdvance(run);
         }
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isDigit(text.at(i)))
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isDigit(text.at(i))) {
+            ++i;
             continue;
+        }
         flushRun(i);
-        const QString digit(text.at(i));
-        const qreal own = metrics.horizontalAdvance(digit) - style.letterSpacing;
-        visit(digit, x + (cell - metrics.horizontalAdvance(digit)) / 2, own);
-        x += cell;
-        runStart = i + 1;
+        const qsizetype end = figureEnd(text, i);
+        const QString figure = text.mid(i, end - i);
+        const qreal natural = metrics.horizontalAdvance(figure);
+        qreal room = natural;
+        for (const QChar c : figure)
+            if (isDigit(c))
+                room += cell - metrics.horizontalAdvance(c);
+        visit(figure, x + (room - natural) / 2);
+        x += room;
+        i = end;
+        runStart = end;
     }
     flushRun(text.size());
     return x;
@@ -70,7 +92,7 @@ qreal ProfileTextStyle::advance(const QString &text) const
 {
     if (!tabularFigures)
         return QFontMetricsF(font()).horizontalAdvance(text);
-    return walkTabular(*this, text, [](const QString &, qreal, qreal) {});
+    return walkTabular(*this, text, [](const QString &, qreal) {});
 }
 
 void ProfileTextStyle::draw(QPainter &painter, const QPointF &origin, const QString &text) const
@@ -81,7 +103,7 @@ void ProfileTextStyle::draw(QPainter &painter, const QPointF &origin, const QStr
     if (!tabularFigures) {
         painter.drawText(origin, text);
     } else {
-        walkTabular(*this, text, [&](const QString &part, qreal x, qreal) {
+        walkTabular(*this, text, [&](const QString &part, qreal x) {
             painter.drawText(origin + QPointF(x, 0), part);
         });
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The text styles of the profile screens, all in Poppins. `display` is for big numbers
-// (XP, levels, streaks) and sets its digits in equal-width cells, so a counting figure does
-// not shift sideways as its digits change.
+// (XP, levels, streaks) and gives each figure the room of equal-width digits, so what
+// follows a counting figure does not shift sideways as its digits change.
 
 #include <QColor>
 #include <QFont>
@@ -23,8 +23,8 @@ struct ProfileTextStyle {
 
     [[nodiscard]] QFont font() const;
     [[nodiscard]] qreal lineHeightPixels() const { return size * lineHeight; }
-    // The width of text drawn in this style; with tabular figures every digit is as wide as
-    // the widest one.
+    // The width of text drawn in this style; with tabular figures a figure takes as much
+    // room as if every digit were as wide as the widest one.
     [[nodiscard]] qreal advance(const QString &text) const;
     // Draws text with the left end of its baseline at origin.
     void draw(QPainter &painter, const QPointF &origin, const QString &text) const;

@@ -75,18 +75,20 @@ void AnimatedNameWidget::syncMotion(bool restart)
     m_phase.start([this] { update(); }, 0, 1, period(), {.easing = QEasingCurve::Linear, .loop = true});
 }
 
-QLinearGradient AnimatedNameWidget::gradientFor(NameStyle style, double t, const QSizeF &box)
+QLinearGradient AnimatedNameWidget::gradientFor(NameStyle style, double t, const QRectF &box)
 {
+    const double x = box.left();
+    const double y = box.top();
     const double w = box.width();
     const double h = box.height();
     QLinearGradient g;
     const QRgb *colours = kGold;
     if (style == NameStyle::blueWater) {
         const double d = kWaterRise * h * std::sin(2 * M_PI * t);
-        g = QLinearGradient(QPointF(w * t, d), QPointF(w + w * t, h + d));
+        g = QLinearGradient(QPointF(x + w * t, y + d), QPointF(x + w + w * t, y + h + d));
         colours = kBlueWater;
     } else {
-        g = QLinearGradient(QPointF(w * t, h / 2), QPointF(w + w * t, h / 2));
+        g = QLinearGradient(QPointF(x + w * t, y + h / 2), QPointF(x + w + w * t, y + h / 2));
     }
     for (int i = 0; i < 5; ++i)
         g.setColorAt(i * 0.25, QColor::fromRgba(colours[i]));
@@ -102,10 +104,14 @@ void AnimatedNameWidget::paintEvent(QPaintEvent *)
     p.setFont(font);
     const QString text = NameText::shown(m_params, font, width());
     const QRectF box(rect());
+    const int flags = NameText::flags(m_params);
     // The text is laid out as the plain variant would draw it, then painted through the
-    // gradient, so the gradient shows only in the letters.
-    p.setPen(QPen(QBrush(gradientFor(m_params.nameStyle.value_or(NameStyleConfig{}).style, m_phase.value(), box.size())), 1));
-    p.drawText(box, NameText::flags(m_params), text);
+    // gradient, so the gradient shows only in the letters. Its span is the drawn text's box,
+    // not the widget's: a name in a stretched row cell would otherwise show only a slice
+    // of the sweep, one word in one tone and the next in another.
+    const QRectF textBox = p.boundingRect(box, flags, text);
+    p.setPen(QPen(QBrush(gradientFor(m_params.nameStyle.value_or(NameStyleConfig{}).style, m_phase.value(), textBox)), 1));
+    p.drawText(box, flags, text);
 }
 
 UserNameWidget::UserNameWidget(UserNameParams params, QWidget *parent) : QWidget(parent), m_params(std::move(params))

@@ -41,8 +41,8 @@ public:
     [[nodiscard]] double phase() const { return m_phase.value(); }
     [[nodiscard]] bool isAnimating() const { return m_phase.animating(); }
     [[nodiscard]] std::chrono::milliseconds period() const;
-    // The gradient for phase t over a text box of the given size.
-    [[nodiscard]] static QLinearGradient gradientFor(NameStyle style, double t, const QSizeF &box);
+    // The gradient for phase t over the box the text is drawn in.
+    [[nodiscard]] static QLinearGradient gradientFor(NameStyle style, double t, const QRectF &box);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

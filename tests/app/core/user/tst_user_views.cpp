@@ -1,6 +1,6 @@
 // The avatar and name views over a source the test answers by hand: what shows while a
 // portrait is on its way, when the initials take over and stay, the configuration and
-// user change rules, keepPrevious, and the animated name's period and rest.
+// user change rules, keepPrevious, and the animated name's period, rest and the span of its sweep.
 
 #include "core/app/app_fonts.h"
 #include "core/user/widgets/avatar_svg_view.h"
@@ -15,6 +15,7 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTest>
 #include <QUrlQuery>
 #include <map>
@@ -138,6 +139,8 @@ private Q_SLOTS:
     void keepPreviousHoldsTheOldPortrait_data();
     void keepPreviousHoldsTheOldPortrait();
     void animatedNamePeriodAndRest();
+    void animatedNameSpansTheDrawnName_data();
+    void animatedNameSpansTheDrawnName();
     void sheets();
 
 private:
@@ -291,6 +294,54 @@ void TestUserViews::animatedNamePeriodAndRest()
     params.nameStyle.reset();
     name.setParams(params);
     QVERIFY(!name.animated());
+}
+
+void TestUserViews::animatedNameSpansTheDrawnName_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::newRow("left, in a stretched cell") << int(Qt::AlignLeft | Qt::AlignVCenter);
+    QTest::newRow("centred, as on the podium") << int(Qt::AlignHCenter | Qt::AlignVCenter);
+    QTest::newRow("right") << int(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// The gold sweep runs over the name as drawn, not over the widget's box: at rest (half a
+// period) both ends of the name are the pale gold and its middle the deep one, whatever
+// room the row gives the widget. Over the widget's box a two-word name showed one word
+// gold and the next pale, a slice of the sweep.
+void TestUserViews::animatedNameSpansTheDrawnName()
+{
+    QFETCH(int, align);
+    ui::ScopedReducedMotion reduced;
+    UserNameParams params;
+    params.name = QStringLiteral("Bianca Silva");
+    params.nameStyle = NameStyleConfig{NameStyle::gold, NameSpeed::normal};
+    params.textStyle = ui::TextStyle{20, ui::FontWeight::Bold};
+    params.align = Qt::Alignment(align);
+    UserNameWidget name(params);
+    name.resize(360, 32);
+    name.show();
+    QVERIFY(name.animated());
+    QImage image(name.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    name.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The colour of each column's fully covered pixels, where there is one.
+    QMap<int, QColor> solid;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) == 255) {
+                solid.insert(x, image.pixelColor(x, y));
+                break;
+            }
+    QVERIFY(solid.size() > 20);
+    const auto pale = [](const QColor &c) { return c.blue() > 90; }; // 0xFFE08A, not 0xFFD700
+    const QColor first = solid.first();
+    const QColor last = solid.last();
+    QVERIFY2(pale(first) && pale(last), qPrintable(first.name() + QLatin1Char(' ') + last.name()));
+    const int middle = (solid.firstKey() + solid.lastKey()) / 2;
+    auto nearest = solid.lowerBound(middle);
+    if (nearest == solid.end() || (nearest != solid.begin() && nearest.key() - middle > middle - std::prev(nearest).key()))
+        nearest = std::prev(nearest);
+    QVERIFY2(nearest.value().red() < 205, qPrintable(nearest.value().name())); // 0xB8860B
 }
 
 // Sheets for a person to look at (KELVRA_SNAPSHOT_DIR).

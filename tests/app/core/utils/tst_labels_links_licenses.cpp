@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <cstdlib>
 
 using namespace kelvra;
 using system::RecordingUrlOpener;
@@ -171,6 +174,68 @@ private Q_SLOTS:
         // The other styles keep Poppins' own proportional digits.
         const ProfileTextStyle title = ProfileType::title(40);
         QVERIFY(title.advance(QStringLiteral("1111")) < title.advance(QStringLiteral("8080")));
+    }
+
+    // Inside a figure the digits keep the font's own spacing: the blank columns between
+    // their glyphs are those of the same figure drawn with proportional digits, so a
+    // narrow "1" does not stand apart ("1 62") and "h" or "." in or after it get no extra room.
+    void displayFiguresKeepTheirSpacing_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("narrow one first") << "162";
+        QTest::newRow("narrow one before a wide digit") << "10";
+        QTest::newRow("hours and minutes") << "1h39";
+        QTest::newRow("thousands") << "1.700";
+        QTest::newRow("a unit right after the digits") << "267h";
+    }
+    void displayFiguresKeepTheirSpacing()
+    {
+        QFETCH(QString, figure);
+        QVERIFY(ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts")));
+        ProfileTextStyle tabular = ProfileType::display(40, QColor(Qt::white));
+        ProfileTextStyle proportional = tabular;
+        proportional.tabularFigures = false;
+        const QList<int> expected = blankGaps(proportional, figure);
+        const QList<int> drawn = blankGaps(tabular, figure);
+        QCOMPARE(drawn.size(), expected.size());
+        for (qsizetype i = 0; i < drawn.size(); ++i)
+            QVERIFY2(std::abs(drawn.at(i) - expected.at(i)) <= 1,
+                     qPrintable(QStringLiteral("gap %1: %2 px, the font's own %3 px").arg(i).arg(drawn.at(i)).arg(expected.at(i))));
+        // The figure still takes the room of equal-width digits.
+        QCOMPARE(tabular.advance(figure), tabular.advance(QString(figure).replace(QLatin1Char('1'), QLatin1Char('8'))));
+    }
+
+private:
+    // The widths of the blank column runs between the first and the last inked column.
+    static QList<int> blankGaps(const ProfileTextStyle &style, const QString &text)
+    {
+        QImage image(int(style.advance(text)) + 40, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            style.draw(p, QPointF(20, 45), text);
+        }
+        QList<bool> inked;
+        for (int x = 0; x < image.width(); ++x) {
+            bool any = false;
+            for (int y = 0; y < image.height() && !any; ++y)
+                any = qAlpha(image.pixel(x, y)) > 96;
+            inked << any;
+        }
+        QList<int> gaps;
+        const qsizetype first = inked.indexOf(true);
+        const qsizetype last = inked.lastIndexOf(true);
+        int run = 0;
+        for (qsizetype x = first; x <= last && first >= 0; ++x) {
+            if (!inked.at(x)) {
+                ++run;
+            } else if (run > 0) {
+                gaps << run;
+                run = 0;
+            }
+        }
+        return gaps;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/app/log_categories.h"
 #include "core/services/smart_notification_service.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_notifier.h"
 #include "core/user/streak/streak_service.h"
@@ -120,11 +121,7 @@ DashboardController::DashboardController(QObject *parent) : QObject(parent)
     if (const std::optional<Json> held = TodayPageCache::memory(QString::fromLatin1(TodayPageCache::kDashboardKey)))
         m_snapshot = dashboardCopy(*held);
     refreshHeader();
-    connect(&UserProfileService::instance(), &UserProfileService::changed, this, [this] {
-        refreshHeader();
-        notify();
-    });
-    connect(&StreakNotifier::instance(), &StreakNotifier::changed, this, [this] {
+    OwnNumbers::follow(this, [this] {
         refreshHeader();
         notify();
     });
@@ -141,8 +138,7 @@ void DashboardController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    disconnect(&UserProfileService::instance(), nullptr, this, nullptr);
-    disconnect(&StreakNotifier::instance(), nullptr, this, nullptr);
+    OwnNumbers::unfollow(this);
 }
 
 QCoro::Task<> DashboardController::paintFromCache()
@@ -166,17 +162,18 @@ QCoro::Task<> DashboardController::paintFromCache()
 void DashboardController::refreshHeader()
 {
     const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
+    const std::optional<OwnNumbers> own = OwnNumbers::held();
     TodayHeader &h = m_snapshot.header;
-    if (profile) {
+    if (profile && own) {
         // The held boards were counted before the profile last moved when the page drew
         // another figure: the profile's is the fresher one.
-        if (profile->xp != h.xp)
+        if (own->xp != h.xp)
             for (TodayBoard &b : m_snapshot.boards)
-                followViewerXp(b, profile->xp);
+                followViewerXp(b, own->xp);
         h.name = dashboardFirstName(profile->name);
-        h.level = profile->level;
-        h.xp = profile->xp;
-        h.streak = StreakNotifier::instance().displayStreak(profile->currentStreak);
+        h.level = own->level;
+        h.xp = own->xp;
+        h.streak = own->streak;
     } else if (StreakNotifier::instance().value()) {
         h.streak = StreakNotifier::instance().value()->displayStreak();
     }

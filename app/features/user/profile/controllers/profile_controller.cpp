@@ -1,18 +1,26 @@
 #include "features/user/profile/controllers/profile_controller.h"
 
+#include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/utils/level_utils.h"
 #include "core/utils/study_day.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "features/user/profile/services/profile_showcase_service.h"
 #include "platform/async/async.h"
+#include "platform/async/clock.h"
 
 #include <QPointer>
 #include <algorithm>
 
 namespace kelvra {
 
-ProfileController::ProfileController(QObject *parent) : QObject(parent) {}
+ProfileController::ProfileController(QObject *parent) : QObject(parent)
+{
+    OwnNumbers::follow(this, [this] {
+        if (!m_disposed && takeFresherOwnNumbers())
+            notify();
+    });
+}
 
 ProfileController::~ProfileController()
 {
@@ -28,11 +36,36 @@ void ProfileController::notify()
 void ProfileController::dispose()
 {
     m_disposed = true;
+    OwnNumbers::unfollow(this);
 }
 
-void ProfileController::apply(const ProfileShowcase &showcase)
+bool ProfileController::takeFresherOwnNumbers()
+{
+    const std::optional<OwnNumbers> own = OwnNumbers::held();
+    if (!m_showcase || !m_showcase->isOwner || !own || own->userId != m_showcase->identity.userId)
+        return false;
+    bool moved = false;
+    const ShowcaseIdentity &id = m_showcase->identity;
+    if (own->profileReadAt > m_readAt && (own->xp != id.xp || own->level != id.level)) {
+        m_showcase = m_showcase->copyWith(id.copyWith(std::nullopt, std::nullopt, own->level, own->xp));
+        moved = true;
+    }
+    if (const std::optional<StreakData> &streak = own->streakData; streak && streak->fetchedAt > m_readAt) {
+        const ShowcaseStreak taken{streak->currentStreak, streak->lastActivityDate};
+        const std::optional<ShowcaseStreak> &shown = m_showcase->streak;
+        if (!shown || shown->current != taken.current || shown->lastActivity != taken.lastActivity) {
+            m_showcase->streak = taken;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+void ProfileController::apply(const ProfileShowcase &showcase, std::optional<QDateTime> readAt)
 {
     m_showcase = showcase;
+    m_readAt = readAt.value_or(Clock::now());
+    takeFresherOwnNumbers();
     if (!showcase.isOwner)
         return;
     // The owner's chart: the heatmap days of the last 29 days and today, in its order.
@@ -50,7 +83,7 @@ void ProfileController::onRevalidated(const ProfileShowcase &fresh)
 {
     if (m_disposed || !m_showcase || fresh.identity.username != m_showcase->identity.username)
         return;
-    apply(fresh);
+    apply(fresh, ProfileShowcaseService::instance().heldAt(fresh.identity.username));
     notify();
 }
 
@@ -85,7 +118,7 @@ QCoro::Task<> ProfileController::loadProfile(QString username, bool forceRefresh
     if (!forceRefresh)
         memory = ProfileShowcaseService::instance().peek(username);
     if (memory) {
-        apply(*memory);
+        apply(*memory, ProfileShowcaseService::instance().heldAt(username));
         m_loading = false;
     } else if (!m_showcase) {
         m_loading = true;
@@ -101,7 +134,7 @@ QCoro::Task<> ProfileController::loadProfile(QString username, bool forceRefresh
     if (!self)
         co_return;
     if (answer) {
-        apply(*answer);
+        apply(*answer, ProfileShowcaseService::instance().heldAt(username));
         loadBelowTheFold(*answer);
     } else if (!m_showcase) {
         m_error = kNotFound;
@@ -167,7 +200,7 @@ QCoro::Task<> ProfileController::revalidate()
     const std::optional<ProfileShowcase> answer = co_await ProfileShowcaseService::instance().load(username, false, std::move(onFresh));
     if (!self || !answer || !m_showcase)
         co_return;
-    apply(*answer);
+    apply(*answer, ProfileShowcaseService::instance().heldAt(username));
     notify();
 }
 
@@ -221,6 +254,7 @@ QCoro::Task<> ProfileController::claimMission(QString code)
         const qint64 level = LevelUtils::levelFromXp(xp);
         const WeeklyMissionsData missions = before.missions->copyWithMission(mission->copyWith(true));
         m_showcase = before.copyWith(before.identity.copyWith(std::nullopt, std::nullopt, level, xp), missions);
+        m_readAt = Clock::now(); // the claim's answer is the newest word on the XP
         ProfileShowcaseService::instance().patch(before.identity.username, *m_showcase);
         m_claimReward = result.xpGained;
     }

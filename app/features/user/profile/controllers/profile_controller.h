@@ -2,8 +2,10 @@
 // The state of one profile page: the signed-in student's own in the "/eu" tab, or any
 // student's on "/profile/:username". Loads the showcase (a memory copy shown at once, then
 // the load and its background revalidation), then the breakdown and, for another student,
-// the XP comparison, without waiting. Runs the page's two actions: follow or unfollow the
-// shown student, and claim a completed weekly mission.
+// the XP comparison, without waiting. On the student's own page the XP, level and streak
+// held elsewhere (OwnNumbers) replace a copy's when they were read after it, and follow
+// while the page is open. Runs the page's two actions: follow or unfollow the shown
+// student, and claim a completed weekly mission.
 //
 // Each screen owns its controller. Nothing throws to the caller; results land in the
 // fields and a changed() notification. After dispose() requests still complete and write
@@ -14,6 +16,7 @@
 #include "features/user/profile/models/xp_comparison_data.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <optional>
 
@@ -57,7 +60,11 @@ Q_SIGNALS:
 
 private:
     void notify();
-    void apply(const ProfileShowcase &showcase);
+    // readAt: when the copy was read from the backend (none: just now).
+    void apply(const ProfileShowcase &showcase, std::optional<QDateTime> readAt);
+    // The student's own numbers held elsewhere and read after the shown copy replace the
+    // copy's; true when any figure changed.
+    bool takeFresherOwnNumbers();
     void onRevalidated(const ProfileShowcase &fresh);
     void loadBelowTheFold(const ProfileShowcase &showcase);
     QCoro::Task<> loadBreakdown(QString username);
@@ -67,6 +74,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<ProfileShowcase> m_showcase;
+    QDateTime m_readAt; // when the shown copy's numbers were read
     std::optional<PerformanceBreakdown> m_breakdown;
     std::optional<XpComparisonData> m_xpComparison;
     bool m_followBusy = false;

@@ -57,6 +57,12 @@ std::optional<ProfileShowcase> ProfileShowcaseService::peek(const QString &usern
     return e ? std::optional<ProfileShowcase>(e->showcase) : std::nullopt;
 }
 
+std::optional<QDateTime> ProfileShowcaseService::heldAt(const QString &username) const
+{
+    const Entry *e = entryOf(username.toLower());
+    return e ? std::optional<QDateTime>(e->fetchedAt) : std::nullopt;
+}
+
 QCoro::Task<std::optional<ProfileShowcase>> ProfileShowcaseService::load(QString username, bool force, Revalidated onRevalidated)
 {
     const QString key = username.toLower();

@@ -32,6 +32,8 @@ public:
 
     QCoro::Task<std::optional<ProfileShowcase>> load(QString username, bool force = false, Revalidated onRevalidated = {});
     [[nodiscard]] std::optional<ProfileShowcase> peek(const QString &username) const;
+    // When the copy peek answers was read from the backend (a patch keeps the time).
+    [[nodiscard]] std::optional<QDateTime> heldAt(const QString &username) const;
     void patch(const QString &username, const ProfileShowcase &showcase);
     void invalidate(const QString &username);
     void invalidateOwn();

@@ -1,10 +1,14 @@
 // The profile pages over the local backend: the controller's loading, follow and claim
-// rules and its late revalidations; the layout's sections and their order as a table of
-// showcase fixtures on each side of 700 px, with the desktop pairs; the claim celebration
+// rules, its late revalidations and the own page's freshest numbers; the layout's sections
+// and their order as a table of showcase fixtures on each side of 700 px, with the desktop
+// pairs; the claim celebration
 // with and without reduced motion; and the follow lists by whose list and which mode.
 
 #include "core/app/app_fonts.h"
 #include "core/motion/app_motion.h"
+#include "core/user/streak/streak_notifier.h"
+#include "core/utils/level_utils.h"
+#include "core/utils/study_day.h"
 #include "features/user/profile/controllers/profile_controller.h"
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "features/user/profile/layout/profile_layout.h"
@@ -302,6 +306,66 @@ private Q_SLOTS:
         c.consumeClaimReward();
         c.consumeClaimReward();
         QCOMPARE(notified.size(), 1);
+    }
+
+    // The own page paints the freshest XP, level and streak it holds: the profile's when
+    // it was read after the showcase copy, the copy's when the copy is the later one; and
+    // it follows the profile and the streak while open. No paint shows the older figure.
+    void ownNumbersPaintFreshestFirst_data()
+    {
+        QTest::addColumn<bool>("profileLater");
+        QTest::newRow("profile read after the copy") << true;
+        QTest::newRow("copy read after the profile") << false;
+    }
+    void ownNumbersPaintFreshestFirst()
+    {
+        QFETCH(bool, profileLater);
+        ProfileWorld w;
+        QVERIFY(w.start());
+        const auto earn = [&w](qint64 xp) {
+            w.clock->advance(std::chrono::minutes(1));
+            QVERIFY(w.session.setProfileColumns(Json{{"xp", xp}, {"level", LevelUtils::levelFromXp(xp)}}));
+            QVERIFY(w.holdProfile());
+            QCOMPARE(UserProfileService::instance().cachedProfile()->xp, xp);
+        };
+        Json j = ownerFixture();
+        j["identity"]["user_id"] = w.uid.toStdString();
+        j["identity"]["username"] = "eu_mesmo";
+        j["identity"]["xp"] = 40;
+        j["identity"]["level"] = LevelUtils::levelFromXp(40);
+        if (profileLater) {
+            heldShowcase(j);
+            earn(90);
+        } else {
+            earn(10);
+            w.clock->advance(std::chrono::minutes(1));
+            heldShowcase(j);
+        }
+        const qint64 freshest = profileLater ? 90 : 40;
+        const qint64 older = profileLater ? 40 : 10;
+        ProfileController c;
+        QList<qint64> painted;
+        connect(&c, &ProfileController::changed, &c, [&] {
+            if (c.showcase())
+                painted << c.showcase()->identity.xp;
+        });
+        QVERIFY(loadAndSettle(c, QStringLiteral("eu_mesmo")));
+        QVERIFY(!painted.isEmpty());
+        QVERIFY2(!painted.contains(older), qPrintable(QStringLiteral("painted an older figure first")));
+        QCOMPARE(painted.front(), freshest);
+        QCOMPARE(c.showcase()->identity.level, qint64(LevelUtils::levelFromXp(freshest)));
+
+        // While the page is open: the profile moves, then the streak is counted.
+        earn(700);
+        QCOMPARE(c.showcase()->identity.xp, 700);
+        QCOMPARE(c.showcase()->identity.level, qint64(LevelUtils::levelFromXp(700)));
+        w.clock->advance(std::chrono::minutes(1));
+        const QDateTime today = StreakData::dayKey(StudyDay::today());
+        StreakNotifier::instance().setValue(StreakData{9, today, Clock::now()});
+        QVERIFY(c.showcase()->streak);
+        QCOMPARE(c.showcase()->streak->display(), 9);
+        QVERIFY(c.showcase()->streak->studiedToday());
+        StreakNotifier::instance().setValue(std::nullopt);
     }
 
     // A background revalidation of another username is ignored; nothing notifies after dispose.
