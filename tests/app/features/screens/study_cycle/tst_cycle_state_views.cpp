@@ -391,6 +391,7 @@ void TestCycleStateViews::writeFormKeepsItsBytes()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray expected = file.readAll();
     QCOMPARE(toJsonBytes(state.toJson()), expected);
+    QCOMPARE(QByteArray::fromStdString(state.toText()), expected);
 }
 
 void TestCycleStateViews::daysSinceLastActivity()
