@@ -42,8 +42,23 @@ const Json &valueAt(const Json &object, const char *key)
     static const Json none;
     if (!object.is_object())
         return none;
-    const auto it = object.find(key);
-    return it == object.end() ? none : *it;
+    // A record reads its keys in the order the engine and the write form list them, so the
+    // field after the last one found in the same object is tried first: a large state is
+    // read without a scan of the object's keys per read. Any other order still finds its key.
+    thread_local const Json *lastObject = nullptr;
+    thread_local std::size_t nextField = 0;
+    const Json::object_t::Container &fields = object.get_ref<const Json::object_t &>();
+    const std::string_view wanted(key);
+    if (lastObject == &object && nextField < fields.size() && fields[nextField].first == wanted)
+        return fields[nextField++].second;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].first == wanted) {
+            lastObject = &object;
+            nextField = i + 1;
+            return fields[i].second;
+        }
+    }
+    return none;
 }
 
 int integerValue(const Json &value, int fallback)
