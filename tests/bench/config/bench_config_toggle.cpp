@@ -72,7 +72,13 @@ int main(int argc, char **argv)
         (void)test::waitUntil([&] { return recapSwitch(desktop->content()) != nullptr; }, 5000);
         QCoreApplication::processEvents();
         // The new page's first frame belongs to the navigation: it is drawn before any tap,
-        // as the event loop draws it well within the fade.
+        // as the event loop draws it well within the fade. The fade's very first frame shows
+        // the page at opacity 0, which draws nothing of it, so the frame waited for is the
+        // first one that shows it.
+        (void)test::waitUntil([&] {
+            const ui::EntranceEffect *entrance = ui::EntranceEffect::of(desktop->content()->current());
+            return !entrance || !entrance->running() || entrance->opacity() > 0;
+        }, 5000);
         QCoreApplication::sendPostedEvents();
         (void)screen.grab();
         bench::FrameSamples samples;
