@@ -42,8 +42,23 @@ const Json &valueAt(const Json &object, const char *key)
     static const Json none;
     if (!object.is_object())
         return none;
-    const auto it = object.find(key);
-    return it == object.end() ? none : *it;
+    // A record reads its keys in the order the engine and the write form list them, so the
+    // field after the last one found in the same object is tried first: a large state is
+    // read without a scan of the object's keys per read. Any other order still finds its key.
+    thread_local const Json *lastObject = nullptr;
+    thread_local std::size_t nextField = 0;
+    const Json::object_t::Container &fields = object.get_ref<const Json::object_t &>();
+    const std::string_view wanted(key);
+    if (lastObject == &object && nextField < fields.size() && fields[nextField].first == wanted)
+        return fields[nextField++].second;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].first == wanted) {
+            lastObject = &object;
+            nextField = i + 1;
+            return fields[i].second;
+        }
+    }
+    return none;
 }
 
 int integerValue(const Json &value, int fallback)
@@ -207,25 +222,41 @@ QList<Json> objects(const Json &object, const char *key)
 
 // "yyyy-MM-ddTHH:mm:ss.zzz" written by hand: QDateTime::toString reads its format text
 // and the locale on every call, and a large state writes thousands of dates.
-Json isoDateText(const QDateTime &at, bool utcMark)
+std::string isoDateText(const QDateTime &at, bool utcMark)
 {
     const QDate d = at.date();
     const QTime t = at.time();
     if (d.year() < 1 || d.year() > 9999)
-        return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (utcMark ? QStringLiteral("Z") : QString()));
+        return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (utcMark ? QStringLiteral("Z") : QString())).toStdString();
     char text[32];
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", d.year(), d.month(), d.day(),
                                 t.hour(), t.minute(), t.second(), t.msec(), utcMark ? "Z" : "");
     return std::string(text, std::size_t(n));
 }
 
-Json writeDate(const std::optional<QDateTime> &value)
+std::optional<std::string> dateText(const std::optional<QDateTime> &value)
 {
     if (!value || !value->isValid())
-        return nullptr;
+        return std::nullopt;
     if (value->timeSpec() == Qt::LocalTime)
         return isoDateText(*value, false);
     return isoDateText(value->toUTC(), true);
+}
+
+Json writeDate(const std::optional<QDateTime> &value)
+{
+    std::optional<std::string> text = dateText(value);
+    return text ? Json(std::move(*text)) : Json(nullptr);
+}
+
+FieldWriter &FieldWriter::putDate(const char *key, const std::optional<QDateTime> &value)
+{
+    const std::optional<std::string> text = dateText(value);
+    if (text)
+        at(key).string(std::string_view(*text));
+    else
+        at(key).null();
+    return *this;
 }
 
 Json writeInt(const std::optional<int> &value)

@@ -6,6 +6,8 @@
 
 #include "core/models/study_cycle_parse_error.h"
 #include "platform/json/json.h"
+#include "platform/json/json_sink.h"
+#include "platform/json/json_text_sink.h"
 
 #include <QDateTime>
 #include <QList>
@@ -73,30 +75,92 @@ template<typename T>
 // The write form's pieces: dates as ISO 8601 with milliseconds (UTC ending in Z, wall time
 // without a zone), absent values as null.
 [[nodiscard]] Json writeDate(const std::optional<QDateTime> &value);
+// The same date's text; none for an absent or invalid date.
+[[nodiscard]] std::optional<std::string> dateText(const std::optional<QDateTime> &value);
 [[nodiscard]] Json writeInt(const std::optional<int> &value);
 [[nodiscard]] Json writeReal(const std::optional<double> &value);
 [[nodiscard]] Json writeText(const std::optional<QString> &value);
 
-// An object written key after key, without the look-up for an existing key that Json's
-// own insertion does (the write form's keys are distinct by construction).
-class ObjectWriter {
+// A record's fields in the write form, key after key, into a sink: a record describes
+// them once in writeFields(FieldWriter &) and gets both its tree (treeOf) and its text
+// (textOf) from it. Absent values are written as null.
+class FieldWriter {
 public:
-    explicit ObjectWriter(std::size_t keys) : m_object(Json::object())
-    {
-        fields().reserve(keys);
-    }
+    explicit FieldWriter(JsonSink &sink) : m_sink(sink) {}
+
+    FieldWriter &put(const char *key, const QString &value) { return at(key).string(value), *this; }
+    FieldWriter &put(const char *key, int value) { return at(key).integer(value), *this; }
+    FieldWriter &put(const char *key, bool value) { return at(key).boolean(value), *this; }
+    FieldWriter &put(const char *key, double value) { return at(key).real(value), *this; }
+    FieldWriter &put(const char *key, const char *value) = delete; // would be taken as a bool
     template<typename V>
-    ObjectWriter &put(const char *key, V &&value)
+    FieldWriter &put(const char *key, const std::optional<V> &value)
     {
-        fields().emplace_back(key, Json(std::forward<V>(value)));
+        if (value)
+            return put(key, *value);
+        return at(key).null(), *this;
+    }
+    FieldWriter &putDate(const char *key, const std::optional<QDateTime> &value);
+
+    template<typename R>
+    FieldWriter &record(const char *key, const R &value)
+    {
+        at(key);
+        object(value);
         return *this;
     }
-    [[nodiscard]] Json take() { return std::move(m_object); }
+    template<typename R>
+    FieldWriter &record(const char *key, const std::optional<R> &value)
+    {
+        if (value)
+            return record(key, *value);
+        return at(key).null(), *this;
+    }
+    template<typename R>
+    FieldWriter &list(const char *key, const QList<R> &items)
+    {
+        at(key).beginArray();
+        for (const R &item : items)
+            object(item);
+        m_sink.endArray();
+        return *this;
+    }
+
+    template<typename R>
+    void object(const R &value)
+    {
+        m_sink.beginObject();
+        value.writeFields(*this);
+        m_sink.endObject();
+    }
 
 private:
-    Json::object_t::Container &fields() { return m_object.get_ref<Json::object_t &>(); }
-    Json m_object;
+    JsonSink &at(const char *key)
+    {
+        m_sink.key(key);
+        return m_sink;
+    }
+
+    JsonSink &m_sink;
 };
+
+// The record's write form as a tree.
+template<typename R>
+[[nodiscard]] Json treeOf(const R &record)
+{
+    JsonTreeSink sink;
+    FieldWriter(sink).object(record);
+    return sink.take();
+}
+
+// The record's write form as compact text: toJsonBytes(treeOf(record)) without the tree.
+template<typename R>
+[[nodiscard]] std::string textOf(const R &record, std::size_t reserve = 0)
+{
+    JsonTextSink sink(reserve);
+    FieldWriter(sink).object(record);
+    return sink.take();
+}
 
 template<typename T>
 [[nodiscard]] Json writeList(const QList<T> &items)

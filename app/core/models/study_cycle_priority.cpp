@@ -52,16 +52,21 @@ StudyCyclePriority StudyCyclePriority::fromJson(const Json &o)
 
 Json StudyCyclePriority::toJson() const
 {
-    return Json{{"topic_id", topicId},
-                {"topic_name", topicName},
-                {"subject_name", subjectName},
-                {"group_id", groupId},
-                {"group_label", groupLabel},
-                {"group_color", groupColor},
-                {"target_seconds_week", targetSecondsWeek},
-                {"invested_seconds_week", investedSecondsWeek},
-                {"deficit_ratio", deficitRatio},
-                {"topic_implicit", topicImplicit}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCyclePriority::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("topic_id", topicId);
+    out.put("topic_name", topicName);
+    out.put("subject_name", subjectName);
+    out.put("group_id", groupId);
+    out.put("group_label", groupLabel);
+    out.put("group_color", groupColor);
+    out.put("target_seconds_week", targetSecondsWeek);
+    out.put("invested_seconds_week", investedSecondsWeek);
+    out.put("deficit_ratio", deficitRatio);
+    out.put("topic_implicit", topicImplicit);
 }
 
 } // namespace kelvra

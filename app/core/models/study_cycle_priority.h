@@ -4,6 +4,7 @@
 // the write form leaves that block out, so a priority read back from it has neither.
 
 #include "core/models/study_block.h"
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 #include "platform/ui/tokens.h"
 
@@ -35,6 +36,7 @@ struct StudyCyclePriority {
 
     [[nodiscard]] static StudyCyclePriority fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCyclePriority &, const StudyCyclePriority &) = default;
 };
 

@@ -1,6 +1,6 @@
 // Figures for the cycle records (Google Benchmark, not run by CTest): a state of 5 groups,
 // 150 subjects and 3,000 topics, and a round of 120 blocks, read from the engine's text
-// and written back as the disk copy:
+// and written back as the disk copy (straight to text, and through the tree for comparison):
 //   bench_study_cycle --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 #include "features/screens/study_cycle/models/study_cycle_round_blocks.h"
 #include "features/screens/study_cycle/models/study_cycle_state.h"
@@ -58,6 +58,16 @@ void stateAndRoundFromText(benchmark::State &state)
 }
 BENCHMARK(stateAndRoundFromText)->Unit(benchmark::kMillisecond);
 
+// The disk copy's text, written straight from the records.
+void stateToText(benchmark::State &state)
+{
+    const auto cycle = StudyCycleState::fromJson(parsed(stateText()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cycle.toText());
+}
+BENCHMARK(stateToText)->Unit(benchmark::kMillisecond);
+
+// The same text through the tree and its dump, for comparison.
 void stateToJsonAndDump(benchmark::State &state)
 {
     const auto cycle = StudyCycleState::fromJson(parsed(stateText()));

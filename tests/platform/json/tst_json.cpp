@@ -1,6 +1,11 @@
 #include "platform/json/json.h"
+#include "platform/json/json_sink.h"
+#include "platform/json/json_text_sink.h"
 
 #include <QTest>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 using kelvra::Json;
 
@@ -17,6 +22,8 @@ private Q_SLOTS:
     void parsesLikeTheReferenceParser_data();
     void parsesLikeTheReferenceParser();
     void strictParseKeepsErrorsAndDepthLimit();
+    void sinksWriteWhatTheDumpWrites_data();
+    void sinksWriteWhatTheDumpWrites();
 };
 
 void TestJson::keepsIntegerRealDistinctionAndOrder()
@@ -103,6 +110,7 @@ void TestJson::readEnumFallsBackOutsideTheNames()
 
 namespace {
 // Equal values and equal number kinds all the way down: nlohmann's == calls 7 and 7u equal.
+// A NaN matches a NaN.
 bool sameTree(const Json &a, const Json &b)
 {
     if (a.type() != b.type())
@@ -125,6 +133,8 @@ bool sameTree(const Json &a, const Json &b)
         }
         return true;
     }
+    if (a.is_number_float() && std::isnan(a.get<double>()))
+        return std::isnan(b.get<double>());
     return a == b;
 }
 
@@ -179,6 +189,101 @@ void TestJson::strictParseKeepsErrorsAndDepthLimit()
     QVERIFY_THROWS_EXCEPTION(std::length_error, (void)kelvra::parseJsonStrict(QByteArray(5, '[') + QByteArray(5, ']'), 4));
     QCOMPARE(kelvra::parseJsonStrict(QByteArray(4, '[') + QByteArray(4, ']'), 4).dump(), std::string("[[[[]]]]"));
     QVERIFY_THROWS_EXCEPTION(std::exception, (void)kelvra::parseJsonStrict(QByteArray("[1e400]")));
+}
+
+namespace {
+// Walks a tree into a sink value by value, texts as UTF-8 or as QString.
+void feed(kelvra::JsonSink &sink, const Json &value, bool asQString)
+{
+    const auto text = [&](const std::string &s) {
+        if (asQString)
+            sink.string(QString::fromStdString(s));
+        else
+            sink.string(std::string_view(s));
+    };
+    switch (value.type()) {
+    case Json::value_t::object:
+        sink.beginObject();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            sink.key(it.key());
+            feed(sink, it.value(), asQString);
+        }
+        sink.endObject();
+        return;
+    case Json::value_t::array:
+        sink.beginArray();
+        for (const Json &item : value)
+            feed(sink, item, asQString);
+        sink.endArray();
+        return;
+    case Json::value_t::string: text(value.get_ref<const std::string &>()); return;
+    case Json::value_t::boolean: sink.boolean(value.get<bool>()); return;
+    case Json::value_t::number_integer: sink.integer(value.get<qint64>()); return;
+    case Json::value_t::number_float: sink.real(value.get<double>()); return;
+    case Json::value_t::null: sink.null(); return;
+    default: sink.value(value); return; // unsigned numbers keep their kind
+    }
+}
+} // namespace
+
+namespace {
+struct SinkCase {
+    const char *name;
+    Json value;
+    bool utf8; // valid UTF-8 throughout, so it may also be fed as QString
+};
+
+std::vector<SinkCase> sinkCases()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    controls += std::string(1, '\0') + "\x7f\"\\/";
+    return {
+        {"reals", Json::array({0.0, -0.0, 7.0, 0.1, 1e-7, 1e21, 1e15, 1e16, 123456789.125, 1.7976931348623157e308, 5e-324,
+                               std::nan(""), inf, -inf}),
+         true},
+        {"integers", Json::array({0, 7, -7, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                                  std::uint64_t(18446744073709551615ULL)}),
+         true},
+        {"escapes and unicode", Json::array({controls, "açúcar — 😀 \u4e2d", "", "</script>"}), true},
+        {"nesting and keys",
+         Json{{"a", Json::object()}, {"b", Json::array()}, {"c", Json::array({Json::object(), Json::array(), nullptr})},
+              {"k\"ey\n", 1}, {"chave ç", Json{{"x", true}, {"y", false}}}},
+         true},
+        {"a scalar", Json("só"), true},
+        {"invalid UTF-8",
+         Json::array({"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\xFF" "b", "x\xE2\x82", "ok \xC3\xA7"}), false},
+    };
+}
+} // namespace
+
+void TestJson::sinksWriteWhatTheDumpWrites_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("asQString");
+    const std::vector<SinkCase> cases = sinkCases();
+    for (int i = 0; i < int(cases.size()); ++i) {
+        QTest::addRow("%s, UTF-8", cases[i].name) << i << false;
+        if (cases[i].utf8)
+            QTest::addRow("%s, QString", cases[i].name) << i << true;
+    }
+}
+
+// The text sink gives toJsonBytes' bytes and the tree sink the same tree, number kinds
+// included; invalid UTF-8 is replaced as the dump replaces it.
+void TestJson::sinksWriteWhatTheDumpWrites()
+{
+    QFETCH(int, index);
+    QFETCH(bool, asQString);
+    const Json value = sinkCases().at(std::size_t(index)).value;
+    kelvra::JsonTextSink text;
+    feed(text, value, asQString);
+    QCOMPARE(QByteArray::fromStdString(text.text()), kelvra::toJsonBytes(value));
+    kelvra::JsonTreeSink tree;
+    feed(tree, value, asQString);
+    QVERIFY(sameTree(tree.take(), value));
 }
 
 QTEST_GUILESS_MAIN(TestJson)

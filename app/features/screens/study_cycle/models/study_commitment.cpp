@@ -21,7 +21,13 @@ StudyAvailabilityDay StudyAvailabilityDay::fromJson(const Json &o)
 
 Json StudyAvailabilityDay::toJson() const
 {
-    return Json{{"weekday", weekday}, {"minutes", minutes}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyAvailabilityDay::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("weekday", weekday);
+    out.put("minutes", minutes);
 }
 
 StudyCommitment StudyCommitment::fromJson(const Json &o)
@@ -42,15 +48,20 @@ StudyCommitment StudyCommitment::fromJson(const Json &o)
 
 Json StudyCommitment::toJson() const
 {
-    return Json{{"id", id},
-                {"subject_id", subjectId},
-                {"subject_name", subjectName},
-                {"group_id", groupId},
-                {"weekday", weekday},
-                {"minutes", minutes},
-                {"intent", intent},
-                {"frequency", commitmentFrequencyWire(frequency)},
-                {"is_exam", isExam}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCommitment::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("id", id);
+    out.put("subject_id", subjectId);
+    out.put("subject_name", subjectName);
+    out.put("group_id", groupId);
+    out.put("weekday", weekday);
+    out.put("minutes", minutes);
+    out.put("intent", intent);
+    out.put("frequency", commitmentFrequencyWire(frequency));
+    out.put("is_exam", isExam);
 }
 
 } // namespace kelvra

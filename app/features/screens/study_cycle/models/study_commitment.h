@@ -3,6 +3,7 @@
 // subject (with isExam, a group's mock-exam event). Weekdays are 0 = Sunday .. 6 = Saturday.
 
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ struct StudyAvailabilityDay {
 
     [[nodiscard]] static StudyAvailabilityDay fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyAvailabilityDay &, const StudyAvailabilityDay &) = default;
 };
 
@@ -37,6 +39,7 @@ struct StudyCommitment {
 
     [[nodiscard]] static StudyCommitment fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCommitment &, const StudyCommitment &) = default;
 };
 

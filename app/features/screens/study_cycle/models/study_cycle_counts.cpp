@@ -17,7 +17,15 @@ StudyCycleRound StudyCycleRound::fromJson(const Json &o)
 
 Json StudyCycleRound::toJson() const
 {
-    return Json{{"id", id}, {"number", number}, {"started_at", cycle_json::writeDate(startedAt)}, {"scale", scale}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleRound::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("id", id);
+    out.put("number", number);
+    out.putDate("started_at", startedAt);
+    out.put("scale", scale);
 }
 
 StudyCycleTotals StudyCycleTotals::fromJson(const Json &o)
@@ -29,10 +37,15 @@ StudyCycleTotals StudyCycleTotals::fromJson(const Json &o)
 
 Json StudyCycleTotals::toJson() const
 {
-    return Json{{"target_seconds_week", targetSecondsWeek},
-                {"invested_seconds_week", investedSecondsWeek},
-                {"topics_behind", topicsBehind},
-                {"topics_done", topicsDone}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleTotals::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("target_seconds_week", targetSecondsWeek);
+    out.put("invested_seconds_week", investedSecondsWeek);
+    out.put("topics_behind", topicsBehind);
+    out.put("topics_done", topicsDone);
 }
 
 StudyCycleBlockSummary StudyCycleBlockSummary::fromJson(const Json &o)
@@ -45,13 +58,18 @@ StudyCycleBlockSummary StudyCycleBlockSummary::fromJson(const Json &o)
 
 Json StudyCycleBlockSummary::toJson() const
 {
-    return Json{{"total", total},
-                {"pending", pending},
-                {"done", done},
-                {"skipped", skipped},
-                {"planned_seconds", plannedSeconds},
-                {"done_seconds", doneSeconds},
-                {"timer_done", timerDone}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleBlockSummary::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("total", total);
+    out.put("pending", pending);
+    out.put("done", done);
+    out.put("skipped", skipped);
+    out.put("planned_seconds", plannedSeconds);
+    out.put("done_seconds", doneSeconds);
+    out.put("timer_done", timerDone);
 }
 
 StudyCycleCoverage StudyCycleCoverage::fromJson(const Json &o)
@@ -68,12 +86,16 @@ StudyCycleCoverage StudyCycleCoverage::fromJson(const Json &o)
 
 Json StudyCycleCoverage::toJson() const
 {
-    using namespace cycle_json;
-    return Json{{"total_seconds", totalSeconds},
-                {"covered_seconds", coveredSeconds},
-                {"plan_ratio", writeReal(planRatio)},
-                {"real_ratio", writeReal(realRatio)},
-                {"real_blocks_week", realBlocksWeek}};
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleCoverage::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("total_seconds", totalSeconds);
+    out.put("covered_seconds", coveredSeconds);
+    out.put("plan_ratio", planRatio);
+    out.put("real_ratio", realRatio);
+    out.put("real_blocks_week", realBlocksWeek);
 }
 
 } // namespace kelvra

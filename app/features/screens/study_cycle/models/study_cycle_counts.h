@@ -2,6 +2,7 @@
 // The small nested records of the cycle state: the current round, the week's totals and
 // block counts, and a group's syllabus coverage until its date.
 
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@ struct StudyCycleRound {
 
     [[nodiscard]] static StudyCycleRound fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleRound &, const StudyCycleRound &) = default;
 };
 
@@ -29,6 +31,7 @@ struct StudyCycleTotals {
 
     [[nodiscard]] static StudyCycleTotals fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleTotals &, const StudyCycleTotals &) = default;
 };
 
@@ -43,6 +46,7 @@ struct StudyCycleBlockSummary {
 
     [[nodiscard]] static StudyCycleBlockSummary fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleBlockSummary &, const StudyCycleBlockSummary &) = default;
 };
 
@@ -55,6 +59,7 @@ struct StudyCycleCoverage {
 
     [[nodiscard]] static StudyCycleCoverage fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleCoverage &, const StudyCycleCoverage &) = default;
 };
 

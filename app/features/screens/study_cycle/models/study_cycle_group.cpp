@@ -119,37 +119,39 @@ StudyCycleGroup StudyCycleGroup::fromJson(const Json &o)
 
 Json StudyCycleGroup::toJson() const
 {
-    using namespace cycle_json;
-    Json j = Json::object();
-    j["id"] = id;
-    j["label"] = label;
-    j["focus_kind"] = focusKind;
-    j["focus_olympiad_id"] = writeText(focusOlympiadId);
-    j["icon_name"] = iconName;
-    j["color_hex"] = colorHex;
-    j["weight"] = weight;
-    j["is_active"] = isActive;
-    j["mode"] = studyGroupModeWire(mode);
-    j["display_order"] = displayOrder;
-    j["target_seconds_week"] = targetSecondsWeek;
-    j["invested_seconds_week"] = investedSecondsWeek;
-    j["template_slug"] = writeText(templateSlug);
-    j["subjects"] = writeList(allSubjects);
-    j["target_date"] = writeDate(targetDate);
-    j["effective_target_date"] = writeDate(effectiveTargetDate);
-    j["target_date_estimated"] = targetDateEstimated;
-    j["days_until_target"] = writeInt(daysUntilTarget);
-    j["deadline_passed"] = deadlinePassed;
-    j["topics_never_studied"] = topicsNeverStudied;
-    j["coverage"] = coverage.toJson();
-    j["phase"] = studyPhaseWire(phase);
-    j["phase_mode"] = phaseMode;
-    j["exam_stage"] = examStage;
-    j["exam_stage_set"] = writeInt(examStageSet);
-    j["next_exam_stage"] = writeInt(nextExamStage);
-    j["ask_stage"] = askStage;
-    j["exam_minutes"] = writeInt(examMinutes);
-    return j;
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleGroup::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("id", id);
+    out.put("label", label);
+    out.put("focus_kind", focusKind);
+    out.put("focus_olympiad_id", focusOlympiadId);
+    out.put("icon_name", iconName);
+    out.put("color_hex", colorHex);
+    out.put("weight", weight);
+    out.put("is_active", isActive);
+    out.put("mode", studyGroupModeWire(mode));
+    out.put("display_order", displayOrder);
+    out.put("target_seconds_week", targetSecondsWeek);
+    out.put("invested_seconds_week", investedSecondsWeek);
+    out.put("template_slug", templateSlug);
+    out.list("subjects", allSubjects);
+    out.putDate("target_date", targetDate);
+    out.putDate("effective_target_date", effectiveTargetDate);
+    out.put("target_date_estimated", targetDateEstimated);
+    out.put("days_until_target", daysUntilTarget);
+    out.put("deadline_passed", deadlinePassed);
+    out.put("topics_never_studied", topicsNeverStudied);
+    out.record("coverage", coverage);
+    out.put("phase", studyPhaseWire(phase));
+    out.put("phase_mode", phaseMode);
+    out.put("exam_stage", examStage);
+    out.put("exam_stage_set", examStageSet);
+    out.put("next_exam_stage", nextExamStage);
+    out.put("ask_stage", askStage);
+    out.put("exam_minutes", examMinutes);
 }
 
 } // namespace kelvra

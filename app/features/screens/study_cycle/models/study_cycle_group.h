@@ -5,6 +5,7 @@
 #include "features/screens/study_cycle/models/study_cycle_counts.h"
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
 #include "features/screens/study_cycle/models/study_cycle_subject.h"
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 #include "platform/ui/tokens.h"
 
@@ -60,6 +61,7 @@ struct StudyCycleGroup {
 
     [[nodiscard]] static StudyCycleGroup fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleGroup &, const StudyCycleGroup &) = default;
 };
 

@@ -146,38 +146,45 @@ StudyCycleState StudyCycleState::fromJson(const Json &o)
 
 Json StudyCycleState::toJson() const
 {
-    using namespace cycle_json;
-    Json j = Json::object();
-    j["fp"] = writeText(fingerprint);
-    j["week_start"] = writeDate(weekStart);
-    j["active_groups"] = activeGroups;
-    j["pool_minutes_week"] = poolMinutesWeek;
-    j["availability"] = writeList(availability);
-    j["has_windows"] = hasWindows;
-    j["reminder_enabled"] = reminderEnabled;
-    j["reminder_hour"] = reminderHour;
-    j["reminder_mode"] = reminderMode;
-    j["flexible_schedule"] = flexibleSchedule;
-    j["today_minutes"] = writeInt(todayMinutes);
-    j["sync_timer_goal"] = syncTimerGoal;
-    j["block_minutes"] = blockMinutes;
-    j["break_minutes"] = breakMinutes;
-    j["day_start_minute"] = dayStartMinute;
-    j["review_minutes"] = reviewMinutes;
-    j["session_group_blocks"] = sessionGroupBlocks;
-    j["blocks_dirty"] = blocksDirty;
-    j["locks_over_subscribed"] = locksOverSubscribed;
-    j["floors_over_subscribed"] = floorsOverSubscribed;
-    j["locked_minutes_total"] = lockedMinutesTotal;
-    j["blocks"] = blocks.toJson();
-    j["totals"] = totals.toJson();
-    j["top_priority"] = topPriority ? topPriority->toJson() : Json(nullptr);
-    j["groups"] = writeList(groups);
-    j["round"] = round ? round->toJson() : Json(nullptr);
-    j["rounds_completed"] = roundsCompleted;
-    j["last_activity_at"] = writeDate(lastActivityAt);
-    j["commitments"] = writeList(commitments);
-    return j;
+    return cycle_json::treeOf(*this);
+}
+
+std::string StudyCycleState::toText() const
+{
+    return cycle_json::textOf(*this);
+}
+
+void StudyCycleState::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("fp", fingerprint);
+    out.putDate("week_start", weekStart);
+    out.put("active_groups", activeGroups);
+    out.put("pool_minutes_week", poolMinutesWeek);
+    out.list("availability", availability);
+    out.put("has_windows", hasWindows);
+    out.put("reminder_enabled", reminderEnabled);
+    out.put("reminder_hour", reminderHour);
+    out.put("reminder_mode", reminderMode);
+    out.put("flexible_schedule", flexibleSchedule);
+    out.put("today_minutes", todayMinutes);
+    out.put("sync_timer_goal", syncTimerGoal);
+    out.put("block_minutes", blockMinutes);
+    out.put("break_minutes", breakMinutes);
+    out.put("day_start_minute", dayStartMinute);
+    out.put("review_minutes", reviewMinutes);
+    out.put("session_group_blocks", sessionGroupBlocks);
+    out.put("blocks_dirty", blocksDirty);
+    out.put("locks_over_subscribed", locksOverSubscribed);
+    out.put("floors_over_subscribed", floorsOverSubscribed);
+    out.put("locked_minutes_total", lockedMinutesTotal);
+    out.record("blocks", blocks);
+    out.record("totals", totals);
+    out.record("top_priority", topPriority);
+    out.list("groups", groups);
+    out.record("round", round);
+    out.put("rounds_completed", roundsCompleted);
+    out.putDate("last_activity_at", lastActivityAt);
+    out.list("commitments", commitments);
 }
 
 } // namespace kelvra

@@ -9,6 +9,7 @@
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
 #include "features/screens/study_cycle/models/study_cycle_group.h"
 #include "core/models/study_cycle_priority.h"
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>
@@ -69,6 +70,10 @@ struct StudyCycleState {
     // a value that is not an object.
     [[nodiscard]] static StudyCycleState fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    // The write form as compact UTF-8 text, the bytes toJsonBytes(toJson()) gives, written
+    // without building the tree (the disk copy of a large state).
+    [[nodiscard]] std::string toText() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleState &, const StudyCycleState &) = default;
 };
 

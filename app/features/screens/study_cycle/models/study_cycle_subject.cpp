@@ -92,25 +92,27 @@ StudyCycleSubject StudyCycleSubject::fromJson(const Json &o)
 
 Json StudyCycleSubject::toJson() const
 {
-    using namespace cycle_json;
-    Json j = Json::object();
-    j["id"] = id;
-    j["name"] = name;
-    j["weight"] = weight;
-    j["difficulty"] = difficulty;
-    j["display_order"] = displayOrder;
-    j["target_seconds_week"] = targetSecondsWeek;
-    j["invested_seconds_week"] = investedSecondsWeek;
-    j["locked_minutes_week"] = writeInt(lockedMinutesWeek);
-    j["sessions_per_round"] = writeInt(sessionsPerRound);
-    j["block_minutes"] = writeInt(blockMinutes);
-    j["plan_round_blocks"] = planRoundBlocks;
-    j["plan_expected_blocks"] = planExpectedBlocks;
-    j["exam_phase"] = writeInt(examPhase);
-    j["struggling"] = struggling;
-    j["is_exam"] = isExam;
-    j["topics"] = writeList(topics);
-    return j;
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleSubject::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("id", id);
+    out.put("name", name);
+    out.put("weight", weight);
+    out.put("difficulty", difficulty);
+    out.put("display_order", displayOrder);
+    out.put("target_seconds_week", targetSecondsWeek);
+    out.put("invested_seconds_week", investedSecondsWeek);
+    out.put("locked_minutes_week", lockedMinutesWeek);
+    out.put("sessions_per_round", sessionsPerRound);
+    out.put("block_minutes", blockMinutes);
+    out.put("plan_round_blocks", planRoundBlocks);
+    out.put("plan_expected_blocks", planExpectedBlocks);
+    out.put("exam_phase", examPhase);
+    out.put("struggling", struggling);
+    out.put("is_exam", isExam);
+    out.list("topics", topics);
 }
 
 } // namespace kelvra

@@ -3,6 +3,7 @@
 // event rather than a real subject.
 
 #include "features/screens/study_cycle/models/study_cycle_topic.h"
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 
 #include <QList>
@@ -40,6 +41,7 @@ struct StudyCycleSubject {
 
     [[nodiscard]] static StudyCycleSubject fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleSubject &, const StudyCycleSubject &) = default;
 };
 

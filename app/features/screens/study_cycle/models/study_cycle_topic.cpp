@@ -149,38 +149,40 @@ StudyCycleTopic StudyCycleTopic::fromJson(const Json &o)
 
 Json StudyCycleTopic::toJson() const
 {
-    using namespace cycle_json;
-    ObjectWriter j(29);
-    j.put("id", id);
-    j.put("name", name);
-    j.put("size", topicSizeValue(size));
-    j.put("priority", topicPriorityValue(priority));
-    j.put("display_order", displayOrder);
-    j.put("target_seconds_week", targetSecondsWeek);
-    j.put("invested_seconds_week", investedSecondsWeek);
-    j.put("manual_seconds_week", manualSecondsWeek);
-    j.put("sessions_count_week", sessionsCountWeek);
-    j.put("invested_seconds_total", investedSecondsTotal);
-    j.put("last_studied_at", writeDate(lastStudiedAt));
-    j.put("mastery_state", masteryState);
-    j.put("in_scope_current", inScopeCurrent);
-    j.put("next_review_due", writeDate(nextReviewDue));
-    j.put("pass_seconds", passSeconds);
-    j.put("size_seconds", sizeSeconds);
-    j.put("passes_completed", passesCompleted);
-    j.put("relearn", relearn);
-    j.put("round_blocks", roundBlocks);
-    j.put("round_blocks_done", roundBlocksDone);
-    j.put("note", writeText(note));
-    j.put("link_url", writeText(linkUrl));
-    j.put("done_at", writeDate(doneAt));
-    j.put("force_scope", forceScope);
-    j.put("is_implicit", isImplicit);
-    j.put("is_archived", isArchived);
-    j.put("in_progress", inProgress ? Json(*inProgress) : Json(nullptr));
-    j.put("weak", weak);
-    j.put("size_factor", sizeFactor);
-    return j.take();
+    return cycle_json::treeOf(*this);
+}
+
+void StudyCycleTopic::writeFields(cycle_json::FieldWriter &out) const
+{
+    out.put("id", id);
+    out.put("name", name);
+    out.put("size", topicSizeValue(size));
+    out.put("priority", topicPriorityValue(priority));
+    out.put("display_order", displayOrder);
+    out.put("target_seconds_week", targetSecondsWeek);
+    out.put("invested_seconds_week", investedSecondsWeek);
+    out.put("manual_seconds_week", manualSecondsWeek);
+    out.put("sessions_count_week", sessionsCountWeek);
+    out.put("invested_seconds_total", investedSecondsTotal);
+    out.putDate("last_studied_at", lastStudiedAt);
+    out.put("mastery_state", masteryState);
+    out.put("in_scope_current", inScopeCurrent);
+    out.putDate("next_review_due", nextReviewDue);
+    out.put("pass_seconds", passSeconds);
+    out.put("size_seconds", sizeSeconds);
+    out.put("passes_completed", passesCompleted);
+    out.put("relearn", relearn);
+    out.put("round_blocks", roundBlocks);
+    out.put("round_blocks_done", roundBlocksDone);
+    out.put("note", note);
+    out.put("link_url", linkUrl);
+    out.putDate("done_at", doneAt);
+    out.put("force_scope", forceScope);
+    out.put("is_implicit", isImplicit);
+    out.put("is_archived", isArchived);
+    out.put("in_progress", inProgress);
+    out.put("weak", weak);
+    out.put("size_factor", sizeFactor);
 }
 
 } // namespace kelvra

@@ -3,6 +3,7 @@
 
 #include "features/screens/study_cycle/models/study_cycle_enums.h"
 #include "features/screens/study_cycle/models/topic_status.h"
+#include "core/models/cycle_json_fwd.h"
 #include "platform/json/json.h"
 
 #include <QDateTime>
@@ -54,6 +55,7 @@ struct StudyCycleTopic {
 
     [[nodiscard]] static StudyCycleTopic fromJson(const Json &object);
     [[nodiscard]] Json toJson() const;
+    void writeFields(cycle_json::FieldWriter &out) const;
     friend bool operator==(const StudyCycleTopic &, const StudyCycleTopic &) = default;
 };
 

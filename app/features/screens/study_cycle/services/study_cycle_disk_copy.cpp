@@ -50,7 +50,7 @@ std::optional<StudyCycleDiskCopy::Read> StudyCycleDiskCopy::read(const QString &
 
 QCoro::Task<QString> StudyCycleDiskCopy::encode(StudyCycleStatePtr state)
 {
-    QFuture<QString> encoding = QtConcurrent::run([state] { return toJsonText(state->toJson()); });
+    QFuture<QString> encoding = QtConcurrent::run([state] { return QString::fromStdString(state->toText()); });
     co_return co_await encoding;
 }
 

@@ -1,6 +1,7 @@
 #include "features/user/config/widgets/config_fade_stack.h"
 
 #include "platform/ui/entrance_effect.h"
+#include "platform/ui/fade_out_picture.h"
 
 namespace kelvra {
 
@@ -13,10 +14,13 @@ void ConfigFadeStack::showPage(const QString &name, QWidget *page)
         return;
     }
     if (QWidget *old = m_current.data()) {
-        old->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ui::EntranceEffect *out = ui::EntranceEffect::play(old, {.duration = kFade, .fadeFrom = 0}, ui::Animated::No);
-        connect(out, &ui::EntranceEffect::exited, old, &QObject::deleteLater);
-        out->reverse();
+        // The page going out fades as one picture of it at rest, so each frame of the fade
+        // draws the incoming page alone; the page itself goes now.
+        if (ui::EntranceEffect *entrance = ui::EntranceEffect::of(old))
+            entrance->finish();
+        ui::FadeOutPicture::cover(old, kFade);
+        old->hide();
+        old->deleteLater();
     }
     m_name = name;
     m_current = page;

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop settings' content area: one page at a time, named; a new name cross-fades
-// from the page shown to the new one over 200 ms (the new one easing out), then the old
-// page goes. Pages fill the area.
+// from the page shown to the new one over 200 ms (the new one easing out). The old page goes
+// at once: a picture of it fades out under the new one. Pages fill the area.
 
 #include <QPointer>
 #include <QWidget>

@@ -1,5 +1,6 @@
 // The value readers every cycle record shares: what each makes of every JSON type, which
-// ones fail a parse, and dates keeping whether they came with a zone.
+// ones fail a parse, dates keeping whether they came with a zone, and keys found whatever
+// the order they are read in.
 
 #include "cycle_test_support.h"
 #include "core/models/cycle_json.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void everyReaderOnEveryType_data();
     void everyReaderOnEveryType();
     void writtenDatesReadBackTheSame();
+    void keysFoundInAnyReadingOrder_data();
+    void keysFoundInAnyReadingOrder();
 };
 
 void TestCycleReaders::everyReaderOnEveryType_data()
@@ -162,6 +165,36 @@ void TestCycleReaders::writtenDatesReadBackTheSame()
         QCOMPARE(cycle_json::writeDate(again).get<QString>(), QString::fromLatin1(text));
     }
     QVERIFY(cycle_json::writeDate(std::nullopt).is_null());
+}
+
+void TestCycleReaders::keysFoundInAnyReadingOrder_data()
+{
+    QTest::addColumn<QByteArray>("order");
+    QTest::newRow("as listed") << QByteArray("abcd");
+    QTest::newRow("backwards") << QByteArray("dcba");
+    QTest::newRow("one twice, skips") << QByteArray("aacbd");
+    QTest::newRow("a missing key between") << QByteArray("abxcd");
+    QTest::newRow("past the end, again") << QByteArray("dadx");
+}
+
+// Each read gives the value under its own key, in the same object, in another one read
+// between, and in a new object put where the first one was.
+void TestCycleReaders::keysFoundInAnyReadingOrder()
+{
+    QFETCH(QByteArray, order);
+    Json first = Json{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}};
+    const Json other = Json{{"b", 20}, {"c", 30}, {"a", 10}};
+    const auto expect = [](char key, int base) { return key == 'x' ? -1 : (key - 'a' + 1) * base; };
+    for (int round = 0; round < 2; ++round) {
+        for (const char key : order) {
+            const char name[] = {key, 0};
+            QCOMPARE(cycle_json::integer(first, name, -1), expect(key, round == 0 ? 1 : 100));
+            if (key != 'd')
+                QCOMPARE(cycle_json::integer(other, name, -1), expect(key, 10));
+        }
+        // The same place, other values: nothing read before may answer for it.
+        first = Json{{"a", 100}, {"b", 200}, {"c", 300}, {"d", 400}};
+    }
 }
 
 KELVRA_TEST_CLASS(TestCycleReaders)

@@ -1,6 +1,6 @@
 // What the screens read off the cycle state: the set-up step, a topic's status badge, the
 // colour parse and the icon table, the derived lists and counts of a rich state, and its
-// write form (the disk copy), which reads back equal.
+// write form (the disk copy), which reads back equal and keeps its bytes.
 
 #include "cycle_test_support.h"
 #include "core/models/parse_hex_color.h"
@@ -11,7 +11,9 @@
 #include "support/test_paths.h"
 
 #include <QFile>
+#include <QTimeZone>
 #include <QTest>
+#include <limits>
 
 using namespace kelvra;
 
@@ -33,6 +35,36 @@ QStringList idsOf(const QList<StudyCycleGroup> &groups)
     return ids;
 }
 
+// Values whose text is easy to get wrong: escapes, a lone surrogate, reals whole and not,
+// tiny and huge, a negative zero, the int range's ends, dates local and UTC.
+StudyCycleState awkwardState(StudyCycleState s)
+{
+    StudyCycleGroup &g = s.groups[0];
+    g.label = QStringLiteral("F\u00edsica \"avan\u00e7ada\" \\ 1/2\t\n\x01" "\x1f\x7f \u2014 ") + QString::fromUtf8("\xf0\x9f\x9a\x80");
+    g.iconName = QString(QChar(0xD800)) + QStringLiteral("x");
+    g.colorHex = QString();
+    g.targetSecondsWeek = std::numeric_limits<int>::min();
+    g.investedSecondsWeek = std::numeric_limits<int>::max();
+    g.targetDate = QDateTime(QDate(2026, 8, 22), QTime(23, 59, 59, 7), Qt::LocalTime);
+    g.effectiveTargetDate = QDateTime(QDate(999, 1, 2), QTime(1, 2, 3), Qt::UTC);
+    g.coverage.planRatio = 1e-7;
+    g.coverage.realRatio = std::nullopt;
+    g.coverage.realBlocksWeek = 1e21;
+    StudyCycleSubject &subject = g.allSubjects[0];
+    subject.planExpectedBlocks = 7.0;
+    subject.lockedMinutesWeek = std::nullopt;
+    subject.topics[0].sizeFactor = 0.1;
+    subject.topics[0].note = QStringLiteral("\u00c1rvore </script> \\u0041");
+    subject.topics[0].inProgress = true;
+    subject.topics[1].sizeFactor = -0.0;
+    subject.topics[1].inProgress = false;
+    subject.topics[1].lastStudiedAt = QDateTime(QDate(2026, 3, 10), QTime(18, 20, 5, 123), QTimeZone(-3 * 3600));
+    s.topPriority->deficitRatio = 1234567.125;
+    s.round->scale = std::numeric_limits<double>::quiet_NaN();
+    s.fingerprint = std::nullopt;
+    return s;
+}
+
 } // namespace
 
 class TestCycleStateViews : public QObject {
@@ -49,6 +81,8 @@ private Q_SLOTS:
     void iconTableResolvesExactNames();
     void richStateViews();
     void richStateWritesAndReadsBack();
+    void writeFormKeepsItsBytes_data();
+    void writeFormKeepsItsBytes();
     void daysSinceLastActivity();
 };
 
@@ -328,6 +362,36 @@ void TestCycleStateViews::richStateWritesAndReadsBack()
     QCOMPARE(again.weekStart.timeSpec(), Qt::UTC);
     QCOMPARE(again.groups.at(2).targetDate->timeSpec(), Qt::LocalTime);
     QCOMPARE(again.toJson(), written);
+}
+
+void TestCycleStateViews::writeFormKeepsItsBytes_data()
+{
+    QTest::addColumn<bool>("awkward");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("rich state") << false << QStringLiteral("rich_state_written.json");
+    QTest::newRow("awkward values") << true << QStringLiteral("awkward_state_written.json");
+}
+
+// The disk copy's text, byte for byte as the references hold it, through the tree and
+// written straight.
+void TestCycleStateViews::writeFormKeepsItsBytes()
+{
+    QFETCH(bool, awkward);
+    QFETCH(QString, reference);
+    const Json input = richStateJson();
+    QVERIFY(input.is_object());
+    const StudyCycleState parsed = StudyCycleState::fromJson(input);
+    const StudyCycleState state = awkward ? awkwardState(parsed) : parsed;
+    QFile file(test::sourcePath(u"tests/app/features/screens/study_cycle/data/") + reference);
+    if (qEnvironmentVariableIsSet("KELVRA_WRITE_REFERENCES")) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(toJsonBytes(state.toJson()));
+        file.close();
+    }
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray expected = file.readAll();
+    QCOMPARE(toJsonBytes(state.toJson()), expected);
+    QCOMPARE(QByteArray::fromStdString(state.toText()), expected);
 }
 
 void TestCycleStateViews::daysSinceLastActivity()

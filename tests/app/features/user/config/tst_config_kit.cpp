@@ -8,15 +8,18 @@
 #include "core/widgets/desktop_dialog.h"
 #include "features/user/config/controllers/config_controller.h"
 #include "features/user/config/screens/support_bottom_sheet.h"
+#include "features/user/config/widgets/config_fade_stack.h"
 #include "features/user/config/widgets/config_section.h"
 #include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "features/user/config/widgets/config_typed_confirm.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/fade_out_picture.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "platform/ui/sheet_route.h"
+#include "support/manual_animation_clock.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 #include "support/test_paths.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTest>
@@ -54,6 +58,8 @@ private Q_SLOTS:
 
     void sectionDividers_data();
     void sectionDividers();
+    void pagesCrossFade_data();
+    void pagesCrossFade();
     void tilePointer_data();
     void tilePointer();
     void typedWord_data();
@@ -106,6 +112,62 @@ void TestConfigKit::sectionDividers()
             below = below || (!t->isHidden() && t->geometry().top() > line.y1());
         QVERIFY(below);
     }
+}
+
+void TestConfigKit::pagesCrossFade_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// The page going out leaves at once; its picture fades out under the new page, which
+// fades in over the 200 ms and is all that shows after them.
+void TestConfigKit::pagesCrossFade()
+{
+    QFETCH(bool, reduced);
+    const ui::ScopedReducedMotion motion(reduced);
+    test::ManualAnimationClock clock;
+    const auto solid = [](QColor colour) {
+        auto *page = new QWidget;
+        page->setAutoFillBackground(true);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, colour);
+        page->setPalette(palette);
+        return page;
+    };
+    ConfigFadeStack stack;
+    stack.resize(320, 200);
+    stack.show();
+    QPointer<QWidget> first = solid(Qt::red);
+    stack.showPage(QStringLiteral("a"), first);
+    clock.advance(ConfigFadeStack::kFade.count() + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto centre = [&stack] { return stack.grab().toImage().pixelColor(160, 100); };
+    QCOMPARE(centre(), QColor(Qt::red));
+
+    stack.showPage(QStringLiteral("b"), solid(Qt::green));
+    QVERIFY(first->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    auto *picture = stack.findChild<ui::FadeOutPicture *>();
+    if (reduced) {
+        QVERIFY(!picture);
+        QCOMPARE(centre(), QColor(Qt::green));
+        return;
+    }
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), stack.rect());
+    QVERIFY(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(stack.children().indexOf(picture) < stack.children().indexOf(stack.current()));
+    QCOMPARE(centre(), QColor(Qt::red)); // the new page starts unseen
+    clock.advance(ConfigFadeStack::kFade.count() / 2);
+    const QColor halfway = centre();
+    QVERIFY2(halfway.red() > 0 && halfway.green() > 0, qPrintable(halfway.name()));
+    clock.advance(ConfigFadeStack::kFade.count());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!stack.findChild<ui::FadeOutPicture *>());
+    QCOMPARE(centre(), QColor(Qt::green));
 }
 
 void TestConfigKit::tilePointer_data()
