@@ -414,7 +414,7 @@ private Q_SLOTS:
         test::ManualAnimationClock clock;
         press(screen, QStringLiteral("Right"));
         QCOMPARE(c->currentIndex(), 1);
-        clock.advance(60); // the scroll has only begun
+        clock.advance(16); // one frame: the scroll has only begun, however far the rows' estimates put the next card
         QVERIFY(screen->body()->list()->offset() < 0.5 * screen->body()->list()->viewport()->height());
         m_room->timers.advance(1000); // the tracker looks now
         QCOMPARE(screen->keyTarget()->id, m_room->questionId(2));
