@@ -9,8 +9,7 @@
 // the owner's error toast; an accepted one by answerConfirmed, after which the owner
 // runs the answer-completed hook and records the bank session.
 
-#include "core/models/answer_state_store.h"
-#include "features/screens/questions/controllers/bank_list_pages.h"
+#include "features/screens/questions/controllers/bank_list_core.h"
 #include "features/screens/questions/controllers/bank_parts.h"
 #include "features/screens/questions/controllers/enem_answer_state.h"
 #include "features/screens/questions/repository/enem_repository.h"
@@ -25,34 +24,35 @@ namespace kelvra {
 class EnemController : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 10;
-    static constexpr std::chrono::milliseconds kSearchDebounce{500};
-    static constexpr std::chrono::milliseconds kFilterDebounce{220};
-    using Answers = AnswerStateStore<qint64, EnemAnswerState>;
+    using Core = BankListCore<EnemQuestionModel, EnemRepository, qint64, EnemAnswerState>;
+    static constexpr int kPageSize = Core::kPageSize;
+    static constexpr std::chrono::milliseconds kSearchDebounce = Core::kSearchDebounce;
+    static constexpr std::chrono::milliseconds kFilterDebounce = Core::kFilterDebounce;
+    using Answers = Core::Answers;
 
     // Loads nothing until ensureLoaded. A null repository means the application's.
     explicit EnemController(std::unique_ptr<EnemRepository> repository = {}, BankControllerParts parts = {},
                             QObject *parent = nullptr);
     ~EnemController() override;
 
-    [[nodiscard]] EnemRepository &repository() const { return *m_repository; }
-    [[nodiscard]] const QList<EnemQuestionModel> &questions() const { return m_list.questions; }
-    [[nodiscard]] bool isLoading() const { return m_list.isLoading; }
-    [[nodiscard]] bool isLoadingMore() const { return m_list.isLoadingMore; }
-    [[nodiscard]] bool hasMore() const { return m_list.hasMore; }
-    [[nodiscard]] const std::optional<QString> &error() const { return m_list.error; }
-    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_list.loadMoreError; }
+    [[nodiscard]] EnemRepository &repository() const { return *m_core.repository(); }
+    [[nodiscard]] const QList<EnemQuestionModel> &questions() const { return m_core.list().questions; }
+    [[nodiscard]] bool isLoading() const { return m_core.list().isLoading; }
+    [[nodiscard]] bool isLoadingMore() const { return m_core.list().isLoadingMore; }
+    [[nodiscard]] bool hasMore() const { return m_core.list().hasMore; }
+    [[nodiscard]] const std::optional<QString> &error() const { return m_core.list().error; }
+    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_core.list().loadMoreError; }
     [[nodiscard]] const QList<qint64> &availableYears() const { return m_availableYears; }
     [[nodiscard]] const EnemFilterState &filter() const { return m_filter; }
     [[nodiscard]] const QString &search() const { return m_search; }
     [[nodiscard]] bool isFiltering() const { return !m_filter.isEmpty() || !m_search.isEmpty(); }
-    [[nodiscard]] bool isEmptyResult() const { return !m_list.isLoading && m_list.questions.isEmpty(); }
+    [[nodiscard]] bool isEmptyResult() const { return m_core.isEmptyResult(); }
 
     // Once: the years and the first page, together.
     QCoro::Task<> ensureLoaded();
-    QCoro::Task<> refresh();
-    QCoro::Task<> loadMore();
-    QCoro::Task<> retryLoadMore();
+    QCoro::Task<> refresh() { return m_core.refresh(); }
+    QCoro::Task<> loadMore() { return m_core.loadMore(); }
+    QCoro::Task<> retryLoadMore() { return m_core.retryLoadMore(); }
     void updateFilter(const EnemFilterState &filter);
     void onSearchChanged(const QString &text);
     void clearFilter();
@@ -60,12 +60,12 @@ public:
 
     void selectLetter(const QString &letter, qint64 questionId);
     QCoro::Task<> confirmAnswer(qint64 questionId, std::optional<int> timeSpentSeconds = std::nullopt);
-    [[nodiscard]] EnemAnswerState getAnswerState(qint64 questionId) const { return m_answers.read(questionId); }
-    [[nodiscard]] std::shared_ptr<Answers::Cell> answerListenable(qint64 questionId) { return m_answers.notifierFor(questionId); }
-    [[nodiscard]] int elapsedSecondsFor(qint64 questionId) const;
+    [[nodiscard]] EnemAnswerState getAnswerState(qint64 questionId) const { return m_core.answers().read(questionId); }
+    [[nodiscard]] std::shared_ptr<Answers::Cell> answerListenable(qint64 questionId) { return m_core.answers().notifierFor(questionId); }
+    [[nodiscard]] int elapsedSecondsFor(qint64 questionId) const { return m_core.elapsedSecondsFor(questionId); }
 
-    void dispose();
-    [[nodiscard]] bool isDisposed() const { return m_disposed; }
+    void dispose() { m_core.dispose(); }
+    [[nodiscard]] bool isDisposed() const { return m_core.isDisposed(); }
 
 Q_SIGNALS:
     void changed();
@@ -74,24 +74,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> loadYears();
-    QCoro::Task<> loadInitial();
-    QCoro::Task<> resetAndLoad();
-    void startResetAndLoad();
-    void forgetAnswers();
 
-    std::shared_ptr<EnemRepository> m_repository;
-    BankTimers *m_timers;
     AnswerFeedback *m_feedback;
-    BankListPages<EnemQuestionModel> m_list;
-    bool m_disposed = false;
     QList<qint64> m_availableYears;
-    Answers m_answers;
-    BankDebounce m_searchTimer;
-    BankDebounce m_filterTimer;
     EnemFilterState m_filter;
     QString m_search;
     bool m_started = false;
-    QHash<qint64, BankStopwatch> m_stopwatches;
+    Core m_core;
 };
 
 } // namespace kelvra

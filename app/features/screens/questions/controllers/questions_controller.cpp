@@ -1,7 +1,6 @@
 #include "features/screens/questions/controllers/questions_controller.h"
 #include "features/screens/questions/controllers/answer_submission.h"
 
-#include "features/screens/questions/services/questions_failure.h"
 #include "platform/async/async.h"
 
 #include <QPointer>
@@ -22,18 +21,17 @@ QCoro::Task<> fetchSubjectsInto(std::shared_ptr<QuestionsRepository> repo, std::
     *out = co_await repo->getSubjects();
 }
 
-QString olympiadQuestionId(const QuestionModel &q)
-{
-    return q.id;
-}
-
 } // namespace
 
 QuestionsController::QuestionsController(QuestionsRouteParams params, std::unique_ptr<QuestionsRepository> repository,
                                          BankControllerParts parts, QObject *parent)
-    : QObject(parent), m_params(std::move(params)),
-      m_repository(repository ? std::shared_ptr<QuestionsRepository>(std::move(repository)) : std::make_shared<QuestionsRepository>()),
-      m_timers(&parts.timersOrSystem()), m_feedback(&parts.feedbackOrApplication())
+    : QObject(parent), m_params(std::move(params)), m_feedback(&parts.feedbackOrApplication()),
+      m_core(repository ? std::shared_ptr<QuestionsRepository>(std::move(repository)) : std::make_shared<QuestionsRepository>(),
+             parts.timersOrSystem(),
+             {.object = this,
+              .changed = [this] { Q_EMIT changed(); },
+              .request = [this](QuestionsRepository &repo, int page) { return requestPage(repo, page); },
+              .reloadName = "olympiad bank reload"})
 {
     fireAndForget(initialize(), "olympiad bank start");
 }
@@ -78,22 +76,22 @@ QCoro::Task<> QuestionsController::initialize()
     QPointer<QuestionsController> self(this);
     if (hasUnresolvedFilterRefs()) {
         const bool loaded = co_await loadMetadata();
-        if (!self || m_disposed)
+        if (!self || m_core.isDisposed())
             co_return;
         resolveFilterRefs(loaded);
-        co_await loadInitial();
+        co_await m_core.loadInitial();
         co_return;
     }
     std::vector<QCoro::Task<>> both;
     both.push_back(ignoringErrors(loadMetadata(), "olympiad metadata"));
-    both.push_back(loadInitial());
+    both.push_back(m_core.loadInitial());
     co_await whenAllSettled(std::move(both));
 }
 
 QCoro::Task<bool> QuestionsController::loadMetadata()
 {
     QPointer<QuestionsController> self(this);
-    std::shared_ptr<QuestionsRepository> repo = m_repository;
+    std::shared_ptr<QuestionsRepository> repo = m_core.repository();
     auto olympiads = std::make_shared<QList<OlympiadOption>>();
     auto subjects = std::make_shared<QList<SubjectOption>>();
     try {
@@ -105,7 +103,7 @@ QCoro::Task<bool> QuestionsController::loadMetadata()
         // Silent: the lists stay as they were and the year choice offers nothing.
         co_return false;
     }
-    if (!self || m_disposed)
+    if (!self || m_core.isDisposed())
         co_return false;
     m_olympiads = *olympiads;
     m_subjects = *subjects;
@@ -151,136 +149,45 @@ void QuestionsController::resolveFilterRefs(bool metadataLoaded)
     m_params = m_params.copyWith({.filter = filter});
 }
 
-QCoro::Task<> QuestionsController::loadInitial()
+QCoro::Task<QList<QuestionModel>> QuestionsController::requestPage(QuestionsRepository &repo, int page) const
 {
-    if (m_disposed)
-        co_return;
-    const int generation = m_list.beginFirst();
-    Q_EMIT changed();
-
-    QPointer<QuestionsController> self(this);
-    std::shared_ptr<QuestionsRepository> repo = m_repository;
-    const QuestionFilterState filter = m_params.filter;
-    const QuestionsPageRequest request{.page = 0, .searchQuery = m_params.search.value_or(QString())};
-    std::optional<QList<QuestionModel>> page;
-    QString failure;
-    try {
-        page = co_await repo->getQuestions(filter, request);
-    } catch (...) {
-        failure = QuestionsFailure::from(std::current_exception()).message();
+    QuestionsPageRequest request{.page = page, .searchQuery = m_params.search.value_or(QString())};
+    // A next page leaves out what the list holds already.
+    if (page > 0) {
+        for (const QuestionModel &q : std::as_const(m_core.list().questions))
+            request.alreadyLoadedIds << q.id;
     }
-    if (!self || m_disposed || generation != m_list.generation)
-        co_return;
-    m_list.settleFirst(page, failure, kPageSize, olympiadQuestionId);
-    Q_EMIT changed();
-}
-
-QCoro::Task<> QuestionsController::loadMore()
-{
-    if (!m_list.canLoadMore() || m_disposed)
-        co_return;
-    const int generation = m_list.generation;
-    m_list.beginMore();
-    Q_EMIT changed();
-
-    QPointer<QuestionsController> self(this);
-    std::shared_ptr<QuestionsRepository> repo = m_repository;
-    const QuestionFilterState filter = m_params.filter;
-    QStringList loadedIds;
-    for (const QuestionModel &q : std::as_const(m_list.questions))
-        loadedIds << q.id;
-    const QuestionsPageRequest request{.page = m_list.page + 1, .searchQuery = m_params.search.value_or(QString()), .alreadyLoadedIds = loadedIds};
-    std::optional<QList<QuestionModel>> page;
-    QString failure;
-    try {
-        page = co_await repo->getQuestions(filter, request);
-    } catch (...) {
-        failure = QuestionsFailure::from(std::current_exception()).message();
-    }
-    if (!self || m_disposed || generation != m_list.generation)
-        co_return;
-    m_list.settleMore(page, failure, kPageSize, olympiadQuestionId);
-    Q_EMIT changed();
-}
-
-QCoro::Task<> QuestionsController::retryLoadMore()
-{
-    if (!m_list.loadMoreError)
-        co_return;
-    m_list.loadMoreError.reset();
-    Q_EMIT changed();
-    co_await loadMore();
-}
-
-void QuestionsController::forgetAnswers()
-{
-    // A question answered again starts its time afresh: a stopwatch never outlives its state.
-    m_answers.clear();
-    m_stopwatches.clear();
-}
-
-QCoro::Task<> QuestionsController::resetAndLoad()
-{
-    forgetAnswers();
-    co_await loadInitial();
-}
-
-void QuestionsController::startResetAndLoad()
-{
-    fireAndForget(resetAndLoad(), "olympiad bank reload");
-}
-
-QCoro::Task<> QuestionsController::refresh()
-{
-    QPointer<QuestionsController> self(this);
-    std::shared_ptr<QuestionsRepository> repo = m_repository;
-    co_await repo->clearUserCache();
-    if (!self || m_disposed)
-        co_return;
-    forgetAnswers();
-    co_await loadInitial();
+    return repo.getQuestions(m_params.filter, request);
 }
 
 void QuestionsController::updateFilter(const QuestionFilterState &filter)
 {
-    if (m_disposed)
-        return;
-    m_params = m_params.copyWith({.filter = filter, .clearFocused = true});
-    Q_EMIT changed();
-    m_filterTimer.restart(*m_timers, kFilterDebounce, [this] { startResetAndLoad(); });
+    m_core.updateFilter([this, &filter] { m_params = m_params.copyWith({.filter = filter, .clearFocused = true}); });
 }
 
 void QuestionsController::onSearchChanged(const QString &text)
 {
-    if (m_disposed)
-        return;
-    m_searchTimer.restart(*m_timers, kSearchDebounce, [this, text] {
-        const QString trimmed = text.trimmed();
+    m_core.onSearchChanged(text, [this](const QString &trimmed) {
         if (trimmed.isEmpty())
             m_params = m_params.copyWith({.clearFocused = true, .clearSearch = true});
         else
             m_params = m_params.copyWith({.search = trimmed, .clearFocused = true});
-        startResetAndLoad();
     });
 }
 
 void QuestionsController::clearFilter()
 {
-    if (m_disposed)
-        return;
-    m_filterTimer.cancel();
-    m_params = m_params.copyWith({.filter = QuestionFilterState::empty(), .clearFocused = true});
-    startResetAndLoad();
+    m_core.clearFilter([this] { m_params = m_params.copyWith({.filter = QuestionFilterState::empty(), .clearFocused = true}); },
+                       false);
 }
 
 void QuestionsController::clearFilterAndSearch()
 {
-    if (m_disposed)
-        return;
-    m_filterTimer.cancel();
-    m_searchTimer.cancel();
-    m_params = m_params.copyWith({.filter = QuestionFilterState::empty(), .clearFocused = true, .clearSearch = true});
-    startResetAndLoad();
+    m_core.clearFilter(
+        [this] {
+            m_params = m_params.copyWith({.filter = QuestionFilterState::empty(), .clearFocused = true, .clearSearch = true});
+        },
+        true);
 }
 
 void QuestionsController::setFocusedQuestion(const std::optional<QString> &questionId)
@@ -295,8 +202,8 @@ int QuestionsController::focusedQuestionIndex() const
 {
     if (!m_params.focusedQuestionId)
         return -1;
-    for (int i = 0; i < m_list.questions.size(); ++i) {
-        if (m_list.questions.at(i).id == *m_params.focusedQuestionId)
+    for (int i = 0; i < m_core.list().questions.size(); ++i) {
+        if (m_core.list().questions.at(i).id == *m_params.focusedQuestionId)
             return i;
     }
     return -1;
@@ -323,65 +230,40 @@ QList<qint64> QuestionsController::availableYears() const
     return years;
 }
 
-BankStopwatch &QuestionsController::clockFor(const QString &questionId)
-{
-    auto it = m_stopwatches.find(questionId);
-    if (it == m_stopwatches.end())
-        it = m_stopwatches.insert(questionId, BankStopwatch(*m_timers));
-    return it.value();
-}
-
-int QuestionsController::elapsedSecondsFor(const QString &questionId) const
-{
-    const auto it = m_stopwatches.constFind(questionId);
-    return it == m_stopwatches.constEnd() ? 0 : it->elapsedSeconds();
-}
-
 void QuestionsController::selectAlternative(const QString &alternativeId, const QString &questionId)
 {
-    if (m_disposed)
+    if (m_core.isDisposed())
         return;
-    const QuestionAnswerState state = m_answers.read(questionId);
+    const QuestionAnswerState state = m_core.answers().read(questionId);
     if (state.isConfirmed || state.isLoading)
         return;
-    (void)clockFor(questionId);
-    m_answers.write(questionId, state.copyWith({.selectedAlternativeId = alternativeId}));
+    m_core.startStopwatch(questionId);
+    m_core.answers().write(questionId, state.copyWith({.selectedAlternativeId = alternativeId}));
 }
 
 QCoro::Task<> QuestionsController::confirmAnswer(QString questionId, std::optional<int> timeSpentSeconds)
 {
-    if (m_disposed)
+    if (m_core.isDisposed())
         co_return;
     using Submission = AnswerSubmission<QString, QuestionAnswerState>;
     const std::optional<Submission::Sending> sending =
-        Submission(m_answers, m_stopwatches).start(questionId, &QuestionAnswerState::selectedAlternativeId, timeSpentSeconds);
+        Submission(m_core.answers(), m_core.stopwatches()).start(questionId, &QuestionAnswerState::selectedAlternativeId, timeSpentSeconds);
     if (!sending)
         co_return;
     QPointer<QuestionsController> self(this);
-    std::shared_ptr<QuestionsRepository> repo = m_repository;
+    std::shared_ptr<QuestionsRepository> repo = m_core.repository();
     AnswerFeedback *feedback = m_feedback;
-    const int generation = m_list.generation;
+    const int generation = m_core.list().generation;
     const AnswerResult result = co_await repo->submitAnswer(sending->choice, questionId, sending->seconds, sending->attemptId);
-    if (!self || m_disposed)
+    if (!self || m_core.isDisposed())
         co_return;
     const Submission::Reply reply =
-        Submission(m_answers, m_stopwatches).reply(questionId, result, sending->seconds, *feedback, generation != m_list.generation);
+        Submission(m_core.answers(), m_core.stopwatches()).reply(questionId, result, sending->seconds, *feedback, generation != m_core.list().generation);
     if (reply == Submission::Reply::refused)
         Q_EMIT answerFailed(questionId, answerFailureMessage(result));
     if (reply != Submission::Reply::accepted)
         co_return;
     Q_EMIT answerConfirmed(questionId);
-}
-
-void QuestionsController::dispose()
-{
-    if (m_disposed)
-        return;
-    m_disposed = true;
-    m_searchTimer.cancel();
-    m_filterTimer.cancel();
-    m_answers.dispose();
-    m_stopwatches.clear();
 }
 
 } // namespace kelvra

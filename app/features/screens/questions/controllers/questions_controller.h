@@ -9,8 +9,7 @@
 // the owner's error toast; an accepted one by answerConfirmed, after which the owner
 // runs the answer-completed hook and records the bank session.
 
-#include "core/models/answer_state_store.h"
-#include "features/screens/questions/controllers/bank_list_pages.h"
+#include "features/screens/questions/controllers/bank_list_core.h"
 #include "features/screens/questions/controllers/bank_parts.h"
 #include "features/screens/questions/controllers/question_answer_state.h"
 #include "features/screens/questions/models/questions_route_params.h"
@@ -26,10 +25,11 @@ namespace kelvra {
 class QuestionsController : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 10;
-    static constexpr std::chrono::milliseconds kSearchDebounce{500};
-    static constexpr std::chrono::milliseconds kFilterDebounce{220};
-    using Answers = AnswerStateStore<QString, QuestionAnswerState>;
+    using Core = BankListCore<QuestionModel, QuestionsRepository, QString, QuestionAnswerState>;
+    static constexpr int kPageSize = Core::kPageSize;
+    static constexpr std::chrono::milliseconds kSearchDebounce = Core::kSearchDebounce;
+    static constexpr std::chrono::milliseconds kFilterDebounce = Core::kFilterDebounce;
+    using Answers = Core::Answers;
 
     // Starts loading at once. A null repository means the application's.
     explicit QuestionsController(QuestionsRouteParams params, std::unique_ptr<QuestionsRepository> repository = {},
@@ -37,24 +37,24 @@ public:
     ~QuestionsController() override;
 
     [[nodiscard]] const QuestionsRouteParams &params() const { return m_params; }
-    [[nodiscard]] const QList<QuestionModel> &questions() const { return m_list.questions; }
-    [[nodiscard]] bool isLoading() const { return m_list.isLoading; }
-    [[nodiscard]] bool isLoadingMore() const { return m_list.isLoadingMore; }
-    [[nodiscard]] bool hasMore() const { return m_list.hasMore; }
-    [[nodiscard]] const std::optional<QString> &error() const { return m_list.error; }
-    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_list.loadMoreError; }
+    [[nodiscard]] const QList<QuestionModel> &questions() const { return m_core.list().questions; }
+    [[nodiscard]] bool isLoading() const { return m_core.list().isLoading; }
+    [[nodiscard]] bool isLoadingMore() const { return m_core.list().isLoadingMore; }
+    [[nodiscard]] bool hasMore() const { return m_core.list().hasMore; }
+    [[nodiscard]] const std::optional<QString> &error() const { return m_core.list().error; }
+    [[nodiscard]] const std::optional<QString> &loadMoreError() const { return m_core.list().loadMoreError; }
     [[nodiscard]] const QList<OlympiadOption> &olympiads() const { return m_olympiads; }
     [[nodiscard]] const QList<SubjectOption> &subjects() const { return m_subjects; }
     // No first page loading and no question loaded.
-    [[nodiscard]] bool isEmptyResult() const { return !m_list.isLoading && m_list.questions.isEmpty(); }
+    [[nodiscard]] bool isEmptyResult() const { return m_core.isEmptyResult(); }
     [[nodiscard]] int focusedQuestionIndex() const;
     [[nodiscard]] QList<qint64> availableYears() const;
     [[nodiscard]] bool isFiltering() const;
 
     // Complete when their load has ended.
-    QCoro::Task<> loadMore();
-    QCoro::Task<> refresh();
-    QCoro::Task<> retryLoadMore();
+    QCoro::Task<> loadMore() { return m_core.loadMore(); }
+    QCoro::Task<> refresh() { return m_core.refresh(); }
+    QCoro::Task<> retryLoadMore() { return m_core.retryLoadMore(); }
 
     void updateFilter(const QuestionFilterState &filter);
     void clearFilter();
@@ -64,13 +64,13 @@ public:
 
     void selectAlternative(const QString &alternativeId, const QString &questionId);
     QCoro::Task<> confirmAnswer(QString questionId, std::optional<int> timeSpentSeconds = std::nullopt);
-    [[nodiscard]] QuestionAnswerState getAnswerState(const QString &questionId) const { return m_answers.read(questionId); }
-    [[nodiscard]] std::shared_ptr<Answers::Cell> answerListenable(const QString &questionId) { return m_answers.notifierFor(questionId); }
-    [[nodiscard]] int elapsedSecondsFor(const QString &questionId) const;
+    [[nodiscard]] QuestionAnswerState getAnswerState(const QString &questionId) const { return m_core.answers().read(questionId); }
+    [[nodiscard]] std::shared_ptr<Answers::Cell> answerListenable(const QString &questionId) { return m_core.answers().notifierFor(questionId); }
+    [[nodiscard]] int elapsedSecondsFor(const QString &questionId) const { return m_core.elapsedSecondsFor(questionId); }
 
     // Ends every load's effect and both timers; the answer cells lose their listeners.
-    void dispose();
-    [[nodiscard]] bool isDisposed() const { return m_disposed; }
+    void dispose() { m_core.dispose(); }
+    [[nodiscard]] bool isDisposed() const { return m_core.isDisposed(); }
 
     // Lower case, accents folded to their letters, then only a-z and 0-9 kept.
     [[nodiscard]] static QString normalize(const QString &text);
@@ -86,24 +86,13 @@ private:
     QCoro::Task<bool> loadMetadata();
     void resolveFilterRefs(bool metadataLoaded);
     [[nodiscard]] bool hasUnresolvedFilterRefs() const;
-    QCoro::Task<> loadInitial();
-    QCoro::Task<> resetAndLoad();
-    void startResetAndLoad();
-    void forgetAnswers();
-    BankStopwatch &clockFor(const QString &questionId);
+    QCoro::Task<QList<QuestionModel>> requestPage(QuestionsRepository &repo, int page) const;
 
     QuestionsRouteParams m_params;
-    std::shared_ptr<QuestionsRepository> m_repository;
-    BankTimers *m_timers;
     AnswerFeedback *m_feedback;
-    BankListPages<QuestionModel> m_list;
     QList<OlympiadOption> m_olympiads;
     QList<SubjectOption> m_subjects;
-    Answers m_answers;
-    QHash<QString, BankStopwatch> m_stopwatches;
-    BankDebounce m_searchTimer;
-    BankDebounce m_filterTimer;
-    bool m_disposed = false;
+    Core m_core;
 };
 
 } // namespace kelvra

@@ -231,6 +231,8 @@ struct EnemSide {
             .arg(s.result ? (s.result->isCorrect ? "right" : "wrong") : "-", record);
     }
     void dispose() { c->dispose(); }
+    // The controller goes while its requests are still held: what they answer must find nothing.
+    void destroy() { c.reset(); }
 };
 
 // The olympiad side: ids "q<n>", alternatives by the script's choice.
@@ -304,6 +306,8 @@ struct OlympiadSide {
             .arg(s.result ? (s.result->isCorrect ? "right" : "wrong") : "-");
     }
     void dispose() { c->dispose(); }
+    // The controller goes while its requests are still held: what they answer must find nothing.
+    void destroy() { c.reset(); }
 };
 
 template<typename Side>
@@ -350,6 +354,8 @@ QStringList runScript(const QStringList &script)
             log << attemptLabels(side.repo->attemptIds);
         else if (word == QLatin1String("dispose"))
             side.dispose();
+        else if (word == QLatin1String("destroy"))
+            side.destroy();
         else
             log << QStringLiteral("unknown word: ") + line;
         settle();
@@ -461,6 +467,11 @@ void TestBankControllers::enemScripts_data()
     QTest::newRow("disposed during a submission")
         << QStringList{"start", "reply 0 10", "select 1 A", "confirm 1", "dispose", "verdict 0 right xp=10", "answer 1"}
         << QStringList{get0, "submit 1 A 0", "answer 1 sel=- confirmed=n loading=n secs=0 verdict=- record=0/-"};
+    QTest::newRow("gone with a first page and a search pending")
+        << QStringList{"start", "search abc", "destroy", "+600", "reply 0 10"} << QStringList{get0};
+    QTest::newRow("gone while the next page and an answer are out")
+        << QStringList{"start", "reply 0 10", "select 1 A", "confirm 1", "more", "destroy", "reply 1 10", "verdict 0 right xp=10"}
+        << QStringList{get0, "submit 1 A 0", "get p1 filter=" + e + " search="};
 }
 
 void TestBankControllers::enemScripts()
@@ -519,6 +530,11 @@ void TestBankControllers::olympiadScripts_data()
     QTest::newRow("disposed with a load in flight")
         << QStringList{"start", "filter 2019", "dispose", "+300", "reply 0 10", "state"}
         << QStringList{get0, "state n=0 more=y loading=y loadingMore=n error=- empty=n filter=||||2019||| search="};
+    QTest::newRow("gone with a first page and a filter pending")
+        << QStringList{"start", "filter 2019", "destroy", "+300", "reply 0 10"} << QStringList{get0};
+    QTest::newRow("gone while the next page loads")
+        << QStringList{"start", "reply 0 10", "more", "destroy", "fail 1"}
+        << QStringList{get0, "get p1 filter=" + e + " search= shown=10"};
 }
 
 void TestBankControllers::olympiadScripts()
