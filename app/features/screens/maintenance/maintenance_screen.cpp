@@ -10,11 +10,11 @@
 #include "core/widgets/app_message.h"
 #include "core/widgets/flexible_lottie.h"
 #include "core/widgets/maintenance_screen_parts.h"
-#include "features/user/auth/auth_controller.h"
 #include "core/widgets/animated_gradient_background.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_source.h"
+#include "platform/identity/email_rule.h"
 #include "platform/router/pop_scope.h"
 #include "platform/router/router.h"
 #include "platform/router/router_back.h"
@@ -149,7 +149,7 @@ QString MaintenanceScreen::contactAddressOf(const std::optional<MaintenanceWindo
 {
     if (window) {
         const QString address = window->contactEmail.trimmed();
-        if (!AuthController::validateEmailValue(address))
+        if (identity::isValidEmail(address))
             return address;
     }
     return supportEmailAddress();

@@ -1,23 +1,11 @@
 #include "features/user/auth/auth_controller.h"
 
 #include "core/supabase/auth_service.h"
+#include "platform/identity/email_rule.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace kelvra {
-
-namespace {
-
-const QRegularExpression &signInEmailPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
-        "@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
-    return pattern;
-}
-
-} // namespace
 
 AuthController::AuthController(AuthMode mode, QObject *parent)
     : QObject(parent), m_mode(mode)
@@ -46,7 +34,7 @@ std::optional<QString> AuthController::validateEmailValue(const QString &email)
         return QStringLiteral("Por favor, digite seu e-mail");
     if (value.size() > kMaxEmailLength)
         return QStringLiteral("E-mail muito longo");
-    if (!signInEmailPattern().match(value).hasMatch())
+    if (!identity::isValidEmail(value))
         return QStringLiteral("E-mail inválido");
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // router on. changed() fires when the mode changes and when isLoading really changes.
 
 #include "features/user/auth/auth_mode.h"
+#include "platform/identity/email_rule.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,7 +20,7 @@ class AuthController : public QObject {
     Q_OBJECT
 public:
     // Addresses longer than this are refused before the pattern is tried.
-    static constexpr int kMaxEmailLength = 254;
+    static constexpr int kMaxEmailLength = identity::kEmailMaxLength;
     static constexpr int kMinSignUpPasswordLength = 6;
 
     explicit AuthController(AuthMode mode, QObject *parent = nullptr);

@@ -8,6 +8,7 @@
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "features/screens/timer/services/timer_beacon.h"
 #include "features/screens/timer/services/timer_storage_service.h"
+#include "features/screens/timer/services/timer_sync_service.h"
 #include "platform/async/clock.h"
 
 #include <QDebug>
@@ -22,6 +23,10 @@ const bool kNextActionResetRegistered = AccountDataResets::addSignedOutReset(
         NextActionService::instance().clear();
         co_return;
     });
+
+// A focus session linked to the study cycle can change what comes next.
+const bool kNextActionFollowsTheTimer =
+    (TimerSyncFollowUps::alsoAfterStudyCycle([] { NextActionService::instance().invalidate(); }), true);
 
 bool nextActionSignedIn()
 {

@@ -6,15 +6,12 @@
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/utils/iso_date_time.h"
-#include "features/pages/today/services/next_action_service.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/services/focus_dashboard_service.h"
 #include "core/db/timer_upload_queue.h"
 #include "core/services/achievements/achievement_service.h"
-#include "features/user/profile/services/profile_page_service.h"
-#include "features/user/profile/services/profile_showcase_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_source.h"
@@ -108,6 +105,32 @@ QCoro::Task<bool> retryReturningDone(TimerSyncService sync)
 
 } // namespace
 
+namespace {
+
+std::vector<std::function<void()>> &afterAggregates()
+{
+    static std::vector<std::function<void()>> drops;
+    return drops;
+}
+
+std::vector<std::function<void()>> &afterStudyCycle()
+{
+    static std::vector<std::function<void()>> drops;
+    return drops;
+}
+
+} // namespace
+
+void TimerSyncFollowUps::alsoAfterAggregates(std::function<void()> drop)
+{
+    afterAggregates().push_back(std::move(drop));
+}
+
+void TimerSyncFollowUps::alsoAfterStudyCycle(std::function<void()> drop)
+{
+    afterStudyCycle().push_back(std::move(drop));
+}
+
 TimerSyncFollowUps TimerSyncFollowUps::defaults()
 {
     TimerSyncFollowUps f;
@@ -115,15 +138,14 @@ TimerSyncFollowUps TimerSyncFollowUps::defaults()
         fireAndForget(FocusDashboardService::instance().invalidate(), "FocusDashboardService.invalidate");
         auto cockpit = [] () -> QCoro::Task<> { (void)co_await FocusCockpitService::instance().invalidate(); };
         fireAndForget(cockpit(), "FocusCockpitService.invalidate");
-        // The own profile shows the focus time too (its stats, week and next step): its copy
-        // goes, and a profile page on screen reloads.
-        ProfileShowcaseService::instance().invalidateOwn();
-        ProfilePageService::instance().bumpRevision();
+        for (const auto &drop : afterAggregates())
+            drop();
     };
     f.studyCycleChanged = [] {
         fireAndForget(StudyCycleService::instance().invalidate(), "StudyCycleService.invalidate");
         fireAndForget(AchievementService::instance().triggerStudyCycleCheck(), "AchievementService.triggerStudyCycleCheck");
-        NextActionService::instance().invalidate();
+        for (const auto &drop : afterStudyCycle())
+            drop();
     };
     f.sessionSaved = [](TimerSessionEntry entry) {
         fireAndForget(SmartNotificationService::instance().syncStudyGoalAfterSession(), "syncStudyGoalAfterSession");

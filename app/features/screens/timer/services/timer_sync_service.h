@@ -50,6 +50,12 @@ struct TimerSyncFollowUps {
     std::function<void(TimerSessionEntry)> sessionSaved; // study-goal reminder, achievements
 
     [[nodiscard]] static TimerSyncFollowUps defaults();
+
+    // Pages above the timer that keep copies of its figures (the own profile, the Today
+    // page's next action) register here once, at start-up; the defaults call them after
+    // the timer's own.
+    static void alsoAfterAggregates(std::function<void()> drop);
+    static void alsoAfterStudyCycle(std::function<void()> drop);
 };
 
 class TimerSyncService {

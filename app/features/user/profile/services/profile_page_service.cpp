@@ -8,6 +8,7 @@
 #include "core/services/ranking/ranking_service.h"
 #include "features/user/profile/models/profile_json.h"
 #include "features/user/profile/services/profile_showcase_service.h"
+#include "features/screens/timer/services/timer_sync_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/backend_client/auth_client.h"
@@ -25,6 +26,13 @@ const bool kProfilePagesResetRegistered = AccountDataResets::addSignedOutReset(
         ProfilePageService::instance().clearCache();
         co_return;
     });
+
+// The own profile shows the focus time too (its stats, week and next step): when the
+// timer's figures change its copy goes, and a profile page on screen reloads.
+const bool kProfileFollowsTheTimer = (TimerSyncFollowUps::alsoAfterAggregates([] {
+    ProfileShowcaseService::instance().invalidateOwn();
+    ProfilePageService::instance().bumpRevision();
+}), true);
 
 QString profilePageUser()
 {
