@@ -167,11 +167,15 @@ void Navigator::apply(const detail::StackChange &change)
     // the top one and never shown (the parent page of a deeper location) would take its
     // first size there, and what its resize handler builds then keeps its updates off:
     // when that page is shown at last, the window goes on showing what was drawn before it.
-    // The hidden pages take those events here, as a show would give them.
-    for (RouteSlot *slot : std::as_const(m_slots))
-        if (slot->isHidden())
-            sendHeldGeometry(slot);
-    if (enter && top && top->id() == change.enterId) {
+    // The hidden pages take those events here, as a show would give them (a page that
+    // enters is shown first, and its show gives them).
+    const bool entering = enter && top && top->id() == change.enterId;
+    if ((entering || m_exiting) && !PageTransition::reducedMotion()) {
+        for (RouteSlot *slot : std::as_const(m_slots))
+            if (slot->isHidden() && !(entering && slot == top))
+                sendHeldGeometry(slot);
+    }
+    if (entering) {
         top->show();
         if (top->animate(TransitionDirection::Forward))
             m_entering = top;
