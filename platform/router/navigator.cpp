@@ -7,11 +7,40 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QSet>
 
 namespace kelvra {
 
 using detail::RouteSlot;
+
+namespace {
+// The move and resize events a widget holds since it was made or last resized while hidden,
+// sent now with its updates on, each parent before its children, as showing it sends them.
+void sendHeldGeometry(QWidget *widget)
+{
+    if (widget->testAttribute(Qt::WA_PendingMoveEvent)) {
+        widget->setAttribute(Qt::WA_PendingMoveEvent, false);
+        QMoveEvent move(widget->pos(), widget->pos());
+        QCoreApplication::sendEvent(widget, &move);
+    }
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+    }
+    // A handler may have replaced children: only those still there are visited.
+    QList<QPointer<QWidget>> children;
+    for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            children << child;
+    for (const QPointer<QWidget> &child : std::as_const(children))
+        if (child)
+            sendHeldGeometry(child);
+}
+} // namespace
 
 Navigator::Navigator(Router *router, QWidget *parent) : QWidget(parent), m_router(router)
 {
@@ -133,7 +162,20 @@ void Navigator::apply(const detail::StackChange &change)
     if (m_exiting)
         m_exiting->raise();
 
-    if (enter && top && top->id() == change.enterId) {
+    // A transition draws a picture of its page, and Qt first hands every widget of the
+    // window the move and resize events it holds, with its updates off. A page built under
+    // the top one and never shown (the parent page of a deeper location) would take its
+    // first size there, and what its resize handler builds then keeps its updates off:
+    // when that page is shown at last, the window goes on showing what was drawn before it.
+    // The hidden pages take those events here, as a show would give them (a page that
+    // enters is shown first, and its show gives them).
+    const bool entering = enter && top && top->id() == change.enterId;
+    if ((entering || m_exiting) && !PageTransition::reducedMotion()) {
+        for (RouteSlot *slot : std::as_const(m_slots))
+            if (slot->isHidden() && !(entering && slot == top))
+                sendHeldGeometry(slot);
+    }
+    if (entering) {
         top->show();
         if (top->animate(TransitionDirection::Forward))
             m_entering = top;

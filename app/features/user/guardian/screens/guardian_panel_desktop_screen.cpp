@@ -8,6 +8,7 @@
 #include "core/user/guardian/guardian_ui.h"
 #include "platform/async/async.h"
 #include "platform/ui/bouncing_scroll.h"
+#include "platform/ui/settle_layouts.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -46,6 +47,34 @@ QLabel *desktopElided(const QString &text, qreal px, QColor colour, ui::FontWeig
     return label;
 }
 
+QScrollArea *desktopScroll(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    ui::useKitScrollBars(scroll);
+    return scroll;
+}
+
+// What the tiles show of the teens, beside the selection and today's use: a change of it
+// makes the tiles anew.
+QString desktopTilesKey(const QList<GuardianTeenSummary> &teens)
+{
+    QStringList parts;
+    for (const GuardianTeenSummary &teen : teens)
+        parts << teen.teenId << teen.username << teen.name
+              << QString::fromStdString(teen.avatarConfig.value_or(Json::object()).dump());
+    return parts.join(QChar(0x1F));
+}
+} // namespace
+
+// ---- GuardianColumnsRow
+
 // Two columns side by side sharing the width 6 : 5 whatever their contents ask, each as
 // high as its contents at its width, top-aligned.
 class GuardianColumnsRow : public QWidget {
@@ -65,6 +94,16 @@ public:
         return std::max(m_left->heightForWidth(l), m_right->heightForWidth(r));
     }
     [[nodiscard]] QSize sizeHint() const override { return {kDesktopColumnsHint, heightForWidth(kDesktopColumnsHint)}; }
+
+    // The cards took new texts in place: their layouts are brought up to date and the
+    // columns take their new heights before anything is drawn (ui::settleLayouts).
+    void settle()
+    {
+        ui::settleLayouts(m_left);
+        ui::settleLayouts(m_right);
+        place();
+        updateGeometry();
+    }
 
 protected:
     void resizeEvent(QResizeEvent *) override { place(); }
@@ -95,32 +134,6 @@ private:
     QWidget *m_left;
     QWidget *m_right;
 };
-
-QScrollArea *desktopScroll(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    ui::useKitScrollBars(scroll);
-    return scroll;
-}
-
-// What the tiles show of the teens, beside the selection and today's use: a change of it
-// makes the tiles anew.
-QString desktopTilesKey(const QList<GuardianTeenSummary> &teens)
-{
-    QStringList parts;
-    for (const GuardianTeenSummary &teen : teens)
-        parts << teen.teenId << teen.username << teen.name
-              << QString::fromStdString(teen.avatarConfig.value_or(Json::object()).dump());
-    return parts.join(QChar(0x1F));
-}
-} // namespace
 
 // ---- GuardianTeenTile
 
@@ -371,13 +384,15 @@ void GuardianPanelDesktopScreen::refreshMain()
             for (QWidget *card : std::initializer_list<QWidget *>{m_cards.today, m_cards.usage, m_cards.adults, m_cards.history,
                                                                    m_detailAccount})
                 right->addWidget(card);
-            layout->addWidget(new GuardianColumnsRow(leftColumn, rightColumn));
+            m_columns = new GuardianColumnsRow(leftColumn, rightColumn);
+            layout->addWidget(m_columns);
             layout->addStretch();
             m_detailPage = desktopScroll(new CenteredBox(page, [] { return double(kMainMaxWidth); }));
             pages->addWidget(m_detailPage);
         } else {
             m_cards.refresh(m_controller);
             m_detailAccount->refresh();
+            m_columns->settle();
         }
     }
     if (m_emptyPage)

@@ -16,6 +16,7 @@
 
 namespace kelvra {
 
+class GuardianColumnsRow;
 class GuardianPanelController;
 
 // One teen of the sidebar: selected (teal tint and border), hovered (a lighter surface,
@@ -82,6 +83,7 @@ private:
     GuardianAccountCard *m_emptyAccount = nullptr;
     QWidget *m_waitingPage = nullptr;
     QWidget *m_detailPage = nullptr;
+    GuardianColumnsRow *m_columns = nullptr;
     GuardianDetailCards m_cards;
     GuardianAccountCard *m_detailAccount = nullptr;
 };

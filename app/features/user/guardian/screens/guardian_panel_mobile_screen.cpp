@@ -6,10 +6,12 @@
 #include "core/user/guardian/guardian_button.h"
 #include "core/user/guardian/guardian_ui.h"
 #include "platform/async/async.h"
+#include "platform/ui/settle_layouts.h"
 #include "platform/ui/bouncing_scroll.h"
 #include "platform/ui/horizontal_scroll_row.h"
 #include "platform/ui/pull_to_refresh.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -224,6 +226,11 @@ void GuardianPanelMobileScreen::refresh()
     if (m_detailBlock)
         m_detailBlock->setVisible(showsDetail);
     m_account->refresh();
+    // Cards made or refreshed here are drawn whole in the next frame: their layouts are
+    // brought up to date, and the scroll area gives the page its new height at once (its
+    // request would come round after a frame drawn in the old one).
+    ui::settleLayouts(m_scroll->widget());
+    QCoreApplication::sendPostedEvents(m_scroll->viewport(), QEvent::LayoutRequest);
 }
 
 } // namespace kelvra

@@ -694,6 +694,10 @@ void TestAiChatScreen::chatKeepsItsEndThroughAResize()
     (void)runTask(screen->selectConversation(QStringLiteral("long")));
     QScrollBar *bar = screen->messageList()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    // The entrance scroll ends first: what keeps the end below is the list's own rule,
+    // not a scroll still running.
+    settle();
+    QCOMPARE(ui::AnimationDriver::instance().runningCount(), 0);
     const int wideEnd = bar->maximum();
     // Narrower in the same layout (nothing rebuilt): the bubbles only rewrap.
     m_nav->resize(390, 900);

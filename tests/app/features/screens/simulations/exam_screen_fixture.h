@@ -4,9 +4,12 @@
 // controller moves only when the test advances them. The other simulation paths are
 // labels naming their location, and every location the router is asked for is logged;
 // with `takes` false no navigation away from the exam succeeds (the router keeps it).
+// With Hub::real the exam lies under the application's own hub page, as in the route
+// table: a go to the exam builds the hub beneath it, and leaving lands on it.
 
 #include "exam_room_fixture.h"
 #include "features/screens/simulations/screens/simulation_exam_screen.h"
+#include "features/screens/simulations/screens/simulations_screen.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 
@@ -17,16 +20,26 @@ namespace kelvra::test {
 
 class ExamScreenFixture {
 public:
-    explicit ExamScreenFixture(ExamRoomFixture &room, bool takes = true) : m_room(room)
+    enum class Hub { label, real };
+
+    explicit ExamScreenFixture(ExamRoomFixture &room, bool takes = true, Hub hub = Hub::label) : m_room(room)
     {
         const auto label = [](const RouteState &s) -> QWidget * { return new QLabel(s.uri.path()); };
-        std::vector<Route> routes{
-            Route{.path = QStringLiteral("/simulations/exam/:roomId"), .builder = [this](const RouteState &s) -> QWidget * {
-                      return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")), parts());
-                  }}};
-        if (takes) {
-            for (const char *path : {"/simulations/results/:roomId", "/simulations/waiting-results/:roomId", "/simulations", "/hoje"})
-                routes.push_back(Route{.path = QString::fromLatin1(path), .builder = label});
+        const auto exam = [this](const RouteState &s) -> QWidget * {
+            return new SimulationExamScreen(s.pathParameter(QStringLiteral("roomId")), parts());
+        };
+        std::vector<Route> routes;
+        if (hub == Hub::real) {
+            routes.push_back(Route{.path = QStringLiteral("/simulations"),
+                                   .builder = [](const RouteState &) -> QWidget * { return new SimulationsScreen; },
+                                   .routes = {Route{.path = QStringLiteral("exam/:roomId"), .builder = exam}}});
+            routes.push_back(Route{.path = QStringLiteral("/hoje"), .builder = label});
+        } else {
+            routes.push_back(Route{.path = QStringLiteral("/simulations/exam/:roomId"), .builder = exam});
+            if (takes) {
+                for (const char *path : {"/simulations/results/:roomId", "/simulations/waiting-results/:roomId", "/simulations", "/hoje"})
+                    routes.push_back(Route{.path = QString::fromLatin1(path), .builder = label});
+            }
         }
         RouterConfig config{.routes = routes,
                             .onUnmatched = [this](const RouteState &failed) {

@@ -23,6 +23,7 @@
 #include "features/screens/simulations/widgets/exam/exam_question_list.h"
 #include "features/screens/simulations/widgets/exam/exam_side_panel.h"
 #include "exam_screen_fixture.h"
+#include "features/screens/simulations/screens/simulations_screen.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
@@ -593,6 +594,47 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QString at = m_screen->asked.isEmpty() ? QString() : m_screen->asked.last().replace(m_room->roomId, QStringLiteral("ROOM"));
         QCOMPARE(QStringLiteral("dialog=%1 at=%2").arg(title, at), expected);
+    }
+
+    // Leaving for the hub, as the route table nests it: the exam was opened by a go from
+    // another page, so the hub was built beneath it, never shown, and took its first size
+    // while the exam's entrance drew its picture. Once the exam has gone, every part of the
+    // hub shown takes updates: a part that took its size then kept its updates off, and the
+    // window went on showing the exam's last frames under the hub's header.
+    void leavingLandsOnALiveHub_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440") << QSize(1440, 900);
+        QTest::newRow("420") << QSize(420, 844);
+    }
+    void leavingLandsOnALiveHub()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(m_room->openSoloRoom(600));
+        m_screen = std::make_unique<test::ExamScreenFixture>(*m_room, true, test::ExamScreenFixture::Hub::real);
+        Navigator *nav = m_screen->nav.get();
+        nav->resize(size);
+        nav->show();
+        QVERIFY(QTest::qWaitForWindowExposed(nav));
+        m_screen->router->go(QStringLiteral("/hoje"));
+        m_screen->router->go(QStringLiteral("/simulations/exam/") + m_room->roomId);
+        QVERIFY(m_screen->loaded());
+        QTRY_VERIFY(!nav->isTransitioning());
+        SimulationExamScreen *screen = m_screen->screen();
+        QVERIFY(screen && screen->controller());
+
+        screen->handleBack();
+        QString title;
+        QVERIFY(answerLeave(nav, QStringLiteral("Sair"), &title));
+        QTRY_VERIFY(m_screen->router->location() == QLatin1String("/simulations") && !nav->isTransitioning());
+        auto *hub = nav->findChild<SimulationsScreen *>();
+        QVERIFY(hub && hub->isVisible());
+        QStringList frozen;
+        for (QWidget *w : hub->findChildren<QWidget *>())
+            if (w->isVisible() && !w->updatesEnabled())
+                frozen << QString::fromLatin1(w->metaObject()->className());
+        frozen.removeDuplicates();
+        QCOMPARE(frozen, QStringList());
     }
 
     // The info sheet: a bottom sheet below 700 px, a dialog from 700 px; a cell jumps and

@@ -2,7 +2,7 @@
 // 979/980 px, a notification shown in place (the same bars moving from their old
 // heights, a longer history laid out whole), no, one and two teens in both layouts, a suspended teen's tile and pill, a
 // selection clearing the detail to a spinner, a pull-to-refresh spinning until the
-// detail is back, and the dialogs (the birth date's years, the rename sending the text
+// detail is back, the "Proteções" card drawn whole in the first frame after a load, and the dialogs (the birth date's years, the rename sending the text
 // untrimmed, confirmations cancelled and dismissed). Pictures with KELVRA_SNAPSHOT_DIR.
 
 #include "core/widgets/custom_dialog.h"
@@ -82,6 +82,45 @@ QList<T *> shownOf(QWidget *root)
     return out;
 }
 
+// The "Proteções" card as each frame draws it: a frame where the card is not as tall as its
+// contents, or a line of its header not as tall as its text (stretched into room the card
+// had before, squeezed into room it does not have yet), is written down.
+class ControlsCardFrames : public QObject {
+public:
+    explicit ControlsCardFrames(QWidget *root) : m_root(root) { qApp->installEventFilter(this); }
+    ~ControlsCardFrames() override { qApp->removeEventFilter(this); }
+    [[nodiscard]] const QStringList &faults() const { return m_faults; }
+    // The height of the card in the last frame drawn; 0 before one.
+    [[nodiscard]] int drawnHeight() const { return m_drawnHeight; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *card = qobject_cast<GuardianCard *>(watched);
+        if (event->type() != QEvent::Paint || !card || !qobject_cast<GuardianControlsCard *>(card->parentWidget())
+            || !m_root->isAncestorOf(card))
+            return false;
+        m_drawnHeight = card->height();
+        QString fault;
+        if (const int own = card->heightForWidth(card->width()); card->height() != own)
+            fault += QStringLiteral(" card %1 for %2").arg(card->height()).arg(own);
+        for (QLabel *l : card->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            if (const int own = l->heightForWidth(l->width()); l->isVisible() && l->height() != own)
+                fault += QStringLiteral(" \"%1\" %2 for %3").arg(l->text().section(u' ', 0, 0)).arg(l->height()).arg(own);
+        if (!fault.isEmpty())
+            m_faults << QStringLiteral("frame %1:%2").arg(++m_frames).arg(fault);
+        else
+            ++m_frames;
+        return false;
+    }
+
+private:
+    QWidget *m_root;
+    QStringList m_faults;
+    int m_frames = 0;
+    int m_drawnHeight = 0;
+};
+
 CustomDialog *openDialog(QWidget *window)
 {
     CustomDialog *dialog = nullptr;
@@ -116,6 +155,8 @@ private Q_SLOTS:
     void teensInBothLayouts();
     void selectionClearsTheDetail();
     void pullToRefreshSpinsUntilTheDetail();
+    void firstFrameOfTheControls_data();
+    void firstFrameOfTheControls();
     void dialogs_data();
     void dialogs();
 
@@ -381,6 +422,52 @@ void TestGuardianPanelScreens::pullToRefreshSpinsUntilTheDetail()
     m_service->release(QStringLiteral("fetchTeen"));
     QTRY_VERIFY(!mobile->pullToRefresh()->isRefreshing());
     QCOMPARE(host->panel(), mobile);
+}
+
+// The detail arrives, then a reload where the teen has turned 14 (the profile toggle's note
+// goes, the card is a line shorter): the first frame of each draws the "Proteções" card at
+// its own height. Laid out a request at a time, the phone's first frame squeezed the new card
+// into the page's old height, and after the reload both layouts drew the card in its old
+// height with the spare line in its header.
+void TestGuardianPanelScreens::firstFrameOfTheControls_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(390, 844);
+    QTest::newRow("wide") << QSize(1440, 900);
+}
+
+void TestGuardianPanelScreens::firstFrameOfTheControls()
+{
+    QFETCH(QSize, size);
+    screensSetTeens(*m_service, {QStringLiteral("caio")});
+    m_service->held << QStringLiteral("fetchTeen");
+    auto *host = new GuardianPanelHost(QStringLiteral("g1"), *m_service);
+    m_window->layout()->addWidget(host);
+    m_window->resize(size);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(test::waitUntil([this] { return !m_service->steps.empty() && m_service->steps.back()->call == u"fetchTeen"; }));
+    const auto card = [host]() -> GuardianCard * {
+        GuardianControlsCard *controls = host->findChild<GuardianControlsCard *>();
+        return controls ? controls->findChild<GuardianCard *>() : nullptr;
+    };
+    // Settled: the card drawn at the height its contents ask.
+    const auto settled = [&card](const ControlsCardFrames &frames) {
+        return card() && frames.drawnHeight() == card()->heightForWidth(card()->width()) && card()->height() == frames.drawnHeight();
+    };
+
+    ControlsCardFrames loaded(host);
+    m_service->release(QStringLiteral("fetchTeen"));
+    QVERIFY(test::waitUntil([&] { return settled(loaded); }));
+    QCOMPARE(loaded.faults(), QStringList());
+    const int before = card()->height();
+
+    m_service->held.clear();
+    m_service->details[QStringLiteral("caio")] = GuardianTeenDetail::fromJson(screensTeenJson(QStringLiteral("caio"), QStringLiteral("14_15")));
+    ControlsCardFrames reloaded(host);
+    QVERIFY(test::runTask(host->controller()->load()).finished());
+    QVERIFY(test::waitUntil([&] { return settled(reloaded) && reloaded.drawnHeight() < before; }));
+    QCOMPARE(reloaded.faults(), QStringList());
 }
 
 void TestGuardianPanelScreens::dialogs_data()
