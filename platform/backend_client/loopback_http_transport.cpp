@@ -53,6 +53,7 @@ public:
         connect(m_socket, &QTcpSocket::connected, this,
                 [this] { m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 n) { m_unwritten -= n; });
         connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { onEnded(m_socket->errorString()); });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { onEnded({}); });
     }
@@ -71,6 +72,7 @@ public:
         m_done = done;
         m_settled = false;
         m_received = 0;
+        m_unwritten = bytes.size();
         m_failure.clear();
         if (!m_opened) {
             m_opened = true;
@@ -86,6 +88,8 @@ public:
     [[nodiscard]] bool settled() const { return m_settled; }
     [[nodiscard]] bool replied() const { return m_reader && m_reader->isDone(); }
     [[nodiscard]] qint64 received() const { return m_received; }
+    // Whether every byte of the request left for the server: from then on it may act on it.
+    [[nodiscard]] bool wroteAll() const { return m_unwritten <= 0; }
     [[nodiscard]] QString failure() const { return m_failure; }
     [[nodiscard]] HttpReplyReader &reader() { return *m_reader; }
 
@@ -161,6 +165,7 @@ private:
     std::optional<HttpReplyReader> m_reader;
     AsyncNotifier *m_done = nullptr;
     qint64 m_received = 0;
+    qint64 m_unwritten = 0;
     QString m_failure;
     bool m_opened = false;
     bool m_settled = false;
@@ -233,17 +238,50 @@ struct Exchange {
     QByteArray body;
 };
 
-// One request and its reply on a kept connection, else a new one; once more on a new one
-// when a reused connection ends before a byte of the reply (the server closed it idle).
-QCoro::Task<Exchange> exchangeOnce(QByteArray bytes, QUrl url, bool headRequest, QDeadlineTimer deadline)
+// Methods whose effect is the same done once or twice (RFC 9110, 9.2.2).
+bool isIdempotent(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" || method == "OPTIONS"
+        || method == "TRACE";
+}
+
+// Drops a connection whose exchange did not come to its end: a wait ended with the
+// background work unwinds the exchange while its socket may still signal.
+class ConnectionInUse {
+public:
+    explicit ConnectionInUse(LoopbackConnection *c) : m_connection(c) {}
+    ~ConnectionInUse()
+    {
+        if (m_connection) {
+            m_connection->abandon();
+            m_connection->deleteLater();
+        }
+    }
+    ConnectionInUse(const ConnectionInUse &) = delete;
+    ConnectionInUse &operator=(const ConnectionInUse &) = delete;
+    [[nodiscard]] LoopbackConnection *operator->() const { return m_connection.data(); }
+    [[nodiscard]] explicit operator bool() const { return !m_connection.isNull(); }
+    // The exchange is over and the connection goes back to the pool.
+    LoopbackConnection *handOver() { return std::exchange(m_connection, nullptr).data(); }
+
+private:
+    QPointer<LoopbackConnection> m_connection;
+};
+
+// One request and its reply on a kept connection, else a new one. A reused connection
+// that ends before a byte of the reply is tried once more on a new one (the server closed
+// it while idle) only when the server cannot have acted on the request: it did not get all
+// of it, or doing it twice means the same. A procedure call it did get is not sent again.
+QCoro::Task<Exchange> exchangeOnce(QByteArray bytes, QUrl url, QByteArray method, QDeadlineTimer deadline)
 {
     const QString key = originKey(url);
+    const bool headRequest = method == "HEAD";
     for (int attempt = 0;; ++attempt) {
         LoopbackConnection *taken = poolForCurrentThread().take(key);
         const bool reused = taken != nullptr;
         if (!taken)
             taken = new LoopbackConnection(key, url.host(), quint16(url.port(80)));
-        const QPointer<LoopbackConnection> connection(taken);
+        ConnectionInUse connection(taken);
         const auto done = std::make_unique<AsyncNotifier>();
         connection->begin(bytes, headRequest, done.get());
         const std::optional<std::chrono::milliseconds> limit(std::max<qint64>(0, deadline.remainingTime()));
@@ -257,18 +295,15 @@ QCoro::Task<Exchange> exchangeOnce(QByteArray bytes, QUrl url, bool headRequest,
             co_return out;
         }
         if (!ended) {
-            connection->abandon();
-            connection->deleteLater();
             out.failure = TransportFailure::Timeout;
             out.failureText = QStringLiteral("request timed out");
             co_return out;
         }
         if (!connection->replied()) {
-            const bool again = reused && attempt == 0 && connection->received() == 0;
+            const bool again = reused && attempt == 0 && connection->received() == 0
+                && (isIdempotent(method) || !connection->wroteAll());
             out.failure = TransportFailure::Network;
             out.failureText = connection->failure();
-            connection->abandon();
-            connection->deleteLater();
             if (again)
                 continue;
             co_return out;
@@ -277,12 +312,8 @@ QCoro::Task<Exchange> exchangeOnce(QByteArray bytes, QUrl url, bool headRequest,
         out.status = reader.status();
         out.headers = reader.headers();
         out.body = reader.takeBody();
-        if (connection->release()) {
-            poolForCurrentThread().putBack(connection.data());
-        } else {
-            connection->abandon();
-            connection->deleteLater();
-        }
+        if (connection->release())
+            poolForCurrentThread().putBack(connection.handOver());
         co_return out;
     }
 }
@@ -359,7 +390,7 @@ QCoro::Task<HttpResponse> LoopbackHttpTransport::send(HttpRequest request)
     const QUrl original = request.url;
     for (int hop = 0;; ++hop) {
         const QByteArray bytes = wireBytes(request);
-        Exchange reply = co_await exchangeOnce(bytes, request.url, request.method == "HEAD", deadline);
+        Exchange reply = co_await exchangeOnce(bytes, request.url, request.method, deadline);
         if (reply.failure != TransportFailure::None)
             co_return HttpResponse::transportFailure(reply.failure, reply.failureText, original);
         const QUrl next = followedRedirect(request.url, reply);

@@ -6,7 +6,8 @@
 // order, save that it offers no compressed encodings (it reads only plain bodies), and its
 // body. Replies framed by length, by chunks or by the connection's end are read;
 // redirects within the origin are followed, others returned, as the default transport
-// does; a request whose reused connection the server had closed goes once more on a new one.
+// does; a request whose reused connection the server had closed goes once more on a new one
+// when the server cannot have acted on it (not all of it left, or the method is idempotent).
 // Plain http only: no TLS, no proxy.
 
 #include "platform/backend_client/http_transport.h"

@@ -2,7 +2,7 @@
 // A server on loopback for transport tests: it records every request it reads, whole (head
 // and body) and with the number of the connection it came on, and answers each with the
 // bytes its script gives for the request. An empty answer closes the connection
-// unanswered; an answer marked so closes it after writing.
+// unanswered; an answer marked so closes it after writing, or holds it open unanswered.
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +19,7 @@ public:
     struct Answer {
         QByteArray bytes;
         bool closeAfter = false;
+        bool hold = false;
     };
     struct Seen {
         QByteArray bytes;
@@ -50,12 +51,17 @@ public:
 
     QList<Seen> seen;
     int connections = 0;
+    int open = 0; // connections neither side has closed yet
 
 private:
     void take(QTcpSocket *socket, int number)
     {
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        ++open;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            --open;
+            socket->deleteLater();
+        });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, number, buffer] {
             *buffer += socket->readAll();
             for (;;) {
@@ -71,6 +77,8 @@ private:
                 buffer->remove(0, request.size());
                 seen.append({request, number});
                 const Answer answer = m_script(seen.last());
+                if (answer.hold)
+                    return;
                 if (answer.bytes.isEmpty()) {
                     socket->abort();
                     return;

@@ -9,9 +9,13 @@
 #include "platform/backend_client/loopback_http_transport.h"
 #include "platform/backend_client/network_http_transport.h"
 #include "scripted_peer.h"
+#include "platform/async/task_ending.h"
 #include "support/coro_test.h"
+#include "support/event_wait.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using namespace kelvra;
@@ -213,6 +217,78 @@ void TestLoopbackTransport::keepsConnectionsAndRenewsClosedOnes()
     QCOMPARE(dropped.value().failure, TransportFailure::Network);
     QCOMPARE(dropped.value().status, 0);
     QCOMPARE(peer.seen.size(), seenBefore + 2);
+}
+
+void TestLoopbackTransport::resendsOnlyWhatTheServerCannotHaveActedOn_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("sent");
+
+    // The server reads the whole request on a kept connection and drops it unanswered: it
+    // may have acted on it. A method that means the same done twice goes once more; a
+    // procedure call or an insert does not, or its effect (XP, a row) would count twice.
+    // (QtNetwork 6.4 sends the POST and the PATCH a second time here.)
+    QTest::newRow("GET") << QByteArray("GET") << 2;
+    QTest::newRow("HEAD") << QByteArray("HEAD") << 2;
+    QTest::newRow("DELETE") << QByteArray("DELETE") << 2;
+    QTest::newRow("PUT") << QByteArray("PUT") << 2;
+    QTest::newRow("POST") << QByteArray("POST") << 1;
+    QTest::newRow("PATCH") << QByteArray("PATCH") << 1;
+}
+
+void TestLoopbackTransport::resendsOnlyWhatTheServerCannotHaveActedOn()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, sent);
+
+    ScriptedPeer peer([](const ScriptedPeer::Seen &request) -> ScriptedPeer::Answer {
+        if (request.line().contains("/rpc/grant_xp") && request.connection == 1)
+            return {};
+        return ScriptedPeer::echo(request.line());
+    });
+    LoopbackHttpTransport transport(5s);
+    HttpRequest warm;
+    warm.url = peer.url(QStringLiteral("/rest/v1/rpc/warm"));
+    KELVRA_AWAIT(first, transport.send(warm));
+    QCOMPARE(first.value().status, 200);
+
+    HttpRequest request;
+    request.method = method;
+    request.url = peer.url(QStringLiteral("/rest/v1/rpc/grant_xp"));
+    request.body = R"({"p_amount":50})";
+    KELVRA_AWAIT(reply, transport.send(request));
+    const auto grants = std::count_if(peer.seen.begin(), peer.seen.end(),
+                                      [](const ScriptedPeer::Seen &s) { return s.line().contains("/rpc/grant_xp"); });
+    QCOMPARE(int(grants), sent);
+    QCOMPARE(peer.seen.at(1).connection, 1);
+    if (sent == 2) {
+        QCOMPARE(reply.value().status, 200);
+        QCOMPARE(peer.seen.last().connection, 2);
+    } else {
+        QCOMPARE(reply.value().failure, TransportFailure::Network);
+        QCOMPARE(reply.value().status, 0);
+        QCOMPARE(peer.connections, 1);
+    }
+}
+
+void TestLoopbackTransport::endsQuietlyWhenItsWaitIsEnded()
+{
+    // The peer reads the request and holds it: the exchange is still waiting when the
+    // background work is ended, as at the application's exit. Its connection goes with it;
+    // left open, the peer's later close would reach a wait that no longer exists.
+    ScriptedPeer peer([](const ScriptedPeer::Seen &) { return ScriptedPeer::Answer{{}, false, true}; });
+    LoopbackHttpTransport transport(5s);
+    HttpRequest request;
+    request.method = QByteArrayLiteral("POST");
+    request.url = peer.url(QStringLiteral("/rest/v1/rpc/get_user_simulations"));
+    auto pending = test::startTask(transport.send(request));
+    QVERIFY(test::waitUntil([&] { return peer.seen.size() == 1; }));
+    const auto reopen = qScopeGuard([] { detail::reopenBackgroundTasks(); });
+    (void)endBackgroundTasks();
+    QVERIFY(pending.finished());
+    QCOMPARE(LoopbackHttpTransport::runningForCurrentThread(), 0);
+    QVERIFY(test::waitUntil([&] { return peer.open == 0; }));
+    QCOMPARE(peer.seen.size(), 1);
 }
 
 void TestLoopbackTransport::followsRedirectsAsQtNetworkDoes_data()

@@ -10,6 +10,9 @@ private Q_SLOTS:
     void readsRepliesAsQtNetworkReadsThem_data();
     void readsRepliesAsQtNetworkReadsThem();
     void keepsConnectionsAndRenewsClosedOnes();
+    void resendsOnlyWhatTheServerCannotHaveActedOn_data();
+    void resendsOnlyWhatTheServerCannotHaveActedOn();
+    void endsQuietlyWhenItsWaitIsEnded();
     void followsRedirectsAsQtNetworkDoes_data();
     void followsRedirectsAsQtNetworkDoes();
     void picksTheTransportByOrigin_data();
