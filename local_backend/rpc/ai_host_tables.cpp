@@ -3,8 +3,8 @@
 // first account of seed/google_accounts.json (the one the seeded cycle uses) gets 100 XP of
 // its own in the ledger and the birth date of a 17-year-old, which its first run's
 // onboarding leaves as it is; with the 615 XP its simulation demo credits when its first
-// lists are read (the Today page's next action), it stands at level 6 (715 XP) once that
-// first run is done, so the tutor opens for it.
+// lists are read and the XP of its demo cycle's past weeks, credited when its cycle is
+// first read, it is past the tutor's level once that first run is done.
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/server/api_catalogue.h"

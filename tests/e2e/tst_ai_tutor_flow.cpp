@@ -1,5 +1,5 @@
-// The demo account of the local backend meets the tutor as a first run leaves it: level 6
-// and 17 years old after its first lists are played; through the chat controller it asks
+// The demo account of the local backend meets the tutor as a first run leaves it: past the
+// tutor's level and 17 years old once its first lists and its cycle are read; through the chat controller it asks
 // the four empty-chat prompts and a physics simulation, creates the room from the draft
 // and finds it among its rooms; the conversation is stored with its title.
 
@@ -7,6 +7,7 @@
 #include "core/utils/level_utils.h"
 #include "features/screens/ai/controllers/ai_chat_controller.h"
 #include "features/screens/simulations/services/simulation_service.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "support/backend_controls.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
@@ -34,13 +35,23 @@ private Q_SLOTS:
     {
         const QString uid = m_session.signUp(QStringLiteral("ana.lima@kelvra.test"));
         QVERIFY(!uid.isEmpty());
-        // The account's first run: the hub's demo is played on its first list.
+        // The account's first run: the hub's demo is played on its first list, its demo cycle
+        // built on the first read of its cycle (the Today page's, or the sign-in's reminder
+        // sync, whichever reaches the server first). Each credits XP, so the level is read
+        // once both are in and the sign-in's own reads are done.
         auto &simulations = SimulationService::instance();
         KELVRA_AWAIT(finished, simulations.getUserSimulations(QStringLiteral("finished"), 20));
+        KELVRA_AWAIT(cycle, StudyCycleService::instance().getState());
+        QVERIFY(cycle.value());
+        QVERIFY(LocalSession::waitForTheGuard());
         QVERIFY(m_session.setProfileColumns(Json{{"name", "Ana Beatriz Lima"}})); // as her onboarding writes it
         KELVRA_AWAIT(profile, UserProfileService::instance().refresh());
         QVERIFY(profile.value());
-        QCOMPARE(std::max(profile.value()->level, LevelUtils::levelFromXp(profile.value()->xp)), 6);
+        // 100 XP of its own and 615 of the simulation demo, then the cycle's weeks of history
+        // (how many days of the current week it holds depends on the weekday).
+        QVERIFY2(profile.value()->xp > 715, qPrintable(QString::number(profile.value()->xp)));
+        QCOMPARE(profile.value()->level, LevelUtils::levelFromXp(profile.value()->xp));
+        QVERIFY(profile.value()->level >= AiChatController::kRequiredLevel);
         QCOMPARE(profile.value()->birthYear.value_or(0), QDate::currentDate().year() - 17);
         const Json age = test::callRpc(QStringLiteral("fn_my_age_bracket"), Json::object());
         QVERIFY2(readString(age, "bracket") != QLatin1String("under_14"), qPrintable(toJsonText(age)));

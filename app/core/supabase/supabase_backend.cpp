@@ -4,7 +4,7 @@
 #include "core/services/account_status_service.h"
 #include "core/services/suspension_aware_http_client.h"
 #include "platform/async/async.h"
-#include "platform/backend_client/network_http_transport.h"
+#include "platform/backend_client/default_http_transport.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -36,7 +36,7 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
 
 QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::BackendClientOptions options)
 {
-    auto transport = std::make_shared<SuspensionAwareHttpClient>(std::make_shared<backend_client::NetworkHttpTransport>(),
+    auto transport = std::make_shared<SuspensionAwareHttpClient>(std::make_shared<backend_client::DefaultHttpTransport>(),
                                                                  config.projectUrl);
     // A refusal of a suspended account asks for the status at once (one per 5 s).
     transport->setSuspendedObserver([] { AccountStatusService::instance().onSuspendedResponse(); });
