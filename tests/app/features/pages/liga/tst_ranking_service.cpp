@@ -76,7 +76,9 @@ private Q_SLOTS:
         QFETCH(int, offset);
         QFETCH(int, calls);
         LigaWorld w;
-        QVERIFY(w.start({500, 400}, 100, QStringLiteral("SP")));
+        // The first read's place unlocks ranking achievements in the background, whose XP
+        // may land before the second read or after it: the rivals stay ahead either way.
+        QVERIFY(w.start({800, 700}, 100, QStringLiteral("SP")));
         QVERIFY(fetch(QStringLiteral("nacional"), req(period.toLatin1().constData())));
         RequestLog log(w.session.backend());
         w.clock->advance(std::chrono::seconds(afterSecs));
