@@ -7,6 +7,7 @@
 #include "support/coro_test.h"
 
 #include <QCoroTimer>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
@@ -88,9 +89,53 @@ QCoro::Task<> neverAnswered(Suspension kind, AsyncNotifier *silent, SingleFlight
     }
     ++log->wentOn;
 }
+// A source that answers when the test releases it, like a screen's loader in a test, and
+// its owner, which loads through it in the background and reads its answer if still there.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void release() { Q_EMIT released(); }
+    QCoro::Task<int> answer()
+    {
+        // Awaited into a named local: tested inside the condition, GCC 12 resumes a freed
+        // frame here.
+        const bool came = co_await waitForSignal(this, &Gate::released);
+        if (!came)
+            throw std::runtime_error("gate closed");
+        co_return 7;
+    }
+Q_SIGNALS:
+    void released();
+};
+
+class GateOwner : public QObject {
+public:
+    GateOwner(Gate *gate, FrameLog *log) { fireAndForget(load(gate, log), "gate owner"); }
+    int answer = 0;
+
+private:
+    QCoro::Task<> load(Gate *gate, FrameLog *log)
+    {
+        const FrameMark mark{log};
+        QPointer<GateOwner> self(this);
+        int value = 0;
+        try {
+            QCoro::Task<int> asked = gate->answer();
+            value = co_await asked;
+        } catch (const std::exception &) {
+        }
+        if (!self)
+            co_return;
+        self->answer = value;
+        ++log->wentOn;
+    }
+};
+
+enum class GateEnd { OwnerThenGate, GateOnly, ReleasedAfterOwner, OwnerThenEnding };
 } // namespace
 
 Q_DECLARE_METATYPE(Suspension)
+Q_DECLARE_METATYPE(GateEnd)
 
 class TestAsync : public QObject {
     Q_OBJECT
@@ -112,6 +157,8 @@ private Q_SLOTS:
     void helperThreadLeavesTheCallersProcessor();
     void endingFreesSuspendedTasks_data();
     void endingFreesSuspendedTasks();
+    void waitOutlivingItsOwner_data();
+    void waitOutlivingItsOwner();
 };
 
 void TestAsync::whenAllSettledWaitsForAllThenRaisesFirst()
@@ -386,6 +433,57 @@ void TestAsync::endingFreesSuspendedTasks()
     auto late = test::startTask(waitForSignal(&silent, &AsyncNotifier::finished));
     QVERIFY(late.finished());
     QCOMPARE(late.error(), QStringLiteral("ended with the background work"));
+}
+
+void TestAsync::waitOutlivingItsOwner_data()
+{
+    QTest::addColumn<GateEnd>("end");
+    QTest::addColumn<int>("answer"); // what the owner reads, -1 when it is gone
+    QTest::newRow("the owner goes, then its gate") << GateEnd::OwnerThenGate << -1;
+    QTest::newRow("the gate goes, the owner stays") << GateEnd::GateOnly << 0;
+    QTest::newRow("the gate answers after the owner went") << GateEnd::ReleasedAfterOwner << -1;
+    QTest::newRow("the owner goes, the program ends") << GateEnd::OwnerThenEnding << -1;
+}
+
+// A wait whose task's owner is gone ends with its sender, its answer or the end of the
+// program, and the owner's task then frees its frames without touching the owner.
+void TestAsync::waitOutlivingItsOwner()
+{
+    QFETCH(GateEnd, end);
+    QFETCH(int, answer);
+    const auto reopen = qScopeGuard([] { detail::reopenBackgroundTasks(); });
+    FrameLog log;
+    auto *gate = new Gate;
+    auto *owner = new GateOwner(gate, &log);
+    QCoreApplication::processEvents();
+    QCOMPARE(log.freed, 0);
+    switch (end) {
+    case GateEnd::OwnerThenGate:
+        delete owner;
+        owner = nullptr;
+        delete gate;
+        gate = nullptr;
+        break;
+    case GateEnd::GateOnly:
+        delete gate;
+        gate = nullptr;
+        break;
+    case GateEnd::ReleasedAfterOwner:
+        delete owner;
+        owner = nullptr;
+        gate->release();
+        break;
+    case GateEnd::OwnerThenEnding:
+        delete owner;
+        owner = nullptr;
+        QCOMPARE(endBackgroundTasks(), 0);
+        break;
+    }
+    QTRY_COMPARE(log.freed, 1);
+    QCOMPARE(log.wentOn, owner ? 1 : 0);
+    QCOMPARE(owner ? owner->answer : -1, answer);
+    delete owner;
+    delete gate;
 }
 
 #include "tst_async.moc"

@@ -7,10 +7,9 @@
 #include "core/models/calendar_event.h"
 #include "platform/async/async.h"
 
-#include <QCoroSignal>
-
-#include <QTimeZone>
 #include <QObject>
+#include <QPointer>
+#include <QTimeZone>
 #include <memory>
 #include <stdexcept>
 
@@ -75,12 +74,16 @@ private:
     QCoro::Task<QList<CalendarEvent>> wait()
     {
         ++asked;
-        // A plain wait: a gate gone before its release (the test ended) never resumes the
-        // loader, whose screen may be gone with it.
-        co_await qCoro(this, &PracticeGate::released);
-        if (m_fail)
+        // A gate gone before its release, or between its release and the loader's turn
+        // (the test ended), answers nothing and reads nothing of itself. Awaited into a named
+        // local: tested inside the condition, GCC 12 resumes a freed frame.
+        const QPointer<PracticeGate> self(this);
+        const bool released = co_await waitForSignal(this, &PracticeGate::released);
+        if (!released || !self)
+            throw std::runtime_error("gate closed");
+        if (self->m_fail)
             throw std::runtime_error("calendar down");
-        co_return m_events;
+        co_return self->m_events;
     }
     QList<CalendarEvent> m_events;
     bool m_fail = false;
