@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLibrary>
+#include <QTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -35,6 +36,13 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 class TestHost : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The windows these tests opened started the application, whose background work ends
+    // when the event loop ends (as when the program quits): one turn of the loop, then quit.
+    void cleanupTestCase()
+    {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
     void collectsArgumentsInPlace_data();
     void collectsArgumentsInPlace();
     void toUtf8_data();
