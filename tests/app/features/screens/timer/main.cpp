@@ -20,7 +20,10 @@ int main(int argc, char **argv)
     }
     if (argc >= 2 && std::strcmp(argv[1], kelvra::test::kUploadChildArg) == 0) {
         QCoreApplication app(argc, argv);
-        return kelvra::test::runUploadChild(app.arguments().mid(2));
+        const int code = kelvra::test::runUploadChild(app.arguments().mid(2));
+        // The sign-in's background work ends as at the application's exit.
+        (void)kelvra::endBackgroundTasks();
+        return code;
     }
     return kelvra::test::runAllTestClasses(argc, argv);
 }
