@@ -1,9 +1,12 @@
 #include "platform/async/task_ending.h"
 
+#include "platform/async/ending_steps.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
 #include <atomic>
+#include <utility>
 
 namespace kelvra {
 
@@ -19,6 +22,12 @@ QList<detail::PendingWait *> &pendingWaits()
 {
     thread_local QList<detail::PendingWait *> waits;
     return waits;
+}
+
+QList<std::function<void()>> &endingSteps()
+{
+    thread_local QList<std::function<void()>> steps;
+    return steps;
 }
 } // namespace
 
@@ -59,6 +68,11 @@ int runningDetachedTasks()
     return g_detached.load(std::memory_order_relaxed);
 }
 
+void whenBackgroundTasksEnd(std::function<void()> step)
+{
+    endingSteps().append(std::move(step));
+}
+
 int endBackgroundTasks()
 {
     g_ended.store(true, std::memory_order_release);
@@ -78,6 +92,10 @@ int endBackgroundTasks()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Taken first: a step may register another, for the next ending.
+    const QList<std::function<void()>> steps = std::exchange(endingSteps(), {});
+    for (auto step = steps.crbegin(); step != steps.crend(); ++step)
+        (*step)();
     return runningDetachedTasks();
 }
 

@@ -1,12 +1,12 @@
 #include "platform/backend_client/network_http_transport.h"
 
 #include "platform/net/reply_wait.h"
+#include "platform/net/thread_network_manager.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QThreadStorage>
 #include <QTimer>
 
 namespace kelvra::backend_client {
@@ -19,9 +19,7 @@ NetworkHttpTransport::NetworkHttpTransport(std::chrono::milliseconds defaultTime
 QNetworkAccessManager *NetworkHttpTransport::managerForCurrentThread()
 {
     static QThreadStorage<QNetworkAccessManager *> managers;
-    if (!managers.hasLocalData())
-        managers.setLocalData(new QNetworkAccessManager());
-    return managers.localData();
+    return net::threadManager(managers);
 }
 
 QCoro::Task<HttpResponse> NetworkHttpTransport::send(HttpRequest request)

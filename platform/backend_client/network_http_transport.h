@@ -14,7 +14,8 @@ public:
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
 
-    // The calling thread's manager, created on first use and deleted with the thread.
+    // The calling thread's manager, created on first use and deleted with the thread or at
+    // the end of its background work (net::threadManager).
     [[nodiscard]] static QNetworkAccessManager *managerForCurrentThread();
 
 private:

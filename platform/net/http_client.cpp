@@ -2,6 +2,7 @@
 
 #include "platform/net/connection_trouble.h"
 #include "platform/net/reply_wait.h"
+#include "platform/net/thread_network_manager.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,9 +40,7 @@ HttpClient::~HttpClient()
 QNetworkAccessManager *HttpClient::managerForCurrentThread()
 {
     static QThreadStorage<QNetworkAccessManager *> managers;
-    if (!managers.hasLocalData())
-        managers.setLocalData(new QNetworkAccessManager());
-    return managers.localData();
+    return threadManager(managers);
 }
 
 void HttpClient::cancelAll()

@@ -55,7 +55,8 @@ public:
     // Ends every request in flight; each comes back Cancelled.
     void cancelAll();
 
-    // The calling thread's manager, created on first use and deleted with the thread.
+    // The calling thread's manager, created on first use and deleted with the thread or at
+    // the end of its background work (net::threadManager).
     [[nodiscard]] static QNetworkAccessManager *managerForCurrentThread();
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/async/helper_thread.h"
 #include "platform/async/single_flight.h"
 #include "platform/async/clock_delay.h"
+#include "platform/async/ending_steps.h"
 #include "platform/async/task_ending.h"
 #include "support/coro_test.h"
 
@@ -424,9 +425,12 @@ void TestAsync::endingFreesSuspendedTasks()
     QCoreApplication::processEvents();
     QVERIFY(runningDetachedTasks() > before);
     QCOMPARE(log.freed, 0);
+    QList<int> stepsRan; // the frames freed when each step of the end ran
+    whenBackgroundTasksEnd([&] { stepsRan << log.freed; });
 
     QCOMPARE(endBackgroundTasks(), 0);
     QCOMPARE(log.freed, 1);
+    QCOMPARE(stepsRan, QList<int>{1}); // once, after the task unwound
     QCOMPARE(log.wentOn, 0);
     QCOMPARE(flights.runningCount(), 0);
 

@@ -1,9 +1,14 @@
 #include "local_backend/local_backend.h"
+#include "platform/async/task_ending.h"
 #include "platform/net/http_client.h"
 #include "support/backend_controls.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 
@@ -23,6 +28,7 @@ private Q_SLOTS:
     void failureKinds();
     void aStalledAnswerIsAReceiveTimeoutNotAConnectTimeout();
     void cancelAllEndsRequestsInFlight();
+    void theEndOfTheBackgroundWorkTakesRequestsAndTheirManager();
     void bodiesAboveTheCapAreRefused();
 
 private:
@@ -151,6 +157,31 @@ void TestHttpClient::cancelAllEndsRequestsInFlight()
     QTRY_VERIFY(first.finished() && second.finished());
     QCOMPARE(first.value().error, NetErrorKind::Cancelled);
     QCOMPARE(second.value().error, NetErrorKind::Cancelled);
+}
+
+// At the program's end a request still waiting is aborted and deleted, and the thread's
+// manager goes then too, while the application is still there: left to the application's
+// destructor, its HTTP thread stops with the aborted requests' clean-up undone.
+void TestHttpClient::theEndOfTheBackgroundWorkTakesRequestsAndTheirManager()
+{
+    const auto reopen = qScopeGuard([] { detail::reopenBackgroundTasks(); });
+    QTcpServer silent; // takes the connection, never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    net::HttpClient client;
+    net::GetRequest request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()));
+    auto run = test::startTask(client.get(request));
+    const QPointer<QNetworkAccessManager> manager = net::HttpClient::managerForCurrentThread();
+    const QPointer<QNetworkReply> reply = manager->findChild<QNetworkReply *>();
+    QVERIFY(reply && reply->isRunning());
+
+    QCOMPARE(endBackgroundTasks(), 0);
+    QVERIFY(run.finished());
+    QCOMPARE(run.error(), QStringLiteral("ended with the background work"));
+    QVERIFY(!reply);
+    QVERIFY(!manager);
+    detail::reopenBackgroundTasks();
+    QVERIFY(net::HttpClient::managerForCurrentThread()); // a later request makes a new one
 }
 
 void TestHttpClient::bodiesAboveTheCapAreRefused()
