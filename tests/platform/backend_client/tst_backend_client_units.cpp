@@ -452,8 +452,10 @@ void TestBackendClientUnits::refreshTimerFollowsTheInjectedClock()
         KELVRA_AWAIT(recovered, h.auth()->recoverSession());
         QVERIFY(h.transport->requests.isEmpty()); // valid: no renewal at start
     }
+    // The timer itself runs on the machine's time: what passed since it was set (seconds on
+    // a loaded machine) is allowed for; a clock gone unused would be years off.
     const qint64 due = h.auth()->refreshDueInMs();
-    QVERIFY2(due <= expectedDueMs && due > expectedDueMs - 1'000, qPrintable(QString::number(due)));
+    QVERIFY2(due <= expectedDueMs && due > expectedDueMs - 30'000, qPrintable(QString::number(due)));
 }
 
 void TestBackendClientUnits::timedRefreshOutcomes_data()
