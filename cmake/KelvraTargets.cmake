@@ -121,6 +121,11 @@ function(_kelvra_common_flags target)
   endif()
   if(KELVRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC's uninitialised-use analysis follows the optimiser: below -O2 it gives false alarms
+    # (a std::optional read behind its own check), so there it warns without failing.
+    if(NOT KELVRA_OPTIMIZATION STREQUAL "-O2")
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+    endif()
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()

@@ -10,7 +10,7 @@
 namespace kelvra {
 
 namespace {
-constexpr int kDesktop = 700;
+constexpr int kShellDesktop = 700;
 constexpr int kWide = 1100;
 } // namespace
 
@@ -71,7 +71,7 @@ ContentShell::ContentShell(QWidget *child, int maxContentWidth, QWidget *parent)
 
 QMargins ContentShell::paddingFor(int width)
 {
-    if (width < kDesktop)
+    if (width < kShellDesktop)
         return {ui::space::Px16, ui::space::Px16, ui::space::Px16, ui::space::Px16};
     if (width < kWide)
         return {ui::space::Px24, ui::space::Px20, ui::space::Px24, ui::space::Px20};

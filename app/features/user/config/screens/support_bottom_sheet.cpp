@@ -37,7 +37,7 @@ constexpr int kSupportIconPx = 20;
 constexpr int kSheetLines = 4;
 constexpr int kDialogMinLines = 7;
 constexpr int kDialogMaxLines = 12;
-constexpr qreal kHandleW = 36, kHandleH = 4;
+constexpr qreal kSupportHandleW = 36, kSupportHandleH = 4;
 constexpr double kHandleAlpha = 0.3;
 constexpr double kBadgeWash = 0.10;
 constexpr double kChipWash = 0.22;
@@ -356,7 +356,7 @@ void SupportBottomSheet::paintEvent(QPaintEvent *)
     p.fillPath(path, ui::color::Surface.color());
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withAlpha(ui::color::TextMuted, kHandleAlpha));
-    p.drawRoundedRect(QRectF((width() - kHandleW) / 2, ui::space::Gap, kHandleW, kHandleH), kHandleH / 2, kHandleH / 2);
+    p.drawRoundedRect(QRectF((width() - kSupportHandleW) / 2, ui::space::Gap, kSupportHandleW, kSupportHandleH), kSupportHandleH / 2, kSupportHandleH / 2);
 }
 
 } // namespace kelvra

@@ -23,7 +23,7 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kGlyphPencil = 0xE1F9;
-constexpr char32_t kGlyphLock = 0xE10B;
+constexpr char32_t kDurationGlyphLock = 0xE10B;
 constexpr char32_t kGlyphTimer = 0xE1E0;
 constexpr qreal kDurationChipText = 13;
 constexpr qreal kDurationChipIcon = 14;
@@ -245,7 +245,7 @@ QList<DurationChipState> ConfigDurationPicker::chipsFor(const ConfigDurationValu
     for (const qint64 preset : v.presets)
         out.append({simDurationLabel(preset), 0, preset == v.current, v.suggested && preset == *v.suggested, preset >= v.minimum});
     const bool custom = !v.presets.contains(v.current);
-    out.append({custom ? simDurationLabel(v.current) : QStringLiteral("Outro tempo"), v.customAllowed ? kGlyphPencil : kGlyphLock,
+    out.append({custom ? simDurationLabel(v.current) : QStringLiteral("Outro tempo"), v.customAllowed ? kGlyphPencil : kDurationGlyphLock,
                 custom, false, true});
     return out;
 }

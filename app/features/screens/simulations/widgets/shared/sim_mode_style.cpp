@@ -14,7 +14,7 @@ constexpr char32_t kGlyphSwords = 0xE2B4;
 constexpr char32_t kGlyphFileBadge = 0xE30F;
 constexpr char32_t kGlyphCalendarCheck = 0xE2B7;
 constexpr char32_t kGlyphTarget = 0xE180;
-constexpr char32_t kGlyphTrophy = 0xE373;
+constexpr char32_t kModeGlyphTrophy = 0xE373;
 constexpr char32_t kGlyphFlame = 0xE0D2;
 constexpr char32_t kGlyphBrain = 0xE3C6;
 constexpr char32_t kGlyphRocket = 0xE286;
@@ -43,7 +43,7 @@ namespace {
 const QList<QPair<QString, char32_t>> &roomIconTable()
 {
     static const QList<QPair<QString, char32_t>> table{
-        {QStringLiteral("trophy"), kGlyphTrophy}, {QStringLiteral("zap"), kGlyphZap},
+        {QStringLiteral("trophy"), kModeGlyphTrophy}, {QStringLiteral("zap"), kGlyphZap},
         {QStringLiteral("flame"), kGlyphFlame},   {QStringLiteral("target"), kGlyphTarget},
         {QStringLiteral("brain"), kGlyphBrain},   {QStringLiteral("rocket"), kGlyphRocket},
         {QStringLiteral("star"), kGlyphStar},     {QStringLiteral("swords"), kGlyphSwords},

@@ -12,7 +12,7 @@ namespace kelvra {
 
 namespace {
 constexpr double kDiffBarShare = 0.26;
-constexpr double kDiffBarMin = 6, kBarMax = 20;
+constexpr double kDiffBarMin = 6, kDiffBarMax = 20;
 constexpr double kDiffPairGap = 3;
 constexpr qreal kDiffBarRadius = 3;
 const ui::chart::ValueAxis kDiffAxis{0, 100, 25};
@@ -41,7 +41,7 @@ DifficultyPlot::DifficultyPlot(QWidget *parent) : ui::ChartView(parent)
 
 double DifficultyPlot::barWidth(int count, double plotWidth)
 {
-    return ui::chart::columnWidth(std::max(count, 1), plotWidth, kDiffBarShare, kDiffBarMin, kBarMax, kDiffBarMin);
+    return ui::chart::columnWidth(std::max(count, 1), plotWidth, kDiffBarShare, kDiffBarMin, kDiffBarMax, kDiffBarMin);
 }
 
 void DifficultyPlot::setBuckets(QList<DifficultyBucket> buckets)

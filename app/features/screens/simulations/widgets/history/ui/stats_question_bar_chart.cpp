@@ -17,7 +17,7 @@ namespace {
 constexpr double kQBarTopHeadroom = 1.22;
 constexpr double kQBarEmptyTop = 10;
 constexpr double kQBarBarShare = 0.55;
-constexpr double kQBarBarMin = 3, kBarMax = 22, kBarNone = 8;
+constexpr double kQBarBarMin = 3, kQBarBarMax = 22, kBarNone = 8;
 constexpr qreal kQBarBarRadius = 3;
 constexpr int kQBarDivisions = 4;
 const QColor kQBarShadowBar = ui::withAlpha(ui::color::TextPrimary, 0.10);
@@ -48,7 +48,7 @@ double QuestionBarPlot::topOf(const QList<QuestionPoint> &points, std::optional<
 
 double QuestionBarPlot::barWidth(int count, double plotWidth)
 {
-    return ui::chart::columnWidth(count, plotWidth, kQBarBarShare, kQBarBarMin, kBarMax, kBarNone);
+    return ui::chart::columnWidth(count, plotWidth, kQBarBarShare, kQBarBarMin, kQBarBarMax, kBarNone);
 }
 
 QVector<double> QuestionBarPlot::heights() const

@@ -21,7 +21,7 @@ constexpr double kGridGap = 7;
 constexpr int kGridMinColumns = 5, kMaxColumns = 14;
 constexpr double kGridWideWindow = 600;
 constexpr double kGridTintQuiet = 0.12, kTintHover = 0.22;
-constexpr double kGridBorderQuiet = 0.45, kBorderHover = 0.85;
+constexpr double kGridBorderQuiet = 0.45, kGridBorderHover = 0.85;
 constexpr qreal kGridLift = 2;
 constexpr std::chrono::milliseconds kGridHoverLook{160};
 } // namespace
@@ -47,7 +47,7 @@ QColor StatsQuestionCellView::borderColor() const
 {
     if (m_cell.gold)
         return stats::Gold;
-    return ui::withAlpha(tone(), m_hovered ? kBorderHover : kGridBorderQuiet);
+    return ui::withAlpha(tone(), m_hovered ? kGridBorderHover : kGridBorderQuiet);
 }
 
 char32_t StatsQuestionCellView::glyphOf(const QuestionCell &cell)
@@ -88,7 +88,7 @@ void StatsQuestionCellView::paintEvent(QPaintEvent *)
         ui::ShadowSpec shadow{ui::Rgba{ui::withAlpha(c, 0.35 * t).rgba()}, 0, 3, 8};
         ui::paintShadow(p, box, ui::radius::Control, shadow);
     }
-    p.setPen(QPen(m_cell.gold ? QColor(stats::Gold) : ui::withAlpha(c, kGridBorderQuiet + (kBorderHover - kGridBorderQuiet) * t),
+    p.setPen(QPen(m_cell.gold ? QColor(stats::Gold) : ui::withAlpha(c, kGridBorderQuiet + (kGridBorderHover - kGridBorderQuiet) * t),
                   m_cell.gold ? 1.6 : 1.0));
     p.setBrush(stats::statsTint(c, kGridTintQuiet + (kTintHover - kGridTintQuiet) * t));
     p.drawRoundedRect(box, ui::radius::Control, ui::radius::Control);
