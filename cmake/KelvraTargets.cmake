@@ -107,6 +107,12 @@ function(_kelvra_common_flags target)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets QCoro6::Core
     nlohmann_json::nlohmann_json)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC's uninitialised-use analysis follows the optimiser: below -O2 it gives false alarms
+  # (a std::optional read behind its own check, QString moves inside std::rotate), so only
+  # the -O2 build looks for those.
+  if(NOT KELVRA_OPTIMIZATION STREQUAL "-O2")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   # A batch includes its sources by absolute path, so __FILE__ (in every QCOMPARE) would
   # hold the clone's folder; written relative, a clone elsewhere compiles the same text.
   target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
@@ -121,11 +127,6 @@ function(_kelvra_common_flags target)
   endif()
   if(KELVRA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
-    # GCC's uninitialised-use analysis follows the optimiser: below -O2 it gives false alarms
-    # (a std::optional read behind its own check), so there it warns without failing.
-    if(NOT KELVRA_OPTIMIZATION STREQUAL "-O2")
-      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
-    endif()
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()

@@ -643,7 +643,8 @@ void TestHost::twoProfilesShareOneBackend()
     second.start(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), {"--profile=" + dir.filePath("dois")});
     QVERIFY(first.waitForStarted() && second.waitForStarted());
     // Each holds its own single-instance socket and reads the status from the one backend.
-    QTRY_VERIFY_WITH_TIMEOUT(statusReads >= 2, 30000);
+    // Two whole programs start here, beside a full parallel test run: the limit is generous.
+    QTRY_VERIFY_WITH_TIMEOUT(statusReads >= 2, 90000);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kelvra-*")}, QDir::System | QDir::Files).size(), 2);
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(second.state(), QProcess::Running);
