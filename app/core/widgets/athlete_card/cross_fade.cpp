@@ -2,27 +2,13 @@
 
 #include "platform/ui/entrance_effect.h"
 
-#include <QPainter>
-
 namespace kelvra {
 
-CrossFade::CrossFade(QPixmap picture, QWidget *parent) : QWidget(parent), m_picture(std::move(picture))
+ui::FadeOutPicture *CrossFade::fadeOutOver(QWidget *leaving, std::chrono::milliseconds duration)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
-
-CrossFade *CrossFade::fadeOutOver(QWidget *leaving, std::chrono::milliseconds duration)
-{
-    if (!leaving || !leaving->isVisible() || !leaving->parentWidget() || leaving->size().isEmpty())
+    if (!leaving || !leaving->isVisible() || leaving->size().isEmpty())
         return nullptr;
-    auto *fade = new CrossFade(leaving->grab(), leaving->parentWidget());
-    fade->setGeometry(leaving->geometry());
-    fade->show();
-    fade->raise();
-    fade->m_opacity.start([fade] { fade->update(); }, 1, 0, duration,
-                          {.easing = QEasingCurve::Linear, .onFinished = [fade] { fade->deleteLater(); }});
-    return fade;
+    return ui::FadeOutPicture::cover(leaving, duration, QEasingCurve::Linear);
 }
 
 void CrossFade::fadeIn(QWidget *arriving, std::chrono::milliseconds duration)
@@ -40,13 +26,4 @@ void CrossFade::across(QWidget *target, std::chrono::milliseconds duration, cons
         fadeIn(target, duration);
 }
 
-void CrossFade::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setOpacity(m_opacity.value());
-    p.drawPixmap(rect(), m_picture);
-}
-
 } // namespace kelvra
-
-#include "moc_cross_fade.cpp"

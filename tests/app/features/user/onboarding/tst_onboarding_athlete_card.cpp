@@ -334,10 +334,10 @@ void TestOnboardingAthleteCard::placeholdersCrossFade()
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     clock.advance(1000); // earlier fades over
-    QTRY_VERIFY(card.findChildren<CrossFade *>().isEmpty());
+    QTRY_VERIFY(card.findChildren<ui::FadeOutPicture *>().isEmpty());
 
     card.setData(answers(toName, toState));
-    const QList<CrossFade *> fades = card.findChildren<CrossFade *>();
+    const QList<ui::FadeOutPicture *> fades = card.findChildren<ui::FadeOutPicture *>();
     if (part.isEmpty()) {
         QVERIFY(fades.isEmpty());
         return;
@@ -353,7 +353,7 @@ void TestOnboardingAthleteCard::placeholdersCrossFade()
     clock.advance(fadeMs / 2);
     QVERIFY(fades[0]->opacity() > 0.3 && fades[0]->opacity() < 0.7);
     clock.advance(fadeMs / 2);
-    QTRY_VERIFY(card.findChildren<CrossFade *>().isEmpty());
+    QTRY_VERIFY(card.findChildren<ui::FadeOutPicture *>().isEmpty());
 }
 
 void TestOnboardingAthleteCard::pictures()
