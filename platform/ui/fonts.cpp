@@ -1,6 +1,7 @@
 #include "platform/ui/fonts.h"
 
 #include "platform/async/log_categories.h"
+#include "platform/ui/text_advance.h"
 #include "platform/ui/tokens.h"
 
 #include <QDebug>
@@ -22,6 +23,7 @@ bool loadKitFonts(const QString &fontsDir)
                 qCWarning(lcUiKit) << "⚠️ fonts: cannot load" << file;
         }
         loaded.insert(key);
+        forgetTextAdvances();
     }
     const QStringList families = QFontDatabase::families();
     const bool text = families.contains(QLatin1String(FontFamily));

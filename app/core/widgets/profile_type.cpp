@@ -1,6 +1,10 @@
 #include "core/widgets/profile_type.h"
 
+#include "platform/ui/text_advance.h"
+
 #include <QFontMetricsF>
+#include <QHash>
+#include <QHashFunctions>
 #include <QPainter>
 #include <algorithm>
 
@@ -43,7 +47,10 @@ qsizetype figureEnd(const QString &text, qsizetype from)
 template <class Visit>
 qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&visit)
 {
-    const QFontMetricsF metrics(style.font());
+    // Runs and figures repeat from frame to frame: their widths come from the kit's memory.
+    // A single character is not shaped, so its width is asked of the font each time.
+    const QFont font = style.font();
+    const QFontMetricsF metrics(font);
     const qreal cell = widestDigit(metrics);
     qreal x = 0;
     qsizetype runStart = 0;
@@ -51,7 +58,7 @@ qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&vi
         if (end > runStart) {
             const QString run = text.mid(runStart, end - runStart);
             visit(run, x);
-            x += metrics.horizontalAdvance(run);
+            x += ui::textAdvance(font, run);
         }
     };
     for (qsizetype i = 0; i < text.size();) {
@@ -62,7 +69,7 @@ qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&vi
         flushRun(i);
         const qsizetype end = figureEnd(text, i);
         const QString figure = text.mid(i, end - i);
-        const qreal natural = metrics.horizontalAdvance(figure);
+        const qreal natural = ui::textAdvance(font, figure);
         qreal room = natural;
         for (const QChar c : figure)
             if (isDigit(c))
@@ -76,22 +83,44 @@ qreal walkTabular(const ProfileTextStyle &style, const QString &text, Visit &&vi
     return x;
 }
 
+// What a style's font depends on.
+struct FontKey {
+    int pixels = 0;
+    int weight = 0;
+    qreal letterSpacing = 0;
+    friend bool operator==(const FontKey &, const FontKey &) = default;
+    friend size_t qHash(const FontKey &k, size_t seed = 0) { return qHashMulti(seed, k.pixels, k.weight, k.letterSpacing); }
+};
+
+FontKey fontKey(const ProfileTextStyle &style)
+{
+    return {std::max(1, qRound(style.size)), style.weight, style.letterSpacing};
+}
+
 } // namespace
 
 QFont ProfileTextStyle::font() const
 {
-    QFont f(QStringLiteral("Poppins"));
-    f.setPixelSize(std::max(1, qRound(size)));
-    f.setWeight(QFont::Weight(weight));
-    if (letterSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return f;
+    // One QFont per look: copies share its resolved font engine, where a new QFont would
+    // look the engine up again on its first measurement.
+    thread_local QHash<FontKey, QFont> fonts;
+    const FontKey key = fontKey(*this);
+    auto it = fonts.constFind(key);
+    if (it == fonts.constEnd()) {
+        QFont f(QStringLiteral("Poppins"));
+        f.setPixelSize(key.pixels);
+        f.setWeight(QFont::Weight(weight));
+        if (letterSpacing != 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+        it = fonts.insert(key, f);
+    }
+    return *it;
 }
 
 qreal ProfileTextStyle::advance(const QString &text) const
 {
     if (!tabularFigures)
-        return QFontMetricsF(font()).horizontalAdvance(text);
+        return ui::textAdvance(font(), text);
     return walkTabular(*this, text, [](const QString &, qreal) {});
 }
 

@@ -1,7 +1,7 @@
 // The showcase boards and their editors: the olympics, records, glory and shelf boards of a
 // rich showcase (40 medals, 3 goals, every record, 6 shelf emblems) built, laid out and
-// painted in one 1440×900 column (and each board alone, and the floor: the same column
-// empty, cleared and painted); the emblem picker opened as the
+// painted in one 1440×900 column (and each board alone, the four with no text width
+// remembered, and the floor: the same column empty, cleared and painted); the emblem picker opened as the
 // desktop dialog over 200 achievements, from the call to its first painted frame, with the
 // emblem pictures drawn afresh (first) and kept from an earlier open (again); one keystroke in the olympiad search
 // (the filter, the list reset and the repaint of the visible rows) over 120 olympiads.
@@ -19,6 +19,7 @@
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/ui/modal_route.h"
+#include "platform/ui/text_advance.h"
 #include "showcase_boards_sample.h"
 #include "support/test_paths.h"
 
@@ -46,7 +47,7 @@ void settle()
 
 enum class Boards { none, all, olympics, records, glory, shelf };
 
-void boards(benchmark::State &state, Boards which, bool paint)
+void boards(benchmark::State &state, Boards which, bool paint, bool freshText = false)
 {
     const ShowcaseOlympics olympics = sampleOlympics(40);
     const ShowcaseRecords records = sampleRecords();
@@ -61,6 +62,11 @@ void boards(benchmark::State &state, Boards which, bool paint)
     const int emptyHeight = which == Boards::none ? 1803 : 0;
     QImage image;
     for (auto _ : state) {
+        if (freshText) {
+            state.PauseTiming();
+            ui::forgetTextAdvances();
+            state.ResumeTiming();
+        }
         QWidget column;
         column.setAttribute(Qt::WA_DontShowOnScreen);
         auto *list = new QVBoxLayout(&column);
@@ -184,6 +190,9 @@ int main(int argc, char **argv)
     AppMotion::setReduced(true); // bars and dialogs at rest, as after their intros
     ScopedFixedClock clock(QDateTime(QDate(2026, 3, 11), QTime(15, 0), Qt::UTC));
     benchmark::RegisterBenchmark("boards/four/1440x900", [](benchmark::State &s) { boards(s, Boards::all, true); })
+        ->Unit(benchmark::kMillisecond);
+    // The first showing: no width of these texts measured before.
+    benchmark::RegisterBenchmark("boards/four/1440x900/fresh-text", [](benchmark::State &s) { boards(s, Boards::all, true, true); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("boards/four/built-only", [](benchmark::State &s) { boards(s, Boards::all, false); })
         ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "core/widgets/achievements/emblem_tier_pill.h"
 
+#include "platform/ui/text_advance.h"
 #include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>
@@ -56,8 +57,8 @@ QSize EmblemTierPill::sizeHint() const
 
 QSizeF EmblemTierPill::pillSize(EmblemTier tier, bool compact)
 {
-    const QFontMetricsF m(pillFont(compact));
-    return {m.horizontalAdvance(tierLabel(tier).toUpper()) + 2 * kPillPadH, m.height() + 2 * kPillPadV};
+    const QFont font = pillFont(compact);
+    return {ui::textAdvance(font, tierLabel(tier).toUpper()) + 2 * kPillPadH, QFontMetricsF(font).height() + 2 * kPillPadV};
 }
 
 QSizeF EmblemTierPill::paintPill(QPainter &painter, QPointF origin, EmblemTier tier, bool compact)

@@ -521,6 +521,23 @@ private Q_SLOTS:
         }
     }
 
+    // A text keeps its lines for the widths it was asked last; asked in any order, each width
+    // answers as a text asked only that width, and a new text forgets them.
+    void boardTextLinesFollowTheWidth()
+    {
+        const QString longText = QStringLiteral("Meta: ouro na OBMEP 2026 e prata na Olimpíada Brasileira de Física");
+        BoardText text(longText, ProfileType::body(14), 2);
+        const int natural = text.sizeHint().width();
+        const QList<int> widths{natural, 140, natural, 60, 140, 60, natural};
+        for (int width : widths) {
+            BoardText alone(longText, ProfileType::body(14), 2);
+            QCOMPARE(text.heightForWidth(width), alone.heightForWidth(width));
+        }
+        QVERIFY(text.heightForWidth(140) > text.heightForWidth(natural));
+        text.setText(QStringLiteral("Prata"));
+        QCOMPARE(text.heightForWidth(140), text.heightForWidth(natural));
+    }
+
     void achievementsBoardBlocks_data()
     {
         QTest::addColumn<bool>("owner");

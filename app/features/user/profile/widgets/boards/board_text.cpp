@@ -1,5 +1,7 @@
 #include "features/user/profile/widgets/boards/board_text.h"
 
+#include "platform/ui/text_advance.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -21,7 +23,7 @@ void BoardText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    m_linesWidth = -1;
+    m_broken = {};
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -35,8 +37,11 @@ void BoardText::setColor(const QColor &color)
 
 QStringList BoardText::linesFor(int width) const
 {
-    if (width == m_linesWidth)
-        return m_lines;
+    // A layout pass asks for the natural width and the given one in turn: both are kept.
+    for (const BrokenLines &kept : m_broken) {
+        if (kept.width == width)
+            return kept.lines;
+    }
     QStringList out;
     if (m_text.isEmpty() || width <= 0)
         return out;
@@ -54,14 +59,14 @@ QStringList BoardText::linesFor(int width) const
         line.setLineWidth(width);
         const bool last = m_maxLines > 0 && int(out.size()) == m_maxLines - 1;
         if (last) {
-            out << metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            out << ui::elidedRight(font, m_text.mid(line.textStart()).simplified(), width);
             break;
         }
         out << m_text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    m_linesWidth = width;
-    m_lines = out;
+    m_broken[m_nextBroken] = {width, out};
+    m_nextBroken = 1 - m_nextBroken;
     return out;
 }
 
@@ -73,7 +78,7 @@ int BoardText::heightForWidth(int width) const
 
 QSize BoardText::sizeHint() const
 {
-    const int natural = int(std::ceil(QFontMetricsF(m_style.font()).horizontalAdvance(m_text))) + 1;
+    const int natural = int(std::ceil(ui::textAdvance(m_style.font(), m_text))) + 1;
     return {natural, heightForWidth(natural)};
 }
 

@@ -6,6 +6,7 @@
 #include "core/widgets/profile_type.h"
 
 #include <QWidget>
+#include <array>
 
 namespace kelvra {
 
@@ -36,8 +37,12 @@ private:
     ProfileTextStyle m_style;
     int m_maxLines;
     Qt::Alignment m_align;
-    mutable int m_linesWidth = -1; // the width m_lines were broken for
-    mutable QStringList m_lines;
+    struct BrokenLines {
+        int width = -1;
+        QStringList lines;
+    };
+    mutable std::array<BrokenLines, 2> m_broken; // the last two widths asked
+    mutable int m_nextBroken = 0;
 };
 
 } // namespace kelvra

@@ -10,6 +10,7 @@
 #include "platform/async/async.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/pressable.h"
+#include "platform/ui/text_advance.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/tooltip.h"
 
@@ -299,7 +300,7 @@ void ShelfEmblem::paintEvent(QPaintEvent *)
     const QRectF nameBox(0, size + kShelfItemNameGap, width(), 2 * QFontMetricsF(name.font()).lineSpacing());
     const QFontMetricsF metrics(name.font());
     QString text = m_achievement.name;
-    if (metrics.horizontalAdvance(text) > 2 * width() - 8)
+    if (ui::textAdvance(name.font(), text) > 2 * width() - 8)
         text = metrics.elidedText(text, Qt::ElideRight, 2 * width() - metrics.averageCharWidth() * 2);
     p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
     const QSizeF pill = EmblemTierPill::pillSize(m_achievement.tier, true);

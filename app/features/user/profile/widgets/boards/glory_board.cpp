@@ -8,6 +8,7 @@
 #include "features/user/profile/widgets/boards/showcase_header.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
+#include "platform/ui/text_advance.h"
 #include "platform/ui/tokens.h"
 
 #include <QFontMetricsF>
@@ -248,7 +249,7 @@ void GloryTile::paintEvent(QPaintEvent *)
                          + m_data.lines.size() * (kGloryTileLineGap + gloryLineStyle().lineHeightPixels());
     qreal y = kGloryTilePad + (column - needed) / 2;
     const auto elided = [w](const ProfileTextStyle &s, const QString &t, qreal room) {
-        return QFontMetricsF(s.font()).elidedText(t, Qt::ElideRight, std::max<qreal>(0, room));
+        return ui::elidedRight(s.font(), t, std::max<qreal>(0, room));
     };
     p.setFont(eyebrow.font());
     p.setPen(eyebrow.color);

@@ -8,6 +8,7 @@
 #include "features/user/profile/widgets/boards/showcase_header.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/shadow_painter.h"
+#include "platform/ui/text_advance.h"
 #include "platform/ui/tokens.h"
 #include "platform/ui/tooltip.h"
 
@@ -134,7 +135,7 @@ void olpDrawLine(QPainter &p, const ProfileTextStyle &style, const QRectF &box, 
 {
     p.setFont(style.font());
     p.setPen(style.color);
-    const QString shown = QFontMetricsF(style.font()).elidedText(text, Qt::ElideRight, box.width());
+    const QString shown = ui::elidedRight(style.font(), text, box.width());
     p.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 } // namespace
