@@ -1,11 +1,13 @@
 // A tap on the weekly-recap switch of the desktop settings at 1440 × 900, for a signed-in
 // student on the local backend, until the window's next frame is drawn: the click, the
-// events it posted and one grab of the window. Prints the median and the worst of 60 taps
-// with this thread's processor time beside the wall clock, the first tap alone, the taps
-// that fell inside the page's 200 ms cross-fade (their frame is a frame of the fade), and
-// the floor: the same frame grabbed with nothing changed, at rest and inside the fade.
-// Whatever the window owed before a tap (the new page's first frame, the fade's own frame)
-// is drawn before the tap's clock starts, as the event loop would have drawn it.
+// events it posted (among them the window's own repaint) and one grab of the window, which
+// draws the whole window once more; and the same without the grab. Prints the median and
+// the worst of 60 taps with this thread's processor time beside the wall clock, the first
+// tap alone, the taps that fell inside the page's 200 ms cross-fade (their frame is a frame
+// of the fade), and the floor: the same frame grabbed with nothing changed, at rest and
+// inside the fade.
+// Whatever the window owed before a tap (the new page's first frame, the fade's own frame,
+// the old page's deletion) is done before the tap's clock starts, as the event loop would.
 
 #include "app/features/user/config/config_test_support.h"
 #include "bench/frame_samples.h"
@@ -82,6 +84,9 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents();
         (void)screen.grab();
         bench::FrameSamples samples;
+        // The tap with the frame the window itself paints for it (the posted update), without
+        // the grab that draws the whole window once more.
+        bench::FrameSamples drawn;
         bench::FrameSamples still;
         bench::FrameSamples fadingTaps;
         bench::FrameSamples fadingStill;
@@ -98,11 +103,16 @@ int main(int argc, char **argv)
             if (!control)
                 break;
             QCoreApplication::sendPostedEvents();
+            // The page that went out is deleted as soon as the navigation returns to the
+            // event loop, long before any tap: not on the first tap's clock.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const bool tapInFade = fading();
             samples.start();
+            drawn.start();
             QTest::mouseClick(control, Qt::LeftButton);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents();
+            drawn.stop();
             (void)screen.grab();
             samples.stop();
             if (tapInFade)
@@ -127,6 +137,9 @@ int main(int argc, char **argv)
                     bench::percentile(still.cpu, 0.5), bench::percentile(still.wall, 1.0));
         std::printf("first tap %.2f ms (CPU %.2f ms)\n", samples.wall.empty() ? 0.0 : samples.wall.front(),
                     samples.cpu.empty() ? 0.0 : samples.cpu.front());
+        std::printf("drawn by the window alone (no grab): median %.2f ms (CPU %.2f ms), worst %.2f ms (CPU %.2f ms), first tap %.2f ms (CPU %.2f ms)\n",
+                    bench::percentile(drawn.wall, 0.5), bench::percentile(drawn.cpu, 0.5), bench::percentile(drawn.wall, 1.0),
+                    bench::percentile(drawn.cpu, 1.0), drawn.wall.empty() ? 0.0 : drawn.wall.front(), drawn.cpu.empty() ? 0.0 : drawn.cpu.front());
         std::printf("inside the cross-fade: %zu taps, worst %.2f ms (CPU %.2f ms); floor %zu frames, worst %.2f ms (CPU %.2f ms)\n",
                     fadingTaps.wall.size(), bench::percentile(fadingTaps.wall, 1.0), bench::percentile(fadingTaps.cpu, 1.0),
                     fadingStill.wall.size(), bench::percentile(fadingStill.wall, 1.0), bench::percentile(fadingStill.cpu, 1.0));
