@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <memory>
 
 using namespace kelvra;
 using namespace kelvra::bench;
@@ -67,9 +68,9 @@ void boards(benchmark::State &state, Boards which, bool paint, bool freshText = 
             ui::forgetTextAdvances();
             state.ResumeTiming();
         }
-        QWidget column;
-        column.setAttribute(Qt::WA_DontShowOnScreen);
-        auto *list = new QVBoxLayout(&column);
+        auto column = std::make_unique<QWidget>();
+        column->setAttribute(Qt::WA_DontShowOnScreen);
+        auto *list = new QVBoxLayout(column.get());
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(16);
         if (wants(Boards::olympics))
@@ -80,18 +81,25 @@ void boards(benchmark::State &state, Boards which, bool paint, bool freshText = 
             list->addWidget(new GloryBoard(rank, focus, true, true, [] {}));
         if (wants(Boards::shelf))
             list->addWidget(new EmblemShelf(shelf, true, true, accent, [] {}, [] {}));
-        column.resize(kColumn, std::max(emptyHeight, column.heightForWidth(kColumn)));
-        column.show();
+        column->resize(kColumn, std::max(emptyHeight, column->heightForWidth(kColumn)));
+        column->show();
         // The boards ask their layout again once they have their width, as on the page.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        column.resize(kColumn, std::max(emptyHeight, column.heightForWidth(kColumn)));
-        if (image.size() != column.size())
-            image = QImage(column.size(), QImage::Format_ARGB32_Premultiplied);
+        column->resize(kColumn, std::max(emptyHeight, column->heightForWidth(kColumn)));
+        if (image.size() != column->size())
+            image = QImage(column->size(), QImage::Format_ARGB32_Premultiplied);
         if (paint) {
             std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
-            column.render(&image);
+            column->render(&image);
         }
         benchmark::DoNotOptimize(image.constBits());
+        column.reset();
+        // What the column left in the event queue is cleared as the event loop's next round
+        // would: delivering only layout requests leaves the queue to grow from one
+        // iteration to the next, and every widget's teardown searches all of it.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
     state.counters["height"] = image.height();
 }
