@@ -27,6 +27,9 @@ set_target_properties(kelvra_pch PROPERTIES AUTOMOC OFF)
 option(KELVRA_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(KELVRA_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
 set(KELVRA_UNITY_FOLDER_MIN 16 CACHE STRING "Fewest sources a folder's subtree needs to batch on its own")
+# The product's libraries may batch larger than the tests (empty: KELVRA_UNITY_BATCH): a
+# product unit of 32 files at -O1 needs under 1 GB where a test unit of 16 needs 1.7.
+set(KELVRA_PRODUCT_UNITY_BATCH "" CACHE STRING "Source files per batch of the product's libraries (empty: KELVRA_UNITY_BATCH)")
 
 # Batches are cut per folder, not along the target's whole sorted list: a file added to one
 # folder then moves only that folder's batches (and their ccache entries), not every batch
@@ -34,6 +37,10 @@ set(KELVRA_UNITY_FOLDER_MIN 16 CACHE STRING "Fewest sources a folder's subtree n
 # the nearest ancestor that holds enough, so small folders do not each pay a unit's fixed
 # cost. Runs at the end of the top-level directory, when every source has been added.
 function(_kelvra_unity_groups target)
+  set(_batch ${KELVRA_UNITY_BATCH})
+  if(KELVRA_PRODUCT_UNITY_BATCH AND NOT target MATCHES "^tst_")
+    set(_batch ${KELVRA_PRODUCT_UNITY_BATCH})
+  endif()
   get_target_property(_srcdir ${target} SOURCE_DIR)
   get_target_property(_sources ${target} SOURCES)
   set(_files)
@@ -75,7 +82,7 @@ function(_kelvra_unity_groups target)
     endif()
     set(_i ${${_k}})
     math(EXPR ${_k} "${_i} + 1")
-    math(EXPR _chunk "${_i} / ${KELVRA_UNITY_BATCH}")
+    math(EXPR _chunk "${_i} / ${_batch}")
     string(MAKE_C_IDENTIFIER "${_d}" _name)
     set_source_files_properties(${_f} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${_name}_${_chunk}")
   endforeach()
