@@ -27,6 +27,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/tab_selection.h"
+#include "history_test_session.h"
 #include "support/backend_controls.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
@@ -84,19 +85,12 @@ class TestDashboardTabs : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(ui::loadKitFonts(test::buildDataPath(u"fonts")));
-        AppPaths::setDataFolder(test::buildDataPath());
-        AppMotion::setReduced(true);
-    }
-    void cleanupTestCase() { AppMotion::setReduced(false); }
+    void initTestCase() { QVERIFY(test::prepareHistoryTests()); }
+    void cleanupTestCase() { test::endHistoryTests(); }
 
     void init()
     {
-        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-        SimulationStatsCache::instance().clearMemory();
-        test::addSimulationHistoryControl(m_session.backend());
+        QVERIFY2(test::startHistorySession(m_session), qPrintable(m_session.error()));
         // A display name that must reach the duel's query whole.
         m_session.backend().catalogue().addTestControl(QStringLiteral("dash_rename"),
                                                        [](backend::Database &db, const Json &body, const QDateTime &) -> Json {

@@ -23,6 +23,7 @@
 #include "platform/ui/tab_switch_view.h"
 #include "platform/ui/text_block_view.h"
 #include "history_page_opener.h"
+#include "history_test_session.h"
 #include "support/backend_controls.h"
 #include "support/event_wait.h"
 #include "support/local_session.h"
@@ -75,38 +76,18 @@ class TestHistoryRoomTab : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(ui::loadKitFonts(test::buildDataPath(u"fonts")));
-        AppPaths::setDataFolder(test::buildDataPath());
-        AppMotion::setReduced(true);
-    }
-    void cleanupTestCase() { AppMotion::setReduced(false); }
+    void initTestCase() { QVERIFY(test::prepareHistoryTests()); }
+    void cleanupTestCase() { test::endHistoryTests(); }
 
     void init()
     {
-        QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-        SimulationStatsCache::instance().clearMemory();
-        test::addSimulationHistoryControl(m_session.backend());
-        // Drops a room's hand-in records: a finished room whose leaderboard comes back empty.
-        m_session.backend().catalogue().addTestControl(QStringLiteral("room_tab_drop_records"),
-                                                       [](backend::Database &db, const Json &body, const QDateTime &) -> Json {
-                                                           db.exec(QStringLiteral("DELETE FROM simulation_records WHERE room_id = ?"),
-                                                                   {readString(body, "room_id")});
-                                                           return Json{{"ok", true}};
-                                                       });
-        QStringList others;
-        for (const char *name : {"bia", "caio", "duda", "edu"})
-            others << m_session.signUp(test::LocalSession::email(name));
-        m_ana = m_session.signUp(test::LocalSession::email("ana"));
-        QVERIFY(!m_ana.isEmpty());
-        m_room = test::playRun(m_session,
-                               Json::array({test::runAttempt(m_ana, "rrw-r"), test::runAttempt(others[0], "rrrrr"),
-                                            test::runAttempt(others[1], "rwrwr"), test::runAttempt(others[2], "wwrrr"),
-                                            test::runAttempt(others[3], "w-ww-")}),
-                               2);
+        QVERIFY2(test::startHistorySession(m_session), qPrintable(m_session.error()));
+        const test::HistoryClass students = test::signUpHistoryClass(m_session);
+        QVERIFY(students.complete());
+        m_ana = students.ana;
+        m_room = test::playFiveMemberRoom(m_session, students, 2);
         m_solo = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrrwr")}), 3);
-        m_foreign = test::playRun(m_session, Json::array({test::runAttempt(others[0], "rrrrr"), test::runAttempt(others[1], "wwwww")}), 1);
+        m_foreign = test::playForeignRoom(m_session, students);
         QVERIFY(!m_room.isEmpty() && !m_solo.isEmpty() && !m_foreign.isEmpty());
         m_log = std::make_unique<test::RequestLog>(m_session.backend());
     }
@@ -195,7 +176,7 @@ private Q_SLOTS:
         QFETCH(bool, side);
         const QString room = which == QLatin1String("solo") ? m_solo : m_room;
         if (which == QLatin1String("empty"))
-            QCOMPARE(test::callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/room_tab_drop_records"),
+            QCOMPARE(test::callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/history_drop_room_records"),
                                        Json{{"room_id", room}})
                          .status,
                      200);
