@@ -35,9 +35,14 @@ Json parseJsonStrict(const QByteArray &bytes, int maxDepth)
     }
 }
 
+std::string compactJson(const Json &value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 QByteArray toJsonBytes(const Json &value)
 {
-    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return QByteArray::fromStdString(compactJson(value));
 }
 
 QString toJsonText(const Json &value)

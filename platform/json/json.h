@@ -34,6 +34,7 @@ private:
 [[nodiscard]] Json parseJsonStrict(const QByteArray &bytes, int maxDepth = 128);
 
 // Compact UTF-8 serialisation; invalid UTF-8 inside strings is replaced, never thrown.
+[[nodiscard]] std::string compactJson(const Json &value);
 [[nodiscard]] QByteArray toJsonBytes(const Json &value);
 [[nodiscard]] QString toJsonText(const Json &value);
 

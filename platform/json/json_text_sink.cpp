@@ -76,12 +76,17 @@ void JsonTextSink::quoted(std::string_view utf8)
         if (static_cast<unsigned char>(c) >= 0x80) {
             if (!wellFormedUtf8(utf8)) {
                 // Rare: the dump's own replacement of the faulty bytes.
-                m_out += Json(std::string(utf8)).dump(-1, ' ', false, Json::error_handler_t::replace);
+                m_out += compactJson(Json(std::string(utf8)));
                 return;
             }
             break;
         }
     }
+    quotedWellFormed(utf8);
+}
+
+void JsonTextSink::quotedWellFormed(std::string_view utf8)
+{
     m_out.push_back('"');
     std::size_t plain = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -152,9 +157,10 @@ void JsonTextSink::string(const QString &text)
     while (i < size && chars[i].unicode() < 0x80)
         ++i;
     if (i < size) {
-        // Not all ASCII: through UTF-8, as QString's own conversion gives it.
+        // Not all ASCII: through UTF-8, as QString's own conversion gives it, which is
+        // always well formed (a lone surrogate comes out as '?').
         const QByteArray utf8 = text.toUtf8();
-        quoted(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        quotedWellFormed(std::string_view(utf8.constData(), std::size_t(utf8.size())));
         return;
     }
     m_out.push_back('"');
@@ -171,7 +177,7 @@ void JsonTextSink::string(const QString &text)
 void JsonTextSink::value(const Json &value)
 {
     separate();
-    m_out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    m_out += compactJson(value);
 }
 
 } // namespace kelvra

@@ -48,6 +48,8 @@ private:
         m_comma = true;
     }
     void quoted(std::string_view utf8);
+    // quoted() for text known to be well-formed UTF-8.
+    void quotedWellFormed(std::string_view utf8);
 
     std::string m_out;
     bool m_comma = false; // a value was written at this level: the next one needs a comma

@@ -15,7 +15,8 @@ namespace kelvra::ui {
 // remembered width fits, so a line that fits is not shaped again to be elided.
 [[nodiscard]] QString elidedRight(const QFont &font, const QString &text, qreal width);
 
-// Forgets every width: fonts were added, and the same family may measure otherwise.
+// Forgets every width this thread remembers: fonts were added, and the same family may
+// measure otherwise.
 void forgetTextAdvances();
 
 } // namespace kelvra::ui

@@ -35,6 +35,30 @@ int truncatedInt(double d)
     throw StudyCycleParseError(QStringLiteral("\"%1\" is not %2").arg(QLatin1String(key), QLatin1String(expected)));
 }
 
+// "yyyy-MM-ddTHH:mm:ss.zzz" written by hand: QDateTime::toString reads its format text
+// and the locale on every call, and a large state writes thousands of dates.
+std::string isoDateText(const QDateTime &at, bool utcMark)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (utcMark ? QStringLiteral("Z") : QString())).toStdString();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second(), t.msec(), utcMark ? "Z" : "");
+    return std::string(text, std::size_t(n));
+}
+
+// A date's text in the write form; none for an absent or invalid date.
+std::optional<std::string> dateText(const std::optional<QDateTime> &value)
+{
+    if (!value || !value->isValid())
+        return std::nullopt;
+    if (value->timeSpec() == Qt::LocalTime)
+        return isoDateText(*value, false);
+    return isoDateText(value->toUTC(), true);
+}
+
 } // namespace
 
 const Json &valueAt(const Json &object, const char *key)
@@ -220,29 +244,6 @@ QList<Json> objects(const Json &object, const char *key)
     return out;
 }
 
-// "yyyy-MM-ddTHH:mm:ss.zzz" written by hand: QDateTime::toString reads its format text
-// and the locale on every call, and a large state writes thousands of dates.
-std::string isoDateText(const QDateTime &at, bool utcMark)
-{
-    const QDate d = at.date();
-    const QTime t = at.time();
-    if (d.year() < 1 || d.year() > 9999)
-        return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (utcMark ? QStringLiteral("Z") : QString())).toStdString();
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%s", d.year(), d.month(), d.day(),
-                                t.hour(), t.minute(), t.second(), t.msec(), utcMark ? "Z" : "");
-    return std::string(text, std::size_t(n));
-}
-
-std::optional<std::string> dateText(const std::optional<QDateTime> &value)
-{
-    if (!value || !value->isValid())
-        return std::nullopt;
-    if (value->timeSpec() == Qt::LocalTime)
-        return isoDateText(*value, false);
-    return isoDateText(value->toUTC(), true);
-}
-
 Json writeDate(const std::optional<QDateTime> &value)
 {
     std::optional<std::string> text = dateText(value);
@@ -257,21 +258,6 @@ FieldWriter &FieldWriter::putDate(const char *key, const std::optional<QDateTime
     else
         at(key).null();
     return *this;
-}
-
-Json writeInt(const std::optional<int> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
-Json writeReal(const std::optional<double> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
-Json writeText(const std::optional<QString> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
 }
 
 } // namespace kelvra::cycle_json

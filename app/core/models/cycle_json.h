@@ -75,11 +75,6 @@ template<typename T>
 // The write form's pieces: dates as ISO 8601 with milliseconds (UTC ending in Z, wall time
 // without a zone), absent values as null.
 [[nodiscard]] Json writeDate(const std::optional<QDateTime> &value);
-// The same date's text; none for an absent or invalid date.
-[[nodiscard]] std::optional<std::string> dateText(const std::optional<QDateTime> &value);
-[[nodiscard]] Json writeInt(const std::optional<int> &value);
-[[nodiscard]] Json writeReal(const std::optional<double> &value);
-[[nodiscard]] Json writeText(const std::optional<QString> &value);
 
 // A record's fields in the write form, key after key, into a sink: a record describes
 // them once in writeFields(FieldWriter &) and gets both its tree (treeOf) and its text
@@ -155,20 +150,11 @@ template<typename R>
 
 // The record's write form as compact text: toJsonBytes(treeOf(record)) without the tree.
 template<typename R>
-[[nodiscard]] std::string textOf(const R &record, std::size_t reserve = 0)
+[[nodiscard]] std::string textOf(const R &record)
 {
-    JsonTextSink sink(reserve);
+    JsonTextSink sink;
     FieldWriter(sink).object(record);
     return sink.take();
-}
-
-template<typename T>
-[[nodiscard]] Json writeList(const QList<T> &items)
-{
-    Json out = Json::array();
-    for (const T &item : items)
-        out.push_back(item.toJson());
-    return out;
 }
 
 } // namespace kelvra::cycle_json

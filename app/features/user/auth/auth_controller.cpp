@@ -32,7 +32,7 @@ std::optional<QString> AuthController::validateEmailValue(const QString &email)
     const QString value = email.trimmed();
     if (value.isEmpty())
         return QStringLiteral("Por favor, digite seu e-mail");
-    if (value.size() > kMaxEmailLength)
+    if (value.size() > identity::kEmailMaxLength)
         return QStringLiteral("E-mail muito longo");
     if (!identity::isValidEmail(value))
         return QStringLiteral("E-mail inválido");

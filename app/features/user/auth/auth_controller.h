@@ -5,7 +5,6 @@
 // router on. changed() fires when the mode changes and when isLoading really changes.
 
 #include "features/user/auth/auth_mode.h"
-#include "platform/identity/email_rule.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,8 +18,6 @@ class AuthService;
 class AuthController : public QObject {
     Q_OBJECT
 public:
-    // Addresses longer than this are refused before the pattern is tried.
-    static constexpr int kMaxEmailLength = identity::kEmailMaxLength;
     static constexpr int kMinSignUpPasswordLength = 6;
 
     explicit AuthController(AuthMode mode, QObject *parent = nullptr);

@@ -85,7 +85,6 @@ public:
     // The advance rule of the page on screen.
     [[nodiscard]] virtual bool canAdvance() const;
     // The furthest page this onboarding has been on (the completion counts as past the last).
-    [[nodiscard]] int furthestPage() const { return m_furthestPage; }
     // The pages after the one on screen that were passed with their answers, which still
     // hold: a way back (a refusal to fix, a finished step tapped) keeps them done.
     [[nodiscard]] QList<int> pagesDoneAhead() const;

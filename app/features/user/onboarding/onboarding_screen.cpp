@@ -37,18 +37,6 @@ constexpr ui::Rgba kOnboardingPage{0xFF141216};
 constexpr std::chrono::milliseconds kPreparingFadeIn{500};
 } // namespace
 
-// The completion, with a refusal kept for the way back to its field.
-QCoro::Task<> OnboardingScreen::completeKeepingRefusal(QPointer<OnboardingScreen> screen, Json answers)
-{
-    try {
-        co_await OnboardingCompletion::run(std::move(answers));
-    } catch (const OnboardingException &e) {
-        if (screen)
-            screen->m_refusal = e.refusal();
-        throw;
-    }
-}
-
 OnboardingScreen::OnboardingScreen(QWidget *parent)
     : QWidget(parent), m_switcher(new ui::PageSwitcher(0, this)), m_controller(new OnboardingController(m_switcher, this))
 {
@@ -204,18 +192,17 @@ QCoro::Task<> OnboardingScreen::complete()
     if (!router)
         co_return;
     m_completing = true;
-    m_refusal.reset();
     m_controller->holdDrafts(true);
     m_controller->markAllPassed(); // "Concluir" was on: the last page's answer holds too
     QPointer<OnboardingScreen> self = this;
     const AthleteCardData card = AthleteCardData::from(m_controller->data(), m_controller->olympiads());
     ModalRoute route;
     route.content = new PreparingProfileScreen(
-        card, m_controller->getFinalData(), [self](Json answers) { return completeKeepingRefusal(self, std::move(answers)); },
+        card, m_controller->getFinalData(), [](Json answers) { return OnboardingCompletion::run(std::move(answers)); },
         [] { appRouter().go(QStringLiteral("/")); },
-        [self](int page) {
+        [self](const OnboardingRefusal &refusal) {
             if (self)
-                self->backToStep(page);
+                self->backToStep(refusal);
         });
     route.name = QStringLiteral("preparing_profile");
     route.barrierColor = kOnboardingPage;
@@ -232,19 +219,18 @@ QCoro::Task<> OnboardingScreen::complete()
     render();
 }
 
-void OnboardingScreen::backToStep(int page)
+void OnboardingScreen::backToStep(const OnboardingRefusal &refusal)
 {
     Router *router = Router::of(this);
     if (router && router->topWidget() != router->currentPage())
         router->pop();
     m_completing = false;
     m_controller->holdDrafts(false);
-    m_controller->goToStep(page);
+    m_controller->goToStep(refusal.step);
     // The refused field itself, marked with the backend's reason; the other pages keep
     // their answers and their checks.
-    const std::optional<OnboardingRefusal> refusal = std::exchange(m_refusal, std::nullopt);
-    if (StepPage *target = step(page); target && refusal && refusal->step == page)
-        target->showRefusal(*refusal);
+    if (StepPage *target = step(refusal.step))
+        target->showRefusal(refusal);
 }
 
 void OnboardingScreen::resizeEvent(QResizeEvent *event)

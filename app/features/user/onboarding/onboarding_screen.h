@@ -6,11 +6,9 @@
 
 #include "features/user/onboarding/onboarding_refusal.h"
 #include "features/user/onboarding/onboarding_shell_props.h"
-#include "platform/json/json.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -64,8 +62,7 @@ private:
     void chooseShell();
     void render();
     QCoro::Task<> complete();
-    static QCoro::Task<> completeKeepingRefusal(QPointer<OnboardingScreen> screen, Json answers);
-    void backToStep(int page);
+    void backToStep(const OnboardingRefusal &refusal);
 
     ui::PageSwitcher *m_switcher;
     OnboardingController *m_controller;
@@ -73,8 +70,6 @@ private:
     OnboardingShell *m_shell = nullptr;
     bool m_completing = false;
     bool m_wide = false;
-    // The backend's refusal of the last completion, until the way back shows it.
-    std::optional<OnboardingRefusal> m_refusal;
 };
 
 } // namespace kelvra

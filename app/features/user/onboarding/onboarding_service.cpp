@@ -60,10 +60,8 @@ QString OnboardingException::message() const
 
 std::optional<int> OnboardingException::fixableAtStep() const
 {
-    const auto it = refusals().constFind(m_code);
-    if (it == refusals().constEnd() || it->step < 0)
-        return std::nullopt;
-    return it->step;
+    const std::optional<OnboardingRefusal> r = refusal();
+    return r ? std::optional<int>(r->step) : std::nullopt;
 }
 
 std::optional<OnboardingRefusal> OnboardingException::refusal() const

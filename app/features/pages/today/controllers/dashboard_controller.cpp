@@ -161,16 +161,16 @@ QCoro::Task<> DashboardController::paintFromCache()
 
 void DashboardController::refreshHeader()
 {
-    const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
-    const std::optional<OwnNumbers> own = OwnNumbers::held();
     TodayHeader &h = m_snapshot.header;
-    if (profile && own) {
+    // Held exactly while a profile is held: the name comes from that profile.
+    if (const std::optional<OwnNumbers> own = OwnNumbers::held()) {
+        const UserProfile &profile = *UserProfileService::instance().cachedProfile();
         // The held boards were counted before the profile last moved when the page drew
         // another figure: the profile's is the fresher one.
         if (own->xp != h.xp)
             for (TodayBoard &b : m_snapshot.boards)
                 followViewerXp(b, own->xp);
-        h.name = dashboardFirstName(profile->name);
+        h.name = dashboardFirstName(profile.name);
         h.level = own->level;
         h.xp = own->xp;
         h.streak = own->streak;

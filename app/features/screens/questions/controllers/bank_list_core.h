@@ -51,7 +51,6 @@ public:
     }
 
     [[nodiscard]] const std::shared_ptr<Repository> &repository() const { return m_repository; }
-    [[nodiscard]] BankTimers &timers() const { return *m_timers; }
     [[nodiscard]] const BankListPages<Model> &list() const { return m_list; }
     [[nodiscard]] BankListPages<Model> &list() { return m_list; }
     [[nodiscard]] bool isEmptyResult() const { return !m_list.isLoading && m_list.questions.isEmpty(); }

@@ -114,9 +114,9 @@ QCoro::Task<> EnemController::confirmAnswer(qint64 questionId, std::optional<int
     for (qsizetype i = 0; i < questions.size(); ++i) {
         if (questions.at(i).id != questionId)
             continue;
-        QList<EnemQuestionModel> updated = questions;
-        updated[i] = updated[i].copyWith({.userAttemptCount = updated[i].userAttemptCount + 1, .userLastIsCorrect = result.isCorrect});
-        questions = updated;
+        const EnemQuestionModel &was = questions.at(i);
+        EnemQuestionModel answered = was.copyWith({.userAttemptCount = was.userAttemptCount + 1, .userLastIsCorrect = result.isCorrect});
+        questions[i] = std::move(answered);
         Q_EMIT changed();
         break;
     }

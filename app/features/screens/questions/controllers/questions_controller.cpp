@@ -154,7 +154,7 @@ QCoro::Task<QList<QuestionModel>> QuestionsController::requestPage(QuestionsRepo
     QuestionsPageRequest request{.page = page, .searchQuery = m_params.search.value_or(QString())};
     // A next page leaves out what the list holds already.
     if (page > 0) {
-        for (const QuestionModel &q : std::as_const(m_core.list().questions))
+        for (const QuestionModel &q : m_core.list().questions)
             request.alreadyLoadedIds << q.id;
     }
     return repo.getQuestions(m_params.filter, request);

@@ -1,6 +1,6 @@
 #pragma once
 // The state's copy in the settings store, one pair of keys per user:
-//   "study_cycle_state_<uid>"    the JSON text of StudyCycleState::toJson ("fp" included)
+//   "study_cycle_state_<uid>"    StudyCycleState::toText(), its JSON text ("fp" included)
 //   "study_cycle_state_ts_<uid>" when it was written, milliseconds since the epoch
 // A copy is fresh while its stamp is at most five minutes old (exactly five still
 // counts). The JSON text is built on a worker from the immutable record, so a large

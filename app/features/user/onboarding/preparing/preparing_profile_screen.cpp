@@ -85,7 +85,7 @@ QPushButton *preparingButton(const QString &text, char32_t icon, const QColor &f
 } // namespace
 
 PreparingProfileScreen::PreparingProfileScreen(AthleteCardData card, Json data, Save onSave, std::function<void()> onDone,
-                                               std::function<void(int)> onFix, QWidget *parent)
+                                               std::function<void(const OnboardingRefusal &)> onFix, QWidget *parent)
     : QWidget(parent), m_card(std::move(card)), m_data(std::move(data)), m_onSave(std::move(onSave)), m_onDone(std::move(onDone)),
       m_onFix(std::move(onFix))
 {
@@ -197,8 +197,8 @@ QWidget *PreparingProfileScreen::buildErrorPage()
     m_errorSecondary = preparingButton(QStringLiteral("Tentar de novo assim mesmo"), kPreparingRefresh, Qt::transparent,
                                        athlete_card_look::PurpleLight, kPreparingTextButton);
     connect(m_errorPrimary, &QPushButton::clicked, this, [this] {
-        if (m_fixStep && m_onFix)
-            m_onFix(*m_fixStep);
+        if (m_fix && m_onFix)
+            m_onFix(*m_fix);
         else
             retry();
     });
@@ -235,14 +235,14 @@ QCoro::Task<> PreparingProfileScreen::run(quint64 generation)
             continue;
         std::optional<QString> title;
         std::optional<QString> message;
-        std::optional<int> fix;
+        std::optional<OnboardingRefusal> fix;
         try {
             Json answers = m_data;
             co_await m_onSave(std::move(answers));
         } catch (const OnboardingException &e) {
             title = e.title();
             message = e.message();
-            fix = e.fixableAtStep();
+            fix = e.refusal();
         } catch (const std::exception &e) {
             qWarning("preparing profile: the save failed: %s", e.what());
             title = QStringLiteral("Sem conexão");
@@ -253,7 +253,7 @@ QCoro::Task<> PreparingProfileScreen::run(quint64 generation)
         if (title) {
             m_errorTitle = title;
             m_errorMessage = message;
-            m_fixStep = fix;
+            m_fix = fix;
             render();
             co_return;
         }
@@ -287,7 +287,7 @@ void PreparingProfileScreen::retry()
         return;
     m_errorTitle.reset();
     m_errorMessage.reset();
-    m_fixStep.reset();
+    m_fix.reset();
     m_stage = -1;
     ++m_generation;
     ui::AnimationOptions loop;
@@ -332,12 +332,12 @@ void PreparingProfileScreen::render()
     if (m_errorTitle) {
         m_errorTitleLabel->setText(*m_errorTitle);
         m_errorText->setText(errorMessage());
-        const ui::IconGlyph icon{m_fixStep ? kPreparingFixIcon : kPreparingOffline, kPreparingErrorIcon, ui::color::Danger};
+        const ui::IconGlyph icon{m_fix ? kPreparingFixIcon : kPreparingOffline, kPreparingErrorIcon, ui::color::Danger};
         m_errorIcon->setPixmap(icon.icon().pixmap(int(kPreparingErrorIcon), int(kPreparingErrorIcon)));
-        m_errorPrimary->setText(m_fixStep ? QStringLiteral("Voltar e corrigir") : QStringLiteral("Tentar de novo"));
+        m_errorPrimary->setText(m_fix ? QStringLiteral("Voltar e corrigir") : QStringLiteral("Tentar de novo"));
         m_errorPrimary->setIcon(
-            ui::IconGlyph{m_fixStep ? kPreparingBack : kPreparingRefresh, qreal(ui::space::Px16), ui::color::TextPrimary}.icon());
-        m_errorSecondary->setVisible(m_fixStep.has_value());
+            ui::IconGlyph{m_fix ? kPreparingBack : kPreparingRefresh, qreal(ui::space::Px16), ui::color::TextPrimary}.icon());
+        m_errorSecondary->setVisible(m_fix.has_value());
         fitErrorBox();
     }
     update();

@@ -8,6 +8,7 @@
 // after every wait whether the screen still exists and otherwise stops untouched.
 
 #include "core/widgets/athlete_card/athlete_card_data.h"
+#include "features/user/onboarding/onboarding_refusal.h"
 #include "platform/json/json.h"
 #include "platform/ui/animation.h"
 
@@ -42,7 +43,7 @@ public:
     using Save = std::function<QCoro::Task<>(Json)>;
 
     PreparingProfileScreen(AthleteCardData card, Json data, Save onSave, std::function<void()> onDone,
-                           std::function<void(int)> onFix, QWidget *parent = nullptr);
+                           std::function<void(const OnboardingRefusal &)> onFix, QWidget *parent = nullptr);
 
     // -1 before the first stage, 0 to 3 the stage under way, 4 all finished.
     [[nodiscard]] int stage() const { return m_stage; }
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] bool showsError() const { return m_errorTitle.has_value(); }
     [[nodiscard]] QString errorTitle() const { return m_errorTitle.value_or(QString()); }
     [[nodiscard]] QString errorMessage() const;
-    [[nodiscard]] std::optional<int> fixStep() const { return m_fixStep; }
+    [[nodiscard]] std::optional<int> fixStep() const { return m_fix ? std::optional<int>(m_fix->step) : std::nullopt; }
     [[nodiscard]] QString heading() const;
     [[nodiscard]] QPushButton *goButton() const { return m_go; }
     // The error page's buttons: the first ("Voltar e corrigir" or "Tentar de novo") and,
@@ -80,7 +81,7 @@ private:
     Json m_data;
     Save m_onSave;
     std::function<void()> m_onDone;
-    std::function<void(int)> m_onFix;
+    std::function<void(const OnboardingRefusal &)> m_onFix;
     int m_stage = -1;
     bool m_done = false;
     bool m_left = false;
@@ -89,7 +90,7 @@ private:
     quint64 m_generation = 0;
     std::optional<QString> m_errorTitle;
     std::optional<QString> m_errorMessage;
-    std::optional<int> m_fixStep;
+    std::optional<OnboardingRefusal> m_fix; // the refusal "Voltar e corrigir" goes back to
     QStackedLayout *m_pages = nullptr;
     QBoxLayout *m_progressOuter = nullptr;
     QBoxLayout *m_arrangement = nullptr;

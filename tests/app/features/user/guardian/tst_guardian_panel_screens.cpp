@@ -96,9 +96,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() != QEvent::Paint)
+            return false;
         auto *card = qobject_cast<GuardianCard *>(watched);
-        if (event->type() != QEvent::Paint || !card || !qobject_cast<GuardianControlsCard *>(card->parentWidget())
-            || !m_root->isAncestorOf(card))
+        if (!card || !qobject_cast<GuardianControlsCard *>(card->parentWidget()) || !m_root->isAncestorOf(card))
             return false;
         m_drawnHeight = card->height();
         QString fault;

@@ -108,7 +108,7 @@ void TestOnboardingPreparing::open(const QString &name, QSize size)
 {
     m_screen = std::make_unique<PreparingProfileScreen>(
         cardFor(name), Json{{"name", name}}, [this](Json answers) { return recordSave(&m_saves, std::move(answers)); },
-        [this] { ++m_done; }, [this](int page) { m_fixes << page; });
+        [this] { ++m_done; }, [this](const OnboardingRefusal &refusal) { m_fixes << refusal.step; });
     m_screen->resize(size);
     m_screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -120,7 +120,7 @@ std::unique_ptr<PreparingProfileScreen> TestOnboardingPreparing::openWitness()
     m_witnessDone = 0;
     auto witness = std::make_unique<PreparingProfileScreen>(
         cardFor(QStringLiteral("Bia")), Json::object(), [this](Json a) { return recordSave(&m_witnessSaves, std::move(a)); },
-        [this] { ++m_witnessDone; }, [](int) {});
+        [this] { ++m_witnessDone; }, [](const OnboardingRefusal &) {});
     witness->resize(390, 844);
     witness->show();
     m_witness = witness.get();
