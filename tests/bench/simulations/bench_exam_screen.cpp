@@ -34,24 +34,28 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 
 using namespace kelvra;
 
 namespace {
+
+// Made on first use and deleted at the end of main, before the program's statics: the
+// application's stores close while Qt's SQL registry is still there.
+std::unique_ptr<QApplication> g_app;
 
 QApplication &benchApp()
 {
     static int argc = 1;
     static char name[] = "bench_exam_screen";
     static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
+    if (!g_app) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto *a = new QApplication(argc, argv);
+        g_app = std::make_unique<QApplication>(argc, argv);
         ui::loadKitFonts(test::buildDataPath(u"fonts"));
         AppPaths::setDataFolder(test::buildDataPath());
-        return a;
-    }();
-    return *app;
+    }
+    return *g_app;
 }
 
 // Figures of the bench questions: a 640 × 360 chart-like picture per address, made once.
@@ -147,6 +151,11 @@ struct World {
         room->roomId = QStringLiteral("sala-bench");
         questions = ninetyQuestions();
     }
+    ~World()
+    {
+        room.reset();
+        session.stop();
+    }
     void store(const QDateTime &start)
     {
         SimulationQuestionCache::Facts facts;
@@ -162,10 +171,13 @@ struct World {
     QList<SimulationQuestion> questions;
 };
 
+std::unique_ptr<World> g_world;
+
 World &world()
 {
-    static World *w = new World;
-    return *w;
+    if (!g_world)
+        g_world = std::make_unique<World>();
+    return *g_world;
 }
 
 void BM_OpenCachedNinety(benchmark::State &state)
@@ -328,4 +340,15 @@ BENCHMARK(BM_FoldPanel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The fixtures and the backend session go while the application is there.
+    g_world.reset();
+    g_app.reset();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "core/app/app_paths.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/services/simulation_service.h"
+#include "platform/async/clock.h"
 #include "platform/ui/motion.h"
 
 #include <QApplication>
@@ -13,9 +14,11 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace kelvra;
 
@@ -24,6 +27,10 @@ namespace {
 constexpr int kBenchLobbyJoins = 30;
 constexpr int kBenchLobbyTicks = 200;
 
+// Made on first use and deleted at the end of main, before the program's statics: the
+// application's stores close while Qt's SQL registry is still there.
+std::unique_ptr<QApplication> g_app;
+
 QApplication &lobbyBenchApp()
 {
     static int argc = 1;
@@ -31,14 +38,13 @@ QApplication &lobbyBenchApp()
     static char *argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *app = [] {
-        auto *a = new QApplication(argc, argv);
+    if (!g_app) {
+        g_app = std::make_unique<QApplication>(argc, argv);
         AppPaths::setDataFolder(test::buildDataPath());
         (void)test::loadJoinFonts();
         ui::Motion::setReduced(true);
-        return a;
-    }();
-    return *app;
+    }
+    return *g_app;
 }
 
 // Paint events, by the widget that got them.
@@ -149,6 +155,14 @@ void countdownTickRepaint(benchmark::State &state)
         state.SkipWithError("no backend");
         return;
     }
+    // The device and the backend read one fixed time, as in the lobby's tests: the room
+    // stays in its countdown until the bench moves the clock.
+    const QDateTime server(QDate(2026, 3, 10), QTime(13, 0), Qt::UTC);
+    if (!session.setServerClock(server.toString(Qt::ISODate))) {
+        state.SkipWithError("no server clock");
+        return;
+    }
+    ScopedFixedClock device(server);
     const QString roomId = benchRoom(session, 1);
     test::LobbyFixture fixture;
     SimulationWaitScreen *s = roomId.isEmpty() ? nullptr : fixture.open(roomId, 1024);
@@ -174,10 +188,16 @@ void countdownTickRepaint(benchmark::State &state)
             ++others;
     };
     app.installEventFilter(&watch);
-    RoomCountdown *countdown = s->controller()->countdownSeconds();
+    // Once the countdown ends the page goes on to the exam and the controller drops its
+    // countdown: it is watched, so that a room that left early ends the run with an error.
+    QPointer<RoomCountdown> countdown = s->controller()->countdownSeconds();
     std::vector<double> samples;
     int value = 9;
     for (auto _ : state) {
+        if (!countdown) {
+            state.SkipWithError("the room left its countdown");
+            break;
+        }
         overlayPainted = false;
         QElapsedTimer clock;
         clock.start();
@@ -194,11 +214,14 @@ void countdownTickRepaint(benchmark::State &state)
         state.SetIterationTime(ms / 1e3);
     }
     app.removeEventFilter(&watch);
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["other_paints"] = others;
     SimulationClock::reset();
-    s->controller()->dispose();
+    if (!samples.empty()) {
+        std::sort(samples.begin(), samples.end());
+        state.counters["median_ms"] = samples[samples.size() / 2];
+        state.counters["other_paints"] = others;
+    }
+    if (fixture.screen() == s)
+        s->controller()->dispose();
     fixture.router.reset();
     session.stop();
 }
@@ -206,4 +229,13 @@ BENCHMARK(countdownTickRepaint)->Iterations(kBenchLobbyTicks)->UseManualTime()->
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_app.reset();
+    return 0;
+}
