@@ -148,6 +148,11 @@ void SimulationRoomController::handleRoom(const std::optional<SimulationRoom> &r
 {
     if (m_disposed)
         return;
+    // A read sent before the channel told of the start (the catch-up read of a new
+    // subscription, a poll) can land after it: taken, its "waiting" would end the
+    // countdown and open the exam before the room begins.
+    if (room && m_room && room->id == m_room->id && room->stage() < m_room->stage())
+        return;
     m_room = room;
     if (m_loadState == RoomLoadState::loading)
         m_loadState = room ? RoomLoadState::ready : RoomLoadState::error;

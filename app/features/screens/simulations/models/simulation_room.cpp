@@ -152,6 +152,15 @@ bool SimulationRoom::isFinished() const
     return status == QLatin1String("finished") || status == QLatin1String("abandoned");
 }
 
+int SimulationRoom::stage() const
+{
+    if (status == QLatin1String("waiting"))
+        return 0;
+    if (status == QLatin1String("started"))
+        return 1;
+    return 2;
+}
+
 QString SimulationRoom::durationLabel() const
 {
     return simulationDurationLabel(durationSecs());

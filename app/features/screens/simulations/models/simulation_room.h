@@ -60,6 +60,10 @@ struct SimulationRoom {
     [[nodiscard]] bool isStarting() const;
     [[nodiscard]] bool isStarted() const;
     [[nodiscard]] bool isFinished() const;
+    // How far the room has gone: waiting, then started, then over (finished, abandoned or
+    // expired). A room never goes back, so a read that shows an earlier stage than one
+    // already seen was answered before that change.
+    [[nodiscard]] int stage() const;
     [[nodiscard]] QString durationLabel() const;
 
     // The creation and finish times and the host take no part; the settings compare key

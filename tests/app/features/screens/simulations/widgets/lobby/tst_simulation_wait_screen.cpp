@@ -229,6 +229,29 @@ private Q_SLOTS:
         AudioHelper::resetForTests();
     }
 
+    // The subscription's catch-up read is slow; the host starts while it is out, the
+    // channel tells of the start, and then the read answers with the room still waiting.
+    void staleReadAfterTheStartKeepsTheCountdown()
+    {
+        const QDateTime server = QDateTime(QDate(2026, 3, 10), QTime(13, 0), Qt::UTC);
+        QVERIFY(m_session.setServerClock(server.toString(Qt::ISODate)));
+        ScopedFixedClock device(server);
+        const QString room = test::ownLobbyRoom(m_session, 1);
+        QVERIFY(!room.isEmpty());
+        QCOMPARE(m_session.control(QStringLiteral("latency"), Json{{"ms", 400}, {"path", kWaitRoomReads.toStdString()}}), 204);
+        QPointer<SimulationWaitScreen> s = m_fixture->open(room, 1024);
+        QVERIFY(s);
+        QTRY_VERIFY(s->controller()->realtime() && s->hostControls());
+        (void)test::runTask(s->controller()->startRoom());
+        QVERIFY(s);
+        // The start's own read went out after the catch-up read and has answered, so
+        // both have.
+        QCOMPARE(m_fixture->examsOpened(), 0);
+        QVERIFY(s->controller()->room() && s->controller()->room()->status == QLatin1String("started"));
+        QVERIFY(s->countdownOverlay());
+        QCOMPARE(s->countdownOverlay()->seconds(), 3);
+    }
+
     void startedRoomOpensTheExam()
     {
         const QDateTime server = QDateTime(QDate(2026, 3, 10), QTime(13, 0), Qt::UTC);
