@@ -67,10 +67,12 @@ void clearCache()
     (void)test::runTask(CacheService().clearAll());
 }
 
-QuestionFilterState yearFilter(qint64 year)
+// Every olympiad item of the seeded bank is of one year, so the filter that changes the
+// list is the difficulty.
+QuestionFilterState difficultyFilter(OlympiadDifficulty difficulty)
 {
     QuestionFilterState f;
-    f.selectedYears = {year};
+    f.selectedDifficulties = {difficulty};
     return f;
 }
 
@@ -78,18 +80,22 @@ void BM_OlympiadFilterChangeToList(benchmark::State &state)
 {
     test::ManualBankTimers timers;
     QuestionsController c(QuestionsRouteParams::defaults(), nullptr, BankControllerParts{&timers, nullptr});
-    if (!waitFor(&c, [&] { return !c.isLoading(); }))
+    if (!waitFor(&c, [&] { return !c.isLoading(); })) {
         state.SkipWithError("the first page did not load");
-    const qint64 years[] = {2023, 2022, 2021};
+        return;
+    }
+    const OlympiadDifficulty difficulties[] = {OlympiadDifficulty::facil, OlympiadDifficulty::medio, OlympiadDifficulty::dificil};
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         clearCache();
-        c.updateFilter(yearFilter(years[n++ % 3]));
+        c.updateFilter(difficultyFilter(difficulties[n++ % 3]));
         state.ResumeTiming();
         timers.advance(QuestionsController::kFilterDebounce.count());
-        if (!waitFor(&c, [&] { return !c.isLoading(); }) || c.questions().isEmpty())
+        if (!waitFor(&c, [&] { return !c.isLoading(); }) || c.questions().isEmpty()) {
             state.SkipWithError("the filtered list did not arrive");
+            break;
+        }
     }
 }
 
@@ -97,8 +103,10 @@ void BM_OlympiadSearchToList(benchmark::State &state)
 {
     test::ManualBankTimers timers;
     QuestionsController c(QuestionsRouteParams::defaults(), nullptr, BankControllerParts{&timers, nullptr});
-    if (!waitFor(&c, [&] { return !c.isLoading(); }))
+    if (!waitFor(&c, [&] { return !c.isLoading(); })) {
         state.SkipWithError("the first page did not load");
+        return;
+    }
     const QString words[] = {QStringLiteral("triângulo"), QStringLiteral("número"), QStringLiteral("velocidade")};
     int n = 0;
     for (auto _ : state) {
@@ -107,8 +115,10 @@ void BM_OlympiadSearchToList(benchmark::State &state)
         c.onSearchChanged(words[n++ % 3]);
         state.ResumeTiming();
         timers.advance(QuestionsController::kSearchDebounce.count());
-        if (!waitFor(&c, [&] { return !c.isLoading(); }))
+        if (!waitFor(&c, [&] { return !c.isLoading(); })) {
             state.SkipWithError("the searched list did not arrive");
+            break;
+        }
     }
 }
 
@@ -127,8 +137,10 @@ void BM_EnemFilterChangeToList(benchmark::State &state)
         c.updateFilter(f);
         state.ResumeTiming();
         timers.advance(EnemController::kFilterDebounce.count());
-        if (!waitFor(&c, [&] { return !c.isLoading(); }) || c.questions().isEmpty())
+        if (!waitFor(&c, [&] { return !c.isLoading(); }) || c.questions().isEmpty()) {
             state.SkipWithError("the filtered list did not arrive");
+            break;
+        }
     }
 }
 
@@ -139,13 +151,19 @@ void BM_PageThroughOlympiadBank(benchmark::State &state)
         state.PauseTiming();
         clearCache();
         QuestionsController c(QuestionsRouteParams::defaults(), nullptr, {});
-        if (!waitFor(&c, [&] { return !c.isLoading(); }))
+        if (!waitFor(&c, [&] { return !c.isLoading(); })) {
             state.SkipWithError("the first page did not load");
+            break;
+        }
         state.ResumeTiming();
-        while (c.hasMore() && !c.loadMoreError()) {
+        bool arrived = true;
+        while (arrived && c.hasMore() && !c.loadMoreError()) {
             fireAndForget(c.loadMore(), "bench page");
-            if (!waitFor(&c, [&] { return !c.isLoadingMore(); }))
-                state.SkipWithError("a page did not arrive");
+            arrived = waitFor(&c, [&] { return !c.isLoadingMore(); });
+        }
+        if (!arrived) {
+            state.SkipWithError("a page did not arrive");
+            break;
         }
         seen = c.questions().size();
     }
@@ -158,8 +176,10 @@ void BM_OlympiadFirstPageFromCache(benchmark::State &state)
     (void)test::runTask(repo.getQuestions(QuestionFilterState()));
     for (auto _ : state) {
         auto page = test::runTask(repo.getQuestions(QuestionFilterState()));
-        if (!page.finished() || page.failed() || page.value().size() != 10)
+        if (!page.finished() || page.failed() || page.value().size() != 10) {
             state.SkipWithError("the cached page did not come back");
+            break;
+        }
     }
 }
 
@@ -169,8 +189,10 @@ void BM_EnemFirstPageFromCache(benchmark::State &state)
     (void)test::runTask(repo.getQuestions(EnemFilterState(), 0, QString()));
     for (auto _ : state) {
         auto page = test::runTask(repo.getQuestions(EnemFilterState(), 0, QString()));
-        if (!page.finished() || page.failed() || page.value().size() != 10)
+        if (!page.finished() || page.failed() || page.value().size() != 10) {
             state.SkipWithError("the cached page did not come back");
+            break;
+        }
     }
 }
 
