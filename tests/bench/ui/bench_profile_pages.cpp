@@ -120,6 +120,14 @@ int main(int argc, char **argv)
         std::printf("the own profile did not show\n");
         return 1;
     }
+    // The page's own reads answer with the new student's near-empty showcase and replace
+    // the rich one held before it opened: once they are in, the rich one is held again.
+    for (int i = 0; i < 20; ++i)
+        settle();
+    if (!hold("showcase_owner", QStringLiteral("eu_mesmo"), world.uid)) {
+        std::printf("the fixtures did not read\n");
+        return 1;
+    }
     settle();
     auto *layout = tab->findChild<ProfileLayout *>();
     QScrollBar *bar = layout && layout->scrollArea() ? layout->scrollArea()->verticalScrollBar() : nullptr;
