@@ -2,7 +2,9 @@
 //   QT_QPA_PLATFORM=offscreen bench_history_views --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // The 180-question bar chart with shadow bars painted once into an image, a 30-point
 // trend painted, a 180-cell question grid built and laid out, and one tab switch of the
-// dashboard (selection moved, the new page laid out and painted).
+// dashboard of a student with a room behind her, over the local backend (selection moved,
+// the new page laid out and painted).
+#include "app/features/screens/simulations/widgets/history/history_test_session.h"
 #include "bench/simulations/history_samples.h"
 #include "core/app/app_paths.h"
 #include "core/motion/app_motion.h"
@@ -14,12 +16,14 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/tab_selection.h"
 #include "platform/ui/tab_switch_view.h"
+#include "support/event_wait.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 using namespace kelvra;
 
@@ -78,17 +82,35 @@ BENCHMARK(BM_Grid180Layout)->Unit(benchmark::kMillisecond);
 
 void BM_TabSwitch(benchmark::State &state)
 {
-    SimulationHistoryScreen screen(std::nullopt);
-    screen.resize(1440, 900);
-    screen.show();
+    // The dashboard of a student with a five-member room behind her, read from the local
+    // backend: the tabs switch between pages that show her runs, not an error.
+    test::LocalSession session;
+    if (!test::startHistorySession(session)) {
+        state.SkipWithError("no backend");
+        return;
+    }
+    const test::HistoryClass c = test::signUpHistoryClass(session);
+    if (!c.complete() || test::playFiveMemberRoom(session, c, 2).isEmpty()) {
+        state.SkipWithError("no history");
+        return;
+    }
+    std::optional<SimulationHistoryScreen> screen(std::in_place, std::nullopt);
+    screen->resize(1440, 900);
+    screen->show();
+    if (!test::waitUntil([&] { return screen->controller()->individual().has_value(); }, 10000)) {
+        state.SkipWithError("the student's history did not load");
+        return;
+    }
     QCoreApplication::processEvents();
     int next = 1;
     for (auto _ : state) {
-        screen.tabs()->setIndex(next);
-        QWidget *page = screen.tabView()->currentPage();
+        screen->tabs()->setIndex(next);
+        QWidget *page = screen->tabView()->currentPage();
         benchmark::DoNotOptimize(page->grab());
         next = (next + 1) % 3;
     }
+    screen.reset();
+    session.stop();
 }
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
 
