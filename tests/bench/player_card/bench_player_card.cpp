@@ -2,6 +2,7 @@
 // 1200 × 1920 PNG (< 400 ms together), and one backdrop painted at 395 × 635 for each of
 // the six skins (< 8 ms each), beside the floor of that frame cleared with nothing painted.
 
+#include "core/app/app_paths.h"
 #include "core/export/capture_boundary.h"
 #include "core/export/story_capture_service.h"
 #include "core/widgets/player_card/card_backdrop_painter.h"
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The card's emblems and league art are SVG files of the data folder.
+    AppPaths::setDataFolder(kelvra::test::buildDataPath());
     ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     ui::Motion::setReduced(true);
     benchmark::Initialize(&argc, argv);
