@@ -8,9 +8,11 @@
 #include "local_backend/server/backend_schema.h"
 #include "local_backend/server/change_log.h"
 #include "local_backend/server/database.h"
+#include "local_backend/server/deferred_reply.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/server/mail_outbox.h"
 #include "local_backend/server/password_hasher.h"
+#include "local_backend/server/password_work.h"
 #include "local_backend/server/realtime_broadcast_api.h"
 #include "local_backend/server/realtime_server.h"
 #include "local_backend/server/response_stream.h"
@@ -35,6 +37,8 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -100,6 +104,8 @@ struct LocalBackend::Impl {
                                    [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; },
                                    [this](std::optional<Json> years) { edge.setCalendarOverride(std::move(years)); }})
     {
+        // The serving thread keeps a core of its own while sign-ins hash.
+        hashing.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         sweepTimer.setInterval(kSweepEveryMs);
         QObject::connect(&sweepTimer, &QTimer::timeout, [this] { runSweeps(); });
         registerAllModules(catalogue);
@@ -154,6 +160,10 @@ struct LocalBackend::Impl {
     quint64 declaredRevision = 0;   // the catalogue's as the modules declared it
     QTimer sweepTimer;
     HttpServer server;
+    // Password hashing, off the serving thread; and the serving's turn, which a stop
+    // ends, so that work finishing after it answers nobody.
+    QThreadPool hashing;
+    quint64 servingTurn = 0;
     QUrl base;
     QString error;
     // Listening comes first (the caller learns the address and the key at once); the
@@ -238,6 +248,43 @@ struct LocalBackend::Impl {
         }
         if (realtime)
             realtime->publishPending();
+    }
+
+    // The request with the hashing it needs done ahead, or nothing to do ahead.
+    PasswordWork passwordWorkFor(const HttpRequest &request)
+    {
+        const auto sub = below(request.path, QLatin1String("/auth/v1"));
+        if (!sub || !auth || started != Started::ready || jsonNestedDeeperThan(request.body, kMaxJsonDepth))
+            return {};
+        if (!AuthService::isOpenRoute(request.method, *sub) && keys.checkApiKey(request, clock.now()) != AccessKeys::KeyState::Valid)
+            return {};
+        return auth->passwordWork(request, *sub);
+    }
+
+    // Serves the request once its hashing is done on a worker thread; the serving thread
+    // goes on with other requests meanwhile. Served is told of the reply as it is sent.
+    HttpResponse serveAfterHashing(const HttpRequest &request, PasswordWork work, std::function<void(const HttpResponse &)> served)
+    {
+        auto reply = std::make_shared<DeferredReply>();
+        auto job = std::make_shared<PasswordWork>(std::move(work));
+        const quint64 turn = servingTurn;
+        const PasswordHasher workerHasher(options.passwordIterations);
+        QObject *serving = &server;
+        hashing.start([this, serving, job, workerHasher, request, reply, turn, served = std::move(served)] {
+            job->run(workerHasher);
+            QMetaObject::invokeMethod(serving, [this, job, request, reply, turn, served] {
+                if (turn != servingTurn)
+                    return; // stopped meanwhile: its connection is gone
+                hasher.setPrepared(job.get());
+                HttpResponse response = finishStart() ? dispatch(request) : notStarted();
+                hasher.setPrepared(nullptr);
+                served(response);
+                reply->resolve(std::move(response));
+            }, Qt::QueuedConnection);
+        });
+        HttpResponse later;
+        later.deferred = std::move(reply);
+        return later;
     }
 
     HttpResponse notStarted() const
@@ -446,7 +493,12 @@ bool LocalBackend::startListening()
     }
 
     d->server.setHandler([this, impl = d.get()](const HttpRequest &r) {
-        HttpResponse response = impl->finishStart() ? impl->dispatch(r) : impl->notStarted();
+        const bool ready = impl->finishStart();
+        if (PasswordWork work = ready ? impl->passwordWorkFor(r) : PasswordWork{}; !work.isEmpty())
+            return impl->serveAfterHashing(r, std::move(work), [this, r](const HttpResponse &response) {
+                Q_EMIT requestServed(r.method, r.path, r.body, response.status);
+            });
+        HttpResponse response = ready ? impl->dispatch(r) : impl->notStarted();
         Q_EMIT requestServed(r.method, r.path, r.body, response.status);
         return response;
     });
@@ -484,6 +536,11 @@ bool LocalBackend::finishStart()
 
 void LocalBackend::stop()
 {
+    // Hashing not begun is dropped, and what runs is waited for; what it then posts
+    // belongs to a turn that is over.
+    d->hashing.clear();
+    d->hashing.waitForDone();
+    ++d->servingTurn;
     d->sweepTimer.stop();
     d->started = Impl::Started::no;
     d->server.refuseConnections();
