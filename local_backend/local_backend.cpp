@@ -164,6 +164,7 @@ struct LocalBackend::Impl {
     // ends, so that work finishing after it answers nobody.
     QThreadPool hashing;
     quint64 servingTurn = 0;
+    int awaitingHashing = 0;
     QUrl base;
     QString error;
     // Listening comes first (the caller learns the address and the key at once); the
@@ -270,11 +271,13 @@ struct LocalBackend::Impl {
         const quint64 turn = servingTurn;
         const PasswordHasher workerHasher(options.passwordIterations);
         QObject *serving = &server;
+        ++awaitingHashing;
         hashing.start([this, serving, job, workerHasher, request, reply, turn, served = std::move(served)] {
             job->run(workerHasher);
             QMetaObject::invokeMethod(serving, [this, job, request, reply, turn, served] {
                 if (turn != servingTurn)
                     return; // stopped meanwhile: its connection is gone
+                --awaitingHashing;
                 hasher.setPrepared(job.get());
                 HttpResponse response = finishStart() ? dispatch(request) : notStarted();
                 hasher.setPrepared(nullptr);
@@ -541,6 +544,7 @@ void LocalBackend::stop()
     d->hashing.clear();
     d->hashing.waitForDone();
     ++d->servingTurn;
+    d->awaitingHashing = 0;
     d->sweepTimer.stop();
     d->started = Impl::Started::no;
     d->server.refuseConnections();
@@ -565,6 +569,11 @@ quint16 LocalBackend::port() const
 QString LocalBackend::publishableKey() const
 {
     return d->keys.publishableKey();
+}
+
+int LocalBackend::requestsAwaitingHashing() const
+{
+    return d->awaitingHashing;
 }
 
 QString LocalBackend::errorString() const
