@@ -43,6 +43,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace kelvra::backend {
 
@@ -81,6 +86,21 @@ QString statusFileBeside(const QString &dataFile)
     if (dataFile.isEmpty() || dataFile == QLatin1String(":memory:"))
         return {};
     return QFileInfo(dataFile).absoluteDir().filePath(QString::fromLatin1(kStatusFileName));
+}
+
+// Hashing threads give way to the serving thread when both want a core: a read waits no
+// longer behind fifty sign-ins, and the sign-ins still get every core nothing else wants.
+void yieldToServing()
+{
+    thread_local const bool lowered = [] {
+#if defined(Q_OS_LINUX)
+        // Linux keeps a niceness per thread; Qt's thread priorities leave it unchanged.
+        (void)setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        QThread::currentThread()->setPriority(QThread::LowPriority);
+        return true;
+    }();
+    (void)lowered;
 }
 
 HttpResponse restAuthRefusal(AccessKeys::BearerState state)
@@ -273,6 +293,7 @@ struct LocalBackend::Impl {
         QObject *serving = &server;
         ++awaitingHashing;
         hashing.start([this, serving, job, workerHasher, request, reply, turn, served = std::move(served)] {
+            yieldToServing();
             job->run(workerHasher);
             QMetaObject::invokeMethod(serving, [this, job, request, reply, turn, served] {
                 if (turn != servingTurn)

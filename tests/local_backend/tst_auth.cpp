@@ -584,6 +584,14 @@ void TestAuth::passwordHashingLeavesOtherRequestsServed()
     for (int i = 1; i < kStudents; ++i)
         QVERIFY(!sessionOf(*signIns.at(i)).isEmpty());
     QCOMPARE(f.backend->requestsAwaitingHashing(), 0);
+
+    // A backend stopped while a sign-up hashes waits for it and answers no one later.
+    const auto late = post(QStringLiteral("/auth/v1/signup"), Json{{"email", "tarde@kelvra.test"}, {"password", "senha-forte-42"}});
+    QVERIFY(waitUntil([&] { return f.backend->requestsAwaitingHashing() == 1; }, 20000));
+    f.backend->stop();
+    QCOMPARE(f.backend->requestsAwaitingHashing(), 0);
+    QVERIFY(waitUntil([&] { return late->isFinished(); }, 20000));
+    QVERIFY(late->error() != QNetworkReply::NoError);
 }
 
 void TestAuth::accountsAndKeysPersistInTheDataFile()
