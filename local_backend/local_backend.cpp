@@ -8,9 +8,11 @@
 #include "local_backend/server/backend_schema.h"
 #include "local_backend/server/change_log.h"
 #include "local_backend/server/database.h"
+#include "local_backend/server/deferred_reply.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/server/mail_outbox.h"
 #include "local_backend/server/password_hasher.h"
+#include "local_backend/server/password_work.h"
 #include "local_backend/server/realtime_broadcast_api.h"
 #include "local_backend/server/realtime_server.h"
 #include "local_backend/server/response_stream.h"
@@ -35,9 +37,16 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace kelvra::backend {
@@ -79,6 +88,21 @@ QString statusFileBeside(const QString &dataFile)
     return QFileInfo(dataFile).absoluteDir().filePath(QString::fromLatin1(kStatusFileName));
 }
 
+// Hashing threads give way to the serving thread when both want a core: a read waits no
+// longer behind fifty sign-ins, and the sign-ins still get every core nothing else wants.
+void yieldToServing()
+{
+    thread_local const bool lowered = [] {
+#if defined(Q_OS_LINUX)
+        // Linux keeps a niceness per thread; Qt's thread priorities leave it unchanged.
+        (void)setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        QThread::currentThread()->setPriority(QThread::LowPriority);
+        return true;
+    }();
+    (void)lowered;
+}
+
 HttpResponse restAuthRefusal(AccessKeys::BearerState state)
 {
     if (state == AccessKeys::BearerState::Expired)
@@ -100,6 +124,8 @@ struct LocalBackend::Impl {
                                    [this] { return realtime ? realtime->state() : Json{{"connections", 0}, {"channels", 0}}; },
                                    [this](std::optional<Json> years) { edge.setCalendarOverride(std::move(years)); }})
     {
+        // The serving thread keeps a core of its own while sign-ins hash.
+        hashing.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         sweepTimer.setInterval(kSweepEveryMs);
         QObject::connect(&sweepTimer, &QTimer::timeout, [this] { runSweeps(); });
         registerAllModules(catalogue);
@@ -154,6 +180,11 @@ struct LocalBackend::Impl {
     quint64 declaredRevision = 0;   // the catalogue's as the modules declared it
     QTimer sweepTimer;
     HttpServer server;
+    // Password hashing, off the serving thread; and the serving's turn, which a stop
+    // ends, so that work finishing after it answers nobody.
+    QThreadPool hashing;
+    quint64 servingTurn = 0;
+    int awaitingHashing = 0;
     QUrl base;
     QString error;
     // Listening comes first (the caller learns the address and the key at once); the
@@ -238,6 +269,46 @@ struct LocalBackend::Impl {
         }
         if (realtime)
             realtime->publishPending();
+    }
+
+    // The request with the hashing it needs done ahead, or nothing to do ahead.
+    PasswordWork passwordWorkFor(const HttpRequest &request)
+    {
+        const auto sub = below(request.path, QLatin1String("/auth/v1"));
+        if (!sub || !auth || started != Started::ready || jsonNestedDeeperThan(request.body, kMaxJsonDepth))
+            return {};
+        if (!AuthService::isOpenRoute(request.method, *sub) && keys.checkApiKey(request, clock.now()) != AccessKeys::KeyState::Valid)
+            return {};
+        return auth->passwordWork(request, *sub);
+    }
+
+    // Serves the request once its hashing is done on a worker thread; the serving thread
+    // goes on with other requests meanwhile. Served is told of the reply as it is sent.
+    HttpResponse serveAfterHashing(const HttpRequest &request, PasswordWork work, std::function<void(const HttpResponse &)> served)
+    {
+        auto reply = std::make_shared<DeferredReply>();
+        auto job = std::make_shared<PasswordWork>(std::move(work));
+        const quint64 turn = servingTurn;
+        const PasswordHasher workerHasher(options.passwordIterations);
+        QObject *serving = &server;
+        ++awaitingHashing;
+        hashing.start([this, serving, job, workerHasher, request, reply, turn, served = std::move(served)] {
+            yieldToServing();
+            job->run(workerHasher);
+            QMetaObject::invokeMethod(serving, [this, job, request, reply, turn, served] {
+                if (turn != servingTurn)
+                    return; // stopped meanwhile: its connection is gone
+                --awaitingHashing;
+                hasher.setPrepared(job.get());
+                HttpResponse response = finishStart() ? dispatch(request) : notStarted();
+                hasher.setPrepared(nullptr);
+                served(response);
+                reply->resolve(std::move(response));
+            }, Qt::QueuedConnection);
+        });
+        HttpResponse later;
+        later.deferred = std::move(reply);
+        return later;
     }
 
     HttpResponse notStarted() const
@@ -446,7 +517,12 @@ bool LocalBackend::startListening()
     }
 
     d->server.setHandler([this, impl = d.get()](const HttpRequest &r) {
-        HttpResponse response = impl->finishStart() ? impl->dispatch(r) : impl->notStarted();
+        const bool ready = impl->finishStart();
+        if (PasswordWork work = ready ? impl->passwordWorkFor(r) : PasswordWork{}; !work.isEmpty())
+            return impl->serveAfterHashing(r, std::move(work), [this, r](const HttpResponse &response) {
+                Q_EMIT requestServed(r.method, r.path, r.body, response.status);
+            });
+        HttpResponse response = ready ? impl->dispatch(r) : impl->notStarted();
         Q_EMIT requestServed(r.method, r.path, r.body, response.status);
         return response;
     });
@@ -484,6 +560,12 @@ bool LocalBackend::finishStart()
 
 void LocalBackend::stop()
 {
+    // Hashing not begun is dropped, and what runs is waited for; what it then posts
+    // belongs to a turn that is over.
+    d->hashing.clear();
+    d->hashing.waitForDone();
+    ++d->servingTurn;
+    d->awaitingHashing = 0;
     d->sweepTimer.stop();
     d->started = Impl::Started::no;
     d->server.refuseConnections();
@@ -508,6 +590,11 @@ quint16 LocalBackend::port() const
 QString LocalBackend::publishableKey() const
 {
     return d->keys.publishableKey();
+}
+
+int LocalBackend::requestsAwaitingHashing() const
+{
+    return d->awaitingHashing;
 }
 
 QString LocalBackend::errorString() const

@@ -110,6 +110,8 @@ public:
     [[nodiscard]] quint16 port() const;
     [[nodiscard]] QString publishableKey() const; // the "apikey" clients send
     [[nodiscard]] QString errorString() const;
+    // Requests whose password hashing runs on a worker thread, not answered yet.
+    [[nodiscard]] int requestsAwaitingHashing() const;
 
     // The tables, procedures and seed steps served. Tests may declare more before
     // start(); the subsystems' own come from local_backend/rpc/.

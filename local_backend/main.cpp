@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -30,7 +32,10 @@ int main(int argc, char **argv)
     const QCommandLineOption controlsOption(QStringLiteral("test-controls"), QStringLiteral("Enable the /__test/ control routes."));
     const QCommandLineOption iterationsOption(QStringLiteral("password-iterations"), QStringLiteral("PBKDF2 rounds for new password hashes."),
                                               QStringLiteral("N"));
-    parser.addOptions({portOption, dataOption, controlsOption, iterationsOption});
+    const QCommandLineOption mailOption(QStringLiteral("mail-folder"),
+                                        QStringLiteral("Folder each outgoing mail is written to as a text file (default: \"mail\" beside --data)."),
+                                        QStringLiteral("DIR"));
+    parser.addOptions({portOption, dataOption, controlsOption, iterationsOption, mailOption});
     parser.process(app);
 
     kelvra::backend::LocalBackendOptions options;
@@ -43,6 +48,13 @@ int main(int argc, char **argv)
     options.port = quint16(port);
     options.dataFile = parser.value(dataOption);
     options.testControls = parser.isSet(controlsOption);
+    // No mail leaves this backend: recovery, confirmation and guardian codes are files a
+    // person opens, as under the embedded backend. A backend kept in memory writes them
+    // only where it is told to.
+    if (parser.isSet(mailOption))
+        options.mailFolder = QDir(parser.value(mailOption)).absolutePath();
+    else if (options.dataFile != QLatin1String(":memory:"))
+        options.mailFolder = QFileInfo(options.dataFile).absoluteDir().filePath(QStringLiteral("mail"));
     // The application of this build signs the maker's API requests with this secret, as it
     // does for the embedded backend: pointed here at run time, its signed calls verify.
     options.signingSecret = QByteArray(kelvra::build::kSigningSecret);
@@ -65,6 +77,10 @@ int main(int argc, char **argv)
     // could not do, so printing it lets curl and scripts call this backend.
     std::printf("listening on %s\n", qUtf8Printable(backend.baseUrl().toString()));
     std::printf("publishable key: %s\n", qUtf8Printable(backend.publishableKey()));
+    if (options.mailFolder.isEmpty())
+        std::printf("mail: kept in memory only (--mail-folder <dir> writes each one as a file)\n");
+    else
+        std::printf("mail folder: %s\n", qUtf8Printable(QDir::toNativeSeparators(options.mailFolder)));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

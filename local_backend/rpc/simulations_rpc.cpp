@@ -785,18 +785,28 @@ Json simSaveAnswers(RpcCall &call)
     return simOk(Json{{"saved", saved}, {"answered", answered}, {"server_now", isoUtc(call.now)}});
 }
 
+// The reply to a hand-in: where the room stands now.
+Json simHandInReply(Database &db, const QString &roomId)
+{
+    const QString status = readString(*db.one(QStringLiteral("SELECT status FROM simulation_rooms WHERE id = ?"), {roomId}), "status");
+    return simOk(Json{{"room_status", status}, {"all_done", status == QLatin1String("finished")}});
+}
+
 Json simFinish(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const SimRoom room = simMemberRoom(call, uid);
+    // A hand-in sent again (its reply was lost on the way) is answered as the first one
+    // was, with the room as it stands now; what it carries changes nothing.
+    if (simMember(call.db, room.id, uid)->value("submitted_at", Json()).is_string())
+        return simHandInReply(call.db, room.id);
     simCheckOpen(call, room, uid);
     simApplyChanges(call, room, uid, call.params.value("p_changes", Json()));
     // Timed out only when the clock agrees (the deadline reached, less a few seconds).
     const bool timedOut = readBool(call.params, "p_timed_out") && simDeadline(room).addSecs(-5) <= call.now;
     simScoreMember(call.db, room, uid, timedOut, std::min(call.now, simDeadline(room)));
     simFinishIfAllIn(call.db, room, call.now);
-    const QString status = readString(*call.db.one(QStringLiteral("SELECT status FROM simulation_rooms WHERE id = ?"), {room.id}), "status");
-    return simOk(Json{{"room_status", status}, {"all_done", status == QLatin1String("finished")}});
+    return simHandInReply(call.db, room.id);
 }
 
 struct SimScore {

@@ -411,7 +411,7 @@ struct AuthService::Impl {
         // Refused before anything is written: a refusal keeps what came before it.
         if (!s.m_settings.autoConfirm)
             spendMailAllowance(email, QStringLiteral("signup"));
-        UserRow user = createUser(email, s.m_hasher.hash(password), meta, QStringLiteral("email"), s.m_settings.autoConfirm);
+        UserRow user = createUser(email, s.m_hasher.hashForRequest(password), meta, QStringLiteral("email"), s.m_settings.autoConfirm);
         if (s.m_settings.autoConfirm)
             return HttpResponse::json(200, startSession(user.id, QStringLiteral("password")));
         sendConfirmation(user, redirectTo, pkce);
@@ -438,7 +438,7 @@ struct AuthService::Impl {
         if (email.isEmpty() || password.isEmpty())
             refuseGrant(400, QStringLiteral("validation_failed"), QStringLiteral("missing email or phone"));
         const auto user = userByEmail(email);
-        if (!user || user->passwordHash.isEmpty() || !PasswordHasher::verify(password, user->passwordHash))
+        if (!user || user->passwordHash.isEmpty() || !s.m_hasher.checkForRequest(password, user->passwordHash))
             refuseGrant(400, QStringLiteral("invalid_credentials"), QStringLiteral("Invalid login credentials"));
         if (!user->confirmed())
             refuseGrant(400, QStringLiteral("email_not_confirmed"), QStringLiteral("Email not confirmed"));
@@ -827,6 +827,37 @@ struct AuthService::Impl {
         return {*user, bearer.caller.sessionId};
     }
 
+    // What signup(), passwordGrant() and updateUser() will hash, read as they read it.
+    PasswordWork passwordWork(const QString &subPath)
+    {
+        PasswordWork work;
+        const QByteArray &m = request.method;
+        if (m == "POST" && subPath == QLatin1String("signup")) {
+            const Json b = body();
+            const QString password = readString(b, "password");
+            const QString email = normalEmail(b);
+            if (s.m_settings.signupEnabled && password.size() >= kMinPasswordLength && !email.isEmpty() && !userByEmail(email))
+                work.fresh.append({password, {}});
+        } else if (m == "POST" && subPath == QLatin1String("token")
+                   && request.queryValue(QStringLiteral("grant_type")) == QLatin1String("password")) {
+            const Json b = body();
+            const QString password = readString(b, "password");
+            const auto user = password.isEmpty() ? std::nullopt : userByEmail(normalEmail(b));
+            if (user && !user->passwordHash.isEmpty())
+                work.checks.append({password, user->passwordHash, false});
+        } else if (m == "PUT" && subPath == QLatin1String("user")) {
+            const Json b = body();
+            if (b.contains("password") && b["password"].is_string() && readString(b, "password").size() >= kMinPasswordLength) {
+                const QString password = readString(b, "password");
+                const Authenticated a = requireSession();
+                if (!a.user.passwordHash.isEmpty())
+                    work.checks.append({password, a.user.passwordHash, false});
+                work.fresh.append({password, {}});
+            }
+        }
+        return work;
+    }
+
     HttpResponse getUser()
     {
         return HttpResponse::json(200, userJson(requireSession().user));
@@ -851,12 +882,12 @@ struct AuthService::Impl {
             if (password->size() < kMinPasswordLength)
                 refuse(422, QStringLiteral("weak_password"), QStringLiteral("Password should be at least 6 characters."),
                        Json{{"weak_password", Json{{"reasons", Json::array({"length"})}}}});
-            if (!a.user.passwordHash.isEmpty() && PasswordHasher::verify(*password, a.user.passwordHash))
+            if (!a.user.passwordHash.isEmpty() && s.m_hasher.checkForRequest(*password, a.user.passwordHash))
                 refuse(422, QStringLiteral("same_password"), QStringLiteral("New password should be different from the old password."));
         }
         if (password)
             s.m_db.exec(QStringLiteral("UPDATE auth_users SET password_hash = ?, updated_at = ? WHERE id = ?"),
-                        {s.m_hasher.hash(*password), isoUtc(now), a.user.id});
+                        {s.m_hasher.hashForRequest(*password), isoUtc(now), a.user.id});
         if (b.contains("data")) {
             Json meta = a.user.userMeta;
             for (auto it = b["data"].begin(); it != b["data"].end(); ++it) {
@@ -899,6 +930,20 @@ bool AuthService::isOpenRoute(const QByteArray &method, const QString &subPath)
         return false;
     return subPath == QLatin1String("authorize") || subPath == QLatin1String("consent") || subPath == QLatin1String("callback")
            || subPath == QLatin1String("verify");
+}
+
+PasswordWork AuthService::passwordWork(const HttpRequest &request, const QString &subPath)
+{
+    // A request refused on the way (unreadable, no session) needs no work: it is answered
+    // at once when served.
+    try {
+        Impl impl{*this, request, m_clock.now()};
+        return impl.passwordWork(subPath);
+    } catch (const AuthFailure &) {
+        return {};
+    } catch (const DatabaseError &) {
+        return {};
+    }
 }
 
 HttpResponse AuthService::handle(const HttpRequest &request, const QString &subPath)

@@ -9,6 +9,7 @@
 #include "local_backend/server/http_message.h"
 #include "local_backend/server/mail_outbox.h"
 #include "local_backend/server/password_hasher.h"
+#include "local_backend/server/password_work.h"
 #include "local_backend/server/server_clock.h"
 
 #include <QUrl>
@@ -38,6 +39,9 @@ public:
 
     // subPath: the part after "/auth/v1/".
     [[nodiscard]] HttpResponse handle(const HttpRequest &request, const QString &subPath);
+    // The password hashing handle() would do for the request, to be done ahead of it off
+    // the serving thread; empty when there is none or the request is refused before it.
+    [[nodiscard]] PasswordWork passwordWork(const HttpRequest &request, const QString &subPath);
 
     // The routes a browser reaches without the publishable key.
     [[nodiscard]] static bool isOpenRoute(const QByteArray &method, const QString &subPath);

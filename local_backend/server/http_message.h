@@ -12,6 +12,7 @@
 
 namespace kelvra::backend {
 
+class DeferredReply;
 class ResponseStream;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -42,6 +43,8 @@ struct HttpResponse {
     bool closeConnection = false;
     // A body written while the reply is open (chunked), instead of body.
     std::shared_ptr<ResponseStream> stream;
+    // The reply itself comes later; everything else here is unused.
+    std::shared_ptr<DeferredReply> deferred;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
     [[nodiscard]] QByteArray header(QByteArrayView name) const;

@@ -1,5 +1,6 @@
 #include "local_backend/server/http_server.h"
 
+#include "local_backend/server/deferred_reply.h"
 #include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
 
@@ -104,19 +105,43 @@ private:
                 qCWarning(lcBackend) << "❌ backend: a handler failed:" << e.what();
                 response = refusal(request, 500, QStringLiteral("Internal server error"));
             }
-            const bool keepAlive = wantsKeepAlive(request) && !response.closeConnection;
-            if (response.delayMs > 0) {
+            const bool keepAlive = wantsKeepAlive(request);
+            const bool head = request.isHead();
+            if (response.deferred) {
                 m_busy = true;
-                const bool head = request.isHead();
-                QTimer::singleShot(response.delayMs, this, [this, response, keepAlive, head] {
-                    m_busy = false;
-                    send(response, keepAlive, head);
-                    processBuffer();
+                const std::shared_ptr<DeferredReply> deferred = response.deferred;
+                // Not from inside the producer's call: the next request runs a handler.
+                deferred->whenReady([self = QPointer<HttpConnection>(this), keepAlive, head](HttpResponse ready) {
+                    if (!self)
+                        return;
+                    QMetaObject::invokeMethod(self, [self, ready = std::move(ready), keepAlive, head] {
+                        if (!self)
+                            return;
+                        self->m_busy = false;
+                        self->answer(ready, keepAlive, head);
+                        self->processBuffer();
+                    }, Qt::QueuedConnection);
                 });
                 return;
             }
-            send(response, keepAlive, request.isHead());
+            answer(response, keepAlive, head);
         }
+    }
+
+    // Sends the handler's reply, or holds it back as long as it asks to.
+    void answer(const HttpResponse &response, bool keepAliveAsked, bool head)
+    {
+        const bool keepAlive = keepAliveAsked && !response.closeConnection;
+        if (response.delayMs > 0) {
+            m_busy = true;
+            QTimer::singleShot(response.delayMs, this, [this, response, keepAlive, head] {
+                m_busy = false;
+                send(response, keepAlive, head);
+                processBuffer();
+            });
+            return;
+        }
+        send(response, keepAlive, head);
     }
 
     // Reads the head and then the body of the next request from the buffer.

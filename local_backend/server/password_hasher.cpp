@@ -1,5 +1,7 @@
 #include "local_backend/server/password_hasher.h"
 
+#include "local_backend/server/password_work.h"
+
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
@@ -45,6 +47,22 @@ bool PasswordHasher::verify(const QString &password, const QString &stored)
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     return constantTimeEquals(derive(password, salt, iterations), expected);
+}
+
+QString PasswordHasher::hashForRequest(const QString &password) const
+{
+    if (m_prepared)
+        if (const PasswordWork::Fresh *f = m_prepared->freshFor(password))
+            return f->hash;
+    return hash(password);
+}
+
+bool PasswordHasher::checkForRequest(const QString &password, const QString &stored) const
+{
+    if (m_prepared)
+        if (const PasswordWork::Check *c = m_prepared->checkFor(password, stored))
+            return c->matches;
+    return verify(password, stored);
 }
 
 } // namespace kelvra::backend

@@ -7,6 +7,8 @@
 
 namespace kelvra::backend {
 
+struct PasswordWork;
+
 class PasswordHasher {
 public:
     explicit PasswordHasher(int iterations) : m_iterations(iterations < 1 ? 1 : iterations) {}
@@ -16,8 +18,17 @@ public:
     // written with another setting stay readable.
     [[nodiscard]] static bool verify(const QString &password, const QString &stored);
 
+    // hash() and verify() as the request being served needs them: from the work done
+    // ahead for it when that foresaw the call, else derived here.
+    [[nodiscard]] QString hashForRequest(const QString &password) const;
+    [[nodiscard]] bool checkForRequest(const QString &password, const QString &stored) const;
+    // The work done ahead for the request about to be served, until it is answered
+    // (nullptr: none). On the serving thread only.
+    void setPrepared(const PasswordWork *work) { m_prepared = work; }
+
 private:
     int m_iterations;
+    const PasswordWork *m_prepared = nullptr;
 };
 
 // Constant-time comparison of two byte strings.

@@ -3,9 +3,11 @@
 // user, sign-out, and the refusals in the hosted backend's error form.
 
 #include "backend_fixture.h"
+#include "support/event_wait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void userUpdateAndSignOut();
     void expiredAndForeignTokensAreRefused();
     void accountsAndKeysPersistInTheDataFile();
+    void passwordHashingLeavesOtherRequestsServed();
 };
 
 void TestAuth::signUpGivesASessionThatTheBackendAccepts()
@@ -521,6 +524,74 @@ void TestAuth::expiredAndForeignTokensAreRefused()
     const Reply refreshed = f.client->post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), Json{{"refresh_token", readString(s, "refresh_token")}});
     QCOMPARE(refreshed.status, 200);
     QCOMPARE(f.client->get(QStringLiteral("/auth/v1/user"), refreshed.text("access_token")).status, 200);
+}
+
+// Sign-ups and sign-ins hash their passwords (a tenth of a second and more each here, most
+// of a second at the shipped strength) off the thread that serves every request: reads
+// sent while several of them hash come back before any of them, and then they all succeed.
+void TestAuth::passwordHashingLeavesOtherRequestsServed()
+{
+    backend::LocalBackendOptions options = BackendFixture::defaultOptions();
+    options.passwordIterations = 100000;
+    BackendFixture f(options);
+    QVERIFY(f.started);
+    QNetworkAccessManager students; // a connection for each, up to six
+    const auto post = [&](const QString &path, const Json &body) {
+        QNetworkRequest request(QUrl(f.backend->baseUrl().toString() + path));
+        request.setRawHeader("apikey", f.backend->publishableKey().toLatin1());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        return std::unique_ptr<QNetworkReply>(students.post(request, toJsonBytes(body)));
+    };
+    constexpr int kStudents = 3;
+    const auto emailOf = [](int i) { return QStringLiteral("aluno%1@kelvra.test").arg(i); };
+    const auto allFinished = [](const std::vector<std::unique_ptr<QNetworkReply>> &replies) {
+        return std::all_of(replies.begin(), replies.end(), [](const auto &r) { return r->isFinished(); });
+    };
+    const auto noneFinished = [](const std::vector<std::unique_ptr<QNetworkReply>> &replies) {
+        return std::none_of(replies.begin(), replies.end(), [](const auto &r) { return r->isFinished(); });
+    };
+    const auto sessionOf = [](QNetworkReply &r) {
+        const Json session = parseJson(r.readAll()).value_or(Json());
+        return r.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 ? readString(session, "access_token") : QString();
+    };
+
+    std::vector<std::unique_ptr<QNetworkReply>> signUps;
+    for (int i = 0; i < kStudents; ++i)
+        signUps.push_back(post(QStringLiteral("/auth/v1/signup"), Json{{"email", emailOf(i)}, {"password", "senha-forte-42"}}));
+    QVERIFY(waitUntil([&] { return f.backend->requestsAwaitingHashing() == kStudents; }, 20000));
+    QCOMPARE(f.client->get(QStringLiteral("/rest/v1/olympiads?select=slug&limit=1")).status, 200);
+    QVERIFY(noneFinished(signUps));
+    QVERIFY(waitUntil([&] { return allFinished(signUps); }, 25000));
+    QStringList tokens;
+    for (const auto &r : signUps)
+        tokens << sessionOf(*r);
+    QVERIFY2(!tokens.contains(QString()), qPrintable(tokens.join(u' ')));
+
+    // Sign-ins check the stored hash at the strength it was written with, off the thread
+    // too, while a student reads the question bank.
+    std::vector<std::unique_ptr<QNetworkReply>> signIns;
+    for (int i = 0; i < kStudents; ++i)
+        signIns.push_back(post(QStringLiteral("/auth/v1/token?grant_type=password"),
+                               Json{{"email", emailOf(i)}, {"password", i == 0 ? "senha-errada-0" : "senha-forte-42"}}));
+    QVERIFY(waitUntil([&] { return f.backend->requestsAwaitingHashing() == kStudents; }, 20000));
+    const Reply bank = f.client->post(QStringLiteral("/rest/v1/rpc/get_filtered_questions_by_status"),
+                                      Json{{"p_limit", 10}, {"p_offset", 0}}, tokens.at(1));
+    QCOMPARE(bank.status, 200);
+    QVERIFY(bank.json().is_array() && !bank.json().empty());
+    QVERIFY(noneFinished(signIns));
+    QVERIFY(waitUntil([&] { return allFinished(signIns); }, 25000));
+    QCOMPARE(signIns.at(0)->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+    for (int i = 1; i < kStudents; ++i)
+        QVERIFY(!sessionOf(*signIns.at(i)).isEmpty());
+    QCOMPARE(f.backend->requestsAwaitingHashing(), 0);
+
+    // A backend stopped while a sign-up hashes waits for it and answers no one later.
+    const auto late = post(QStringLiteral("/auth/v1/signup"), Json{{"email", "tarde@kelvra.test"}, {"password", "senha-forte-42"}});
+    QVERIFY(waitUntil([&] { return f.backend->requestsAwaitingHashing() == 1; }, 20000));
+    f.backend->stop();
+    QCOMPARE(f.backend->requestsAwaitingHashing(), 0);
+    QVERIFY(waitUntil([&] { return late->isFinished(); }, 20000));
+    QVERIFY(late->error() != QNetworkReply::NoError);
 }
 
 void TestAuth::accountsAndKeysPersistInTheDataFile()

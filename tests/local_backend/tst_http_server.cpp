@@ -10,6 +10,8 @@
 #include "support/coro_test.h"
 #include "support/test_paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void stoppedBackendKeepsItsPort();
     void requestsBeforeTheSeedWaitForIt_data();
     void requestsBeforeTheSeedWaitForIt();
+    void programPrintsItsAddressAndKeyAndServes_data();
     void programPrintsItsAddressAndKeyAndServes();
     void programHelpNamesTheKeyHeader();
     void programRefusesBadArguments_data();
@@ -435,20 +438,35 @@ void TestHttpServer::requestsBeforeTheSeedWaitForIt()
     QVERIFY(!backend.finishStart());
 }
 
+// The mail folder: given, or "mail" beside the data file (relative to the test's folder).
+void TestHttpServer::programPrintsItsAddressAndKeyAndServes_data()
+{
+    QTest::addColumn<QString>("mailFolder");
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::newRow("mail beside the data file") << QString() << QStringLiteral("mail");
+    QTest::newRow("mail folder given") << QStringLiteral("caixa/entrada") << QStringLiteral("caixa/entrada");
+}
+
 void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
 {
+    QFETCH(QString, mailFolder);
+    QFETCH(QString, expectedFolder);
     QTemporaryDir dir;
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dir.filePath(QStringLiteral("b.sqlite3")),
+                          QStringLiteral("--password-iterations"), QStringLiteral("2")};
+    if (!mailFolder.isEmpty())
+        arguments << QStringLiteral("--mail-folder") << dir.filePath(mailFolder);
     QProcess program;
-    program.start(kelvra::test::buildPath(u"bin/" KELVRA_BACKEND_BINARY),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dir.filePath(QStringLiteral("b.sqlite3")),
-                   QStringLiteral("--password-iterations"), QStringLiteral("2")});
+    program.start(kelvra::test::buildPath(u"bin/" KELVRA_BACKEND_BINARY), arguments);
     QVERIFY(program.waitForStarted(10000));
     QStringList lines;
     QVERIFY(kelvra::test::waitUntil([&] {
         while (program.canReadLine())
             lines << QString::fromUtf8(program.readLine());
-        return lines.size() >= 2;
+        return lines.size() >= 3;
     }, 20000));
+    const QString mailDir = QDir(dir.filePath(expectedFolder)).absolutePath();
+    QCOMPARE(lines.at(2), QStringLiteral("mail folder: %1\n").arg(QDir::toNativeSeparators(mailDir)));
     static const QRegularExpression address(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
     static const QRegularExpression key(QStringLiteral("^publishable key: (\\S+)\\n$"));
     const auto a = address.match(lines.at(0));
@@ -468,6 +486,16 @@ void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
     QVERIFY(!signUp.text("access_token").isEmpty());
     QCOMPARE(client.send({"GET", QStringLiteral("/rest/v1/olympiads?select=slug"), {}, {}, /*key*/ false}).status, 401);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("b.sqlite3"))));
+
+    // A recovery mail, which no one would get otherwise, lands in the folder it printed.
+    QCOMPARE(client.post(QStringLiteral("/auth/v1/recover"), Json{{"email", "fora@kelvra.test"}}).status, 200);
+    const QStringList mails = QDir(mailDir).entryList({QStringLiteral("*-recovery.txt")}, QDir::Files);
+    QCOMPARE(mails.size(), 1);
+    QFile mail(QDir(mailDir).filePath(mails.first()));
+    QVERIFY(mail.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(mail.readAll());
+    QVERIFY2(text.startsWith(QStringLiteral("Para: fora@kelvra.test\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("/auth/v1/verify")), qPrintable(text));
     program.kill();
     QVERIFY(program.waitForFinished(10000));
     QVERIFY(!program.canReadLine());
@@ -480,7 +508,7 @@ void TestHttpServer::programHelpNamesTheKeyHeader()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
-    for (const char *part : {"local backend", "--port", "--data", "--test-controls", "--password-iterations", "\"apikey\" header"})
+    for (const char *part : {"local backend", "--port", "--data", "--test-controls", "--password-iterations", "--mail-folder", "\"apikey\" header"})
         QVERIFY2(help.contains(QLatin1String(part)), qPrintable(help));
 }
 

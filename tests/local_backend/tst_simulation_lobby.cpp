@@ -400,7 +400,12 @@ private Q_SLOTS:
         const Json changes = Json::array({Json{{"order", 1}, {"choice", choice}, {"elim", Json::array()}, {"flag", false}, {"seq", 1}, {"secs", 4}},
                                           Json{{"order", 2}, {"choice", nullptr}, {"elim", Json::array()}, {"flag", true}, {"seq", 1}, {"secs", 2}}});
         QCOMPARE(f.outcome(QStringLiteral("bia"), QStringLiteral("save_simulation_answers"), Json{{"p_room_id", room}, {"p_changes", changes}}), u"-");
-        QCOMPARE(f.outcome(QStringLiteral("host"), QStringLiteral("finish_simulation"), Json{{"p_room_id", room}}), u"-");
+        const Json handedIn = f.rpc(QStringLiteral("host"), QStringLiteral("finish_simulation"), Json{{"p_room_id", room}});
+        QCOMPARE(handedIn, (Json{{"room_status", "started"}, {"all_done", false}, {"success", true}}));
+        // A hand-in sent again (its reply was lost) gets the same success; the answers it
+        // carries are not taken.
+        QCOMPARE(f.rpc(QStringLiteral("host"), QStringLiteral("finish_simulation"), Json{{"p_room_id", room}, {"p_changes", changes}}),
+                 handedIn);
 
         QStringList live;
         for (const Json &m : readArray(f.rpc(QStringLiteral("bia"), QStringLiteral("get_room_live_progress"), Json{{"p_room_id", room}}), "members"))
@@ -430,6 +435,10 @@ private Q_SLOTS:
         QCOMPARE(readInt(done, "members_total"), 2);
         QVERIFY(!readBool(done, "waiting_results"));
         QVERIFY(readBool(done, "i_submitted"));
+        // Once the room has finished, a hand-in sent again says so, never "room_closed".
+        QCOMPARE(f.rpc(QStringLiteral("bia"), QStringLiteral("finish_simulation"), Json{{"p_room_id", room}}),
+                 (Json{{"room_status", "finished"}, {"all_done", true}, {"success", true}}));
+        QCOMPARE(f.outcome(QStringLiteral("caio"), QStringLiteral("finish_simulation"), Json{{"p_room_id", room}}), u"not_member");
     }
 };
 

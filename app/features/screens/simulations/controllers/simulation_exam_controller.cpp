@@ -484,18 +484,31 @@ QCoro::Task<std::optional<SubmitResultData>> SimulationExamController::submit()
     QPointer<SimulationExamController> self(this);
     const QString roomId = m_roomId;
     const SimulationExamParts::FinishStep finish = m_finish;
+    const bool sentBefore = m_handInSent;
+    m_handInSent = true;
     const SimulationResult<SubmitResultData> result = co_await finish(roomId, batch, timedOut);
     if (!self)
         co_return result.data;
 
-    if (result.isSuccess()) {
+    // The server already holds this member's hand-in (this device's earlier one whose
+    // reply was lost, or another device's): the exam is handed in, not failed. A room
+    // closed after this device's own hand-in is that hand-in's result.
+    std::optional<SubmitResultData> done = result.data;
+    if (!result.isSuccess() && *result.error == QLatin1String("simulation_already_submitted")) {
+        done.emplace();
+    } else if (!result.isSuccess() && sentBefore && *result.error == QLatin1String("room_closed")) {
+        done.emplace();
+        done->allDone = true;
+        done->roomStatus = QStringLiteral("finished");
+    }
+    if (done) {
         m_book->acknowledge(batch);
         SimulationAnswerQueue::instance().clear(m_roomId);
         tellCachesExamEnded();
-        m_phase = result.data->resultsReady() ? SimulationExamPhase::completed : SimulationExamPhase::waitingRoom;
+        m_phase = done->resultsReady() ? SimulationExamPhase::completed : SimulationExamPhase::waitingRoom;
         setSyncState(ExamSyncState::saved);
         notify();
-        co_return result.data;
+        co_return done;
     }
     if (*result.error == QLatin1String("room_closed")) {
         handleClosed();

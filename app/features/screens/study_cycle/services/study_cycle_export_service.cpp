@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <stdexcept>
 
 namespace kelvra {
 
@@ -166,6 +167,26 @@ StudyCycleExportFile StudyCycleExportService::parseImportFile(const QByteArray &
     if (decoder.hasError())
         throw StudyCycleImportException(QStringLiteral("Não deu para ler esse arquivo. Verifique se é um .kvx válido."));
 
+    // Past the syntax, the parser refuses a number beyond a double's range (1e999) and
+    // nesting deeper than it reads, and the reader a number that is not finite: each is a
+    // damaged file, refused in the reader's own words like any other.
+    try {
+        return readImportDocument(bytes, text);
+    } catch (const StudyCycleImportException &) {
+        throw;
+    } catch (const Json::out_of_range &) {
+        throw StudyCycleImportException(QStringLiteral("O arquivo tem um número que não dá para ler e não abre."));
+    } catch (const std::domain_error &) {
+        throw StudyCycleImportException(QStringLiteral("O arquivo tem um número que não dá para ler e não abre."));
+    } catch (const std::length_error &) {
+        throw StudyCycleImportException(QStringLiteral("Esse arquivo não é um .kvx válido."));
+    } catch (const Json::exception &) {
+        throw StudyCycleImportException(QStringLiteral("Esse arquivo não é um .kvx válido."));
+    }
+}
+
+StudyCycleExportFile StudyCycleExportService::readImportDocument(const QByteArray &bytes, const QString &text) const
+{
     Json value;
     bool lenient = false;
     try {

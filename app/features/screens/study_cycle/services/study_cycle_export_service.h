@@ -43,7 +43,7 @@ public:
     [[nodiscard]] QByteArray buildExportBytes(const QString &signature, const StudyCycleGroup &group, bool withPreferences,
                                               bool withWindows, const std::optional<StudyCycleState> &state,
                                               const std::optional<QList<StudyWindow>> &windows) const;
-    // Raises StudyCycleImportException for a refused file; other failures pass unchanged.
+    // Raises StudyCycleImportException for every refused or damaged file.
     [[nodiscard]] StudyCycleExportFile parseImportFile(const QByteArray &bytes) const;
 
     // The text a build writes into "exportedWith" («4.5.0+79»).
@@ -51,6 +51,9 @@ public:
 
 private:
     StudyCycleExportService() = default;
+    // parseImportFile past the size and encoding checks; the parser's and reader's own
+    // failures pass unchanged.
+    [[nodiscard]] StudyCycleExportFile readImportDocument(const QByteArray &bytes, const QString &text) const;
 };
 
 } // namespace kelvra

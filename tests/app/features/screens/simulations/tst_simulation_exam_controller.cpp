@@ -119,13 +119,30 @@ private Q_SLOTS:
             << QStringList{"1000 phase submitting", "1000 finish 1/1/1 timedOut=0", "1000 submit none", "1000 phase completed",
                            "1000 handed in finished", "end completed saved closed=0 timedOut=0 stored=-"};
         // The backend's failure control answers after the call ran: the reply is lost, the
-        // exam was handed in. The retry is sent and finds the room closed.
-        QTest::newRow("a hand-in whose reply is lost: error, then the retry finds the exam over")
+        // exam was handed in. The retry gets the first hand-in's success.
+        QTest::newRow("a hand-in whose reply is lost: error, then the retry is handed in")
             << "tap 1 A;+2000;fail finish 1;submit;+1000;submit"
             << QStringList{"1500 saving", "1500 save 1/1/2", "1500 saved", "2000 phase submitting", "2000 finish - timedOut=0",
                            "2000 offline", "2000 phase error", "2000 submit none (network_error)", "3000 phase submitting",
-                           "3000 finish - timedOut=0", "3000 phase waitingRoom", "3000 handed in finished",
-                           "end waitingRoom offline closed=1 timedOut=0 stored=-"};
+                           "3000 finish - timedOut=0", "3000 saved", "3000 phase completed", "3000 handed in finished",
+                           "end completed saved closed=0 timedOut=0 stored=-"};
+        // A server that refuses a hand-in sent again: what it refuses with means handed in.
+        QTest::newRow("a lost hand-in retried, refused as already handed in: waiting for the room")
+            << "tap 1 A;+2000;fail finish 1;submit;+1000;fail finish 1 simulation_already_submitted;submit"
+            << QStringList{"1500 saving", "1500 save 1/1/2", "1500 saved", "2000 phase submitting", "2000 finish - timedOut=0",
+                           "2000 offline", "2000 phase error", "2000 submit none (network_error)", "3000 phase submitting",
+                           "3000 finish - timedOut=0", "3000 saved", "3000 phase waitingRoom", "3000 handed in started",
+                           "end waitingRoom saved closed=0 timedOut=0 stored=-"};
+        QTest::newRow("a lost hand-in retried, refused as closed: the room closed on it, results")
+            << "tap 1 A;+2000;fail finish 1;submit;+1000;fail finish 1 room_closed;submit"
+            << QStringList{"1500 saving", "1500 save 1/1/2", "1500 saved", "2000 phase submitting", "2000 finish - timedOut=0",
+                           "2000 offline", "2000 phase error", "2000 submit none (network_error)", "3000 phase submitting",
+                           "3000 finish - timedOut=0", "3000 saved", "3000 phase completed", "3000 handed in finished",
+                           "end completed saved closed=0 timedOut=0 stored=-"};
+        QTest::newRow("the first hand-in refused as already handed in (another device): waiting for the room")
+            << "tap 1 A;fail finish 1 simulation_already_submitted;submit"
+            << QStringList{"0 phase submitting", "0 finish 1/1/0 timedOut=0", "0 phase waitingRoom", "0 handed in started",
+                           "end waitingRoom saved closed=0 timedOut=0 stored=-"};
         QTest::newRow("a hand-in refused as closed ends the exam as finished")
             << "tap 1 A;fail finish 1 room_closed;submit"
             << QStringList{"0 phase submitting", "0 finish 1/1/0 timedOut=0", "0 phase waitingRoom", "0 handed in finished",

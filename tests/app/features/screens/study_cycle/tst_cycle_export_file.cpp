@@ -362,7 +362,22 @@ void TestCycleExportService::lenient_data()
     QTest::newRow("Latin-1 bytes") << QByteArray("{\"format\": \"kvx\", \"group\": {\"label\": \"Matem\xE1tica\"}}")
                                    << QStringLiteral("Não deu para ler esse arquivo. Verifique se é um .kvx válido.");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("O arquivo está vazio.");
-    QTest::newRow("number beyond a double") << QByteArray(R"({"format": "kvx", "version": 1e999})") << QStringLiteral("error");
+    // Damage past the syntax gets the reader's own refusal too, never another failure.
+    const QString badNumber = QStringLiteral("O arquivo tem um número que não dá para ler e não abre.");
+    const QString notKvx = QStringLiteral("Esse arquivo não é um .kvx válido.");
+    const QByteArray subjects = R"("group": {"label": "x", "subjects": [{"name": "M", "weight": %1}]})";
+    QTest::newRow("number beyond a double") << QByteArray(R"({"format": "kvx", "version": 1e999})") << badNumber;
+    QTest::newRow("negative number beyond a double in a subject")
+        << QByteArray(R"({"format": "kvx", "version": 3, )" + QByteArray(subjects).replace("%1", "-2.5e400") + "}") << badNumber;
+    QTest::newRow("number beyond a double after a comment")
+        << QByteArray("// de um assistente\n{\"format\": \"kvx\", \"version\": 3, \"scale\": 1e999}") << badNumber;
+    QTest::newRow("non-finite text as a weight")
+        << QByteArray(R"({"format": "kvx", "version": 3, )" + QByteArray(subjects).replace("%1", "\"Infinity\"") + "}") << badNumber;
+    QTest::newRow("nested too deeply") << QByteArray(R"({"format": "kvx", "version": 3, "group": )" + QByteArray(300, '[')
+                                                     + QByteArray(300, ']') + "}")
+                                       << notKvx;
+    QTest::newRow("nested too deeply after a trailing comma")
+        << QByteArray(R"({"format": "kvx", "version": 3, "group": )" + QByteArray(300, '[') + QByteArray(300, ']') + ",}") << notKvx;
 }
 
 void TestCycleExportService::lenient()
