@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <cstdio>
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kelvra: local backend: cannot create the data folder %s\n", qUtf8Printable(folder));
             return 1;
         }
+        // The student's data is theirs alone (the stores keep their files the same way).
+        (void)QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         kelvra::backend::LocalBackendOptions options;
         options.dataFile = QDir(folder).filePath(QStringLiteral("local_backend.sqlite3"));
         options.signingSecret = QByteArray(kelvra::build::kSigningSecret);

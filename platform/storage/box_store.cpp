@@ -134,6 +134,8 @@ void BoxStore::openDatabase()
         m_db->handle.setDatabaseName(m_filePath);
         if (!m_db->handle.open())
             return m_db->handle.lastError().text();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            keepFileToOwner(m_filePath + QLatin1String(suffix));
         QSqlQuery q(m_db->handle);
         auto run = [&](const QString &sql) -> bool {
             if (q.exec(sql))
@@ -189,7 +191,7 @@ void BoxStore::openDatabase()
     };
 
     const bool existed = QFileInfo::exists(m_filePath);
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    (void)makeOwnerOnlyFolder(QFileInfo(m_filePath).absolutePath());
     bool locked = false;
     QString problem = tryOpen(locked);
     if (problem.isEmpty())

@@ -202,10 +202,13 @@ bool SettingsStore::openDatabase()
     d.connection = nextSettingsConnectionName();
     d.handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.connection);
     d.handle.setDatabaseName(m_filePath);
+    (void)makeOwnerOnlyFolder(QFileInfo(m_filePath).absolutePath());
     if (!d.handle.open()) {
         d.problem = d.handle.lastError().text();
         return false;
     }
+    for (const char *suffix : {"", "-wal", "-shm"})
+        keepFileToOwner(m_filePath + QLatin1String(suffix));
     QSqlQuery q(d.handle);
     auto run = [&](const QString &sql) -> bool {
         if (q.exec(sql))
@@ -485,7 +488,6 @@ bool SettingsStore::flush()
     if (!moveDamagedFileOut())
         return false;
     if (!m_db) {
-        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         if (!openDatabase()) {
             qCWarning(lcStorage) << "❌ Settings could not be saved:" << m_db->problem;
             closeDatabase();
