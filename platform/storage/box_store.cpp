@@ -4,6 +4,7 @@
 #include "platform/storage/box_codec.h"
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/store_file.h"
+#include "platform/storage/store_write_failures.h"
 
 #include <QCache>
 #include <QDebug>
@@ -39,6 +40,14 @@ QString nextConnectionName()
 [[noreturn]] void fail(const char *what, const QSqlError &error)
 {
     throw BoxStoreError(std::string(what) + ": " + error.text().toStdString());
+}
+
+// A write the file did not take (a full disk, most often): the caller goes on from what it
+// holds, and the student is told once that changes are not being kept.
+[[noreturn]] void failWrite(const char *what, const QSqlError &error)
+{
+    StoreWriteFailures::instance().report(QStringLiteral("boxes"), QLatin1String(what) + QStringLiteral(": ") + error.text());
+    fail(what, error);
 }
 } // namespace
 
@@ -337,7 +346,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
         q.bindValue(2, rows[i].typeId);
         q.bindValue(3, rows[i].bytes);
         if (!q.exec())
-            fail("cannot write to the box store", q.lastError());
+            failWrite("cannot write to the box store", q.lastError());
     };
     if (rows.size() == 1) {
         writeRow(0);
@@ -346,7 +355,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
     if (rows.empty())
         return;
     if (!d.handle.transaction())
-        fail("cannot start a write", d.handle.lastError());
+        failWrite("cannot start a write", d.handle.lastError());
     try {
         for (std::size_t i = 0; i < rows.size(); ++i)
             writeRow(i);
@@ -357,7 +366,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
     if (!d.handle.commit()) {
         const QSqlError error = d.handle.lastError();
         d.handle.rollback();
-        fail("cannot commit a write", error);
+        failWrite("cannot commit a write", error);
     }
 }
 
@@ -369,7 +378,7 @@ void BoxStore::removeEntries(const QString &box, const QStringList &keys)
         q.bindValue(0, box);
         q.bindValue(1, key);
         if (!q.exec())
-            fail("cannot delete from the box store", q.lastError());
+            failWrite("cannot delete from the box store", q.lastError());
     };
     if (keys.size() == 1) {
         removeOne(keys.front());
@@ -378,7 +387,7 @@ void BoxStore::removeEntries(const QString &box, const QStringList &keys)
     if (keys.isEmpty())
         return;
     if (!d.handle.transaction())
-        fail("cannot start a delete", d.handle.lastError());
+        failWrite("cannot start a delete", d.handle.lastError());
     try {
         for (const auto &key : keys)
             removeOne(key);
@@ -389,7 +398,7 @@ void BoxStore::removeEntries(const QString &box, const QStringList &keys)
     if (!d.handle.commit()) {
         const QSqlError error = d.handle.lastError();
         d.handle.rollback();
-        fail("cannot commit a delete", error);
+        failWrite("cannot commit a delete", error);
     }
 }
 
@@ -398,7 +407,7 @@ void BoxStore::clearEntries(const QString &box)
     auto &q = *db().clear;
     q.bindValue(0, box);
     if (!q.exec())
-        fail("cannot clear the box", q.lastError());
+        failWrite("cannot clear the box", q.lastError());
 }
 
 namespace {
