@@ -6,6 +6,7 @@
 #include "host/first_frame_probe.h"
 #include "host/host_window.h"
 #include "host/link_relay.h"
+#include "host/local_backend_start.h"
 #include "host/process_setup.h"
 #include "host/single_instance.h"
 #include "host/startup_preload.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <cstdio>
@@ -61,6 +63,7 @@ int main(int argc, char **argv)
     // with its data kept in the user's application data folder. Its file is opened while
     // the application object connects to the display.
     std::unique_ptr<kelvra::backend::ThreadedLocalBackend> localBackend;
+    LocalBackendMaker makeLocalBackend;
     const bool builtForLocal = kelvra::build::kBackendUrlB64[0] == '\0';
     if (builtForLocal && !choice.choosesBackend()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -68,6 +71,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kelvra: local backend: cannot create the data folder %s\n", qUtf8Printable(folder));
             return 1;
         }
+        // The student's data is theirs alone (the stores keep their files the same way).
+        (void)QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         kelvra::backend::LocalBackendOptions options;
         options.dataFile = QDir(folder).filePath(QStringLiteral("local_backend.sqlite3"));
         options.signingSecret = QByteArray(kelvra::build::kSigningSecret);
@@ -75,15 +80,19 @@ int main(int argc, char **argv)
         options.mailFolder = QDir(folder).filePath(QStringLiteral("mail"));
         // Sign-ups are confirmed at once unless asked otherwise; then they wait for the mailed link.
         options.autoConfirm = qEnvironmentVariableIntValue("KELVRA_CONFIRM_SIGNUPS") != 1;
-        localBackend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
-        // The seed data goes in after the window opens; failing there ends the program as
-        // failing before it does.
-        localBackend->setLateFailureHandler([](const QString &reason) {
-            QMetaObject::invokeMethod(qApp, [reason] {
-                std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(reason));
-                QCoreApplication::exit(1);
-            }, Qt::QueuedConnection);
-        });
+        makeLocalBackend = [options] {
+            auto backend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
+            // The seed data goes in after the window opens; failing there ends the program as
+            // failing before it does.
+            backend->setLateFailureHandler([](const QString &reason) {
+                QMetaObject::invokeMethod(qApp, [reason] {
+                    std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(reason));
+                    QCoreApplication::exit(1);
+                }, Qt::QueuedConnection);
+            });
+            return backend;
+        };
+        localBackend = makeLocalBackend();
         localBackend->begin();
     }
 
@@ -109,10 +118,13 @@ int main(int argc, char **argv)
 
     // The local backend listens once the application object exists (its event loop needs
     // it); its file was opened meanwhile. Its seed data goes in once the first frame is on
-    // screen (or with the first request, which waits for it).
+    // screen (or with the first request, which waits for it). A damaged file asks the
+    // student what to do with it before the application opens.
     if (localBackend) {
-        if (!localBackend->start(kelvra::backend::ThreadedLocalBackend::SeedData::whenAsked)) {
-            std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(localBackend->errorString()));
+        QString why;
+        localBackend = startLocalBackend(std::move(localBackend), makeLocalBackend, &why);
+        if (!localBackend) {
+            std::fprintf(stderr, "kelvra: local backend: %s\n", qUtf8Printable(why));
             return 1;
         }
         qApp->setProperty("kelvraLocalBackendUrl", localBackend->baseUrl().toString());

@@ -7,6 +7,7 @@
 #include "local_backend/server/auth_service.h"
 #include "local_backend/server/backend_schema.h"
 #include "local_backend/server/change_log.h"
+#include "local_backend/server/damaged_data_file.h"
 #include "local_backend/server/database.h"
 #include "local_backend/server/deferred_reply.h"
 #include "local_backend/server/http_server.h"
@@ -187,6 +188,7 @@ struct LocalBackend::Impl {
     int awaitingHashing = 0;
     QUrl base;
     QString error;
+    bool dataFileDamaged = false;
     // Listening comes first (the caller learns the address and the key at once); the
     // schema, the seed data and the services follow before the first request is served.
     enum class Started { no, listening, failed, ready };
@@ -502,17 +504,42 @@ bool LocalBackend::startListening()
 {
     stop();
     d->error.clear();
+    d->dataFileDamaged = false;
     QString error;
-    if (!d->db.open(d->options.dataFile, &error) || !d->db.migrate(backendMigrations(), &error)) {
+    const bool ok = [&] {
+        if (!d->db.open(d->options.dataFile, &error))
+            return false;
+        // Damaged pages fail a request much later, as an error no retry helps: they are
+        // looked for before the first one (a few milliseconds for a seeded file).
+        if (!d->db.isInMemory()) {
+            try {
+                if (const QString verdict = d->db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+                    verdict != QLatin1String("ok")) {
+                    // The verdict lists every damaged page; the first few name it.
+                    const QStringList lines = verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                    error = QStringLiteral("the database %1 is damaged: %2")
+                                .arg(d->options.dataFile, lines.mid(0, 3).join(QStringLiteral("; ")));
+                    return false;
+                }
+            } catch (const DatabaseError &e) {
+                error = QStringLiteral("the database %1 is damaged: %2").arg(d->options.dataFile, e.message());
+                return false;
+            }
+        }
+        if (!d->db.migrate(backendMigrations(), &error))
+            return false;
+        try {
+            d->db.transaction([&] { d->keys.load(d->db, d->clock.now()); });
+        } catch (const DatabaseError &e) {
+            error = QStringLiteral("cannot prepare the database: %1").arg(e.message());
+            return false;
+        }
+        return true;
+    }();
+    if (!ok) {
+        d->db.close();
         d->error = error;
-        d->db.close();
-        return false;
-    }
-    try {
-        d->db.transaction([&] { d->keys.load(d->db, d->clock.now()); });
-    } catch (const DatabaseError &e) {
-        d->error = QStringLiteral("cannot prepare the database: %1").arg(e.message());
-        d->db.close();
+        d->dataFileDamaged = isDataFileDamage(d->options.dataFile, error);
         return false;
     }
 
@@ -575,6 +602,11 @@ void LocalBackend::stop()
     d->rest.reset();
     d->db.close();
     d->base = QUrl();
+}
+
+bool LocalBackend::dataFileDamaged() const
+{
+    return d->dataFileDamaged;
 }
 
 QUrl LocalBackend::baseUrl() const

@@ -112,6 +112,10 @@ public:
     [[nodiscard]] QString errorString() const;
     // Requests whose password hashing runs on a worker thread, not answered yet.
     [[nodiscard]] int requestsAwaitingHashing() const;
+    // The last start failed on the data file itself (not a database, cut short, damaged
+    // pages found by SQLite's quick check), which held data: the caller may keep it aside
+    // (server/damaged_data_file.h) and start on a new one.
+    [[nodiscard]] bool dataFileDamaged() const;
 
     // The tables, procedures and seed steps served. Tests may declare more before
     // start(); the subsystems' own come from local_backend/rpc/.

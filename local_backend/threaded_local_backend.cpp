@@ -45,6 +45,7 @@ void ThreadedLocalBackend::run()
             m_aiUrl = backend->aiUrl();
         } else {
             m_error = backend->errorString();
+            m_dataFileDamaged = backend->dataFileDamaged();
         }
         m_phase = ok ? Phase::listening : Phase::failed;
     }

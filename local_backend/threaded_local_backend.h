@@ -42,6 +42,9 @@ public:
     [[nodiscard]] QUrl downloadsUrl() const { return m_downloadsUrl; }
     [[nodiscard]] QUrl aiUrl() const { return m_aiUrl; }
     [[nodiscard]] QString errorString() const { return m_error; }
+    // start() failed on a damaged data file (LocalBackend::dataFileDamaged).
+    [[nodiscard]] bool dataFileDamaged() const { return m_dataFileDamaged; }
+    [[nodiscard]] const LocalBackendOptions &options() const { return m_options; }
 
 private:
     // The thread's whole life: open and listen, wait for start(), run the event loop.
@@ -58,6 +61,7 @@ private:
     QUrl m_aiUrl;
     QString m_key;
     QString m_error;
+    bool m_dataFileDamaged = false;
     std::function<void(const QString &)> m_onLateFailure;
 
     // Between the caller and the thread until the event loop runs.

@@ -3,6 +3,8 @@
 #include "core/router/app_router.h"
 #include "core/services/account_status_service.h"
 #include "core/services/maintenance_service.h"
+#include "core/services/store_write_notice.h"
+#include "core/supabase/backend_check.h"
 #include "core/theme/app_theme.h"
 #include "core/user/age/age_unlock_overlay.h"
 #include "core/user/services/user_profile_service.h"
@@ -67,6 +69,11 @@ MyApp::MyApp(RootHooks hooks, QWidget *parent)
 
     // 3. Uploads left over from an earlier run.
     fireAndForget(m_hooks.retryPendingUploads(), "retryPendingUploads");
+
+    // 4. A store that cannot write (a full disk) is told once; the application goes on.
+    StoreWriteNotice::install(this);
+    // 5. A backend chosen with a wrong address or key is told at once, not as "Tente novamente".
+    BackendCheck::checkAfterStart(this);
 
     // Outermost first: maintenance banner, age unlock, level-up, achievement toasts, the
     // running-timer pill, page.

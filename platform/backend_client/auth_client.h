@@ -41,6 +41,9 @@ class AuthClient : public QObject {
 public:
     enum class Event { initialSession, signedIn, signedOut, tokenRefreshed, userUpdated, passwordRecovery };
     Q_ENUM(Event)
+
+    // The limit of each auth call from the next one on.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_config.requestTimeout = timeout; }
     enum class OtpType { email, magiclink, signup, recovery, invite, emailChange };
     Q_ENUM(OtpType)
     enum class SignOutScope { local, global };

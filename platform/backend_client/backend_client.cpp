@@ -47,6 +47,12 @@ BackendClientOptions BackendClientOptions::persistentIn(const QString &dataDir, 
     return options;
 }
 
+void BackendClient::setRequestTimeout(std::chrono::milliseconds timeout)
+{
+    m_requestTimeout = timeout;
+    m_auth->setRequestTimeout(timeout);
+}
+
 BackendClient::BackendClient(QUrl projectUrl, QString publishableKey, std::shared_ptr<HttpTransport> transport,
                              BackendClientOptions options, QObject *parent)
     : QObject(parent)

@@ -52,6 +52,9 @@ public:
     QCoro::Task<QByteArray> rpcText(QString name, Json params = Json::object(), std::chrono::milliseconds timeout = {});
 
     [[nodiscard]] const QUrl &projectUrl() const { return m_projectUrl; }
+    // The limit of a call that names none (auth calls included), from the next call on.
+    void setRequestTimeout(std::chrono::milliseconds timeout);
+    [[nodiscard]] std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
 
     // The realtime connection, made on first use.
     [[nodiscard]] RealtimeClient *realtime();

@@ -2,6 +2,7 @@
 
 #include "platform/async/log_categories.h"
 #include "platform/storage/stale_save_files.h"
+#include "platform/storage/store_file.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,6 +23,8 @@ std::optional<Json> JsonFileSessionPersistence::load()
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    // The session's tokens are the owner's alone; an older build's file is tightened.
+    keepFileToOwner(m_filePath);
     auto value = parseJson(file.readAll());
     if (!value || !value->is_object())
         return std::nullopt;
@@ -30,9 +33,11 @@ std::optional<Json> JsonFileSessionPersistence::load()
 
 void JsonFileSessionPersistence::save(const Json &value)
 {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    (void)makeOwnerOnlyFolder(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJsonBytes(value)) < 0 || !file.commit())
+    // Restricted before the first byte is written: the tokens are never readable by others.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(toJsonBytes(value)) < 0 || !file.commit())
         qCWarning(lcAuthClient) << "❌ Could not save the session file";
 }
 

@@ -4,6 +4,7 @@
 #include "platform/storage/box_codec.h"
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/store_file.h"
+#include "platform/storage/store_write_failures.h"
 
 #include <QCache>
 #include <QDebug>
@@ -39,6 +40,14 @@ QString nextConnectionName()
 [[noreturn]] void fail(const char *what, const QSqlError &error)
 {
     throw BoxStoreError(std::string(what) + ": " + error.text().toStdString());
+}
+
+// A write the file did not take (a full disk, most often): the caller goes on from what it
+// holds, and the student is told once that changes are not being kept.
+[[noreturn]] void failWrite(const char *what, const QSqlError &error)
+{
+    StoreWriteFailures::instance().report(QStringLiteral("boxes"), QLatin1String(what) + QStringLiteral(": ") + error.text());
+    fail(what, error);
 }
 } // namespace
 
@@ -134,6 +143,8 @@ void BoxStore::openDatabase()
         m_db->handle.setDatabaseName(m_filePath);
         if (!m_db->handle.open())
             return m_db->handle.lastError().text();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            keepFileToOwner(m_filePath + QLatin1String(suffix));
         QSqlQuery q(m_db->handle);
         auto run = [&](const QString &sql) -> bool {
             if (q.exec(sql))
@@ -189,7 +200,7 @@ void BoxStore::openDatabase()
     };
 
     const bool existed = QFileInfo::exists(m_filePath);
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    (void)makeOwnerOnlyFolder(QFileInfo(m_filePath).absolutePath());
     bool locked = false;
     QString problem = tryOpen(locked);
     if (problem.isEmpty())
@@ -335,7 +346,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
         q.bindValue(2, rows[i].typeId);
         q.bindValue(3, rows[i].bytes);
         if (!q.exec())
-            fail("cannot write to the box store", q.lastError());
+            failWrite("cannot write to the box store", q.lastError());
     };
     if (rows.size() == 1) {
         writeRow(0);
@@ -344,7 +355,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
     if (rows.empty())
         return;
     if (!d.handle.transaction())
-        fail("cannot start a write", d.handle.lastError());
+        failWrite("cannot start a write", d.handle.lastError());
     try {
         for (std::size_t i = 0; i < rows.size(); ++i)
             writeRow(i);
@@ -355,7 +366,7 @@ void BoxStore::writeEntries(const Box &box, const std::vector<std::pair<QString,
     if (!d.handle.commit()) {
         const QSqlError error = d.handle.lastError();
         d.handle.rollback();
-        fail("cannot commit a write", error);
+        failWrite("cannot commit a write", error);
     }
 }
 
@@ -367,7 +378,7 @@ void BoxStore::removeEntries(const QString &box, const QStringList &keys)
         q.bindValue(0, box);
         q.bindValue(1, key);
         if (!q.exec())
-            fail("cannot delete from the box store", q.lastError());
+            failWrite("cannot delete from the box store", q.lastError());
     };
     if (keys.size() == 1) {
         removeOne(keys.front());
@@ -376,7 +387,7 @@ void BoxStore::removeEntries(const QString &box, const QStringList &keys)
     if (keys.isEmpty())
         return;
     if (!d.handle.transaction())
-        fail("cannot start a delete", d.handle.lastError());
+        failWrite("cannot start a delete", d.handle.lastError());
     try {
         for (const auto &key : keys)
             removeOne(key);
@@ -387,7 +398,7 @@ void BoxStore::removeEntries(const QString &box, const QStringList &keys)
     if (!d.handle.commit()) {
         const QSqlError error = d.handle.lastError();
         d.handle.rollback();
-        fail("cannot commit a delete", error);
+        failWrite("cannot commit a delete", error);
     }
 }
 
@@ -396,7 +407,7 @@ void BoxStore::clearEntries(const QString &box)
     auto &q = *db().clear;
     q.bindValue(0, box);
     if (!q.exec())
-        fail("cannot clear the box", q.lastError());
+        failWrite("cannot clear the box", q.lastError());
 }
 
 namespace {

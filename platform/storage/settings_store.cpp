@@ -4,6 +4,7 @@
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/stale_save_files.h"
 #include "platform/storage/store_file.h"
+#include "platform/storage/store_write_failures.h"
 
 #include <QDebug>
 #include <QDir>
@@ -202,10 +203,13 @@ bool SettingsStore::openDatabase()
     d.connection = nextSettingsConnectionName();
     d.handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.connection);
     d.handle.setDatabaseName(m_filePath);
+    (void)makeOwnerOnlyFolder(QFileInfo(m_filePath).absolutePath());
     if (!d.handle.open()) {
         d.problem = d.handle.lastError().text();
         return false;
     }
+    for (const char *suffix : {"", "-wal", "-shm"})
+        keepFileToOwner(m_filePath + QLatin1String(suffix));
     QSqlQuery q(d.handle);
     auto run = [&](const QString &sql) -> bool {
         if (q.exec(sql))
@@ -424,6 +428,7 @@ bool SettingsStore::moveDamagedFileOut()
         const QString moved = moveDamagedFileAside(m_damagedPath);
         if (moved.isEmpty()) {
             qCWarning(lcStorage) << "❌ Damaged settings file could not be moved aside; settings stay in memory only";
+            StoreWriteFailures::instance().report(QStringLiteral("settings"), QStringLiteral("the damaged file could not be moved aside"));
             return false;
         }
         for (const char *suffix : {"-wal", "-shm", "-journal"}) {
@@ -445,6 +450,7 @@ bool SettingsStore::writeChanges()
     Db &d = *m_db;
     auto failed = [&](const QSqlError &error) {
         qCWarning(lcStorage) << "❌ Settings could not be saved:" << error.text();
+        StoreWriteFailures::instance().report(QStringLiteral("settings"), error.text());
         d.handle.rollback();
         return false;
     };
@@ -485,9 +491,9 @@ bool SettingsStore::flush()
     if (!moveDamagedFileOut())
         return false;
     if (!m_db) {
-        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         if (!openDatabase()) {
             qCWarning(lcStorage) << "❌ Settings could not be saved:" << m_db->problem;
+            StoreWriteFailures::instance().report(QStringLiteral("settings"), m_db->problem);
             closeDatabase();
             return false;
         }

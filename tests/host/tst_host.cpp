@@ -1,4 +1,6 @@
 #include "host/backend_choice.h"
+#include "host/damaged_data_window.h"
+#include "host/local_backend_start.h"
 #include "host/single_instance.h"
 #include "host/startup_preload.h"
 #include "host/entry_arguments.h"
@@ -9,6 +11,7 @@
 #include "host/windows/title_bar_theme.h"
 #include "host/windows/version_resource.h"
 #include "local_backend/local_backend.h"
+#include "platform/async/clock.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -19,10 +22,12 @@
 #include <QLibrary>
 #include <QTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
@@ -66,6 +71,9 @@ private Q_SLOTS:
     void exitsWithOneWhenDataIsUnusable();
     void startsTheLocalBackendBeforeTheWindow_data();
     void startsTheLocalBackendBeforeTheWindow();
+    void aDamagedDataFileAsksWhatToDo_data();
+    void aDamagedDataFileAsksWhatToDo();
+    void aDamagedDataFileOpensAWindowInsteadOfExiting();
     void aLaterStartHandsItsLinksOver();
     void theSocketIsTheUsersAloneWhereverItLies_data();
     void theSocketIsTheUsersAloneWhereverItLies();
@@ -475,6 +483,155 @@ void TestHost::startsTheLocalBackendBeforeTheWindow()
         QVERIFY(data.open(QIODevice::ReadOnly));
         QCOMPARE(data.read(16), QByteArray("SQLite format 3\0", 16));
     }
+}
+
+namespace {
+// A seeded data file as a student's start leaves it, made once for the damage cases.
+QByteArray seededDataFile()
+{
+    static const QByteArray bytes = [] {
+        QTemporaryDir dir;
+        kelvra::backend::LocalBackendOptions options;
+        options.dataFile = dir.filePath("local_backend.sqlite3");
+        options.passwordIterations = 1;
+        {
+            kelvra::backend::LocalBackend backend(options);
+            if (!backend.start())
+                qFatal("seed: %s", qPrintable(backend.errorString()));
+        }
+        QFile file(options.dataFile);
+        (void)file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    return bytes;
+}
+
+// Writes the seeded file to path, damaged the way the row says.
+void writeDamagedDataFile(const QString &path, const QString &damage)
+{
+    QByteArray bytes = seededDataFile();
+    if (damage == QLatin1String("overwritten")) {
+        bytes = QByteArray("Este arquivo foi sobrescrito por outro programa.\n").repeated(200);
+    } else if (damage == QLatin1String("cut short")) {
+        bytes.truncate(bytes.size() / 3);
+    } else if (damage == QLatin1String("junk pages")) {
+        // 40 pages of junk in the middle of the file: SQLite opens it, and only reading
+        // those pages would find them.
+        constexpr qsizetype kPage = 4096;
+        const qsizetype first = (bytes.size() / kPage) / 2;
+        for (qsizetype page = first; page < first + 40; ++page)
+            for (qsizetype i = 0; i < kPage; ++i)
+                bytes[page * kPage + i] = char((page * 131 + i * 7) & 0xFF);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+} // namespace
+
+void TestHost::aDamagedDataFileAsksWhatToDo_data()
+{
+    QTest::addColumn<QString>("damage");
+    // What the student presses, in order, on each question the window asks.
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("overwritten, kept aside") << "overwritten" << QStringList{"keep", "continue"} << true;
+    QTest::newRow("cut short, kept aside") << "cut short" << QStringList{"keep", "continue"} << true;
+    QTest::newRow("junk pages, kept aside") << "junk pages" << QStringList{"keep", "continue"} << true;
+    QTest::newRow("try again, then kept aside") << "junk pages" << QStringList{"again", "keep", "continue"} << true;
+    QTest::newRow("window closed") << "overwritten" << QStringList{"close"} << false;
+}
+
+void TestHost::aDamagedDataFileAsksWhatToDo()
+{
+    QFETCH(QString, damage);
+    QFETCH(QStringList, presses);
+    QFETCH(bool, starts);
+    const kelvra::ScopedFixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7), Qt::UTC));
+    QTemporaryDir dir;
+    const QString dataFile = dir.filePath("local_backend.sqlite3");
+    writeDamagedDataFile(dataFile, damage);
+    QFile original(dataFile);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = original.readAll();
+    original.close();
+
+    kelvra::backend::LocalBackendOptions options;
+    options.dataFile = dataFile;
+    options.passwordIterations = 1;
+    const LocalBackendMaker make = [options] { return std::make_unique<kelvra::backend::ThreadedLocalBackend>(options); };
+    DamagedDataWindow window;
+    QStringList shown;
+    qsizetype next = 0;
+    connect(&window, &DamagedDataWindow::asked, &window, [&] {
+        shown.append(window.text());
+        const QString press = presses.value(next++);
+        if (press == QLatin1String("close"))
+            window.close();
+        else if (press == QLatin1String("again"))
+            window.secondaryButton()->click();
+        else
+            window.primaryButton()->click();
+    }, Qt::QueuedConnection);
+
+    QString why;
+    auto backend = startLocalBackend(make(), make, &why, &window);
+    QCOMPARE(next, presses.size());
+    // The question names the file and says nothing was deleted; a second try says the file
+    // is still damaged.
+    QVERIFY2(shown.first().contains(QStringLiteral("danificados")), qPrintable(shown.first()));
+    QVERIFY(shown.first().contains(dataFile));
+    QVERIFY(shown.first().contains(QStringLiteral("Nada foi apagado")));
+    if (presses.first() == QLatin1String("again"))
+        QVERIFY2(shown.at(1).contains(QStringLiteral("continua danificado")), qPrintable(shown.at(1)));
+    const QString kept = dataFile + ".damaged-20260309-140507";
+    if (!starts) {
+        QVERIFY(!backend);
+        QVERIFY2(why.contains(QStringLiteral("left as it was")), qPrintable(why));
+        QVERIFY(!QFile::exists(kept));
+        return;
+    }
+    QVERIFY2(backend, qPrintable(why));
+    // The damaged bytes are kept whole under the stamped name, and the window says where.
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), damagedBytes);
+    QVERIFY2(shown.last().contains(kept), qPrintable(shown.last()));
+    // The new file is a working backend.
+    QVERIFY(backend->baseUrl().isValid());
+    QVERIFY(!window.isVisible());
+}
+
+// The program itself: a damaged file no longer ends it before any window.
+void TestHost::aDamagedDataFileOpensAWindowInsteadOfExiting()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(kelvra::test::buildPath(u"bin/" KELVRA_HOST_BINARY), dir.filePath("kelvra")));
+    QFile::setPermissions(dir.filePath("kelvra"), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    const QString appData = dir.filePath("share") + "/Kelvra/Kelvra";
+    QVERIFY(QDir().mkpath(appData));
+    writeDamagedDataFile(appData + "/local_backend.sqlite3", QStringLiteral("junk pages"));
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_DATA_HOME", dir.filePath("share"));
+    host.setProcessEnvironment(env);
+    host.setReadChannel(QProcess::StandardError);
+    host.start(dir.filePath("kelvra"), {});
+    QByteArray err;
+    // The reason goes to standard error, and the program waits for the student's choice.
+    while (!err.contains("is damaged") && host.waitForReadyRead(30000))
+        err += host.readAllStandardError();
+    err += host.readAllStandardError();
+    QVERIFY2(err.contains("kelvra: local backend: the database") && err.contains("is damaged"), err.constData());
+    QCOMPARE(host.state(), QProcess::Running);
+    host.kill();
+    QVERIFY(host.waitForFinished(10000));
+    // Nothing was moved or deleted without the student's word.
+    QVERIFY(QFile::exists(appData + "/local_backend.sqlite3"));
+    QVERIFY(QDir(appData).entryList({"*.damaged-*"}).isEmpty());
 }
 
 void TestHost::aLaterStartHandsItsLinksOver()

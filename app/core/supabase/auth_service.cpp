@@ -193,6 +193,9 @@ QString authMessage(const AuthError &e)
         {QStringLiteral("invalid email"), QStringLiteral("E-mail inválido")},
         {QStringLiteral("user not found"), QStringLiteral("Usuário não encontrado")},
         {QStringLiteral("same password"), QStringLiteral("A nova senha deve ser diferente da atual")},
+        // The backend refused the application's key: no retry helps (BackendCheck says so at start).
+        {QStringLiteral("invalid api key"), QStringLiteral("O servidor recusou a chave do aplicativo. Confira a chave (--backend-key) e abra o Kelvra de novo.")},
+        {QStringLiteral("no api key found in request"), QStringLiteral("O servidor recusou a chave do aplicativo. Confira a chave (--backend-key) e abra o Kelvra de novo.")},
     };
     if (e.code() == QLatin1String("kelvra_desktop_login"))
         return e.message();

@@ -4,6 +4,7 @@
 #include "core/services/account_status_service.h"
 #include "core/services/suspension_aware_http_client.h"
 #include "platform/async/async.h"
+#include "platform/async/clock_delay.h"
 #include "platform/backend_client/default_http_transport.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,21 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config)
     co_await initialize(std::move(config), backend_client::BackendClientOptions::persistentIn(dataDir, secretKey));
 }
 
-QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::BackendClientOptions options)
+namespace {
+// The client keeps the start-up limit until kStartupPeriod after the first frame.
+QCoro::Task<> endStartupLimit(QPointer<backend_client::BackendClient> client, std::chrono::milliseconds full)
 {
+    co_await FirstFrame::whenShown();
+    co_await delayFor(SupabaseBackend::kStartupPeriod);
+    if (client)
+        client->setRequestTimeout(full);
+}
+} // namespace
+
+QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::BackendClientOptions options,
+                                          std::chrono::milliseconds startupLimit)
+{
+    const std::chrono::milliseconds fullLimit = options.requestTimeout;
     auto transport = std::make_shared<SuspensionAwareHttpClient>(std::make_shared<backend_client::DefaultHttpTransport>(),
                                                                  config.projectUrl);
     // A refusal of a suspended account asks for the status at once (one per 5 s).
@@ -43,6 +57,11 @@ QCoro::Task<> SupabaseBackend::initialize(BackendConfig config, backend_client::
     g_client = std::make_unique<backend_client::BackendClient>(config.projectUrl, config.publishableKey,
                                                                std::move(transport), std::move(options));
     g_config = std::move(config);
+    if (startupLimit < fullLimit) {
+        g_client->setRequestTimeout(startupLimit);
+        fireAndForget(endStartupLimit(QPointer<backend_client::BackendClient>(g_client.get()), fullLimit),
+                      "start-up request limit");
+    }
     // Recovery runs in the background; the session guard awaits it before its first read.
     fireAndForget(recoverSession(), "session recovery");
     co_return;

@@ -6,6 +6,7 @@
 #include "platform/backend_client/backend_client.h"
 
 #include <QCoroTask>
+#include <chrono>
 #include <optional>
 
 namespace kelvra {
@@ -15,8 +16,16 @@ public:
     // Creates the client over the suspension-aware transport, with the session persisted
     // in the application's data folder and recovered in the background. Calling it again
     // replaces the client. Options: tests give a temporary folder or an in-memory session.
+    //
+    // Start-up reads: until kStartupPeriod after the first frame, a call waits at most
+    // startupLimit (a backend that accepts and never answers shows the last copy with the
+    // offline note, as a refused connection does, instead of holding the splash for the
+    // full limit of each read); then the options' limit applies.
+    static constexpr std::chrono::milliseconds kStartupRequestTimeout{6000};
+    static constexpr std::chrono::milliseconds kStartupPeriod{20000};
     static QCoro::Task<> initialize(BackendConfig config);
-    static QCoro::Task<> initialize(BackendConfig config, backend_client::BackendClientOptions options);
+    static QCoro::Task<> initialize(BackendConfig config, backend_client::BackendClientOptions options,
+                                    std::chrono::milliseconds startupLimit = kStartupRequestTimeout);
     [[nodiscard]] static bool isInitialized();
     // The stored session, read once the window's first frame is on screen (it asks the
     // credential store); joins a recovery already running. Nothing when not initialised.

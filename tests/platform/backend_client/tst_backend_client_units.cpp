@@ -21,6 +21,7 @@
 #include "scripted_transport.h"
 #include "support/coro_test.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -714,6 +715,24 @@ void TestBackendClientUnits::sessionFilesDropLeftoversOfInterruptedSaves()
         JsonFileSessionPersistence persistence(path);
     QVERIFY(!QFile::exists(leftover));
     QVERIFY(QFile::exists(neighbours));
+}
+
+// The session record holds the tokens: written 0600 in a 0700 folder, and a record an
+// older build left readable by others is tightened when read.
+void TestBackendClientUnits::sessionRecordIsTheOwnersAlone()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Kelvra"));
+    const QString path = QDir(folder).filePath(QStringLiteral("session.json"));
+    constexpr auto kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    JsonFileSessionPersistence persistence(path);
+    persistence.save(Json{{"access_token", "a"}});
+    QCOMPARE(QFile::permissions(path), kOwnerFile);
+    QCOMPARE(QFile::permissions(folder) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(QFile::setPermissions(path, kOwnerFile | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(persistence.load().has_value());
+    QCOMPARE(QFile::permissions(path), kOwnerFile);
 }
 
 void TestBackendClientUnits::preferredSecretStoreFallsBackAndMovesOver()

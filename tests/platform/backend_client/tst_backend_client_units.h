@@ -26,6 +26,7 @@ private Q_SLOTS:
     void fileSecretStoreIsOwnerOnly();
     void sessionFilesDropLeftoversOfInterruptedSaves_data();
     void sessionFilesDropLeftoversOfInterruptedSaves();
+    void sessionRecordIsTheOwnersAlone();
     void preferredSecretStoreFallsBackAndMovesOver();
     void fallbackNoticeIsPrintedOncePerInstallation();
     void defaultStorageKeepsTokensOutOfThePlainFile();

@@ -3,7 +3,9 @@
 
 #include "platform/async/clock.h"
 #include "platform/storage/box_store.h"
+#include "platform/storage/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -74,6 +76,8 @@ private Q_SLOTS:
     void damagedFileIsKeptAndStoreStartsEmpty();
     void lockedFileIsNotMovedAside();
     void writesAreWholeOrAbsentAfterAKill();
+    void storeFilesAreTheOwnersAlone_data();
+    void storeFilesAreTheOwnersAlone();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("boxes.sqlite")); }
@@ -463,6 +467,53 @@ void TestBoxStore::writesAreWholeOrAbsentAfterAKill()
     for (const auto &[n, count] : perBatch)
         QCOMPARE(count, crash::kBatchSize);
     QCOMPARE(perBatch.rbegin()->first, int(perBatch.size()) - 1);
+}
+
+void TestBoxStore::storeFilesAreTheOwnersAlone_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<bool>("olderBuild"); // the folder and the file were left open to others
+    QTest::newRow("box store, new") << "boxes.sqlite" << false;
+    QTest::newRow("box store, older build's") << "boxes.sqlite" << true;
+    QTest::newRow("settings, new") << "settings.sqlite" << false;
+    QTest::newRow("settings, older build's") << "settings.sqlite" << true;
+}
+
+// Other local accounts may not read a student's answers and settings: the folder is the
+// owner's (0700), each file and its log 0600, also where an older build left them open.
+void TestBoxStore::storeFilesAreTheOwnersAlone()
+{
+    QFETCH(QString, store);
+    QFETCH(bool, olderBuild);
+    const QString folder = m_dir->filePath(QStringLiteral("Kelvra"));
+    const QString file = QDir(folder).filePath(store);
+    constexpr auto kOpen = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr auto kOpenFolder = kOpen | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    auto write = [&] {
+        if (store == QLatin1String("boxes.sqlite")) {
+            BoxStore boxes(file);
+            boxes.init();
+            boxes.openBox(QStringLiteral("b")).put(QStringLiteral("k"), BoxValue(QStringLiteral("v")));
+        } else {
+            SettingsStore settings(file);
+            settings.setString(QStringLiteral("k"), QStringLiteral("v"));
+            QVERIFY(settings.flush());
+        }
+    };
+    if (olderBuild) {
+        write();
+        QVERIFY(QFile::setPermissions(folder, kOpenFolder));
+        QVERIFY(QFile::setPermissions(file, kOpen));
+    }
+    write();
+    QCOMPARE(QFile::permissions(folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        if (!QFile::exists(file + QLatin1String(suffix)))
+            continue;
+        QCOMPARE(QFile::permissions(file + QLatin1String(suffix)),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
 }
 
 std::unique_ptr<QObject> makeBoxStoreTest()
