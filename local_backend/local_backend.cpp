@@ -469,6 +469,7 @@ bool LocalBackend::startListening()
     d->guardianLinks.setBaseUrl(d->base);
     d->guardianSide.setBaseUrl(d->base);
     d->aiChat.setBaseUrl(d->base);
+    d->aiChat.setModel(d->options.aiModel, d->options.aiModelFromClient, d->options.aiModelLimits, d->options.aiModelTimers);
     d->edge.setStatusFile(statusFileBeside(d->options.dataFile));
     d->started = Impl::Started::listening;
     return true;

@@ -2,6 +2,7 @@
 
 #include "kelvra/signing_secret.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/services/ai_model_options.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     const QCommandLineOption iterationsOption(QStringLiteral("password-iterations"), QStringLiteral("PBKDF2 rounds for new password hashes."),
                                               QStringLiteral("N"));
     parser.addOptions({portOption, dataOption, controlsOption, iterationsOption});
+    kelvra::backend::AiModelOptions aiModel(parser);
     parser.process(app);
 
     kelvra::backend::LocalBackendOptions options;
@@ -55,6 +57,11 @@ int main(int argc, char **argv)
         options.passwordIterations = n;
     }
 
+    if (const QString why = aiModel.applyTo(parser, options); !why.isEmpty()) {
+        std::fprintf(stderr, "kelvra-backend: %s\n", qUtf8Printable(why));
+        return 1;
+    }
+
     kelvra::backend::LocalBackend backend(options);
     if (!backend.start()) {
         std::fprintf(stderr, "kelvra-backend: %s\n", qUtf8Printable(backend.errorString()));
@@ -65,6 +72,7 @@ int main(int argc, char **argv)
     // could not do, so printing it lets curl and scripts call this backend.
     std::printf("listening on %s\n", qUtf8Printable(backend.baseUrl().toString()));
     std::printf("publishable key: %s\n", qUtf8Printable(backend.publishableKey()));
+    std::printf("%s\n", qUtf8Printable(kelvra::backend::AiModelOptions::startLine(options)));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

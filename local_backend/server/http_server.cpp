@@ -1,5 +1,6 @@
 #include "local_backend/server/http_server.h"
 
+#include "local_backend/server/deferred_response.h"
 #include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
 
@@ -25,6 +26,8 @@ public:
     {
         if (m_stream)
             m_stream->clientWentAway();
+        if (m_deferred)
+            m_deferred->clientWentAway();
     }
 
 private:
@@ -65,6 +68,8 @@ private:
     {
         if (auto stream = std::exchange(m_stream, nullptr))
             stream->clientWentAway();
+        if (auto deferred = std::exchange(m_deferred, nullptr))
+            deferred->clientWentAway();
         deleteLater();
     }
 
@@ -105,6 +110,21 @@ private:
                 response = refusal(request, 500, QStringLiteral("Internal server error"));
             }
             const bool keepAlive = wantsKeepAlive(request) && !response.closeConnection;
+            if (response.deferred) {
+                m_busy = true;
+                m_deferred = response.deferred;
+                const bool head = request.isHead();
+                m_deferred->attach([this, keepAlive, head](const HttpResponse &later) {
+                    m_deferred = nullptr;
+                    send(later, keepAlive && !later.closeConnection, head);
+                    // Not from inside the resolver's call: the next request runs a handler.
+                    QMetaObject::invokeMethod(this, [this] {
+                        m_busy = false;
+                        processBuffer();
+                    }, Qt::QueuedConnection);
+                });
+                return;
+            }
             if (response.delayMs > 0) {
                 m_busy = true;
                 const bool head = request.isHead();
@@ -297,6 +317,7 @@ private:
     HttpServer *m_server;
     QPointer<QTcpSocket> m_socket;
     std::shared_ptr<ResponseStream> m_stream;
+    std::shared_ptr<DeferredResponse> m_deferred;
     QByteArray m_buffer;
     HttpRequest m_request;
     qint64 m_bodyLength = 0;
