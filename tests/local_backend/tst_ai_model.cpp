@@ -268,14 +268,14 @@ void TestAiModel::chatTurns()
     }
     QCOMPARE(m_model.requests.size(), 1);
     // The slot is free again: a second turn is answered, not refused.
-    m_model.setScript({.pieces = {QStringLiteral("De novo.")}});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral("De novo.")}));
     const ModelTurn again = runTurn(token, modelChat(QStringLiteral("e agora?")));
     QCOMPARE(again.names().last(), QStringLiteral("complete"));
 }
 
 void TestAiModel::theRequestAndItsPrompt()
 {
-    m_model.setScript({.pieces = {QStringLiteral("ok")}});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral("ok")}));
     const QString token = student(QStringLiteral("bia"));
     const Json history = Json::array({Json{{"role", "user"}, {"content", "O que é uma PA?"}},
                                       Json{{"role", "assistant"}, {"content", "Uma sequência de razão constante."}}});
@@ -320,7 +320,7 @@ void TestAiModel::slowFirstToken_data()
 void TestAiModel::slowFirstToken()
 {
     QFETCH(bool, released);
-    m_model.setScript({.pieces = {QStringLiteral("Finalmente.")}, .hold = true});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral("Finalmente.")}, true));
     const QString token = student(QStringLiteral("caio"));
     const auto turn = startTurn(token, modelChat(QStringLiteral("oi")));
     // The turn shows it is waiting on the model, with nothing of the reply yet.
@@ -347,7 +347,7 @@ void TestAiModel::slowFirstToken()
 
 void TestAiModel::oneRequestPerStudentAndAClientThatLeaves()
 {
-    m_model.setScript({.pieces = {QStringLiteral("pronto")}, .hold = true});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral("pronto")}, true));
     const QString ana = student(QStringLiteral("ana"));
     const QString bia = student(QStringLiteral("bia"));
     const auto first = startTurn(ana, modelChat(QStringLiteral("primeira")));
@@ -364,7 +364,7 @@ void TestAiModel::oneRequestPerStudentAndAClientThatLeaves()
     QCOMPARE(m_model.requests.size(), 1);
 
     // Another student is not held up by her turn.
-    m_model.setScript({.pieces = {QStringLiteral("oi, Bia")}});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral("oi, Bia")}));
     QCOMPARE(runTurn(bia, modelChat(QStringLiteral("oi"))).names().last(), QStringLiteral("complete"));
 
     // Her client goes away: the model's request ends with it, and her slot is free.
@@ -390,7 +390,7 @@ void TestAiModel::theStudentsOwnEndpoint()
     QFETCH(bool, headers);
     QFETCH(bool, modelAsked);
     QVERIFY(startBackend(false, fromClient));
-    m_model.setScript({.pieces = {QStringLiteral("do modelo do aluno")}});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral("do modelo do aluno")}));
     const QString token = student(QStringLiteral("davi"));
     QList<net::Header> extra;
     if (headers)
@@ -444,7 +444,7 @@ void TestAiModel::grading()
     QStringList pieces;
     for (qsizetype i = 0; i < reply.size(); i += 7)
         pieces << reply.mid(i, 7);
-    m_model.setScript({.pieces = pieces});
+    m_model.setScript(test::ChatCompletionsServer::Script::replying(pieces));
     const QString token = student(QStringLiteral("eva"));
     const QString question = seededDiscursiveId();
     QVERIFY(!question.isEmpty());
@@ -465,7 +465,7 @@ void TestAiModel::grading()
         QCOMPARE(readString(body, "code"), code);
         QVERIFY(!readString(body, "error").isEmpty());
         // Nothing was credited: the next good grading is the first.
-        m_model.setScript({.pieces = {QStringLiteral(R"({"score": 50, "analysisMd": "Perfeito."})")}});
+        m_model.setScript(test::ChatCompletionsServer::Script::replying({QStringLiteral(R"({"score": 50, "analysisMd": "Perfeito."})")}));
         const test::Reply next = m_fixture->client->post(QStringLiteral("/ai-host/ai/questions/analyze"),
                                                          Json{{"questionId", question}, {"userAnswer", "de novo"}}, token);
         QCOMPARE(next.status, 200);
@@ -497,7 +497,7 @@ void TestAiModel::checkRoute()
     QFETCH(bool, ok);
     QFETCH(QString, said);
     QVERIFY(startBackend(false, true));
-    m_model.setScript({.status = status, .pieces = {QStringLiteral("ok")}});
+    m_model.setScript(test::ChatCompletionsServer::Script::withStatus(status));
     const QString token = student(QStringLiteral("fabi"));
     const test::Reply reply = m_fixture->client->send(test::Call("POST", QStringLiteral("/ai-host/ai/model/check"), "{}",
                                                                  {{"x-kelvra-model-url", m_model.baseUrl().toString().toUtf8()},

@@ -27,6 +27,21 @@ public:
         bool cut = false;       // abort the connection after the pieces
         bool hold = false;      // send the head, then wait for release()
         QByteArray raw;         // instead of pieces: this body as it stands (an endpoint that ignores "stream")
+
+        [[nodiscard]] static Script replying(QStringList pieces, bool hold = false)
+        {
+            Script s;
+            s.pieces = std::move(pieces);
+            s.hold = hold;
+            return s;
+        }
+        [[nodiscard]] static Script withStatus(int status)
+        {
+            Script s;
+            s.status = status;
+            s.pieces = {QStringLiteral("ok")};
+            return s;
+        }
     };
 
     ChatCompletionsServer() { connect(&m_server, &QTcpServer::newConnection, this, &ChatCompletionsServer::accept); }
