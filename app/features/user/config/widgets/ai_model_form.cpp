@@ -67,8 +67,8 @@ QPushButton *aiModelButton(const QString &text, bool primary)
 
 AiModelForm::AiModelForm(QWidget *parent)
     : QWidget(parent),
-      m_url(aiModelLineEdit(QStringLiteral("Endereço, por exemplo http://127.0.0.1:8080/v1"), QStringLiteral("Endereço do modelo"))),
-      m_model(aiModelLineEdit(QStringLiteral("Nome do modelo, por exemplo qwen2.5:7b-instruct"), QStringLiteral("Nome do modelo"))),
+      m_url(aiModelLineEdit(QStringLiteral("Endereço: http://127.0.0.1:8080/v1"), QStringLiteral("Endereço do modelo"))),
+      m_model(aiModelLineEdit(QStringLiteral("Modelo: qwen2.5:7b-instruct"), QStringLiteral("Nome do modelo"))),
       m_key(aiModelLineEdit(QStringLiteral("Chave (opcional)"), QStringLiteral("Chave do modelo"))),
       m_test(aiModelButton(QStringLiteral("Testar"), false)), m_save(aiModelButton(QStringLiteral("Salvar"), true)),
       m_spinner(new ConfigSpinner(kModelSpinner, ui::color::Accent))
@@ -129,7 +129,7 @@ void AiModelForm::setState(const AiModelFormState &state)
         m_model->setText(state.model);
     m_shownUrl = state.url;
     m_shownModel = state.model;
-    m_key->setPlaceholderText(state.keyKept ? QStringLiteral("Chave guardada (deixe em branco para manter)")
+    m_key->setPlaceholderText(state.keyKept ? QStringLiteral("Chave guardada (vazio mantém)")
                                             : QStringLiteral("Chave (opcional)"));
     if (state.saves != m_saves)
         m_key->clear();
