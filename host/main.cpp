@@ -80,6 +80,8 @@ int main(int argc, char **argv)
         options.mailFolder = QDir(folder).filePath(QStringLiteral("mail"));
         // Sign-ups are confirmed at once unless asked otherwise; then they wait for the mailed link.
         options.autoConfirm = qEnvironmentVariableIntValue("KELVRA_CONFIRM_SIGNUPS") != 1;
+        // The tutor asks the model the student names on the settings page, sent with each request.
+        options.aiModelFromClient = true;
         makeLocalBackend = [options] {
             auto backend = std::make_unique<kelvra::backend::ThreadedLocalBackend>(options);
             // The seed data goes in after the window opens; failing there ends the program as

@@ -9,7 +9,7 @@
 #include "local_backend/server/change_log.h"
 #include "local_backend/server/damaged_data_file.h"
 #include "local_backend/server/database.h"
-#include "local_backend/server/deferred_reply.h"
+#include "local_backend/server/deferred_response.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/server/mail_outbox.h"
 #include "local_backend/server/password_hasher.h"
@@ -288,7 +288,7 @@ struct LocalBackend::Impl {
     // goes on with other requests meanwhile. Served is told of the reply as it is sent.
     HttpResponse serveAfterHashing(const HttpRequest &request, PasswordWork work, std::function<void(const HttpResponse &)> served)
     {
-        auto reply = std::make_shared<DeferredReply>();
+        auto reply = std::make_shared<DeferredResponse>();
         auto job = std::make_shared<PasswordWork>(std::move(work));
         const quint64 turn = servingTurn;
         const PasswordHasher workerHasher(options.passwordIterations);
@@ -572,6 +572,7 @@ bool LocalBackend::startListening()
     d->guardianLinks.setBaseUrl(d->base);
     d->guardianSide.setBaseUrl(d->base);
     d->aiChat.setBaseUrl(d->base);
+    d->aiChat.setModel(d->options.aiModel, d->options.aiModelFromClient, d->options.aiModelLimits, d->options.aiModelTimers);
     d->edge.setStatusFile(statusFileBeside(d->options.dataFile));
     d->started = Impl::Started::listening;
     return true;

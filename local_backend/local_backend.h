@@ -45,10 +45,16 @@
 // /auth/v1/verify, which redirects to "redirect_to" with "code" (PKCE) or the session in
 // the fragment, plus "type" (signup, recovery, magiclink).
 
+#include "local_backend/services/ai_model_endpoint.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <memory>
+
+namespace kelvra {
+class TimerSource;
+}
 
 namespace kelvra::backend {
 
@@ -72,6 +78,13 @@ struct LocalBackendOptions {
     // The secret the application signs the maker's API requests with (64 hex characters,
     // used as text). Empty: one made up for this run, so no client can sign for it.
     QByteArray signingSecret;
+    // The model the AI host asks for chat turns and gradings (unset: its scripted tutor),
+    // and whether a student's own request may name another (the embedded backend, whose
+    // application sends the address of its settings page).
+    AiModelEndpoint aiModel;
+    bool aiModelFromClient = false;
+    AiModelLimits aiModelLimits;
+    TimerSource *aiModelTimers = nullptr; // the model's time-outs (tests); the system's when null
 };
 
 // The edge status document read beside the data file (when there is one) on every

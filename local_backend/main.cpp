@@ -2,6 +2,7 @@
 
 #include "kelvra/signing_secret.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/services/ai_model_options.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
                                         QStringLiteral("Folder each outgoing mail is written to as a text file (default: \"mail\" beside --data)."),
                                         QStringLiteral("DIR"));
     parser.addOptions({portOption, dataOption, controlsOption, iterationsOption, mailOption});
+    kelvra::backend::AiModelOptions aiModel(parser);
     parser.process(app);
 
     kelvra::backend::LocalBackendOptions options;
@@ -67,6 +69,11 @@ int main(int argc, char **argv)
         options.passwordIterations = n;
     }
 
+    if (const QString why = aiModel.applyTo(parser, options); !why.isEmpty()) {
+        std::fprintf(stderr, "kelvra-backend: %s\n", qUtf8Printable(why));
+        return 1;
+    }
+
     kelvra::backend::LocalBackend backend(options);
     if (!backend.start()) {
         std::fprintf(stderr, "kelvra-backend: %s\n", qUtf8Printable(backend.errorString()));
@@ -81,6 +88,7 @@ int main(int argc, char **argv)
         std::printf("mail: kept in memory only (--mail-folder <dir> writes each one as a file)\n");
     else
         std::printf("mail folder: %s\n", qUtf8Printable(QDir::toNativeSeparators(options.mailFolder)));
+    std::printf("%s\n", qUtf8Printable(kelvra::backend::AiModelOptions::startLine(options)));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

@@ -12,7 +12,7 @@
 
 namespace kelvra::backend {
 
-class DeferredReply;
+class DeferredResponse;
 class ResponseStream;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -43,8 +43,8 @@ struct HttpResponse {
     bool closeConnection = false;
     // A body written while the reply is open (chunked), instead of body.
     std::shared_ptr<ResponseStream> stream;
-    // The reply itself comes later; everything else here is unused.
-    std::shared_ptr<DeferredReply> deferred;
+    // The whole reply, given later (DeferredResponse::resolve); the rest of this one is unused.
+    std::shared_ptr<DeferredResponse> deferred;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
     [[nodiscard]] QByteArray header(QByteArrayView name) const;

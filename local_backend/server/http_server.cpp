@@ -1,6 +1,6 @@
 #include "local_backend/server/http_server.h"
 
-#include "local_backend/server/deferred_reply.h"
+#include "local_backend/server/deferred_response.h"
 #include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
 
@@ -26,6 +26,8 @@ public:
     {
         if (m_stream)
             m_stream->clientWentAway();
+        if (m_deferred)
+            m_deferred->clientWentAway();
     }
 
 private:
@@ -66,6 +68,8 @@ private:
     {
         if (auto stream = std::exchange(m_stream, nullptr))
             stream->clientWentAway();
+        if (auto deferred = std::exchange(m_deferred, nullptr))
+            deferred->clientWentAway();
         deleteLater();
     }
 
@@ -109,16 +113,17 @@ private:
             const bool head = request.isHead();
             if (response.deferred) {
                 m_busy = true;
-                const std::shared_ptr<DeferredReply> deferred = response.deferred;
-                // Not from inside the producer's call: the next request runs a handler.
-                deferred->whenReady([self = QPointer<HttpConnection>(this), keepAlive, head](HttpResponse ready) {
+                m_deferred = response.deferred;
+                m_deferred->attach([self = QPointer<HttpConnection>(this), keepAlive, head](const HttpResponse &later) {
                     if (!self)
                         return;
-                    QMetaObject::invokeMethod(self, [self, ready = std::move(ready), keepAlive, head] {
+                    self->m_deferred = nullptr;
+                    // Not from inside the resolver's call: the next request runs a handler.
+                    QMetaObject::invokeMethod(self, [self, later, keepAlive, head] {
                         if (!self)
                             return;
                         self->m_busy = false;
-                        self->answer(ready, keepAlive, head);
+                        self->answer(later, keepAlive, head);
                         self->processBuffer();
                     }, Qt::QueuedConnection);
                 });
@@ -322,6 +327,7 @@ private:
     HttpServer *m_server;
     QPointer<QTcpSocket> m_socket;
     std::shared_ptr<ResponseStream> m_stream;
+    std::shared_ptr<DeferredResponse> m_deferred;
     QByteArray m_buffer;
     HttpRequest m_request;
     qint64 m_bodyLength = 0;

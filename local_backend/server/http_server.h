@@ -2,7 +2,7 @@
 // A small HTTP/1.1 server on the IPv4 loopback: persistent connections, pipelined
 // requests answered in order, bodies by Content-Length under a cap. Handlers run on the
 // thread of the server and answer synchronously; a reply may ask to be held back, or come
-// later (DeferredReply) while the thread serves other connections. A
+// later (DeferredResponse) while the thread serves other connections. A
 // connection that opens with an upgrade request (a websocket) may be handed over whole,
 // its handshake still unread, so that one port serves both.
 

@@ -131,6 +131,27 @@ AiStudentNumbers readNumbers(Database &db, const QDateTime &now, const QString &
     return n;
 }
 
+AiStudentProfile readProfile(Database &db, const QString &uid)
+{
+    AiStudentProfile p;
+    if (const auto row = db.one(QStringLiteral("SELECT experience, main_goals FROM user_profiles WHERE user_id = ?"), {uid})) {
+        p.experience = readString(*row, "experience");
+        // The column holds JSON text; a reader that decodes it gives the array itself.
+        const Json stored = row->value("main_goals", Json());
+        const Json goals = stored.is_string() ? parseJson(readString(*row, "main_goals")).value_or(Json()) : stored;
+        if (goals.is_array())
+            for (const Json &g : goals)
+                if (g.is_string())
+                    p.goals << QString::fromStdString(g.get<std::string>());
+    }
+    if (db.tableExists(QStringLiteral("user_olympiad_preferences")))
+        for (const Json &o : db.rows(QStringLiteral("SELECT coalesce(o.short_name, o.name) AS name FROM user_olympiad_preferences p "
+                                                    "JOIN olympiads o ON o.id = p.olympiad_id WHERE p.user_id = ? ORDER BY p.position"),
+                                     {uid}))
+            p.olympiads << readString(o, "name");
+    return p;
+}
+
 // An alternative as Markdown: its text, or its picture when it has no text.
 QString alternativeText(const QString &figures, const Json &a)
 {
@@ -236,6 +257,11 @@ AiTurnInput readAiTurnInput(Database &db, const QDateTime &now, const QString &u
     in.message = readString(body, "message").trimmed();
     const Json history = readArray(body, "history");
     in.firstTurn = history.empty();
+    for (const Json &m : history) {
+        const QString role = m.is_object() ? readString(m, "role") : QString();
+        if (role == QLatin1String("user") || role == QLatin1String("assistant"))
+            in.history.append({role, readString(m, "content")});
+    }
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
         if (it->is_object() && readString(*it, "role") == QLatin1String("user")) {
             in.previousQuestion = readString(*it, "content");
@@ -259,8 +285,10 @@ AiTurnInput readAiTurnInput(Database &db, const QDateTime &now, const QString &u
         if (question)
             in.attachments << *question;
     }
-    if (in.contextOn)
+    if (in.contextOn) {
         in.numbers = readNumbers(db, now, uid);
+        in.profile = readProfile(db, uid);
+    }
     else
         in.numbers.focusKnown = db.tableExists(QStringLiteral("timer_sessions"));
     // A redo ("refaz", "de novo") asks the earlier question again.

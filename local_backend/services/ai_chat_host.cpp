@@ -4,7 +4,10 @@
 #include "local_backend/server/log_categories.h"
 #include "local_backend/server/response_stream.h"
 #include "local_backend/rpc/question_bank_sql.h"
+#include "local_backend/server/deferred_response.h"
 #include "local_backend/services/ai_chat_context.h"
+#include "local_backend/services/ai_model_stream.h"
+#include "local_backend/services/ai_model_turn.h"
 
 #include <QDebug>
 
@@ -54,6 +57,30 @@ AiChatHost::AiChatHost(Database &db, const ServerClock &clock, const AccessKeys 
 {
 }
 
+void AiChatHost::setModel(AiModelEndpoint endpoint, bool fromClient, AiModelLimits limits, TimerSource *timers)
+{
+    m_model = std::move(endpoint);
+    m_modelFromClient = fromClient;
+    m_limits = limits;
+    m_modelTimers = timers;
+}
+
+std::optional<AiModelEndpoint> AiChatHost::modelFor(const HttpRequest &request, QString *problem)
+{
+    if (m_modelFromClient && request.hasHeader(kModelUrlHeader)) {
+        const QString url = QString::fromUtf8(request.header(kModelUrlHeader)).trimmed();
+        const QString name = QString::fromUtf8(request.header(kModelNameHeader)).trimmed();
+        if (const QString why = AiModelEndpoint::problemWith(url, name); !why.isEmpty()) {
+            *problem = why;
+            return std::nullopt;
+        }
+        return AiModelEndpoint{QUrl(url), name, request.header(kModelKeyHeader).trimmed()};
+    }
+    if (m_model.isSet())
+        return m_model;
+    return std::nullopt;
+}
+
 HttpResponse AiChatHost::handle(const HttpRequest &request, const QString &subPath)
 {
     if (subPath == QLatin1String("ai/chat/stream")) {
@@ -74,7 +101,18 @@ HttpResponse AiChatHost::handle(const HttpRequest &request, const QString &subPa
     if (subPath == QLatin1String("ai/questions/analyze")) {
         if (request.method != "POST")
             return serviceError(405, QStringLiteral("Método não permitido."));
-        return m_analysis.analyze(request);
+        QString problem;
+        const auto model = modelFor(request, &problem);
+        if (!problem.isEmpty())
+            return aiRefusal(400, "model_invalid", problem);
+        TimerSource &timers = m_modelTimers ? *m_modelTimers : TimerSource::system();
+        return m_analysis.analyze(request, model ? QuestionAnalysisHost::ModelRun{*model, m_limits, &timers, &m_activeUsers}
+                                                 : std::optional<QuestionAnalysisHost::ModelRun>());
+    }
+    if (subPath == QLatin1String("ai/model/check")) {
+        if (request.method != "POST")
+            return serviceError(405, QStringLiteral("Método não permitido."));
+        return checkModel(request);
     }
     return serviceError(404, QStringLiteral("Recurso não encontrado."));
 }
@@ -109,8 +147,14 @@ HttpResponse AiChatHost::chatStream(const HttpRequest &request)
     if (m_activeUsers.contains(caller.userId))
         return startTurn({}, aiChatRefusal(QStringLiteral("too_many_active_turns"),
                                            QStringLiteral("Você já tem respostas em andamento. Espere elas terminarem.")));
-    const AiTurnInput input = readAiTurnInput(m_db, m_clock.now(), caller.userId, *body, userConfigOf(caller.userId),
-                                              figuresBase(m_baseUrl));
+    QString problem;
+    const auto model = modelFor(request, &problem);
+    if (!problem.isEmpty())
+        return startTurn({}, aiChatRefusal(QStringLiteral("model_invalid"), problem));
+    AiTurnInput input = readAiTurnInput(m_db, m_clock.now(), caller.userId, *body, userConfigOf(caller.userId),
+                                        figuresBase(m_baseUrl));
+    if (model)
+        return startModelTurn(caller.userId, *model, std::move(input));
     return startTurn(caller.userId, aiChatScript(input));
 }
 
@@ -169,6 +213,67 @@ HttpResponse AiChatHost::startTurn(const QString &userId, QList<AiTurnStep> step
         turn->deleteLater();
     });
     turn->start();
+    return response;
+}
+
+HttpResponse AiChatHost::startModelTurn(const QString &userId, const AiModelEndpoint &endpoint, AiTurnInput input)
+{
+    HttpResponse response;
+    response.status = 200;
+    response.setHeader("Content-Type", "text/event-stream; charset=utf-8");
+    response.setHeader("Cache-Control", "no-cache");
+    response.stream = std::make_shared<ResponseStream>();
+    TimerSource &timers = m_modelTimers ? *m_modelTimers : TimerSource::system();
+    auto *turn = new AiModelTurn(response.stream, endpoint, std::move(input), m_limits, m_timings.pingMs, timers, this);
+    m_activeUsers.insert(userId);
+    connect(turn, &AiModelTurn::finished, this, [this, turn, userId] {
+        m_activeUsers.remove(userId);
+        turn->deleteLater();
+    });
+    turn->start();
+    return response;
+}
+
+// {"ok": true, "message"} once the endpoint streamed a first piece of a tiny reply, else
+// {"ok": false, "message"} with the reason, in Portuguese. Nothing of the student's goes.
+HttpResponse AiChatHost::checkModel(const HttpRequest &request)
+{
+    const auto bearer = m_keys.bearer(request, m_clock.now());
+    if (bearer.state != AccessKeys::BearerState::User)
+        return aiRefusal(401, nullptr, QStringLiteral("Sessão inválida ou expirada. Entre de novo."));
+    QString problem;
+    const auto model = modelFor(request, &problem);
+    if (!problem.isEmpty())
+        return HttpResponse::json(200, Json{{"ok", false}, {"message", problem}});
+    if (!model)
+        return HttpResponse::json(200, Json{{"ok", false}, {"message", "Nenhum modelo configurado: a Kelvra AI usa as respostas prontas."}});
+    HttpResponse response;
+    response.deferred = std::make_shared<DeferredResponse>();
+    TimerSource &timers = m_modelTimers ? *m_modelTimers : TimerSource::system();
+    const Json messages = Json::array({Json{{"role", "user"}, {"content", "Responda apenas: ok"}}});
+    auto *probe = new AiModelStream(*model, messages, 8, m_limits.silenceMs, timers, this);
+    std::weak_ptr<DeferredResponse> weak = response.deferred;
+    const QString name = model->model;
+    const auto answer = [probe, weak, name](bool ok, const QString &message) {
+        if (const auto deferred = weak.lock())
+            deferred->resolve(HttpResponse::json(200, Json{{"ok", ok}, {"message", message}}));
+        probe->abort();
+        probe->deleteLater();
+    };
+    connect(probe, &AiModelStream::piece, this, [answer, name] {
+        answer(true, QStringLiteral("O modelo %1 respondeu.").arg(name));
+    });
+    connect(probe, &AiModelStream::ended, this, [probe, answer, name](AiModelStream::End end) {
+        if (end == AiModelStream::End::complete)
+            answer(true, QStringLiteral("O modelo %1 respondeu.").arg(name));
+        else
+            answer(false, probe->failureText(end));
+    });
+    connect(response.deferred.get(), &DeferredResponse::clientGone, probe, [probe] {
+        probe->abort();
+        probe->deleteLater();
+    });
+    probe->start();
     return response;
 }
 

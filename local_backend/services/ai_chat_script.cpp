@@ -587,6 +587,16 @@ QList<AiTurnStep> aiChatScript(const AiTurnInput &input)
     return steps;
 }
 
+QString aiTurnTitle(const QString &message)
+{
+    return titleFor(message);
+}
+
+QString aiSessionSummary(const AiTurnInput &input, const QString &asked)
+{
+    return summaryFor(input, asked);
+}
+
 QList<AiTurnStep> aiChatRefusal(const QString &code, const QString &text)
 {
     return {scriptEvent("error", Json{{"code", code}, {"error", text}})};

@@ -81,8 +81,18 @@ struct AiDraftSubject {
     QStringList questionIds;
 };
 
+// What the student told the onboarding, for a model's prompt (context on only).
+struct AiStudentProfile {
+    QStringList olympiads; // short names, in the student's order
+    QString experience;
+    QStringList goals;
+};
+
 struct AiTurnInput {
     QString message;
+    // The conversation so far as the request carries it: {"role", "content"} in order.
+    QList<std::pair<QString, QString>> history;
+    AiStudentProfile profile;
     bool firstTurn = false;
     QString quality; // the requested level id
     bool contextOn = true;
@@ -103,6 +113,11 @@ struct AiTurnInput {
 
 // Lower case without accents, for matching the script's words.
 [[nodiscard]] QString aiFolded(const QString &text);
+
+// A conversation's title from its first message ("Nova conversa" for none).
+[[nodiscard]] QString aiTurnTitle(const QString &message);
+// The running summary after a turn that asked `asked`.
+[[nodiscard]] QString aiSessionSummary(const AiTurnInput &input, const QString &asked);
 
 // A turn refused inside the stream: one "error" event and the end.
 [[nodiscard]] QList<AiTurnStep> aiChatRefusal(const QString &code, const QString &text);

@@ -3,6 +3,10 @@
 #include "local_backend/server/server_clock.h"
 #include "local_backend/rpc/daily_streak.h"
 #include "local_backend/rpc/xp_ledger.h"
+#include "local_backend/server/deferred_response.h"
+#include "local_backend/server/log_categories.h"
+#include "local_backend/services/ai_model_prompt.h"
+#include "local_backend/services/ai_model_stream.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -96,7 +100,7 @@ int QuestionAnalysisHost::gradeOf(const QString &answer, int images, const QStri
     return std::clamp(terms + length + photos, 0, kMaxScore);
 }
 
-HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request)
+HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request, std::optional<ModelRun> model)
 {
     const auto bearer = m_keys.bearer(request, m_clock.now());
     if (bearer.state != AccessKeys::BearerState::User)
@@ -113,7 +117,7 @@ HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request)
                                Json{{"requiredLevel", kRequiredLevel}});
 
     const QString questionId = readString(*body, "questionId");
-    const auto question = m_db.one(QStringLiteral("SELECT question_type, solution FROM questions WHERE id = ?"), {questionId});
+    const auto question = m_db.one(QStringLiteral("SELECT question_type, statement, solution FROM questions WHERE id = ?"), {questionId});
     if (!question)
         return analysisRefusal(404, nullptr, QStringLiteral("Questão não encontrada."));
     if (readString(*question, "question_type") != QLatin1String("discursive"))
@@ -130,7 +134,27 @@ HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request)
     if (answer.isEmpty() && imageCount == 0)
         return analysisRefusal(400, nullptr, QStringLiteral("Envie um texto ou uma imagem."));
 
+    if (model) {
+        if (answer.isEmpty())
+            return analysisRefusal(422, nullptr, QStringLiteral("O modelo configurado lê só texto: escreva sua resolução para ele corrigir."));
+        if (model->activeUsers && model->activeUsers->contains(uid))
+            return analysisRefusal(429, "too_many_active_turns",
+                                   QStringLiteral("Você já tem uma resposta da IA em andamento. Espere ela terminar."));
+        return gradeWithModel(uid, questionId, readString(*question, "statement"), solution, answer, *model);
+    }
+
     const int score = gradeOf(answer, imageCount, solution);
+    const QString analysis =
+        QStringLiteral("**Correção automática**\n\nSua resposta foi comparada com o gabarito oficial.\n\n"
+                       "$$\\text{nota} = \\frac{%1}{%2}$$\n\nReveja os passos que faltaram e tente de novo quando quiser.")
+            .arg(score)
+            .arg(kMaxScore);
+    return gradedReply(uid, questionId, score, analysis, analysisFeedback(score, !answer.isEmpty(), imageCount));
+}
+
+HttpResponse QuestionAnalysisHost::gradedReply(const QString &uid, const QString &questionId, int score, const QString &analysis,
+                                               const Json &feedback)
+{
     qint64 xp = 0;
     bool already = false;
     qint64 profileXp = 0;
@@ -148,18 +172,12 @@ HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request)
                                  "VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?)"),
                   {uid, questionId, qint64(score), xp, timestampText(m_clock.now())});
     });
-
-    const QString analysis =
-        QStringLiteral("**Correção automática**\n\nSua resposta foi comparada com o gabarito oficial.\n\n"
-                       "$$\\text{nota} = \\frac{%1}{%2}$$\n\nReveja os passos que faltaram e tente de novo quando quiser.")
-            .arg(score)
-            .arg(kMaxScore);
     return HttpResponse::json(200, Json{{"questionId", questionId},
                                         {"source", "olympiad"},
                                         {"score", score},
                                         {"maxScore", kMaxScore},
                                         {"analysisMd", analysis},
-                                        {"feedback", analysisFeedback(score, !answer.isEmpty(), imageCount)},
+                                        {"feedback", feedback},
                                         {"xpEarned", xp},
                                         {"xpMax", kXpForQuestion},
                                         {"xpForQuestion", kXpForQuestion},
@@ -167,4 +185,57 @@ HttpResponse QuestionAnalysisHost::analyze(const HttpRequest &request)
                                         {"alreadyAwarded", already}});
 }
 
+HttpResponse QuestionAnalysisHost::gradeWithModel(const QString &uid, const QString &questionId, const QString &statement,
+                                                  const QString &solution, const QString &answer, const ModelRun &model)
+{
+    HttpResponse response;
+    response.deferred = std::make_shared<DeferredResponse>();
+    TimerSource &timers = model.timers ? *model.timers : TimerSource::system();
+    const Json messages = aiGradingMessages({statement, solution, answer, kMaxScore});
+    auto *stream = new AiModelStream(model.endpoint, messages, model.limits.gradingMaxTokens, model.limits.silenceMs, timers, this);
+    QSet<QString> *active = model.activeUsers;
+    if (active)
+        active->insert(uid);
+    std::weak_ptr<DeferredResponse> weak = response.deferred;
+    const auto release = [stream, active, uid] {
+        if (active)
+            active->remove(uid);
+        stream->deleteLater();
+    };
+    connect(stream, &AiModelStream::ended, this, [this, stream, weak, release, uid, questionId](AiModelStream::End end) {
+        const auto deferred = weak.lock();
+        release();
+        if (!deferred)
+            return;
+        if (end != AiModelStream::End::complete) {
+            deferred->resolve(analysisRefusal(end == AiModelStream::End::timedOut ? 504 : 502, "model_failure",
+                                              stream->failureText(end)));
+            return;
+        }
+        const auto grading = parseAiGrading(stream->text(), kMaxScore);
+        if (!grading) {
+            qCWarning(lcBackend) << "⚠️ backend: the model's grading reply did not read as a grade";
+            deferred->resolve(analysisRefusal(502, "model_unreadable",
+                                              QStringLiteral("A correção da IA veio num formato que não deu para ler. Tente de novo.")));
+            return;
+        }
+        Json good = Json::array();
+        for (const QString &t : grading->good)
+            good.push_back(t);
+        Json bad = Json::array();
+        for (const QString &t : grading->bad)
+            bad.push_back(t);
+        const Json feedback{{"good", good}, {"bad", bad}, {"general", grading->general}};
+        deferred->resolve(gradedReply(uid, questionId, grading->score, grading->analysisMd, feedback));
+    });
+    connect(response.deferred.get(), &DeferredResponse::clientGone, stream, [stream, release] {
+        stream->abort();
+        release();
+    });
+    stream->start();
+    return response;
+}
+
 } // namespace kelvra::backend
+
+#include "moc_question_analysis_host.cpp"

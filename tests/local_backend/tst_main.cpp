@@ -19,6 +19,7 @@ std::unique_ptr<QObject> makeServiceTests();
 std::unique_ptr<QObject> makeRealtimeTests();
 std::unique_ptr<QObject> makeAvatarImageTests();
 std::unique_ptr<QObject> makeAiChatTests();
+std::unique_ptr<QObject> makeAiModelTests();
 std::unique_ptr<QObject> makeSimulationLobbyTests();
 std::unique_ptr<QObject> makeSimulationAnalyticsTests();
 std::unique_ptr<QObject> makeSimulationReleaseTests();
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     suites.push_back(makeRealtimeTests());
     suites.push_back(makeAvatarImageTests());
     suites.push_back(makeAiChatTests());
+    suites.push_back(makeAiModelTests());
     suites.push_back(makeSimulationLobbyTests());
     suites.push_back(makeSimulationAnalyticsTests());
     suites.push_back(makeSimulationReleaseTests());

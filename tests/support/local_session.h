@@ -41,6 +41,8 @@ public:
         options.signingSecret = RequestSigner::secret(); // the application's signed requests validate
         if (!m_dataFile.isEmpty())
             options.dataFile = m_dataFile;
+        if (m_options)
+            m_options(options);
         m_backend = std::make_unique<backend::LocalBackend>(options);
         if (m_beforeStart)
             m_beforeStart(*m_backend);
@@ -95,6 +97,8 @@ public:
     // Runs on the new backend before it starts, to declare more seed rows or procedures
     // (LocalBackend::catalogue). Call before start().
     void beforeStart(std::function<void(backend::LocalBackend &)> step) { m_beforeStart = std::move(step); }
+    // Changes the backend's options before start() makes it (the AI host's model).
+    void withOptions(std::function<void(backend::LocalBackendOptions &)> change) { m_options = std::move(change); }
 
     [[nodiscard]] backend::LocalBackend &backend() const { return *m_backend; }
     [[nodiscard]] const QString &error() const { return m_error; }
@@ -182,6 +186,7 @@ private:
     QString m_error;
     QString m_dataFile;
     std::function<void(backend::LocalBackend &)> m_beforeStart;
+    std::function<void(backend::LocalBackendOptions &)> m_options;
 };
 
 } // namespace kelvra::test

@@ -3,6 +3,7 @@
 #include "core/app/service_addresses.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/models/question_parse_error.h"
+#include "core/services/ai_model_choice.h"
 
 #include <QHostAddress>
 
@@ -127,6 +128,9 @@ QCoro::Task<DiscursiveAnswerResult> DiscursiveAnswerService::analyze(QString que
     net::GetRequest request;
     request.url = QUrl(base.toString(QUrl::StripTrailingSlash) + QLatin1String(kPath));
     request.headers = {{"Authorization", "Bearer " + token.toUtf8()}};
+    // The student's own model grades on the embedded backend.
+    const QList<net::Header> model = co_await AiModelChoice::instance().requestHeaders();
+    request.headers.append(model);
     request.sameOriginRedirectsOnly = true;
     QByteArray body = requestBody(questionId, answer, images);
     const net::NetReply reply = co_await m_client->post(std::move(request), std::move(body));

@@ -3,6 +3,7 @@
 #include "core/app/log_categories.h"
 #include "core/app/service_addresses.h"
 #include "core/services/account_status_service.h"
+#include "core/services/ai_model_choice.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
 #include "platform/net/http_stream.h"
@@ -108,7 +109,7 @@ QString AiChatService::accessToken() const
 }
 
 QCoro::Task<std::optional<Json>> AiChatService::sendJson(QByteArray verb, const char *path, QString token, QByteArray body,
-                                                         int *status)
+                                                         int *status, QList<net::Header> extraHeaders)
 {
     const QUrl url = endpoint(path);
     if (url.isEmpty())
@@ -116,6 +117,7 @@ QCoro::Task<std::optional<Json>> AiChatService::sendJson(QByteArray verb, const 
     net::GetRequest request;
     request.url = url;
     request.headers = {{"Authorization", "Bearer " + token.toUtf8()}};
+    request.headers.append(extraHeaders);
     request.sameOriginRedirectsOnly = true;
     net::NetReply reply;
     if (verb == "GET")
@@ -131,6 +133,19 @@ QCoro::Task<std::optional<Json>> AiChatService::sendJson(QByteArray verb, const 
         co_return std::nullopt;
     }
     co_return answerObject(reply.body);
+}
+
+QCoro::Task<AiModelCheck> AiChatService::checkModel(AiModelEndpointChoice choice, QByteArray key)
+{
+    const QString token = accessToken();
+    if (token.isEmpty())
+        co_return AiModelCheck{false, QString::fromUtf8(kNotSignedIn)};
+    const QList<net::Header> headers = AiModelChoice::headersFor(choice, key);
+    const auto answer = co_await sendJson("POST", "/ai/model/check", token, QByteArrayLiteral("{}"), nullptr, headers);
+    if (!answer)
+        co_return AiModelCheck{false, QStringLiteral("Não foi possível testar agora. Tente de novo.")};
+    const QString message = readString(*answer, "message");
+    co_return AiModelCheck{readBool(*answer, "ok"), message.isEmpty() ? QStringLiteral("Sem resposta do teste.") : message};
 }
 
 QCoro::Task<std::optional<AiSettings>> AiChatService::fetchSettings()
@@ -341,12 +356,17 @@ QCoro::AsyncGenerator<AiChatStreamEvent> AiChatService::streamMessage(AiChatTurn
     cancelStream();
     const std::shared_ptr<StreamState> state = m_stream;
     state->cancelled = false;
+    // The student's own model, named to the embedded backend (its key read once).
+    const QList<net::Header> model = co_await AiModelChoice::instance().requestHeaders();
+    if (state->cancelled)
+        co_return;
 
     net::StreamRequest request;
     request.url = endpoint("/ai/chat/stream");
     request.headers = {{"Authorization", "Bearer " + token.toUtf8()},
                        {"Content-Type", "application/json"},
                        {"Accept", "text/event-stream"}};
+    request.headers.append(model);
     request.body = toJsonBytes(buildPayload(input));
     request.headTimeout = m_options.headTimeout;
     request.idleTimeout = m_options.idleTimeout;

@@ -14,6 +14,7 @@
 #include "core/services/picked_compressed_image.h"
 #include "features/screens/ai/models/ai_chat_events.h"
 #include "core/models/ai_settings.h"
+#include "core/services/ai_model_choice.h"
 #include "platform/net/http_client.h"
 
 #include <QCoroAsyncGenerator>
@@ -39,6 +40,12 @@ struct AiChatTurnInput {
     QList<PickedCompressedImage> images;
     QList<AiQuestionAttachment> questionAttachments;
     QString quality;
+};
+
+// Whether a model endpoint answered the host's check, and what to tell the student.
+struct AiModelCheck {
+    bool ok = false;
+    QString message;
 };
 
 class AiChatService {
@@ -70,6 +77,9 @@ public:
     QCoro::AsyncGenerator<AiChatStreamEvent> streamMessage(AiChatTurnInput input);
     void cancelStream();
     QCoro::Task<SimulationCreateResult> createSimulation(SimulationDraft draft);
+    // Asks the AI host whether the endpoint answers a tiny request (nothing of the
+    // student's goes); never fails.
+    QCoro::Task<AiModelCheck> checkModel(AiModelEndpointChoice choice, QByteArray key);
 
     [[nodiscard]] static Json buildPayload(const AiChatTurnInput &input);
     // One block of the stream; none when it gives no event. Raises (AiRecordError,
@@ -92,7 +102,7 @@ private:
     [[nodiscard]] QString accessToken() const;
     // The answer's object (an empty body is {}), or none for a failure of any kind.
     QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, const char *path, QString token, QByteArray body,
-                                              int *status = nullptr);
+                                              int *status = nullptr, QList<net::Header> extraHeaders = {});
 
     Options m_options;
     std::unique_ptr<net::HttpClient> m_client;

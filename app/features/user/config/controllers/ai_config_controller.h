@@ -4,8 +4,12 @@
 // permissions, when none comes back), the context switch (shown at once, put back when
 // the host does not keep it) and the revoke of a granted permission. One operation at a
 // time; failures go out through message().
+// With the embedded backend it also holds the student's own model (ai_model_choice.h):
+// the address and name kept, whether a key is, "Testar" through the AI host's check and
+// "Salvar"; one of the two at a time, the result said under the form.
 
 #include "core/models/ai_settings.h"
+#include "core/services/ai_model_choice.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -34,6 +38,19 @@ public:
 
     [[nodiscard]] static QString permissionName(const QString &key);
 
+    // The student's own model.
+    [[nodiscard]] bool modelApplies() const { return m_modelApplies; }
+    [[nodiscard]] const AiModelEndpointChoice &modelChoice() const { return m_modelChoice; }
+    [[nodiscard]] bool modelKeyKept() const { return m_modelKeyKept; }
+    [[nodiscard]] bool isModelBusy() const { return m_modelBusy; }
+    [[nodiscard]] const QString &modelResult() const { return m_modelResult; }
+    [[nodiscard]] bool modelResultOk() const { return m_modelResultOk; }
+    [[nodiscard]] quint64 modelSaves() const { return m_modelSaves; }
+    // key: empty keeps the kept one (removed with the address when both fields are empty).
+    QCoro::Task<> saveModel(QString url, QString model, QString key);
+    // key: empty uses the kept one while the address is the kept address.
+    QCoro::Task<> testModel(QString url, QString model, QString key);
+
 Q_SIGNALS:
     void changed();
     void message(bool success, const QString &text);
@@ -43,6 +60,14 @@ private:
     bool m_loading = true;
     bool m_busy = false;
     std::optional<AiUserConfig> m_config;
+    bool m_modelApplies = false;
+    AiModelEndpointChoice m_modelChoice;
+    bool m_modelKeyKept = false;
+    bool m_modelBusy = false;
+    QString m_modelResult;
+    bool m_modelResultOk = false;
+    quint64 m_modelSaves = 0;
+    QCoro::Task<> readModel();
 };
 
 } // namespace kelvra

@@ -2,6 +2,7 @@
 
 #include "core/widgets/app_message.h"
 #include "features/user/config/controllers/ai_config_controller.h"
+#include "features/user/config/widgets/ai_model_form.h"
 #include "features/user/config/widgets/config_glyphs.h"
 #include "features/user/config/widgets/config_section.h"
 #include "core/widgets/config_switch.h"
@@ -57,10 +58,14 @@ void AiConfigSection::render()
     const QString key = config.grantedPermissions.join(u'|');
     if (key == m_shownKey && m_section) {
         m_switch->setValue(config.flLogEnabled);
+        showModel();
         return;
     }
     m_shownKey = key;
     if (m_section) {
+        // The model's form outlives the section, with what the student typed in it.
+        if (m_modelForm)
+            m_modelForm->setParent(nullptr);
         // Later: the tile whose tap led here may still be in its click.
         m_section->hide();
         m_section->deleteLater();
@@ -95,8 +100,37 @@ void AiConfigSection::render()
         m_permissionTiles << tile;
         tiles << tile;
     }
+    if (c.modelApplies()) {
+        if (!m_modelForm) {
+            m_modelForm = new AiModelForm;
+            m_modelForm->onTest = [controller](const AiModelFormInput &in) {
+                if (controller)
+                    fireAndForget(controller->testModel(in.url, in.model, in.key), "AI model test");
+            };
+            m_modelForm->onSave = [controller](const AiModelFormInput &in) {
+                if (controller)
+                    fireAndForget(controller->saveModel(in.url, in.model, in.key), "AI model save");
+            };
+        }
+        tiles << m_modelForm;
+    }
     m_section = new ConfigSection(QStringLiteral("Kelvra AI"), tiles);
     layout()->addWidget(m_section);
+    showModel();
+}
+
+void AiConfigSection::showModel()
+{
+    if (!m_modelForm)
+        return;
+    const AiConfigController &c = *m_controller;
+    m_modelForm->setState({.url = c.modelChoice().url,
+                           .model = c.modelChoice().model,
+                           .keyKept = c.modelKeyKept(),
+                           .busy = c.isModelBusy(),
+                           .result = c.modelResult(),
+                           .resultOk = c.modelResultOk(),
+                           .saves = c.modelSaves()});
 }
 
 } // namespace kelvra

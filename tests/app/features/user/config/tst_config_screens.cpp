@@ -7,6 +7,7 @@
 
 #include "config_test_support.h"
 #include "core/motion/debug_unlock.h"
+#include "core/services/ai_model_choice.h"
 #include "core/utils/licenses.h"
 #include "core/user/age/age_notifier.h"
 #include "core/widgets/app_message.h"
@@ -26,7 +27,9 @@
 #include "core/widgets/config_switch.h"
 #include "features/user/config/widgets/config_tile.h"
 #include "features/user/config/widgets/config_typed_confirm.h"
+#include "features/user/config/widgets/ai_model_form.h"
 #include "../guardian/guardian_screen_support.h"
+#include "platform/backend_client/file_session_secret_store.h"
 #include "platform/ui/modal_route.h"
 #include "platform/ui/motion.h"
 #include "support/multi_test.h"
@@ -35,6 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -121,6 +126,7 @@ private Q_SLOTS:
     void licencesPage();
     void signOut();
     void deletionDialogs();
+    void theOwnModelOnTheEmbeddedBackend();
 
 private:
     bool student(const char *name, int age);
@@ -473,5 +479,53 @@ void TestConfigScreens::deletionDialogs()
 }
 
 KELVRA_TEST_CLASS(TestConfigScreens)
+
+// The privacy page (desktop) and the phone list hold the own model's form only where the
+// choice applies: the embedded backend.
+void TestConfigScreens::theOwnModelOnTheEmbeddedBackend()
+{
+    const ui::ScopedReducedMotion motion;
+    QVERIFY(student("juca", 17));
+    ConfigScreen *screen = open(QStringLiteral("/config"), {1440, 900});
+    QVERIFY(screen);
+    auto *desktop = qobject_cast<ConfigDesktopScreen *>(screen->content());
+    test::tap(itemLabelled(desktop, QStringLiteral("Privacidade")));
+    QTRY_COMPARE(desktop->content()->currentName(), QStringLiteral("privacy"));
+    QTRY_VERIFY(tileTitled(desktop->content()->current(), QStringLiteral("Usar meu contexto")));
+    QVERIFY(!desktop->content()->current()->findChild<AiModelForm *>()); // a backend of its own: not here
+
+    QTemporaryDir secrets;
+    AiModelChoice::instance().setSecretStoreForTests(
+        std::make_shared<backend_client::FileSessionSecretStore>(secrets.filePath(QStringLiteral("model.secret"))));
+    AiModelChoice::instance().setAppliesForTests(true);
+    test::tap(itemLabelled(desktop, QStringLiteral("Sobre")));
+    QTRY_COMPARE(desktop->content()->currentName(), QStringLiteral("about"));
+    test::tap(itemLabelled(desktop, QStringLiteral("Privacidade")));
+    QTRY_COMPARE(desktop->content()->currentName(), QStringLiteral("privacy"));
+    AiModelForm *form = nullptr;
+    QTRY_VERIFY((form = desktop->content()->current()->findChild<AiModelForm *>()) && form->isVisible());
+    QVERIFY(form->height() >= form->minimumHeight());
+    QCOMPARE(form->testButton()->text(), QStringLiteral("Testar"));
+    if (test::snapshotsWanted())
+        for (const QSize &size : {QSize(1024, 768), QSize(1280, 800), QSize(1440, 900)}) {
+            m_nav->resize(size);
+            QVERIFY(test::waitUntil([&] { return form->height() >= form->heightForWidth(form->width()); }, 2000));
+            test::snapshotAt(m_nav.get(), QStringLiteral("config-privacy-model-%1").arg(size.width()));
+        }
+
+    // The phone's list holds it in its Kelvra AI block.
+    m_nav->resize(420, 900);
+    QTRY_COMPARE(screen->shows(), ConfigScreen::Shows::Phone);
+    auto *phone = qobject_cast<ConfigMobileScreen *>(screen->content());
+    QTRY_VERIFY((form = phone->findChild<AiModelForm *>()) && form->isVisible());
+    QVERIFY(test::waitUntil([&] { return form->height() >= form->heightForWidth(form->width()); }, 2000));
+    if (test::snapshotsWanted()) {
+        QTest::qWait(30); // a picture only: the list's rows settle before it scrolls to the form
+        phone->scrollArea()->ensureWidgetVisible(form->saveButton(), 0, 80);
+        test::snapshotAt(m_nav.get(), QStringLiteral("config-phone-model-420"));
+    }
+    AiModelChoice::instance().setAppliesForTests(std::nullopt);
+    AiModelChoice::instance().setSecretStoreForTests(nullptr);
+}
 
 #include "tst_config_screens.moc"
