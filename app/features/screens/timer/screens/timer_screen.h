@@ -79,6 +79,8 @@ public:
     [[nodiscard]] TimerController &controller() const { return *m_controller; }
     [[nodiscard]] const std::optional<TimerSessionEntry> &capture() const { return m_capture; }
     [[nodiscard]] bool isSaving() const { return m_saving; }
+    // The page asks whether to throw a run's minutes away.
+    [[nodiscard]] bool isConfirming() const { return m_confirming; }
     [[nodiscard]] TimerFace *face() const { return m_face; }
     [[nodiscard]] TimerScreenPanels *panels() const { return m_panels; }
     // The texts the page shows, as painted.
