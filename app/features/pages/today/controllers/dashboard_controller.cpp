@@ -12,6 +12,7 @@
 #include "core/models/practice_snapshot.h"
 #include "features/pages/today/services/daily_question_service.h"
 #include "features/pages/today/services/home_insights_service.h"
+#include "features/pages/today/services/next_action_service.h"
 #include "features/pages/today/services/today_page_cache.h"
 #include "features/screens/announcements/services/announcements_service.h"
 #include "features/screens/calendar/services/calendar_service.h"
@@ -467,7 +468,6 @@ QCoro::Task<> DashboardController::answerQod(QString alternativeId)
 
 QCoro::Task<> DashboardController::afterFirstAnswer(std::optional<Json> streakBlock, bool correct)
 {
-    Q_UNUSED(correct)
     QPointer<DashboardController> self(this);
     std::optional<StreakResult> streak;
     try {
@@ -482,6 +482,9 @@ QCoro::Task<> DashboardController::afterFirstAnswer(std::optional<Json> streakBl
     fireAndForget(SmartNotificationService::instance().suppressStreakReminderToday(days), "today streak reminder");
     fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "today profile refresh"), "today profile refresh");
     fireAndForget(AchievementService::instance().triggerStreakCheck(days), "today streak check");
+    // A wrong answer comes back for review: the next step may now be to revise it.
+    if (!correct)
+        fireAndForget(ignoringErrors(NextActionService::instance().resolve(true), "today next action"), "today next action");
     if (self && !m_disposed)
         co_await loadInsights(true); // today's XP moved
 }

@@ -287,16 +287,25 @@ TimerPageButton *TimerScreen::addButton(QWidget *row, const QString &label, int 
     auto *b = new TimerPageButton(label, TimerPageButton::Look(look), row);
     b->onPressed = std::move(onTap);
     row->layout()->addWidget(b);
+    // Shown now, not on the layout's queued show: a row measured before that (a chip added
+    // to a page on screen) counts it, and the face below is placed where the row ends.
+    b->show();
     return b;
 }
 
 void TimerScreen::rebuildActivities()
 {
+    // Out of the row at once: a chip waiting for its deletion would still be measured.
+    const auto drop = [this](TimerPageButton *b) {
+        m_activityRow->layout()->removeWidget(b);
+        b->hide();
+        b->deleteLater();
+    };
     for (TimerPageButton *chip : std::as_const(m_activityChips))
-        chip->deleteLater();
+        drop(chip);
     m_activityChips.clear();
     if (m_addActivity)
-        m_addActivity->deleteLater();
+        drop(m_addActivity);
     m_addActivity = nullptr;
     const QList<ActivityItem> items = m_services.activities ? m_services.activities() : ActivityItem::defaults();
     for (const ActivityItem &item : items) {

@@ -27,6 +27,7 @@
 #include "features/screens/timer/widgets/timer_settings_sheet.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
 #include "features/screens/timer/widgets/timer_target_sheet.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/guided_tour.h"
 #include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void pomodoroCycleSurvivesClosesAndRestarts();
     void lengthsChosenDuringARunApplyAfterIt();
     void pillAfterARestartCountsAsTheFace();
+    void aWrappedActivityRowKeepsTheRingWhole();
     void recoveredSessionOpensInTheWindowsForm_data();
     void recoveredSessionOpensInTheWindowsForm();
     void widthsCutNothing_data();
@@ -699,12 +701,50 @@ void TestTimerScreen::pillAfterARestartCountsAsTheFace()
     QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 2 de 4"));
 }
 
+// An activity added while the page is on screen wraps the row: the ring moves down whole.
+void TestTimerScreen::aWrappedActivityRowKeepsTheRingWhole()
+{
+    QList<ActivityItem> items = ActivityItem::defaults();
+    std::function<void()> changed;
+    m_window = std::make_unique<QWidget>();
+    m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    m_window->resize(1024, 900);
+    TimerPageServices services;
+    services.activities = [&items] { return items; };
+    services.watchActivities = [&changed](QObject *, std::function<void()> onChange) { changed = std::move(onChange); };
+    auto *page = new TimerScreen({}, {&m_rig->timers, test::rigHooks(m_rig->log), services, std::nullopt, false,
+                                      [] { return std::optional<FocusCockpit>(); }},
+                                 m_window.get());
+    page->setGeometry(m_window->rect());
+    m_window->show();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(changed);
+    auto *row = page->findChild<QWidget *>(QStringLiteral("activityRow"));
+    QVERIFY(row);
+    const int oneLine = row->height();
+    items << ActivityItem{QStringLiteral("own_a"), QStringLiteral("Redação do ENEM"), QStringLiteral("star"), 0xFF29B6F6, false}
+          << ActivityItem{QStringLiteral("own_b"), QStringLiteral("Lista de exercícios"), QStringLiteral("star"), 0xFFEC407A, false};
+    changed();
+    QVERIFY(row->height() > oneLine); // wrapped
+    TimerFace *face = page->face();
+    QVERIFY(face->y() >= row->geometry().bottom());
+    QCOMPARE(face->height(), face->heightForWidth(face->width()));
+    QVERIFY(face->geometry().bottom() < face->parentWidget()->height());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(face->y() >= row->geometry().bottom());
+    QCOMPARE(face->height(), face->heightForWidth(face->width()));
+}
+
 void TestTimerScreen::recoveredSessionOpensInTheWindowsForm_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("desktop");
-    QTest::newRow("420: the phone sheet") << 420 << false;
-    QTest::newRow("1440: the desktop dialog") << 1440 << true;
+    QTest::addColumn<int>("minutes"); // 3: refused by the length rules, "Salvar" off
+    QTest::newRow("420: the phone sheet") << 420 << false << 30;
+    QTest::newRow("1024: the desktop dialog") << 1024 << true << 30;
+    QTest::newRow("1280: refused") << 1280 << true << 3;
+    QTest::newRow("1440: the desktop dialog") << 1440 << true << 30;
 }
 
 // The router builds the page before it has a window: a session captured before a restart
@@ -713,10 +753,11 @@ void TestTimerScreen::recoveredSessionOpensInTheWindowsForm()
 {
     QFETCH(int, width);
     QFETCH(bool, desktop);
+    QFETCH(int, minutes);
     TimerSessionEntry e;
     e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     e.activityType = QStringLiteral("estudo");
-    e.durationSeconds = 30 * 60;
+    e.durationSeconds = minutes * 60;
     e.startedAt = Clock::now().toLocalTime().addSecs(-3600);
     e.savedAt = Clock::now().toLocalTime().addSecs(-1800);
     KELVRA_AWAIT(kept, TimerStorageService().saveCapture(e));
@@ -740,6 +781,12 @@ void TestTimerScreen::recoveredSessionOpensInTheWindowsForm()
     for (QWidget *w = d; w && !frame; w = w->parentWidget())
         frame = qobject_cast<DesktopDialog *>(w);
     QCOMPARE(frame != nullptr, desktop);
+    QCOMPARE(d->canSave(), minutes >= 5);
+    if (test::snapshotsWanted()) {
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        test::saveSnapshot(m_window.get(), QStringLiteral("timer_recovered_%1").arg(width));
+    }
     closeDialogs();
 }
 
