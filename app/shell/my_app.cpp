@@ -12,6 +12,7 @@
 #include "features/pages/liga/league_service.h"
 #include "features/screens/maintenance/maintenance_countdown_banner.h"
 #include "core/services/ranking/ranking_service.h"
+#include "features/screens/timer/services/timer_beacon.h"
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "features/screens/timer/widgets/running_timer_pill_host.h"
 #include "features/user/achievements/achievement_unlock_overlay.h"
@@ -36,6 +37,7 @@ RootHooks RootHooks::defaults()
         TimerSyncService sync;
         co_await sync.retryPendingUploads();
     };
+    h.announceStoredTimer = [] { return TimerBeacon::instance().adoptStoredRun(); };
     h.refreshMaintenance = [] { return MaintenanceService::instance().refresh(); };
     h.refreshAccountStatus = [] { return AccountStatusService::instance().refresh(); };
     h.profileResumed = [] { return UserProfileService::instance().onAppResumed(); };
@@ -67,8 +69,11 @@ MyApp::MyApp(RootHooks hooks, QWidget *parent)
         fireAndForget(clearLeague(), "LeagueService.clearCache");
     });
 
-    // 3. Uploads left over from an earlier run.
+    // 3. Uploads left over from an earlier run, and its timer if one was running: the pill
+    // shows on the first page, before the timer page is ever opened.
     fireAndForget(m_hooks.retryPendingUploads(), "retryPendingUploads");
+    if (m_hooks.announceStoredTimer)
+        fireAndForget(m_hooks.announceStoredTimer(), "TimerBeacon.adoptStoredRun");
 
     // 4. A store that cannot write (a full disk) is told once; the application goes on.
     StoreWriteNotice::install(this);

@@ -20,6 +20,8 @@ struct RootHooks {
     std::function<QCoro::Task<>()> clearRankingCache;
     std::function<QCoro::Task<>()> clearLeagueCache;
     std::function<QCoro::Task<>()> retryPendingUploads; // on a new TimerSyncService each time
+    // A timer that ran when Kelvra last closed, told to the running-timer signal at start.
+    std::function<QCoro::Task<>()> announceStoredTimer;
     std::function<QCoro::Task<>()> refreshMaintenance;
     std::function<QCoro::Task<>()> refreshAccountStatus;
     std::function<QCoro::Task<>()> profileResumed;

@@ -287,8 +287,11 @@ Json filteredQuestions(RpcCall &call)
     return out;
 }
 
-// Never-answered questions first (the student's chosen olympiads before the rest, then
-// by rank and age), then those last answered wrong, for review; never an excluded id.
+// Every page mixes review into the new: questions last answered wrong come back (the
+// oldest mistakes first) in up to a quarter of the page, at least one, and the rest is
+// never-answered questions (the student's chosen olympiads before the rest, then by rank
+// and age); when either kind runs short the other fills the page. Reviews close the page.
+// Never an excluded id.
 Json personalizedFeed(RpcCall &call)
 {
     const QString uid = call.requireUser();
@@ -296,20 +299,21 @@ Json personalizedFeed(RpcCall &call)
     const qint64 limit = limitOf(call);
     const QString base = QStringLiteral("SELECT %1 %2 WHERE q.id NOT IN (SELECT value FROM json_each(?)) AND ")
                              .arg(QLatin1String(kQuestionColumns), QLatin1String(kQuestionJoins));
-    Json out = Json::array();
+    const Json review = call.db.rows(base + QStringLiteral("%1 = 0 ORDER BY (SELECT max(a.answered_at) FROM question_attempts a "
+                                                           "WHERE a.user_id = ? AND a.question_id = q.id), q.id LIMIT ?")
+                                                .arg(QLatin1String(kLastVerdict)),
+                                     {excluded, uid, uid, limit});
+    const qint64 reviewShare = std::min<qint64>(qint64(review.size()), std::max<qint64>(1, limit / 4));
     const Json fresh = call.db.rows(
         base + QStringLiteral("NOT EXISTS (SELECT 1 FROM question_attempts a WHERE a.user_id = ? AND a.question_id = q.id) "
                               "ORDER BY NOT EXISTS (SELECT 1 FROM user_olympiad_preferences u WHERE u.user_id = ? AND u.olympiad_id = q.olympiad_id), "
                               "q.priority_rank IS NULL, q.priority_rank, q.created_at, q.id LIMIT ?"),
-        {excluded, uid, uid, limit});
+        {excluded, uid, uid, limit - reviewShare});
+    Json out = Json::array();
     for (const Json &q : fresh)
         out.push_back(feedRow(call, q, false));
-    if (qint64(out.size()) < limit) {
-        const Json review = call.db.rows(base + QStringLiteral("%1 = 0 ORDER BY q.id LIMIT ?").arg(QLatin1String(kLastVerdict)),
-                                         {excluded, uid, limit - qint64(out.size())});
-        for (const Json &q : review)
-            out.push_back(feedRow(call, q, true));
-    }
+    for (qsizetype i = 0; i < qsizetype(review.size()) && qint64(out.size()) < limit; ++i)
+        out.push_back(feedRow(call, review.at(std::size_t(i)), true));
     return out;
 }
 

@@ -1,7 +1,8 @@
 // Every page of the route table, opened as the seeded demo student meets it (a study cycle
 // with twelve weeks behind it, finished and running simulations, rooms, the league's
 // students, medals and goals), at the four window sizes the application is made for. At
-// each size the page is drawn once and every text it draws is checked (cut_text_rules.h);
+// each size the page is drawn once and every text it draws is checked (cut_text_rules.h),
+// and the Today tab inside the shell takes two columns from a 1024-wide window;
 // its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer. Then the
 // sheets and dialogs the page opens from its main actions (sheet_cases.h) are opened over it
 // at that size and checked the same way, step by step (<route>@<sheet>-<step>-<w>x<h>.png).
@@ -27,6 +28,7 @@
 #include "core/theme/app_theme.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "e2e/e2e_support.h"
+#include "features/pages/today/screens/today_screen.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "features/screens/splash/splash_screen.h"
@@ -414,6 +416,10 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             break;
         }
         check(pattern, where, size.width());
+        // The Today tab in the shell: the rail narrows the page, the layout follows the window.
+        for (const TodayScreen *today : window->findChildren<TodayScreen *>())
+            if (today->isVisible() && today->isTwoColumns() != (size.width() >= TodayScreen::kTwoColumnsFrom))
+                unexpected << QStringLiteral("%1: the Today page in %2 column(s)").arg(where).arg(today->isTwoColumns() ? 2 : 1);
         // A celebration the student's numbers raised (a level, the tutor unlocked) is checked
         // over the page, then closed for the page's own picture.
         if (closeOpenRoutes(window)) {

@@ -41,6 +41,7 @@ enum class LocalWipeStep {
     userActivities = 45,
     calendarReminders = 50,
     timerStyle = 60,
+    runningTimer = 65,
 };
 
 class AccountDataResets {

@@ -46,7 +46,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (!m_enabled)
+        // Off either way: without an action, or with the button disabled (a form that
+        // refuses what it holds).
+        if (!m_enabled || !isEnabled())
             p.setOpacity(kTodayDisabled);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(m_edge.alpha() ? QPen(m_edge, ui::space::Hairline) : QPen(Qt::NoPen));

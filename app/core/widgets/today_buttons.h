@@ -3,6 +3,7 @@
 // - TodayGhostButton: outlined, 40 high, the icon before the label; no action = disabled.
 // - TodayPrimaryButton: gold fill, 48 high, dark label; no action = disabled; fill-width
 //   takes the whole row, else it is as wide as its label.
+//   Both draw dimmed while disabled either way (no action, or setEnabled(false)).
 // - TodaySectionLabel: the title and, at the end, an optional small pressable action text.
 
 #include "core/widgets/today_pressable.h"

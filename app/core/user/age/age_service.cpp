@@ -41,6 +41,7 @@ QCoro::Task<AgeBracket> AgeService::syncOnStartup()
             throw std::runtime_error("the age reply is not an object");
         const AgeBracket bracket = ageBracketFromWire(readString(reply, "bracket"));
         AgeNotifier::instance().update(bracket);
+        m_syncedFor = SupabaseBackend::currentUserId();
         if (const QStringList unlocked = readStringList(reply, "newly_unlocked"); !unlocked.isEmpty())
             m_pendingUnlocks = unlocked;
         co_return bracket;
@@ -48,6 +49,12 @@ QCoro::Task<AgeBracket> AgeService::syncOnStartup()
         qCWarning(lcUser) << "⚠️ age sync failed:" << e.what();
     }
     co_return AgeNotifier::instance().value();
+}
+
+bool AgeService::syncedForCurrentUser() const
+{
+    const QString uid = SupabaseBackend::currentUserId();
+    return !uid.isEmpty() && uid == m_syncedFor;
 }
 
 std::optional<QStringList> AgeService::consumePendingUnlocks()

@@ -17,6 +17,9 @@ public:
     static AgeService &instance();
     // Never raises: on failure the current bracket, unchanged.
     QCoro::Task<AgeBracket> syncOnStartup();
+    // Whether the signed-in account's bracket came from the backend in this run (false
+    // after a start without it).
+    [[nodiscard]] bool syncedForCurrentUser() const;
     [[nodiscard]] std::optional<QStringList> consumePendingUnlocks();
 
     // Never raises: nullopt on any failure.
@@ -31,6 +34,7 @@ public:
 
 private:
     std::optional<QStringList> m_pendingUnlocks;
+    QString m_syncedFor; // the account whose bracket the backend last answered
 };
 
 } // namespace kelvra

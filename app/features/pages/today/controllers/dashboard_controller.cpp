@@ -2,6 +2,7 @@
 
 #include "core/app/log_categories.h"
 #include "core/services/smart_notification_service.h"
+#include "core/user/guardian/ai_access.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
@@ -11,6 +12,7 @@
 #include "core/models/practice_snapshot.h"
 #include "features/pages/today/services/daily_question_service.h"
 #include "features/pages/today/services/home_insights_service.h"
+#include "features/pages/today/services/next_action_service.h"
 #include "features/pages/today/services/today_page_cache.h"
 #include "features/screens/announcements/services/announcements_service.h"
 #include "features/screens/calendar/services/calendar_service.h"
@@ -19,9 +21,12 @@
 #include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
 
+#include "platform/backend_client/backend_error.h"
+
 #include <QDebug>
 #include <QPointer>
 #include <memory>
+#include <utility>
 
 namespace kelvra {
 
@@ -30,6 +35,8 @@ namespace {
 constexpr int kDashboardEvents = 4;
 constexpr int kDashboardNotices = 3;
 constexpr int kBoardTop = 3;
+// The server's refusal of an answer to a question that is no longer the day's.
+constexpr char kNotTodaysQuestion[] = "not_todays_question";
 
 TodayBoard dashboardBoard(const RankingData &data)
 {
@@ -212,8 +219,28 @@ QCoro::Task<> DashboardController::load(bool force)
     ++m_loadsFinished;
     if (any)
         save();
+    if (qodOk || insightsOk)
+        fireAndForget(AiAccess::catchUp(), "today ai access");
     notify();
     Q_EMIT loaded();
+    if (std::exchange(m_loadAgain, false))
+        co_await load(true);
+}
+
+void DashboardController::turnDay()
+{
+    if (m_disposed)
+        return;
+    // Yesterday's question takes no answer any more, and its error belongs to it.
+    m_snapshot.qod.reset();
+    m_snapshot.qodState = TodayPanelState::loading;
+    m_qodError.reset();
+    m_qodCelebration = false;
+    notify();
+    if (m_loading)
+        m_loadAgain = true;
+    else
+        fireAndForget(load(true), "today day turn");
 }
 
 QCoro::Task<> DashboardController::retry(Panel panel)
@@ -268,6 +295,8 @@ QCoro::Task<bool> DashboardController::loadQod()
     if (!self || m_disposed)
         co_return false;
     if (fresh) {
+        // A new reading of the day's question: an error of an earlier try no longer applies.
+        m_qodError.reset();
         m_snapshot.qod = std::move(fresh);
         m_snapshot.qodState = TodayPanelState::ready;
     } else if (m_snapshot.qodState != TodayPanelState::ready || !m_snapshot.fromCache) {
@@ -386,12 +415,17 @@ QCoro::Task<> DashboardController::answerQod(QString alternativeId)
     if (m_answering || m_disposed || !m_snapshot.qod || !m_snapshot.qod->question || m_snapshot.qod->answer)
         co_return;
     QPointer<DashboardController> self(this);
+    const QString questionId = m_snapshot.qod->question->id;
     m_answering = true;
     m_qodError.reset();
     notify();
     std::optional<DailyAnswerReply> reply;
+    bool dayMoved = false;
     try {
-        reply = co_await DailyQuestionService::answer(m_snapshot.qod->question->id, alternativeId);
+        reply = co_await DailyQuestionService::answer(questionId, alternativeId);
+    } catch (const backend_client::BackendError &e) {
+        dayMoved = e.message() == QLatin1String(kNotTodaysQuestion) || e.code() == QLatin1String(kNotTodaysQuestion);
+        qCWarning(lcScreens) << "⚠️ today: answer of the day refused:" << e.code() << e.message();
     } catch (...) {
         qCWarning(lcScreens) << "⚠️ today: answer of the day refused:" << describeError(std::current_exception());
     }
@@ -400,9 +434,27 @@ QCoro::Task<> DashboardController::answerQod(QString alternativeId)
     m_answering = false;
     if (m_disposed)
         co_return;
+    if (dayMoved) {
+        // The study day turned since the page read its question: today's comes in its place.
+        notify();
+        (void)co_await loadQod();
+        if (!self || m_disposed)
+            co_return;
+        m_qodError = QStringLiteral("Virou o dia: esta é a questão de hoje. Responda de novo.");
+        save();
+        notify();
+        co_return;
+    }
     if (!reply) {
         m_qodError = QStringLiteral("Não foi possível enviar sua resposta. Tente de novo.");
         notify();
+        co_return;
+    }
+    // The day turned while the answer travelled: it belongs to a question no longer shown.
+    if (!m_snapshot.qod || !m_snapshot.qod->question || m_snapshot.qod->question->id != questionId) {
+        notify();
+        if (!reply->alreadyAnswered)
+            co_await afterFirstAnswer(reply->streak, reply->answer.correct);
         co_return;
     }
     m_snapshot.qod->answer = reply->answer;
@@ -416,7 +468,6 @@ QCoro::Task<> DashboardController::answerQod(QString alternativeId)
 
 QCoro::Task<> DashboardController::afterFirstAnswer(std::optional<Json> streakBlock, bool correct)
 {
-    Q_UNUSED(correct)
     QPointer<DashboardController> self(this);
     std::optional<StreakResult> streak;
     try {
@@ -431,6 +482,9 @@ QCoro::Task<> DashboardController::afterFirstAnswer(std::optional<Json> streakBl
     fireAndForget(SmartNotificationService::instance().suppressStreakReminderToday(days), "today streak reminder");
     fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "today profile refresh"), "today profile refresh");
     fireAndForget(AchievementService::instance().triggerStreakCheck(days), "today streak check");
+    // A wrong answer comes back for review: the next step may now be to revise it.
+    if (!correct)
+        fireAndForget(ignoringErrors(NextActionService::instance().resolve(true), "today next action"), "today next action");
     if (self && !m_disposed)
         co_await loadInsights(true); // today's XP moved
 }

@@ -31,8 +31,11 @@ public:
     // Loads every panel; force passes through to the services (a pull, a return).
     QCoro::Task<> load(bool force = false);
     QCoro::Task<> retry(Panel panel);
-    // Judged by the server; a second answer of the day shows the first one.
+    // Judged by the server; a second answer of the day shows the first one. An answer the
+    // server no longer takes as the day's (the study day turned) brings the new question.
     QCoro::Task<> answerQod(QString alternativeId);
+    // The study day turned: the day's question goes and every panel is read again.
+    void turnDay();
 
     [[nodiscard]] bool answering() const { return m_answering; }
     [[nodiscard]] std::optional<QString> qodError() const { return m_qodError; }
@@ -65,6 +68,7 @@ private:
     bool m_qodCelebration = false;
     bool m_disposed = false;
     bool m_loading = false;
+    bool m_loadAgain = false; // a day turn during a load: the load runs once more after it
     int m_loadsFinished = 0;
 };
 

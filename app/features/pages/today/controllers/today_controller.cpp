@@ -109,7 +109,8 @@ QCoro::Task<> TodayController::load(bool force)
         co_return;
     if (state)
         m_hasCycle = state->hasAnyGroup();
-    m_failed = failed && !(m_blocks && m_blocks->today());
+    // The cycle's state unread (no answer and no copy) is as much a failure as the blocks'.
+    m_failed = (failed || !state) && !(m_blocks && m_blocks->today());
     m_nextAction = action;
     ++m_loadsFinished;
     rebuild();

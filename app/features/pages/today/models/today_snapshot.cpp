@@ -78,7 +78,8 @@ Json DashboardSnapshot::toJson() const
             q["answer"] = Json{{"alternative_id", qod->answer->alternativeId},
                                {"correct", qod->answer->correct},
                                {"correct_alternative_id", qod->answer->correctAlternativeId},
-                               {"xp", qod->answer->xpEarned}};
+                               {"xp", qod->answer->xpEarned},
+                               {"solution", qod->answer->solution}};
         out["qod"] = q;
     }
     Json insightList = Json::array();
@@ -143,7 +144,7 @@ DashboardSnapshot DashboardSnapshot::fromJson(const Json &json)
             q.question = QuestionModel::fromJson(*qi);
         if (const auto ai = it->find("answer"); ai != it->end() && ai->is_object())
             q.answer = TodayQodAnswer{readString(*ai, "alternative_id"), snapReadFlag(*ai, "correct"),
-                                      readString(*ai, "correct_alternative_id"), int(readInt(*ai, "xp"))};
+                                      readString(*ai, "correct_alternative_id"), int(readInt(*ai, "xp")), readString(*ai, "solution")};
         s.qod = q;
     }
     s.qodState = snapReadyIf(s.qod && snapReadFlag(panels, "qod"));

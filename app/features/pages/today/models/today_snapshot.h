@@ -34,6 +34,7 @@ struct TodayQodAnswer {
     bool correct = false;
     QString correctAlternativeId;
     int xpEarned = 0;
+    QString solution; // the worked answer the server sends once answered; may be empty
     friend bool operator==(const TodayQodAnswer &, const TodayQodAnswer &) = default;
 };
 

@@ -1,6 +1,9 @@
 #include "features/pages/today/screens/today_screen.h"
 
+#include "core/user/age/age_notifier.h"
 #include "core/user/guardian/ai_access.h"
+#include "core/user/guardian/guardian_status_service.h"
+#include "core/utils/study_day_turn.h"
 #include "core/utils/responsive.h"
 #include "core/user/streak/streak_notifier.h"
 #include "core/widgets/celebration_overlay.h"
@@ -55,8 +58,9 @@ QWidget *todayPanelOf(TodayPanelState state, const QString &what, int lines, std
 }
 } // namespace
 
-TodayScreen::TodayScreen(bool isActive, QWidget *parent)
-    : QWidget(parent), m_dash(new DashboardController(this)), m_plan(new TodayController(this)), m_current(isActive)
+TodayScreen::TodayScreen(bool isActive, QWidget *parent, TimerSource *timers)
+    : QWidget(parent), m_dash(new DashboardController(this)), m_plan(new TodayController(this)),
+      m_dayTurn(new StudyDayTurn(timers, this)), m_current(isActive)
 {
     setObjectName(QStringLiteral("TodayScreen"));
     setAccessibleName(QStringLiteral("Hoje"));
@@ -81,7 +85,24 @@ TodayScreen::TodayScreen(bool isActive, QWidget *parent)
     if (m_plan->blocks())
         connect(m_plan->blocks(), &StudyBlockController::changed, this, &TodayScreen::scheduleRebuild);
     connect(&StreakNotifier::instance(), &StreakNotifier::changed, this, &TodayScreen::scheduleRebuild);
+    connect(&AgeNotifier::instance(), &AgeNotifier::changed, this, &TodayScreen::scheduleRebuild);
+    connect(&GuardianStatusService::instance(), &GuardianStatusService::changed, this, &TodayScreen::scheduleRebuild);
+    connect(m_dayTurn, &StudyDayTurn::turned, this, &TodayScreen::turnDay);
     rebuild();
+}
+
+void TodayScreen::turnDay()
+{
+    if (m_dash)
+        m_dash->turnDay();
+    if (m_plan)
+        fireAndForget(m_plan->load(true), "today plan day turn");
+}
+
+int TodayScreen::windowWidth() const
+{
+    const QWidget *w = window();
+    return w && w != this ? w->width() : width();
 }
 
 TodayScreen::~TodayScreen()
@@ -254,7 +275,7 @@ QWidget *TodayScreen::buildContent(int width)
 {
     const DashboardSnapshot &d = m_dash->snapshot();
     const TodayPlanSnapshot &p = m_plan->snapshot();
-    const bool two = width >= kTwoColumnsFrom;
+    const bool two = (width > 0 && windowWidth() > 0 ? windowWidth() : width) >= kTwoColumnsFrom;
     const bool phone = width < kPhoneBelow;
     m_twoColumns = two;
     m_phone = phone;
@@ -337,7 +358,7 @@ void TodayScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(rect());
-    if ((width() >= kTwoColumnsFrom) != m_twoColumns || (width() < kPhoneBelow) != m_phone)
+    if ((windowWidth() >= kTwoColumnsFrom) != m_twoColumns || (width() < kPhoneBelow) != m_phone)
         rebuild();
 }
 
@@ -356,6 +377,11 @@ void TodayScreen::setCurrentTab(bool current)
     const bool rising = m_current.has_value() && !*m_current && current;
     m_current = current;
     if (!rising)
+        return;
+    // A day that turned while the tab was away reads every panel again itself.
+    const QDate before = m_dayTurn->day();
+    m_dayTurn->check();
+    if (m_dayTurn->day() != before)
         return;
     if (m_dash)
         fireAndForget(m_dash->load(false), "today revalidate");

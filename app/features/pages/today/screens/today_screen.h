@@ -1,12 +1,15 @@
 #pragma once
 // The "Hoje" tab: owns its DashboardController and TodayController, draws their snapshots
-// in one column below 1024 of its own width (with phone margins below 600) and in two
-// from 1024 (the day's work on the left, the standing and news on the right), and draws
-// again when a snapshot changes or the width crosses. It paints from the last copy at
-// once; a panel still loading without one shows a skeleton, a failed one its retry.
-// The content lies in a CelebrationOverlay, raised for a first right answer of the day.
-// Coming back to the tab (its flag rising after the first) and returning from a route
-// opened here reload.
+// in one column below a 1024-wide window (with phone margins below 600 of its own width)
+// and in two from it (the day's work on the left, the standing and news on the right):
+// the window, not the page, is what the home shell's rail narrows. It draws again when a
+// snapshot changes or a width crosses. It paints from the last copy at once; a panel still
+// loading without one shows a skeleton, a failed one its retry. The content lies in a
+// CelebrationOverlay, raised for a first right answer of the day. Coming back to the tab
+// (its flag rising after the first) and returning from a route opened here reload; when the
+// Brasília study day turns (midnight on the application clock, or found on a return) the
+// day's panels are read again and yesterday's question goes. The AI entries follow the
+// age bracket and the guardian's controls as they change.
 
 #include "features/pages/today/models/today_snapshot.h"
 #include "features/pages/today/today_actions.h"
@@ -22,6 +25,8 @@ namespace kelvra {
 
 class CelebrationOverlay;
 class DashboardController;
+class StudyDayTurn;
+class TimerSource;
 class TodayController;
 
 class TodayScreen : public QWidget {
@@ -33,8 +38,8 @@ public:
     static constexpr int kSingleMaxWidth = 720;
 
     // isActive: the home shell's current-tab flag at construction (also read later from
-    // its "tabActive" property).
-    explicit TodayScreen(bool isActive = true, QWidget *parent = nullptr);
+    // its "tabActive" property). timers: what the day turn waits on (Qt's when null).
+    explicit TodayScreen(bool isActive = true, QWidget *parent = nullptr, TimerSource *timers = nullptr);
     ~TodayScreen() override;
 
     void setCurrentTab(bool current);
@@ -53,6 +58,9 @@ protected:
 
 private:
     void buildActions();
+    void turnDay();
+    // The width the one-or-two-column choice reads: the window's.
+    [[nodiscard]] int windowWidth() const;
     void rebuild(bool force = true);
     void scheduleRebuild();
     void maybeCelebrate();
@@ -62,6 +70,7 @@ private:
 
     QPointer<DashboardController> m_dash;
     QPointer<TodayController> m_plan;
+    StudyDayTurn *m_dayTurn = nullptr;
     TodayActions m_actions;
     QScrollArea *m_scroll = nullptr;
     CelebrationOverlay *m_overlay = nullptr;

@@ -13,6 +13,7 @@ TodayQodAnswer DailyQuestionService::answerOf(const Json &object)
     a.correct = object.value("is_correct", false);
     a.correctAlternativeId = readString(object, "correct_alternative_id");
     a.xpEarned = int(readInt(object, "xp_earned"));
+    a.solution = readString(object, "solution");
     return a;
 }
 

@@ -143,6 +143,15 @@ TodayQodCard::TodayQodCard(const TodayQuestion &qod, bool answering, const std::
                                                  answer->correct ? ui::color::Success.color() : ui::color::TextBody.color());
             result->setObjectName(QStringLiteral("today-qod-result"));
             col->addWidget(result);
+            // Answered, the day's question teaches: the server's worked answer follows.
+            if (!answer->solution.trimmed().isEmpty()) {
+                col->addWidget(new TodayEyebrow(QStringLiteral("Resolução"), ui::color::TextMuted.color()));
+                QuestionStatement::Options o = qodPreview();
+                o.isMarkdown = q.markdownContent;
+                auto *solution = new QuestionStatement(answer->solution, o);
+                solution->setObjectName(QStringLiteral("today-qod-solution"));
+                col->addWidget(solution);
+            }
             col->addWidget(new ui::TextBlockView(QStringLiteral("Volte amanhã para uma nova questão."), {kQodSourceText, ui::FontWeight::Regular},
                                                  ui::color::TextMuted.color()));
         }

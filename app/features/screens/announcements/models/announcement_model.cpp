@@ -149,10 +149,28 @@ QString markdownPreview(const QString &content)
     // Read by the same Markdown reader as the news page, so that the card shows the words
     // the page shows: no marks left over (pictures, quotes, numbered lists) and none of
     // the text lost (code spans, underscores inside words).
-    QString text = MarkdownDocument::parse(content).plainText();
+    // A heading is set off from what follows, so that it does not read as the first words
+    // of the next sentence ("Mais provas para treinar — Acabamos de incluir…").
     static const QRegularExpression breaks(QStringLiteral("\\s*\\n\\s*"));
-    text.replace(breaks, QStringLiteral(" "));
-    return text.trimmed();
+    static const QRegularExpression closed(QStringLiteral("[.!?:;…]$"));
+    MarkdownDocument doc = MarkdownDocument::parse(content);
+    QString text;
+    bool afterHeading = false;
+    for (MarkdownBlock &block : doc.blocks) {
+        const bool heading = block.kind == MarkdownBlockKind::Heading;
+        MarkdownDocument one;
+        one.blocks.push_back(std::move(block));
+        QString piece = one.plainText();
+        piece.replace(breaks, QStringLiteral(" "));
+        piece = piece.trimmed();
+        if (piece.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += afterHeading && !closed.match(text).hasMatch() ? QStringLiteral(" — ") : QStringLiteral(" ");
+        text += piece;
+        afterHeading = heading;
+    }
+    return text;
 }
 
 QString AnnouncementModel::contentPreview() const

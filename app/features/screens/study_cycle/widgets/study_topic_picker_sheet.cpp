@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 
+#include "core/router/home_routes.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/desktop_dialog_option.h"
@@ -60,6 +61,7 @@ constexpr qreal kPickerRowIcon = 16;
 constexpr qreal kPickerGroupIcon = 18;
 constexpr qreal kPickerChevron = 16;
 constexpr qreal kPickerEmptyIcon = 44;
+constexpr char32_t kPickerGlyphCreate = 0xE13D; // plus
 constexpr qreal kPickerSpinner = 22;
 constexpr qreal kPickerSpinnerStroke = 2;
 constexpr auto kPickerSpinTurn = std::chrono::milliseconds(900);
@@ -650,6 +652,15 @@ QWidget *StudyTopicPickerSheet::stateView()
                       ui::FontWeight::Regular, cyclehome::GreyDim, 0));
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
+        // The way out of the empty state: the cycle's page, where a cycle is made.
+        auto *create = new PlanningMainButton(QStringLiteral("Montar meu ciclo"), kPickerGlyphCreate);
+        create->setObjectName(QStringLiteral("pickerCreateCycle"));
+        create->onPressed = [this] {
+            pushFrom(this, QStringLiteral("/ciclo-de-estudos"));
+            closePlanningSheet(this);
+        };
+        column->addSpacing(ui::space::GapSmall);
+        column->addWidget(create, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
     return box;

@@ -109,8 +109,15 @@ QCoro::Task<> TimerController::initialize()
         if (const auto last = co_await cache.loadLastMode()) {
             if (const auto mode = timerModeFromName(*last)) {
                 m_mode = *mode;
-                if (m_mode == TimerMode::pomodoro)
+                if (m_mode == TimerMode::pomodoro) {
+                    // The cycle goes on where the last page or run of Kelvra left it.
+                    m_keptProgress = TimerStorageService().loadProgress();
+                    if (m_keptProgress)
+                        m_pomodoro = PomodoroSession{m_keptProgress->second, m_keptProgress->first, m_pomodoro.config};
+                    else
+                        m_keptProgress = std::pair{PomodoroPhase::work, 0};
                     followPhase();
+                }
             }
         }
         if (!self)
@@ -181,7 +188,14 @@ QCoro::Task<> TimerController::restoreBackgroundState()
     if (m_mode == TimerMode::pomodoro) {
         const int index = snapshot->pomodoroCurrentPhase.value_or(0);
         const PomodoroPhase phase = index == 1 ? PomodoroPhase::shortBreak : index == 2 ? PomodoroPhase::longBreak : PomodoroPhase::work;
-        m_pomodoro = PomodoroSession{snapshot->pomodoroCompletedSessions.value_or(0), phase, m_pomodoro.config};
+        PomodoroConfig lengths = m_pomodoro.config;
+        // Lengths chosen during the run were stored at once: the run keeps its own.
+        if (phase == PomodoroPhase::work && snapshot->pomodoroWorkMinutes && *snapshot->pomodoroWorkMinutes > 0 &&
+            *snapshot->pomodoroWorkMinutes != lengths.workMinutes) {
+            m_nextConfig = lengths;
+            lengths.workMinutes = *snapshot->pomodoroWorkMinutes;
+        }
+        m_pomodoro = PomodoroSession{snapshot->pomodoroCompletedSessions.value_or(0), phase, lengths};
         if (phase == PomodoroPhase::work && !isBreakKey(snapshot->activity))
             m_lastWorkActivity = snapshot->activity;
         followPhase();
@@ -474,8 +488,14 @@ void TimerController::setStudyTopic(const std::optional<StudyTopicRef> &topic)
 
 void TimerController::updatePomodoroConfig(const PomodoroConfig &config)
 {
-    if (m_state != TimerState::idle)
+    if (m_state != TimerState::idle) {
+        // The run keeps its lengths; the new ones are stored now, so they outlive the page.
+        m_nextConfig = config == m_pomodoro.config ? std::nullopt : std::optional<PomodoroConfig>(config);
+        fireAndForget(TimerCacheService().saveConfig(config), "TimerCacheService.saveConfig");
+        notify();
         return;
+    }
+    m_nextConfig.reset();
     m_pomodoro = m_pomodoro.copyWith(config);
     fireAndForget(TimerCacheService().saveConfig(config), "TimerCacheService.saveConfig");
     resetInternalState(false);
@@ -677,6 +697,11 @@ bool TimerController::maybeCaptureSession()
 void TimerController::resetInternalState(bool clearPomodoro)
 {
     m_state = TimerState::idle;
+    // The run is over: lengths chosen during it take effect.
+    if (m_nextConfig) {
+        m_pomodoro = m_pomodoro.copyWith(*m_nextConfig);
+        m_nextConfig.reset();
+    }
     TimerBeacon::instance().clear();
     (void)TimerTabLock::instance();
     m_ticker.stop();
@@ -841,8 +866,21 @@ void TimerController::dispose()
     keepAwake(false);
 }
 
+void TimerController::keepProgress()
+{
+    // Written only once the stored place was read, and only when it moved.
+    if (!m_initialized || m_mode != TimerMode::pomodoro)
+        return;
+    const std::pair place{m_pomodoro.currentPhase, m_pomodoro.completedSessions};
+    if (m_keptProgress == place)
+        return;
+    m_keptProgress = place;
+    TimerStorageService().saveProgress(place.first, place.second);
+}
+
 void TimerController::notify()
 {
+    keepProgress();
     Q_EMIT changed();
 }
 

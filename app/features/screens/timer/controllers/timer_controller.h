@@ -11,6 +11,12 @@
 // or target that ended meanwhile is captured with its configured length, never with the
 // time away. A captured session is kept on the device too until it is saved or discarded.
 //
+// A Pomodoro cycle outlives its runs: between them its place (the phase to come, the work
+// phases done) is kept on the device, so a new controller (the page opened again, Kelvra
+// restarted) goes on where the last one stopped; "Parar" and a mode change start it over.
+// Lengths chosen during a run are kept and take effect when the run ends; the run keeps
+// the length it started with, also across a restart.
+//
 // Every operation is ignored when its guard fails, changing nothing and telling nobody.
 // changed() follows every change of the state the page reads; the three elapsed values
 // have their own signals, sent only when the value changes.
@@ -76,6 +82,8 @@ public:
     [[nodiscard]] const std::optional<StudyTopicRef> &studyTopic() const { return m_studyTopic; }
     [[nodiscard]] std::optional<int> initialTargetMinutes() const { return m_initialTargetMinutes; }
     [[nodiscard]] const PomodoroSession &pomodoroSession() const { return m_pomodoro; }
+    // The lengths the next run uses: those chosen during this run, else the current ones.
+    [[nodiscard]] PomodoroConfig nextPomodoroConfig() const { return m_nextConfig.value_or(m_pomodoro.config); }
     [[nodiscard]] std::optional<QDateTime> startTime() const;
     [[nodiscard]] std::optional<qint64> targetDurationMs() const { return m_targetDurationMs; }
     [[nodiscard]] std::optional<qint64> pausedElapsedMs() const { return m_pausedElapsedMs; }
@@ -109,6 +117,7 @@ public:
     void setActivity(const QString &key);
     void setLastWorkActivity(const QString &key);
     void setStudyTopic(const std::optional<StudyTopicRef> &topic);
+    // Idle: the lengths apply now. During a run they are stored and wait for its end.
     void updatePomodoroConfig(const PomodoroConfig &config);
     // The stopwatch target the next start uses (none or 0: a free stopwatch); idle only.
     void setInitialTargetMinutes(std::optional<int> minutes);
@@ -160,6 +169,7 @@ private:
     bool maybeCaptureSession();
     void resetInternalState(bool clearPomodoro = true);
     void followPhase();
+    void keepProgress();
     [[nodiscard]] std::optional<QDateTime> completionTime() const;
     [[nodiscard]] TimerCompletionNotice completionNotice() const;
     void tellCompletionIfAway(const TimerCompletionNotice &notice);
@@ -177,6 +187,8 @@ private:
     std::optional<StudyTopicRef> m_studyTopic;
     std::optional<int> m_initialTargetMinutes;
     PomodoroSession m_pomodoro;
+    std::optional<PomodoroConfig> m_nextConfig; // chosen during a run, applied at its end
+    std::optional<std::pair<PomodoroPhase, int>> m_keptProgress; // the cycle's place as stored
     std::optional<qint64> m_startMs; // the run's start, ms since the epoch
     std::optional<qint64> m_targetDurationMs;
     std::optional<qint64> m_pausedElapsedMs;

@@ -22,6 +22,7 @@ std::optional<TimerRunningInfo> TimerRunningInfo::of(const TimerBeaconSource &ti
     if (!timer.startTime || timer.state == TimerState::idle)
         return std::nullopt;
     TimerRunningInfo info;
+    info.mode = timer.mode;
     info.isPaused = timer.state == TimerState::paused;
     info.startedAt = info.isPaused ? now.addMSecs(-timer.pausedElapsedMs.value_or(0)) : *timer.startTime;
     if (timer.mode == TimerMode::pomodoro) {

@@ -31,6 +31,7 @@ struct TimerRunningInfo {
     std::optional<qint64> totalMs; // the phase length, the stopwatch's target, or none
     QString label;
     bool isPaused = false;
+    TimerMode mode = TimerMode::stopwatch; // a Pomodoro's face may count down
 
     // The info for a timer that runs or is paused with a start; none otherwise. The
     // stopwatch's label is the activity's as UserActivityService resolves it.

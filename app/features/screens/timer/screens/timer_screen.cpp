@@ -7,6 +7,7 @@
 #include "core/widgets/app_message.h"
 #include "core/widgets/celebration_overlay.h"
 #include "core/widgets/custom_app_bar.h"
+#include "core/widgets/custom_dialog.h"
 #include "core/widgets/today_buttons.h"
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 #include "core/models/timer_session_limits.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -59,6 +61,8 @@ constexpr char32_t kTsTarget = 0xE180;   // target
 constexpr char32_t kTsSettings = 0xE154; // settings
 constexpr char32_t kTsHistory = 0xE068;  // bar-chart
 constexpr char32_t kTsTrophy = 0xE373;   // trophy
+// From a minute of run on, throwing it away is asked first.
+constexpr qint64 kTsAskFromSeconds = 60;
 constexpr QRgb kTsOwnColors[] = {0xFF29B6F6, 0xFFEC407A, 0xFF66BB6A, 0xFFFFA726, 0xFF26C6DA, 0xFFAB68C4};
 
 QWidget *tsFlowRow(QWidget *parent, const QString &name)
@@ -134,7 +138,8 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     pal.setColor(QPalette::Window, ui::color::PageBackground.color());
     setPalette(pal);
     // A run of this process still going on: the page opens on it again, nothing was recovered.
-    m_reentry = TimerBeacon::instance().current().has_value();
+    // The run read back at start-up (the pill's) is not this process's: it was recovered.
+    m_reentry = TimerBeacon::instance().current().has_value() && !TimerBeacon::instance().holdsStoredRun();
 
     CustomAppBarOptions bar;
     bar.title = QStringLiteral("Modo Foco");
@@ -193,11 +198,13 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     m_pause = addButton(m_controlRow, QStringLiteral("Pausar"), TimerPageButton::filled, [this] { m_controller->pause(); });
     m_resume = addButton(m_controlRow, QStringLiteral("Retomar"), TimerPageButton::filled, [this] { m_controller->resume(); });
     m_resume->setIcon(kTsPlay);
-    m_stop = addButton(m_controlRow, QStringLiteral("Parar"), TimerPageButton::outlined, [this] { stopRun(); });
+    m_stop = addButton(m_controlRow, QStringLiteral("Parar"), TimerPageButton::outlined,
+                       [this] { fireAndForget(stopRun(), "TimerScreen.stop"); });
     m_stop->setIcon(kTsStop);
     m_skip = addButton(m_controlRow, QStringLiteral("Pular fase"), TimerPageButton::outlined, [this] { skipPhase(); });
     m_skip->setIcon(kTsSkip);
-    m_discard = addButton(m_controlRow, QStringLiteral("Descartar sessão"), TimerPageButton::outlined, [this] { m_controller->discard(); });
+    m_discard = addButton(m_controlRow, QStringLiteral("Descartar sessão"), TimerPageButton::outlined,
+                          [this] { fireAndForget(discardRun(), "TimerScreen.discard"); });
     m_review = addButton(m_controlRow, QStringLiteral("Revisar sessão"), TimerPageButton::filled,
                          [this] { fireAndForget(reviewCapture(), "TimerScreen.review"); });
     col->addWidget(m_controlRow);
@@ -280,16 +287,25 @@ TimerPageButton *TimerScreen::addButton(QWidget *row, const QString &label, int 
     auto *b = new TimerPageButton(label, TimerPageButton::Look(look), row);
     b->onPressed = std::move(onTap);
     row->layout()->addWidget(b);
+    // Shown now, not on the layout's queued show: a row measured before that (a chip added
+    // to a page on screen) counts it, and the face below is placed where the row ends.
+    b->show();
     return b;
 }
 
 void TimerScreen::rebuildActivities()
 {
+    // Out of the row at once: a chip waiting for its deletion would still be measured.
+    const auto drop = [this](TimerPageButton *b) {
+        m_activityRow->layout()->removeWidget(b);
+        b->hide();
+        b->deleteLater();
+    };
     for (TimerPageButton *chip : std::as_const(m_activityChips))
-        chip->deleteLater();
+        drop(chip);
     m_activityChips.clear();
     if (m_addActivity)
-        m_addActivity->deleteLater();
+        drop(m_addActivity);
     m_addActivity = nullptr;
     const QList<ActivityItem> items = m_services.activities ? m_services.activities() : ActivityItem::defaults();
     for (const ActivityItem &item : items) {
@@ -327,7 +343,14 @@ void TimerScreen::onControllerChanged()
     refreshTexts();
     refreshButtons();
     relayout();
-    if (m_capture && m_autoReview && !m_reviewing && c.isInitialized())
+    maybeReview();
+}
+
+void TimerScreen::maybeReview()
+{
+    // Only on screen: a page the router builds has no window yet, and the dialog's form
+    // (a desktop dialog or a phone sheet) follows the window's width.
+    if (m_capture && m_autoReview && !m_reviewing && m_controller->isInitialized() && isVisible())
         fireAndForget(reviewCapture(), "TimerScreen.review");
 }
 
@@ -388,18 +411,63 @@ void TimerScreen::tellDropped(qint64 seconds, const QString &activity)
         AppMessage::warning(this, *refusal);
 }
 
-void TimerScreen::stopRun()
+QCoro::Task<bool> TimerScreen::confirmLoss(QString why)
+{
+    QPointer<TimerScreen> self(this);
+    m_confirming = true;
+    const qint64 minutes = m_controller->milliseconds() / 60'000;
+    // Named first: GCC 12 destroys temporaries of a co_await's arguments twice.
+    DialogAction drop{.label = QStringLiteral("Descartar"), .callback = DialogAction::returning(true), .destructive = true};
+    const QString lost = QStringLiteral("Os %1 min desta sessão não serão guardados.").arg(minutes);
+    CustomDialogOptions options{.subtitle = why.isEmpty() ? lost : why + QLatin1Char(' ') + lost,
+                                .iconColor = ui::color::Warning.color(),
+                                .secondaryAction = DialogAction{.label = QStringLiteral("Continuar"), .callback = DialogAction::returning(false)},
+                                .dismissible = true};
+    QString title = QStringLiteral("Descartar esta sessão?");
+    const std::optional<bool> answer = co_await CustomDialog::show<bool>(this, kTsStop, std::move(drop), std::move(title), std::move(options));
+    if (!self)
+        co_return false;
+    m_confirming = false;
+    co_return answer.value_or(false) && m_controller->state() != TimerState::idle;
+}
+
+QCoro::Task<> TimerScreen::stopRun()
 {
     TimerController &c = *m_controller;
-    if (c.state() == TimerState::idle)
-        return;
-    // The controller drops a run under the history's minimum; the student hears why.
-    const bool dropped = !c.hasMinimumTime();
-    const qint64 seconds = c.milliseconds() / 1000;
-    const QString activity = c.activityKey();
-    c.stop();
-    if (dropped)
+    if (c.state() == TimerState::idle || m_confirming)
+        co_return;
+    // The controller drops a run under the history's minimum: minutes that would be lost
+    // are asked for first, a few seconds are only told.
+    if (!c.hasMinimumTime()) {
+        const qint64 seconds = c.milliseconds() / 1000;
+        const QString activity = c.activityKey();
+        const QString why = TimerSessionLimits::rejectionFor(activity, seconds).value_or(QString());
+        if (seconds >= kTsAskFromSeconds) {
+            QPointer<TimerScreen> self(this);
+            const bool drop = co_await confirmLoss(why);
+            if (!self || !drop)
+                co_return;
+            m_controller->stop();
+            co_return;
+        }
+        c.stop();
         tellDropped(seconds, activity);
+        co_return;
+    }
+    c.stop();
+}
+
+QCoro::Task<> TimerScreen::discardRun()
+{
+    if (m_controller->state() == TimerState::idle || m_confirming)
+        co_return;
+    if (m_controller->milliseconds() / 1000 >= kTsAskFromSeconds) {
+        QPointer<TimerScreen> self(this);
+        const bool drop = co_await confirmLoss(QString());
+        if (!self || !drop)
+            co_return;
+    }
+    m_controller->discard();
 }
 
 void TimerScreen::skipPhase()
@@ -476,10 +544,11 @@ QCoro::Task<> TimerScreen::afterSaved(TimerSessionEntry entry, SessionSaveOutcom
 {
     QPointer<TimerScreen> self(this);
     if (outcome.status == SessionSaveStatus::synced) {
-        const int xp = TimerSessionLimits::isFocus(entry.activityType)
-                           ? focusXpFor(entry.durationSeconds, m_controller->creditedTodaySeconds())
-                           : 0;
-        AppMessage::success(this, QStringLiteral("Sessão salva! +%1 XP").arg(xp));
+        // A break earns no XP: its toast names none.
+        if (TimerSessionLimits::isFocus(entry.activityType))
+            AppMessage::success(this, QStringLiteral("Sessão salva! +%1 XP").arg(focusXpFor(entry.durationSeconds, m_controller->creditedTodaySeconds())));
+        else
+            AppMessage::success(this, QStringLiteral("Sessão salva!"));
     } else {
         AppMessage::success(this, kSessionQueuedMessage);
     }
@@ -546,7 +615,8 @@ QCoro::Task<> TimerScreen::editSettings()
         co_return;
     QPointer<TimerScreen> self(this);
     m_busySheet = true;
-    const TimerSettingsChoice current{m_controller->pomodoroSession().config, TimerStyleService::instance().current()};
+    // During a run the sheet shows the lengths the next run takes.
+    const TimerSettingsChoice current{m_controller->nextPomodoroConfig(), TimerStyleService::instance().current()};
     const std::optional<TimerSettingsChoice> chosen = co_await TimerSettingsSheet::show(this, current);
     if (!self)
         co_return;
@@ -554,9 +624,9 @@ QCoro::Task<> TimerScreen::editSettings()
     if (!chosen)
         co_return;
     if (chosen->pomodoro != current.pomodoro) {
-        if (m_controller->state() == TimerState::idle)
-            m_controller->updatePomodoroConfig(chosen->pomodoro);
-        else
+        const bool running = m_controller->state() != TimerState::idle;
+        m_controller->updatePomodoroConfig(chosen->pomodoro);
+        if (running)
             AppMessage::info(this, QStringLiteral("Os novos tempos do Pomodoro valem depois desta sessão. Pare ou termine a fase para aplicar."));
     }
     if (chosen->style != current.style)
@@ -637,6 +707,7 @@ void TimerScreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     relayout();
     checkTour();
+    maybeReview();
 }
 
 void TimerScreen::checkTour()
@@ -650,6 +721,9 @@ void TimerScreen::checkTour()
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->isVisible())
             return;
+        // The app bar places its icons on a posted layout request: placed first, the ring
+        // finds them where they are drawn, not at the bar's corner over the back arrow.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QList<ui::GuidedTourStep> steps{
             {[self]() -> QWidget * { return self ? self->m_rankingIcon : nullptr; }, QStringLiteral("Ranking da semana"),
              QStringLiteral("Veja quem mais focou nesta semana no seu estado e no Brasil.")},

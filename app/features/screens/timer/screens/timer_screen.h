@@ -11,7 +11,8 @@
 // A finished run opens the save dialog (length, activity, tags with the recent ones,
 // notes, topic, or why the rules refuse it); a saved session runs the streak, ranking and
 // cockpit steps and presents the celebrations. A run stopped before the history's minimum
-// tells why it was dropped. "Sessão recuperada" shows only when the run came back after
+// is dropped: from a minute on the page asks first ("Descartar sessão" too), under it it
+// tells why. The dialog opens once the page is on screen, so it takes the window's form. "Sessão recuperada" shows only when the run came back after
 // Kelvra ended, never when the page opens again on a run of this process. The icons of
 // the app bar get a guided tour on the first open.
 //
@@ -78,6 +79,8 @@ public:
     [[nodiscard]] TimerController &controller() const { return *m_controller; }
     [[nodiscard]] const std::optional<TimerSessionEntry> &capture() const { return m_capture; }
     [[nodiscard]] bool isSaving() const { return m_saving; }
+    // The page asks whether to throw a run's minutes away.
+    [[nodiscard]] bool isConfirming() const { return m_confirming; }
     [[nodiscard]] TimerFace *face() const { return m_face; }
     [[nodiscard]] TimerScreenPanels *panels() const { return m_panels; }
     // The texts the page shows, as painted.
@@ -101,7 +104,11 @@ private:
     void refreshButtons();
     void relayout();
     void refreshPanels();
-    void stopRun();
+    QCoro::Task<> stopRun();
+    QCoro::Task<> discardRun();
+    // Asks before minutes of a run are thrown away; true to throw them away.
+    QCoro::Task<bool> confirmLoss(QString why);
+    void maybeReview();
     void skipPhase();
     void tellDropped(qint64 seconds, const QString &activity);
     QCoro::Task<> reviewCapture();
@@ -160,6 +167,7 @@ private:
     bool m_reviewing = false;
     bool m_saving = false;
     bool m_busySheet = false;
+    bool m_confirming = false; // the loss of a run is being asked
     bool m_restoreShown = false;
     int m_columns = 1;
     QPointer<ui::GuidedTour> m_tour;

@@ -11,6 +11,7 @@ namespace kelvra {
 namespace {
 const QString kTimerSnapshotKey = QStringLiteral("snapshot");
 const QString kPendingSessionKey = QStringLiteral("pending_session");
+const QString kProgressKey = QStringLiteral("pomodoro_progress");
 
 void dropTimerSnapshot(const char *why)
 {
@@ -106,6 +107,43 @@ void TimerStorageService::clearPendingSession() const
         HiveDB::instance().state().remove(kPendingSessionKey);
     } catch (const std::exception &e) {
         qCWarning(lcCache) << "⚠️ The captured session could not be deleted:" << e.what();
+    }
+}
+
+void TimerStorageService::saveProgress(PomodoroPhase phase, int completedSessions) const
+{
+    try {
+        if (phase == PomodoroPhase::work && completedSessions <= 0)
+            HiveDB::instance().state().remove(kProgressKey);
+        else
+            HiveDB::instance().state().put(kProgressKey, BoxValue::fromJson(Json{{"phase", int(phase)}, {"completed", completedSessions}}));
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The Pomodoro cycle was not kept:" << e.what();
+    }
+}
+
+std::optional<std::pair<PomodoroPhase, int>> TimerStorageService::loadProgress() const
+{
+    try {
+        const auto stored = HiveDB::instance().state().get(kProgressKey);
+        if (!stored || stored->isNull())
+            return std::nullopt;
+        const Json json = stored->toJson();
+        const qint64 phase = json.is_object() ? readInt(json, "phase", -1) : -1;
+        const qint64 completed = json.is_object() ? readInt(json, "completed", -1) : -1;
+        if (phase < 0 || phase > int(PomodoroPhase::longBreak) || completed < 0)
+            throw std::runtime_error("the Pomodoro cycle does not read");
+        return std::pair{PomodoroPhase(phase), int(completed)};
+    } catch (const std::logic_error &e) {
+        qCWarning(lcCache) << "⚠️ The Pomodoro cycle cannot be read:" << e.what();
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The Pomodoro cycle does not read and is deleted:" << e.what();
+        try {
+            HiveDB::instance().state().remove(kProgressKey);
+        } catch (const std::exception &) {
+        }
+        return std::nullopt;
     }
 }
 

@@ -11,12 +11,17 @@
 // A session the timer captured waits under "pending_session" until it is saved or
 // discarded: it is written durably in the same transaction that removes the snapshot, so a
 // close or a killed process between the capture and the save loses neither.
+//
+// Between runs the Pomodoro cycle (the phase to come and the work phases done) waits under
+// "pomodoro_progress", so that closing the page or Kelvra does not start it over.
 
 #include "core/db/timer_session_entry.h"
+#include "features/screens/timer/models/timer_enums.h"
 #include "features/screens/timer/models/timer_state_snapshot.h"
 
 #include <QCoroTask>
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -38,6 +43,12 @@ public:
     [[nodiscard]] std::optional<TimerSessionEntry> loadPendingSession() const;
     // Errors are logged and swallowed.
     void clearPendingSession() const;
+
+    // The cycle's place; a cycle at its start removes the entry. Errors are logged and
+    // swallowed.
+    void saveProgress(PomodoroPhase phase, int completedSessions) const;
+    // None when nothing is kept or the entry does not read (then it is deleted).
+    [[nodiscard]] std::optional<std::pair<PomodoroPhase, int>> loadProgress() const;
 };
 
 } // namespace kelvra

@@ -3,6 +3,7 @@
 #include "core/widgets/today_buttons.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
+#include "features/screens/timer/widgets/timer_spin_box.h"
 #include "platform/async/async.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
@@ -18,17 +19,6 @@ namespace kelvra {
 namespace {
 constexpr char32_t kGoalTarget = 0xE180; // target
 constexpr int kGoalPresets[] = {300, 600, 900, 1200};
-
-QSpinBox *goalSpin(int max, const QString &suffix, const QString &name)
-{
-    auto *s = new QSpinBox;
-    s->setRange(0, max);
-    s->setSuffix(suffix);
-    s->setAccessibleName(name);
-    s->setFont(ui::font(ui::TextStyle{15, ui::FontWeight::SemiBold}));
-    s->setStyleSheet(QStringLiteral("QSpinBox{background:#2E2E2E;color:white;border:1px solid #3D3D3D;border-radius:10px;padding:8px;}"));
-    return s;
-}
 } // namespace
 
 GoalEditSheet::GoalEditSheet(int currentMinutes, Store store, QWidget *parent) : QWidget(parent), m_store(std::move(store))
@@ -54,8 +44,8 @@ GoalEditSheet::GoalEditSheet(int currentMinutes, Store store, QWidget *parent) :
     col->addLayout(presets);
     auto *fields = new QHBoxLayout;
     fields->setSpacing(ui::space::Gap);
-    m_hours = goalSpin(kMaxMinutes / 60, QStringLiteral(" h"), QStringLiteral("Horas"));
-    m_mins = goalSpin(59, QStringLiteral(" min"), QStringLiteral("Minutos"));
+    m_hours = timerSpinBox(0, kMaxMinutes / 60, 0, QStringLiteral(" h"), QStringLiteral("Horas"));
+    m_mins = timerSpinBox(0, 59, 0, QStringLiteral(" min"), QStringLiteral("Minutos"));
     fields->addWidget(m_hours, 1);
     fields->addWidget(m_mins, 1);
     col->addLayout(fields);

@@ -3,6 +3,7 @@
 #include "core/router/app_router.h"
 #include "platform/router/router.h"
 #include "features/screens/timer/services/timer_beacon.h"
+#include "features/screens/timer/services/timer_style_service.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/ui/icon_glyph.h"
@@ -34,6 +35,7 @@ TimerRunningPill::TimerRunningPill(TimerSource *timers, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&TimerBeacon::instance(), &TimerBeacon::changed, this, &TimerRunningPill::follow);
+    connect(&TimerStyleService::instance(), &TimerStyleService::changed, this, &TimerRunningPill::follow);
     follow();
 }
 
@@ -76,7 +78,12 @@ QString TimerRunningPill::text() const
     const auto &info = TimerBeacon::instance().current();
     if (!info)
         return {};
-    QString t = info->label + QStringLiteral(" · ") + pillClock(Clock::nowMs() - info->startedAt.toMSecsSinceEpoch());
+    // The clock reads as the face does: a Pomodoro counting down shows the time left.
+    const qint64 run = Clock::nowMs() - info->startedAt.toMSecsSinceEpoch();
+    const bool countDown = info->mode == TimerMode::pomodoro && info->totalMs &&
+                           TimerStyleService::instance().current().pomodoroDirection == PomodoroCountDirection::countDown;
+    const qint64 shown = countDown ? std::max<qint64>(0, *info->totalMs - run + 999) : run;
+    QString t = info->label + QStringLiteral(" · ") + pillClock(shown);
     if (info->isPaused)
         t += QStringLiteral(" (pausado)");
     return t;

@@ -5,6 +5,7 @@
 #include "features/screens/timer/widgets/timer_face.h"
 #include "features/screens/timer/widgets/timer_page_button.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
+#include "features/screens/timer/widgets/timer_spin_box.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/text_block_view.h"
 #include "platform/ui/tokens.h"
@@ -19,18 +20,6 @@ namespace kelvra {
 
 namespace {
 constexpr char32_t kTssSettings = 0xE154; // settings
-
-QSpinBox *tssSpin(int min, int max, const QString &suffix, const QString &name, int value)
-{
-    auto *s = new QSpinBox;
-    s->setRange(min, max);
-    s->setSuffix(suffix);
-    s->setAccessibleName(name);
-    s->setValue(std::clamp(value, min, max));
-    s->setFont(ui::font(ui::TextStyle{15, ui::FontWeight::SemiBold}));
-    s->setStyleSheet(QStringLiteral("QSpinBox{background:#2E2E2E;color:white;border:1px solid #3D3D3D;border-radius:10px;padding:8px;}"));
-    return s;
-}
 
 ui::TextBlockView *tssLabel(const QString &text)
 {
@@ -59,10 +48,10 @@ TimerSettingsSheet::TimerSettingsSheet(TimerSettingsChoice current, QWidget *par
     grid->setHorizontalSpacing(ui::space::Gap);
     grid->setVerticalSpacing(ui::space::GapSmall);
     const PomodoroConfig &c = current.pomodoro;
-    m_fields[0] = tssSpin(kWorkMin, kWorkMax, QStringLiteral(" min"), QStringLiteral("Foco"), c.workMinutes);
-    m_fields[1] = tssSpin(kBreakMin, kBreakMax, QStringLiteral(" min"), QStringLiteral("Pausa curta"), c.breakMinutes);
-    m_fields[2] = tssSpin(kLongMin, kLongMax, QStringLiteral(" min"), QStringLiteral("Pausa longa"), c.longBreakMinutes);
-    m_fields[3] = tssSpin(kRoundsMin, kRoundsMax, QString(), QStringLiteral("Rodadas até a pausa longa"), c.longBreakEvery());
+    m_fields[0] = timerSpinBox(kWorkMin, kWorkMax, c.workMinutes, QStringLiteral(" min"), QStringLiteral("Foco"));
+    m_fields[1] = timerSpinBox(kBreakMin, kBreakMax, c.breakMinutes, QStringLiteral(" min"), QStringLiteral("Pausa curta"));
+    m_fields[2] = timerSpinBox(kLongMin, kLongMax, c.longBreakMinutes, QStringLiteral(" min"), QStringLiteral("Pausa longa"));
+    m_fields[3] = timerSpinBox(kRoundsMin, kRoundsMax, c.longBreakEvery(), QString(), QStringLiteral("Rodadas até a pausa longa"));
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(tssLabel(m_fields[i]->accessibleName()), (i / 2) * 2, i % 2);
         grid->addWidget(m_fields[i], (i / 2) * 2 + 1, i % 2);

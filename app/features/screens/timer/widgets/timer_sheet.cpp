@@ -16,6 +16,9 @@
 namespace kelvra {
 
 namespace {
+// Where the icon chip of the phone sheet's head ends (it starts 26 from the top).
+constexpr int kSheetChipBottom = 66;
+
 class TimerSheetFrame : public QWidget {
 public:
     TimerSheetFrame(QWidget *body, char32_t icon, const QString &title, const TimerSheetOptions &o) : m_icon(icon), m_accent(o.accent)
@@ -24,7 +27,11 @@ public:
         col->setContentsMargins(ui::space::PaddingPanel, ui::space::Px10, ui::space::PaddingPanel, ui::space::PaddingPanel);
         col->setSpacing(ui::space::GapLarge);
         col->addSpacing(ui::space::Px8);
-        auto *head = new QHBoxLayout;
+        // The head is at least as tall as the icon chip painted at its left, so the body
+        // starts below the chip, never under it.
+        auto *headBox = new QWidget;
+        headBox->setMinimumHeight(kSheetChipBottom - ui::space::Px10 - ui::space::Px8); // below the margin and the spacing
+        auto *head = new QHBoxLayout(headBox);
         head->setContentsMargins(48, 0, 0, 0);
         auto *titles = new QVBoxLayout;
         titles->setSpacing(ui::space::Px2);
@@ -32,7 +39,7 @@ public:
         if (!o.subtitle.isEmpty())
             titles->addWidget(new ui::TextBlockView(o.subtitle, {13, ui::FontWeight::Regular, 0, 1.4}, ui::color::TextBody.color(), 2));
         head->addLayout(titles, 1);
-        col->addLayout(head);
+        col->addWidget(headBox);
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -71,7 +78,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(ui::color::Outline.color());
         p.drawRoundedRect(QRectF(width() / 2.0 - 20, 10, 40, 4), 2, 2);
-        const QRectF chip(ui::space::PaddingPanel, 26, 40, 40);
+        const QRectF chip(ui::space::PaddingPanel, kSheetChipBottom - 40, 40, 40);
         QColor fill = m_accent;
         fill.setAlphaF(0.18);
         p.setBrush(fill);

@@ -18,6 +18,7 @@
 #include "support/coro_test.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "today_fixture.h"
 
 #include <QTest>
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void aFailedPanelKeepsTheOthers();
     void planFollowsTheCycle_data();
     void planFollowsTheCycle();
+    void aFirstStartWithoutTheBackendFailsEveryPanel();
+    void wrongAnswersComeBackForReview();
 
 private:
     std::unique_ptr<ScopedFixedClock> m_clock;
@@ -281,6 +284,42 @@ void TestTodayControllers::planFollowsTheCycle()
     QVERIFY(plan.nextAction);
     QCOMPARE(plan.nextAction->kind, NextAction::Kind::studyCycle);
     QVERIFY(plan.nextAction->title.startsWith(QLatin1String("Estude ")));
+}
+
+// Nothing in memory or in the caches and every read refused: each panel ends in its retry,
+// the plan too, none stays a skeleton.
+void TestTodayControllers::aFirstStartWithoutTheBackendFailsEveryPanel()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student));
+    StudyCycleService::instance().reset();
+    HomeInsightsService::instance().clear();
+    QVERIFY(runTask(CacheService::wipeAll()).finished());
+    failDashboard(m_session, kDashboardPaths + QStringList{"/rest/v1/rpc/get_study_cycle_state", "/rest/v1/rpc/get_study_cycle_today",
+                                                           "/rest/v1/rpc/get_study_cycle_round_blocks",
+                                                           "/rest/v1/rpc/get_study_cycle_top_priority"});
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    QVERIFY(p.dash.snapshot().offline);
+    QCOMPARE(p.dash.snapshot().qodState, TodayPanelState::failed);
+    QCOMPARE(p.dash.snapshot().insightsState, TodayPanelState::failed);
+    QCOMPARE(p.plan.snapshot().planState, TodayPanelState::failed);
+}
+
+// A wrong answer (here the day's question) comes back for review at once: the first page of
+// the feed brings it, and the next action offers it.
+void TestTodayControllers::wrongAnswersComeBackForReview()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    const DailyKey key = dailyKey(m_session, m_student.uid);
+    QVERIFY(runTask(p.dash.answerQod(key.wrong)).finished());
+    QVERIFY(p.dash.snapshot().qod->answer && !p.dash.snapshot().qod->answer->correct);
+    auto action = runTask(NextActionService::instance().resolve(true));
+    QVERIFY(action.finished() && !action.failed());
+    QVERIFY(action.value());
+    QCOMPARE(action.value()->kind, NextAction::Kind::review);
+    QCOMPARE(action.value()->title, QStringLiteral("Revise 1 questão"));
 }
 
 #include "tst_today_controllers.moc"

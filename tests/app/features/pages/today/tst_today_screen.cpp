@@ -17,6 +17,7 @@
 #include "platform/ui/text_block_view.h"
 #include "support/coro_test.h"
 #include "support/local_session.h"
+#include "support/manual_timers.h"
 #include "support/multi_test.h"
 #include "support/snapshot.h"
 #include "today_fixture.h"
@@ -54,10 +55,10 @@ QStringList clippedTexts(QWidget *window)
 struct TodayPage {
     QWidget window;
     TodayScreen *screen;
-    explicit TodayPage(QSize size)
+    explicit TodayPage(QSize size, TimerSource *timers = nullptr)
     {
         window.resize(size);
-        screen = new TodayScreen(true, &window);
+        screen = new TodayScreen(true, &window, timers);
         screen->setGeometry(QRect(QPoint(0, 0), size));
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
@@ -99,6 +100,11 @@ private Q_SLOTS:
     void theDaysQuestionIsAnsweredInPlace_data();
     void theDaysQuestionIsAnsweredInPlace();
     void shellTabReloadsOnReturn();
+    void twoColumnsInsideTheShell_data();
+    void twoColumnsInsideTheShell();
+    void theDayTurnsAtMidnight();
+    void anAnswerAfterMidnightBringsTheNewQuestion();
+    void theAnsweredQuestionShowsItsSolution();
     void signOutLeavesNothingForTheNextStudent();
 
 private:
@@ -198,6 +204,123 @@ void TestTodayScreen::shellTabReloadsOnReturn()
     shell->setTabIndex(0);
     QCOMPARE(shell->tabPage(0), today); // kept, not built again
     QVERIFY(waitForToday(today->dashboard(), today->today(), 2, 2));
+}
+
+void TestTodayScreen::twoColumnsInsideTheShell_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::newRow("420") << 420 << 900 << false;
+    QTest::newRow("1024") << 1024 << 768 << true;
+    QTest::newRow("1280") << 1280 << 800 << true;
+    QTest::newRow("1440") << 1440 << 900 << true;
+}
+
+// The rail takes its share of the window: the page inside the shell is narrower than the
+// window, and the layout still follows the window.
+void TestTodayScreen::twoColumnsInsideTheShell()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, twoColumns);
+    QVERIFY(seedTodayStudent(m_session, m_student));
+    MainNavigationScreen::setTabFactoryForTests({});
+    QWidget window;
+    window.resize(width, height);
+    auto *shell = new MainNavigationScreen(0, &window);
+    shell->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *today = qobject_cast<TodayScreen *>(shell->tabPage(0));
+    QVERIFY(today);
+    QVERIFY(waitForToday(today->dashboard(), today->today()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (twoColumns)
+        QVERIFY2(today->width() < width, "the rail takes no room");
+    QCOMPARE(today->isTwoColumns(), twoColumns);
+    const QStringList clipped = clippedTexts(&window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+    saveSnapshot(&window, QStringLiteral("today-shell-%1").arg(width));
+}
+
+// Open from 23:58 in Brasília: at midnight the day's panels are read again and the new
+// day's question replaces yesterday's, with no tap and no error.
+void TestTodayScreen::theDayTurnsAtMidnight()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(2, 58), Qt::UTC)); // 23:58 on the 13th in Brasília
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    test::ManualTimers timers(true);
+    TodayPage page(QSize(1024, 768), &timers);
+    QVERIFY(page.loaded());
+    const TodayQuestion before = *page.screen->dashboard()->snapshot().qod;
+    QCOMPARE(before.day, QStringLiteral("2026-03-13"));
+    timers.advance(60'000); // 23:59: nothing moves
+    QCOMPARE(page.screen->dashboard()->loadsFinished(), 1);
+    timers.advance(4 * 60'000); // 00:03
+    QVERIFY(page.loaded(2));
+    const std::optional<TodayQuestion> &after = page.screen->dashboard()->snapshot().qod;
+    QVERIFY(after && after->question);
+    QCOMPARE(after->day, QStringLiteral("2026-03-14"));
+    QVERIFY(after->question->id != before.question->id);
+    QCOMPARE(after->question->id, dailyKey(m_session, m_student.uid).questionId);
+    QVERIFY(!page.screen->dashboard()->qodError());
+    // The next midnight is waited for again.
+    timers.advance(24 * 3600'000);
+    QVERIFY(page.loaded(3));
+    QCOMPARE(page.screen->dashboard()->snapshot().qod->day, QStringLiteral("2026-03-15"));
+}
+
+// A machine that slept through midnight: the tap on yesterday's question meets the
+// server's refusal, and the page answers it with today's question; its note goes with the
+// next reading of the day.
+void TestTodayScreen::anAnswerAfterMidnightBringsTheNewQuestion()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(2, 58), Qt::UTC));
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    test::ManualTimers timers; // never moved: the midnight call does not come
+    TodayPage page(QSize(1024, 768), &timers);
+    QVERIFY(page.loaded());
+    DashboardController *dash = page.screen->dashboard();
+    const QString yesterday = dash->snapshot().qod->question->id;
+    const QString alternative = dash->snapshot().qod->question->alternatives.first().id;
+    Clock::advance(std::chrono::minutes(5));
+    QVERIFY(runTask(dash->answerQod(alternative)).finished());
+    QVERIFY(dash->snapshot().qod && dash->snapshot().qod->question);
+    QCOMPARE(dash->snapshot().qod->day, QStringLiteral("2026-03-14"));
+    QVERIFY(dash->snapshot().qod->question->id != yesterday);
+    QVERIFY(!dash->snapshot().qod->answer);
+    QVERIFY(dash->qodError());
+    QVERIFY2(!dash->qodError()->contains(QLatin1String("Não foi possível")), qPrintable(*dash->qodError()));
+    QCOMPARE(ledgerRows(m_session, m_student.uid, QStringLiteral("daily_question:")), 0);
+    // The new question takes the answer.
+    const DailyKey key = dailyKey(m_session, m_student.uid);
+    QVERIFY(runTask(dash->answerQod(key.right)).finished());
+    QVERIFY(dash->snapshot().qod->answer && dash->snapshot().qod->answer->correct);
+    QVERIFY(!dash->qodError());
+    QCOMPARE(ledgerRows(m_session, m_student.uid, QStringLiteral("daily_question:")), 1);
+}
+
+void TestTodayScreen::theAnsweredQuestionShowsItsSolution()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    TodayPage page(QSize(1280, 800));
+    QVERIFY(page.loaded());
+    page.settle();
+    QVERIFY(!page.window.findChild<QWidget *>(QStringLiteral("today-qod-solution")));
+    const DailyKey key = dailyKey(m_session, m_student.uid);
+    QVERIFY(runTask(page.screen->dashboard()->answerQod(key.wrong)).finished());
+    const std::optional<TodayQodAnswer> &answer = page.screen->dashboard()->snapshot().qod->answer;
+    QVERIFY(answer);
+    QVERIFY(!answer->solution.trimmed().isEmpty());
+    QVERIFY(waitUntil([&] { return page.window.findChild<QWidget *>(QStringLiteral("today-qod-solution")) != nullptr; }));
+    // Read back from the page's copy as well: a return shows it without asking.
+    const DashboardSnapshot copy = DashboardSnapshot::fromJson(page.screen->dashboard()->snapshot().toJson());
+    QCOMPARE(copy.qod->answer->solution, answer->solution);
+    page.screen->scrollArea()->ensureWidgetVisible(page.window.findChild<QWidget *>(QStringLiteral("today-qod-solution")));
+    page.settle();
+    saveSnapshot(&page.window, QStringLiteral("today-solution-1280"));
 }
 
 void TestTodayScreen::signOutLeavesNothingForTheNextStudent()

@@ -123,10 +123,14 @@ void TestAnnouncementRecords::previews_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("heading, bold, link and list")
         << "## Novidades\n\nChegaram **três** olimpíadas, veja [a lista](https://kelvra.com.br/o).\n\n- OBA\n- ONC\n+ OQRJ"
-        << "Novidades Chegaram três olimpíadas, veja a lista. OBA ONC OQRJ";
+        << "Novidades — Chegaram três olimpíadas, veja a lista. OBA ONC OQRJ";
     QTest::newRow("underscores inside words stay") << "snake_case e __forte__" << "snake_case e forte";
     QTest::newRow("inline code keeps its text") << "Use `Ctrl+K` aqui" << "Use Ctrl+K aqui";
-    QTest::newRow("headings") << "# Título\n\n###### Seis\n\nTexto # solto" << "Título Seis Texto # solto";
+    QTest::newRow("headings") << "# Título\n\n###### Seis\n\nTexto # solto" << "Título — Seis — Texto # solto";
+    // A heading never runs into the sentence after it; one that ends a sentence needs no mark.
+    QTest::newRow("heading before the body") << "## Mais provas para treinar\n\nAcabamos de incluir **três olimpíadas**."
+                                              << "Mais provas para treinar — Acabamos de incluir três olimpíadas.";
+    QTest::newRow("heading with its own stop") << "# Olá!\n\nEste é o seu espaço." << "Olá! Este é o seu espaço.";
     QTest::newRow("single and double line breaks") << "um\ndois\n\n\ntrês" << "um dois três";
     QTest::newRow("indented plus bullet") << "Lista:\n\n   + item" << "Lista: item";
     QTest::newRow("numbered list") << "Passos:\n\n1. Monte o ciclo\n2. Resolva questões" << "Passos: Monte o ciclo Resolva questões";

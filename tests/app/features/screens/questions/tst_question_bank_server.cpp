@@ -290,6 +290,16 @@ void TestQuestionBankServer::marksBelongToEachStudent()
     const Json review = callRpc(kFeedProcedure, Json{{"p_exclude_ids", fresh}});
     QCOMPARE(ids(review, "question_id"), QStringList{id2});
     QCOMPARE(review.at(0).at("is_review"), true);
+    // It does not wait for the whole bank: the first page already brings it back, at its end,
+    // among new ones, and the right one never returns.
+    const Json firstPage = callRpc(kFeedProcedure, Json{{"p_limit", 8}});
+    QCOMPARE(int(firstPage.size()), 8);
+    QCOMPARE(readString(firstPage.at(7), "question_id"), id2);
+    QCOMPARE(firstPage.at(7).at("is_review"), true);
+    for (std::size_t i = 0; i < 7; ++i) {
+        QCOMPARE(firstPage.at(i).at("is_review"), false);
+        QVERIFY(readString(firstPage.at(i), "question_id") != id1);
+    }
 
     // Another student sees neither mark.
     QVERIFY(!newStudent(m_session, "edu").isEmpty());

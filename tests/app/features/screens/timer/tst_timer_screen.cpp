@@ -10,6 +10,9 @@
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/celebration_overlay.h"
+#include "core/widgets/custom_dialog.h"
+#include "core/widgets/custom_dialog_button.h"
+#include "core/widgets/desktop_dialog.h"
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/screens/timer/services/timer_beacon.h"
 #include "core/services/timer_cache_service.h"
@@ -24,6 +27,7 @@
 #include "features/screens/timer/widgets/timer_settings_sheet.h"
 #include "features/screens/timer/widgets/timer_sheet.h"
 #include "features/screens/timer/widgets/timer_target_sheet.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/guided_tour.h"
 #include "platform/ui/text_block_view.h"
 #include "support/multi_test.h"
@@ -38,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QUuid>
 
 using namespace kelvra;
 
@@ -110,6 +115,12 @@ private Q_SLOTS:
     void routeExtra();
     void tourOfTheIconsOnTheFirstOpenOnly();
     void pillOverOtherPages();
+    void pomodoroCycleSurvivesClosesAndRestarts();
+    void lengthsChosenDuringARunApplyAfterIt();
+    void pillAfterARestartCountsAsTheFace();
+    void aWrappedActivityRowKeepsTheRingWhole();
+    void recoveredSessionOpensInTheWindowsForm_data();
+    void recoveredSessionOpensInTheWindowsForm();
     void widthsCutNothing_data();
     void widthsCutNothing();
 
@@ -326,7 +337,7 @@ void TestTimerScreen::saveDialogPaths()
     QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
     QVERIFY(!TimerStorageService().loadPendingSession());
     const QString toast = serverStatus == int(SessionSaveStatus::synced)
-                              ? (activity == QLatin1String("pausa") ? QStringLiteral("ok: Sessão salva! +0 XP")
+                              ? (activity == QLatin1String("pausa") ? QStringLiteral("ok: Sessão salva!")
                                                                     : QStringLiteral("ok: Sessão salva! +26 XP"))
                               : QStringLiteral("ok: Sessão guardada. Vai para o servidor quando a conexão voltar.");
     QTRY_VERIFY_WITH_TIMEOUT(m_toasts->shown.contains(toast), 2000);
@@ -335,20 +346,53 @@ void TestTimerScreen::saveDialogPaths()
 void TestTimerScreen::stopUnderTheMinimumTellsWhy()
 {
     TimerScreen *page = open();
+    // A few seconds are dropped with a word.
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(40'000);
+    tapPage(page, QStringLiteral("Parar"));
+    QCOMPARE(page->controller().state(), TimerState::idle);
+    QVERIFY(!openSheet<CustomDialog>());
+    QCOMPARE(m_toasts->shown, QStringList{QStringLiteral("ok: Menos de 5 minutos não entra no histórico.")});
+    AppMessage::dismissAll();
+    m_toasts->shown.clear();
+    // Minutes are asked for first: kept running on "Continuar", dropped on "Descartar".
     tapPage(page, QStringLiteral("Iniciar"));
     m_rig->timers.advance(4 * kScreenMin + 59'000);
     tapPage(page, QStringLiteral("Parar"));
+    CustomDialog *ask = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((ask = openSheet<CustomDialog>()) != nullptr, 2000);
+    ask->secondaryButton()->onPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!openSheet<CustomDialog>() && !page->isConfirming(), 2000);
+    QCOMPARE(page->controller().state(), TimerState::running);
+    tapPage(page, QStringLiteral("Parar"));
+    QTRY_VERIFY_WITH_TIMEOUT((ask = openSheet<CustomDialog>()) != nullptr, 2000);
+    ask->primaryButton()->onPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(page->controller().state(), TimerState::idle, 2000);
     QVERIFY(!page->capture());
-    QCOMPARE(page->controller().state(), TimerState::idle);
-    QCOMPARE(m_toasts->shown, QStringList{QStringLiteral("ok: Menos de 5 minutos não entra no histórico.")});
+    QVERIFY(m_toasts->shown.isEmpty()); // the question said it already
     QVERIFY(!openSheet<SaveSessionDialog>());
+    // "Descartar sessão" asks too.
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(12 * kScreenMin);
+    tapPage(page, QStringLiteral("Descartar sessão"));
+    QTRY_VERIFY_WITH_TIMEOUT((ask = openSheet<CustomDialog>()) != nullptr, 2000);
+    ask->secondaryButton()->onPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!openSheet<CustomDialog>() && !page->isConfirming(), 2000);
+    QCOMPARE(page->controller().state(), TimerState::running);
+    tapPage(page, QStringLiteral("Descartar sessão"));
+    QTRY_VERIFY_WITH_TIMEOUT((ask = openSheet<CustomDialog>()) != nullptr, 2000);
+    ask->primaryButton()->onPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(page->controller().state(), TimerState::idle, 2000);
+    QVERIFY(!page->capture());
+    QVERIFY(!TimerStorageService().loadPendingSession());
     // At the minimum the run is kept and goes to the dialog, with no warning.
     tapPage(page, QStringLiteral("Iniciar"));
     m_rig->timers.advance(5 * kScreenMin);
     tapPage(page, QStringLiteral("Parar"));
     QVERIFY(page->capture());
     QVERIFY(dialog()->canSave());
-    QCOMPARE(m_toasts->shown.size(), 1);
+    QVERIFY(m_toasts->shown.isEmpty());
+    QVERIFY(!openSheet<CustomDialog>());
     closeDialogs();
 }
 
@@ -475,6 +519,15 @@ void TestTimerScreen::tourOfTheIconsOnTheFirstOpenOnly()
     QTRY_VERIFY_WITH_TIMEOUT((tour = m_window->window()->findChild<ui::GuidedTour *>()) != nullptr, 2000);
     QCOMPARE(tour->stepCount(), 3);
     QVERIFY(!tour->highlight().isEmpty()); // around the ranking icon
+    AppBarIconButton *ranking = nullptr;
+    for (auto *b : m_window->findChildren<AppBarIconButton *>())
+        if (b->toolTip() == QLatin1String("Ranking semanal"))
+            ranking = b;
+    QVERIFY(ranking);
+    const QPoint iconCentre = tour->mapFromGlobal(ranking->mapToGlobal(ranking->rect().center()));
+    QVERIFY2(tour->highlight().contains(iconCentre),
+             qPrintable(QStringLiteral("ring at %1,%2, icon at %3,%4").arg(tour->highlight().center().x()).arg(tour->highlight().center().y())
+                            .arg(iconCentre.x()).arg(iconCentre.y())));
     tour->next();
     tour->next();
     QVERIFY(AppTourService::shouldShowFeatureTour(key)); // not before its end
@@ -517,6 +570,224 @@ void TestTimerScreen::pillOverOtherPages()
              {"/hoje", true}, {"/praticar", true}, {"/questions?mode=enem", true}, {"/timer", false}, {"/timer?x=1", false},
              {"/timer/history", false}, {"/timerx", true}})
         QVERIFY2(RunningTimerPillHost::wantedAt(QString::fromLatin1(location)) == wanted, location);
+}
+
+// The cycle's place outlives the page and Kelvra: the second focus round is the second,
+// after the page closed and after a restart, and a break that ended while Kelvra was
+// closed is captured and followed by the next round.
+void TestTimerScreen::pomodoroCycleSurvivesClosesAndRestarts()
+{
+    const auto restart = [this] {
+        m_window.reset();
+        TimerBeacon::instance().clear(); // a new process knows no run of its own
+    };
+    TimerScreen *page = open();
+    tapPage(page, QStringLiteral("Pomodoro"));
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(25 * kScreenMin);
+    dialog()->save();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    QCOMPARE(page->statusText(), QStringLiteral("Pausa Curta"));
+    // The page closes and opens again: still the break.
+    m_window.reset();
+    page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QCOMPARE(page->statusText(), QStringLiteral("Pausa Curta"));
+    QCOMPARE(page->controller().activityKey(), QStringLiteral("pausa"));
+    // The break ends while Kelvra is closed: captured on the next start, the second round next.
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(kScreenMin);
+    restart();
+    m_rig->timers.advance(10 * kScreenMin);
+    page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QVERIFY(page->capture());
+    QCOMPARE(page->capture()->activityType, QStringLiteral("pausa"));
+    QCOMPARE(page->capture()->durationSeconds, 5 * 60);
+    dialog()->discard();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 2 de 4"));
+    // A restart inside the second round: it goes on, and is stored as round 2.
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(10 * kScreenMin);
+    restart();
+    page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QCOMPARE(page->controller().state(), TimerState::running);
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 2 de 4"));
+    m_rig->timers.advance(15 * kScreenMin);
+    QVERIFY(page->capture());
+    QCOMPARE(page->capture()->pomodoroSessionNumber, 2);
+    closeDialogs();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    // "Parar" ends the cycle: the next start is the first round again.
+    tapPage(page, QStringLiteral("Pular pausa"));
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(6 * kScreenMin);
+    tapPage(page, QStringLiteral("Parar"));
+    closeDialogs();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    restart();
+    page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 1 de 4"));
+}
+
+void TestTimerScreen::lengthsChosenDuringARunApplyAfterIt()
+{
+    TimerScreen *page = open();
+    tapPage(page, QStringLiteral("Pomodoro"));
+    tapPage(page, QStringLiteral("Iniciar"));
+    m_rig->timers.advance(2 * kScreenMin);
+    TimerController &c = page->controller();
+    PomodoroConfig chosen{40, 8, 20, 3};
+    c.updatePomodoroConfig(chosen);
+    // The run keeps its 25 minutes; the sheet would show the new ones.
+    QCOMPARE(c.pomodoroSession().config.workMinutes, 25);
+    QCOMPARE(c.nextPomodoroConfig(), chosen);
+    QCOMPARE(page->clockText(), QStringLiteral("23:00"));
+    // A restart in the middle: the run still ends at 25 minutes.
+    m_window.reset();
+    TimerBeacon::instance().clear();
+    page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QCOMPARE(page->controller().state(), TimerState::running);
+    QCOMPARE(page->clockText(), QStringLiteral("23:00"));
+    QCOMPARE(page->controller().nextPomodoroConfig(), chosen);
+    m_rig->timers.advance(23 * kScreenMin);
+    QVERIFY(page->capture());
+    QCOMPARE(page->capture()->durationSeconds, 25 * 60);
+    closeDialogs();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->capture(), 2000);
+    // Once it ended: the new lengths, the break of 8 minutes first.
+    QCOMPARE(page->controller().pomodoroSession().config, chosen);
+    QCOMPARE(page->clockText(), QStringLiteral("08:00"));
+    tapPage(page, QStringLiteral("Pular pausa"));
+    QCOMPARE(page->clockText(), QStringLiteral("40:00"));
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 2 de 3"));
+}
+
+// After a restart the pill is there before the timer page opens, and counts as the face
+// does: down for a Pomodoro (the default style), up when the style says so.
+void TestTimerScreen::pillAfterARestartCountsAsTheFace()
+{
+    TimerStateSnapshot s;
+    s.startedAt = Clock::now().toLocalTime().addSecs(-600);
+    s.mode = TimerMode::pomodoro;
+    s.activity = QStringLiteral("estudo");
+    s.pomodoroWorkMinutes = 25;
+    s.pomodoroCurrentPhase = 0;
+    s.pomodoroCompletedSessions = 1;
+    KELVRA_AWAIT(saved, TimerStorageService().saveState(s));
+    auto *other = new QWidget;
+    RunningTimerPillHost host(other, nullptr, &m_rig->timers);
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(1280, 800);
+    host.show();
+    TimerRunningPill *pill = host.pill();
+    QVERIFY(pill->isHidden());
+    KELVRA_AWAIT(adopted, TimerBeacon::instance().adoptStoredRun());
+    QVERIFY(!pill->isHidden());
+    QCOMPARE(pill->text(), QStringLiteral("Foco · 15:00"));
+    m_rig->timers.advance(61'000);
+    QCOMPARE(pill->text(), QStringLiteral("Foco · 13:59"));
+    TimerStyleService::instance().update({TimerFaceStyle::ring, TimerAccentPreset::automatic, PomodoroCountDirection::countUp});
+    QCOMPARE(pill->text(), QStringLiteral("Foco · 11:01"));
+    // The timer page opens on it: a recovery, told as one; the controller takes the signal over.
+    TimerScreen *page = open();
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_toasts->shown.value(0), QStringLiteral("ok: ▶️ Sessão recuperada: 11min decorridos"), 2000);
+    QVERIFY(!TimerBeacon::instance().holdsStoredRun());
+    QCOMPARE(page->statusText(), QStringLiteral("Foco · sessão 2 de 4"));
+}
+
+// An activity added while the page is on screen wraps the row: the ring moves down whole.
+void TestTimerScreen::aWrappedActivityRowKeepsTheRingWhole()
+{
+    QList<ActivityItem> items = ActivityItem::defaults();
+    std::function<void()> changed;
+    m_window = std::make_unique<QWidget>();
+    m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    m_window->resize(1024, 900);
+    TimerPageServices services;
+    services.activities = [&items] { return items; };
+    services.watchActivities = [&changed](QObject *, std::function<void()> onChange) { changed = std::move(onChange); };
+    auto *page = new TimerScreen({}, {&m_rig->timers, test::rigHooks(m_rig->log), services, std::nullopt, false,
+                                      [] { return std::optional<FocusCockpit>(); }},
+                                 m_window.get());
+    page->setGeometry(m_window->rect());
+    m_window->show();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(changed);
+    auto *row = page->findChild<QWidget *>(QStringLiteral("activityRow"));
+    QVERIFY(row);
+    const int oneLine = row->height();
+    items << ActivityItem{QStringLiteral("own_a"), QStringLiteral("Redação do ENEM"), QStringLiteral("star"), 0xFF29B6F6, false}
+          << ActivityItem{QStringLiteral("own_b"), QStringLiteral("Lista de exercícios"), QStringLiteral("star"), 0xFFEC407A, false};
+    changed();
+    QVERIFY(row->height() > oneLine); // wrapped
+    TimerFace *face = page->face();
+    QVERIFY(face->y() >= row->geometry().bottom());
+    QCOMPARE(face->height(), face->heightForWidth(face->width()));
+    QVERIFY(face->geometry().bottom() < face->parentWidget()->height());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(face->y() >= row->geometry().bottom());
+    QCOMPARE(face->height(), face->heightForWidth(face->width()));
+}
+
+void TestTimerScreen::recoveredSessionOpensInTheWindowsForm_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("desktop");
+    QTest::addColumn<int>("minutes"); // 3: refused by the length rules, "Salvar" off
+    QTest::newRow("420: the phone sheet") << 420 << false << 30;
+    QTest::newRow("1024: the desktop dialog") << 1024 << true << 30;
+    QTest::newRow("1280: refused") << 1280 << true << 3;
+    QTest::newRow("1440: the desktop dialog") << 1440 << true << 30;
+}
+
+// The router builds the page before it has a window: a session captured before a restart
+// waits for the page to be on screen, then opens in the form of the window's width.
+void TestTimerScreen::recoveredSessionOpensInTheWindowsForm()
+{
+    QFETCH(int, width);
+    QFETCH(bool, desktop);
+    QFETCH(int, minutes);
+    TimerSessionEntry e;
+    e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    e.activityType = QStringLiteral("estudo");
+    e.durationSeconds = minutes * 60;
+    e.startedAt = Clock::now().toLocalTime().addSecs(-3600);
+    e.savedAt = Clock::now().toLocalTime().addSecs(-1800);
+    KELVRA_AWAIT(kept, TimerStorageService().saveCapture(e));
+    m_window = std::make_unique<QWidget>();
+    m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    m_window->resize(width, 900);
+    m_toasts = std::make_unique<test::ToastLog>(m_window.get());
+    TimerPageServices services;
+    services.activities = [] { return ActivityItem::defaults(); };
+    auto *page = new TimerScreen({}, {&m_rig->timers, test::rigHooks(m_rig->log), services, std::nullopt, false, [] { return std::optional<FocusCockpit>(); }});
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().isInitialized(), 2000);
+    QCoreApplication::processEvents();
+    QVERIFY(page->capture());
+    QVERIFY(!openSheet<SaveSessionDialog>()); // no window yet: nothing opened
+    page->setParent(m_window.get());
+    page->setGeometry(m_window->rect());
+    m_window->show();
+    SaveSessionDialog *d = dialog();
+    QVERIFY(d);
+    DesktopDialog *frame = nullptr;
+    for (QWidget *w = d; w && !frame; w = w->parentWidget())
+        frame = qobject_cast<DesktopDialog *>(w);
+    QCOMPARE(frame != nullptr, desktop);
+    QCOMPARE(d->canSave(), minutes >= 5);
+    if (test::snapshotsWanted()) {
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        test::saveSnapshot(m_window.get(), QStringLiteral("timer_recovered_%1").arg(width));
+    }
+    closeDialogs();
 }
 
 void TestTimerScreen::widthsCutNothing_data()
