@@ -209,7 +209,8 @@ std::optional<QString> StudyStatsController::simulationsStatLabelFor(const std::
     const int n = usage->roomsCreated + usage->roomsJoined;
     if (n < 1)
         return QStringLiteral("Nenhum simulado esta semana");
-    return QStringLiteral("%1 %2 esta semana").arg(n).arg(n == 1 ? QStringLiteral("simulado") : QStringLiteral("simulados"));
+    // Rooms created and joined count, whether or not handed in: the label says they began.
+    return QStringLiteral("%1 %2 esta semana").arg(n).arg(n == 1 ? QStringLiteral("simulado iniciado") : QStringLiteral("simulados iniciados"));
 }
 
 std::optional<QString> StudyStatsController::questionsStatLabelFor(const std::optional<qint64> &count)

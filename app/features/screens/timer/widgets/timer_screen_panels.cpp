@@ -47,7 +47,7 @@ public:
         setFixedHeight(int(m_items.size()) * kTspRow);
         QStringList lines;
         for (const FocusTodayItem &i : m_items)
-            lines << i.startedAt.toLocalTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') +
+            lines << StudyDay::format(i.startedAt, QStringLiteral("HH:mm")) + QLatin1Char(' ') +
                          UserActivityService::instance().resolve(i.activity).label + QLatin1Char(' ') + formatStudyDuration(i.seconds);
         setAccessibleName(lines.join(QStringLiteral("; ")));
     }
@@ -65,7 +65,7 @@ protected:
             const QRect row(0, y, width(), kTspRow);
             p.setPen(ui::color::TextMuted.color());
             p.setFont(small);
-            p.drawText(row.adjusted(0, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, i.startedAt.toLocalTime().toString(QStringLiteral("HH:mm")));
+            p.drawText(row.adjusted(0, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, StudyDay::format(i.startedAt, QStringLiteral("HH:mm")));
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(a.color));
             p.drawEllipse(QPointF(56, y + kTspRow / 2.0), 4, 4);
