@@ -208,8 +208,10 @@ Json homeInsights(RpcCall &call)
     const qint64 xpToday = db.scalar(QStringLiteral("SELECT coalesce(sum(amount), 0) FROM xp_ledger WHERE user_id = ? AND day = ?"),
                                      {uid, dailyDayText(today)})
                                .toLongLong();
+    const qint64 xpTotal = db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong();
     return Json{{"day", dailyDayText(today)},
                 {"xp_today", xpToday},
+                {"xp_total", xpTotal},
                 {"week",
                  Json{{"from", dailyDayText(first)},
                       {"focus_minutes", focusSeconds / 60},

@@ -95,6 +95,11 @@ QString StudyDay::greeting(const QDateTime &instant)
     return hour < 18 ? QStringLiteral("Boa tarde") : QStringLiteral("Boa noite");
 }
 
+qint64 studyMinutes(qint64 seconds)
+{
+    return seconds < 1 ? 0 : (seconds + 30) / 60;
+}
+
 QString formatStudyDuration(qint64 seconds)
 {
     if (seconds < 1)

@@ -50,5 +50,8 @@ public:
 // A study time in seconds as a short text: «45min», «2h», «1h05». Minutes round to the
 // nearest, halves up; under one second is «0min».
 [[nodiscard]] QString formatStudyDuration(qint64 seconds);
+// The seconds as whole minutes by the same rule (nearest, halves up), for a figure written
+// in another form: every view of one study time names the same minutes.
+[[nodiscard]] qint64 studyMinutes(qint64 seconds);
 
 } // namespace kelvra

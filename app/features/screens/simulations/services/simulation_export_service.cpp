@@ -55,9 +55,9 @@ XlsxCell exportOptionalNumber(const Json &row, const char *key)
 
 QString exportDate(const Json &row)
 {
-    // A value with a zone shows the local wall-clock time; one without is read as local.
+    // The Brasília wall-clock time of the hand-in, as every stamp the student reads.
     const auto t = sim_json::timestamp(row, "completed_at");
-    return t ? t->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    return t ? StudyDay::format(*t, QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
 }
 
 QString exportTags(const Json &row)

@@ -93,7 +93,8 @@ QString timerRaceLine(const FocusRace &race, int extraSeconds)
 {
     if (!race.position || race.participants < 1)
         return QStringLiteral("Salve uma sessão de foco para entrar no ranking da semana.");
-    QString line = QStringLiteral("%1º de %2 na semana").arg(*race.position).arg(race.participants);
+    // The cockpit's race is the week's national board of focus time: the line names both.
+    QString line = QStringLiteral("%1º de %2 no Brasil nesta semana").arg(*race.position).arg(race.participants);
     if (race.ahead) {
         if (const auto gap = race.gapToAhead(extraSeconds))
             line += QStringLiteral(" · faltam %1 para passar %2").arg(formatStudyDuration(std::max(60, *gap)), race.ahead->handle());
