@@ -40,11 +40,18 @@ public:
             m_counts.insert(type, countAchievementTrigger(m_db, m_uid, type));
         return m_counts.value(type);
     }
+    std::optional<BoardPlace> placeOf(const QString &type)
+    {
+        if (!m_places.contains(type))
+            m_places.insert(type, placeOnBoard(m_db, m_uid, type));
+        return m_places.value(type);
+    }
 
 private:
     Database &m_db;
     QString m_uid;
     QHash<QString, std::optional<qint64>> m_counts;
+    QHash<QString, std::optional<BoardPlace>> m_places;
 };
 
 qint64 studentCount(Database &db)
@@ -100,10 +107,6 @@ Json achievementReplies(Database &db, const QString &uid, const QString &where, 
     return out;
 }
 
-bool reaches(const QString &type, qint64 count, qint64 requirement)
-{
-    return isPositionTrigger(type) ? count > 0 && count <= requirement : count >= requirement;
-}
 
 enum class UnlockKind {
     check,   // a trigger check: the reward credited once, the notice waiting to be shown
@@ -116,8 +119,10 @@ enum class UnlockKind {
 QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid, const QString &type, TriggerCounts &counts,
                           UnlockKind kind = UnlockKind::check)
 {
-    const std::optional<qint64> count = counts.of(type);
-    if (!count)
+    const bool position = isPositionTrigger(type);
+    const std::optional<qint64> count = position ? std::optional<qint64>(0) : counts.of(type);
+    const std::optional<BoardPlace> place = position ? counts.placeOf(type) : std::nullopt;
+    if (!count || (position && !place))
         return {};
     const Json candidates = db.rows(
         QStringLiteral("SELECT a.id, a.code, a.threshold, a.xp_reward FROM achievements a WHERE a.trigger_type = ? "
@@ -128,7 +133,7 @@ QStringList unlockReached(Database &db, const QDateTime &now, const QString &uid
     QStringList ids;
     for (const Json &a : candidates) {
         const qint64 requirement = readInt(a, "threshold", 1);
-        if (!reaches(type, *count, requirement))
+        if (position ? !placeReaches(db, uid, *place, requirement) : *count < requirement)
             continue;
         const QString id = readString(a, "id");
         const qint64 xp = kind == UnlockKind::check ? readInt(a, "xp_reward") : 0;

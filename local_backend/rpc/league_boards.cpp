@@ -326,9 +326,16 @@ Json weekHistory(Database &db, const QString &viewer, int weeks, const HiddenStu
 
 qint64 allTimePosition(Database &db, const QString &viewer, bool inOwnState, const QDateTime &now)
 {
+    return allTimePlace(db, viewer, inOwnState, now).first;
+}
+
+std::pair<qint64, qint64> allTimePlace(Database &db, const QString &viewer, bool inOwnState, const QDateTime &now)
+{
     const Json slots = rankSlots(db, Period::all, viewer, now);
     const Json &s = slots[inOwnState ? "estadual" : "nacional"];
-    return s.is_object() ? readInt(s, "pos") : 0;
+    if (!s.is_object())
+        return {0, 0};
+    return {readInt(s, "pos"), readInt(s, "total")};
 }
 
 void createLedgerIndexes(Database &db)

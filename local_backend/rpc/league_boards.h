@@ -18,6 +18,7 @@ struct TableSpec;
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace kelvra::backend::leagues {
 
@@ -73,6 +74,8 @@ struct HiddenStudents {
 // The viewer's all-time position on the national board, or in their state; 0 when not
 // ranked there.
 [[nodiscard]] qint64 allTimePosition(Database &db, const QString &viewer, bool inOwnState, const QDateTime &now);
+// The same position with the count of students that board ranks: {position, count}.
+[[nodiscard]] std::pair<qint64, qint64> allTimePlace(Database &db, const QString &viewer, bool inOwnState, const QDateTime &now);
 
 // Indexes the ledger by day and by student, keeps each student's weekly totals
 // (league_week_xp, a closed table) in step with it through a trigger, filled from the

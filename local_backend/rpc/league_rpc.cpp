@@ -155,11 +155,13 @@ void registerLeagueRpc(ApiCatalogue &catalogue)
     catalogue.addProcedure(QStringLiteral("get_my_league_summary"), {}, leagueSummary);
     // The position achievements count the student's all-time place as the boards rank it.
     // Counters get no call time, so they read the shared clock the server's own follows.
-    addAchievementCounter(QStringLiteral("ranking_nacional_position"), [](Database &db, const QString &uid) {
-        return leagues::allTimePosition(db, uid, false, Clock::now());
+    addPositionCounter(QStringLiteral("ranking_nacional_position"), [](Database &db, const QString &uid) {
+        const auto [place, size] = leagues::allTimePlace(db, uid, false, Clock::now());
+        return BoardPlace{place, size};
     });
-    addAchievementCounter(QStringLiteral("ranking_estadual_position"), [](Database &db, const QString &uid) {
-        return leagues::allTimePosition(db, uid, true, Clock::now());
+    addPositionCounter(QStringLiteral("ranking_estadual_position"), [](Database &db, const QString &uid) {
+        const auto [place, size] = leagues::allTimePlace(db, uid, true, Clock::now());
+        return BoardPlace{place, size};
     });
     catalogue.addTestControl(QStringLiteral("league_xp"), addDatedXp);
     registerPrivateLeagueRpc(catalogue);

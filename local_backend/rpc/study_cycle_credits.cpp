@@ -75,12 +75,11 @@ qint64 recordCredit(Database &db, const QString &uid, const QString &blockId, co
     return seconds;
 }
 
-// The reply's XP is all the credit earned, the day's streak XP included: the message that
-// follows a credit tells the same XP the streak sheet shows.
+// The reply's XP is what the credit itself paid (mastery, a closed round), as the hosted
+// backend gives it; the day's streak XP travels in its own block ("streak"."xp_gained").
 Json creditReply(qint64 seconds, bool manual, const Json &streak, const PassResult &pass, const RoundClose &close)
 {
-    const qint64 streakXp = streak.is_object() ? std::max<qint64>(0, readInt(streak, "xp_gained")) : 0;
-    return Json{{"minutes", qint64(std::llround(double(seconds) / 60.0))}, {"xp", pass.masteredXp + close.xp + streakXp},
+    return Json{{"minutes", qint64(std::llround(double(seconds) / 60.0))}, {"xp", pass.masteredXp + close.xp},
                 {"is_manual", manual}, {"streak", streak}, {"pass_completed", pass.passCompleted},
                 {"mastered_xp", pass.masteredXp}, {"mastery_counted", pass.masteredXp > 0},
                 {"round_closed", close.closed}, {"round_xp", close.xp}};

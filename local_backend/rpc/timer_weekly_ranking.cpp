@@ -263,6 +263,15 @@ qint64 lastWeekPosition(Database &db, const QString &uid, const QDateTime &now)
     return me.is_object() ? readInt(me, "position") : 0;
 }
 
+std::pair<qint64, qint64> lastWeekPlace(Database &db, const QString &uid, const QDateTime &now)
+{
+    const qint64 place = lastWeekPosition(db, uid, now);
+    if (place <= 0)
+        return {0, 0};
+    const FocusWeek week = focusWeekOf(now);
+    return {place, boards::countOf(db, boardWalk(brasiliaDate(week.start.addDays(-7)), std::nullopt, now))};
+}
+
 } // namespace weekly_focus
 
 void registerTimerWeeklyRankingRpc(ApiCatalogue &catalogue)
@@ -274,8 +283,9 @@ void registerTimerWeeklyRankingRpc(ApiCatalogue &catalogue)
                            {{QStringLiteral("p_scope")}, {QStringLiteral("p_state_code"), false}, {QStringLiteral("p_limit"), false}},
                            weeklyFocusRanking);
     // Counters get no call time, so they read the shared clock the server's own follows.
-    addAchievementCounter(QStringLiteral("weekly_timer_position"), [](Database &db, const QString &uid) {
-        return weekly_focus::lastWeekPosition(db, uid, Clock::now());
+    addPositionCounter(QStringLiteral("weekly_timer_position"), [](Database &db, const QString &uid) {
+        const auto [place, size] = weekly_focus::lastWeekPlace(db, uid, Clock::now());
+        return BoardPlace{place, size};
     });
 }
 

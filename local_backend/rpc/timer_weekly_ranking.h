@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace kelvra::backend {
 
@@ -28,6 +29,8 @@ namespace weekly_focus {
                          qint64 limit, const QDateTime &now);
 // The student's national place in the last week that has ended; 0 when not ranked.
 [[nodiscard]] qint64 lastWeekPosition(Database &db, const QString &uid, const QDateTime &now);
+// The same place with the count of students that week's national board ranks.
+[[nodiscard]] std::pair<qint64, qint64> lastWeekPlace(Database &db, const QString &uid, const QDateTime &now);
 
 } // namespace weekly_focus
 

@@ -188,20 +188,30 @@ Json homeInsights(RpcCall &call)
                                                         "AND completed_at >= ?"),
                                          {uid, since})
                                    .toLongLong();
-    // A day counts when anything was studied on it: XP earned, a focus session, an answer.
+    // A day counts when something was studied on it: XP that study earned (not an
+    // achievement's, a claimed mission's, nor what a streak or a weekly goal pays on top of
+    // study already counted), a focus session, an answer, study registered by hand.
     const qint64 activeDays = db.scalar(QStringLiteral("SELECT count(DISTINCT d) FROM ("
-                                                       "SELECT day AS d FROM xp_ledger WHERE user_id = ? AND day >= ? "
+                                                       "SELECT day AS d FROM xp_ledger WHERE user_id = ? AND day >= ? AND amount > 0 "
+                                                       "AND source NOT LIKE 'achievement:%' AND source NOT LIKE 'streak:%' "
+                                                       "AND source NOT IN ('weekly_mission', 'focus_week_bonus') "
                                                        "UNION SELECT date(started_at, '-3 hours') FROM timer_sessions WHERE user_id = ? "
                                                        "AND started_at >= ? AND activity_type NOT IN ('pausa', 'descanso') "
                                                        "UNION SELECT date(answered_at, '-3 hours') FROM question_attempts WHERE user_id = ? "
-                                                       "AND answered_at >= ?)"),
-                                        {uid, dailyDayText(first), uid, since, uid, since})
+                                                       "AND answered_at >= ? "
+                                                       "UNION SELECT date(answered_at, '-3 hours') FROM enem_attempts WHERE user_id = ? "
+                                                       "AND answered_at >= ? "
+                                                       "UNION SELECT date(studied_at, '-3 hours') FROM study_credits WHERE user_id = ? "
+                                                       "AND studied_at >= ? AND seconds > 0)"),
+                                        {uid, dailyDayText(first), uid, since, uid, since, uid, since, uid, since})
                                   .toLongLong();
     const qint64 xpToday = db.scalar(QStringLiteral("SELECT coalesce(sum(amount), 0) FROM xp_ledger WHERE user_id = ? AND day = ?"),
                                      {uid, dailyDayText(today)})
                                .toLongLong();
+    const qint64 xpTotal = db.scalar(QStringLiteral("SELECT xp FROM user_profiles WHERE user_id = ?"), {uid}).toLongLong();
     return Json{{"day", dailyDayText(today)},
                 {"xp_today", xpToday},
+                {"xp_total", xpTotal},
                 {"week",
                  Json{{"from", dailyDayText(first)},
                       {"focus_minutes", focusSeconds / 60},

@@ -23,6 +23,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <tuple>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -98,6 +99,21 @@ struct World {
         if (r.status == 200 || r.status == 204)
             return QStringLiteral("ok");
         return readString(r.json(), "code") == QLatin1String("P0001") ? r.text("message") : QStringLiteral("status %1").arg(r.status);
+    }
+
+    // A student signed up in state with the given credits ({at, amount, source}).
+    bool addStudent(const QString &who, const char *state, const std::vector<std::tuple<const char *, int, const char *>> &credits)
+    {
+        const Json session = f.signUp(QString(who + QStringLiteral("@kelvra.test")));
+        tokens[who] = BackendFixture::accessToken(session);
+        ids[who] = BackendFixture::userId(session);
+        if (!control(QStringLiteral("user_profile"), Json{{"user_id", ids[who]}, {"name", who}, {"username", who}, {"state_code", state},
+                                                          {"birth_month", 1}, {"birth_year", 1999}, {"show_in_rankings", true}}))
+            return false;
+        for (const auto &[at, amount, source] : credits)
+            if (!control(QStringLiteral("league_xp"), Json{{"user_id", ids[who]}, {"amount", amount}, {"at", at}, {"source", source}}))
+                return false;
+        return true;
     }
 
     bool build()
@@ -190,6 +206,70 @@ private Q_SLOTS:
                                                                                                : readString(current, "ahead_username"))
                                                 : QStringLiteral("-");
         QCOMPARE(got, me);
+    }
+
+    // A position achievement needs a place earned with study XP on a board that ranks at
+    // least max(10, 2 × the requirement) students. The fixture ranks 4 in SP (ana 650, bia,
+    // gabi, eva) and 7 nationally (davi 2000 first); extras join SP with 39, 38, … XP.
+    void positionAchievementsNeedAnEarnedPlaceOnALargeBoard_data()
+    {
+        QTest::addColumn<int>("extras");
+        QTest::addColumn<QString>("viewer"); // "zoe": a student who joins SP now, with zoeXp
+        QTest::addColumn<QString>("zoeXp");  // "" none, "study 5000" or "achievement 5000"
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QStringList>("unlocked");
+        QTest::newRow("a new student with no XP, small board") << 0 << "zoe" << "" << "ranking_estadual_position" << QStringList{};
+        QTest::newRow("a new student with no XP, 10th of 10 in SP") << 5 << "zoe" << "" << "ranking_estadual_position" << QStringList{};
+        QTest::newRow("a new student with no XP, every check") << 16 << "zoe" << "" << "*" << QStringList{};
+        QTest::newRow("first in SP of 4") << 0 << "ana" << "" << "ranking_estadual_position" << QStringList{};
+        QTest::newRow("10th of 10 in SP: no top 10") << 6 << "x6" << "" << "ranking_estadual_position" << QStringList{};
+        QTest::newRow("first in SP of 10: the state's first, no top 10")
+            << 6 << "ana" << "" << "ranking_estadual_position" << QStringList{"top1_estadual"};
+        QTest::newRow("first in SP of 20") << 16 << "ana" << "" << "ranking_estadual_position"
+                                           << QStringList{"top10_estadual", "top1_estadual"};
+        QTest::newRow("first in SP of 21 on achievement XP alone")
+            << 16 << "zoe" << "achievement 5000" << "ranking_estadual_position" << QStringList{};
+        QTest::newRow("first in SP of 21 on study XP") << 16 << "zoe" << "study 5000" << "ranking_estadual_position"
+                                                       << QStringList{"top10_estadual", "top1_estadual"};
+        QTest::newRow("first nationally of 10: no top 10, no top 100")
+            << 3 << "davi" << "" << "ranking_nacional_position" << QStringList{"top1_nacional"};
+    }
+    void positionAchievementsNeedAnEarnedPlaceOnALargeBoard()
+    {
+        QFETCH(int, extras);
+        QFETCH(QString, viewer);
+        QFETCH(QString, zoeXp);
+        QFETCH(QString, trigger);
+        QFETCH(QStringList, unlocked);
+        World w;
+        QVERIFY(w.build());
+        for (int i = 1; i <= extras; ++i)
+            QVERIFY(w.addStudent(QStringLiteral("x%1").arg(i), "SP", {{"2026-03-10T06:00:00Z", 40 - i, "test"}}));
+        if (viewer == QLatin1String("zoe")) {
+            const QStringList xp = zoeXp.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            std::vector<std::tuple<const char *, int, const char *>> credits;
+            if (xp.size() == 2)
+                credits.emplace_back("2026-03-11T12:00:00Z", xp[1].toInt(), xp[0] == QLatin1String("study") ? "question" : "achievement:x");
+            QVERIFY(w.addStudent(viewer, "SP", credits));
+        }
+        const qint64 before = readInt(w.rpc(viewer, QStringLiteral("get_my_league_summary")), "xp");
+        Json reply;
+        if (trigger == QLatin1String("*")) {
+            Json checks = Json::array();
+            for (const char *type : {"ranking_estadual_position", "ranking_nacional_position", "weekly_timer_position"})
+                checks.push_back(Json{{"trigger_type", type}, {"value", 1}});
+            reply = w.rpc(viewer, QStringLiteral("trigger_achievement_checks"), Json{{"p_checks", checks}});
+        } else {
+            reply = w.rpc(viewer, QStringLiteral("trigger_achievement_check"), Json{{"p_trigger_type", trigger}, {"p_value", 1}});
+        }
+        QStringList codes;
+        if (reply.is_array())
+            for (const Json &a : reply)
+                codes << readString(a, "code");
+        codes.sort();
+        QCOMPARE(codes, unlocked);
+        if (unlocked.isEmpty()) // nothing unlocked, no XP paid
+            QCOMPARE(readInt(w.rpc(viewer, QStringLiteral("get_my_league_summary")), "xp"), before);
     }
 
     // Other students' rows carry public fields only, and the minors' rules hold.

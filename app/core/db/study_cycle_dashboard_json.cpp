@@ -5,6 +5,7 @@
 #include "core/db/study_cycle_dashboard.h"
 
 #include "core/utils/dash_formats.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include <cmath>
@@ -107,7 +108,7 @@ QDate dashDay(const Json &object, const char *key)
             return plain;
     }
     const auto dt = dashOptionalDate(object, key);
-    return dt ? dashDayKey(*dt) : Clock::now().toLocalTime().date();
+    return dt ? dashDayKey(*dt) : StudyDay::today();
 }
 
 Json dashObject(const Json &object, const char *key)

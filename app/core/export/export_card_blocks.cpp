@@ -1,6 +1,7 @@
 #include "core/export/export_card_blocks.h"
 
 #include "core/app/app_paths.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/tokens.h"
@@ -253,7 +254,7 @@ void ExportSectionTitle::paint(QPainter &p, qreal left, qreal top, qreal width) 
     p.drawText(QRectF(left + 11, top, width - 11, kHeight), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
-ExportFooter::ExportFooter() : m_stamp(Clock::now().toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))) {}
+ExportFooter::ExportFooter() : m_stamp(StudyDay::format(Clock::now(), QStringLiteral("dd/MM/yyyy HH:mm"))) {}
 
 void ExportFooter::paint(QPainter &p, const QRectF &card) const
 {

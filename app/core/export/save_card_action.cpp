@@ -2,6 +2,7 @@
 
 #include "core/export/export_glyphs.h"
 #include "core/platform/gallery_saver.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 #include "platform/ui/icon_glyph.h"
 
@@ -15,7 +16,7 @@ void SaveCardAction::paintIcon(QPainter &painter, const QRectF &box, const QColo
 QString SaveCardAction::suggestedName() const
 {
     return QStringLiteral("kelvra_") + m_fileBaseName + QLatin1Char('_')
-           + Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+           + StudyDay::format(Clock::now(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
 }
 
 QCoro::Task<CardShareResult> SaveCardAction::execute(QByteArray pngBytes)

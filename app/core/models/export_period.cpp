@@ -1,5 +1,6 @@
 #include "core/models/export_period.h"
 
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
@@ -46,7 +47,7 @@ ExportDateRange exportPeriodRange(ExportPeriod period, const QDate &today)
 
 QDate exportToday()
 {
-    return Clock::now().toLocalTime().date();
+    return StudyDay::today();
 }
 
 ExportDateRange exportPeriodRange(ExportPeriod period)

@@ -7,6 +7,7 @@
 #include "core/user/streak/streak_service.h"
 #include "core/services/timer_cache_service.h"
 #include "core/services/config_service.h"
+#include "core/utils/study_day.h"
 #include "platform/async/async.h"
 #include "platform/async/clock.h"
 #include "platform/system/local_notifications.h"
@@ -43,7 +44,7 @@ NotificationContent reminder(int id, QString title, QString body, const char *ac
 
 QDate today()
 {
-    return Clock::now().toLocalTime().date();
+    return StudyDay::today();
 }
 
 int countIn(const QList<int> &ids, const NotificationIds::Range &range)
@@ -127,7 +128,7 @@ QCoro::Task<bool> SmartNotificationService::studyGoalMetToday(std::optional<QStr
     qint64 minutes = 0;
     const std::vector<TimerSessionEntry> sessions = co_await TimerCacheService().getSessions();
     for (const auto &s : sessions) {
-        if (s.startedAt.isValid() && s.startedAt.toLocalTime().date() == day)
+        if (s.startedAt.isValid() && StudyDay::dateOf(s.startedAt) == day)
             minutes += s.durationSeconds / 60;
     }
     co_return minutes >= goalMinutes(dailyTime);

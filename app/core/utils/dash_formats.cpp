@@ -1,5 +1,6 @@
 #include "core/utils/dash_formats.h"
 
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include <QStringList>
@@ -54,7 +55,7 @@ QString fmtDayMonth(const QDate &day)
 
 QString fmtDayMonthYear(const QDate &day)
 {
-    const int currentYear = Clock::now().toLocalTime().date().year();
+    const int currentYear = StudyDay::today().year();
     if (day.year() == currentYear)
         return fmtDayMonth(day);
     // The year's last two digits, also for years before 2000 (1999 gives 99).

@@ -2,6 +2,8 @@
 
 #include "platform/async/clock.h"
 
+#include <QTimeZone>
+
 namespace kelvra {
 
 namespace {
@@ -25,6 +27,13 @@ QDateTime StudyDay::now()
 QDate StudyDay::dateOf(const QDateTime &instant)
 {
     return wallClock(instant).date();
+}
+
+QDate StudyDay::dayOf(const QDateTime &value)
+{
+    if (!value.isValid())
+        return {};
+    return value.timeSpec() == Qt::LocalTime ? value.date() : dateOf(value);
 }
 
 QDate StudyDay::today()
@@ -61,6 +70,34 @@ QDate StudyDay::weekStart(const QDate &date)
 QDate StudyDay::weekStart()
 {
     return weekStart(today());
+}
+
+QTime StudyDay::timeOf(const QDateTime &instant)
+{
+    return instant.isValid() ? wallClock(instant).time() : QTime();
+}
+
+QString StudyDay::format(const QDateTime &instant, const QString &pattern)
+{
+    return instant.isValid() ? wallClock(instant).toString(pattern) : QString();
+}
+
+QDateTime StudyDay::startOf(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0), QTimeZone(kBrasiliaOffsetSeconds));
+}
+
+QString StudyDay::greeting(const QDateTime &instant)
+{
+    const int hour = wallClock(instant).time().hour();
+    if (hour < 12)
+        return QStringLiteral("Bom dia");
+    return hour < 18 ? QStringLiteral("Boa tarde") : QStringLiteral("Boa noite");
+}
+
+qint64 studyMinutes(qint64 seconds)
+{
+    return seconds < 1 ? 0 : (seconds + 30) / 60;
 }
 
 QString formatStudyDuration(qint64 seconds)

@@ -1,6 +1,7 @@
 #include "core/widgets/streak_celebration.h"
 
 #include "core/utils/counted_word.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ int StreakCelebration::weekdayIndex(const QDate &localDate)
 
 int StreakCelebration::todayIndex()
 {
-    return weekdayIndex(Clock::now().toLocalTime().date());
+    return weekdayIndex(StudyDay::today());
 }
 
 StreakCelebration StreakCelebration::of(const StreakResult &result, std::optional<int> xpOverride, bool forced,

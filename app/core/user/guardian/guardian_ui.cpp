@@ -1,6 +1,7 @@
 #include "core/user/guardian/guardian_ui.h"
 
 #include "core/utils/pt_calendar.h"
+#include "core/utils/study_day.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/icon_glyph_view.h"
 #include "platform/ui/measured_label.h"
@@ -66,7 +67,7 @@ QString formatLimit(std::optional<qint64> minutes)
 
 QString formatDay(const QDateTime &instant)
 {
-    const QDate day = instant.toLocalTime().date();
+    const QDate day = StudyDay::dateOf(instant);
     return QStringLiteral("%1 de %2 de %3")
         .arg(day.day())
         .arg(ptcal::monthLong(day.month()))
@@ -75,7 +76,7 @@ QString formatDay(const QDateTime &instant)
 
 QString formatShortDay(const QDateTime &instant)
 {
-    const QDate day = instant.toLocalTime().date();
+    const QDate day = StudyDay::dateOf(instant);
     return QStringLiteral("%1/%2/%3")
         .arg(day.day(), 2, 10, QLatin1Char('0'))
         .arg(day.month(), 2, 10, QLatin1Char('0'))

@@ -45,8 +45,10 @@ QCoro::Task<std::optional<UserProfile>> UserProfileService::getProfile(bool forc
         const QString uid = currentUserId();
         if (auto disk = loadDiskCopy(uid); disk && disk->isCacheValid()) {
             m_profile = disk;
-            if (!disk->isFresh())
-                fireAndForget(revalidate(), "profile revalidation");
+            // A copy from before this start is read again however young it is: XP moved
+            // by the server since (or by a write this process did not live to read back)
+            // must not sit in the header until the copy ages.
+            fireAndForget(revalidate(), "profile revalidation");
             co_return disk;
         }
     }

@@ -1,6 +1,7 @@
 #include "core/widgets/achievements/emblem_detail.h"
 
 #include "core/utils/dash_formats.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/centered_text.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/achievements/emblem_medallion.h"
@@ -112,7 +113,7 @@ QList<EmblemDetailLine> emblemDetailLines(const Achievement &a, bool locked)
     if (locked && a.requirementValue > 0)
         lines.append({kLineProgress, QStringLiteral("%1 de %2").arg(a.progressValue).arg(a.requirementValue), kDetailGrey});
     if (a.unlockedAt) {
-        const QDate day = a.unlockedAt->toLocalTime().date();
+        const QDate day = StudyDay::dateOf(*a.unlockedAt);
         lines.append({kLineDate, QStringLiteral("Conquistado em %1 de %2 de %3").arg(day.day()).arg(monthShortName(day.month())).arg(day.year()),
                       kDetailGrey});
     }

@@ -347,10 +347,10 @@ QList<PlayerCardWidget::RankEntry> PlayerCardWidget::rankEntries(const PlayerCar
     QList<RankEntry> out;
     const auto position = [](int n) { return QStringLiteral("#%1").arg(n); };
     if (d.nationalXpRank.value_or(0) >= 1)
-        out.append({kCardNationalGlyph, position(*d.nationalXpRank), QStringLiteral("BRASIL")});
+        out.append({kCardNationalGlyph, position(*d.nationalXpRank), QStringLiteral("BRASIL · GERAL")});
     const std::optional<QString> state = d.stateName ? d.stateName : d.stateCode;
     if (d.stateXpRank.value_or(0) >= 1 && state && !state->isEmpty())
-        out.append({kCardStateGlyph, position(*d.stateXpRank), state->toUpper()});
+        out.append({kCardStateGlyph, position(*d.stateXpRank), state->toUpper() + QStringLiteral(" · GERAL")});
     if (out.size() < 2 && d.focusWeeklyNationalRank.value_or(0) >= 1)
         out.append({kCardFocusGlyph, position(*d.focusWeeklyNationalRank), QStringLiteral("FOCO NA SEMANA")});
     if (out.size() < 2 && d.achievementsTotal > 0)

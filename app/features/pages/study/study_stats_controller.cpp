@@ -1,6 +1,7 @@
 #include "features/pages/study/study_stats_controller.h"
 
 #include "core/app/log_categories.h"
+#include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/utils/study_day.h"
 #include "features/pages/today/services/next_action_service.h"
@@ -30,6 +31,16 @@ StudyStatsController::StudyStatsController(QObject *parent) : QObject(parent)
     connect(&UserProfileService::instance(), &UserProfileService::changed, this, &StudyStatsController::onProfileChanged);
     connect(&StudyCycleService::instance(), &StudyCycleService::stateChanged, this, &StudyStatsController::onCycleStateChanged);
     onProfileChanged();
+    // A saved focus session (or an exam handed in) anywhere: today's focus is asked again,
+    // so the tile never says "Nenhum foco hoje ainda" over a session just saved.
+    m_activity = OwnNumbers::activityCount();
+    OwnNumbers::follow(this, [this] {
+        if (m_disposed || OwnNumbers::activityCount() == m_activity)
+            return;
+        m_activity = OwnNumbers::activityCount();
+        fireAndForget(loadFocusToday(true), "practice stats: focus after a write");
+        fireAndForget(loadWeekSimulationUsage(true), "practice stats: mock exams after a write");
+    });
     m_cycleState = StudyCycleService::instance().state();
     fireAndForget(loadWeekSimulationUsage(false), "practice stats: mock exams");
     fireAndForget(loadFocusToday(false), "practice stats: focus");
@@ -49,6 +60,7 @@ void StudyStatsController::dispose()
     m_disposed = true;
     disconnect(&UserProfileService::instance(), nullptr, this, nullptr);
     disconnect(&StudyCycleService::instance(), nullptr, this, nullptr);
+    OwnNumbers::unfollow(this);
 }
 
 void StudyStatsController::notify()
@@ -209,7 +221,8 @@ std::optional<QString> StudyStatsController::simulationsStatLabelFor(const std::
     const int n = usage->roomsCreated + usage->roomsJoined;
     if (n < 1)
         return QStringLiteral("Nenhum simulado esta semana");
-    return QStringLiteral("%1 %2 esta semana").arg(n).arg(n == 1 ? QStringLiteral("simulado") : QStringLiteral("simulados"));
+    // Rooms created and joined count, whether or not handed in: the label says they began.
+    return QStringLiteral("%1 %2 esta semana").arg(n).arg(n == 1 ? QStringLiteral("simulado iniciado") : QStringLiteral("simulados iniciados"));
 }
 
 std::optional<QString> StudyStatsController::questionsStatLabelFor(const std::optional<qint64> &count)

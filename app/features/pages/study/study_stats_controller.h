@@ -72,6 +72,7 @@ private:
     QDateTime m_focusFetchedAt;
     std::optional<qint64> m_questionsSolved;
     std::optional<WeekSimulationUsage> m_usage;
+    quint64 m_activity = 0; // OwnNumbers::activityCount at the last focus read
     StudyCycleStatePtr m_cycleState;
 };
 

@@ -1,6 +1,7 @@
 #include "features/user/achievements/achievement_card.h"
 
 #include "core/motion/app_motion.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/app_progress_bar.h"
 #include "features/user/achievements/achievement_controller.h"
 #include "features/user/achievements/achievement_picture_cache.h"
@@ -61,7 +62,7 @@ QString AchievementCard::dateText(const Achievement &a)
 {
     if (!a.isUnlocked || !a.unlockedAt)
         return {};
-    return a.unlockedAt->toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    return StudyDay::dateOf(*a.unlockedAt).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 bool AchievementCard::showsProgress(const Achievement &a)

@@ -9,6 +9,8 @@
 #include "core/widgets/single_child_host.h"
 
 #include <QCoroTask>
+#include <QString>
+#include <optional>
 
 namespace kelvra {
 
@@ -17,6 +19,10 @@ class LevelUpOverlay : public SingleChildHost {
 public:
     explicit LevelUpOverlay(QWidget *child, QWidget *parent = nullptr);
     [[nodiscard]] bool isShowing() const { return m_showing; }
+    // The level-up to celebrate for uid, with the held profile's current level and XP, or
+    // none when that level was celebrated already; marks it celebrated, flushed to the
+    // disk, so a crash after the dialog opened does not replay it.
+    [[nodiscard]] static std::optional<LevelUpInfo> takeUnseen(const QString &uid, LevelUpInfo info);
 
 Q_SIGNALS:
     // isShowing() changed: a sequence began or ended.

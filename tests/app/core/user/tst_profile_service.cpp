@@ -105,7 +105,8 @@ void TestProfileService::readPath_data()
 
     QTest::newRow("memory 30 s old") << 30 << -1 << false << false << "memory" << 0;
     QTest::newRow("memory 3 min old, revalidated") << 180 << -1 << false << false << "memory" << 1;
-    QTest::newRow("disk 90 s old") << -1 << 90 << false << false << "disk" << 0;
+    // A copy on the disk is from before this start: read again however young it is.
+    QTest::newRow("disk 90 s old, revalidated") << -1 << 90 << false << false << "disk" << 1;
     QTest::newRow("disk 10 h old, revalidated") << -1 << 10 * 3600 << false << false << "disk" << 1;
     QTest::newRow("disk 25 h old: a blocking fetch") << -1 << 25 * 3600 << false << false << "fresh" << 1;
     QTest::newRow("forced past a fresh memory copy") << 30 << -1 << true << false << "fresh" << 1;

@@ -101,14 +101,15 @@ private Q_SLOTS:
         QCOMPARE(monthShortName(13), QStringLiteral("dez"));
     }
 
-    void yearBoundaryFollowsTheLocalClock()
+    void yearBoundaryFollowsTheStudyDay()
     {
-        // New Year's Eve 23:30 in Brasília is already 2027 in UTC; the local year decides.
+        // New Year's Eve 23:30 in Brasília is already 2027 in UTC; the study day's year
+        // decides, whatever the machine's zone.
         const QDateTime instant(QDate(2027, 1, 1), QTime(2, 30), Qt::UTC);
         ScopedFixedClock clock(instant);
-        const int localYear = instant.toLocalTime().date().year();
-        QCOMPARE(fmtDayMonthYear(QDate(localYear, 7, 1)), QStringLiteral("01/07"));
-        QCOMPARE(fmtDayMonthYear(QDate(localYear - 1, 7, 1)).size(), 8);
+        QCOMPARE(fmtDayMonthYear(QDate(2026, 7, 1)), QStringLiteral("01/07"));
+        QCOMPARE(fmtDayMonthYear(QDate(2027, 7, 1)), QStringLiteral("01/07/27"));
+        QCOMPARE(fmtDayMonthYear(QDate(2025, 7, 1)).size(), 8);
     }
 
     void dayKeys()

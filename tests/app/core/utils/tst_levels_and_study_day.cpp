@@ -5,8 +5,10 @@
 #include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 #include "support/multi_test.h"
+#include "support/scoped_time_zone.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace kelvra;
 
@@ -162,6 +164,63 @@ private Q_SLOTS:
         QFETCH(qint64, seconds);
         QFETCH(QString, text);
         QCOMPARE(formatStudyDuration(seconds), text);
+        // Every form of one study time names the same minutes.
+        const qint64 minutes = studyMinutes(seconds);
+        QVERIFY(text.startsWith(QString::number(minutes)) || text.startsWith(QString::number(minutes / 60) + QLatin1Char('h')));
+    }
+
+    // What a student reads of a stamp is on the Brasília clock in every machine zone: a
+    // session at 02:52 UTC began at 23:52 of the day before, a device-local stamp names the
+    // same instant, a date alone stays its date, and the greeting follows the same clock.
+    void shownStampsFollowBrasilia_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("UTC") << "UTC";
+        QTest::newRow("Rio Branco") << "America/Rio_Branco";
+        QTest::newRow("Tokyo") << "Asia/Tokyo";
+        QTest::newRow("São Paulo") << "America/Sao_Paulo";
+    }
+    void shownStampsFollowBrasilia()
+    {
+        QFETCH(QString, zone);
+        const test::ScopedTimeZone machine(zone.toLatin1().constData());
+        const QDateTime utc(QDate(2026, 12, 26), QTime(2, 52), Qt::UTC);
+        const QDateTime deviceLocal = utc.toLocalTime(); // as a saved session holds it
+        for (const QDateTime &t : {utc, deviceLocal}) {
+            QCOMPARE(StudyDay::dateOf(t), QDate(2026, 12, 25));
+            QCOMPARE(StudyDay::dayOf(utc), QDate(2026, 12, 25));
+            QCOMPARE(StudyDay::format(t, QStringLiteral("dd/MM HH:mm")), QStringLiteral("25/12 23:52"));
+            QCOMPARE(StudyDay::timeOf(t), QTime(23, 52));
+            QCOMPARE(StudyDay::greeting(t), QStringLiteral("Boa noite"));
+        }
+        // A date alone, read as local midnight, keeps its date on any machine.
+        QCOMPARE(StudyDay::dayOf(QDateTime(QDate(2026, 12, 21), QTime(0, 0), Qt::LocalTime)), QDate(2026, 12, 21));
+        // The week of Monday 21/12 starts at its Brasília midnight.
+        QCOMPARE(StudyDay::startOf(QDate(2026, 12, 21)).toUTC(), QDateTime(QDate(2026, 12, 21), QTime(3, 0), Qt::UTC));
+        QCOMPARE(StudyDay::dateOf(StudyDay::startOf(QDate(2026, 12, 21))), QDate(2026, 12, 21));
+        QCOMPARE(StudyDay::format(QDateTime(), QStringLiteral("HH:mm")), QString());
+        const ScopedFixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(3, 20), Qt::UTC)); // 00:20 in Brasília
+        QCOMPARE(StudyDay::greeting(), QStringLiteral("Bom dia"));
+        QCOMPARE(StudyDay::today(), QDate(2026, 12, 26));
+    }
+
+    void greetingHours_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("00:00") << 0 << "Bom dia";
+        QTest::newRow("11:59") << 11 << "Bom dia";
+        QTest::newRow("12:00") << 12 << "Boa tarde";
+        QTest::newRow("17:59") << 17 << "Boa tarde";
+        QTest::newRow("18:00") << 18 << "Boa noite";
+        QTest::newRow("23:59") << 23 << "Boa noite";
+    }
+    void greetingHours()
+    {
+        QFETCH(int, hour);
+        QFETCH(QString, greeting);
+        const QDateTime brasilia(QDate(2026, 6, 1), QTime(hour, hour == 11 || hour == 17 || hour == 23 ? 59 : 0), QTimeZone(-3 * 3600));
+        QCOMPARE(StudyDay::greeting(brasilia), greeting);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/services/pdf/services/pdf_print_facility.h"
 #include "core/services/pdf/services/questions_pdf_content.h"
 #include "core/services/pdf/services/questions_pdf_layout.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include <QCoroFuture>
@@ -70,12 +71,12 @@ QString QuestionsPdfService::documentName(const QString &title)
 
 QString QuestionsPdfService::dateText(const QDateTime &at)
 {
-    return brazilianPortuguese().toString(at.date(), QStringLiteral("dd 'de' MMMM 'de' yyyy"));
+    return brazilianPortuguese().toString(StudyDay::dateOf(at), QStringLiteral("dd 'de' MMMM 'de' yyyy"));
 }
 
 QString QuestionsPdfService::weekdayText(const QDateTime &at)
 {
-    QString day = brazilianPortuguese().toString(at.date(), QStringLiteral("dddd"));
+    QString day = brazilianPortuguese().toString(StudyDay::dateOf(at), QStringLiteral("dddd"));
     if (!day.isEmpty())
         day[0] = day[0].toUpper();
     return day;

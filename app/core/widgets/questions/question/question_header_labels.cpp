@@ -1,6 +1,7 @@
 #include "core/widgets/questions/question/question_header_labels.h"
 
 #include "core/models/question_model.h"
+#include "core/utils/study_day.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ QString answeredLabel(bool lastCorrect, const std::optional<QDateTime> &answered
         return QStringLiteral("Você errou, tente de novo");
     if (!answeredAt || !answeredAt->isValid())
         return QStringLiteral("Você acertou");
-    const QDate local = answeredAt->toLocalTime().date();
+    const QDate local = StudyDay::dateOf(*answeredAt);
     return QStringLiteral("Você acertou em %1/%2")
         .arg(local.day(), 2, 10, QLatin1Char('0'))
         .arg(local.month(), 2, 10, QLatin1Char('0'));

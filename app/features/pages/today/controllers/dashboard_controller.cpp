@@ -42,8 +42,11 @@ TodayBoard dashboardBoard(const RankingData &data)
 {
     TodayBoard b;
     b.scope = data.scope;
-    b.title = data.scope == QLatin1String("estadual") ? (data.stateCode ? brStateName(*data.stateCode) : QStringLiteral("Seu estado"))
-                                                      : QStringLiteral("Brasil");
+    // The card shows the all-time boards, while the league opens on the week: the title
+    // names the period as the league's own tabs do ("Semana", "Geral").
+    b.title = (data.scope == QLatin1String("estadual") ? (data.stateCode ? brStateName(*data.stateCode) : QStringLiteral("Seu estado"))
+                                                       : QStringLiteral("Brasil"))
+              + QStringLiteral(" · Geral");
     const std::optional<RankingEntry> me = data.me();
     if (me && me->position > 0)
         b.position = me->position;
@@ -128,10 +131,10 @@ DashboardController::DashboardController(QObject *parent) : QObject(parent)
     if (const std::optional<Json> held = TodayPageCache::memory(QString::fromLatin1(TodayPageCache::kDashboardKey)))
         m_snapshot = dashboardCopy(*held);
     refreshHeader();
-    OwnNumbers::follow(this, [this] {
-        refreshHeader();
-        notify();
-    });
+    m_insightsActivity = OwnNumbers::activityCount();
+    if (const std::optional<OwnNumbers> own = OwnNumbers::held())
+        m_insightsXp = own->xp;
+    OwnNumbers::follow(this, [this] { onOwnNumbersMoved(); });
     fireAndForget(paintFromCache(), "today cached copy");
 }
 
@@ -181,11 +184,45 @@ void DashboardController::refreshHeader()
         h.level = own->level;
         h.xp = own->xp;
         h.streak = own->streak;
+        if (own->xpToday)
+            h.xpToday = own->xpToday;
     } else if (StreakNotifier::instance().value()) {
         h.streak = StreakNotifier::instance().value()->displayStreak();
     }
     if (const std::optional<StreakData> &streak = StreakNotifier::instance().value())
         h.streakCountedToday = streak->status() == StreakStatus::ativo;
+}
+
+void DashboardController::onOwnNumbersMoved()
+{
+    if (m_disposed)
+        return;
+    refreshHeader();
+    notify();
+    const std::optional<OwnNumbers> own = OwnNumbers::held();
+    const bool xpMoved = own && m_insightsXp && own->xp != *m_insightsXp;
+    if (xpMoved || OwnNumbers::activityCount() != m_insightsActivity)
+        fireAndForget(reloadInsights(), "today insights after a write");
+}
+
+QCoro::Task<> DashboardController::reloadInsights()
+{
+    if (m_insightsReloading) {
+        m_insightsAgain = true;
+        co_return;
+    }
+    QPointer<DashboardController> self(this);
+    m_insightsReloading = true;
+    do {
+        m_insightsAgain = false;
+        m_insightsActivity = OwnNumbers::activityCount();
+        if (const std::optional<OwnNumbers> own = OwnNumbers::held())
+            m_insightsXp = own->xp;
+        (void)co_await loadInsights(true);
+        if (!self || m_disposed)
+            co_return;
+    } while (m_insightsAgain);
+    m_insightsReloading = false;
 }
 
 QCoro::Task<> DashboardController::load(bool force)
@@ -320,6 +357,7 @@ QCoro::Task<bool> DashboardController::loadInsights(bool force)
     if (fresh) {
         m_snapshot.insights = fresh->lines;
         m_snapshot.header.xpToday = fresh->xpToday;
+        refreshHeader(); // today's XP as the own numbers count it, should the profile have moved on
         m_snapshot.insightsState = TodayPanelState::ready;
     } else if (m_snapshot.insightsState != TodayPanelState::ready || !m_snapshot.fromCache) {
         m_snapshot.insightsState = TodayPanelState::failed;

@@ -59,6 +59,10 @@ private:
     QCoro::Task<bool> loadNotices(bool force);
     QCoro::Task<> afterFirstAnswer(std::optional<Json> streak, bool correct);
     void refreshHeader();
+    // The own numbers moved: the header follows at once; the week's lines (counted by the
+    // server) are read again when XP or the activity moved since they were.
+    void onOwnNumbersMoved();
+    QCoro::Task<> reloadInsights();
     void notify();
     void save();
 
@@ -70,6 +74,10 @@ private:
     bool m_loading = false;
     bool m_loadAgain = false; // a day turn during a load: the load runs once more after it
     int m_loadsFinished = 0;
+    std::optional<qint64> m_insightsXp;   // the XP the week's lines were last asked with
+    quint64 m_insightsActivity = 0;
+    bool m_insightsReloading = false;
+    bool m_insightsAgain = false;
 };
 
 } // namespace kelvra

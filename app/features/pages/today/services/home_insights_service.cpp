@@ -2,6 +2,9 @@
 
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
+#include "core/user/services/user_profile_service.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
@@ -16,6 +19,7 @@ constexpr char32_t kInsightDaysGlyph = 0xE2B7;      // calendar-check
 const bool kHomeInsightsResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::homeInsights, "HomeInsightsService", [](QString) -> QCoro::Task<> {
         HomeInsightsService::instance().clear();
+        OwnNumbers::clear();
         co_return;
     });
 
@@ -65,7 +69,7 @@ QList<TodayInsight> HomeInsightsService::linesOf(const Json &week)
                                         : QStringLiteral("com %1% de acerto").arg(qRound(100.0 * double(right) / double(answered)))};
     lines << TodayInsight{kInsightMockGlyph, 0xFFE8A93A, insightCount(mocks, "simulado", "simulados"),
                           mocks == 1 ? QStringLiteral("concluído nos últimos 7 dias") : QStringLiteral("concluídos nos últimos 7 dias")};
-    lines << TodayInsight{kInsightDaysGlyph, 0xFF66BB6A, QStringLiteral("%1 de 7 dias").arg(days), QStringLiteral("com estudo nesta semana")};
+    lines << TodayInsight{kInsightDaysGlyph, 0xFF66BB6A, QStringLiteral("%1 de 7 dias").arg(days), QStringLiteral("com estudo nos últimos 7 dias")};
     return lines;
 }
 
@@ -85,6 +89,13 @@ QCoro::Task<HomeInsights> HomeInsightsService::load(bool force)
         m_uid = uid;
         m_held = out;
         m_fetchedAt = Clock::now();
+        // Today's XP becomes the own numbers' figure, counted against the XP total it was
+        // told with (the reply's own when it carries one, else the profile held now).
+        const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
+        const qint64 heldXp = profile && profile->userId == uid ? profile->xp : 0;
+        const qint64 xpAtRead = reply.is_object() && reply.contains("xp_total") ? readInt(reply, "xp_total") : heldXp;
+        const QDate day = QDate::fromString(readString(reply, "day"), Qt::ISODate);
+        OwnNumbers::noteXpToday(uid, day.isValid() ? day : StudyDay::today(), out.xpToday, xpAtRead);
     }
     co_return out;
 }

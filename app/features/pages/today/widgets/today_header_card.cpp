@@ -52,9 +52,7 @@ QWidget *headerFigure(char32_t icon, QColor accent, const QString &value, const 
 
 QString TodayHeaderCard::greeting(const QString &name, const QDateTime &now)
 {
-    const int hour = now.time().hour();
-    const QString hello = hour >= 5 && hour < 12 ? QStringLiteral("Bom dia") : hour >= 12 && hour < 18 ? QStringLiteral("Boa tarde")
-                                                                                                       : QStringLiteral("Boa noite");
+    const QString hello = StudyDay::greeting(now);
     return name.isEmpty() ? hello : hello + QStringLiteral(", ") + name;
 }
 

@@ -17,8 +17,8 @@ class TodayHeaderCard : public QWidget {
 public:
     TodayHeaderCard(const TodayHeader &header, bool aiAllowed, bool wide, const TodayActions &actions, QWidget *parent = nullptr);
 
-    // "Bom dia, Ana" (5 h to noon), "Boa tarde" (to 18 h), "Boa noite"; no comma without a name.
-    [[nodiscard]] static QString greeting(const QString &name, const QDateTime &brasiliaNow);
+    // StudyDay::greeting at now, then ", " and the name; no comma without a name.
+    [[nodiscard]] static QString greeting(const QString &name, const QDateTime &now);
     // "sexta-feira, 25 de dezembro"
     [[nodiscard]] static QString dayLine(const QDate &day);
 };

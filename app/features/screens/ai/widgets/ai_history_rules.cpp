@@ -1,3 +1,4 @@
+#include "core/utils/study_day.h"
 #include "features/screens/ai/widgets/ai_history_rules.h"
 
 #include <algorithm>
@@ -22,13 +23,13 @@ QList<AiConversationGroup> aiGroupByAge(const QList<AiConversation> &conversatio
 {
     // Whole calendar days between the local dates, so a 23- or 25-hour day (a clock
     // change) still counts as one.
-    const QDate today = now.toLocalTime().date();
+    const QDate today = StudyDay::dateOf(now);
     std::array<AiConversationGroup, 4> groups{{{QStringLiteral("Hoje"), {}},
                                                {QStringLiteral("Ontem"), {}},
                                                {QStringLiteral("Últimos 7 dias"), {}},
                                                {QStringLiteral("Anteriormente"), {}}}};
     for (const AiConversation &c : conversations) {
-        const qint64 daysAgo = c.updatedAt.toLocalTime().date().daysTo(today);
+        const qint64 daysAgo = StudyDay::dateOf(c.updatedAt).daysTo(today);
         const int bucket = daysAgo <= 0 ? 0 : daysAgo <= 1 ? 1 : daysAgo <= 7 ? 2 : 3;
         groups[size_t(bucket)].conversations << c;
     }

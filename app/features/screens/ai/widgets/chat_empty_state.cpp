@@ -1,5 +1,6 @@
 #include "features/screens/ai/widgets/chat_empty_state.h"
 
+#include "core/utils/study_day.h"
 #include "features/screens/ai/widgets/ai_card_parts.h"
 #include "features/screens/ai/widgets/ai_chat_icons.h"
 #include "platform/async/clock.h"
@@ -64,10 +65,9 @@ const std::array<ChatSuggestion, 4> &chatSuggestions()
     return list;
 }
 
-QString chatGreeting(const QDateTime &localTime, const std::optional<QString> &name)
+QString chatGreeting(const QDateTime &now, const std::optional<QString> &name)
 {
-    const int hour = localTime.time().hour();
-    QString title = hour < 12 ? QStringLiteral("Bom dia") : hour < 18 ? QStringLiteral("Boa tarde") : QStringLiteral("Boa noite");
+    QString title = StudyDay::greeting(now);
     if (name) {
         static const QRegularExpression blanks(QStringLiteral("\\s+"));
         const QStringList words = name->trimmed().split(blanks, Qt::SkipEmptyParts);
@@ -137,7 +137,7 @@ ChatEmptyState::ChatEmptyState(std::function<void(const QString &)> onSuggestion
                                QWidget *parent)
     : QWidget(parent), m_onSuggestion(std::move(onSuggestion)), m_scroll(new QScrollArea(this)), m_page(new QWidget),
       m_column(new QWidget(m_page)), m_pageBox(new QVBoxLayout(m_page)),
-      m_title(chatGreeting(Clock::now().toLocalTime(), profileName))
+      m_title(chatGreeting(Clock::now(), profileName))
 {
     setObjectName(QStringLiteral("ChatEmptyState"));
     auto *outer = new QVBoxLayout(this);

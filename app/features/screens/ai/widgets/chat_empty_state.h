@@ -37,9 +37,9 @@ struct ChatSuggestion {
 
 [[nodiscard]] const std::array<ChatSuggestion, 4> &chatSuggestions();
 
-// "Bom dia" (0–11 h), "Boa tarde" (12–17 h) or "Boa noite" (18–23 h) of the local time,
-// then ", " and the first word of name when it has one, then a full stop.
-[[nodiscard]] QString chatGreeting(const QDateTime &localTime, const std::optional<QString> &name);
+// StudyDay's greeting of the hour at now (on the Brasília clock), then ", " and the first
+// word of name when it has one, then a full stop.
+[[nodiscard]] QString chatGreeting(const QDateTime &now, const std::optional<QString> &name);
 
 class ChatSuggestionTile : public ui::Pressable {
     Q_OBJECT

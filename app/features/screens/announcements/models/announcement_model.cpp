@@ -1,6 +1,7 @@
 #include "features/screens/announcements/models/announcement_model.h"
 
 #include "core/utils/iso_date_time.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 #include "platform/text/markdown_document.h"
 
@@ -139,7 +140,7 @@ QString AnnouncementModel::formattedDate() const
     // The calendar fields as parsed: a time given in UTC keeps its UTC day.
     const QDate day = createdAt.date();
     QString text = QStringLiteral("%1 %2").arg(day.day()).arg(QLatin1String(kMonthAbbreviations[day.month() - 1]));
-    if (day.year() != now.toLocalTime().date().year())
+    if (day.year() != StudyDay::dateOf(now).year())
         text += QStringLiteral(" %1").arg(day.year());
     return text;
 }

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/controllers/simulation_config_controller.h"
 
+#include "core/utils/study_day.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/services/simulation_service.h"
 #include "platform/async/clock.h"
@@ -118,7 +119,7 @@ QList<qint64> SimulationConfigController::availableYears() const
     if (m_questionConfig && m_questionConfig->years.size() > 1)
         return m_questionConfig->years;
     QList<qint64> years;
-    for (qint64 year = Clock::now().toLocalTime().date().year(); year >= 2005; --year)
+    for (qint64 year = StudyDay::today().year(); year >= 2005; --year)
         years << year;
     return years;
 }

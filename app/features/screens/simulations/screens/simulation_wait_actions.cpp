@@ -5,6 +5,7 @@
 // screen's listener shows the controller's error once.
 
 #include "core/utils/responsive.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/desktop_dialog.h"
@@ -76,7 +77,7 @@ QString SimulationWaitScreen::kickMessage(const QString &name)
 
 QString SimulationWaitScreen::timeOfDay(const QDateTime &at)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(at.toLocalTime().time(), QStringLiteral("HH:mm"));
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(StudyDay::timeOf(at), QStringLiteral("HH:mm"));
 }
 
 QCoro::Task<> SimulationWaitScreen::handleStart()

@@ -1,6 +1,7 @@
 #include "features/screens/simulations/services/simulation_export_service.h"
 
 #include "core/app/log_categories.h"
+#include "core/utils/study_day.h"
 #include "core/utils/tag_label.h"
 #include "core/models/sim_json.h"
 #include "features/screens/simulations/services/simulation_service.h"
@@ -54,9 +55,9 @@ XlsxCell exportOptionalNumber(const Json &row, const char *key)
 
 QString exportDate(const Json &row)
 {
-    // A value with a zone shows the local wall-clock time; one without is read as local.
+    // The Brasília wall-clock time of the hand-in, as every stamp the student reads.
     const auto t = sim_json::timestamp(row, "completed_at");
-    return t ? t->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    return t ? StudyDay::format(*t, QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
 }
 
 QString exportTags(const Json &row)
@@ -140,7 +141,7 @@ QCoro::Task<std::optional<QString>> SimulationExportService::exportAll()
         co_return QString::fromLatin1(kSaveFailed);
     }
 
-    system::SaveFileRequest request{fileName(Clock::now().toLocalTime()), QString::fromLatin1(kExtension),
+    system::SaveFileRequest request{fileName(StudyDay::now()), QString::fromLatin1(kExtension),
                                     QString::fromLatin1(kMimeType), QStringLiteral("Salvar planilha"),
                                     system::SaveFolder::documents};
     const std::optional<QString> chosen = co_await system::SaveFileDialog::current().askPath(std::move(request));

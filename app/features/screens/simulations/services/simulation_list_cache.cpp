@@ -1,6 +1,7 @@
 #include "features/screens/simulations/services/simulation_list_cache.h"
 
 #include "core/supabase/account_data_resets.h"
+#include "core/user/services/own_numbers.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
@@ -43,6 +44,7 @@ void SimulationListCache::onSimulationFinished()
     m_entries.remove(QStringLiteral("ongoing"));
     m_entries.remove(QStringLiteral("finished"));
     Q_EMIT pagesDropped();
+    OwnNumbers::noteActivity(); // the week's exams on the Today and practice pages
 }
 
 void SimulationListCache::clearMemory()

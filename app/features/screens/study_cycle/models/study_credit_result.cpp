@@ -2,6 +2,8 @@
 
 #include "core/models/cycle_json.h"
 
+#include <algorithm>
+
 namespace kelvra {
 
 int StudyCreditResult::readInt(const Json &object, const char *key)
@@ -21,6 +23,7 @@ StudyCreditResult StudyCreditResult::fromJson(const Json &o)
         const Json &status = valueAt(streak, "status");
         r.streakUpdated = status.is_string() && status.get<QString>() == QLatin1String("updated");
         r.newStreak = readInt(streak, "new_streak");
+        r.streakXp = std::max(0, readInt(streak, "xp_gained"));
     }
     r.passCompleted = flag(o, "pass_completed");
     r.mastered = readInt(o, "mastered_xp") > 0;

@@ -9,13 +9,14 @@ namespace kelvra {
 
 struct StudyCreditResult {
     int minutes = 0;
-    int xp = 0;
+    int xp = 0; // what the credit itself paid (mastery, a closed round)
     bool isManual = false;
     bool streakUpdated = false; // the daily streak advanced with this credit
     int newStreak = 0;
     bool passCompleted = false;
     bool mastered = false; // mastery XP was paid
     bool roundClosed = false;
+    int streakXp = 0; // what the day's streak paid with it: the streak block's "xp_gained"
 
     // A whole number as it is, another number truncated toward zero, a text parsed as a
     // whole number; 0 for anything else.

@@ -5,6 +5,7 @@
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
 #include "core/user/guardian/guardian_status_service.h"
+#include "core/utils/study_day.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "core/services/config_service.h"
 #include "platform/async/clock.h"
@@ -70,8 +71,8 @@ QString StudyCycleNotificationService::signatureOf(const std::optional<StudyCycl
     QStringList starts;
     for (const auto &w : windows)
         starts << QStringLiteral("%1@%2").arg(w.weekday).arg(w.startMinute);
-    const QDate today = Clock::now().toLocalTime().date();
-    const QString last = state->lastActivityAt ? dayText(state->lastActivityAt->toLocalTime().date()) : QString();
+    const QDate today = StudyDay::today();
+    const QString last = state->lastActivityAt ? dayText(StudyDay::dateOf(*state->lastActivityAt)) : QString();
     return QStringList{state->reminderEnabled ? QStringLiteral("true") : QStringLiteral("false"),
                        QString::number(state->reminderHour), state->reminderMode, QString::number(state->activeGroups),
                        nextGroupLabel(*state).value_or(QString()), days.join(QLatin1Char(',')),
@@ -142,8 +143,8 @@ QCoro::Task<> StudyCycleNotificationService::sync(std::optional<StudyCycleState>
     if (!local)
         co_return;
     const QDateTime now = Clock::now();
-    const QDate today = now.toLocalTime().date();
-    const bool studiedToday = state->lastActivityAt && state->lastActivityAt->toLocalTime().date() == today;
+    const QDate today = StudyDay::dateOf(now);
+    const bool studiedToday = state->lastActivityAt && StudyDay::dateOf(*state->lastActivityAt) == today;
     for (int d = 0; d < NotificationIds::studyCycle.size(); ++d) {
         try {
             const QDate day = today.addDays(d);

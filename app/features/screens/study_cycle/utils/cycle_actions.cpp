@@ -47,7 +47,10 @@ QString creditMessage(const std::optional<StudyCreditResult> &credit, int fallba
         if (const std::optional<QString> highlight = creditHighlight(*credit))
             parts << *highlight + QLatin1Char('.');
     }
-    const int xp = credit ? credit->xp : 0;
+    // All the XP the action earned: the credit's own and the streak's, which the streak
+    // sheet that follows shows as well (a "Já fiz" earns no XP of its own, but the day's
+    // streak pays its XP whichever study counted the day).
+    const int xp = credit ? credit->xp + credit->streakXp : 0;
     if (xp >= 1)
         parts << QStringLiteral("+") + QString::number(xp) + QStringLiteral(" XP");
     else if (!credit || credit->isManual)

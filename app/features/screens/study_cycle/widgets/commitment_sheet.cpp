@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/widgets/commitment_sheet.h"
 
 #include "core/utils/responsive.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/planning/planning_chip.h"
 #include "core/widgets/planning/planning_main_button.h"
@@ -76,7 +77,7 @@ QString CommitmentSheet::successText(const QString &subjectName, int weekday, in
 
 int CommitmentSheet::todayWeekday()
 {
-    return Clock::now().toLocalTime().date().dayOfWeek() % 7;
+    return StudyDay::today().dayOfWeek() % 7;
 }
 
 CommitmentSheet::CommitmentSheet(StudyCycleController *controller, StudyCycleSubject subject, QColor groupColor, bool asDialog,

@@ -1,6 +1,7 @@
 #include "features/screens/study_cycle/widgets/cycle_today_section.h"
 
 #include "core/models/parse_hex_color.h"
+#include "core/utils/study_day.h"
 #include "features/screens/study_cycle/utils/cycle_minutes_text.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_glyphs.h"
 #include "features/screens/study_cycle/widgets/home/cycle_home_palette.h"
@@ -293,7 +294,7 @@ QWidget *doneRow(const Responsive &r, const StudyBlock &b, bool busy, const Cycl
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(ui::space::Px12, ui::space::Px4, ui::space::Px8, ui::space::Px4);
     line->setSpacing(ui::space::Px10);
-    const QString time = b.completedAt ? b.completedAt->toLocalTime().toString(QStringLiteral("HH:mm")) : QStringLiteral("✓");
+    const QString time = b.completedAt ? StudyDay::format(*b.completedAt, QStringLiteral("HH:mm")) : QStringLiteral("✓");
     line->addWidget(timeColumn(r, time, cyclehome::GreyDim), 0, Qt::AlignVCenter);
     line->addWidget(todayBar(ui::space::Px3, kDoneBarHeight, ui::withAlpha(parseHexColor(b.groupColor).color(), kDoneBarAlpha)));
     line->addWidget(new TodayStruckTitle(r, todayTitle(b)), 1);

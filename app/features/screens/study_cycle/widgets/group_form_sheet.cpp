@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/group_form_sheet.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/planning/planning_main_button.h"
@@ -110,7 +111,7 @@ protected:
 
 QDate groupToday()
 {
-    return Clock::now().toLocalTime().date();
+    return StudyDay::today();
 }
 
 } // namespace

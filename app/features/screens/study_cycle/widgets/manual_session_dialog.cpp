@@ -1,5 +1,6 @@
 #include "features/screens/study_cycle/widgets/manual_session_dialog.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/planning/planning_chip.h"
 #include "core/widgets/planning/planning_main_button.h"
@@ -192,10 +193,10 @@ void ManualMinutesSlider::paintEvent(QPaintEvent *)
 
 QString ManualSessionDialog::dateLabel(const QDateTime &date, const QDateTime &now)
 {
-    const QDate day = date.toLocalTime().date();
-    if (day == now.toLocalTime().date())
+    const QDate day = StudyDay::dateOf(date);
+    if (day == StudyDay::dateOf(now))
         return QStringLiteral("Hoje");
-    if (day == now.addSecs(-24 * 3600).toLocalTime().date())
+    if (day == StudyDay::dateOf(now).addDays(-1))
         return QStringLiteral("Ontem");
     return day.toString(QStringLiteral("dd/MM"));
 }
@@ -333,8 +334,9 @@ QCoro::Task<> ManualSessionDialog::pickDate()
         co_return;
     PlanningLiveness live(this);
     m_picking = true;
-    const QDateTime now = Clock::now().toLocalTime();
-    PlanningDateRequest request{now.date().addDays(-kDaysBack), now.date(), m_date.toLocalTime().date(),
+    const QDateTime now = Clock::now();
+    const QDate today = StudyDay::dateOf(now);
+    PlanningDateRequest request{today.addDays(-kDaysBack), today, StudyDay::dateOf(m_date),
                                 QStringLiteral("Quando você estudou?")};
     const std::optional<QDate> picked = co_await PickerService::current().pickDate(this, request);
     if (!live.alive())
@@ -342,10 +344,10 @@ QCoro::Task<> ManualSessionDialog::pickDate()
     m_picking = false;
     if (!picked || m_saving)
         co_return;
-    if (*picked == now.date())
+    if (*picked == today)
         m_date = now;
     else
-        m_date = QDateTime(*picked, QTime(kEarlierDayHour, 0), Qt::LocalTime);
+        m_date = StudyDay::startOf(*picked).addSecs(qint64(kEarlierDayHour) * 3600);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/db/app_storage.h"
 #include "core/utils/responsive.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/desktop_dialog_option.h"
@@ -182,7 +183,7 @@ QCoro::Task<QVariant> showRoundChoice(QWidget *context, char32_t icon, QString t
 
 QString WelcomeBackSheet::settingKey(const QDateTime &lastActivity)
 {
-    return QLatin1String(kSettingPrefix) + lastActivity.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return QLatin1String(kSettingPrefix) + StudyDay::dateOf(lastActivity).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString WelcomeBackSheet::message(qint64 days)

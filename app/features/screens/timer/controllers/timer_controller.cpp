@@ -3,6 +3,7 @@
 #include "core/user/guardian/app_lifecycle_state.h"
 #include "core/app/log_categories.h"
 #include "core/platform/wakelock_handler.h"
+#include "core/utils/study_day.h"
 #include "features/screens/timer/models/focus_cockpit.h"
 #include "features/screens/timer/models/timer_running_info.h"
 #include "core/models/timer_session_limits.h"
@@ -144,10 +145,10 @@ QCoro::Task<> TimerController::computeTodayTotal()
     const auto sessions = co_await TimerCacheService().getSessions();
     if (!self)
         co_return;
-    const QDate today = Clock::now().toLocalTime().date();
+    const QDate today = StudyDay::today();
     qint64 seconds = 0;
     for (const TimerSessionEntry &s : sessions) {
-        if (TimerSessionLimits::isFocus(s.activityType) && s.startedAt.toLocalTime().date() == today)
+        if (TimerSessionLimits::isFocus(s.activityType) && StudyDay::dateOf(s.startedAt) == today)
             seconds += s.durationSeconds;
     }
     m_todayTotalMinutes = int(seconds / 60);

@@ -1,5 +1,6 @@
 #include "features/screens/timer/models/focus_cockpit.h"
 
+#include "core/utils/study_day.h"
 #include "features/screens/timer/models/focus_json.h"
 #include "platform/async/clock.h"
 
@@ -28,7 +29,7 @@ FocusToday FocusToday::fromJson(const Json &value)
 {
     const Json block = focusMap(value);
     FocusToday t;
-    t.day = focusDate(focusAt(block, "day")).value_or(Clock::now().toLocalTime().date());
+    t.day = focusDate(focusAt(block, "day")).value_or(StudyDay::today());
     t.focusSeconds = focusInt(focusAt(block, "focus_seconds"));
     t.sessions = focusInt(focusAt(block, "sessions"));
     t.breakSeconds = focusInt(focusAt(block, "break_seconds"));

@@ -76,7 +76,7 @@ FocusDashboard FocusDashboard::fromJson(const Json &value)
         throw FocusShapeError("range.activity is not text");
 
     FocusDashboard d;
-    const QDate now = Clock::now().toLocalTime().date();
+    const QDate now = StudyDay::today();
     FocusDashboardRange &r = d.range;
     r.today = focusDate(focusAt(range, "today")).value_or(now);
     r.from = focusDate(focusAt(range, "from")).value_or(r.today);

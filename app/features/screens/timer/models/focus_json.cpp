@@ -1,6 +1,7 @@
 #include "features/screens/timer/models/focus_json.h"
 
 #include "core/utils/iso_date_time.h"
+#include "core/utils/study_day.h"
 
 #include <algorithm>
 #include <array>
@@ -63,8 +64,8 @@ std::optional<QDate> focusDate(const Json &value)
     const QDateTime time = parseIsoText(text);
     if (!time.isValid())
         return std::nullopt;
-    const QDateTime fields = time.timeSpec() == Qt::LocalTime ? time : time.toUTC();
-    return fields.date();
+    // A zoned instant names its study day; a text without a zone, the date it reads.
+    return StudyDay::dayOf(time);
 }
 
 std::optional<QDateTime> focusInstant(const Json &value)

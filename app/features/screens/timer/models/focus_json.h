@@ -17,8 +17,8 @@ namespace kelvra {
 // A number's integer part (reals truncate toward zero); any other value is read as the
 // text of an integer; 0 when that fails (null, true, "4.2").
 [[nodiscard]] int focusInt(const Json &value);
-// The calendar date of a non-empty ISO-8601 date or date-time text; a zoned text is taken
-// in UTC before its date is cut. None for anything else.
+// The calendar date of a non-empty ISO-8601 date or date-time text; a zoned text names its
+// Brasília study day (StudyDay::dayOf). None for anything else.
 [[nodiscard]] std::optional<QDate> focusDate(const Json &value);
 // The local instant of a non-empty ISO-8601 date-time text; none otherwise.
 [[nodiscard]] std::optional<QDateTime> focusInstant(const Json &value);

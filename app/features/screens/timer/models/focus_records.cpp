@@ -1,5 +1,6 @@
 #include "features/screens/timer/models/focus_records.h"
 
+#include "core/utils/study_day.h"
 #include "features/screens/timer/models/focus_json.h"
 #include "platform/async/clock.h"
 
@@ -27,7 +28,7 @@ std::optional<FocusRecord> FocusRecord::fromJson(const Json &value, const char *
     std::optional<QDate> date = focusDate(dateValue);
     if (!date)
         if (const auto instant = focusInstant(dateValue))
-            date = instant->date();
+            date = StudyDay::dateOf(*instant);
     return FocusRecord{seconds, date};
 }
 

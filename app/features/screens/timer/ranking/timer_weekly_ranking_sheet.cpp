@@ -1,6 +1,7 @@
 #include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
 
 #include "core/router/app_router.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/desktop_dialog_header.h"
@@ -65,7 +66,7 @@ std::function<std::optional<QString>()> g_pickerAnswer;
 
 QDate wsToday()
 {
-    return Clock::now().toLocalTime().date();
+    return StudyDay::today();
 }
 
 // A tappable painted widget: a press and a release inside run the action.

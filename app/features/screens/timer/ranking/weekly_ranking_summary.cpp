@@ -1,3 +1,4 @@
+#include "core/utils/study_day.h"
 #include "features/screens/timer/ranking/weekly_ranking_summary.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ QString weeklyRankingWeekLabel(const std::optional<TimerWeeklyRankingData> &nati
     const std::optional<TimerWeeklyRankingData> &board = national ? national : state;
     QDate first;
     if (board && board->weekStart)
-        first = board->weekStart->toLocalTime().date();
+        first = StudyDay::dateOf(*board->weekStart);
     else
         first = today.addDays(-(today.dayOfWeek() % 7));
     return weeklyDayLabel(first) + QStringLiteral(" – ") + weeklyDayLabel(first.addDays(6));

@@ -3,6 +3,7 @@
 #include "core/app/log_categories.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/utils/iso_date_time.h"
+#include "core/utils/study_day.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "platform/backend_client/backend_error.h"
 
@@ -173,7 +174,7 @@ QCoro::Task<std::optional<int>> TimerSupabaseService::fetchTodayMinutes(bool for
     }
     if (!answer)
         co_return std::nullopt;
-    co_return answer->today.focusSeconds / 60;
+    co_return int(studyMinutes(answer->today.focusSeconds)); // rounded as every other view rounds it
 }
 
 QCoro::Task<std::optional<AdvancedTimerAnalytics>> TimerSupabaseService::fetchProAnalyticsRpc(std::optional<QString> activity,

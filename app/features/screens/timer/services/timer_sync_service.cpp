@@ -5,6 +5,7 @@
 #include "core/services/smart_notification_service.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
 #include "core/utils/iso_date_time.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "core/services/ranking/timer_weekly_ranking_service.h"
@@ -140,6 +141,7 @@ TimerSyncFollowUps TimerSyncFollowUps::defaults()
         fireAndForget(cockpit(), "FocusCockpitService.invalidate");
         for (const auto &drop : afterAggregates())
             drop();
+        OwnNumbers::noteActivity(); // today's focus and the week's lines move on every view
     };
     f.studyCycleChanged = [] {
         fireAndForget(StudyCycleService::instance().invalidate(), "StudyCycleService.invalidate");

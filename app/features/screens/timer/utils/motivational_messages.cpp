@@ -1,5 +1,6 @@
 #include "features/screens/timer/utils/motivational_messages.h"
 
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include <QHash>
@@ -256,7 +257,7 @@ TimerMotivMsg MotivationalMessages::getRunningMessage(int elapsedMinutes, bool i
         return motivFirstMinutes().at(pick(seed, elapsedMinutes, int(motivFirstMinutes().size())));
     if (const auto it = motivMilestones().constFind(step); it != motivMilestones().cend())
         return it->at(pick(seed, step, int(it->size())));
-    const QList<TimerMotivMsg> pool = generalPool(Clock::now().toLocalTime(), todayMinutes);
+    const QList<TimerMotivMsg> pool = generalPool(StudyDay::now(), todayMinutes);
     return pool.at(draw(seed, step, int(pool.size())));
 }
 

@@ -1,5 +1,6 @@
 #include "features/screens/timer/widgets/save_session_dialog.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/today_buttons.h"
 #include "core/models/timer_session_limits.h"
 #include "core/services/user_activity_service.h"
@@ -85,9 +86,9 @@ void SaveSessionDialog::build()
         length->setObjectName(QStringLiteral("length"));
         col->addWidget(length);
         col->addWidget(new ui::TextBlockView(m_entry.mode == TimerMode::pomodoro ? QStringLiteral("Pomodoro · começou às ") +
-                                                                                     m_entry.startedAt.toLocalTime().toString(QStringLiteral("HH:mm"))
+                                                                                     StudyDay::format(m_entry.startedAt, QStringLiteral("HH:mm"))
                                                                                : QStringLiteral("Cronômetro · começou às ") +
-                                                                                     m_entry.startedAt.toLocalTime().toString(QStringLiteral("HH:mm")),
+                                                                                     StudyDay::format(m_entry.startedAt, QStringLiteral("HH:mm")),
                                              {13, ui::FontWeight::Regular, 0, 1.3}, ui::color::TextBody.color(), 1));
     }
     col->addWidget(ssdLabel(QStringLiteral("Atividade")));

@@ -47,7 +47,7 @@ public:
         setFixedHeight(int(m_items.size()) * kTspRow);
         QStringList lines;
         for (const FocusTodayItem &i : m_items)
-            lines << i.startedAt.toLocalTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') +
+            lines << StudyDay::format(i.startedAt, QStringLiteral("HH:mm")) + QLatin1Char(' ') +
                          UserActivityService::instance().resolve(i.activity).label + QLatin1Char(' ') + formatStudyDuration(i.seconds);
         setAccessibleName(lines.join(QStringLiteral("; ")));
     }
@@ -65,7 +65,7 @@ protected:
             const QRect row(0, y, width(), kTspRow);
             p.setPen(ui::color::TextMuted.color());
             p.setFont(small);
-            p.drawText(row.adjusted(0, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, i.startedAt.toLocalTime().toString(QStringLiteral("HH:mm")));
+            p.drawText(row.adjusted(0, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, StudyDay::format(i.startedAt, QStringLiteral("HH:mm")));
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(a.color));
             p.drawEllipse(QPointF(56, y + kTspRow / 2.0), 4, 4);
@@ -93,7 +93,8 @@ QString timerRaceLine(const FocusRace &race, int extraSeconds)
 {
     if (!race.position || race.participants < 1)
         return QStringLiteral("Salve uma sessão de foco para entrar no ranking da semana.");
-    QString line = QStringLiteral("%1º de %2 na semana").arg(*race.position).arg(race.participants);
+    // The cockpit's race is the week's national board of focus time: the line names both.
+    QString line = QStringLiteral("%1º de %2 no Brasil nesta semana").arg(*race.position).arg(race.participants);
     if (race.ahead) {
         if (const auto gap = race.gapToAhead(extraSeconds))
             line += QStringLiteral(" · faltam %1 para passar %2").arg(formatStudyDuration(std::max(60, *gap)), race.ahead->handle());

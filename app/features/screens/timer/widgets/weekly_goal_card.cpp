@@ -1,5 +1,6 @@
 #include "features/screens/timer/widgets/weekly_goal_card.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/timer/controllers/weekly_goal_controller.h"
 #include "core/services/ranking/timer_weekly_ranking_data.h" // timeLabelOf
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <cmath>
 
 namespace kelvra {
 
@@ -50,7 +52,8 @@ QString WeeklyGoalCard::progressLine() const
         return {};
     if (week->goalMinutes <= 0)
         return QStringLiteral("Sem meta definida");
-    return TimerWeeklyRankingEntry::timeLabelOf(week->focusSeconds) + QStringLiteral(" de ")
+    // Minutes rounded as the week's hero rounds them: one session reads the same on both.
+    return TimerWeeklyRankingEntry::timeLabelOf(studyMinutes(week->focusSeconds) * 60) + QStringLiteral(" de ")
            + TimerWeeklyRankingEntry::timeLabelOf(qint64(week->goalMinutes) * 60);
 }
 
@@ -146,7 +149,8 @@ void WeeklyGoalCard::paintEvent(QPaintEvent *)
     }
     p.setPen(Qt::white);
     p.setFont(ui::font(ui::TextStyle{13, FontWeight::Bold}));
-    p.drawText(ring, Qt::AlignCenter, QStringLiteral("%1%").arg(int(std::round(progress * 100))));
+    // Rounded down, as the week's hero says it: 10 of 600 minutes is 1 % on both.
+    p.drawText(ring, Qt::AlignCenter, QStringLiteral("%1%").arg(int(std::floor(progress * 100))));
     const qreal x = ring.right() + 14;
     const qreal textW = editBox().left() - x - 8;
     p.setFont(ui::font(ui::TextStyle{15, FontWeight::Bold}));

@@ -1,5 +1,6 @@
 #include "features/user/config/screens/birth_date_section.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/config_spinner.h"
 #include "features/user/config/controllers/birth_date_controller.h"
@@ -59,7 +60,7 @@ QList<QPair<QString, int>> birthMonthItems()
 QList<QPair<QString, int>> birthYearItems()
 {
     QList<QPair<QString, int>> items;
-    for (int year : BirthDateController::yearsFrom(Clock::now().toLocalTime().date().year()))
+    for (int year : BirthDateController::yearsFrom(StudyDay::today().year()))
         items.append({QString::number(year), year});
     return items;
 }

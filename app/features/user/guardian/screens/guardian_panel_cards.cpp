@@ -1,5 +1,6 @@
 #include "features/user/guardian/screens/guardian_panel_cards.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/user/guardian/guardian_button.h"
@@ -323,7 +324,7 @@ QCoro::Task<> GuardianBirthCard::editBirth()
     if (!controller || !controller->detail())
         co_return;
     QPointer<QWidget> context(guardianCardContext(this));
-    const int currentYear = QDate::currentDate().year();
+    const int currentYear = StudyDay::today().year();
     const auto [startMonth, startYear] = startValues(currentYear, controller->detail()->birthMonth, controller->detail()->birthYear);
     auto chosen = std::make_shared<std::pair<int, int>>(startMonth, startYear);
 

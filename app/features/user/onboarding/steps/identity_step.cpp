@@ -2,6 +2,7 @@
 
 #include "core/supabase/supabase_backend.h"
 #include "core/user/widgets/user_avatar_widget.h"
+#include "core/utils/study_day.h"
 #include "features/user/onboarding/onboarding_controller.h"
 #include "core/widgets/birth_dropdown.h"
 #include "features/user/onboarding/steps/identity_avatar_flow.h"
@@ -87,7 +88,7 @@ std::optional<QString> noneIfEmpty(const QString &text)
 } // namespace
 
 IdentityStep::IdentityStep(OnboardingController *controller, Today today, QWidget *parent, TimerSource *timers)
-    : StepPage(controller, parent), m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); })),
+    : StepPage(controller, parent), m_today(today ? std::move(today) : Today([] { return StudyDay::today(); })),
       m_avatarFlow(new IdentityAvatarFlow(controller, SupabaseBackend::currentUserId(), this)), m_check(timers),
       m_name(new IdentityField({QStringLiteral("Nome no cartão"), QStringLiteral("Seu nome ou apelido"),
                                 QStringLiteral("Aparece no ranking e no seu perfil.")})),

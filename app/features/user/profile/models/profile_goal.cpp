@@ -38,7 +38,7 @@ QString goalLead(GoalTarget target)
 
 qint64 NextExam::daysLeft() const
 {
-    return StudyDay::today().daysTo(date.toLocalTime().date());
+    return StudyDay::today().daysTo(StudyDay::dayOf(date));
 }
 
 QString NextExam::countdown() const

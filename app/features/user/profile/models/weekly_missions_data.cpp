@@ -178,7 +178,7 @@ qint64 WeeklyMissionsData::daysRemaining() const
 {
     // From today's midnight, whole days of wall-clock time are whole calendar days, and
     // calendar days do not lose an hour across a daylight-saving change.
-    return std::max<qint64>(0, StudyDay::today().daysTo(weekEnd.toLocalTime().date()));
+    return std::max<qint64>(0, StudyDay::today().daysTo(StudyDay::dayOf(weekEnd)));
 }
 
 } // namespace kelvra

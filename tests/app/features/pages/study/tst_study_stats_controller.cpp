@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return stats.weekSimulationUsage().has_value(); }));
         QCOMPARE(stats.weekSimulationUsage()->roomsCreated, 2);
         QCOMPARE(stats.weekSimulationUsage()->roomsJoined, 2);
-        QCOMPARE(stats.simulationsStatLabel(), std::optional<QString>("4 simulados esta semana"));
+        QCOMPARE(stats.simulationsStatLabel(), std::optional<QString>("4 simulados iniciados esta semana"));
         QCOMPARE(m_log->count(QStringLiteral("simulation_rooms")), 1);
         QCOMPARE(m_log->count(QStringLiteral("simulation_room_members")), 1);
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(stats.weekSimulationUsage()->roomsJoined, 2);
         QCOMPARE(m_log->count(QStringLiteral("simulation_rooms")), 1);
         KELVRA_AWAIT(fromSimulations, stats.onReturnedFrom(QStringLiteral("/simulations/room/x")));
-        QCOMPARE(stats.simulationsStatLabel(), std::optional<QString>("5 simulados esta semana"));
+        QCOMPARE(stats.simulationsStatLabel(), std::optional<QString>("5 simulados iniciados esta semana"));
         QCOMPARE(m_log->count(QStringLiteral("simulation_rooms")), 2);
     }
 

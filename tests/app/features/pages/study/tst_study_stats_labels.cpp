@@ -72,9 +72,9 @@ private Q_SLOTS:
         QCOMPARE(StudyStatsController::simulationsStatLabelFor(WeekSimulationUsage{0, 0, {}}),
                  std::optional<QString>("Nenhum simulado esta semana"));
         QCOMPARE(StudyStatsController::simulationsStatLabelFor(WeekSimulationUsage{0, 1, {}}),
-                 std::optional<QString>("1 simulado esta semana"));
+                 std::optional<QString>("1 simulado iniciado esta semana"));
         QCOMPARE(StudyStatsController::simulationsStatLabelFor(WeekSimulationUsage{1, 1, {}}),
-                 std::optional<QString>("2 simulados esta semana"));
+                 std::optional<QString>("2 simulados iniciados esta semana"));
         QVERIFY(!StudyStatsController::questionsStatLabelFor(std::nullopt));
         QVERIFY(!StudyStatsController::questionsStatLabelFor(0));
         QCOMPARE(StudyStatsController::questionsStatLabelFor(1), std::optional<QString>("1 resolvida"));

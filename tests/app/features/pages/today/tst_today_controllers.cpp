@@ -14,14 +14,23 @@
 #include "features/pages/today/services/home_insights_service.h"
 #include "features/pages/today/services/next_action_service.h"
 #include "features/pages/today/services/today_page_cache.h"
+#include "core/user/services/own_numbers.h"
+#include "core/utils/study_day.h"
+#include "features/pages/study/study_stats_controller.h"
+#include "features/pages/today/widgets/today_header_card.h"
+#include "features/screens/ai/widgets/chat_empty_state.h"
+#include "features/screens/timer/services/timer_sync_service.h"
 #include "platform/async/clock.h"
+#include "support/backend_controls.h"
 #include "support/coro_test.h"
+#include "support/scoped_time_zone.h"
 #include "support/local_session.h"
 #include "support/multi_test.h"
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 #include "today_fixture.h"
 
 #include <QTest>
+#include <QUuid>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -76,6 +85,8 @@ private Q_SLOTS:
     void planFollowsTheCycle();
     void aFirstStartWithoutTheBackendFailsEveryPanel();
     void wrongAnswersComeBackForReview();
+    void ownNumbersAgreeAfterEveryWrite_data();
+    void ownNumbersAgreeAfterEveryWrite();
 
 private:
     std::unique_ptr<ScopedFixedClock> m_clock;
@@ -102,8 +113,8 @@ void TestTodayControllers::panelsComeFromTheStudentsData()
     QCOMPARE(d.header.xpToday, std::optional<qint64>(0));
     QCOMPARE(d.leagueState, TodayPanelState::ready);
     QCOMPARE(d.boards.size(), 2);
-    QCOMPARE(d.boards.at(0).title, QStringLiteral("São Paulo"));
-    QCOMPARE(d.boards.at(1).title, QStringLiteral("Brasil"));
+    QCOMPARE(d.boards.at(0).title, QStringLiteral("São Paulo · Geral"));
+    QCOMPARE(d.boards.at(1).title, QStringLiteral("Brasil · Geral"));
     QVERIFY(d.boards.at(1).rows.size() >= 3);
     QCOMPARE(d.eventsState, TodayPanelState::ready);
     QVERIFY(d.events.size() <= 4);
@@ -207,13 +218,10 @@ void TestTodayControllers::viewerRowsFollowTheHeldXp()
     earn(5);
     AchievementNotifier::instance().clear();
     {
-        // Her first places unlock their ranking achievements, whose XP lands between the
-        // two boards' requests; the figures below start after that.
+        // Her places unlock no ranking achievement: none of her XP was earned by study
+        // (the ledger holds none), so no achievement XP lands between the boards' requests.
         DashboardController warm;
         QVERIFY(waitUntil([&] { return warm.loadsFinished() >= 1; }, 15000));
-        // The checks run apart from the load: their unlocks (and XP) are in once the
-        // notifier holds both.
-        QVERIFY(waitUntil([] { return AchievementNotifier::instance().queue().size() >= 2; }, 15000));
     }
     earn(5);
     {
@@ -320,6 +328,97 @@ void TestTodayControllers::wrongAnswersComeBackForReview()
     QVERIFY(action.value());
     QCOMPARE(action.value()->kind, NextAction::Kind::review);
     QCOMPARE(action.value()->title, QStringLiteral("Revise 1 questão"));
+}
+
+// The student's own numbers after each write, on every view that shows them, with the
+// machine in three zones and the writes running across a Brasília midnight: the header's
+// XP and level are the profile's, today's XP is the ledger's for the Brasília day, today's
+// focus is the server's on the practice tile and the Today line alike, and a saved
+// session counts on the day the server puts it.
+void TestTodayControllers::ownNumbersAgreeAfterEveryWrite_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("UTC") << "UTC";
+    QTest::newRow("Rio Branco (UTC−5)") << "America/Rio_Branco";
+    QTest::newRow("Tokyo (UTC+9)") << "Asia/Tokyo";
+}
+
+void TestTodayControllers::ownNumbersAgreeAfterEveryWrite()
+{
+    QFETCH(QString, zone);
+    const ScopedTimeZone machine(zone.toLatin1().constData());
+    // Friday 2026-03-13, 23:30 in Brasília: already Saturday in UTC and in Tokyo.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(2, 30), Qt::UTC));
+    QCOMPARE(StudyDay::today(), QDate(2026, 3, 13));
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    StudyStatsController stats;
+    QVERIFY(waitUntil([&] { return stats.focusMinutesToday().has_value(); }, 15000));
+
+    const auto ledger = [this] {
+        return callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/xp_ledger"), Json{{"user_id", m_student.uid}}).json;
+    };
+    const auto ledgerToday = [&] {
+        qint64 sum = 0;
+        for (const Json &row : readArray(ledger(), "rows"))
+            if (readString(row, "day") == StudyDay::todayIso())
+                sum += readInt(row, "amount");
+        return sum;
+    };
+    const auto agree = [&](qint64 focusToday) {
+        const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
+        const TodayHeader &h = p.dash.snapshot().header;
+        const std::optional<OwnNumbers> own = OwnNumbers::held();
+        return profile && own && profile->xp == readInt(ledger(), "xp") && h.xp == profile->xp && h.level == profile->level
+               && own->xpToday == std::optional<qint64>(ledgerToday()) && h.xpToday == own->xpToday
+               && stats.focusMinutesToday() == std::optional<int>(int(focusToday));
+    };
+    QVERIFY(waitUntil([&] { return agree(0); }, 15000)); // yesterday's 50 minutes are not today's
+    // A new student among the seeded league: her first look at her places earned no
+    // achievement XP (nothing she studied ranks her).
+    QCOMPARE(ledgerRows(m_session, m_student.uid, QStringLiteral("achievement:")), 0);
+
+    // The answer of the day: XP, today's XP.
+    const DailyKey key = dailyKey(m_session, m_student.uid);
+    QVERIFY(runTask(p.dash.answerQod(key.right)).finished());
+    QVERIFY2(waitUntil([&] { return agree(0) && *p.dash.snapshot().header.xpToday > 0; }, 15000), "after the answer of the day");
+
+    // XP credited elsewhere (a bank answer): the header's today's XP follows the profile at
+    // once, before the week's lines are read again.
+    QVERIFY(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", m_student.uid}, {"amount", 7}, {"source", "question:q1"}}) < 300);
+    const qint64 before = *p.dash.snapshot().header.xpToday;
+    QVERIFY(runTask(UserProfileService::instance().refresh()).finished());
+    QCOMPARE(*p.dash.snapshot().header.xpToday, before + 7);
+    QVERIFY2(waitUntil([&] { return agree(0); }, 15000), "after a bank answer");
+
+    // A focus session saved at 23:05 in Brasília: today's on the server, on the practice
+    // tile, on the Today page's week line and by the timer's own day rule.
+    TimerSessionEntry session;
+    session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    session.startedAt = Clock::now().addSecs(-25 * 60).toLocalTime();
+    session.durationSeconds = 20 * 60;
+    session.activityType = QStringLiteral("estudo");
+    session.savedAt = Clock::now().toLocalTime();
+    QCOMPARE(StudyDay::dateOf(session.startedAt), StudyDay::today());
+    QVERIFY(runTask(TimerSyncService().saveSession(session)).finished());
+    QVERIFY2(waitUntil([&] { return agree(20); }, 15000), "after a saved session");
+    QVERIFY(waitUntil([&] { return !p.dash.snapshot().insights.isEmpty() && p.dash.snapshot().insights.at(0).value == QStringLiteral("1 h 10 min"); },
+                      15000));
+
+    // Past the Brasília midnight: a new study day, nothing earned on it yet.
+    Clock::advance(std::chrono::minutes(40)); // 00:10 on Saturday in Brasília
+    QCOMPARE(StudyDay::today(), QDate(2026, 3, 14));
+    QVERIFY(!OwnNumbers::held()->xpToday); // yesterday's figure is not today's
+    QVERIFY(runTask(p.dash.load(true)).finished());
+    QVERIFY(runTask(stats.onReturnedFrom(QStringLiteral("/timer"))).finished());
+    QVERIFY2(waitUntil([&] { return agree(0) && p.dash.snapshot().header.xpToday == std::optional<qint64>(0); }, 15000),
+             "across the midnight");
+    // One greeting rule on the Brasília clock, whatever the machine's zone says.
+    QCOMPARE(TodayHeaderCard::greeting(QStringLiteral("Ana"), Clock::now()), QStringLiteral("Bom dia, Ana"));
+    QCOMPARE(chatGreeting(Clock::now(), QStringLiteral("Ana Souza")), QStringLiteral("Bom dia, Ana."));
+    Clock::advance(std::chrono::hours(12)); // 12:10
+    QCOMPARE(chatGreeting(Clock::now(), QStringLiteral("Ana")), QStringLiteral("Boa tarde, Ana."));
 }
 
 #include "tst_today_controllers.moc"

@@ -330,7 +330,7 @@ void TestCycleBlockRecords::credits_data()
                    R"({"minutes": "50", "xp": 35.8, "is_manual": true, "pass_completed": true, "mastered_xp": "15",
                        "round_closed": true, "streak": {"status": "updated", "new_streak": "12", "xp_gained": 5},
                        "mastery_counted": true, "round_xp": 40})",
-                   C{50, 35, true, true, 12, true, true, true});
+                   C{50, 35, true, true, 12, true, true, true, 5});
     addParseRow<C>("streak kept, mastery XP zero", R"({"streak": {"status": "kept", "new_streak": 4}, "mastered_xp": 0})",
                    given<C>([](C &c) { c.newStreak = 4; }));
 }

@@ -169,7 +169,8 @@ void TestCycleEngine::scriptedFortnight()
     const QString first = round.blocks[0].id;
     StudyCreditResult credit = s.credit(s.write(st, QStringLiteral("complete_study_block"), Json{{"p_block_id", first}, {"p_minutes", nullptr}}));
     QCOMPARE(credit.minutes, 50);
-    QCOMPARE(credit.xp, 10); // the day's streak XP, the only XP this credit earned
+    QCOMPARE(credit.xp, 0);        // a "Já fiz" pays no XP of its own …
+    QCOMPARE(credit.streakXp, 10); // … the day's streak pays its XP in its own block
     QVERIFY(credit.streakUpdated);
     QCOMPARE(credit.newStreak, 1);
     QVERIFY(!credit.passCompleted);

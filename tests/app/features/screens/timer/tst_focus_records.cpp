@@ -95,8 +95,11 @@ void TestFocusRecords::focusDateReadsDatesAndZonedTimes_data()
     QTest::addColumn<std::optional<QDate>>("expected");
     QTest::newRow("plain date") << Json("2025-03-09") << std::optional<QDate>(QDate(2025, 3, 9));
     QTest::newRow("plain date-time keeps its fields") << Json("2025-03-09T23:30:00") << std::optional<QDate>(QDate(2025, 3, 9));
-    QTest::newRow("offset is taken in UTC") << Json("2025-03-09T23:30:00-03:00") << std::optional<QDate>(QDate(2025, 3, 10));
+    QTest::newRow("an offset names its Brasília day") << Json("2025-03-09T23:30:00-03:00") << std::optional<QDate>(QDate(2025, 3, 9));
     QTest::newRow("Z before midnight") << Json("2025-03-09T23:59:59.999Z") << std::optional<QDate>(QDate(2025, 3, 9));
+    // 02:52 in UTC is 23:52 of the day before in Brasília: a session's "at" names that day.
+    QTest::newRow("Z after midnight, Brasília still the day before") << Json("2025-03-10T02:52:00Z") << std::optional<QDate>(QDate(2025, 3, 9));
+    QTest::newRow("Z at Brasília midnight") << Json("2025-03-10T03:00:00Z") << std::optional<QDate>(QDate(2025, 3, 10));
     QTest::newRow("leap day") << Json("2024-02-29") << std::optional<QDate>(QDate(2024, 2, 29));
     QTest::newRow("no such day") << Json("2025-02-29") << std::optional<QDate>();
     QTest::newRow("empty text") << Json("") << std::optional<QDate>();

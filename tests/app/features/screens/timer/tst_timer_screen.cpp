@@ -825,7 +825,7 @@ void TestTimerScreen::widthsCutNothing()
                   {"ahead", {{"position", 3}, {"name", "Ana Beatriz"}, {"username", "anabia"}, {"seconds", 21000}}}}}};
     TimerScreen *page = open({topic, QStringLiteral("estudo"), std::nullopt}, QSize(width, 900), FocusCockpit::fromJson(cockpit));
     QCOMPARE(page->columns(), columns);
-    QCOMPARE(page->panels()->raceText(), QStringLiteral("4º de 12 na semana · faltam 20min para passar @anabia"));
+    QCOMPARE(page->panels()->raceText(), QStringLiteral("4º de 12 no Brasil nesta semana · faltam 20min para passar @anabia"));
     const QString suffix = QStringLiteral("_%1").arg(width);
     auto checkNothingCut = [&](const char *when) {
         QCoreApplication::sendPostedEvents();

@@ -331,7 +331,7 @@ void TestAiRoomPhonesCardStages::rankStrip_data()
     both.stateName = QStringLiteral("Pernambuco");
     both.focusWeeklyNationalRank = 3;
     both.achievementsTotal = 40;
-    QTest::newRow("national and state") << both << QStringList{"BRASIL", "PERNAMBUCO"} << QStringList{"#120", "#4"};
+    QTest::newRow("national and state") << both << QStringList{"BRASIL · GERAL", "PERNAMBUCO · GERAL"} << QStringList{"#120", "#4"};
 
     PlayerCardData codeOnly = bare;
     codeOnly.stateXpRank = 9;

@@ -1,6 +1,7 @@
 #include "features/screens/simulations/widgets/home/sim_relative_date.h"
 
 #include "core/utils/dash_formats.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 namespace kelvra {
@@ -9,8 +10,8 @@ QString simRelativeDate(const std::optional<QDateTime> &time)
 {
     if (!time || !time->isValid())
         return {};
-    const QDate day = time->toLocalTime().date();
-    const QDate today = Clock::now().toLocalTime().date();
+    const QDate day = StudyDay::dateOf(*time);
+    const QDate today = StudyDay::today();
     const qint64 days = day.daysTo(today);
     if (days < 1)
         return QStringLiteral("hoje");

@@ -76,7 +76,7 @@ QString HistoryTextExportService::sessionDuration(int seconds)
 
 QString HistoryTextExportService::buildText(const ExportData &data) const
 {
-    const QDateTime now = Clock::now().toLocalTime();
+    const QDateTime now = StudyDay::now();
     const HistoryStats &stats = data.stats;
     const ExportDateRange range = data.selection.effectiveRange(now.date());
     const UserActivityService &activities = UserActivityService::instance();
@@ -127,7 +127,7 @@ QString HistoryTextExportService::buildText(const ExportData &data) const
     if (!data.sessions.isEmpty()) {
         lines << focusSection(QStringLiteral("Sessões"));
         for (const TimerSessionEntry &s : oldestFirst(data.sessions)) {
-            QString line = QStringLiteral("  [") + stampText(s.startedAt.toLocalTime()) + QStringLiteral("]  ") +
+            QString line = QStringLiteral("  [") + stampText(StudyDay::wallClock(s.startedAt)) + QStringLiteral("]  ") +
                            activities.resolve(s.activityType).label + QStringLiteral(" · ") + sessionDuration(s.durationSeconds);
             if (!s.tags.isEmpty())
                 line += QStringLiteral("  #") + s.tags.join(QStringLiteral(" #"));
@@ -148,7 +148,7 @@ QString HistoryTextExportService::buildJson(const ExportData &data) const
 {
     const QDateTime now = Clock::now();
     const HistoryStats &stats = data.stats;
-    const QDate today = now.toLocalTime().date();
+    const QDate today = StudyDay::dateOf(now);
     const ExportDateRange range = data.selection.effectiveRange(today);
 
     Json doc = Json::object();

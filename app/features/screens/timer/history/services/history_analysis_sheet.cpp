@@ -4,6 +4,7 @@
 // per session on the local day, hour, month and weekday of its start.
 
 #include "features/screens/timer/history/services/history_export_figures.h"
+#include "core/utils/study_day.h"
 #include "features/screens/timer/history/services/history_workbook_sheets.h"
 #include "features/screens/timer/history/services/history_workbook_texts.h"
 
@@ -48,7 +49,7 @@ int writeDaily(WorkbookWriter &out, XlsxWorksheet &sheet, const ExportData &data
                   {QStringLiteral("Data"), QStringLiteral("Minutos"), QStringLiteral("Horas"), QStringLiteral("Sessoes")});
     QHash<QDate, int> sessionsByDay;
     for (const TimerSessionEntry &s : data.sessions)
-        ++sessionsByDay[s.startedAt.toLocalTime().date()];
+        ++sessionsByDay[StudyDay::dateOf(s.startedAt)];
     int i = 0;
     for (auto it = data.dailyMinutes.cbegin(); it != data.dailyMinutes.cend(); ++it, ++i) {
         const int row = kAnalysisFirstRow + i;
@@ -92,7 +93,7 @@ int writeHourly(WorkbookWriter &out, XlsxWorksheet &sheet, const ExportData &dat
                   {QStringLiteral("Hora"), QStringLiteral("Minutos"), QStringLiteral("Sessoes")});
     std::array<int, 24> counts{};
     for (const TimerSessionEntry &s : data.sessions)
-        ++counts[size_t(s.startedAt.toLocalTime().time().hour())];
+        ++counts[size_t(StudyDay::timeOf(s.startedAt).hour())];
     int i = 0;
     for (auto it = data.minutesByHour.cbegin(); it != data.minutesByHour.cend(); ++it, ++i) {
         const int row = kAnalysisFirstRow + i;
@@ -115,7 +116,7 @@ int writeMonthly(WorkbookWriter &out, XlsxWorksheet &sheet, const ExportData &da
     for (QDate m(range.firstDay().year(), range.firstDay().month(), 1); m <= lastMonth; m = m.addMonths(1))
         months.insert(m, {0, 0});
     for (const TimerSessionEntry &s : data.sessions) {
-        const QDate day = s.startedAt.toLocalTime().date();
+        const QDate day = StudyDay::dateOf(s.startedAt);
         auto &entry = months[QDate(day.year(), day.month(), 1)];
         entry.first += history_figures::sessionMinutes(s);
         ++entry.second;
@@ -138,7 +139,7 @@ int writeWeekday(WorkbookWriter &out, XlsxWorksheet &sheet, const ExportData &da
                   {QStringLiteral("Dia"), QStringLiteral("Minutos"), QStringLiteral("Sessoes")});
     std::array<std::pair<int, int>, 7> days{}; // Monday first: minutes, sessions
     for (const TimerSessionEntry &s : data.sessions) {
-        auto &day = days[size_t(s.startedAt.toLocalTime().date().dayOfWeek() - 1)];
+        auto &day = days[size_t(StudyDay::dateOf(s.startedAt).dayOfWeek() - 1)];
         day.first += history_figures::sessionMinutes(s);
         ++day.second;
     }

@@ -1,6 +1,7 @@
 #include "features/screens/timer/history/services/history_excel_export_service.h"
 
 #include "core/services/pdf/models/pdf_web_address.h"
+#include "core/utils/study_day.h"
 #include "features/screens/timer/history/services/history_workbook_sheets.h"
 #include "features/screens/timer/history/services/history_workbook_texts.h"
 #include "platform/async/clock.h"
@@ -50,7 +51,7 @@ QString HistoryExcelExportService::fileName(const ExportData &data, const QDateT
 
 QCoro::Task<QString> HistoryExcelExportService::save(ExportData data) const
 {
-    const QDateTime now = Clock::now().toLocalTime();
+    const QDateTime now = StudyDay::now();
     documents::XlsxWorkbook book = buildWorkbook(data, now);
     const QString name = fileName(data, now);
     QFuture<EncodedWorkbook> encoding = QtConcurrent::run([book = std::move(book)] {

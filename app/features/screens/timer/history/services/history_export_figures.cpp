@@ -1,3 +1,4 @@
+#include "core/utils/study_day.h"
 #include "features/screens/timer/history/services/history_export_figures.h"
 
 #include <QHash>
@@ -85,7 +86,7 @@ HistoryStats computeStats(const std::vector<TimerSessionEntry> &sessions)
         addToKeyed(stats.byActivity, activityIndex, session.activityType, minutes);
         for (const QString &tag : session.tags)
             addToKeyed(tags, tagIndex, tag, minutes);
-        days.insert(session.startedAt.toLocalTime().date());
+        days.insert(StudyDay::dateOf(session.startedAt));
     }
     stats.totalSessions = int(sessions.size());
     stats.averageMinutes = stats.totalMinutes / stats.totalSessions;
@@ -110,7 +111,7 @@ QMap<QDate, int> computeDailyMinutes(const std::vector<TimerSessionEntry> &sessi
     for (QDate day = range.start.date(); day < range.end.date(); day = day.addDays(1))
         daily.insert(day, 0);
     for (const TimerSessionEntry &session : sessions) {
-        const auto it = daily.find(session.startedAt.toLocalTime().date());
+        const auto it = daily.find(StudyDay::dateOf(session.startedAt));
         if (it != daily.end())
             *it += sessionMinutes(session);
     }
@@ -129,7 +130,7 @@ QMap<int, int> computeMinutesByHour(const std::vector<TimerSessionEntry> &sessio
 {
     QMap<int, int> hours = zeroHoursOfDay();
     for (const TimerSessionEntry &session : sessions)
-        hours[session.startedAt.toLocalTime().time().hour()] += sessionMinutes(session);
+        hours[StudyDay::timeOf(session.startedAt).hour()] += sessionMinutes(session);
     return hours;
 }
 

@@ -2,6 +2,7 @@
 // the period's line and the headers in row 4.
 
 #include "features/screens/timer/history/services/history_export_figures.h"
+#include "core/utils/study_day.h"
 #include "features/screens/timer/history/services/history_workbook_sheets.h"
 #include "features/screens/timer/history/services/history_workbook_texts.h"
 
@@ -41,7 +42,7 @@ void buildSessionsSheet(WorkbookWriter &out, documents::XlsxWorksheet &sheet, co
     for (int i = 0; i < int(sorted.size()); ++i) {
         const TimerSessionEntry &s = sorted[i];
         const int row = kSessionsFirstRow + i;
-        const QDateTime start = s.startedAt.toLocalTime();
+        const QDateTime start = StudyDay::wallClock(s.startedAt);
         const int minutes = history_figures::sessionMinutes(s);
         const Style body = alternate(Style::body, i);
         out.cell(sheet, row, 0, start, alternate(Style::dateTime, i));

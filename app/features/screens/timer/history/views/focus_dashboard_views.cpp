@@ -439,7 +439,7 @@ struct FocusDashboardMobileView::Sources {
                 return;
             }
             const TimerSessionEntry &e = sessions[size_t(row)];
-            const QDate today = Clock::now().toLocalTime().date();
+            const QDate today = StudyDay::today();
             const bool opens = focusSessionOpensDay(sessions, row);
             const QString header = opens ? focusListDayLabel(focusSessionDay(e), today) : QString();
             auto open = actions.openSession;

@@ -11,7 +11,7 @@ namespace kelvra {
 
 QDate focusSessionDay(const TimerSessionEntry &entry)
 {
-    return entry.startedAt.toLocalTime().date();
+    return StudyDay::dateOf(entry.startedAt);
 }
 
 std::vector<FocusSessionDay> groupFocusSessionsByDay(const std::vector<TimerSessionEntry> &sessions)

@@ -1,3 +1,4 @@
+#include "core/utils/study_day.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
 
 #include <QFontMetricsF>
@@ -25,7 +26,7 @@ qreal textWidth(const QString &text, qreal px, ui::FontWeight weight)
 
 QString hm(const QDateTime &t)
 {
-    const QTime time = t.toLocalTime().time();
+    const QTime time = StudyDay::timeOf(t);
     return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 

@@ -1,6 +1,7 @@
 #include "features/screens/timer/history/widgets/session_details_sheet.h"
 
 #include "core/utils/responsive.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/today_buttons.h"
 #include "features/screens/timer/history/widgets/dashboard/focus_history_glyphs.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
@@ -156,7 +157,7 @@ QString SessionDetailsSheet::formatDuration(int minutes)
 
 QString SessionDetailsSheet::formatFullDateTime(const QDateTime &t)
 {
-    const QDateTime local = t.toLocalTime();
+    const QDateTime local = StudyDay::wallClock(t);
     return local.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às ") + local.toString(QStringLiteral("HH:mm"));
 }
 

@@ -1,3 +1,4 @@
+#include "core/utils/study_day.h"
 #include "features/user/profile/widgets/boards/showcase_formats.h"
 
 #include <array>
@@ -31,7 +32,7 @@ QString showcaseDay(const std::optional<QDateTime> &date)
 {
     if (!date || !date->isValid())
         return {};
-    const QDate d = date->toLocalTime().date();
+    const QDate d = StudyDay::dayOf(*date);
     return QString::number(d.day()) + QStringLiteral(" de ") + showcaseMonthName(d.month());
 }
 
@@ -47,7 +48,7 @@ QString showcaseShortDate(const std::optional<QDateTime> &date)
 {
     if (!date || !date->isValid())
         return {};
-    const QDate d = date->toLocalTime().date();
+    const QDate d = StudyDay::dayOf(*date);
     return QStringLiteral("%1/%2/%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year() % 100);
 }
 

@@ -61,6 +61,16 @@ private Q_SLOTS:
         QTest::newRow("timer credit without xp") << std::optional(flowCredit(45, 0)) << QStringLiteral("45 min registrados.");
         QTest::newRow("manual without xp") << std::optional(flowCredit(45, 0, {"manual"}))
                                            << QStringLiteral("45 min registrados. XP só conta com o cronômetro.");
+        // "Já fiz" on a day not counted yet: the streak pays its XP, and the toast says so
+        // as the streak sheet after it does, instead of denying any XP.
+        StudyCreditResult firstOfDay = flowCredit(50, 0, {"manual", "streak"}, 3);
+        firstOfDay.streakXp = 10;
+        QTest::newRow("manual, the day's streak paid") << std::optional(firstOfDay)
+                                                       << QStringLiteral("50 min registrados. Ofensiva de 3 dias 🔥. +10 XP");
+        StudyCreditResult both = flowCredit(25, 40, {"round", "streak"}, 4);
+        both.streakXp = 10;
+        QTest::newRow("round and streak XP add up") << std::optional(both)
+                                                    << QStringLiteral("25 min registrados. Rodada fechada 🏆. +50 XP");
     }
     void creditMessages()
     {

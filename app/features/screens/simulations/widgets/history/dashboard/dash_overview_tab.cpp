@@ -1,5 +1,6 @@
 #include "features/screens/simulations/widgets/history/dashboard/dash_overview_tab.h"
 
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "core/router/home_routes.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
@@ -102,7 +103,7 @@ QWidget *ovEvolution(const IndividualStats &stats, const Responsive &rs)
         const ScoreHistoryPoint &p = stats.scoreHistory.at(i);
         TrendPoint t;
         t.value = double(p.scorePct);
-        t.label = p.completedAt ? p.completedAt->toString(QStringLiteral("dd/MM")) : QString::number(i + 1);
+        t.label = p.completedAt ? StudyDay::format(*p.completedAt, QStringLiteral("dd/MM")) : QString::number(i + 1);
         t.highlighted = i == stats.scoreHistory.size() - 1;
         t.lines << p.title << QStringLiteral("%1/%2 · %3").arg(p.totalCorrect).arg(p.totalQuestions).arg(p.olympiadName);
         points << t;

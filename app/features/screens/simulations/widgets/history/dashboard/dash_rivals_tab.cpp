@@ -2,6 +2,7 @@
 
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/router/home_routes.h"
+#include "core/utils/study_day.h"
 #include "features/screens/simulations/models/simulation_list_item.h"
 #include "features/screens/simulations/widgets/history/history_state_views.h"
 #include "features/screens/simulations/widgets/history/ui/stats_legend.h"
@@ -213,7 +214,7 @@ QString matchTooltip(const HeadToHeadMatch &m)
 {
     QString out = m.title + QLatin1Char('\n') + QStringLiteral("você %1% · rival %2%").arg(m.myScore).arg(m.theirScore);
     if (m.completedAt)
-        out += QLatin1Char('\n') + m.completedAt->toString(QStringLiteral("dd/MM"));
+        out += QLatin1Char('\n') + StudyDay::format(*m.completedAt, QStringLiteral("dd/MM"));
     return out;
 }
 

@@ -263,7 +263,7 @@ FocusSessionsTable::FocusSessionsTable(const std::vector<TimerSessionEntry> &ses
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addWidget(new FstHeaderRow);
-    const QDate today = Clock::now().toLocalTime().date();
+    const QDate today = StudyDay::today();
     for (const FocusSessionDay &day : groupFocusSessionsByDay(sessions)) {
         col->addWidget(new FstDayBand(focusTableDayLabel(day.day, today), focusDayTotals(sessions, day.rows)));
         for (int i : day.rows)

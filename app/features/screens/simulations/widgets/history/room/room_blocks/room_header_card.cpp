@@ -1,6 +1,7 @@
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_header_card.h"
 
 #include "core/utils/dash_formats.h"
+#include "core/utils/study_day.h"
 #include "features/screens/simulations/widgets/history/ui/stats_icon_tile.h"
 #include "features/screens/simulations/widgets/history/ui/stats_lip_card.h"
 #include "features/screens/simulations/widgets/history/ui/stats_palette.h"
@@ -35,7 +36,7 @@ QString roomFmtDuration(qint64 seconds)
 
 QString roomStartText(const QDateTime &start)
 {
-    const QDateTime local = start.toLocalTime();
+    const QDateTime local = StudyDay::wallClock(start);
     return QStringLiteral("%1 de %2 às %3")
         .arg(local.date().day())
         .arg(monthLongName(local.date().month()), local.time().toString(QStringLiteral("HH:mm")));
