@@ -17,6 +17,7 @@
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 #include "platform/router/router.h"
+#include "platform/ui/desktop_input.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -39,6 +40,7 @@ StartupSteps defaultStartupSteps(QWidget *view)
         if (!qApp)
             throw std::runtime_error("the interface toolkit is not running");
         AppMotion::readSystemSetting();
+        ui::installDesktopInput();
     };
     s.registerLicenses = [] { registerThirdPartyLicenses(); };
     s.applySystemColours = [] { SystemUI::applyDark(); };

@@ -9,6 +9,7 @@
 #include "core/user/streak/streak_notifier.h"
 #include "core/utils/study_day.h"
 #include "platform/async/clock.h"
+#include "platform/ui/desktop_input.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "tests/support/test_paths.h"
@@ -22,6 +23,7 @@ namespace kelvra::bench {
 inline void prepareShellWorld()
 {
     ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
+    ui::installDesktopInput();
     AppPaths::setDataFolder(kelvra::test::buildDataPath());
     UserProfile p;
     p.userId = QStringLiteral("u-1");
