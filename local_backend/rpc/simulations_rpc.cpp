@@ -338,8 +338,11 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config)
     if (!official && !fixed)
         std::shuffle(pool.begin(), pool.end(), rng);
     pool.resize(size_t(count));
-    // Easiest first; of two as hard, the one of the lower level (ENEM rows have none).
-    if (!official && readString(config, "order") == QLatin1String("progressive"))
+    // Easiest first; of two as hard, the one of the lower level (ENEM rows have none). A
+    // lightning round always goes so, and its configuration carries no order.
+    const bool progressive = readString(config, "order") == QLatin1String("progressive") ||
+                             readString(config, "mode") == QLatin1String("lightning");
+    if (!official && progressive)
         std::stable_sort(pool.begin(), pool.end(), [](const Json &a, const Json &b) {
             const auto key = [](const Json &q) { return std::pair(readInt(q, "difficulty", 5), readString(q, "level").toInt()); };
             return key(a) < key(b);
