@@ -206,7 +206,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("accents and the en dash go") << "Banco de Questões – ENEM" << "kelvra_Banco_de_Questes_ENEM";
+        QTest::newRow("accents stay, the en dash goes") << "Banco de Questões – ENEM" << "kelvra_Banco_de_Questões_ENEM";
         QTest::newRow("hyphens and underscores stay") << "  Simulado 2-B_final " << "kelvra_Simulado_2-B_final";
         QTest::newRow("only symbols") << "★ ☆ ✓" << "kelvra_questoes";
     }
@@ -438,7 +438,7 @@ private Q_SLOTS:
         auto shown = test::runTask(QuestionsPdfService::generateAndShow(config), 30000);
         QVERIFY2(shown.finished() && !shown.failed(), qPrintable(shown.error()));
         QCOMPARE(facility.handed.size(), 1);
-        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questes_ENEM"));
+        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questões_ENEM"));
         QVERIFY(facility.handed.first().pdf.startsWith("%PDF"));
 
         facility.failure = QStringLiteral("no printer");
