@@ -1,4 +1,5 @@
 #include "core/app/backend_config.h"
+#include "core/models/question_model.h"
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/services/pdf/services/pdf_figure_downloader.h"
 #include "core/services/pdf/services/pdf_math_rasterizer_service.h"
@@ -8,6 +9,7 @@
 #include "core/services/pdf/services/questions_pdf_layout.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/services/question_bank_seed.h"
 #include "platform/async/clock.h"
 #include "pdf_metatypes.h"
 #include "questions_pdf_support.h"
@@ -181,6 +183,57 @@ private Q_SLOTS:
         QCOMPARE(resolved.value().figures.size(), 2);
         QCOMPARE(resolved.value().figures.at(0), resolved.value().figures.at(1));
         QCOMPARE(resolved.value().alternatives.size(), 5);
+    }
+
+    // Bank questions printed: numbers between dollars are text a reader can search, and
+    // alternatives that are figures are printed as figures.
+    void bankQuestionsPrintAsTextWithTheirFigures()
+    {
+        const backend::QuestionBank bank = backend::QuestionBankSeed::build();
+        const auto model = [&](const QString &key) {
+            QuestionModel m;
+            for (const backend::SeedQuestion &s : bank.questions) {
+                if (s.seedKey != key)
+                    continue;
+                m.id = s.id;
+                m.statement = s.statement;
+                m.year = s.year;
+                m.olympiadShortName = QStringLiteral("OBMEP");
+                for (const backend::SeedAlternative &a : s.alternatives) {
+                    AlternativeModel alternative;
+                    alternative.id = a.id;
+                    alternative.orderIndex = a.orderIndex;
+                    if (!a.text.isEmpty())
+                        alternative.text = a.text;
+                    if (!a.imageFile.isEmpty())
+                        alternative.imageUrl = served(*m_backend, a.imageFile);
+                    m.alternatives << alternative;
+                }
+            }
+            return m;
+        };
+        const PdfQuestion bus = PdfQuestion::fromQuestionModel(model(QStringLiteral("obmep/modelo-01-tempo-de-viagem")), 1);
+        const PdfQuestion shapes = PdfQuestion::fromQuestionModel(model(QStringLiteral("showcase/um-eixo-de-simetria")), 2);
+        QCOMPARE(bus.alternatives.size(), 5);
+        QCOMPARE(shapes.alternatives.size(), 5);
+        auto figures = test::runTask(PdfFigureDownloader::download(QuestionsPdfContent::imageUrls({shapes})));
+        QVERIFY(figures.finished() && !figures.failed());
+        auto resolved = test::runTask(QuestionsPdfContent::prepareQuestion(shapes, figures.value()));
+        QVERIFY(resolved.finished() && !resolved.failed());
+        for (const ResolvedPdfAlternative &a : resolved.value().alternatives)
+            QCOMPARE(kinds(a.blocks), QStringList{QStringLiteral("figure")});
+
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Questões da OBMEP");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.questions = {bus, shapes};
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+        keepForViewing(built.value(), QStringLiteral("bank-questions"));
+        const QString text = test::pdfPageTexts(built.value()).join(QLatin1Char(' ')).simplified();
+        for (const QString &expected : {QStringLiteral("Um ônibus saiu às 7h45 e chegou ao destino às 11h10 do mesmo dia."),
+                                        QStringLiteral("Quantos minutos durou a viagem?"), QStringLiteral("205")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
 
     void cleanText_data()
