@@ -16,6 +16,7 @@
 #include "local_backend/rpc/xp_ledger.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/server_clock.h"
+#include "local_backend/services/question_bank_seed.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -338,8 +339,11 @@ void simPickQuestions(Database &db, const QString &roomId, const Json &config)
     if (!official && !fixed)
         std::shuffle(pool.begin(), pool.end(), rng);
     pool.resize(size_t(count));
-    // Easiest first; of two as hard, the one of the lower level (ENEM rows have none).
-    if (!official && readString(config, "order") == QLatin1String("progressive"))
+    // Easiest first; of two as hard, the one of the lower level (ENEM rows have none). A
+    // lightning round always goes so, and its configuration carries no order.
+    const bool progressive = readString(config, "order") == QLatin1String("progressive") ||
+                             readString(config, "mode") == QLatin1String("lightning");
+    if (!official && progressive)
         std::stable_sort(pool.begin(), pool.end(), [](const Json &a, const Json &b) {
             const auto key = [](const Json &q) { return std::pair(readInt(q, "difficulty", 5), readString(q, "level").toInt()); };
             return key(a) < key(b);
@@ -945,6 +949,26 @@ Json simResults(RpcCall &call)
     return simOk(reply);
 }
 
+// The worked solution of a question of a room, for its commented answer key: an olympiad
+// question's from the bank table, an ENEM item's from the seed it was written in (the ENEM
+// table keeps none); none for a question without one.
+Json simSolutionOf(Database &db, const QString &source, const QString &questionId)
+{
+    if (source == QLatin1String("enem")) {
+        static const QHash<QString, QString> seeded = [] {
+            QHash<QString, QString> out;
+            for (const SeedEnemQuestion &e : QuestionBankSeed::build().enem)
+                if (!e.solution.trimmed().isEmpty())
+                    out.insert(QString::number(e.id), e.solution);
+            return out;
+        }();
+        const auto found = seeded.constFind(questionId);
+        return found == seeded.constEnd() ? Json() : Json(*found);
+    }
+    const auto row = db.one(QStringLiteral("SELECT solution FROM questions WHERE id = ?"), {questionId});
+    return row ? row->value("solution", Json()) : Json();
+}
+
 Json simAnswerKey(RpcCall &call)
 {
     const QString uid = call.requireUser();
@@ -955,7 +979,7 @@ Json simAnswerKey(RpcCall &call)
     const qint64 members = std::max<qint64>(1, qint64(simScores(call.db, room.id).size()));
     Json questions = Json::array();
     qint64 correct = 0;
-    for (const Json &q : call.db.rows(QStringLiteral("SELECT q.question_order, q.question_id, q.correct_id, q.payload, a.choice, "
+    for (const Json &q : call.db.rows(QStringLiteral("SELECT q.question_order, q.source, q.question_id, q.correct_id, q.payload, a.choice, "
                                                      "a.eliminated, a.flagged, a.seconds, (SELECT count(*) FROM simulation_answers o "
                                                      "WHERE o.room_id = q.room_id AND o.question_order = q.question_order AND "
                                                      "o.choice = q.correct_id) AS room_correct FROM simulation_room_questions q "
@@ -976,6 +1000,7 @@ Json simAnswerKey(RpcCall &call)
                                  {"discipline", payload.value("discipline", Json())},
                                  {"year", payload.value("year", Json())},
                                  {"context", payload.value("statement", Json())},
+                                 {"solution", simSolutionOf(call.db, readString(q, "source"), readString(q, "question_id"))},
                                  {"alternatives", alternatives},
                                  {"selected_answer", q.value("choice", Json())},
                                  {"correct_answer", readString(q, "correct_id")},

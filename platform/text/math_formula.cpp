@@ -1,5 +1,6 @@
 #include "platform/text/math_formula.h"
 
+#include "platform/text/chemical_formula.h"
 #include "platform/text/math_fonts.h"
 #include "platform/text/math_layout.h"
 #include "platform/text/math_parser.h"
@@ -43,7 +44,7 @@ std::shared_ptr<const MathFormula::Layout> buildLayout(const QString &source, Ma
         layout->error = QStringLiteral("As fontes matemáticas não foram carregadas.");
         return layout;
     }
-    math::ParseResult parsed = math::parseFormula(source);
+    math::ParseResult parsed = math::parseFormula(math::uprightChemistry(source));
     if (!parsed.ok()) {
         layout->error = parsed.error;
         return layout;

@@ -340,6 +340,27 @@ private Q_SLOTS:
         QCOMPARE(f.outcome(QStringLiteral("host"), QStringLiteral("close_room"), Json{{"p_room_id", room}}), u"room_already_started");
     }
 
+    // A lightning round asks its questions easiest first, though its configuration holds
+    // no order.
+    void lightningRoomAsksEasiestFirst()
+    {
+        LobbyFixture f;
+        QVERIFY(f.started);
+        const auto difficulties = [&](const QString &room) {
+            QList<qint64> out;
+            if (f.outcome(QStringLiteral("host"), QStringLiteral("start_room"), Json{{"p_room_id", room}}) != u"-")
+                return out;
+            for (const Json &q : readArray(f.rpc(QStringLiteral("host"), QStringLiteral("get_room_questions"), Json{{"p_room_id", room}}), "questions"))
+                out << readInt(q, "difficulty", -1);
+            return out;
+        };
+        const QList<qint64> lightning =
+            difficulties(f.createRoom(Json{{"mode", "lightning"}, {"question_count", 10}, {"duration_seconds", 900}}));
+        QCOMPARE(lightning.size(), 10);
+        QVERIFY(std::is_sorted(lightning.begin(), lightning.end()));
+        QVERIFY(lightning.first() < lightning.last());
+    }
+
     void extendCodesAndClose()
     {
         LobbyFixture f;

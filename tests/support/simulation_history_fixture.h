@@ -110,10 +110,10 @@ public:
             const QString id = QStringLiteral("history-q-%1").arg(i);
             const int right = i % 5;
             m_db.exec(QStringLiteral("INSERT OR IGNORE INTO questions(id, olympiad_id, year, level, stage, question_type, statement, "
-                                     "difficulty, correct_alternative_id, search_text, markdown_content, created_at) "
-                                     "VALUES (?, ?, ?, '1', 1, 'objetiva', ?, ?, ?, '', 0, ?)"),
+                                     "difficulty, correct_alternative_id, search_text, markdown_content, solution, created_at) "
+                                     "VALUES (?, ?, ?, '1', 1, 'objetiva', ?, ?, ?, '', 0, ?, ?)"),
                       {id, m_olympiadId, kHistoryYear, QStringLiteral("Questão de histórico %1").arg(i), difficultyOf(i),
-                       QStringLiteral("%1-a%2").arg(id).arg(right), created});
+                       QStringLiteral("%1-a%2").arg(id).arg(right), QStringLiteral("Resolução da questão de histórico %1.").arg(i), created});
             for (int a = 0; a < 5; ++a)
                 m_db.exec(QStringLiteral("INSERT OR IGNORE INTO question_alternatives(id, question_id, text, order_index) VALUES (?, ?, ?, ?)"),
                           {QStringLiteral("%1-a%2").arg(id).arg(a), id, QStringLiteral("Alternativa %1").arg(a), a});

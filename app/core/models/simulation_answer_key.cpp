@@ -24,6 +24,7 @@ SimulationAnswerKeyQuestion SimulationAnswerKeyQuestion::fromJson(const Json &js
     q.discipline = sim_json::optionalText(json, "discipline");
     q.year = sim_json::optionalInt(json, "year");
     q.context = sim_json::optionalText(json, "context");
+    q.solution = sim_json::optionalText(json, "solution");
     if (sim_json::present(json, "alternatives"))
         q.alternatives = json.at("alternatives");
     q.selectedAnswer = optionalTextForm(json, "selected_answer");

@@ -17,6 +17,7 @@ struct SimulationAnswerKeyQuestion {
     std::optional<QString> discipline;
     std::optional<qint64> year;
     std::optional<QString> context;
+    std::optional<QString> solution; // the worked solution, for the commented key
     // As sent; the answer-key screen reads it as a list of objects. Null when absent.
     Json alternatives;
     std::optional<QString> selectedAnswer;

@@ -1,3 +1,4 @@
+#include "platform/text/chemical_formula.h"
 #include "platform/text/math_fonts.h"
 #include "platform/text/math_formula.h"
 #include "platform/text/math_layout.h"
@@ -104,6 +105,9 @@ private Q_SLOTS:
     void colourInsideFormulaSurvivesOverride();
     void paintsVectorGlyphsIntoPdf();
     void viewShrinksToWidthAndBuildsFallback();
+    void chemicalFormulasAreUpright_data();
+    void chemicalFormulasAreUpright();
+    void chemistryKeepsItsVariablesItalic();
 };
 
 void TestMath::initTestCase()
@@ -723,6 +727,51 @@ void TestMath::viewShrinksToWidthAndBuildsFallback()
 }
 
 #include "tst_math.moc"
+
+void TestMath::chemicalFormulasAreUpright_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("typeset");
+    const auto rm = [](const char *symbol) { return QStringLiteral("\\mathrm{%1}").arg(QLatin1String(symbol)); };
+    QTest::newRow("water") << "H_2O" << rm("H") + "_2" + rm("O");
+    QTest::newRow("glucose") << "C_6H_{12}O_6" << rm("C") + "_6" + rm("H") + "_{12}" + rm("O") + "_6";
+    QTest::newRow("oxygen gas") << "O_2" << rm("O") + "_2";
+    QTest::newRow("two-letter symbols") << "NaCl" << rm("Na") + rm("Cl");
+    QTest::newRow("carbon and oxygen, not cobalt") << "CO_2" << rm("C") + rm("O") + "_2";
+    QTest::newRow("isotope") << "^{37}Cl" << "^{37}" + rm("Cl");
+    QTest::newRow("ion") << "Fe^{3+}" << rm("Fe") + "^{3+}";
+    QTest::newRow("reaction with a coefficient")
+        << "CH_4 + x\\,O_2 \\rightarrow CO_2" << rm("C") + rm("H") + "_4 + x\\," + rm("O") + "_2 \\rightarrow " + rm("C") + rm("O") + "_2";
+    // Mathematics that looks alike stays as it is.
+    for (const char *math : {"AB = 5", "BC", "ABC", "V_1", "P_2", "x^2 + y^2", "\\lambda_{max} T", "H_0", "\\operatorname{sen} x", "2\\,\\Omega"})
+        QTest::newRow(math) << QString::fromUtf8(math) << QString::fromUtf8(math);
+}
+
+void TestMath::chemicalFormulasAreUpright()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, typeset);
+    QCOMPARE(math::uprightChemistry(source), typeset);
+}
+
+// Typeset, the symbols of a reaction are roman and its coefficient italic; a quantity
+// outside chemistry stays italic.
+void TestMath::chemistryKeepsItsVariablesItalic()
+{
+    const auto faceOf = [](const QString &source, char32_t cp) {
+        const math::ParseResult parsed = math::parseFormula(math::uprightChemistry(source));
+        const math::Box box = math::layoutFormula(parsed.list, false);
+        for (const math::Item &it : box.items) {
+            if (it.type == math::Item::Type::Glyph && it.cp == cp)
+                return it.face;
+        }
+        return MathFace::Fallback;
+    };
+    QCOMPARE(faceOf(QStringLiteral("x\\,O_2 \\rightarrow CO_2"), U'O'), MathFace::MainRegular);
+    QCOMPARE(faceOf(QStringLiteral("x\\,O_2 \\rightarrow CO_2"), U'x'), MathFace::MathItalic);
+    QCOMPARE(faceOf(QStringLiteral("V_1"), U'V'), MathFace::MathItalic);
+    QVERIFY(MathFormula::typeset(QStringLiteral("H_2O"), MathStyle::Text, kSize).isValid());
+}
 
 int runMathTests(int argc, char **argv)
 {

@@ -63,6 +63,14 @@ private Q_SLOTS:
         QTest::newRow("an escaped dollar cannot close a formula") << "$a\\$b$" << "T:$a$b$";
         QTest::newRow("lone dollar") << "só $ um" << "T:só $ um";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("numbers read with their words") << "Um ônibus saiu às $7$h$45$ e andou $4{,}8$ km"
+                                                       << "T:Um ônibus saiu às 7h45 e andou 4,8 km";
+        QTest::newRow("signs, thousands, degrees and percents")
+            << "$-3$, $+7$, $1.000$, $2\\,500$, $40^\\circ$, $90^{\\circ}$ e $16\\%$"
+            << QStringLiteral("T:-3, +7, 1.000, 2\u00A0500, 40°, 90° e 16%");
+        QTest::newRow("a number beside a formula") << "$5$ vezes $x$ dá $5x$" << "T:5 vezes  · M:x · T: dá  · M:5x";
+        QTest::newRow("a number in a display stays a formula") << "$$12$$" << "D:12";
+        QTest::newRow("neither a point decimal nor a product") << "$1.5$ e $2 \\cdot 3$" << "M:1.5 · T: e  · M:2 \\cdot 3";
     }
     void segments()
     {

@@ -21,6 +21,18 @@ bool hasPdfText(const std::optional<QString> &value)
     return value && !value->trimmed().isEmpty();
 }
 
+// An alternative as printed: its text, then its figure as an image link; empty when it has
+// neither.
+QString printedAlternative(const std::optional<QString> &text, const std::optional<QString> &image)
+{
+    QString out = text.value_or(QString());
+    if (hasPdfText(image)) {
+        const QString link = QStringLiteral("![](") + image->trimmed() + QLatin1Char(')');
+        out = out.trimmed().isEmpty() ? link : out + QStringLiteral("\n\n") + link;
+    }
+    return out;
+}
+
 QString enemAreaLabel(const QString &discipline)
 {
     if (discipline == QLatin1String("ciencias-humanas"))
@@ -43,8 +55,8 @@ PdfQuestion PdfQuestion::fromQuestionModel(const QuestionModel &question, int nu
     for (const QuestionAssetModel &asset : question.questionAssets)
         out.imageUrls << asset.assetUrl;
     for (const AlternativeModel &alternative : question.alternatives) {
-        if (alternative.hasContent() && alternative.text && !alternative.text->isEmpty())
-            out.alternatives.append({olympiadLetter(alternative.orderIndex), *alternative.text});
+        if (const QString printed = printedAlternative(alternative.text, alternative.imageUrl); !printed.isEmpty())
+            out.alternatives.append({olympiadLetter(alternative.orderIndex), printed});
     }
     const QString name = hasPdfText(question.olympiadShortName) ? *question.olympiadShortName
                          : hasPdfText(question.olympiadName)    ? *question.olympiadName
@@ -82,8 +94,8 @@ PdfQuestion PdfQuestion::fromSimulationQuestion(const SimulationQuestion &questi
         out.imageUrls << asset.url;
     out.imageUrls << question.files;
     for (const SimulationAlternative &alternative : question.alternatives) {
-        if (alternative.text && !alternative.text->isEmpty())
-            out.alternatives.append({alternative.letter(), *alternative.text});
+        if (const QString printed = printedAlternative(alternative.text, alternative.imageUrl); !printed.isEmpty())
+            out.alternatives.append({alternative.letter(), printed});
     }
     out.sourceLabel = (question.isEnem() ? QStringLiteral("ENEM · ") : QStringLiteral("Questão · ")) +
                       QString::number(question.year);

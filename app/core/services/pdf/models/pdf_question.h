@@ -24,8 +24,8 @@ struct PdfQuestion {
     std::optional<QString> correctLetter;  // answer-key documents only
     std::optional<QString> chosenLetter;   // likewise
 
-    // Alternatives with a text only (one that is just an image is not printed), lettered
-    // by their order index; the label is the olympiad's short name, else its name, else
+    // Alternatives with a text or a figure (printed after the text as an image link),
+    // lettered by their order index; the label is the olympiad's short name, else its name, else
     // "Olimpíada", then " · " and the year.
     [[nodiscard]] static PdfQuestion fromQuestionModel(const QuestionModel &question, int number);
     // The context and the introduction (each trimmed, when not blank) a blank line apart,
@@ -33,7 +33,7 @@ struct PdfQuestion {
     // and the area's short name.
     [[nodiscard]] static PdfQuestion fromEnemQuestion(const EnemQuestionModel &question, int number);
     // The statement as it is, the assets' addresses then the files as figures, the
-    // alternatives with a text lettered as the exam letters them; labelled "ENEM · " or
+    // alternatives with a text or a figure lettered as the exam letters them; labelled "ENEM · " or
     // "Questão · " and the year.
     [[nodiscard]] static PdfQuestion fromSimulationQuestion(const SimulationQuestion &question, int number);
 

@@ -55,15 +55,14 @@ QString QuestionsPdfService::fingerprint(const QuestionsPdfConfig &config)
 
 QString QuestionsPdfService::documentName(const QString &title)
 {
-    static const QRegularExpression notKept(QStringLiteral(R"([^A-Za-z0-9_\s-])"));
     static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
-    // Only ASCII survives, accented letters and typographic dashes included.
+    // Letters and digits of any script stay (the name reads "Questões", not "Questes");
+    // symbols and typographic dashes go.
     QString kept;
     for (const QChar c : title) {
-        if (c.unicode() <= 0x7F)
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c.isSpace())
             kept += c;
     }
-    kept.remove(notKept);
     kept = kept.trimmed();
     kept.replace(blanks, QStringLiteral("_"));
     return kept.isEmpty() ? QStringLiteral("kelvra_questoes") : QStringLiteral("kelvra_") + kept;

@@ -29,8 +29,8 @@ public:
     // text hashes, figure count, label and letters. The display name and date are left
     // out, so a re-export within the lifetime keeps them as they were.
     [[nodiscard]] static QString fingerprint(const QuestionsPdfConfig &config);
-    // "kelvra_" and the title reduced to ASCII letters, digits and underscores, spaces
-    // turned to "_"; "kelvra_questoes" when nothing is left.
+    // "kelvra_" and the title reduced to letters (accented ones too), digits, "-" and
+    // underscores, spaces turned to "_"; "kelvra_questoes" when nothing is left.
     [[nodiscard]] static QString documentName(const QString &title);
     // "16 de dezembro de 2026" and "Quarta-feira".
     [[nodiscard]] static QString dateText(const QDateTime &at);

@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(run.finished(), 30000);
         QVERIFY(!run.failed());
         QCOMPARE(facility.handed.size(), 1);
-        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questes"));
+        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questões"));
         const QString text = test::pdfPageTexts(facility.handed.first().pdf).join(QLatin1Char('\n')).simplified();
         QVERIFY(text.contains(QStringLiteral("Q01")));
         QVERIFY(text.contains(QStringLiteral("Q25")));
@@ -359,7 +359,7 @@ private Q_SLOTS:
         answer.answer = QDir(dir.path()).filePath(target);
         const system::ScopedSeam<system::SaveFileDialog> seam(answer);
         auto w = window({1024, 768});
-        auto *preview = new PdfPreviewDialog(built.value(), QStringLiteral("kelvra_Banco_de_Questes"), w.get());
+        auto *preview = new PdfPreviewDialog(built.value(), QStringLiteral("kelvra_Banco_de_Questões"), w.get());
         preview->open();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         ToastsDismissedFirst toastsFirst;
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QTRY_COMPARE(answer.asked.size(), 1);
         QCOMPARE(answer.asked.first().title, QStringLiteral("Salvar PDF"));
         QCOMPARE(answer.asked.first().folder, system::SaveFolder::documents);
-        QCOMPARE(answer.asked.first().suggestedName, QStringLiteral("kelvra_Banco_de_Questes"));
+        QCOMPARE(answer.asked.first().suggestedName, QStringLiteral("kelvra_Banco_de_Questões"));
         QCOMPARE(answer.asked.first().extension, QStringLiteral("pdf"));
         if (written) {
             QFile file(*answer.answer);
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(pages >= 2);
 
         auto w = window({1440, 900});
-        auto *preview = new PdfPreviewDialog(built.value(), QStringLiteral("kelvra_Banco_de_Questes"), w.get());
+        auto *preview = new PdfPreviewDialog(built.value(), QStringLiteral("kelvra_Banco_de_Questões"), w.get());
         QVERIFY(preview->isLoaded());
         QCOMPARE(preview->pageCount(), pages);
         preview->open();
@@ -424,7 +424,7 @@ private Q_SLOTS:
             QVERIFY(std::abs(printed.pagePointSize(i).width() - a4.width()) < 1);
             QVERIFY(std::abs(printed.pagePointSize(i).height() - a4.height()) < 1);
         }
-        QCOMPARE(printed.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("kelvra_Banco_de_Questes"));
+        QCOMPARE(printed.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("kelvra_Banco_de_Questões"));
         // The footer is the app's own: no platform push buttons, and a close control of
         // its own that a window manager without decorations cannot take away.
         QVERIFY(preview->findChildren<QPushButton *>().isEmpty());

@@ -93,8 +93,10 @@ private Q_SLOTS:
         named.questionAssets.clear();
         named.alternatives = {alternative(0, QStringLiteral("")), alternative(1, std::nullopt, QStringLiteral("https://cdn/f.png")),
                               alternative(2, QStringLiteral("$4{,}8$"), QStringLiteral("https://cdn/g.png"))};
-        QTest::newRow("short name, image-only alternatives left out")
-            << PdfQuestion::fromQuestionModel(named, 7) << PdfQuestion{7, QString(), {}, {{"C", "$4{,}8$"}}, QStringLiteral("ORM · 2019"), std::nullopt, std::nullopt};
+        QTest::newRow("short name, figures of alternatives kept")
+            << PdfQuestion::fromQuestionModel(named, 7)
+            << PdfQuestion{7, QString(), {}, {{"B", "![](https://cdn/f.png)"}, {"C", "$4{,}8$\n\n![](https://cdn/g.png)"}},
+                           QStringLiteral("ORM · 2019"), std::nullopt, std::nullopt};
 
         QuestionModel longName = olympiadQuestion();
         longName.olympiadName = QStringLiteral("Olimpíada Estudantil de Física");
@@ -128,7 +130,8 @@ private Q_SLOTS:
 
         const QStringList simulationFigures{QStringLiteral("https://cdn/asset2.png"), QStringLiteral("https://cdn/asset1.png"),
                                             QStringLiteral("https://cdn/file.png")};
-        const QList<PdfAlternative> simulationAlternatives{{"C", "letra do id"}, {"B", "pela posição"}, {"7", "além do E"}};
+        const QList<PdfAlternative> simulationAlternatives{
+            {"C", "letra do id"}, {"B", "pela posição"}, {"D", "![](https://cdn/alt.png)"}, {"7", "além do E"}};
         QTest::newRow("simulation from enem")
             << PdfQuestion::fromSimulationQuestion(simulationQuestion(QStringLiteral("enem")), 1)
             << PdfQuestion{1, QStringLiteral("  Enunciado $x$  "), simulationFigures, simulationAlternatives,

@@ -1,4 +1,5 @@
 #include "core/app/backend_config.h"
+#include "core/models/question_model.h"
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/services/pdf/services/pdf_figure_downloader.h"
 #include "core/services/pdf/services/pdf_math_rasterizer_service.h"
@@ -8,6 +9,7 @@
 #include "core/services/pdf/services/questions_pdf_layout.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/services/question_bank_seed.h"
 #include "platform/async/clock.h"
 #include "pdf_metatypes.h"
 #include "questions_pdf_support.h"
@@ -183,6 +185,57 @@ private Q_SLOTS:
         QCOMPARE(resolved.value().alternatives.size(), 5);
     }
 
+    // Bank questions printed: numbers between dollars are text a reader can search, and
+    // alternatives that are figures are printed as figures.
+    void bankQuestionsPrintAsTextWithTheirFigures()
+    {
+        const backend::QuestionBank bank = backend::QuestionBankSeed::build();
+        const auto model = [&](const QString &key) {
+            QuestionModel m;
+            for (const backend::SeedQuestion &s : bank.questions) {
+                if (s.seedKey != key)
+                    continue;
+                m.id = s.id;
+                m.statement = s.statement;
+                m.year = s.year;
+                m.olympiadShortName = QStringLiteral("OBMEP");
+                for (const backend::SeedAlternative &a : s.alternatives) {
+                    AlternativeModel alternative;
+                    alternative.id = a.id;
+                    alternative.orderIndex = a.orderIndex;
+                    if (!a.text.isEmpty())
+                        alternative.text = a.text;
+                    if (!a.imageFile.isEmpty())
+                        alternative.imageUrl = served(*m_backend, a.imageFile);
+                    m.alternatives << alternative;
+                }
+            }
+            return m;
+        };
+        const PdfQuestion bus = PdfQuestion::fromQuestionModel(model(QStringLiteral("obmep/modelo-01-tempo-de-viagem")), 1);
+        const PdfQuestion shapes = PdfQuestion::fromQuestionModel(model(QStringLiteral("showcase/um-eixo-de-simetria")), 2);
+        QCOMPARE(bus.alternatives.size(), 5);
+        QCOMPARE(shapes.alternatives.size(), 5);
+        auto figures = test::runTask(PdfFigureDownloader::download(QuestionsPdfContent::imageUrls({shapes})));
+        QVERIFY(figures.finished() && !figures.failed());
+        auto resolved = test::runTask(QuestionsPdfContent::prepareQuestion(shapes, figures.value()));
+        QVERIFY(resolved.finished() && !resolved.failed());
+        for (const ResolvedPdfAlternative &a : resolved.value().alternatives)
+            QCOMPARE(kinds(a.blocks), QStringList{QStringLiteral("figure")});
+
+        QuestionsPdfConfig config;
+        config.title = QStringLiteral("Questões da OBMEP");
+        config.generatedAt = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        config.questions = {bus, shapes};
+        auto built = test::runTask(QuestionsPdfService::generateBytes(config), 30000);
+        QVERIFY2(built.finished() && !built.failed(), qPrintable(built.error()));
+        keepForViewing(built.value(), QStringLiteral("bank-questions"));
+        const QString text = test::pdfPageTexts(built.value()).join(QLatin1Char(' ')).simplified();
+        for (const QString &expected : {QStringLiteral("Um ônibus saiu às 7h45 e chegou ao destino às 11h10 do mesmo dia."),
+                                        QStringLiteral("Quantos minutos durou a viagem?"), QStringLiteral("205")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+
     void cleanText_data()
     {
         QTest::addColumn<QString>("text");
@@ -206,7 +259,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("accents and the en dash go") << "Banco de Questões – ENEM" << "kelvra_Banco_de_Questes_ENEM";
+        QTest::newRow("accents stay, the en dash goes") << "Banco de Questões – ENEM" << "kelvra_Banco_de_Questões_ENEM";
         QTest::newRow("hyphens and underscores stay") << "  Simulado 2-B_final " << "kelvra_Simulado_2-B_final";
         QTest::newRow("only symbols") << "★ ☆ ✓" << "kelvra_questoes";
     }
@@ -438,7 +491,7 @@ private Q_SLOTS:
         auto shown = test::runTask(QuestionsPdfService::generateAndShow(config), 30000);
         QVERIFY2(shown.finished() && !shown.failed(), qPrintable(shown.error()));
         QCOMPARE(facility.handed.size(), 1);
-        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questes_ENEM"));
+        QCOMPARE(facility.handed.first().documentName, QStringLiteral("kelvra_Banco_de_Questões_ENEM"));
         QVERIFY(facility.handed.first().pdf.startsWith("%PDF"));
 
         facility.failure = QStringLiteral("no printer");

@@ -396,7 +396,7 @@ void TestBankTabs::reloadKeepsTheOldList()
     QVERIFY(callControl(m_session.backend().baseUrl(), "PUT", QStringLiteral("/__test/latency"),
                         Json{{"ms", 400}, {"path", "/rest/v1/rpc/get_filtered_questions_by_status"}}).status < 300);
     QuestionFilterState filter;
-    filter.selectedYears.insert(2025);
+    filter.selectedYears.insert(2026);
     w.olympiad->updateFilter(filter);
     w.timers.advance(QuestionsController::kFilterDebounce.count());
     QTRY_VERIFY(w.olympiad->isLoading());
@@ -406,7 +406,7 @@ void TestBankTabs::reloadKeepsTheOldList()
     QTRY_VERIFY(!w.olympiad->isLoading());
     QTRY_COMPARE(list->slotOf(0)->question(), w.olympiad->questions().first().id);
     for (const QuestionModel &q : w.olympiad->questions())
-        QCOMPARE(q.year, 2025);
+        QCOMPARE(q.year, 2026);
 }
 
 void TestBankTabs::answerRedrawsOnlyItsCard()

@@ -245,7 +245,7 @@ void TestEnemBank::answersClearTheUsersPagesOnly()
     // Another account's page on the same device stays whatever this one answers.
     KELVRA_AWAIT(theirs, EnemCacheService().setPage(QStringLiteral("|||||"), 0, a.value(), QStringLiteral("outra-conta")));
     EnemFilterState years;
-    years.selectedYears = {2025};
+    years.selectedYears = {2026};
     KELVRA_AWAIT(b, repo.getQuestions(years, 0, QStringLiteral("caderno")));
     KELVRA_AWAIT(y, repo.getAvailableYears());
     QVERIFY(!y.value().isEmpty());

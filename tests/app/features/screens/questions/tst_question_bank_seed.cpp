@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace kelvra;
 using namespace kelvra::backend;
 
@@ -138,10 +140,114 @@ bool reaches(const QString &solution, double value)
     return std::any_of(values.begin(), values.end(), [value](double v) { return std::abs(v - std::abs(value)) < 1e-6; });
 }
 
+// The value an alternative's order goes by, with its unit: a stated number ("+7" too), or
+// a fraction such as "$\frac{3}{4}$" or "$-\dfrac{1}{2}$ m"; none for anything else.
+struct OrderValue {
+    double value = 0;
+    QString unit;
+};
+std::optional<OrderValue> orderValue(const QString &alternative)
+{
+    QString text = alternative.trimmed();
+    if (text.startsWith(QStringLiteral("$+")))
+        text.remove(1, 1);
+    const auto unitOf = [](QString rest) {
+        rest = rest.trimmed();
+        if (rest.endsWith(QLatin1Char('.')))
+            rest.chop(1);
+        return rest;
+    };
+    if (const auto v = statedValue(text)) {
+        static const QRegularExpression number(QStringLiteral("^-?[\\d.,]+"));
+        const QString bare = plainNumbers(text).remove(QStringLiteral("R$")).remove(QLatin1Char('$')).trimmed();
+        return OrderValue{*v, unitOf(bare.mid(number.match(bare).capturedLength()))};
+    }
+    static const QRegularExpression fraction(QStringLiteral("^\\$(-?)\\\\[dt]?frac\\{(\\d+)\\}\\{(\\d+)\\}\\$([^$]*)$"));
+    const auto m = fraction.match(text);
+    if (!m.hasMatch() || m.captured(3).toInt() == 0)
+        return std::nullopt;
+    const double v = m.captured(2).toDouble() / m.captured(3).toDouble();
+    return OrderValue{m.captured(1).isEmpty() ? v : -v, unitOf(m.captured(4))};
+}
+
+// What a student sees of an alternative's length: its text without the formula marks.
+qsizetype shownLength(QString text)
+{
+    return text.remove(QLatin1Char('$')).simplified().size();
+}
+
+// How a key could be guessed without the problem: right answers piling on a letter, or the
+// right alternative standing out as the longest. A share needs enough items to mean
+// anything, so a few items are never judged.
+constexpr int kItemsForShares = 25;
+constexpr int kTextItemsForShares = 10;
+constexpr double kLetterShareMin = 0.12, kLetterShareMax = 0.28, kLongestShareMax = 0.40;
+
+struct KeyTally {
+    QHash<QString, int> letters; // right letter -> items
+    int items = 0;
+    int textItems = 0;   // items whose alternatives are texts
+    int longestRight = 0; // of those, where the right one is the longest by itself
+};
+
+// Tallies one item of alternatives given in their letters' order, `right` the right one.
+void tallyKey(KeyTally &tally, const QStringList &alternatives, qsizetype right)
+{
+    if (right < 0 || alternatives.size() < 2)
+        return;
+    static const QStringList letters{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+    ++tally.items;
+    ++tally.letters[letters.value(right, QStringLiteral("?"))];
+    if (std::all_of(alternatives.begin(), alternatives.end(), [](const QString &a) { return orderValue(a).has_value(); }))
+        return;
+    if (std::any_of(alternatives.begin(), alternatives.end(), [](const QString &a) { return a.isEmpty(); }))
+        return; // an alternative that is a figure
+    ++tally.textItems;
+    const qsizetype own = shownLength(alternatives[right]);
+    bool longest = true;
+    for (qsizetype i = 0; i < alternatives.size(); ++i)
+        longest = longest && (i == right || shownLength(alternatives[i]) < own);
+    tally.longestRight += longest ? 1 : 0;
+}
+
+QStringList keyFaults(const QString &what, const KeyTally &tally)
+{
+    QStringList faults;
+    const auto percent = [](double share) { return QString::number(qRound(share * 100)); };
+    if (tally.items >= kItemsForShares) {
+        for (const char *letter : {"A", "B", "C", "D", "E"}) {
+            const double share = double(tally.letters.value(QLatin1String(letter))) / tally.items;
+            if (share < kLetterShareMin || share > kLetterShareMax)
+                faults << QStringLiteral("%1 key: letter %2 holds %3 % of the right answers (12 to 28 %)").arg(what, QLatin1String(letter), percent(share));
+        }
+    }
+    if (tally.textItems >= kTextItemsForShares) {
+        const double share = double(tally.longestRight) / tally.textItems;
+        if (share > kLongestShareMax)
+            faults << QStringLiteral("%1 key: the right alternative is the longest in %2 % of the items of texts (at most 40 %)").arg(what, percent(share));
+    }
+    return faults;
+}
+
+// A numeric item's alternatives go up, so their order tells nothing. Numbers in different
+// units ("340 m", "1,0 km") are left in the order of their sizes as written.
+bool ascending(const QStringList &alternatives)
+{
+    QList<OrderValue> values;
+    for (const QString &a : alternatives) {
+        const auto v = orderValue(a);
+        if (!v || (!values.isEmpty() && v->unit != values.first().unit))
+            return true; // not one quantity in one unit
+        values << *v;
+    }
+    return std::is_sorted(values.begin(), values.end(), [](const OrderValue &a, const OrderValue &b) { return a.value < b.value; });
+}
+
 // Every way a question contradicts where it is filed, or its own answer.
 QStringList faultsOf(const QuestionBank &bank)
 {
     QStringList faults = bank.problems;
+    KeyTally olympiadKey, enemKey;
     QHash<QString, QString> shapes;
     const auto shapeSeen = [&](const QString &key, const QString &text) {
         const QString shape = shapeOf(text);
@@ -183,8 +289,13 @@ QStringList faultsOf(const QuestionBank &bank)
         QSet<QString> texts;
         std::optional<double> answer;
         QList<double> wrongValues;
+        QStringList shown;
+        qsizetype rightIndex = -1;
         for (const SeedAlternative &a : q.alternatives) {
             texts << a.text + a.imageFile;
+            if (a.id == q.correctAlternativeId)
+                rightIndex = shown.size();
+            shown << a.text;
             const auto v = statedValue(a.text);
             if (a.id == q.correctAlternativeId) {
                 ++right;
@@ -199,14 +310,22 @@ QStringList faultsOf(const QuestionBank &bank)
             faults << key + QStringLiteral(": the solution does not reach the answer");
         if (answer && wrongValues.contains(*answer))
             faults << key + QStringLiteral(": a wrong alternative has the answer's value");
+        if (!ascending(shown))
+            faults << key + QStringLiteral(": numeric alternatives out of ascending order");
+        tallyKey(olympiadKey, shown, rightIndex);
     }
     for (const SeedEnemQuestion &e : bank.enem) {
         shapeSeen(e.seedKey, e.context + e.introduction);
         int right = 0;
         std::optional<double> answer;
         QString all = e.context + e.introduction;
+        QStringList shown;
+        qsizetype rightIndex = -1;
         for (const SeedEnemAlternative &a : e.alternatives) {
             all += a.text;
+            if (a.letter == e.correctLetter)
+                rightIndex = shown.size();
+            shown << a.text;
             if (a.letter == e.correctLetter) {
                 ++right;
                 answer = statedValue(a.text);
@@ -222,10 +341,14 @@ QStringList faultsOf(const QuestionBank &bank)
             faults << e.seedKey + QStringLiteral(": no source line");
         if (hasFormula(all))
             faults << e.seedKey + QStringLiteral(": a formula the ENEM card cannot show");
+        if (!ascending(shown))
+            faults << e.seedKey + QStringLiteral(": numeric alternatives out of ascending order");
+        tallyKey(enemKey, shown, rightIndex);
         // One showcase item keeps no difficulty, for the card that shows none.
         if (e.tags.isEmpty() || (!e.difficulty && !e.seedKey.startsWith(QStringLiteral("showcase/"))))
             faults << e.seedKey + QStringLiteral(": no tags or difficulty");
     }
+    faults << keyFaults(QStringLiteral("olympiad"), olympiadKey) << keyFaults(QStringLiteral("ENEM"), enemKey);
     return faults;
 }
 
@@ -284,6 +407,41 @@ const QString kSound = QStringLiteral("== dobro\nnível 1 · fase 1 · dificulda
                                       "O dobro de um número mais $3$ dá $17$. Qual é o número?\n"
                                       "( ) $5$\n(x) $7$\n( ) $8$\n( ) $10$\n( ) $14$\n"
                                       "Solução: $2x + 3 = 17$, logo $2x = 14$ e $x = 7$.\n");
+
+// 25 items answered 7, each told apart by its name; `letterOf(i)` says where item i's
+// right alternative stands among numbers that go up.
+QString keyedItems(const std::function<int(int)> &letterOf)
+{
+    static const QList<QList<int>> around{{7, 8, 10, 12, 14}, {5, 7, 8, 10, 14}, {3, 5, 7, 10, 14}, {2, 3, 5, 7, 14}, {2, 3, 4, 5, 7}};
+    static const QStringList names{"Ana", "Beto", "Caio", "Duda", "Enzo", "Fabi", "Gabi", "Heitor", "Iara", "Joca", "Kauã", "Lara", "Mila",
+                                   "Nina", "Otto", "Pietra", "Quim", "Rui", "Sara", "Téo", "Ulisses", "Vera", "Wagner", "Xande", "Yara"};
+    QString out = kObmepHeader;
+    for (int i = 0; i < names.size(); ++i) {
+        out += QStringLiteral("== dobro-%1\nnível 1 · fase 1 · dificuldade 2 · tags: álgebra\n"
+                              "%2 pensou em um número: o dobro dele mais $3$ dá $17$. Em que número %2 pensou?\n")
+                   .arg(i)
+                   .arg(names[i]);
+        for (int v : around[letterOf(i)])
+            out += (v == 7 ? QStringLiteral("(x) $%1$\n") : QStringLiteral("( ) $%1$\n")).arg(v);
+        out += QStringLiteral("Solução: $2x + 3 = 17$, logo $2x = 14$ e $x = 7$.\n\n");
+    }
+    return out;
+}
+
+// ENEM items of texts whose right alternative is the longest, each told apart by its city.
+QString longestRightItems()
+{
+    QString out = QStringLiteral("área: ciencias-humanas\nano: 2026\n\n");
+    const QStringList cities{"Belém", "Recife", "Natal", "Cuiabá", "Palmas", "Goiânia", "Vitória", "Manaus", "Maceió", "Aracaju", "Teresina"};
+    for (int i = 0; i < cities.size(); ++i) {
+        out += QStringLiteral("== chuva-%1\ndificuldade 3 · tags: clima\nEm %2, chove mais no verão.\n? Isso se deve\n"
+                              "( ) ao frio.\n( ) ao vento.\n(x) à umidade que o calor do verão traz do mar.\n( ) à seca.\n( ) ao relevo.\n"
+                              "Solução: o calor do verão evapora a água do mar, e a umidade vira chuva.\n\n")
+                   .arg(i)
+                   .arg(cities[i]);
+    }
+    return out;
+}
 } // namespace
 
 void TestQuestionBankSeed::seedCheckCatchesFaults_data()
@@ -315,14 +473,30 @@ void TestQuestionBankSeed::seedCheckCatchesFaults_data()
         << QString() << QStringLiteral("the solution does not reach the answer");
     QTest::newRow("two right alternatives")
         << QString(sound).replace(QStringLiteral("( ) $5$"), QStringLiteral("(x) $5$")) << QString() << QStringLiteral("more than one right");
+    QTest::newRow("numeric alternatives out of order")
+        << QString(sound).replace(QStringLiteral("( ) $5$"), QStringLiteral("( ) $15$")) << QString()
+        << QStringLiteral("out of ascending order");
+    QTest::newRow("fractions out of order")
+        << QString(sound).replace(QStringLiteral("( ) $5$\n(x) $7$\n( ) $8$\n( ) $10$\n( ) $14$"),
+                                  QStringLiteral("( ) $\\frac{1}{2}$\n(x) $7$\n( ) $\\dfrac{9}{2}$\n( ) $10$\n( ) $14$"))
+        << QString() << QStringLiteral("out of ascending order");
+    QTest::newRow("right answers spread over the letters") << keyedItems([](int i) { return i % 5; }) << QString() << QString();
+    QTest::newRow("right answers piled on B") << keyedItems([](int) { return 1; }) << QString()
+                                              << QStringLiteral("olympiad key: letter B holds 100 %");
+    QTest::newRow("a letter that is never right") << keyedItems([](int i) { return i % 4; }) << QString()
+                                                  << QStringLiteral("olympiad key: letter E holds 0 %");
     const QString enem = QStringLiteral("área: matematica\nano: 2026\n\n== bolo\ndificuldade 2 · tags: proporção\n"
                                         "Uma receita leva 3 ovos para cada 2 xícaras de farinha.\n"
                                         "? Com 6 xícaras de farinha, o número de ovos é\n"
-                                        "( ) 6.\n(x) 9.\n( ) 12.\n( ) 4.\n( ) 18.\n"
+                                        "( ) 4.\n( ) 6.\n(x) 9.\n( ) 12.\n( ) 18.\n"
                                         "Solução: 6 xícaras são 3 vezes 2; os ovos são 3 vezes 3, isto é, 9.\n");
     QTest::newRow("sound ENEM item") << QString() << enem << QString();
     QTest::newRow("ENEM item answered by no solution")
         << QString() << QString(enem).replace(QStringLiteral("isto é, 9."), QStringLiteral("como se pede.")) << QStringLiteral("does not reach the answer");
+    QTest::newRow("ENEM numbers out of order")
+        << QString() << QString(enem).replace(QStringLiteral("( ) 4.\n"), QStringLiteral("( ) 40.\n")) << QStringLiteral("out of ascending order");
+    QTest::newRow("ENEM key given away by the longest alternative")
+        << QString() << longestRightItems() << QStringLiteral("ENEM key: the right alternative is the longest in 100 %");
     QTest::newRow("ENEM item with four alternatives")
         << QString() << QString(enem).replace(QStringLiteral("( ) 18.\n"), QString()) << QStringLiteral("not five alternatives");
 }

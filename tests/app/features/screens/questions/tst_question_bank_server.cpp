@@ -114,7 +114,7 @@ void TestQuestionBankServer::filtersMatchTheUnfilteredList_data()
     QTest::newRow("olympiads, levels and a year") << R"({"p_olympiad_ids": ["1ab92876-6a05-5151-a10d-2dcd9699ec01", "91f0b3b5-01a6-541a-9d29-086a566520fd"], "p_levels": [0, 3], "p_years": [2026]})";
     QTest::newRow("hard discursive") << R"({"p_difficulties": [7, 8, 9, 10], "p_question_types": ["dissertativa"]})";
     QTest::newRow("objective easy in stage 2") << R"({"p_difficulties": [0, 1, 2, 3], "p_question_types": ["objetiva"], "p_stages": [2]})";
-    QTest::newRow("stages 1 and 3, one year") << R"({"p_stages": [1, 3], "p_years": [2025]})";
+    QTest::newRow("stages 1 and 3, one year") << R"({"p_stages": [1, 3], "p_years": [2026]})";
 }
 
 void TestQuestionBankServer::filtersMatchTheUnfilteredList()

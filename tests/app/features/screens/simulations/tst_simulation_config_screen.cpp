@@ -227,8 +227,9 @@ private Q_SLOTS:
         QTest::newRow("olympiad official room") << "?mode=official" << "OBMEP" << head + "OLIMPÍADA, TÍTULO, PROVA, " + room << 1;
         QTest::newRow("one combination: no filters") << "?solo=true" << "OBB"
                                                      << head + "OLIMPÍADA, TÍTULO, QUANTIDADE DE QUESTÕES, DURAÇÃO, ORDEM DAS QUESTÕES, RESUMO" << 0;
+        // The seeded ENEM items are all of one year, so no area chosen leaves nothing to filter.
         QTest::newRow("ENEM classic solo") << "?solo=true&type=enem" << ""
-                                           << head + "ÁREAS DE CONHECIMENTO, TÍTULO, FILTROS, QUANTIDADE DE QUESTÕES, DURAÇÃO, ORDEM DAS QUESTÕES, RESUMO" << 0;
+                                           << head + "ÁREAS DE CONHECIMENTO, TÍTULO, QUANTIDADE DE QUESTÕES, DURAÇÃO, ORDEM DAS QUESTÕES, RESUMO" << 0;
         QTest::newRow("ENEM official solo") << "?solo=true&type=enem&mode=official" << "" << head + "TÍTULO, PROVA, RESUMO" << 0;
         QTest::newRow("ENEM official room") << "?type=enem&mode=official" << "" << head + "TÍTULO, PROVA, " + room << 1;
     }
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->controller()->loadingEnem());
         QVERIFY(screen->controller()->config().disciplines().isEmpty());
         QCOMPARE(screen->form()->shownPanels().join(QStringLiteral(", ")),
-                 QStringLiteral("Sozinho ou com amigos, MODO, ÁREAS DE CONHECIMENTO, TÍTULO, FILTROS, QUANTIDADE DE QUESTÕES, DURAÇÃO, RESUMO"));
+                 QStringLiteral("Sozinho ou com amigos, MODO, ÁREAS DE CONHECIMENTO, TÍTULO, QUANTIDADE DE QUESTÕES, DURAÇÃO, RESUMO"));
     }
 
     // ENEM official: the exams by year, the chosen chip, the summary, and the language

@@ -1,6 +1,7 @@
 #include "features/screens/simulations/widgets/answer_key/answer_key_rules.h"
 
 #include "core/models/sim_json.h"
+#include "core/utils/rich_content_parser.h"
 #include "platform/ui/tokens.h"
 
 #include <QRegularExpression>
@@ -153,11 +154,21 @@ QString preview(const SimulationAnswerKeyQuestion &q)
     QString text = q.context.value_or(QString()).trimmed();
     if (!text.isEmpty()) {
         static const QRegularExpression image(QStringLiteral("!\\[[^\\]]*\\]\\([^)]*\\)"));
-        static const QRegularExpression formula(QStringLiteral("\\${1,2}[^$]+\\${1,2}"));
+        static const QRegularExpression formula(QStringLiteral("(\\${1,2})([^$]+)\\${1,2}"));
         static const QRegularExpression marks(QStringLiteral("[#*_`>\\\\]"));
         static const QRegularExpression blanks(QStringLiteral("\\s+"));
         text.remove(image);
-        text.replace(formula, QStringLiteral(" … "));
+        // A number between dollars reads as the number; any other formula as " … ".
+        QString plain;
+        qsizetype at = 0;
+        for (auto it = formula.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            plain += QStringView(text).mid(at, m.capturedStart() - at);
+            const auto number = m.captured(1).size() == 1 ? RichContentParser::plainNumber(m.capturedView(2)) : std::nullopt;
+            plain += number ? *number : QStringLiteral(" … ");
+            at = m.capturedEnd();
+        }
+        text = plain + QStringView(text).mid(at);
         text.remove(marks);
         text.replace(blanks, QStringLiteral(" "));
         text = text.trimmed();

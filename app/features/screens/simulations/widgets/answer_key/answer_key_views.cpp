@@ -740,6 +740,18 @@ QWidget *AnswerKeyQuestionRow::buildExpanded()
                               q.isCorrect ? ui::color::Success.color() : ui::color::Danger.color()));
         col->addWidget(simple(QStringLiteral("Resposta correta"), correct.value_or(QStringLiteral("—")), ui::color::Success.color()));
     }
+    // The worked solution: the commented key explains the right answer.
+    if (const QString solution = q.solution.value_or(QString()).trimmed(); !solution.isEmpty()) {
+        col->addWidget(keyText(QStringLiteral("Resolução"), 13, ui::FontWeight::Bold, ui::color::TextMuted.color(), 1));
+        QuestionStatement::Options o;
+        o.fontSize = kKeyStatementPx;
+        o.showImages = true;
+        o.isMarkdown = m_options.enem;
+        o.color = ui::color::TextBody.color();
+        auto *text = new QuestionStatement(solution, o);
+        text->setObjectName(QStringLiteral("answerKeySolution"));
+        col->addWidget(text);
+    }
     if (m_options.aiAllowed) {
         auto *ask = new WaitingButton(QStringLiteral("Tirar dúvida com a IA sobre esta questão"), answer_key_glyph::Ai,
                                       WaitingButton::Look::outlined, 44);

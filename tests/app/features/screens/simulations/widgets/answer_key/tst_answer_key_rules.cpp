@@ -89,6 +89,8 @@ private Q_SLOTS:
         QTest::newRow("91 cut to 88 and …") << QString(91, QLatin1Char('c')) << QString(88, QLatin1Char('c')) + QStringLiteral("…");
         QTest::newRow("blank at the cut dropped") << QString(87, QLatin1Char('d')) + QStringLiteral("   tail of the text")
                                                  << QString(87, QLatin1Char('d')) + QStringLiteral("…");
+        QTest::newRow("numbers read as numbers") << "Um ônibus saiu às $7$h$45$ e chegou às $11$h$10$; quanto vale $x$?"
+                                                 << "Um ônibus saiu às 7h45 e chegou às 11h10; quanto vale … ?";
         QTest::newRow("only a figure and a formula") << "![figura](https://x/y.png)\n$$x^2$$" << "…";
         QTest::newRow("marks, formulas and blanks") << "## Título *forte* `code` > \\ cita\n\n$a+b$ fim"
                                                     << "Título forte code cita … fim";

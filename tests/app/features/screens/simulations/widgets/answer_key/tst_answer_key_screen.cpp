@@ -47,7 +47,8 @@ namespace {
 
 // "answer_key_room": reopens a played room for one member ("reopen_user"), finishes it
 // again ("finish": true), or gives its questions the texts of a fixture ("statements":
-// one per question in order, "alternatives": their texts, "enem": the room's type).
+// one per question in order, "alternatives": their texts, "enem": the room's type,
+// "solutions": the olympiad questions' worked solutions in order).
 void addAnswerKeyControl(backend::LocalBackend &backend)
 {
     backend.catalogue().addTestControl(QStringLiteral("answer_key_room"), [](backend::Database &db, const Json &body, const QDateTime &now) -> Json {
@@ -63,6 +64,11 @@ void addAnswerKeyControl(backend::LocalBackend &backend)
                     {backend::timestampText(now), room});
         const Json statements = readArray(body, "statements");
         const Json alternatives = readArray(body, "alternatives");
+        const Json solutions = readArray(body, "solutions");
+        for (size_t i = 0; i < solutions.size(); ++i)
+            db.exec(QStringLiteral("UPDATE questions SET solution = ? WHERE id = (SELECT question_id FROM simulation_room_questions "
+                                   "WHERE room_id = ? AND question_order = ?)"),
+                    {solutions.at(i).get<QString>(), room, qint64(i) + 1});
         for (size_t i = 0; i < statements.size(); ++i) {
             const auto row = db.one(QStringLiteral("SELECT payload FROM simulation_room_questions WHERE room_id = ? AND question_order = ?"),
                                     {room, qint64(i) + 1});
@@ -306,6 +312,10 @@ private Q_SLOTS:
         tapOn(missed->header());
         QVERIFY(missed->isOpen() && missed->expanded());
         QVERIFY(missed->expanded()->findChild<QuestionStatement *>(QStringLiteral("answerKeyStatement")));
+        // The commented key: the bank question's worked solution under its alternatives.
+        const SimulationAnswerKeyQuestion &missedQuestion = screen->controller()->key()->questions.at(wrong.first().toInt() - 1);
+        QVERIFY(!missedQuestion.solution.value_or(QString()).isEmpty());
+        QVERIFY(missed->expanded()->findChild<QuestionStatement *>(QStringLiteral("answerKeySolution")));
         QCOMPARE(missed->expanded()->findChildren<QWidget *>(QStringLiteral("answerKeyAlternative")).size(), 5);
         QVERIFY(missed->expanded()->findChild<QWidget *>(QStringLiteral("answerKeyWrongMark")));
         QVERIFY(missed->expanded()->findChild<QWidget *>(QStringLiteral("answerKeyRightMark")));
@@ -420,7 +430,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enem");
         QTest::addColumn<QSize>("size");
         for (bool enem : {false, true})
-            for (QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)})
+            for (QSize size : {QSize(390, 844), QSize(420, 900), QSize(1024, 768), QSize(1280, 800), QSize(1440, 900)})
                 QTest::addRow("%s %dx%d", enem ? "enem" : "olympiad", size.width(), size.height()) << enem << size;
     }
     void snapshots()
@@ -444,8 +454,13 @@ private Q_SLOTS:
                                                     "Um triângulo tem lados 3, 4 e 5. Qual a sua área?"});
         const Json alternatives = enem ? Json::array({"Somente I.", "I e II.", "**Apenas** III.", "II e III.", "Todas."})
                                        : Json::array({"$x = 2$ e $x = 3$", "$x = -2$ e $x = -3$", "$\\frac{5}{2}$", "$\\sqrt{6}$", "Nenhuma"});
-        QCOMPARE(m_session.control(QStringLiteral("answer_key_room"),
-                                   Json{{"room_id", room}, {"statements", statements}, {"alternatives", alternatives}, {"enem", enem}}) / 100,
+        const Json solutions = Json::array({"As raízes de $x^2 - 5x + 6 = 0$ são $2$ e $3$, pois $(x - 2)(x - 3) = x^2 - 5x + 6$.",
+                                            "A soma $1 + 2 + \\cdots + n$ vale $\\frac{n(n + 1)}{2}$; para $n = 10$, são $55$.",
+                                            "$360 = 2^3 \\cdot 3^2 \\cdot 5$ tem $(3 + 1)(2 + 1)(1 + 1) = 24$ divisores positivos.",
+                                            "$a^2 + b^2 = (a + b)^2 - 2ab = 49 - 24 = 25$.", "Os lados formam um triângulo retângulo: a área é $6$."});
+        QCOMPARE(m_session.control(QStringLiteral("answer_key_room"), Json{{"room_id", room}, {"statements", statements}, {"alternatives", alternatives},
+                                                                           {"enem", enem}, {"solutions", enem ? Json::array() : solutions}}) /
+                     100,
                  2);
         KeyRouter r;
         r.nav->resize(size);
