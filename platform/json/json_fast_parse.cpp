@@ -1,10 +1,15 @@
 #include "platform/json/json_fast_parse.h"
 
+#include <QAbstractEventDispatcher>
+#include <QPointer>
+#include <QTimer>
 #include <simdjson.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace kelvra {
 
@@ -12,9 +17,14 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// Texts up to this size reuse one parser per thread; a larger one gets a parser of its own,
-// so that a thread does not keep the buffers of the largest text it ever read.
+// Texts up to this size reuse one parser per thread, kept for good.
 constexpr std::size_t kReusedParserBytes = 64 * 1024;
+// A larger text gets a parser of its size, which the thread keeps for the next large text
+// until it has read none for this long (then it is freed, so that no thread keeps the
+// buffers of its largest text): a parser made for each text cost more than half the parse,
+// in the allocator's sweep of the tree freed before it (the cycle state is read again and
+// again while its page is open). Threads without an event loop free it at once.
+constexpr int kLargeParserKeptMs = 2000;
 // The tree is built recursively: deeper texts go to nlohmann's parser, which keeps its own
 // stack on the heap.
 constexpr std::size_t kMaxDepth = 512;
@@ -122,6 +132,54 @@ bool mayHoldMinusZero(QByteArrayView bytes)
     return false;
 }
 
+// The thread's parser for large texts, freed once a check finds it unused since the last.
+class LargeParser {
+public:
+    static std::optional<Json> parse(QByteArrayView bytes)
+    {
+        const std::size_t size = std::size_t(bytes.size());
+        if (!QAbstractEventDispatcher::instance()) {
+            dom::parser own;
+            if (own.allocate(size, kMaxDepth))
+                return std::nullopt;
+            return parseWith(own, bytes);
+        }
+        thread_local LargeParser kept;
+        if (!kept.m_parser)
+            kept.m_parser = std::make_unique<dom::parser>();
+        if (kept.m_parser->capacity() < size && kept.m_parser->allocate(size, kMaxDepth)) {
+            kept.m_parser.reset();
+            return std::nullopt;
+        }
+        kept.m_used = true;
+        kept.watch();
+        return parseWith(*kept.m_parser, bytes);
+    }
+
+private:
+    // A timer on this thread's loop, owned by its event dispatcher (so it goes with the
+    // thread); it fires only from that loop, never once the thread is ending.
+    void watch()
+    {
+        if (m_timer)
+            return;
+        auto *timer = new QTimer(QAbstractEventDispatcher::instance());
+        m_timer = timer;
+        timer->setInterval(kLargeParserKeptMs);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+            if (std::exchange(m_used, false))
+                return;
+            m_parser.reset();
+            timer->deleteLater();
+        });
+        timer->start();
+    }
+
+    std::unique_ptr<dom::parser> m_parser;
+    QPointer<QTimer> m_timer;
+    bool m_used = false;
+};
+
 } // namespace
 
 std::optional<Json> parseJsonFast(QByteArrayView bytes)
@@ -129,12 +187,8 @@ std::optional<Json> parseJsonFast(QByteArrayView bytes)
     if (bytes.isEmpty() || mayHoldMinusZero(bytes))
         return std::nullopt;
     const std::size_t size = std::size_t(bytes.size());
-    if (size > kReusedParserBytes) {
-        dom::parser own;
-        if (own.allocate(size, kMaxDepth))
-            return std::nullopt;
-        return parseWith(own, bytes);
-    }
+    if (size > kReusedParserBytes)
+        return LargeParser::parse(bytes);
     thread_local dom::parser shared;
     if (shared.capacity() < kReusedParserBytes && shared.allocate(kReusedParserBytes, kMaxDepth))
         return std::nullopt;

@@ -426,7 +426,10 @@ void VirtualList::releaseRow(std::size_t index)
     m_live.erase(m_live.begin() + std::ptrdiff_t(index));
     if (m_source)
         m_source->unbindRow(live.widget, live.row);
-    live.widget->hide();
+    if (m_source && m_source->parksReleasedRows(live.kind))
+        live.widget->move(live.widget->x(), kParkedTop);
+    else
+        live.widget->hide();
     auto &pool = m_pool[live.kind];
     if (int(pool.size()) < kPoolPerKind)
         pool.push_back(live.widget);

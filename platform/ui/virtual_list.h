@@ -46,6 +46,11 @@ public:
     virtual void unbindRow(QWidget *widget, int row) { Q_UNUSED(widget) Q_UNUSED(row) }
     // Widgets are reused only between rows of the same kind.
     [[nodiscard]] virtual int rowKind(int row) const { Q_UNUSED(row) return 0; }
+    // A released row of this kind stays shown, moved far out of view, instead of being
+    // hidden: hiding walks the row's whole widget tree in Qt's repaint manager (with every
+    // child not deleted yet), once for every row a fling passes. Only for kinds whose
+    // unbindRow leaves nothing the keyboard could reach.
+    [[nodiscard]] virtual bool parksReleasedRows(int kind) const { Q_UNUSED(kind) return false; }
 };
 
 class VirtualList : public QAbstractScrollArea {
@@ -109,6 +114,9 @@ public:
     static constexpr int kOverscan = 160;
     // Hidden widgets kept per kind for reuse; more are deleted.
     static constexpr int kPoolPerKind = 6;
+    // Where parked rows stand (parksReleasedRows): above the content by more than any list
+    // scrolls, so that moving the children along with a scroll never brings one back.
+    static constexpr int kParkedTop = -(1 << 26);
 
 Q_SIGNALS:
     // The user moved the list by hand: once at the start of each drag (mouse or touch), and

@@ -1,18 +1,21 @@
 // The bank tabs over their real controllers, signed in on an in-process local backend with
-// the seeded bank. Each tab is loaded to 300 cards (the seeded olympiad questions, with
-// their formulas and figures, and the ENEM ones, with their Markdown, served again with
-// new ids once the bank runs out) and scrolled top to bottom at a fling's pace at
+// the seeded bank. Each tab is loaded to each card count asked for (300 and 3,000 unless
+// counts are given: the seeded olympiad questions, with their formulas and figures, and the
+// ENEM ones, with their Markdown, served again with new ids once the bank runs out) and
+// scrolled top to bottom at a fling's pace at
 // 1440×900 (the grid beside the filter rail) and 1024×768 (the grid without it); with
 // --single-column the same windows show the one-column layouts. A frame is the offset
 // step plus what the event loop then does (binding the rows that come into view, layout,
 // the paint into the window's backing store). Then pages of 10 are appended while the
 // list stands at its end: from the controller's load to the rows laid out and painted.
-// Prints p50/p90 of both against the 16 ms frame budget (appends against 12 ms, so that the
-// frame keeps room for the display), and beside them a floor (the view at the end painted
-// again, nothing built), in wall time and in this thread's processor time (which other
-// processes on a shared core do not inflate), the most cards alive and the most in view;
-// exits 1 when a p90 is over its budget.
-// Build: cmake --build build --target bench_bank_tabs; run: taskset -c 0 build/bench/bench_bank_tabs
+// Prints p50/p90/p99 of both, the scroll's p99 against 8 ms (a frame's work must not grow
+// with the list: half the 16 ms frame) and the appends' p90 against 12 ms (so that the frame
+// keeps room for the display), and beside them a floor (the view at the end painted again,
+// nothing built), in wall time and in this thread's processor time (which other processes on
+// a shared core do not inflate), the most cards alive and the most in view; each layout's
+// counts are printed one under the other. Exits 1 when a figure is over its budget.
+// Build: cmake --build build --target bench_bank_tabs;
+// run: taskset -c 0 build/bench/bench_bank_tabs [--single-column] [cards ...]
 
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "features/screens/questions/controllers/bank_session.h"
@@ -45,7 +48,7 @@ using namespace kelvra;
 
 namespace {
 
-constexpr int kCards = 300;
+constexpr int kSeedCards = 300; // the seeded questions read from the backend, cycled beyond
 constexpr int kStepPx = 36;  // about 2 200 px/s at 60 frames a second
 constexpr int kAppends = 20;
 
@@ -95,7 +98,7 @@ QList<QuestionModel> seededOlympiad()
     QuestionsRepository repo;
     QList<QuestionModel> all;
     QStringList ids;
-    for (int page = 0; all.size() < kCards; ++page) {
+    for (int page = 0; all.size() < kSeedCards; ++page) {
         auto r = test::runTask(repo.getQuestions(QuestionFilterState{}, QuestionsPageRequest{page, {}, ids}));
         if (!r.finished() || r.failed())
             break;
@@ -117,7 +120,7 @@ QList<EnemQuestionModel> seededEnem()
 {
     EnemRepository repo;
     QList<EnemQuestionModel> all;
-    for (int page = 0; all.size() < kCards && page < kCards; ++page) {
+    for (int page = 0; all.size() < kSeedCards && page < kSeedCards; ++page) {
         auto r = test::runTask(repo.getQuestions(EnemFilterState{}, page, QString()));
         if (!r.finished() || r.failed())
             break;
@@ -128,7 +131,8 @@ QList<EnemQuestionModel> seededEnem()
     return all;
 }
 
-constexpr double kFrameBudgetMs = 16.0;
+// The slowest scrolled frames (p99) keep half the 16 ms frame free, however long the list.
+constexpr double kScrollP99BudgetMs = 8.0;
 // A page appended at the end has to leave the rest of its frame to the display.
 constexpr double kAppendBudgetMs = 12.0;
 
@@ -136,15 +140,16 @@ using bench::percentile;
 
 // Each frame's wall and processor time.
 struct Frames : bench::FrameSamples {
-    // Prints the line and answers whether the wall p90 is within the budget.
-    bool report(const char *what, double budgetMs = kFrameBudgetMs) const
+    // Prints the line and answers whether the wall time at the quantile is within the budget.
+    bool report(const char *what, double quantile, double budgetMs) const
     {
-        const double p90 = percentile(wall, 0.9);
-        std::printf("  %s: p50 %.2f ms, p90 %.2f ms against %.0f ms (%s); processor p50 %.2f ms, p90 %.2f ms; "
-                    "max %.2f ms, %zu frames\n",
-                    what, percentile(wall, 0.5), p90, budgetMs, p90 <= budgetMs ? "within" : "OVER",
-                    percentile(cpu, 0.5), percentile(cpu, 0.9), percentile(wall, 1.0), wall.size());
-        return p90 <= budgetMs;
+        const double at = percentile(wall, quantile);
+        std::printf("  %s: p50 %.2f ms, p90 %.2f ms, p99 %.2f ms; p%.0f against %.0f ms (%s); processor p50 %.2f ms, "
+                    "p99 %.2f ms; max %.2f ms, %zu frames\n",
+                    what, percentile(wall, 0.5), percentile(wall, 0.9), percentile(wall, 0.99), quantile * 100, budgetMs,
+                    at <= budgetMs ? "within" : "OVER", percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(wall, 1.0),
+                    wall.size());
+        return at <= budgetMs;
     }
 };
 
@@ -181,13 +186,13 @@ struct Bench {
 
 // Scrolls the tab's list top to bottom, then appends pages at its end; true within budget.
 template<typename Controller>
-bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, QSize window)
+bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, QSize window, int cards)
 {
     QuestionsThemeScope scope(&b.display);
     scope.setChild(tab);
     scope.resize(window);
     scope.show();
-    while (controller.questions().size() < kCards) {
+    while (controller.questions().size() < cards) {
         auto r = test::runTask(controller.loadMore());
         if (!r.finished())
             break;
@@ -222,7 +227,7 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
     std::printf("%s %dx%d, %s, %lld cards, %d px a frame; cards alive at most %d, in view at most %d\n", name,
                 window.width(), window.height(), layoutName(tab->currentLayout()), qint64(controller.questions().size()),
                 kStepPx, maxLive, maxVisible);
-    bool ok = scroll.report("scroll frame");
+    bool ok = scroll.report("scroll frame", 0.99, kScrollP99BudgetMs);
 
     Frames appends;
     for (int i = 0; i < kAppends; ++i) {
@@ -238,7 +243,7 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
             return false;
         }
     }
-    ok = appends.report("append a page of 10", kAppendBudgetMs) && ok;
+    ok = appends.report("append a page of 10", 0.9, kAppendBudgetMs) && ok;
     // The floor: a frame that paints again everything in view at the end, and builds nothing.
     Frames repaints;
     for (int i = 0; i < kAppends; ++i) {
@@ -285,10 +290,19 @@ int main(int argc, char **argv)
     std::printf("seeded bank: %lld olympiad questions, %lld ENEM questions\n", qint64(olympiad.size()), qint64(enem.size()));
     if (olympiad.isEmpty() || enem.isEmpty())
         return 1;
-    const bool singleColumn = QCoreApplication::arguments().contains(QStringLiteral("--single-column"));
+    const QStringList args = QCoreApplication::arguments();
+    const bool singleColumn = args.contains(QStringLiteral("--single-column"));
+    std::vector<int> counts;
+    for (const QString &arg : args.mid(1)) {
+        bool number = false;
+        if (const int n = arg.toInt(&number); number && n > 0)
+            counts.push_back(n);
+    }
+    if (counts.empty())
+        counts = {300, 3000};
     bool ok = true;
     for (QSize window : {QSize(1440, 900), QSize(1024, 768)}) {
-        {
+        for (const int cards : counts) {
             Bench b(singleColumn);
             QuestionsController c(QuestionsRouteParams::defaults(), std::make_unique<CyclingQuestions>(olympiad),
                                   BankControllerParts{&b.timers, &b.feedback});
@@ -297,17 +311,17 @@ int main(int argc, char **argv)
             in.controller = &c;
             in.keyFor = [&b](const QString &id) { return &b.keys[id]; };
             (void)test::runTask(c.refresh());
-            ok = run("olympiad", b, c, new OlimpiadasTab(in), window) && ok;
+            ok = run("olympiad", b, c, new OlimpiadasTab(in), window, cards) && ok;
             c.dispose();
         }
-        {
+        for (const int cards : counts) {
             Bench b(singleColumn);
             EnemController c(std::make_unique<CyclingEnem>(enem), BankControllerParts{&b.timers, &b.feedback});
             EnemTabInputs in;
             static_cast<BankTabCommonInputs &>(in) = commonFor(b, window);
             in.controller = &c;
             (void)test::runTask(c.ensureLoaded());
-            ok = run("ENEM", b, c, new EnemTab(in), window) && ok;
+            ok = run("ENEM", b, c, new EnemTab(in), window, cards) && ok;
             c.dispose();
         }
     }

@@ -1,7 +1,7 @@
 // The application's JSON parse (parseJson: simdjson into the ordered tree) beside
 // nlohmann's own parse, on the texts the application reads most: the large study-cycle
-// state, a page of 300 bank questions and a ranking board, both as the local backend
-// sends them. Not run by CTest:
+// state (and one ten times its size), a page of 300 bank questions and a ranking board of
+// 100 students, both as the local backend sends them. Not run by CTest:
 //   bench_json --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "../local_backend/bench_backend_client.h"
 #include "../study_cycle/cycle_state_sample.h"
@@ -15,6 +15,7 @@ namespace {
 
 struct Texts {
     QByteArray cycleState;
+    QByteArray cycleStateTenfold;
     QByteArray bankPage;
     QByteArray rankingBoard;
     bool ok = false;
@@ -37,18 +38,53 @@ QByteArray rawReply(bench::BenchBackendClient &client, const char *procedure, co
     return bytes;
 }
 
+constexpr int kBoardRows = 100;
+
+// Students on the national board beside the one signed in: each with a public profile and
+// the XP of a few weeks, so that the board's first page is full.
+bool fillBoard(bench::BenchBackendClient &client)
+{
+    static const char *const first[] = {"Ana", "Bruno", "Carla", "Diego", "Elisa", "Felipe", "Gabriela", "Heitor", "Isadora", "João"};
+    static const char *const last[] = {"Souza", "Oliveira", "Santos", "Lima", "Pereira", "Costa", "Ferreira", "Almeida", "Ribeiro", "Carvalho"};
+    static const char *const states[] = {"SP", "MG", "RJ", "BA", "PE", "CE", "RS", "PR", "GO", "PA"};
+    for (int i = 0; i < kBoardRows; ++i) {
+        const Json session = client.send(QStringLiteral("/auth/v1/signup"),
+                                         Json{{"email", QStringLiteral("aluno%1@kelvra.test").arg(i)}, {"password", "senha-forte-42"}});
+        const QString uid = readString(readObject(session, "user"), "id");
+        if (uid.isEmpty())
+            return false;
+        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(first[i % 10]), QLatin1String(last[i / 10]));
+        int status = 0;
+        client.send(QStringLiteral("/__test/user_profile"),
+                    Json{{"user_id", uid}, {"name", name}, {"username", QStringLiteral("aluno_%1").arg(i)},
+                         {"state_code", states[(i * 7) % 10]}, {"birth_month", 1 + i % 12}, {"birth_year", 2007 + i % 2},
+                         {"show_in_rankings", true}},
+                    "PUT", &status);
+        if (status >= 300)
+            return false;
+        client.send(QStringLiteral("/__test/league_xp"), Json{{"user_id", uid}, {"amount", 40 + (i * 37) % 1900}}, "PUT", &status);
+        if (status >= 300)
+            return false;
+    }
+    return true;
+}
+
 const Texts &texts()
 {
     static const Texts t = [] {
         Texts out;
         out.cycleState = toJsonBytes(bench::cycle_sample::stateJson());
+        out.cycleStateTenfold = toJsonBytes(bench::cycle_sample::stateJson(10 * bench::cycle_sample::kGroups));
         bench::BenchBackendClient client;
-        if (!client.start(QStringLiteral("json@kelvra.test")))
+        if (!client.start(QStringLiteral("json@kelvra.test")) || !fillBoard(client))
             return out;
         out.bankPage = rawReply(client, "get_filtered_questions_by_status", Json{{"p_limit", 300}, {"p_offset", 0}});
         out.rankingBoard = rawReply(client, "get_league_ranking",
                                     Json{{"p_period", "all"}, {"p_scope", "nacional"}, {"p_state_code", nullptr},
-                                         {"p_tier", nullptr}, {"p_limit", 100}, {"p_offset", 0}});
+                                         {"p_tier", nullptr}, {"p_limit", kBoardRows}, {"p_offset", 0}});
+        // A board that came back short times nothing.
+        if (readArray(parseJson(out.rankingBoard).value_or(Json()), "entries").size() < std::size_t(kBoardRows))
+            out.rankingBoard.clear();
         out.ok = !out.bankPage.isEmpty() && !out.rankingBoard.isEmpty();
         return out;
     }();
@@ -58,7 +94,12 @@ const Texts &texts()
 const QByteArray &textOf(int which)
 {
     const Texts &t = texts();
-    return which == 0 ? t.cycleState : which == 1 ? t.bankPage : t.rankingBoard;
+    switch (which) {
+    case 0: return t.cycleState;
+    case 1: return t.bankPage;
+    case 2: return t.rankingBoard;
+    default: return t.cycleStateTenfold;
+    }
 }
 
 void parseReference(benchmark::State &state, int which)
@@ -100,6 +141,8 @@ void dump(benchmark::State &state, int which)
 BENCHMARK_CAPTURE(parseReference, cycle_state, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parseApplication, cycle_state, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(dump, cycle_state, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parseReference, cycle_state_tenfold, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parseApplication, cycle_state_tenfold, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parseReference, bank_page_300, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parseApplication, bank_page_300, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(dump, bank_page_300, 1)->Unit(benchmark::kMillisecond);
@@ -114,7 +157,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (!texts().ok)
-        qWarning("bench_json: the local backend's replies are missing; only the cycle state is timed");
+        qWarning("bench_json: the local backend's replies are missing or short; only the cycle states are timed");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -47,10 +47,11 @@ inline Json topicJson(int g, int s, int t)
                 {"size_factor", 1.0}};
 }
 
-inline Json stateJson()
+// groups: kGroups gives the 1.87 MB state; more give a larger one of the same make.
+inline Json stateJson(int groupCount = kGroups)
 {
     Json groups = Json::array();
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < groupCount; ++g) {
         Json subjects = Json::array();
         for (int s = 0; s < kSubjectsPerGroup; ++s) {
             Json topics = Json::array();
@@ -78,7 +79,7 @@ inline Json stateJson()
                               {"focus_kind", "olympiad"},
                               {"icon_name", "atom"},
                               {"color_hex", "#29B6F6"},
-                              {"is_active", g != kGroups - 1},
+                              {"is_active", g != groupCount - 1},
                               {"mode", g == 1 ? "lista" : "planejado"},
                               {"display_order", g},
                               {"target_seconds_week", 36000},
@@ -93,7 +94,7 @@ inline Json stateJson()
     }
     return Json{{"fp", "bench"},
                 {"week_start", "2026-03-09T03:00:00.000Z"},
-                {"active_groups", kGroups - 1},
+                {"active_groups", groupCount - 1},
                 {"pool_minutes_week", 900},
                 {"availability", Json::array({Json{{"weekday", 1}, {"minutes", 120}}})},
                 {"blocks", Json{{"total", kRoundBlocks}, {"pending", 80}, {"done", 40}}},

@@ -63,6 +63,7 @@ public:
     int binds = 0;
     QHash<QWidget *, int> bound; // widget → row it shows now
     bool kindMismatch = false;
+    int parkedKind = -1; // released rows of this kind are parked, not hidden
 
     [[nodiscard]] int kindOf(int row) const { return withText && row % 7 == 3 ? 1 : 0; }
     [[nodiscard]] QString textOf(int row) const
@@ -79,6 +80,7 @@ public:
         return kindOf(row) == 1 ? 60 : int(heights[std::size_t(row)] * factor);
     }
     [[nodiscard]] int rowKind(int row) const override { return kindOf(row); }
+    [[nodiscard]] bool parksReleasedRows(int kind) const override { return kind == parkedKind; }
     QWidget *createRow(int row, QWidget *parent) override
     {
         ++created;

@@ -144,7 +144,54 @@ private Q_SLOTS:
     void tabBringsTheFocusedFieldIntoView_data();
     void tabBringsTheFocusedFieldIntoView();
     void focusHandedOnFromAHiddenWidgetMovesNothing();
+    void parkedRowsStayShownOutOfView();
 };
+
+// A source whose released rows of one kind are empty parks them: they stay shown, far above
+// the content, whatever the list scrolls since, and come back into place when reused; the
+// other kind is hidden as before. What the window shows is the same as without parking.
+void TestVirtualList::parkedRowsStayShownOutOfView()
+{
+    TestListSource source(mixedHeights(400), 0.6);
+    source.parkedKind = 0;
+    ListWindow w(&source);
+    VirtualList *list = w.list;
+    TestListSource plainSource(mixedHeights(400), 0.6);
+    ListWindow plain(&plainSource);
+    int mostParked = 0;
+    const auto check = [&] {
+        checkLiveRows(*list, source);
+        int parked = 0;
+        for (QWidget *child : list->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child == list->header() || child == list->footer() || source.bound.contains(child))
+                continue;
+            // (A row made and let go within one layout pass was never shown at all.)
+            if (dynamic_cast<FixedRow *>(child) && !child->isHidden()) {
+                QVERIFY2(child->geometry().bottom() < -list->contentHeight(), qPrintable(QString::number(child->y())));
+                ++parked;
+            } else {
+                QVERIFY(child->isHidden());
+            }
+        }
+        mostParked = std::max(mostParked, parked);
+    };
+    for (double y = 0; y < list->maxExtent() && !QTest::currentTestFailed(); y += 211) {
+        list->jumpTo(y);
+        plain.list->jumpTo(y);
+        check();
+    }
+    for (double y = list->maxExtent(); y > 0 && !QTest::currentTestFailed(); y -= 173) {
+        list->jumpTo(y);
+        plain.list->jumpTo(y);
+        check();
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(mostParked > 0);
+    QVERIFY2(source.created < 80, qPrintable(QString::number(source.created)));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.window->grab().toImage(), plain.window->grab().toImage());
+}
 
 void TestVirtualList::recyclingKeepsOnlyRowsInViewAlive_data()
 {

@@ -3,6 +3,7 @@
 #include "core/db/app_storage.h"
 #include "core/router/app_router.h"
 #include "core/user/services/user_profile_service.h"
+#include "core/widgets/celebration_hold.h"
 #include "core/widgets/level_up_dialog.h"
 #include "features/screens/ai/services/ai_unlock_service.h"
 #include "features/screens/ai/widgets/ai_unlock_dialog.h"
@@ -61,11 +62,14 @@ LevelUpOverlay::LevelUpOverlay(QWidget *child, QWidget *parent) : SingleChildHos
     setObjectName(QStringLiteral("LevelUpOverlay"));
     setChild(child);
     connect(&UserProfileService::instance(), &UserProfileService::changed, this, &LevelUpOverlay::onProfileUpdate);
+    // A level-up that came during a results reveal shows once the reveal is over.
+    connect(&CelebrationHold::instance(), &CelebrationHold::released, this, &LevelUpOverlay::onProfileUpdate);
 }
 
 void LevelUpOverlay::onProfileUpdate()
 {
-    if (m_showing)
+    // While a page's reveal holds the celebrations the level-up stays pending in the service.
+    if (m_showing || CelebrationHold::instance().held())
         return;
     const auto up = UserProfileService::instance().consumeLevelUp();
     if (!up)

@@ -3,7 +3,8 @@
 // reports a level-up, it takes it (once), starts the level's achievement check, and after
 // the current frame shows the level-up dialog on the root navigator, then the AI-unlock
 // dialog when it is due. One sequence at a time: a level-up that arrives meanwhile waits
-// in the service for a later notification.
+// in the service for a later notification. While a page holds the celebrations
+// (CelebrationHold: a results reveal) it waits there too, and shows when the hold ends.
 
 #include "core/utils/level_utils.h"
 #include "core/widgets/single_child_host.h"

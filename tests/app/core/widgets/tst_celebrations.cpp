@@ -12,6 +12,7 @@
 #include "core/widgets/celebration_overlay.h"
 #include "core/widgets/flexible_lottie.h"
 #include "core/widgets/fullscreen_countdown_overlay.h"
+#include "core/widgets/celebration_hold.h"
 #include "core/widgets/level_up_body.h"
 #include "core/widgets/level_up_dialog.h"
 #include "features/user/achievements/level_up_overlay.h"
@@ -829,6 +830,29 @@ void TestCelebrations::levelUpOverlayAgainstTheBackend()
     KELVRA_AWAIT(repeat, SupabaseBackend::client().rpc(QStringLiteral("trigger_achievement_check"),
                                                        Json{{"p_trigger_type", "level_reached"}, {"p_value", 7}}));
     QCOMPARE(repeat.value(), Json::array());
+
+    // A results reveal holds the celebrations: a level-up meanwhile stays pending until the
+    // last hold ends, then shows by itself.
+    {
+        CelebrationHold::Token reveal = CelebrationHold::instance().hold();
+        CelebrationHold::Token handIn = CelebrationHold::instance().hold();
+        QVERIFY(session.setProfileColumns(Json{{"xp", 1600}}));
+        KELVRA_AWAIT(held, UserProfileService::instance().refresh());
+        QCoreApplication::processEvents();
+        QVERIFY(!overlay->isShowing());
+        QVERIFY(!findIn<LevelUpBody>(window.get()));
+        handIn.release();
+        QCoreApplication::processEvents();
+        QVERIFY(!findIn<LevelUpBody>(window.get()));
+        CelebrationHold::Token moved = std::move(reveal);
+        QVERIFY(!reveal.active());
+        QVERIFY(CelebrationHold::instance().held());
+    }
+    QVERIFY(!CelebrationHold::instance().held());
+    QTRY_VERIFY(findIn<LevelUpBody>(window.get()));
+    QCOMPARE(findIn<LevelUpBody>(window.get())->info().oldLevel, 7);
+    findIn<LevelUpBody>(window.get())->button()->click();
+    QTRY_VERIFY(!overlay->isShowing());
 
     delete overlay;
     AgeNotifier::instance().reset();

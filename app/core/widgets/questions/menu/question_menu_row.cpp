@@ -1,5 +1,6 @@
 #include "core/widgets/questions/menu/question_menu_row.h"
 
+#include "core/widgets/questions/menu/window_width_relay.h"
 #include "platform/ui/tokens.h"
 
 #include <QEvent>
@@ -13,6 +14,12 @@ QuestionMenuRow::QuestionMenuRow(QWidget *parent) : QuestionsThemedView(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::space::Px2);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QuestionMenuRow::~QuestionMenuRow()
+{
+    if (m_relay)
+        m_relay->unfollow(this);
 }
 
 QuestionMenuRow::Presentation QuestionMenuRow::presentationFor(int windowWidth)
@@ -50,23 +57,17 @@ bool QuestionMenuRow::event(QEvent *e)
 {
     if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
         QWidget *w = window() != this ? window() : nullptr;
-        if (!m_window.is(w)) {
-            if (QObject *old = m_window.as<QObject>())
-                old->removeEventFilter(this);
-            m_window = w;
-            if (w)
-                w->installEventFilter(this);
+        WindowWidthRelay *relay = w ? WindowWidthRelay::of(w) : nullptr;
+        if (relay != m_relay) {
+            if (m_relay)
+                m_relay->unfollow(this);
+            m_relay = relay;
+            if (relay)
+                relay->follow(this);
         }
         rebuild();
     }
     return QuestionsThemedView::event(e);
-}
-
-bool QuestionMenuRow::eventFilter(QObject *watched, QEvent *e)
-{
-    if (m_window.is(watched) && e->type() == QEvent::Resize)
-        rebuild();
-    return QuestionsThemedView::eventFilter(watched, e);
 }
 
 } // namespace kelvra

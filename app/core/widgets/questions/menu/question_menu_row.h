@@ -5,11 +5,13 @@
 // them out and builds them again whenever the window crosses the line.
 
 #include "core/widgets/questions/shared/questions_themed_view.h"
-#include "platform/ui/watched_object.h"
 
 #include <QList>
+#include <QPointer>
 
 namespace kelvra {
+
+class WindowWidthRelay;
 
 class QuestionMenuRow : public QuestionsThemedView {
     Q_OBJECT
@@ -21,11 +23,14 @@ public:
     [[nodiscard]] QList<QWidget *> buttons() const { return m_buttons; }
 
     [[nodiscard]] static Presentation presentationFor(int windowWidth);
+    // The window this row follows was resized (its window's relay tells it).
+    void windowResized() { rebuild(); }
 
     static constexpr int kInlineFrom = 700;
 
 protected:
     explicit QuestionMenuRow(QWidget *parent = nullptr);
+    ~QuestionMenuRow() override;
 
     // The buttons of a presentation, in order, parented to this row.
     virtual QList<QWidget *> buildButtons(Presentation presentation) = 0;
@@ -33,7 +38,6 @@ protected:
     void start();
 
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -42,9 +46,8 @@ private:
     Presentation m_presentation = Presentation::sheetButton;
     bool m_built = false;
     QList<QWidget *> m_buttons;
-    // The window whose resizes are followed, kept as a plain object: its events still
-    // reach the filter while it is being destroyed.
-    ui::WatchedObject m_window;
+    // The relay of the window whose resizes are followed (one filter for all its rows).
+    QPointer<WindowWidthRelay> m_relay;
 };
 
 } // namespace kelvra

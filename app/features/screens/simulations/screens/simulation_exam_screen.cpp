@@ -337,6 +337,7 @@ void SimulationExamScreen::schedulePostSubmitNavigation()
     if (!isOpen() || m_navScheduled || !m_controller || !isHandedInScreen(m_controller->phase()))
         return;
     m_navScheduled = true;
+    m_celebrationHold = CelebrationHold::instance().hold();
     m_navOnce = m_timers.singleShot(kNavigateAfter, [this] { navigateAfterSubmit(); });
     m_navRepeat = m_timers.repeating(kNavigateRetry, [this] {
         if (!isOpen()) {

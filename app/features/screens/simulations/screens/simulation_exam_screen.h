@@ -16,6 +16,7 @@
 // every timer. Timers run on the given source, so tests drive the screen in virtual time.
 
 #include "core/models/question_model.h"
+#include "core/widgets/celebration_hold.h"
 #include "features/screens/simulations/controllers/simulation_exam_controller.h"
 #include "features/screens/simulations/models/submit_result_data.h"
 #include "features/screens/simulations/screens/exam_screen_rules.h"
@@ -173,6 +174,9 @@ private:
     QString m_roomId;
     SimulationExamScreenParts m_parts;
     TimerSource &m_timers;
+    // From the hand-in's reply until this screen closes, the level-up waits (the results'
+    // reveal takes the hold over).
+    CelebrationHold::Token m_celebrationHold;
 
     bool m_loading = true;
     std::optional<QString> m_errorCode;

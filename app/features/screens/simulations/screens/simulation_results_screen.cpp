@@ -89,6 +89,9 @@ QCoro::Task<> SimulationResultsScreen::runLoad()
     if (!self)
         co_return;
     Q_EMIT self->loadSettled();
+    // No result to reveal: nothing of this page holds the celebrations.
+    if (!outcome.gotResult)
+        self->m_celebrationHold.release();
     if (!outcome.gotResult || !outcome.streak)
         co_return;
     // The side effects ran with this load (the reveal began with its result): the streak
@@ -100,6 +103,8 @@ QCoro::Task<> SimulationResultsScreen::runLoad()
 
 void SimulationResultsScreen::onFirstResult()
 {
+    if (!m_celebrationHold.active())
+        m_celebrationHold = CelebrationHold::instance().hold();
     m_revealStartedMs = Clock::nowMs();
     fireAndForget(revealAndCelebrate(), "results reveal");
 }
@@ -110,11 +115,15 @@ QCoro::Task<> SimulationResultsScreen::revealAndCelebrate()
     QPointer<SimRevealController> reveal = m_reveal;
     if (AppMotion::isReduced()) {
         reveal->revealAll();
+        m_celebrationHold.release();
         m_celebrationController->play();
         co_return;
     }
     co_await reveal->start();
-    if (self && reveal && !reveal->disposed())
+    if (!self)
+        co_return;
+    self->m_celebrationHold.release();
+    if (reveal && !reveal->disposed())
         self->m_celebrationController->play();
 }
 

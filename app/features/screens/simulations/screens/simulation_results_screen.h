@@ -13,6 +13,7 @@
 // the screen still stands.
 
 #include "core/user/streak/streak_result.h"
+#include "core/widgets/celebration_hold.h"
 #include "features/screens/simulations/widgets/shared/sim_reveal_controller.h"
 
 #include <QCoroTask>
@@ -100,6 +101,8 @@ private:
     QString m_message;
     bool m_redirected = false;
     qint64 m_revealStartedMs = 0; // on the app's clock
+    // The level-up and other window-wide celebrations wait until the reveal is over.
+    CelebrationHold::Token m_celebrationHold = CelebrationHold::instance().hold();
 };
 
 } // namespace kelvra

@@ -68,8 +68,9 @@ void BankGridRow::place()
     const int rightWidth = r.width() - kDividerWidth - half;
     // Top-aligned: each cell as high as its own card.
     m_left->setGeometry(r.x(), 0, half, m_left->heightForWidth(half));
+    // An empty right cell (an odd last card, a released row) holds nothing and is 0 high: it
+    // stays shown, as hiding and showing it again at every recycle costs a walk of its tree.
     m_right->setGeometry(r.x() + half + kDividerWidth, 0, rightWidth, m_right->heightForWidth(rightWidth));
-    m_right->setVisible(m_right->isBound());
 }
 
 void BankGridRow::resizeEvent(QResizeEvent *event)

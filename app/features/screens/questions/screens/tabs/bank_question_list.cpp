@@ -30,6 +30,8 @@ public:
     void bindRow(QWidget *widget, int row) override { m_owner.bindRow(widget, row); }
     void unbindRow(QWidget *widget, int) override { m_owner.releaseRow(widget); }
     int rowKind(int row) const override { return m_owner.kindOf(row); }
+    // A card row lets go of its cards when released: an empty box, parked out of view.
+    bool parksReleasedRows(int kind) const override { return kind != footerRow; }
 
 private:
     BankQuestionList &m_owner;
