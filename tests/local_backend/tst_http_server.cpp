@@ -5,6 +5,7 @@
 #include "backend_fixture.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/database.h"
+#include "local_backend/server/deferred_reply.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/threaded_local_backend.h"
 #include "support/coro_test.h"
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pipelinedRequestsAreAnsweredInOrderOnOneConnection();
+    void deferredReplyHoldsItsConnectionOnly();
     void bodyArrivingInPiecesIsReadWhole();
     void refusalsCloseTheConnectionAndTheServerGoesOn_data();
     void refusalsCloseTheConnectionAndTheServerGoesOn();
@@ -174,6 +176,49 @@ void TestHttpServer::pipelinedRequestsAreAnsweredInOrderOnOneConnection()
     QCOMPARE(readString(third, "body"), QStringLiteral("hello"));
     QCOMPARE(readString(*parseJson(replies[3].body), "path"), QStringLiteral("/c"));
     QCOMPARE(m_server->acceptedConnections(), 1);
+}
+
+// A reply that comes later (work done on another thread) holds back the requests behind
+// it on its connection, and only there; a connection gone before it comes takes no harm.
+void TestHttpServer::deferredReplyHoldsItsConnectionOnly()
+{
+    std::vector<std::shared_ptr<DeferredReply>> pending;
+    m_server->setHandler([&](const HttpRequest &r) {
+        if (r.path != QLatin1String("/later"))
+            return echo(r);
+        HttpResponse later;
+        later.deferred = pending.emplace_back(std::make_shared<DeferredReply>());
+        return later;
+    });
+    RawClient a;
+    QVERIFY(a.connectTo(m_server->port()));
+    a.write(get("/later") + get("/c"));
+    QVERIFY(kelvra::test::waitUntil([&] { return pending.size() == 1; }));
+    RawClient b;
+    QVERIFY(b.connectTo(m_server->port()));
+    b.write(get("/b"));
+    const QList<RawResponse> other = b.read(1);
+    QCOMPARE(other.size(), 1);
+    QCOMPARE(readString(*parseJson(other[0].body), "path"), QStringLiteral("/b"));
+    QVERIFY(a.rest().isEmpty());
+    pending[0]->resolve(HttpResponse::json(201, Json{{"path", "/later"}}));
+    const QList<RawResponse> replies = a.read(2);
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(replies[0].status, 201);
+    QCOMPARE(readString(*parseJson(replies[1].body), "path"), QStringLiteral("/c"));
+
+    const auto connections = [&] { return m_server->findChildren<QObject *>(Qt::FindDirectChildrenOnly).size(); };
+    const qsizetype open = connections();
+    {
+        RawClient gone;
+        QVERIFY(gone.connectTo(m_server->port()));
+        gone.write(get("/later"));
+        QVERIFY(kelvra::test::waitUntil([&] { return pending.size() == 2; }));
+    }
+    QVERIFY(kelvra::test::waitUntil([&] { return connections() == open; }));
+    pending[1]->resolve(HttpResponse::json(200, Json::object()));
+    b.write(get("/after"));
+    QCOMPARE(b.read(1).size(), 1);
 }
 
 void TestHttpServer::bodyArrivingInPiecesIsReadWhole()

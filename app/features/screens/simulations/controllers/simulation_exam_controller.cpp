@@ -27,6 +27,12 @@ bool isClosingCode(const QString &code)
         || code == QLatin1String("deadline_passed");
 }
 
+// A failure that tells nothing of what the server did: no reply, or an unreadable one.
+bool isLostReply(const QString &code)
+{
+    return code == QLatin1String("network_error") || code == QLatin1String("unknown");
+}
+
 QString examClockField(qint64 v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
@@ -484,19 +490,20 @@ QCoro::Task<std::optional<SubmitResultData>> SimulationExamController::submit()
     QPointer<SimulationExamController> self(this);
     const QString roomId = m_roomId;
     const SimulationExamParts::FinishStep finish = m_finish;
-    const bool sentBefore = m_handInSent;
-    m_handInSent = true;
+    const bool mayBeIn = m_handInMayBeIn;
     const SimulationResult<SubmitResultData> result = co_await finish(roomId, batch, timedOut);
     if (!self)
         co_return result.data;
+    if (!result.isSuccess() && isLostReply(*result.error))
+        m_handInMayBeIn = true;
 
     // The server already holds this member's hand-in (this device's earlier one whose
     // reply was lost, or another device's): the exam is handed in, not failed. A room
-    // closed after this device's own hand-in is that hand-in's result.
+    // closed after a hand-in whose reply was lost may be that hand-in's own result.
     std::optional<SubmitResultData> done = result.data;
     if (!result.isSuccess() && *result.error == QLatin1String("simulation_already_submitted")) {
         done.emplace();
-    } else if (!result.isSuccess() && sentBefore && *result.error == QLatin1String("room_closed")) {
+    } else if (!result.isSuccess() && mayBeIn && *result.error == QLatin1String("room_closed")) {
         done.emplace();
         done->allDone = true;
         done->roomStatus = QStringLiteral("finished");

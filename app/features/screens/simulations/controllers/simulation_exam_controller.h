@@ -186,8 +186,8 @@ private:
     std::optional<QString> m_errorCode;
     bool m_timedOut = false;
     bool m_closedByServer = false;
-    // A hand-in went out once: its reply may have been lost after the server took it.
-    bool m_handInSent = false;
+    // A hand-in's reply was lost: the server may have taken it.
+    bool m_handInMayBeIn = false;
     bool m_disposed = false;
     bool m_flushInFlight = false;
     bool m_flushAgain = false;

@@ -139,6 +139,12 @@ private Q_SLOTS:
                            "2000 offline", "2000 phase error", "2000 submit none (network_error)", "3000 phase submitting",
                            "3000 finish - timedOut=0", "3000 saved", "3000 phase completed", "3000 handed in finished",
                            "end completed saved closed=0 timedOut=0 stored=-"};
+        // A refusal is no lost reply: the room closed after it is no hand-in of this device.
+        QTest::newRow("a hand-in refused, then the room closed: ended by the server")
+            << "tap 1 A;fail finish 1 deadline_passed;submit;+1000;fail finish 1 room_closed;submit"
+            << QStringList{"0 phase submitting", "0 finish 1/1/0 timedOut=0", "0 offline", "0 phase error",
+                           "0 submit none (deadline_passed)", "1000 phase submitting", "1000 finish 1/1/0 timedOut=0",
+                           "1000 phase waitingRoom", "1000 handed in finished", "end waitingRoom offline closed=1 timedOut=0 stored=-"};
         QTest::newRow("the first hand-in refused as already handed in (another device): waiting for the room")
             << "tap 1 A;fail finish 1 simulation_already_submitted;submit"
             << QStringList{"0 phase submitting", "0 finish 1/1/0 timedOut=0", "0 phase waitingRoom", "0 handed in started",

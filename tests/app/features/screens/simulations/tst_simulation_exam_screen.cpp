@@ -435,9 +435,10 @@ private Q_SLOTS:
             QVERIFY(sheet->submitButton());
             sheet->submitButton()->onPressed();
             (void)answerDialog(screen->window(), QStringLiteral("Enviar respostas"));
-            // The first call was taken before its reply failed: the second finds the exam over.
-            QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed || c->phase() == SimulationExamPhase::waitingRoom; },
-                                    10000));
+            // The first call was taken before its reply failed: the second gets its success,
+            // and the room of one has finished with it.
+            QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed; }, 10000));
+            QVERIFY(!c->closedByServer());
             QVERIFY(screen->submittedOverlay());
             QCOMPARE(finishes(), 2);
         }

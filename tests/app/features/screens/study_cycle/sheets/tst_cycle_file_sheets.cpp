@@ -425,7 +425,12 @@ void TestCycleFileSheets::importPickerStates()
     QVERIFY(waitUntil([&] { return part(sheet, "ImportError") != nullptr; }));
     QCOMPARE(textOf(part(sheet, "ImportError")), QStringLiteral("Esse arquivo não é um .kvx válido."));
     QCOMPARE(button->shownLabel(), QStringLiteral("Selecionar arquivo .kvx"));
+    // Damage past the syntax gets the reader's refusal too; only a file that cannot be
+    // read at all gets the opening failure.
     m_picker.answer = writePicked(R"({"format": "kvx", "version": 1e999})");
+    pressWidget(button);
+    QVERIFY(waitUntil([&] { return textOf(part(sheet, "ImportError")) == QStringLiteral("O arquivo tem um número que não dá para ler e não abre."); }));
+    m_picker.answer = m_folder->path();
     pressWidget(button);
     QVERIFY(waitUntil([&] { return textOf(part(sheet, "ImportError")) == QStringLiteral("Não foi possível abrir esse arquivo."); }));
 }
