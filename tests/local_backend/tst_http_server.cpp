@@ -447,8 +447,10 @@ void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
     QVERIFY(kelvra::test::waitUntil([&] {
         while (program.canReadLine())
             lines << QString::fromUtf8(program.readLine());
-        return lines.size() >= 2;
+        return lines.size() >= 3;
     }, 20000));
+    // The third says which tutor answers: without a model, the scripted one.
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("AI tutor: the scripted stand-in")), qPrintable(lines.at(2)));
     static const QRegularExpression address(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
     static const QRegularExpression key(QStringLiteral("^publishable key: (\\S+)\\n$"));
     const auto a = address.match(lines.at(0));
