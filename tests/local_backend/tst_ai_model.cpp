@@ -227,6 +227,9 @@ void TestAiModel::chatTurns_data()
         << 200 << QStringList() << true << false
         << QByteArray(R"({"choices":[{"index":0,"message":{"role":"assistant","content":"Tudo certo."},"finish_reason":"stop"}]})")
         << "complete" << "" << "Tudo certo.";
+    QTest::newRow("another kind of server") << 200 << QStringList() << true << false
+                                            << QByteArray("<html><body>Bem-vindo ao servidor</body></html>") << "error"
+                                            << "compatível com a OpenAI" << "";
 }
 
 void TestAiModel::chatTurns()
