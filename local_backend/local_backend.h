@@ -11,7 +11,9 @@
 //   /downloads                             download service: /manifest.json, /files/<name>
 //   /storage/v1/object/public/figures      figure files: /<name>
 //   /ai-host                               the AI host: POST /ai/chat/stream (server-sent
-//                                          events, bearer token of a signed-in student)
+//                                          events, bearer token of a signed-in student), from
+//                                          a model endpoint when one is set (aiModel below),
+//                                          POST /ai/model/check
 //   /guardian/link/invite, .../resend      the maker's guardian link API (signed requests
 //                                          of a signed-in student; the API's base is baseUrl())
 //   /termos, /privacidade                  the web site's placeholder pages

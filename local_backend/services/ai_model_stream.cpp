@@ -104,16 +104,20 @@ void AiModelStream::readLines(bool atEnd)
         start = nl + 1;
         if (line.endsWith('\r'))
             line.chop(1);
-        if (line.startsWith("data:"))
+        if (line.startsWith("data:")) {
+            m_sawEvents = true;
             readData(line.mid(5).trimmed());
+        }
     }
     m_buffer.remove(0, start);
     if (atEnd && !m_buffer.isEmpty() && !m_ended && !m_done) {
         const QByteArray rest = std::exchange(m_buffer, {}).trimmed();
         if (rest.startsWith("data:")) {
+            m_sawEvents = true;
             readData(rest.mid(5).trimmed());
         } else if (const auto whole = parseJson(rest); whole && whole->is_object()) {
             // An endpoint that ignored "stream" answers one object with the whole message.
+            m_sawEvents = whole->contains("choices");
             const Json choices = readArray(*whole, "choices");
             const Json first = choices.empty() ? Json::object() : choices.at(0);
             if (const auto content = optString(readObject(first, "message"), "content"); content && !content->isEmpty()) {
@@ -181,6 +185,12 @@ void AiModelStream::onFinished()
         finish(End::complete);
         return;
     }
+    if (!m_sawEvents && error == QNetworkReply::NoError) {
+        // It answered, whole, but in nothing like the protocol: another kind of server.
+        m_notTheProtocol = true;
+        finish(End::failed);
+        return;
+    }
     finish(End::cut);
 }
 
@@ -219,6 +229,9 @@ QString AiModelStream::failureText(End end) const
     case End::cut:
         return QStringLiteral("A resposta do modelo parou no meio.");
     case End::failed:
+        if (m_notTheProtocol)
+            return QStringLiteral("O endereço respondeu, mas não como uma API compatível com a OpenAI: confira se ele termina "
+                                  "em /v1.");
         if (m_status > 0)
             return m_bodyError.isEmpty() ? QStringLiteral("O modelo informou um erro no meio da resposta.")
                                          : QStringLiteral("O modelo informou um erro: %1").arg(m_bodyError.left(200));

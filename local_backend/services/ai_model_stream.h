@@ -77,6 +77,8 @@ private:
     int m_status = 0;
     bool m_done = false;
     bool m_finishReason = false;
+    bool m_sawEvents = false;      // a "data:" line, or one whole completion object
+    bool m_notTheProtocol = false; // a whole body with neither
     bool m_ended = false;
 };
 

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void theStudentsOwnEndpoint();
     void grading_data();
     void grading();
+    void gradingRefusedBeforeTheModel();
     void checkRoute_data();
     void checkRoute();
     void gradingReplies_data();
@@ -226,6 +227,9 @@ void TestAiModel::chatTurns_data()
         << 200 << QStringList() << true << false
         << QByteArray(R"({"choices":[{"index":0,"message":{"role":"assistant","content":"Tudo certo."},"finish_reason":"stop"}]})")
         << "complete" << "" << "Tudo certo.";
+    QTest::newRow("another kind of server") << 200 << QStringList() << true << false
+                                            << QByteArray("<html><body>Bem-vindo ao servidor</body></html>") << "error"
+                                            << "compatível com a OpenAI" << "";
 }
 
 void TestAiModel::chatTurns()
@@ -423,15 +427,17 @@ void TestAiModel::grading_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("score");
     QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("endpoint"); // the endpoint's own status
 
     const QString fine = QStringLiteral(R"({"score": 38, "analysisMd": "Boa ideia: $a^2 + b^2 = c^2$.", "good": ["Usou Pitágoras"], "bad": ["Faltou a unidade"], "general": "Revise as unidades."})");
-    QTest::newRow("a grade") << fine << 200 << 38 << "";
-    QTest::newRow("a grade in a fenced block") << QStringLiteral("Claro!\n```json\n") + fine + QStringLiteral("\n```") << 200 << 38 << "";
-    QTest::newRow("prose, not a grade") << QStringLiteral("Sua resposta está quase certa, nota 40.") << 502 << 0 << "model_unreadable";
-    QTest::newRow("a score above the scale") << QStringLiteral(R"({"score": 80, "analysisMd": "ok"})") << 502 << 0 << "model_unreadable";
-    QTest::newRow("no analysis") << QStringLiteral(R"({"score": 20})") << 502 << 0 << "model_unreadable";
+    QTest::newRow("a grade") << fine << 200 << 38 << "" << 200;
+    QTest::newRow("a grade in a fenced block") << QStringLiteral("Claro!\n```json\n") + fine + QStringLiteral("\n```") << 200 << 38 << "" << 200;
+    QTest::newRow("prose, not a grade") << QStringLiteral("Sua resposta está quase certa, nota 40.") << 502 << 0 << "model_unreadable" << 200;
+    QTest::newRow("a score above the scale") << QStringLiteral(R"({"score": 80, "analysisMd": "ok"})") << 502 << 0 << "model_unreadable" << 200;
+    QTest::newRow("no analysis") << QStringLiteral(R"({"score": 20})") << 502 << 0 << "model_unreadable" << 200;
     QTest::newRow("a list of the wrong type") << QStringLiteral(R"({"score": 20, "analysisMd": "ok", "good": "tudo"})") << 502 << 0
-                                              << "model_unreadable";
+                                              << "model_unreadable" << 200;
+    QTest::newRow("the endpoint refuses") << QString() << 502 << 0 << "model_failure" << 500;
 }
 
 void TestAiModel::grading()
@@ -440,11 +446,14 @@ void TestAiModel::grading()
     QFETCH(int, status);
     QFETCH(int, score);
     QFETCH(QString, code);
+    QFETCH(int, endpoint);
     // The reply in small pieces, as a model streams it.
     QStringList pieces;
     for (qsizetype i = 0; i < reply.size(); i += 7)
         pieces << reply.mid(i, 7);
-    m_model.setScript(test::ChatCompletionsServer::Script::replying(pieces));
+    test::ChatCompletionsServer::Script script = test::ChatCompletionsServer::Script::replying(pieces);
+    script.status = endpoint;
+    m_model.setScript(script);
     const QString token = student(QStringLiteral("eva"));
     const QString question = seededDiscursiveId();
     QVERIFY(!question.isEmpty());
@@ -480,6 +489,28 @@ void TestAiModel::grading()
     QCOMPARE(readStringList(readObject(body, "feedback"), "bad"), QStringList{QStringLiteral("Faltou a unidade")});
     QCOMPARE(readString(readObject(body, "feedback"), "general"), QStringLiteral("Revise as unidades."));
     QCOMPARE(readInt(body, "xpEarned"), 10 * 38 / 50);
+}
+
+void TestAiModel::gradingRefusedBeforeTheModel()
+{
+    const QString token = student(QStringLiteral("gil"));
+    const QString analyze = QStringLiteral("/ai-host/ai/questions/analyze");
+    // The model reads text only: photos alone are refused, and nothing is sent.
+    const Json photo{{"mimeType", "image/png"}, {"data", QString::fromLatin1(QByteArray("png").toBase64())}};
+    const test::Reply photos = m_fixture->client->post(
+        analyze, Json{{"questionId", seededDiscursiveId()}, {"imageAttachments", Json::array({photo})}}, token);
+    QCOMPARE(photos.status, 422);
+    QVERIFY(photos.text("error").contains(QStringLiteral("só texto")));
+    // A student's malformed endpoint, where one may be named: 400 before anything goes.
+    QVERIFY(startBackend(false, true));
+    const QString other = student(QStringLiteral("hugo"));
+    const test::Reply bad = m_fixture->client->send(
+        test::Call("POST", analyze, toJsonBytes(Json{{"questionId", seededDiscursiveId()}, {"userAnswer", "x"}}),
+                   {{"x-kelvra-model-url", "http://user:senha@127.0.0.1:1/v1"}, {"x-kelvra-model", "m"}, {"content-type", "application/json"}},
+                   false, other));
+    QCOMPARE(bad.status, 400);
+    QCOMPARE(bad.text("code"), QStringLiteral("model_invalid"));
+    QCOMPARE(m_model.requests.size(), 0);
 }
 
 void TestAiModel::checkRoute_data()

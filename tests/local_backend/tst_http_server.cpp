@@ -508,10 +508,12 @@ void TestHttpServer::programPrintsItsAddressAndKeyAndServes()
     QVERIFY(kelvra::test::waitUntil([&] {
         while (program.canReadLine())
             lines << QString::fromUtf8(program.readLine());
-        return lines.size() >= 3;
+        return lines.size() >= 4;
     }, 20000));
     const QString mailDir = QDir(dir.filePath(expectedFolder)).absolutePath();
     QCOMPARE(lines.at(2), QStringLiteral("mail folder: %1\n").arg(QDir::toNativeSeparators(mailDir)));
+    // The fourth says which tutor answers: without a model, the scripted one.
+    QVERIFY2(lines.at(3).startsWith(QStringLiteral("AI tutor: the scripted stand-in")), qPrintable(lines.at(3)));
     static const QRegularExpression address(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)\\n$"));
     static const QRegularExpression key(QStringLiteral("^publishable key: (\\S+)\\n$"));
     const auto a = address.match(lines.at(0));

@@ -56,6 +56,13 @@ public:
     QCoro::Task<QList<net::Header>> requestHeaders();
     [[nodiscard]] static QList<net::Header> headersFor(const AiModelEndpointChoice &choice, const QByteArray &key);
 
+    // The key held in memory goes (sign-out); the stored one stays for the next sign-in.
+    void forgetHeldKey()
+    {
+        m_key.reset();
+        m_keyUid.clear();
+    }
+
     // Tests: whether the choice applies (the real rule again with none), and the store
     // its keys go to (the machine's when null).
     void setAppliesForTests(std::optional<bool> applies) { m_appliesOverride = applies; }

@@ -19,6 +19,7 @@ namespace {
 const bool kAiChatConfigResetRegistered = AccountDataResets::addSignedOutReset(
     SignedOutStep::aiChatConfig, "AiChatService", [](QString) -> QCoro::Task<> {
         AiChatService::cachedUserConfig().reset();
+        AiModelChoice::instance().forgetHeldKey();
         co_return;
     });
 
