@@ -524,10 +524,18 @@ void TestTimerScreen::tourOfTheIconsOnTheFirstOpenOnly()
         if (b->toolTip() == QLatin1String("Ranking semanal"))
             ranking = b;
     QVERIFY(ranking);
-    const QPoint iconCentre = tour->mapFromGlobal(ranking->mapToGlobal(ranking->rect().center()));
-    QVERIFY2(tour->highlight().contains(iconCentre),
-             qPrintable(QStringLiteral("ring at %1,%2, icon at %3,%4").arg(tour->highlight().center().x()).arg(tour->highlight().center().y())
-                            .arg(iconCentre.x()).arg(iconCentre.y())));
+    const auto ringOnIcon = [&] {
+        const QPoint iconCentre = tour->mapFromGlobal(ranking->mapToGlobal(ranking->rect().center()));
+        QVERIFY2(tour->highlight().contains(iconCentre),
+                 qPrintable(QStringLiteral("ring at %1,%2, icon at %3,%4").arg(tour->highlight().center().x()).arg(tour->highlight().center().y())
+                                .arg(iconCentre.x()).arg(iconCentre.y())));
+    };
+    ringOnIcon();
+    // The window grows: the page places its icons after the tour heard of the new size.
+    m_window->resize(1440, 900);
+    m_window->findChild<TimerScreen *>()->setGeometry(m_window->rect());
+    QCoreApplication::sendPostedEvents();
+    ringOnIcon();
     tour->next();
     tour->next();
     QVERIFY(AppTourService::shouldShowFeatureTour(key)); // not before its end
