@@ -460,6 +460,12 @@ void TestTimerScreen::settingsKeptAcrossARestart()
     QVERIFY(settings);
     settings->onPressed();
     QTRY_VERIFY_WITH_TIMEOUT((sheet = openSheet<TimerSettingsSheet>()) != nullptr, 2000);
+    if (test::snapshotsWanted()) { // the themed number fields
+        (void)registerPackedFonts(test::buildDataPath());
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        test::saveSnapshot(m_window.get(), QStringLiteral("timer_settings_420"));
+    }
     sheet->field(0)->setValue(50);
     sheet->field(1)->setValue(10);
     sheet->field(2)->setValue(20);
